@@ -1,0 +1,102 @@
+# Target helpers: one library per folder, its tests in <folder>/tests, shared warnings and includes.
+
+set(OB_WARNINGS -Wall -Wextra)
+
+if(OB_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Environment of every test program: headless video and audio, sanitizer settings.
+set(OB_TEST_ENV
+  SDL_VIDEODRIVER=offscreen
+  ALSOFT_DRIVERS=null
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+  LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/testing/lsan.supp:print_suppressions=0
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
+
+function(ob_defaults target)
+  target_compile_options(${target} PRIVATE ${OB_WARNINGS})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+  else()
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  endif()
+endfunction()
+
+# ob_library(<name> [DIRS <dir>...] [SOURCES <file>...] [PUBLIC <lib>...] [PRIVATE <lib>...])
+# Sources are the .cpp/.c files of the calling folder and of each DIRS entry (not recursive).
+function(ob_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(d IN LISTS ARG_DIRS)
+    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.c)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
+  list(APPEND sources ${ARG_SOURCES})
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC} ${ARG_PRIVATE})
+  endif()
+  ob_defaults(${name})
+endfunction()
+
+# ob_program(<name> [DIRS ...] [SOURCES ...] [LINKS <lib>...])
+function(ob_program name)
+  cmake_parse_arguments(ARG "" "" "DIRS;SOURCES;LINKS" ${ARGN})
+  set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(d IN LISTS ARG_DIRS)
+    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
+  add_executable(${name} ${sources} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  ob_defaults(${name})
+endfunction()
+
+# ob_tests(<library> [DIR <dir>] [LINKS <lib>...] [LABELS <label>...] [ENV <VAR=value>...])
+# Builds <library>_tests from <DIR, default tests>/*.cpp and registers each test case with CTest.
+function(ob_tests library)
+  if(NOT OB_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "DIR" "LINKS;LABELS;ENV" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR tests)
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(target ${library}_tests)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${library} ob_testing ${ARG_LINKS} GTest::gmock_main)
+  ob_defaults(${target})
+  target_compile_definitions(${target} PRIVATE
+    OB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/data")
+  # CTest 3.25 keeps only the first ENVIRONMENT entry for discovered tests; an env wrapper carries all.
+  set(env ${OB_TEST_ENV} ${ARG_ENV})
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
+  set(labels ${ARG_LABELS})
+  if(NOT labels)
+    set(labels unit)
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES LABELS "${labels}" TIMEOUT 300)
+endfunction()
+
+# ob_bench(<name> [LINKS <lib>...]): a Google Benchmark program from bench/<name>.cpp.
+function(ob_bench name)
+  if(NOT OB_BUILD_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
+  ob_defaults(${name})
+endfunction()

@@ -1,0 +1,254 @@
+#include "os/file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace os {
+
+int LastError()
+{
+    return errno;
+}
+
+File::~File()
+{
+    Close();
+}
+
+File::File(File&& other) noexcept : m_Fd(std::exchange(other.m_Fd, -1))
+{
+}
+
+File& File::operator=(File&& other) noexcept
+{
+    if (this != &other)
+    {
+        Close();
+        m_Fd = std::exchange(other.m_Fd, -1);
+    }
+    return *this;
+}
+
+bool File::Open(const std::string& path, OpenMode mode)
+{
+    Close();
+    int flags = O_CLOEXEC;
+    switch (mode)
+    {
+    case OpenMode::Read:
+        flags |= O_RDONLY;
+        break;
+    case OpenMode::Write:
+        flags |= O_WRONLY | O_CREAT | O_TRUNC;
+        break;
+    case OpenMode::ReadWrite:
+        flags |= O_RDWR | O_CREAT;
+        break;
+    case OpenMode::Append:
+        flags |= O_WRONLY | O_CREAT | O_APPEND;
+        break;
+    }
+    do
+    {
+        m_Fd = ::open(path.c_str(), flags, 0644);
+    } while (m_Fd < 0 && errno == EINTR);
+    if (m_Fd < 0)
+        return false;
+    struct stat st{};
+    if (::fstat(m_Fd, &st) == 0 && S_ISDIR(st.st_mode))
+    {
+        Close();
+        errno = EISDIR;
+        return false;
+    }
+    return true;
+}
+
+void File::Close()
+{
+    if (m_Fd >= 0)
+    {
+        const int saved = errno;
+        ::close(m_Fd);
+        m_Fd = -1;
+        errno = saved;
+    }
+}
+
+int64_t File::Read(void* data, size_t size)
+{
+    auto* out = static_cast<uint8_t*>(data);
+    size_t done = 0;
+    while (done < size)
+    {
+        const ssize_t n = ::read(m_Fd, out + done, size - done);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<int64_t>(done);
+}
+
+bool File::Write(const void* data, size_t size)
+{
+    const auto* in = static_cast<const uint8_t*>(data);
+    size_t done = 0;
+    while (done < size)
+    {
+        const ssize_t n = ::write(m_Fd, in + done, size - done);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+int64_t File::Seek(int64_t offset, SeekFrom from)
+{
+    const int whence = from == SeekFrom::Begin ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR : SEEK_END;
+    return ::lseek(m_Fd, offset, whence);
+}
+
+int64_t File::Tell() const
+{
+    return ::lseek(m_Fd, 0, SEEK_CUR);
+}
+
+int64_t File::Size() const
+{
+    struct stat st{};
+    if (::fstat(m_Fd, &st) != 0)
+        return -1;
+    return st.st_size;
+}
+
+bool File::Flush()
+{
+    return ::fsync(m_Fd) == 0;
+}
+
+bool File::Truncate(int64_t size)
+{
+    return ::ftruncate(m_Fd, size) == 0;
+}
+
+MappedFile::~MappedFile()
+{
+    Close();
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept
+    : m_Data(std::exchange(other.m_Data, nullptr)), m_Size(std::exchange(other.m_Size, 0))
+{
+}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept
+{
+    if (this != &other)
+    {
+        Close();
+        m_Data = std::exchange(other.m_Data, nullptr);
+        m_Size = std::exchange(other.m_Size, 0);
+    }
+    return *this;
+}
+
+bool MappedFile::Open(const std::string& path)
+{
+    Close();
+    File file;
+    if (!file.Open(path, OpenMode::Read))
+        return false;
+    const int64_t size = file.Size();
+    if (size <= 0)
+    {
+        errno = size == 0 ? EINVAL : errno;
+        return false;
+    }
+    void* data = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, file.Descriptor(), 0);
+    if (data == MAP_FAILED)
+        return false;
+    m_Data = static_cast<const uint8_t*>(data);
+    m_Size = static_cast<size_t>(size);
+    return true;
+}
+
+void MappedFile::Close()
+{
+    if (m_Data)
+    {
+        ::munmap(const_cast<uint8_t*>(m_Data), m_Size);
+        m_Data = nullptr;
+        m_Size = 0;
+    }
+}
+
+template <typename Container> static bool ReadAll(const std::string& path, Container& out)
+{
+    File file;
+    if (!file.Open(path, OpenMode::Read))
+        return false;
+    const int64_t size = file.Size();
+    if (size < 0)
+        return false;
+    out.resize(static_cast<size_t>(size));
+    const int64_t n = file.Read(out.data(), out.size());
+    if (n < 0)
+        return false;
+    out.resize(static_cast<size_t>(n));
+    return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out)
+{
+    return ReadAll(path, out);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out)
+{
+    return ReadAll(path, out);
+}
+
+bool WriteWholeFile(const std::string& path, const void* data, size_t size)
+{
+    File file;
+    return file.Open(path, OpenMode::Write) && file.Write(data, size);
+}
+
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size)
+{
+    std::string temp = path + ".tmpXXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    File file;
+    ::close(fd);
+    bool ok = file.Open(temp, OpenMode::Write) && file.Write(data, size) && file.Flush();
+    file.Close();
+    if (ok)
+        ok = ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok)
+    {
+        const int saved = errno;
+        ::unlink(temp.c_str());
+        errno = saved;
+    }
+    return ok;
+}
+
+} // namespace os
