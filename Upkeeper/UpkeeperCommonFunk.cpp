@@ -1,0 +1,134 @@
+#include "Upkeeper/UpkeeperCommonFunk.h"
+
+#include "os/text.h"
+
+#include <curl/curl.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+std::u16string ToWide(const std::string& text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size())
+    {
+        const size_t before = pos;
+        const char32_t cp = os::DecodeUtf8(text, pos);
+        // A real U+FFFD takes three bytes; one byte means the sequence was malformed.
+        if (cp == os::kReplacementChar && pos - before == 1)
+            return {};
+        os::AppendUtf16(out, cp);
+    }
+    return out;
+}
+
+std::string ToNarrow(const std::u16string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size())
+    {
+        const char16_t unit = text[pos];
+        const char32_t cp = os::DecodeUtf16(text, pos);
+        if (cp == os::kReplacementChar && unit >= 0xD800 && unit <= 0xDFFF)
+            return {};
+        os::AppendUtf8(out, cp);
+    }
+    return out;
+}
+
+std::string DoubleToText(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    std::string text = buffer;
+    const size_t e = text.find('e');
+    if (e == std::string::npos || e + 2 > text.size())
+        return text;
+    // glibc writes at least two exponent digits; the shell's side always reads three.
+    std::string digits = text.substr(e + 2);
+    while (digits.size() < 3)
+        digits.insert(digits.begin(), '0');
+    return text.substr(0, e + 2) + digits;
+}
+
+size_t WriteToFileCallback(void* data, size_t itemSize, size_t itemCount, void* file)
+{
+    return std::fwrite(data, itemSize, itemCount, static_cast<std::FILE*>(file));
+}
+
+[[noreturn]] static void OutOfMemory()
+{
+    std::fputs("malloc() failed\n", stderr);
+    std::exit(1);
+}
+
+size_t WriteToStringCallback(void* data, size_t itemSize, size_t itemCount, void* text)
+{
+    if (itemSize != 0 && itemCount > (SIZE_MAX - 1) / itemSize)
+        OutOfMemory();
+    const size_t length = itemSize * itemCount;
+    char* buffer = static_cast<char*>(std::malloc(length + 1));
+    if (!buffer)
+        OutOfMemory();
+    std::memcpy(buffer, data, length);
+    buffer[length] = '\0';
+    try
+    {
+        // Text up to the first NUL: the service's replies are text.
+        static_cast<std::string*>(text)->append(buffer);
+    }
+    catch (const std::bad_alloc&)
+    {
+        std::free(buffer);
+        OutOfMemory();
+    }
+    std::free(buffer);
+    return length;
+}
+
+// Keeps loopback requests off any proxy while honouring the hosts the environment already exempts.
+static std::string NoProxyList()
+{
+    std::string list = "localhost,127.0.0.1,::1";
+    for (const char* name : {"no_proxy", "NO_PROXY"})
+    {
+        if (const char* value = std::getenv(name); value && *value)
+        {
+            list += ',';
+            list += value;
+        }
+    }
+    return list;
+}
+
+std::string GetUrlContent(const std::string& url)
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    CURL* curl = curl_easy_init();
+    if (!curl)
+        return {};
+    std::string body;
+    const std::string noProxy = NoProxyList();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteToStringCallback);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, noProxy.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    const CURLcode result = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    if (result != CURLE_OK)
+        return {};
+    if (body.find("<head><title>404 Not Found</title></head>") != std::string::npos)
+        return {};
+    return body;
+}

@@ -1,0 +1,92 @@
+#include "os/file_ops.h"
+#include "os/file.h"
+#include "os/folders.h"
+#include "os/process.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using testing_support::TempDir;
+
+TEST(OsProcess, StartedProgramIsListedAndTerminated)
+{
+    TempDir dir;
+    const std::string program = dir / "napper";
+    ASSERT_TRUE(os::CopyFile("/bin/sleep", program));
+    ASSERT_TRUE(os::SetMode(program, 0755));
+    const os::ProcessId id = os::StartProcess(program, {"30"});
+    ASSERT_GT(id, 0);
+
+    // The walk finds it under its resolved path, and never hands out id 0.
+    bool found = false;
+    for (int attempt = 0; attempt < 200 && !found; ++attempt)
+    {
+        const auto processes = os::ListProcesses();
+        found = std::any_of(processes.begin(), processes.end(), [&](const os::ProcessInfo& p) {
+            return p.id == id && p.executablePath == os::ResolvedPath(program);
+        });
+        EXPECT_TRUE(std::none_of(processes.begin(), processes.end(), [](const auto& p) { return p.id <= 0; }));
+    }
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(os::WaitForProcess(id, 0).has_value());
+
+    // A removed program file is still reported under its own path.
+    ASSERT_TRUE(os::RemoveFile(program));
+    const auto processes = os::ListProcesses();
+    EXPECT_TRUE(std::any_of(processes.begin(), processes.end(), [&](const os::ProcessInfo& p) {
+        return p.id == id && p.executablePath == os::ResolvedPath(dir.Path()) + "/napper";
+    }));
+
+    ASSERT_TRUE(os::TerminateProcess(id));
+    EXPECT_EQ(os::WaitForProcess(id, 10000), 128 + 9);
+    EXPECT_FALSE(os::TerminateProcess(0));
+}
+
+TEST(OsProcess, ExitCodeAndMissingProgram)
+{
+    const os::ProcessId id = os::StartProcess("/bin/sh", {"-c", "exit 3"});
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(os::WaitForProcess(id, 10000), 3);
+    EXPECT_EQ(os::StartProcess("/nonexistent/program"), -1);
+}
+
+TEST(OsFileOps, MoveReplacesTargetOnSameAndOtherFileSystem)
+{
+    TempDir dir;
+    const std::string target = dir.Write("target.txt", "old");
+    ASSERT_TRUE(os::MoveReplacing(dir.Write("a.txt", "new"), target));
+    EXPECT_EQ(dir.Read("target.txt"), "new");
+    EXPECT_FALSE(os::PathExists(dir / "a.txt"));
+    EXPECT_FALSE(os::MoveReplacing(dir / "a.txt", target));
+    EXPECT_EQ(dir.Read("target.txt"), "new");
+
+    // /dev/shm is a separate file system where it exists: the copy keeps the execute bits.
+    if (!os::IsFolder("/dev/shm"))
+        GTEST_SKIP() << "no second file system";
+    const std::string other = "/dev/shm/ob-move-" + std::to_string(os::CurrentProcessId());
+    os::WriteWholeFile(other, "far", 3);
+    os::SetMode(other, 0750);
+    ASSERT_TRUE(os::MoveReplacing(other, target));
+    EXPECT_EQ(dir.Read("target.txt"), "far");
+    EXPECT_EQ(os::GetMode(target), 0750u);
+    EXPECT_FALSE(os::PathExists(other));
+    std::vector<os::FolderEntry> entries;
+    ASSERT_TRUE(os::ListFolder(dir.Path(), entries));
+    EXPECT_EQ(entries.size(), 1u); // no temporary left beside it
+}
+
+TEST(OsFileOps, ResolvedPathAndFreeSpace)
+{
+    TempDir dir;
+    dir.MakeFolder("a/b");
+    EXPECT_EQ(os::ResolvedPath(dir / "a/b/../b/."), os::ResolvedPath(dir / "a/b"));
+    EXPECT_EQ(os::ResolvedPath(dir / "missing"), "");
+    EXPECT_GT(os::FreeDiskSpace(dir.Path()), 0.0);
+    EXPECT_EQ(os::FreeDiskSpace(dir / "missing"), -1.0);
+}
+
+} // namespace
