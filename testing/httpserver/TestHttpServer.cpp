@@ -1,0 +1,632 @@
+#include "testing/httpserver/TestHttpServer.h"
+
+#include "testing/httpserver/TestCertificates.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace testing_support {
+namespace {
+
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string Trim(const std::string& s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n'))
+        --e;
+    return s.substr(b, e - b);
+}
+
+const char* Reason(int status)
+{
+    switch (status)
+    {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 206: return "Partial Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 304: return "Not Modified";
+    case 307: return "Temporary Redirect";
+    case 400: return "Bad Request";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 416: return "Range Not Satisfiable";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+SSL_CTX* MakeServerContext(const TestIdentity& identity)
+{
+    SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+    if (!ctx)
+        throw std::runtime_error("SSL_CTX_new failed");
+    BIO* certs = BIO_new_mem_buf(identity.certPem.data(), static_cast<int>(identity.certPem.size()));
+    X509* leaf = PEM_read_bio_X509(certs, nullptr, nullptr, nullptr);
+    bool ok = leaf && SSL_CTX_use_certificate(ctx, leaf) == 1;
+    X509_free(leaf);
+    while (X509* extra = PEM_read_bio_X509(certs, nullptr, nullptr, nullptr))
+        SSL_CTX_add_extra_chain_cert(ctx, extra); // takes ownership
+    ERR_clear_error();
+    BIO_free(certs);
+    BIO* keyBio = BIO_new_mem_buf(identity.keyPem.data(), static_cast<int>(identity.keyPem.size()));
+    EVP_PKEY* key = PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr);
+    ok = ok && key && SSL_CTX_use_PrivateKey(ctx, key) == 1;
+    EVP_PKEY_free(key);
+    BIO_free(keyBio);
+    if (!ok)
+    {
+        SSL_CTX_free(ctx);
+        throw std::runtime_error("cannot load the test server certificate");
+    }
+    return ctx;
+}
+
+// Single range "bytes=a-b", "bytes=a-" or "bytes=-n" against `size`; false when unsatisfiable or bad.
+bool ParseRange(const std::string& header, size_t size, size_t& first, size_t& last)
+{
+    const std::string prefix = "bytes=";
+    if (header.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const std::string spec = Trim(header.substr(prefix.size()));
+    const size_t dash = spec.find('-');
+    if (dash == std::string::npos || spec.find(',') != std::string::npos)
+        return false;
+    const std::string a = spec.substr(0, dash), b = spec.substr(dash + 1);
+    auto number = [](const std::string& s, unsigned long long& out) {
+        if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        out = std::strtoull(s.c_str(), nullptr, 10);
+        return true;
+    };
+    unsigned long long x = 0, y = 0;
+    if (a.empty())
+    {
+        if (!number(b, y) || y == 0 || size == 0)
+            return false;
+        first = y >= size ? 0 : size - static_cast<size_t>(y);
+        last = size - 1;
+        return true;
+    }
+    if (!number(a, x) || x >= size)
+        return false;
+    first = static_cast<size_t>(x);
+    if (b.empty())
+        last = size - 1;
+    else if (!number(b, y) || y < x)
+        return false;
+    else
+        last = std::min<size_t>(static_cast<size_t>(y), size - 1);
+    return true;
+}
+
+} // namespace
+
+bool HttpLoggedRequest::HasHeader(const std::string& name) const
+{
+    return HeaderCount(name) > 0;
+}
+
+std::string HttpLoggedRequest::Header(const std::string& name) const
+{
+    for (const auto& [n, v] : headers)
+        if (EqualNoCase(n, name))
+            return v;
+    return {};
+}
+
+int HttpLoggedRequest::HeaderCount(const std::string& name) const
+{
+    int count = 0;
+    for (const auto& h : headers)
+        count += EqualNoCase(h.first, name) ? 1 : 0;
+    return count;
+}
+
+struct TestHttpServer::Connection
+{
+    int fd = -1;
+    SSL* ssl = nullptr;
+    std::string pending; // bytes read but not yet consumed
+
+    ~Connection()
+    {
+        if (ssl)
+            SSL_free(ssl);
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    // Appends what arrives to `pending`; false at the end of the stream or on an error.
+    bool ReadMore()
+    {
+        char buffer[16384];
+        long n = ssl ? SSL_read(ssl, buffer, sizeof buffer) : ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return false;
+        pending.append(buffer, static_cast<size_t>(n));
+        return true;
+    }
+
+    bool Write(const char* data, size_t size)
+    {
+        while (size > 0)
+        {
+            long n = ssl ? SSL_write(ssl, data, static_cast<int>(std::min<size_t>(size, 1 << 20)))
+                         : ::send(fd, data, size, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            data += n;
+            size -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+    bool Write(const std::string& s) { return Write(s.data(), s.size()); }
+
+    // Takes exactly `size` bytes into `out`.
+    bool ReadExactly(size_t size, std::string& out)
+    {
+        while (pending.size() < size)
+            if (!ReadMore())
+                return false;
+        out.append(pending, 0, size);
+        pending.erase(0, size);
+        return true;
+    }
+
+    bool ReadLine(std::string& line)
+    {
+        size_t end;
+        while ((end = pending.find("\r\n")) == std::string::npos)
+        {
+            if (pending.size() > 65536 || !ReadMore())
+                return false;
+        }
+        line = pending.substr(0, end);
+        pending.erase(0, end + 2);
+        return true;
+    }
+
+    // True when the peer has closed its side (for stalls, which otherwise wait for the server's stop).
+    bool PeerGone()
+    {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0)
+            return false;
+        char c;
+        const long n = ::recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+};
+
+TestHttpServer::TestHttpServer(Tls tls) : m_Tls(tls), m_Start(std::chrono::steady_clock::now())
+{
+    ::signal(SIGPIPE, SIG_IGN);
+    if (tls != Tls::None)
+    {
+        const TestCertificates& certs = TestCertificates::Get();
+        const TestIdentity& id = tls == Tls::Trusted     ? certs.trusted
+                                 : tls == Tls::WrongHost ? certs.wrongHost
+                                                         : certs.untrusted;
+        m_SslCtx = MakeServerContext(id);
+    }
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/obhttp-XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    m_Folder = pattern;
+    m_CaFile = m_Folder + "/test-ca.pem";
+    std::ofstream(m_CaFile, std::ios::binary) << TestCertificates::Get().caPem;
+
+    m_ListenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int one = 1;
+    ::setsockopt(m_ListenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    if (::bind(m_ListenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(m_ListenFd, 128) != 0 ||
+        ::getsockname(m_ListenFd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+    {
+        ::close(m_ListenFd);
+        throw std::runtime_error("test server cannot listen on 127.0.0.1");
+    }
+    m_Port = ntohs(addr.sin_port);
+    m_Acceptor = std::thread([this] { AcceptLoop(); });
+}
+
+TestHttpServer::~TestHttpServer()
+{
+    Stop();
+    if (m_SslCtx)
+        SSL_CTX_free(static_cast<SSL_CTX*>(m_SslCtx));
+    std::error_code ec;
+    std::filesystem::remove_all(m_Folder, ec);
+}
+
+std::string TestHttpServer::Url(const std::string& target) const
+{
+    return std::string(m_Tls == Tls::None ? "http" : "https") + "://127.0.0.1:" + std::to_string(m_Port) + target;
+}
+
+void TestHttpServer::Route(const std::string& path, HttpReply reply)
+{
+    Route(path, HttpHandler([reply](const HttpLoggedRequest&) { return reply; }));
+}
+
+void TestHttpServer::Route(const std::string& path, HttpHandler handler)
+{
+    std::lock_guard lock(m_Mutex);
+    m_Routes[path] = std::move(handler);
+}
+
+std::vector<HttpLoggedRequest> TestHttpServer::Requests() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_Log;
+}
+
+size_t TestHttpServer::RequestCount() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_Log.size();
+}
+
+bool TestHttpServer::WaitForAnswered(size_t count, int timeoutMs) const
+{
+    std::unique_lock lock(m_Mutex);
+    return m_Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        return std::count_if(m_Log.begin(), m_Log.end(), [](const auto& r) { return r.endMs >= 0; }) >=
+               static_cast<long>(count);
+    });
+}
+
+void TestHttpServer::ClearRequests()
+{
+    std::lock_guard lock(m_Mutex);
+    m_Log.clear();
+}
+
+int TestHttpServer::ConnectionCount() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_ConnectionSerial;
+}
+
+double TestHttpServer::NowMs() const
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_Start).count();
+}
+
+bool TestHttpServer::SleepUnlessStopped(int ms)
+{
+    std::unique_lock lock(m_Mutex);
+    return !m_Changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_Stopping; });
+}
+
+void TestHttpServer::Stop()
+{
+    {
+        std::lock_guard lock(m_Mutex);
+        if (m_Stopping && !m_Acceptor.joinable())
+            return;
+        m_Stopping = true;
+    }
+    m_Changed.notify_all();
+    if (m_ListenFd >= 0)
+        ::shutdown(m_ListenFd, SHUT_RDWR);
+    if (m_Acceptor.joinable())
+        m_Acceptor.join();
+    if (m_ListenFd >= 0)
+        ::close(m_ListenFd);
+    m_ListenFd = -1;
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(m_Mutex);
+        for (auto& c : m_Connections)
+            ::shutdown(c->fd, SHUT_RDWR);
+        threads.swap(m_Threads);
+    }
+    for (auto& t : threads)
+        t.join();
+    std::lock_guard lock(m_Mutex);
+    m_Connections.clear();
+}
+
+void TestHttpServer::AcceptLoop()
+{
+    for (;;)
+    {
+        const int fd = ::accept4(m_ListenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        std::lock_guard lock(m_Mutex);
+        if (m_Stopping)
+        {
+            if (fd >= 0)
+                ::close(fd);
+            return;
+        }
+        if (fd < 0)
+        {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;
+        }
+        int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        auto conn = std::make_shared<Connection>();
+        conn->fd = fd;
+        m_Connections.push_back(conn);
+        m_Threads.emplace_back([this, conn] { Serve(conn); });
+    }
+}
+
+HttpReply TestHttpServer::Find(const HttpLoggedRequest& request)
+{
+    HttpHandler handler;
+    {
+        std::lock_guard lock(m_Mutex);
+        auto it = m_Routes.find(request.path);
+        if (it != m_Routes.end())
+            handler = it->second;
+    }
+    if (!handler)
+        return HttpReply(404, "not found");
+    return handler(request);
+}
+
+void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
+{
+    int serial;
+    {
+        std::lock_guard lock(m_Mutex);
+        serial = ++m_ConnectionSerial;
+    }
+    if (m_SslCtx)
+    {
+        conn->ssl = SSL_new(static_cast<SSL_CTX*>(m_SslCtx));
+        SSL_set_fd(conn->ssl, conn->fd);
+        if (SSL_accept(conn->ssl) != 1)
+        {
+            ERR_clear_error();
+            ::shutdown(conn->fd, SHUT_RDWR);
+            return;
+        }
+    }
+
+    for (;;)
+    {
+        // Request line and headers.
+        HttpLoggedRequest req;
+        std::string line;
+        do
+        {
+            if (!conn->ReadLine(line))
+                goto done;
+        } while (line.empty()); // tolerate stray CR LF between requests
+        {
+            std::istringstream first(line);
+            std::string version;
+            first >> req.method >> req.target >> version;
+        }
+        for (;;)
+        {
+            if (!conn->ReadLine(line))
+                goto done;
+            if (line.empty())
+                break;
+            const size_t colon = line.find(':');
+            if (colon != std::string::npos)
+                req.headers.emplace_back(line.substr(0, colon), Trim(line.substr(colon + 1)));
+        }
+        const size_t q = req.target.find('?');
+        req.path = req.target.substr(0, q);
+        req.query = q == std::string::npos ? std::string() : req.target.substr(q + 1);
+
+        // Body.
+        if (EqualNoCase(req.Header("Expect"), "100-continue") && !conn->Write("HTTP/1.1 100 Continue\r\n\r\n"))
+            goto done;
+        if (EqualNoCase(req.Header("Transfer-Encoding"), "chunked"))
+        {
+            for (;;)
+            {
+                if (!conn->ReadLine(line))
+                    goto done;
+                const size_t size = std::strtoul(line.c_str(), nullptr, 16);
+                if (size == 0)
+                {
+                    do
+                        if (!conn->ReadLine(line))
+                            goto done;
+                    while (!line.empty());
+                    break;
+                }
+                std::string crlf;
+                if (!conn->ReadExactly(size, req.body) || !conn->ReadExactly(2, crlf))
+                    goto done;
+            }
+        }
+        else if (req.HasHeader("Content-Length"))
+        {
+            const size_t size = std::strtoull(req.Header("Content-Length").c_str(), nullptr, 10);
+            if (!conn->ReadExactly(size, req.body))
+                goto done;
+        }
+
+        size_t index;
+        {
+            std::lock_guard lock(m_Mutex);
+            req.connection = serial;
+            req.startMs = NowMs();
+            m_Log.push_back(req);
+            index = m_Log.size() - 1;
+        }
+        m_Changed.notify_all();
+
+        HttpReply reply = Find(req);
+        bool keep = !reply.close && reply.contentLength;
+        bool ok = true;
+        auto finish = [&] {
+            std::lock_guard lock(m_Mutex);
+            if (index < m_Log.size())
+                m_Log[index].endMs = NowMs();
+            m_Changed.notify_all();
+        };
+
+        if (reply.headerDelayMs > 0 && !SleepUnlessStopped(reply.headerDelayMs))
+        {
+            finish();
+            goto done;
+        }
+
+        std::string body = reply.body;
+        std::vector<std::string> extra;
+        if (!reply.file.empty())
+        {
+            std::ifstream in(reply.file, std::ios::binary);
+            if (in)
+            {
+                body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                if (reply.ranges)
+                    extra.push_back("Accept-Ranges: bytes");
+            }
+            else
+            {
+                reply.status = 404;
+                reply.reason.clear();
+                body = "no such file";
+            }
+        }
+        if (reply.ranges && reply.status == 200 && req.HasHeader("Range"))
+        {
+            size_t first = 0, last = 0;
+            const size_t total = body.size();
+            if (ParseRange(req.Header("Range"), total, first, last))
+            {
+                reply.status = 206;
+                body = body.substr(first, last - first + 1);
+                extra.push_back("Content-Range: bytes " + std::to_string(first) + "-" + std::to_string(last) +
+                                "/" + std::to_string(total));
+            }
+            else
+            {
+                reply.status = 416;
+                body.clear();
+                extra.push_back("Content-Range: bytes */" + std::to_string(total));
+            }
+            reply.reason.clear();
+        }
+        const bool noBody = reply.status == 204 || reply.status == 304 || (reply.status >= 100 && reply.status < 200);
+        const bool head = req.method == "HEAD";
+
+        std::string headers = "HTTP/1.1 " + std::to_string(reply.status) + " " +
+                              (reply.reason.empty() ? Reason(reply.status) : reply.reason) + "\r\n";
+        bool hasLength = false;
+        for (const auto& l : reply.headerLines)
+        {
+            headers += l + "\r\n";
+            const size_t colon = l.find(':');
+            if (colon != std::string::npos && EqualNoCase(Trim(l.substr(0, colon)), "Content-Length"))
+                hasLength = true;
+        }
+        for (const auto& l : extra)
+            headers += l + "\r\n";
+        if (reply.contentLength && !hasLength && !noBody)
+            headers += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+        if (!keep)
+            headers += "Connection: close\r\n";
+        headers += "\r\n";
+        ok = conn->Write(headers);
+
+        if (ok && reply.stall)
+        {
+            while (SleepUnlessStopped(20) && !conn->PeerGone())
+            {
+            }
+            finish();
+            goto done;
+        }
+        if (ok && !head && !noBody)
+        {
+            if (reply.bodyDelayMs > 0 && !SleepUnlessStopped(reply.bodyDelayMs))
+            {
+                finish();
+                goto done;
+            }
+            size_t limit = body.size();
+            bool drop = false;
+            if (reply.dropAfter >= 0 && static_cast<size_t>(reply.dropAfter) < limit)
+            {
+                limit = static_cast<size_t>(reply.dropAfter);
+                drop = true;
+            }
+            const size_t piece = reply.chunkSize > 0 ? reply.chunkSize : std::max<size_t>(limit, 1);
+            for (size_t sent = 0; ok && sent < limit; sent += piece)
+            {
+                if (sent > 0 && reply.chunkDelayMs > 0 && !SleepUnlessStopped(reply.chunkDelayMs))
+                    ok = false;
+                else
+                    ok = conn->Write(body.data() + sent, std::min(piece, limit - sent));
+            }
+            if (drop)
+                ok = false;
+        }
+        finish();
+        if (!ok || !keep)
+            break;
+    }
+done:
+    ::shutdown(conn->fd, SHUT_RDWR);
+}
+
+std::string GzipForTest(const std::string& data)
+{
+    z_stream zs{};
+    if (deflateInit2(&zs, 9, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("deflateInit2 failed");
+    std::string out(deflateBound(&zs, static_cast<uLong>(data.size())), '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    zs.avail_in = static_cast<uInt>(data.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = static_cast<uInt>(out.size());
+    const int ret = deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    if (ret != Z_STREAM_END)
+        throw std::runtime_error("deflate failed");
+    return out;
+}
+
+} // namespace testing_support

@@ -1,0 +1,134 @@
+#pragma once
+// A scriptable HTTP/1.1 server for tests, plain or TLS, on 127.0.0.1 and a free port.
+//
+// Each path (the request target without its query) gets a scripted reply: status, header lines written
+// exactly as given, a body or a file (with single byte ranges answered 206 + Content-Range unless
+// switched off), delays, a stall, pacing and a connection dropped after N body bytes. Every request is
+// logged with its method, target, headers, body, connection and times. Nothing is ever compressed by
+// the server itself: a test that wants a gzip reply scripts the packed body and its header.
+// One thread per connection; connections are kept alive unless the reply says otherwise.
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace testing_support {
+
+struct HttpLoggedRequest
+{
+    std::string method;
+    std::string target; // as sent: path and query
+    std::string path;   // target up to "?"
+    std::string query;  // after "?", empty when none
+    std::vector<std::pair<std::string, std::string>> headers; // in arrival order
+    std::string body;   // de-chunked
+    int connection = 0; // serial of the connection it came on, from 1
+    double startMs = 0; // request complete, since the server started
+    double endMs = -1;  // reply fully sent (or dropped); -1 while in progress
+
+    bool HasHeader(const std::string& name) const;      // case-insensitive
+    std::string Header(const std::string& name) const;  // first value, "" when missing
+    int HeaderCount(const std::string& name) const;
+};
+
+struct HttpReply
+{
+    int status = 200;
+    std::string reason;                   // default: the usual phrase for `status`
+    std::vector<std::string> headerLines; // written verbatim, without CR LF ("X-B:23" stays as it is)
+    std::string body;
+    std::string file;                     // when set, the file's bytes replace `body`
+    bool ranges = true;                   // answer "Range: bytes=..." of body/file with 206 or 416
+    bool contentLength = true;            // false: no Content-Length, the body ends at the close
+    bool close = false;                   // "Connection: close" and close after the reply
+    int headerDelayMs = 0;                // before the status line
+    int bodyDelayMs = 0;                  // between the headers and the body
+    bool stall = false;                   // after the headers, send nothing more until stop or hang-up
+    long long dropAfter = -1;             // close the connection after this many body bytes
+    size_t chunkSize = 0;                 // with chunkDelayMs: send the body in pieces of this size
+    int chunkDelayMs = 0;
+
+    HttpReply() = default;
+    HttpReply(int status_, std::string body_) : status(status_), body(std::move(body_)) {}
+    HttpReply& Header(const std::string& name, const std::string& value)
+    {
+        headerLines.push_back(name + ": " + value);
+        return *this;
+    }
+};
+
+using HttpHandler = std::function<HttpReply(const HttpLoggedRequest&)>;
+
+class TestHttpServer
+{
+public:
+    enum class Tls
+    {
+        None,
+        Trusted,   // certificate for 127.0.0.1/localhost from the test CA
+        WrongHost, // from the test CA, but for another host name
+        Untrusted  // for 127.0.0.1/localhost from a CA nobody trusts
+    };
+
+    explicit TestHttpServer(Tls tls = Tls::None);
+    ~TestHttpServer();
+    TestHttpServer(const TestHttpServer&) = delete;
+    TestHttpServer& operator=(const TestHttpServer&) = delete;
+
+    uint16_t Port() const { return m_Port; }
+    // "http://127.0.0.1:<port>" or "https://..." followed by `target` (which should start with "/").
+    std::string Url(const std::string& target = "/") const;
+    // A PEM file holding the test CA, for clients that trust it; lives as long as the server.
+    const std::string& CaFile() const { return m_CaFile; }
+
+    // Unscripted paths get 404 "not found".
+    void Route(const std::string& path, HttpReply reply);
+    void Route(const std::string& path, HttpHandler handler);
+
+    std::vector<HttpLoggedRequest> Requests() const;
+    size_t RequestCount() const;
+    // True once at least `count` requests have been fully answered (endMs set) within `timeoutMs`.
+    bool WaitForAnswered(size_t count, int timeoutMs) const;
+    void ClearRequests();
+    int ConnectionCount() const;
+
+    // Closes the listener and every connection and joins their threads; the destructor calls it.
+    void Stop();
+
+private:
+    struct Connection;
+    void AcceptLoop();
+    void Serve(std::shared_ptr<Connection> conn);
+    bool SleepUnlessStopped(int ms);
+    HttpReply Find(const HttpLoggedRequest& request);
+    double NowMs() const;
+
+    Tls m_Tls;
+    void* m_SslCtx = nullptr;
+    int m_ListenFd = -1;
+    uint16_t m_Port = 0;
+    std::string m_Folder, m_CaFile;
+    std::chrono::steady_clock::time_point m_Start;
+
+    mutable std::mutex m_Mutex;
+    mutable std::condition_variable m_Changed;
+    bool m_Stopping = false;
+    std::map<std::string, HttpHandler> m_Routes;
+    std::vector<HttpLoggedRequest> m_Log;
+    std::vector<std::shared_ptr<Connection>> m_Connections;
+    std::vector<std::thread> m_Threads;
+    int m_ConnectionSerial = 0;
+    std::thread m_Acceptor;
+};
+
+// Gzip-packs `data` (the server never does it itself); for scripting compressed replies.
+std::string GzipForTest(const std::string& data);
+
+} // namespace testing_support

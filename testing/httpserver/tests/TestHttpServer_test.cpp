@@ -1,0 +1,192 @@
+#include "testing/httpserver/TestHttpServer.h"
+#include "testing/TempDir.h"
+
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+using testing_support::HttpLoggedRequest;
+using testing_support::HttpReply;
+using testing_support::TestHttpServer;
+
+struct Fetched
+{
+    CURLcode result = CURLE_OK;
+    long status = 0;
+    std::string headers, body;
+};
+
+size_t Append(char* data, size_t size, size_t count, void* out)
+{
+    static_cast<std::string*>(out)->append(data, size * count);
+    return size * count;
+}
+
+Fetched Fetch(const std::string& url, const std::vector<std::string>& headers = {}, const char* post = nullptr,
+              const std::string& caFile = {}, long timeoutMs = 5000)
+{
+    Fetched f;
+    CURL* curl = curl_easy_init();
+    curl_slist* list = nullptr;
+    for (const auto& h : headers)
+        list = curl_slist_append(list, h.c_str());
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &f.body);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, Append);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &f.headers);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    if (post)
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, post);
+    if (!caFile.empty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+    f.result = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &f.status);
+    curl_slist_free_all(list);
+    curl_easy_cleanup(curl);
+    return f;
+}
+
+TEST(TestHttpServer, ScriptedReplyIsSentVerbatimAndRequestIsLogged)
+{
+    TestHttpServer server;
+    server.Route("/a", HttpReply(201, "made").Header("X-A", "1"));
+    server.Route("/b", [](const HttpLoggedRequest& r) {
+        HttpReply reply(200, "echo " + r.body);
+        reply.headerLines.push_back("X-B:23");
+        return reply;
+    });
+
+    Fetched a = Fetch(server.Url("/a?x=1&y=2"), {"X-Test: yes"});
+    EXPECT_EQ(a.result, CURLE_OK);
+    EXPECT_EQ(a.status, 201);
+    EXPECT_EQ(a.body, "made");
+    EXPECT_NE(a.headers.find("\r\nX-A: 1\r\n"), std::string::npos);
+
+    Fetched b = Fetch(server.Url("/b"), {}, "payload");
+    EXPECT_EQ(b.body, "echo payload");
+    EXPECT_NE(b.headers.find("\r\nX-B:23\r\n"), std::string::npos);
+
+    EXPECT_EQ(Fetch(server.Url("/missing")).status, 404);
+
+    const auto log = server.Requests();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].method, "GET");
+    EXPECT_EQ(log[0].target, "/a?x=1&y=2");
+    EXPECT_EQ(log[0].path, "/a");
+    EXPECT_EQ(log[0].query, "x=1&y=2");
+    EXPECT_EQ(log[0].Header("x-test"), "yes");
+    EXPECT_EQ(log[1].method, "POST");
+    EXPECT_EQ(log[1].body, "payload");
+    EXPECT_GE(log[1].endMs, log[1].startMs);
+}
+
+TEST(TestHttpServer, ServesFileRangesUnlessSwitchedOff)
+{
+    testing_support::TempDir dir;
+    const std::string file = dir.Write("data.bin", "0123456789");
+    TestHttpServer server;
+    HttpReply ranged;
+    ranged.file = file;
+    server.Route("/f", ranged);
+    HttpReply plain = ranged;
+    plain.ranges = false;
+    server.Route("/plain", plain);
+
+    struct Case
+    {
+        const char* path;
+        const char* range;
+        long status;
+        const char* body;
+        const char* contentRange;
+    };
+    const Case cases[] = {
+        {"/f", nullptr, 200, "0123456789", nullptr},
+        {"/f", "Range: bytes=2-4", 206, "234", "Content-Range: bytes 2-4/10"},
+        {"/f", "Range: bytes=7-", 206, "789", "Content-Range: bytes 7-9/10"},
+        {"/f", "Range: bytes=-2", 206, "89", "Content-Range: bytes 8-9/10"},
+        {"/f", "Range: bytes=20-", 416, "", "Content-Range: bytes */10"},
+        {"/plain", "Range: bytes=2-4", 200, "0123456789", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.path) + " " + (c.range ? c.range : "-"));
+        Fetched f = Fetch(server.Url(c.path), c.range ? std::vector<std::string>{c.range} : std::vector<std::string>{});
+        EXPECT_EQ(f.status, c.status);
+        EXPECT_EQ(f.body, c.body);
+        if (c.contentRange)
+            EXPECT_NE(f.headers.find(c.contentRange), std::string::npos);
+        else
+            EXPECT_EQ(f.headers.find("Content-Range"), std::string::npos);
+    }
+}
+
+TEST(TestHttpServer, DropsStallsAndDelays)
+{
+    TestHttpServer server;
+    HttpReply drop(200, std::string(1000, 'x'));
+    drop.dropAfter = 300;
+    server.Route("/drop", drop);
+    HttpReply stall(200, "never");
+    stall.stall = true;
+    server.Route("/stall", stall);
+    HttpReply slow(200, "late");
+    slow.headerDelayMs = 200;
+    server.Route("/slow", slow);
+
+    Fetched d = Fetch(server.Url("/drop"));
+    EXPECT_EQ(d.result, CURLE_PARTIAL_FILE);
+    EXPECT_EQ(d.body.size(), 300u);
+
+    const auto t0 = std::chrono::steady_clock::now();
+    Fetched s = Fetch(server.Url("/stall"), {}, nullptr, {}, 300);
+    EXPECT_EQ(s.result, CURLE_OPERATION_TIMEDOUT);
+    EXPECT_EQ(s.status, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3));
+
+    Fetched l = Fetch(server.Url("/slow"));
+    EXPECT_EQ(l.body, "late");
+    const auto log = server.Requests();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_GE(log[2].endMs - log[2].startMs, 190.0);
+}
+
+TEST(TestHttpServer, NeverCompressesOnItsOwn)
+{
+    TestHttpServer server;
+    server.Route("/t", HttpReply(200, std::string(5000, 'a')));
+    Fetched f = Fetch(server.Url("/t"), {"Accept-Encoding: gzip"});
+    EXPECT_EQ(f.body, std::string(5000, 'a'));
+    EXPECT_EQ(f.headers.find("Content-Encoding"), std::string::npos);
+}
+
+TEST(TestHttpServer, TlsIdentities)
+{
+    struct Case
+    {
+        TestHttpServer::Tls tls;
+        bool ok;
+    };
+    const Case cases[] = {
+        {TestHttpServer::Tls::Trusted, true},
+        {TestHttpServer::Tls::Untrusted, false},
+        {TestHttpServer::Tls::WrongHost, false},
+    };
+    for (const Case& c : cases)
+    {
+        TestHttpServer server(c.tls);
+        server.Route("/s", HttpReply(200, "secret"));
+        Fetched f = Fetch(server.Url("/s"), {}, nullptr, server.CaFile());
+        EXPECT_EQ(f.result == CURLE_OK, c.ok) << static_cast<int>(c.tls) << " " << curl_easy_strerror(f.result);
+        EXPECT_EQ(f.body, c.ok ? "secret" : "");
+    }
+}
+
+} // namespace
