@@ -1,5 +1,8 @@
 #include "Upkeeper/UpkeeperCommonFunk.h"
 
+#include "Upkeeper/ZMQClient.h"
+
+#include "F2PLogSource/F2PLogManager.h"
 #include "os/text.h"
 
 #include <curl/curl.h>
@@ -55,6 +58,18 @@ std::string DoubleToText(double value)
     while (digits.size() < 3)
         digits.insert(digits.begin(), '0');
     return text.substr(0, e + 2) + digits;
+}
+
+int progress_cb_func(void* data, double downloadTotal, double downloadNow, double, double)
+{
+    if (downloadTotal == 0 || downloadNow == 0)
+        return 0;
+    const std::string notice = "progress " + DoubleToText(downloadNow) + " " + DoubleToText(downloadTotal);
+    F2P_LOG(F2PLogManager::Instance(), kF2PLogInfo, 1, "progress_cb_func", notice);
+    // The shell's answer does not matter: the download goes on either way.
+    if (ZMQClient* client = static_cast<ZMQClient*>(data))
+        client->SendNotice(notice);
+    return 0;
 }
 
 size_t WriteToFileCallback(void* data, size_t itemSize, size_t itemCount, void* file)
