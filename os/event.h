@@ -21,10 +21,9 @@ public:
 
     void Set()
     {
-        {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            m_Signalled = true;
-        }
+        // Notify under the lock: a waiter may destroy the event as soon as Wait returns.
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Signalled = true;
         if (m_Manual)
             m_Cond.notify_all();
         else

@@ -1,91 +1,52 @@
 #pragma once
-// Captures the platform log core's records for the duration of a test: enables the given levels,
-// installs one sink that keeps every record's level and text, and restores an empty logger afterwards.
-// Header-only; the test program links kesh_platform.
+// Makes a fresh engine log, writing to a file of the test's choosing, the process-wide one for the
+// lifetime of the object, so a test can read what the code under test logged. Header-only: tests
+// that use it link ob_diag (ob_testing itself does not).
 
-#include "kesh/log/Logger.h"
+#include "engine/diag/CLog.h"
+#include "os/file.h"
 
-#include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
-namespace testing_support {
-
-struct CapturedRecord
+namespace testing_support
 {
-    int level;
-    std::string text;
-    std::vector<std::pair<std::string, std::string>> attributes;
-
-    // The value of the named attribute, or "" when absent.
-    std::string Attr(const std::string& name) const
-    {
-        for (const auto& a : attributes)
-            if (a.first == name)
-                return a.second;
-        return {};
-    }
-};
 
 class LogCapture
 {
 public:
-    explicit LogCapture(uint8_t levels = 0xFF, uint32_t sinkMask = 0xFFFFFFFFu)
-        : m_Writer(std::make_shared<Writer>())
+    explicit LogCapture(const std::string& path, os::IClock& clock = os::SystemClock(),
+                        std::FILE* errors = stderr)
+        : m_Path(path), m_Log(ob::fs::CPath::FromUtf8(path), clock, errors)
     {
-        auto& logger = kesh::log::Logger::Instance();
-        logger.RemoveAllSinks();
-        kesh::log::Sink sink;
-        sink.levelMask = sinkMask;
-        sink.writer = m_Writer;
-        logger.AddSink(sink);
-        logger.SetEnabledLevels(levels);
+        m_Previous = ob::diag::CLog::ReplaceInstance(&m_Log);
     }
-    ~LogCapture()
-    {
-        auto& logger = kesh::log::Logger::Instance();
-        logger.SetEnabledLevels(0);
-        logger.RemoveAllSinks();
-    }
+    ~LogCapture() { ob::diag::CLog::ReplaceInstance(m_Previous); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    std::vector<CapturedRecord> Records() const
+    ob::diag::CLog& Log() { return m_Log; }
+    // Everything written so far.
+    std::string Text()
     {
-        std::lock_guard<std::mutex> lock(m_Writer->mutex);
-        return m_Writer->records;
+        m_Log.Flush();
+        std::string text;
+        os::ReadWholeFile(m_Log.Path().ToUtf8(), text);
+        return text;
     }
-    // Texts of the records of one level.
-    std::vector<std::string> Texts(int level) const
+    size_t Count(const std::string& needle)
     {
-        std::vector<std::string> out;
-        for (const auto& r : Records())
-            if (r.level == level)
-                out.push_back(r.text);
-        return out;
-    }
-    void Clear()
-    {
-        std::lock_guard<std::mutex> lock(m_Writer->mutex);
-        m_Writer->records.clear();
+        const std::string text = Text();
+        size_t n = 0;
+        for (size_t at = text.find(needle); at != std::string::npos;
+             at = text.find(needle, at + needle.size()))
+            ++n;
+        return n;
     }
 
 private:
-    struct Writer : kesh::log::IWriter
-    {
-        void Write(const kesh::log::Record& record, const std::string& text) override
-        {
-            CapturedRecord r{record.GetLevel(), text, {}};
-            for (const auto& a : record.GetAttributes())
-                r.attributes.emplace_back(a.GetName(), a.GetValue());
-            std::lock_guard<std::mutex> lock(mutex);
-            records.push_back(std::move(r));
-        }
-        mutable std::mutex mutex;
-        std::vector<CapturedRecord> records;
-    };
-    std::shared_ptr<Writer> m_Writer;
+    std::string m_Path;
+    ob::diag::CLog m_Log;
+    ob::diag::CLog* m_Previous = nullptr;
 };
 
 } // namespace testing_support

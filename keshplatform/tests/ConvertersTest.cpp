@@ -1,7 +1,7 @@
 #include "kesh/common/ThreadPriority.h"
 #include "kesh/unicode/Converters.h"
 
-#include "testing/LogCapture.h"
+#include "testing/KeshLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ TEST(KeshUnicode, Utf8ToUtf16Cases)
         {"\xC3", u"\uFFFD"},
         {"a\xFFz", u"a\uFFFDz"},
     };
-    testing_support::LogCapture capture;
+    testing_support::KeshLogCapture capture;
     for (const auto& c : cases)
     {
         std::u16string out = u"stale";
@@ -91,7 +91,7 @@ TEST(KeshUnicode, LongTextConvertsWhole)
 
 TEST(KeshUnicode, NullInputIsAFailedCheck)
 {
-    testing_support::LogCapture capture;
+    testing_support::KeshLogCapture capture;
     std::u16string wide = u"x";
     Utf8ToWString(nullptr, wide);
     EXPECT_TRUE(wide.empty());
@@ -106,7 +106,7 @@ TEST(KeshUnicode, NullInputIsAFailedCheck)
 
 TEST(KeshThreadPriority, NotJoinableThreadIsAFailedCheck)
 {
-    testing_support::LogCapture capture;
+    testing_support::KeshLogCapture capture;
     std::thread idle;
     EXPECT_EQ(kesh::common::GetThreadPriority(idle).value, 0);
     EXPECT_FALSE(kesh::common::SetThreadPriority(idle, {1}));
@@ -118,7 +118,7 @@ TEST(KeshThreadPriority, NotJoinableThreadIsAFailedCheck)
 
 TEST(KeshThreadPriority, SetAndGetOnRunningThread)
 {
-    testing_support::LogCapture capture;
+    testing_support::KeshLogCapture capture;
     std::promise<void> stop;
     std::thread worker([f = stop.get_future()]() mutable { f.wait(); });
     EXPECT_EQ(kesh::common::GetThreadPriority(worker).value, 0);

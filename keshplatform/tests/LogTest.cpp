@@ -1,6 +1,6 @@
 #include "kesh/log/Log.h"
 
-#include "testing/LogCapture.h"
+#include "testing/KeshLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +112,7 @@ TEST_F(LogCore, MaskZeroRunsNoSinkAndBuildsNothing)
 
 TEST_F(LogCore, FailedChecksBuildTheirText)
 {
-    testing_support::LogCapture capture;
+    testing_support::KeshLogCapture capture;
     const int res = 0;
     KESH_CHECK_GT(res, 0, "MultiByteToWideChar return must be greater than 0");
     const bool joinable = false;
