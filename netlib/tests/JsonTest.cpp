@@ -46,6 +46,8 @@ TEST(NetlibJson, NumbersAndTheirFallbacks)
         EXPECT_DOUBLE_EQ(o.GetValue<double>(c.key), c.asDouble) << c.key;
     }
     EXPECT_EQ(o.GetValue<int64_t>("ten"), 30000000000ll);
+    EXPECT_EQ(o.GetValue<unsigned int>("huge"), 2147483648u);
+    EXPECT_EQ(o.GetValue<unsigned int>("neg"), 0u);
     EXPECT_TRUE(o.GetValue<bool>("t"));
     EXPECT_FALSE(o.GetValue<bool>("i"));
 }

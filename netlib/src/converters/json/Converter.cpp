@@ -97,6 +97,12 @@ int ConvertFromJsonValue<int>(const Json::Value& _value)
 }
 
 template <>
+unsigned int ConvertFromJsonValue<unsigned int>(const Json::Value& _value)
+{
+    return ToInteger<unsigned int>(_value, "uint");
+}
+
+template <>
 long ConvertFromJsonValue<long>(const Json::Value& _value)
 {
     return ToInteger<long>(_value, "int64");

@@ -43,6 +43,7 @@ template <class T>
 T ConvertFromJsonValue(const Json::Value& _value);
 
 template <> int ConvertFromJsonValue<int>(const Json::Value& _value);
+template <> unsigned int ConvertFromJsonValue<unsigned int>(const Json::Value& _value);
 template <> long ConvertFromJsonValue<long>(const Json::Value& _value);
 template <> long long ConvertFromJsonValue<long long>(const Json::Value& _value);
 template <> unsigned long ConvertFromJsonValue<unsigned long>(const Json::Value& _value);
