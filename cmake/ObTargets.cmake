@@ -16,11 +16,11 @@ set(OB_TEST_ENV
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
 
 function(ob_defaults target)
-  target_compile_options(${target} PRIVATE ${OB_WARNINGS})
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY")
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
   else()
+    target_compile_options(${target} PRIVATE ${OB_WARNINGS})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   endif()
 endfunction()
