@@ -131,8 +131,10 @@ bool CFileAccessPoints::LoadFile(const CPath& path, FileBuffer& buffer, int inde
         return point->Load(path, buffer);
     if (!search)
         return false;
+    // A position that does not hold the file is passed over without trying to open it: files are
+    // normally found in the last position, and each miss would log an open failure as an error.
     for (const auto& point : m_List)
-        if (point->Load(path, buffer))
+        if (point->Exists(path) && point->Load(path, buffer))
             return true;
     return false;
 }
