@@ -1,6 +1,7 @@
 #include "engine/core/CSettingsGroup.h"
 
 #include "engine/TextConv.h"
+#include "engine/core/CGameConfig.h"
 #include "engine/diag/CLog.h"
 #include "engine/fs/CFileAccessPoints.h"
 #include "engine/fs/CFileManager.h"
@@ -500,6 +501,7 @@ bool CSettingsGroup::LoadXml(const fs::CPath& path)
 {
     const std::string where = path.ToUtf8();
     diag::CLog::Instance().Write("core", 0, "CSettings::LoadXml loading %s", where.c_str());
+    CGameConfig::RegisterWithAccessPoints(); // the first use of the access points loads the configuration
     fs::CFileAccessPoints& points = fs::CFileAccessPoints::Instance();
     fs::FileBuffer buffer;
     bool ok = points.LoadFile(path, buffer, -1);
