@@ -39,7 +39,7 @@ private:
     size_t m_Count = 0;
 };
 
-struct Spec
+struct Directive
 {
     bool left = false;
     bool plus = false;
@@ -65,59 +65,59 @@ size_t Digits(uint64_t v, unsigned base, bool upper, WChar* out, size_t room)
 }
 
 // Lays out [sign][zeros][body] within the field width.
-void Field(Output& out, const Spec& spec, WChar sign, size_t zeros, const WChar* body, size_t bodyLength,
-           bool zeroPadAllowed)
+void Field(Output& out, const Directive& directive, WChar sign, size_t zeros, const WChar* body,
+           size_t bodyLength, bool zeroPadAllowed)
 {
     size_t length = (sign ? 1 : 0) + zeros + bodyLength;
-    size_t pad = spec.width > length ? spec.width - length : 0;
-    if (!spec.left && spec.zero && zeroPadAllowed)
+    size_t pad = directive.width > length ? directive.width - length : 0;
+    if (!directive.left && directive.zero && zeroPadAllowed)
     {
         zeros += pad;
         pad = 0;
     }
-    if (!spec.left)
+    if (!directive.left)
         out.Repeat(u' ', pad);
     if (sign)
         out.Put(sign);
     out.Repeat(u'0', zeros);
     out.Put(body, bodyLength);
-    if (spec.left)
+    if (directive.left)
         out.Repeat(u' ', pad);
 }
 
-void Integer(Output& out, const Spec& spec, uint64_t magnitude, bool negative, bool isSigned, unsigned base,
-             bool upper)
+void Integer(Output& out, const Directive& directive, uint64_t magnitude, bool negative, bool isSigned,
+             unsigned base, bool upper)
 {
     WChar digits[32];
     const size_t n = Digits(magnitude, base, upper, digits, 32);
-    const size_t minimum = spec.precision < 0 ? 1 : static_cast<size_t>(spec.precision);
+    const size_t minimum = directive.precision < 0 ? 1 : static_cast<size_t>(directive.precision);
     const size_t zeros = minimum > n ? minimum - n : 0;
     WChar sign = 0;
     if (negative)
         sign = u'-';
-    else if (isSigned && spec.plus)
+    else if (isSigned && directive.plus)
         sign = u'+';
-    else if (isSigned && spec.space)
+    else if (isSigned && directive.space)
         sign = u' ';
-    Field(out, spec, sign, zeros, digits + 32 - n, n, spec.precision < 0);
+    Field(out, directive, sign, zeros, digits + 32 - n, n, directive.precision < 0);
 }
 
-void Fixed(Output& out, const Spec& spec, double value)
+void Fixed(Output& out, const Directive& directive, double value)
 {
-    int precision = spec.precision < 0 ? 6 : spec.precision;
+    int precision = directive.precision < 0 ? 6 : directive.precision;
     if (precision > 9)
         precision = 9;
     WChar sign = 0;
     if (std::signbit(value))
         sign = u'-';
-    else if (spec.plus)
+    else if (directive.plus)
         sign = u'+';
-    else if (spec.space)
+    else if (directive.space)
         sign = u' ';
     if (!std::isfinite(value))
     {
         const WChar* text = std::isnan(value) ? u"nan" : u"inf";
-        Field(out, spec, sign, 0, text, 3, false);
+        Field(out, directive, sign, 0, text, 3, false);
         return;
     }
     const double magnitude = std::fabs(value);
@@ -151,7 +151,7 @@ void Fixed(Output& out, const Spec& spec, double value)
         for (size_t i = 0; i < n; ++i)
             body[length++] = digits[24 - n + i];
     }
-    Field(out, spec, sign, 0, body, length, true);
+    Field(out, directive, sign, 0, body, length, true);
 }
 
 } // namespace
@@ -170,17 +170,17 @@ WChar* WideFormat(WChar* buffer, size_t size, const WChar* format, va_list args)
             continue;
         }
         ++f;
-        Spec spec;
+        Directive directive;
         for (;; ++f)
         {
             if (*f == u'-')
-                spec.left = true;
+                directive.left = true;
             else if (*f == u'+')
-                spec.plus = true;
+                directive.plus = true;
             else if (*f == u' ')
-                spec.space = true;
+                directive.space = true;
             else if (*f == u'0')
-                spec.zero = true;
+                directive.zero = true;
             else if (*f != u'#')
                 break;
         }
@@ -189,17 +189,17 @@ WChar* WideFormat(WChar* buffer, size_t size, const WChar* format, va_list args)
             const int w = va_arg(args, int);
             if (w < 0)
             {
-                spec.left = true;
-                spec.width = static_cast<size_t>(-static_cast<int64_t>(w));
+                directive.left = true;
+                directive.width = static_cast<size_t>(-static_cast<int64_t>(w));
             }
             else
-                spec.width = static_cast<size_t>(w);
+                directive.width = static_cast<size_t>(w);
             ++f;
         }
         else
         {
             while (*f >= u'0' && *f <= u'9')
-                spec.width = spec.width * 10 + static_cast<size_t>(*f++ - u'0');
+                directive.width = directive.width * 10 + static_cast<size_t>(*f++ - u'0');
         }
         if (*f == u'.')
         {
@@ -207,7 +207,7 @@ WChar* WideFormat(WChar* buffer, size_t size, const WChar* format, va_list args)
             if (*f == u'*')
             {
                 const int p = va_arg(args, int);
-                spec.precision = p < 0 ? -1 : p;
+                directive.precision = p < 0 ? -1 : p;
                 ++f;
             }
             else
@@ -219,13 +219,13 @@ WChar* WideFormat(WChar* buffer, size_t size, const WChar* format, va_list args)
                         p = p * 10 + (*f - u'0');
                     ++f;
                 }
-                spec.precision = p;
+                directive.precision = p;
             }
         }
         while (*f == u'h' || *f == u'l' || *f == u'L')
         {
             if (*f == u'h')
-                spec.half = true;
+                directive.half = true;
             ++f;
         }
         const WChar conversion = *f;
@@ -238,10 +238,10 @@ WChar* WideFormat(WChar* buffer, size_t size, const WChar* format, va_list args)
         case u'i':
         {
             int64_t v = va_arg(args, int);
-            if (spec.half)
+            if (directive.half)
                 v = static_cast<int16_t>(v);
             const uint64_t magnitude = v < 0 ? static_cast<uint64_t>(-v) : static_cast<uint64_t>(v);
-            Integer(out, spec, magnitude, v < 0, true, 10, false);
+            Integer(out, directive, magnitude, v < 0, true, 10, false);
             break;
         }
         case u'u':
@@ -250,23 +250,23 @@ WChar* WideFormat(WChar* buffer, size_t size, const WChar* format, va_list args)
         case u'X':
         {
             uint64_t v = va_arg(args, unsigned);
-            if (spec.half)
+            if (directive.half)
                 v = static_cast<uint16_t>(v);
             const unsigned base = conversion == u'u' ? 10 : conversion == u'o' ? 8 : 16;
-            Integer(out, spec, v, false, false, base, conversion == u'X');
+            Integer(out, directive, v, false, false, base, conversion == u'X');
             break;
         }
         case u'p':
         {
             // A pointer is 64 bits here, so it is taken whole rather than as a 32-bit int.
             const auto v = reinterpret_cast<uintptr_t>(va_arg(args, void*));
-            Integer(out, spec, v, false, false, 16, false);
+            Integer(out, directive, v, false, false, 16, false);
             break;
         }
         case u'c':
         {
             const WChar c = static_cast<WChar>(va_arg(args, int) & 0xFFFF);
-            Field(out, spec, 0, 0, &c, 1, false);
+            Field(out, directive, 0, 0, &c, 1, false);
             break;
         }
         case u's':
@@ -275,13 +275,13 @@ WChar* WideFormat(WChar* buffer, size_t size, const WChar* format, va_list args)
             if (!s)
                 s = u"<NULL>";
             size_t n = 0;
-            while (s[n] && (spec.precision < 0 || n < static_cast<size_t>(spec.precision)))
+            while (s[n] && (directive.precision < 0 || n < static_cast<size_t>(directive.precision)))
                 ++n;
-            Field(out, spec, 0, 0, s, n, false);
+            Field(out, directive, 0, 0, s, n, false);
             break;
         }
         case u'f':
-            Fixed(out, spec, va_arg(args, double));
+            Fixed(out, directive, va_arg(args, double));
             break;
         case u'e':
         case u'E':
@@ -290,7 +290,7 @@ WChar* WideFormat(WChar* buffer, size_t size, const WChar* format, va_list args)
             (void)va_arg(args, double);
             break;
         case u'n':
-            if (spec.half)
+            if (directive.half)
                 *va_arg(args, short*) = static_cast<short>(out.Count());
             else
                 *va_arg(args, int*) = static_cast<int>(out.Count());
