@@ -139,9 +139,9 @@ TEST_F(TimeSystem, HandlesOwnAndCloneTheirTimers)
 
     CTimerHandle b;
     b.Assign(m_Time.CreateTimer(nullptr));
-    CTimer* old = b.Get();
+    ASSERT_EQ(m_Time.RootGroup()->m_Timers.size(), 1u);
     b = a; // destroys b's own timer, then holds a clone
-    EXPECT_FALSE(m_Time.IsTimer(old));
+    EXPECT_TRUE(m_Time.RootGroup()->m_Timers.empty());
     ASSERT_TRUE(b);
     EXPECT_NE(b.Get(), a.Get());
     EXPECT_EQ(b->m_Group, group);
