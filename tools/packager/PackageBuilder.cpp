@@ -200,6 +200,9 @@ bool PackageBuilder::WriteFile(const std::string& path, std::string& error) cons
     std::vector<uint8_t> bytes;
     if (!Build(bytes, error))
         return false;
+    const std::string folder = os::ParentFolder(path);
+    if (!folder.empty() && !os::IsFolder(folder))
+        os::CreateFolders(folder);
     if (!os::WriteFileAtomic(path, bytes.data(), bytes.size()))
         return error = "cannot write '" + path + "': " + std::strerror(os::LastError()), false;
     return true;
