@@ -10,7 +10,8 @@
 #include <map>
 #include <string>
 
-namespace {
+namespace
+{
 
 const char kIdA[] = "packages/interface/windows/map_window_01";
 const char kIdB[] = "packages/interface/windows/map_window_02";
@@ -61,7 +62,8 @@ public:
             const auto ob = m_Times.find(std::string("ObEqual/") + kind);
             const auto std = m_Times.find(std::string("StdEqual/") + kind);
             if (ob != m_Times.end() && std != m_Times.end() && std->second > 0)
-                std::printf("ratio ob::String / std::string (%s ids): %.2f\n", kind, ob->second / std->second);
+                std::printf("ratio ob::String / std::string (%s ids): %.2f\n", kind,
+                            ob->second / std->second);
         }
     }
 

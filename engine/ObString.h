@@ -15,7 +15,8 @@
 #include <string_view>
 #include <type_traits>
 
-namespace ob {
+namespace ob
+{
 
 template <typename T, size_t N> class String
 {
@@ -165,8 +166,7 @@ public:
         }
     }
     int Compare(const String& other) const noexcept { return Compare(other.m_Chars); }
-    int CompareCString(const char* text) const noexcept
-        requires std::is_same_v<T, char>
+    int CompareCString(const char* text) const noexcept requires std::is_same_v<T, char>
     {
         return Compare(text);
     }
@@ -255,7 +255,8 @@ using WideShortString = String<WChar, 124>;
 static_assert(sizeof(String<char, 88>) == 96);
 static_assert(sizeof(String<WChar, 124>) == 256);
 static_assert(std::is_standard_layout_v<String<char, 88>> && std::is_trivially_copyable_v<String<char, 88>>);
-static_assert(std::is_standard_layout_v<String<WChar, 124>> && std::is_trivially_copyable_v<String<WChar, 124>>);
+static_assert(std::is_standard_layout_v<String<WChar, 124>> &&
+              std::is_trivially_copyable_v<String<WChar, 124>>);
 static_assert(offsetof(ShortString, m_Length) == 0 && offsetof(ShortString, m_Capacity) == 2 &&
               offsetof(ShortString, m_Hash) == 4 && offsetof(ShortString, m_Reserved) == 6 &&
               offsetof(ShortString, m_Chars) == 8);

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
-namespace ob {
+namespace ob
+{
 
-namespace {
+namespace
+{
 
 template <typename C> std::basic_string_view<C> UpToZero(std::basic_string_view<C> text)
 {

@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 
-namespace ob {
+namespace ob
+{
 
 WString AnsiToWide(std::string_view text);
 std::string WideToAnsi(WStringView text);

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-namespace ob {
+namespace ob
+{
 
 using WChar = char16_t;
 using WString = std::u16string;

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdint>
 
-namespace ob {
+namespace ob
+{
 
-namespace {
+namespace
+{
 
 class Output
 {

@@ -13,7 +13,8 @@
 #include <cstdarg>
 #include <cstddef>
 
-namespace ob {
+namespace ob
+{
 
 // Writes at most size - 1 characters and always a terminator (nothing at all when size is 0).
 // Returns buffer.

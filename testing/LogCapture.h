@@ -8,12 +8,14 @@
 
 #include <string>
 
-namespace testing_support {
+namespace testing_support
+{
 
 class LogCapture
 {
 public:
-    explicit LogCapture(const std::string& path, os::IClock& clock = os::SystemClock(), std::FILE* errors = stderr)
+    explicit LogCapture(const std::string& path, os::IClock& clock = os::SystemClock(),
+                        std::FILE* errors = stderr)
         : m_Path(path), m_Log(ob::fs::CPath::FromUtf8(path), clock, errors)
     {
         m_Previous = ob::diag::CLog::ReplaceInstance(&m_Log);
@@ -35,7 +37,8 @@ public:
     {
         const std::string text = Text();
         size_t n = 0;
-        for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
+        for (size_t at = text.find(needle); at != std::string::npos;
+             at = text.find(needle, at + needle.size()))
             ++n;
         return n;
     }

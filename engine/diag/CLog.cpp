@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
-namespace ob::diag {
+namespace ob::diag
+{
 
-namespace {
+namespace
+{
 
 std::atomic<CLog*> g_Replacement{nullptr};
 
@@ -49,7 +51,8 @@ CLog& CLog::Instance()
     // Never destroyed: static destructors of other parts may still log while the process ends, and
     // the C library flushes and closes the stream at exit.
     alignas(CLog) static unsigned char storage[sizeof(CLog)];
-    static CLog* log = [] {
+    static CLog* log = []
+    {
         std::string temp = os::TempFolder();
         if (temp.empty() || temp.back() != '/')
             temp.push_back('/');
@@ -77,18 +80,17 @@ CLog::~CLog()
 
 bool CLog::Open(const fs::CPath& path)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        if (m_Reopened)
-            return false;
-        m_StartTick = static_cast<uint32_t>(m_Clock.NowMs());
-        if (m_File)
-            std::fclose(m_File);
-        m_File = OpenFile(path);
-        m_PathNow = path;
-        m_Reopened = m_File != nullptr;
-    }
-    Write("log", 1, "log created");
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (m_Reopened)
+        return false;
+    m_StartTick = static_cast<uint32_t>(m_Clock.NowMs());
+    if (m_File)
+        std::fclose(m_File);
+    m_File = OpenFile(path);
+    m_PathNow = path;
+    m_Reopened = m_File != nullptr;
+    // Under the same lock, so that no other thread's line comes first.
+    WriteLineLocked("log", 1, "log created");
     return m_Reopened;
 }
 
@@ -122,13 +124,18 @@ void CLog::WriteWide(const char* channel, int level, const WChar* format, ...)
 void CLog::WriteLine(const char* channel, int level, const std::string& text)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
+    WriteLineLocked(channel, level, text);
+}
+
+void CLog::WriteLineLocked(const char* channel, int level, const std::string& text)
+{
     if (!m_File)
         return;
     const uint32_t t = static_cast<uint32_t>(m_Clock.NowMs()) - m_StartTick;
     char prefix[160];
     std::snprintf(prefix, sizeof prefix, "[%02i:%02i:%02i:%03i][%s][%i]: ", static_cast<int>(t / 3600000),
-                  static_cast<int>(t / 60000 % 60), static_cast<int>(t / 1000 % 60), static_cast<int>(t % 1000),
-                  channel ? channel : "", level);
+                  static_cast<int>(t / 60000 % 60), static_cast<int>(t / 1000 % 60),
+                  static_cast<int>(t % 1000), channel ? channel : "", level);
     std::fputs(prefix, m_File);
     std::fwrite(text.data(), 1, text.size(), m_File);
     std::fputc('\n', m_File);
@@ -181,7 +188,8 @@ int ShowMessage(int level, const char* caption, const char* format, ...)
     log.Flush();
     if (level < 2)
         return 0;
-    os::ShowMessageBox(safeCaption, text, level >= 3 ? os::MessageBoxKind::Error : os::MessageBoxKind::Warning);
+    os::ShowMessageBox(safeCaption, text,
+                       level >= 3 ? os::MessageBoxKind::Error : os::MessageBoxKind::Warning);
     return 1;
 }
 

@@ -16,7 +16,8 @@
 #include <cstdio>
 #include <mutex>
 
-namespace ob::diag {
+namespace ob::diag
+{
 
 class CLog
 {
@@ -52,6 +53,7 @@ public:
 
 private:
     void WriteLine(const char* channel, int level, const std::string& text);
+    void WriteLineLocked(const char* channel, int level, const std::string& text);
 
     mutable std::mutex m_Lock;
     os::IClock& m_Clock;
@@ -65,6 +67,7 @@ private:
 
 // Logs caption and text on channel "message" and, from level 2, shows a modal message box with
 // them. The text is cut to 2,047 bytes. Returns 1 (OK) when a box was shown, else 0.
-int ShowMessage(int level, const char* caption, const char* format, ...) __attribute__((format(printf, 3, 4)));
+int ShowMessage(int level, const char* caption, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 
 } // namespace ob::diag

@@ -10,9 +10,11 @@
 #include <cstdarg>
 #include <new>
 
-namespace ob::fs {
+namespace ob::fs
+{
 
-namespace {
+namespace
+{
 
 constexpr size_t kFileRecords = 1024;
 constexpr size_t kMappingRecords = 256;
@@ -299,15 +301,16 @@ FileEntryList CFileManager::Enumerate(const CPath& folder, WStringView mask, boo
     return EnumerateFolder(WideToUtf8(text), folder.m_AccessPoint, mask, recursive, filesOnly);
 }
 
-FileEntryList CFileManager::EnumerateFolder(const std::string& folderText, int32_t accessPoint, WStringView mask,
-                                            bool recursive, bool filesOnly)
+FileEntryList CFileManager::EnumerateFolder(const std::string& folderText, int32_t accessPoint,
+                                            WStringView mask, bool recursive, bool filesOnly)
 {
     FileEntryList out;
     std::vector<os::FolderEntry> entries;
     if (!os::ListFolder(folderText, entries))
     {
         const int error = os::LastError();
-        const std::string shown = folderText.size() > 1 ? folderText.substr(0, folderText.size() - 1) : folderText;
+        const std::string shown =
+            folderText.size() > 1 ? folderText.substr(0, folderText.size() - 1) : folderText;
         LogError("FindFirstFileW for path and mask \"%s/%s\". GetLastError = %d", shown.c_str(),
                  WideToUtf8(mask).c_str(), error);
         if (recursive)
@@ -331,7 +334,8 @@ FileEntryList CFileManager::EnumerateFolder(const std::string& folderText, int32
         {
             if (entry.isHidden || !entry.isFolder || entry.isLink)
                 continue;
-            FileEntryList sub = EnumerateFolder(folderText + entry.name + "/", accessPoint, mask, true, filesOnly);
+            FileEntryList sub =
+                EnumerateFolder(folderText + entry.name + "/", accessPoint, mask, true, filesOnly);
             out.insert(out.end(), std::make_move_iterator(sub.begin()), std::make_move_iterator(sub.end()));
         }
     }
@@ -345,7 +349,8 @@ bool CFileManager::SetCurrentDirectory(CPath& path)
         return true;
     const int error = os::LastError();
     if (m_LogErrors == 1)
-        diag::CLog::Instance().WriteWide("CFileManager", 3, u"SetCurrentDirectoryW for path \"%s\". GetLastError = %d",
+        diag::CLog::Instance().WriteWide("CFileManager", 3,
+                                         u"SetCurrentDirectoryW for path \"%s\". GetLastError = %d",
                                          path.m_Path.c_str(), error);
     return false;
 }
@@ -443,9 +448,7 @@ bool CFileManager::LoadFromPackage(const CPath&, FileBuffer&, int)
     return false;
 }
 
-void CFileManager::ReleasePlatformBuffer(FileBuffer&)
-{
-}
+void CFileManager::ReleasePlatformBuffer(FileBuffer&) {}
 
 bool CFileManager::DeleteDirectoryTree(const CPath& path)
 {

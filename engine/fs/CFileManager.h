@@ -20,7 +20,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace ob::fs {
+namespace ob::fs
+{
 
 // Bits of the open mode. Read is always granted; write opens for reading and writing; create makes
 // a new file or empties an existing one (without it the file must exist).
@@ -115,7 +116,8 @@ public:
     // not known.
     virtual CPath ModuleFolder();
     // Application packages of other platforms: nothing here.
-    virtual FileEntryList EnumerateInPackage(const CPath& folder, WStringView mask, bool recursive, int package);
+    virtual FileEntryList EnumerateInPackage(const CPath& folder, WStringView mask, bool recursive,
+                                             int package);
     virtual bool ExistsInPackage(const CPath& path, int package);
     virtual bool LoadFromPackage(const CPath& path, FileBuffer& buffer, int package);
     virtual void ReleasePlatformBuffer(FileBuffer& buffer);

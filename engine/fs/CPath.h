@@ -9,14 +9,17 @@
 #include <string>
 #include <string_view>
 
-namespace ob::fs {
+namespace ob::fs
+{
 
 class CPath
 {
 public:
     CPath() = default;
     CPath(WString path, int32_t accessPoint = 0) : m_Path(std::move(path)), m_AccessPoint(accessPoint) {}
-    CPath(const WChar* path, int32_t accessPoint = 0) : m_Path(path ? path : u""), m_AccessPoint(accessPoint) {}
+    CPath(const WChar* path, int32_t accessPoint = 0) : m_Path(path ? path : u""), m_AccessPoint(accessPoint)
+    {
+    }
     static CPath FromUtf8(std::string_view path, int32_t accessPoint = 0)
     {
         return CPath(Utf8ToWide(path), accessPoint);

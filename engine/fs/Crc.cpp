@@ -4,9 +4,11 @@
 
 #include <array>
 
-namespace ob::fs {
+namespace ob::fs
+{
 
-namespace {
+namespace
+{
 
 constexpr std::array<uint32_t, 256> MakeTable()
 {

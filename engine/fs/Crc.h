@@ -7,7 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace ob::fs {
+namespace ob::fs
+{
 
 uint32_t ComputeCrc32(const void* data, size_t count);
 // The CRC of a whole file (mapped); 0xFFFFFFFF when it cannot be mapped (missing, or empty).

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-namespace ob::fs {
+namespace ob::fs
+{
 
 enum FileBufferKind : uint32_t
 {

@@ -9,7 +9,8 @@
 #include <list>
 #include <mutex>
 
-namespace ob::fs {
+namespace ob::fs
+{
 
 template <typename T> class StaticElementContainer
 {
@@ -22,10 +23,11 @@ public:
         std::lock_guard<std::mutex> lock(m_Lock);
         if (m_Free.empty())
         {
-            diag::CLog::Instance().Write("StaticElementContainer", 2,
-                                         "no free element for type \"%s\", consider resize StaticElementContainer "
-                                         "for this type. Now creating element manually",
-                                         m_TypeName);
+            diag::CLog::Instance().Write(
+                "StaticElementContainer", 2,
+                "no free element for type \"%s\", consider resize StaticElementContainer "
+                "for this type. Now creating element manually",
+                m_TypeName);
             m_Free.emplace_back();
         }
         m_InUse.splice(m_InUse.begin(), m_Free, m_Free.begin());

@@ -5,11 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace ob::mt {
-
-CThreadPool::CThreadPool() : m_WorkerSlots(std::max(1u, std::thread::hardware_concurrency()))
+namespace ob::mt
 {
-}
+
+CThreadPool::CThreadPool() : m_WorkerSlots(std::max(1u, std::thread::hardware_concurrency())) {}
 
 CThreadPool::~CThreadPool()
 {
@@ -51,7 +50,8 @@ bool CThreadPool::Cancel(int32_t id)
         return false;
     {
         std::lock_guard<std::mutex> lock(m_QueueLock);
-        const auto it = std::find_if(m_Queue.begin(), m_Queue.end(), [id](const Queued& q) { return q.m_Id == id; });
+        const auto it =
+            std::find_if(m_Queue.begin(), m_Queue.end(), [id](const Queued& q) { return q.m_Id == id; });
         if (it != m_Queue.end())
         {
             m_Queue.erase(it);
@@ -82,7 +82,8 @@ bool CThreadPool::Wait(int32_t id)
             if (!m_WorkerLockReady)
                 return false;
             std::lock_guard<std::mutex> lock(m_WorkerLock);
-            if (std::none_of(m_Workers.begin(), m_Workers.end(), [id](const Worker& w) { return w.m_TaskId == id; }))
+            if (std::none_of(m_Workers.begin(), m_Workers.end(),
+                             [id](const Worker& w) { return w.m_TaskId == id; }))
                 return true;
         }
         os::SleepMs(1);

@@ -14,7 +14,8 @@
 #include <thread>
 #include <vector>
 
-namespace ob::mt {
+namespace ob::mt
+{
 
 class CThreadPool
 {

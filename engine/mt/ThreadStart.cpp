@@ -4,7 +4,8 @@
 #include <system_error>
 #include <thread>
 
-namespace ob::core {
+namespace ob::core
+{
 
 uint32_t ThreadStartTrampoline(void* block)
 {

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-namespace ob::core {
+namespace ob::core
+{
 
 // What a new thread runs; allocated with malloc and owned by the new thread once it starts.
 struct ThreadStartBlock

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using Narrow = ob::String<char, 88>;
 using Wide = ob::String<ob::WChar, 124>;
@@ -167,7 +168,8 @@ TEST(ObText, DecodingAndFormattingCases)
         {"format cut to size", [] { return Format(4, u"abcdef"); }, U"abc"},
         {"format two-digit", [] { return Format(64, u"%02d:%02d", 5, 7); }, U"05:07"},
         {"format percent", [] { return Format(64, u"%%"); }, U"%"},
-        {"format null string", [] { return Format(64, u"%s", static_cast<const char16_t*>(nullptr)); }, U"<NULL>"},
+        {"format null string", [] { return Format(64, u"%s", static_cast<const char16_t*>(nullptr)); },
+         U"<NULL>"},
         {"format e prints nothing", [] { return Format(64, u"%e %d", 1.5, 7); }, U" 7"},
         {"format .2f", [] { return Format(64, u"%.2f", 1.05); }, U"1.05"},
         {"format f default", [] { return Format(64, u"%f", 2.5); }, U"2.500000"},
@@ -175,7 +177,8 @@ TEST(ObText, DecodingAndFormattingCases)
         {"format c low bits", [] { return Format(64, u"%c", 0x12340041); }, U"A"},
         {"format wide string", [] { return Format(64, u"[%-4s|%.2s]", u"ab", u"xyz"); }, U"[ab  |xy]"},
         {"format flags", [] { return Format(64, u"%+d % d %5.3d %-3d|", 4, 4, -7, 1); }, U"+4  4  -007 1  |"},
-        {"format hex and octal", [] { return Format(64, u"%x %X %o %u", 255, 255, 8, 3000000000u); }, U"ff FF 10 3000000000"},
+        {"format hex and octal", [] { return Format(64, u"%x %X %o %u", 255, 255, 8, 3000000000u); },
+         U"ff FF 10 3000000000"},
         {"format h", [] { return Format(64, u"%hd %hu", 0x1FFFF, 0x1FFFF); }, U"-1 65535"},
         {"format star", [] { return Format(64, u"%*d|%.*f", -3, 1, 1, 0.25); }, U"1  |0.3"},
         {"format f carry", [] { return Format(64, u"%.2f %08.3f", 0.999, -3.14159); }, U"1.00 -003.142"},
@@ -200,7 +203,9 @@ TEST(ObText, PercentNAndSprintf)
 TEST(ObText, ConversionsSubstituteBadInput)
 {
     EXPECT_EQ(ob::Utf8ToWide("h\xC3\xA9"), u"h\u00E9");
-    EXPECT_EQ(ob::Utf8ToWide("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(ob::Utf8ToWide("a\xFF"
+                             "b"),
+              u"a\uFFFDb");
     EXPECT_EQ(ob::Utf8ToWide("a\xE2\x82"), u"a\uFFFD\uFFFD");
     EXPECT_EQ(ob::WideToUtf8(u"x\xD800y"), "x\xEF\xBF\xBDy");
     EXPECT_EQ(ob::WideToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");

@@ -11,7 +11,8 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using ob::fs::CPath;
 using testing_support::TempDir;
@@ -74,7 +75,8 @@ TEST_F(Log, MovesOnceAndRestartsItsClock)
     log.Write("app", 1, "after the move");
     EXPECT_FALSE(log.Open(PathOf("other.oblog")));
     log.Flush();
-    EXPECT_EQ(Lines(Read("startup.oblog")), (std::vector<std::string>{"[00:00:00:900][app][1]: before the move"}));
+    EXPECT_EQ(Lines(Read("startup.oblog")),
+              (std::vector<std::string>{"[00:00:00:900][app][1]: before the move"}));
     EXPECT_EQ(Lines(Read("log.oblog")), (std::vector<std::string>{"[00:00:00:000][log][1]: log created",
                                                                   "[00:00:00:025][app][1]: after the move"}));
     EXPECT_FALSE(os::PathExists(m_Dir / "other.oblog"));
@@ -95,7 +97,8 @@ TEST_F(Log, FailedMoveDropsLinesUntilAMoveSucceeds)
 TEST_F(Log, WideLinesAreWrittenAsUtf8)
 {
     ob::diag::CLog log(PathOf("startup.oblog"), m_Clock);
-    log.WriteWide("CFileManager", 1, u"SetCurrentDirectoryW for path \"%s\". GetLastError = %d", u"caf\u00E9", 2);
+    log.WriteWide("CFileManager", 1, u"SetCurrentDirectoryW for path \"%s\". GetLastError = %d", u"caf\u00E9",
+                  2);
     log.Flush();
     EXPECT_EQ(Read("startup.oblog"), "[00:00:00:000][CFileManager][1]: SetCurrentDirectoryW for path "
                                      "\"caf\xC3\xA9\". GetLastError = 2\n");
@@ -104,7 +107,8 @@ TEST_F(Log, WideLinesAreWrittenAsUtf8)
 TEST_F(Log, ThreadsWriteWholeLines)
 {
     ob::diag::CLog log(PathOf("startup.oblog"));
-    const auto writer = [&log](int id) {
+    const auto writer = [&log](int id)
+    {
         for (int i = 0; i < 10000; ++i)
             log.Write("mt", 0, "thread %d line %d of a longer text to widen the window", id, i);
     };
@@ -114,7 +118,8 @@ TEST_F(Log, ThreadsWriteWholeLines)
     log.Flush();
     const std::vector<std::string> lines = Lines(Read("startup.oblog"));
     ASSERT_EQ(lines.size(), 20000u);
-    const std::regex whole(R"(\[\d\d:\d\d:\d\d:\d\d\d\]\[mt\]\[0\]: thread [12] line \d+ of a longer text to widen the window)");
+    const std::regex whole(
+        R"(\[\d\d:\d\d:\d\d:\d\d\d\]\[mt\]\[0\]: thread [12] line \d+ of a longer text to widen the window)");
     size_t good = 0;
     for (const std::string& line : lines)
         good += std::regex_match(line, whole) ? 1 : 0;
@@ -146,8 +151,8 @@ TEST_F(ShowMessageTest, LogsAlwaysAndShowsFromLevelTwo)
     testing_support::LogCapture capture(m_Dir / "startup.oblog", m_Clock);
     ob::diag::ShowMessage(1, "Data", "bad value %d", 5);
     EXPECT_TRUE(m_Box.shown.empty());
-    EXPECT_EQ(Lines(capture.Text()),
-              (std::vector<std::string>{"[00:00:00:000][message][1]: caption: Data", "message: bad value 5"}));
+    EXPECT_EQ(Lines(capture.Text()), (std::vector<std::string>{"[00:00:00:000][message][1]: caption: Data",
+                                                               "message: bad value 5"}));
 
     EXPECT_EQ(ob::diag::ShowMessage(2, "Warning", "disk %s", "full"), 1);
     ASSERT_EQ(m_Box.shown.size(), 1u);

@@ -9,7 +9,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 using ob::fs::CFileManager;
 using ob::fs::CPath;
@@ -25,11 +26,16 @@ TEST(JoinPath, Cases)
         const char16_t* expected;
     };
     const Case cases[] = {
-        {u"C:\\a\\", u"b", u"C:\\a/b"},   {u"C:\\a\\\\", u"b", u"C:\\a\\b"}, {u"", u"b", u"b"},
-        {u"/", u"b", u"b"},               {u"data", u"x.xml", u"data/x.xml"}, {u"data/", u"x.xml", u"data/x.xml"},
+        {u"C:\\a\\", u"b", u"C:\\a/b"},
+        {u"C:\\a\\\\", u"b", u"C:\\a\\b"},
+        {u"", u"b", u"b"},
+        {u"/", u"b", u"b"},
+        {u"data", u"x.xml", u"data/x.xml"},
+        {u"data/", u"x.xml", u"data/x.xml"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ob::fs::JoinPath(CPath(c.folder), c.name).m_Path, c.expected) << std::string(ob::WideToUtf8(c.folder));
+        EXPECT_EQ(ob::fs::JoinPath(CPath(c.folder), c.name).m_Path, c.expected)
+            << std::string(ob::WideToUtf8(c.folder));
     EXPECT_EQ(ob::fs::JoinPath(CPath(u"dir", 4), u"f").m_AccessPoint, 4);
 }
 
@@ -82,7 +88,8 @@ TEST_F(FileManager, OpenReadWriteSeekAndSize)
 
     // Without the create bit the file must exist.
     EXPECT_EQ(m_Files.Open(P("missing.bin"), ob::fs::kOpenWrite), nullptr);
-    EXPECT_EQ(m_Log->Count("][CFileManager][3]: open \"" + (m_Dir / "missing.bin") + "\". GetLastError = 2\n"), 1u);
+    EXPECT_EQ(
+        m_Log->Count("][CFileManager][3]: open \"" + (m_Dir / "missing.bin") + "\". GetLastError = 2\n"), 1u);
     EXPECT_EQ(m_Log->Count("seek. GetLastError = 22"), 1u);
 }
 
@@ -105,7 +112,8 @@ TEST_F(FileManager, MapsBytesAndRefusesEmptyFiles)
     FileBuffer buffer;
     ASSERT_TRUE(m_Files.Map(P("data.bin"), buffer));
     EXPECT_EQ(buffer.m_Kind, ob::fs::kFileBufferMapping);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.m_Data), buffer.m_Size), std::string("a\0bc", 4));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.m_Data), buffer.m_Size),
+              std::string("a\0bc", 4));
     EXPECT_EQ(m_Files.FreeMappingRecords(), 255u);
     m_Files.Unmap(buffer);
     EXPECT_EQ(buffer.m_Data, nullptr);
@@ -148,18 +156,24 @@ TEST_F(FileManager, ListingSkipsHiddenEntriesAndRecurses)
 
     EXPECT_EQ(Names(m_Files.Enumerate(P("tree"), u"*.xml", false, true)),
               (std::vector<std::string>{"tree/A.XML", "tree/b.xml"}));
-    EXPECT_EQ(Names(m_Files.Enumerate(P("tree"), u"*", false, false)),
-              (std::vector<std::string>{"tree/A.XML", "tree/b.xml", "tree/link/", "tree/notes.txt", "tree/sub/"}));
-    EXPECT_EQ(Names(m_Files.Enumerate(P("tree/"), u"*.xml", true, true)),
-              (std::vector<std::string>{"tree/A.XML", "tree/b.xml", "tree/sub/c.xml", "tree/sub/deeper/d.xml"}));
+    EXPECT_EQ(
+        Names(m_Files.Enumerate(P("tree"), u"*", false, false)),
+        (std::vector<std::string>{"tree/A.XML", "tree/b.xml", "tree/link/", "tree/notes.txt", "tree/sub/"}));
+    EXPECT_EQ(
+        Names(m_Files.Enumerate(P("tree/"), u"*.xml", true, true)),
+        (std::vector<std::string>{"tree/A.XML", "tree/b.xml", "tree/sub/c.xml", "tree/sub/deeper/d.xml"}));
     EXPECT_EQ(Names(m_Files.Enumerate(P("tree"), u"?.xml", true, false)).size(), 4u);
     const FileEntryList withPoint = m_Files.Enumerate(CPath(P("tree").m_Path, 3), u"b.*", false, true);
     ASSERT_EQ(withPoint.size(), 1u);
     EXPECT_EQ(withPoint[0].m_Path.m_AccessPoint, 3);
 
     EXPECT_TRUE(m_Files.Enumerate(P("none"), u"*.xml", true, true).empty());
-    EXPECT_EQ(m_Log->Count("FindFirstFileW for path and mask \"" + (m_Dir / "none") + "/*.xml\". GetLastError = 2"), 1u);
-    EXPECT_EQ(m_Log->Count("FindFirstFileW for path and mask \"" + (m_Dir / "none") + "/*\". GetLastError = 2"), 1u);
+    EXPECT_EQ(
+        m_Log->Count("FindFirstFileW for path and mask \"" + (m_Dir / "none") + "/*.xml\". GetLastError = 2"),
+        1u);
+    EXPECT_EQ(
+        m_Log->Count("FindFirstFileW for path and mask \"" + (m_Dir / "none") + "/*\". GetLastError = 2"),
+        1u);
 }
 
 TEST_F(FileManager, EmptyFolderListsTheWorkingFolder)
@@ -174,7 +188,8 @@ TEST_F(FileManager, EmptyFolderListsTheWorkingFolder)
     EXPECT_EQ(list[0].m_Path.m_Path, u"./here.txt");
 
     EXPECT_FALSE(m_Files.SetCurrentDirectory(P("missing")));
-    EXPECT_EQ(m_Log->Count("SetCurrentDirectoryW for path \"" + (m_Dir / "missing") + "\". GetLastError = 2"), 1u);
+    EXPECT_EQ(m_Log->Count("SetCurrentDirectoryW for path \"" + (m_Dir / "missing") + "\". GetLastError = 2"),
+              1u);
 }
 
 TEST_F(FileManager, PoolGrowsPastItsSizeWithOneWarning)
@@ -187,9 +202,10 @@ TEST_F(FileManager, PoolGrowsPastItsSizeWithOneWarning)
         open.push_back(m_Files.Open(CPath::FromUtf8(path), ob::fs::kOpenRead));
         ASSERT_NE(open.back(), nullptr) << i;
     }
-    EXPECT_EQ(m_Log->Count("[StaticElementContainer][2]: no free element for type \"FileDescription\", consider "
-                           "resize StaticElementContainer for this type. Now creating element manually\n"),
-              1u);
+    EXPECT_EQ(
+        m_Log->Count("[StaticElementContainer][2]: no free element for type \"FileDescription\", consider "
+                     "resize StaticElementContainer for this type. Now creating element manually\n"),
+        1u);
     for (auto* file : open)
         m_Files.Close(file);
     EXPECT_EQ(m_Files.FreeFileRecords(), 1025u);

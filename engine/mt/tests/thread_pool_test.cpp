@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <thread>
 
-namespace {
+namespace
+{
 
 using ob::mt::CThreadPool;
 
@@ -79,7 +80,8 @@ TEST(ThreadStart, TrampolineRunsTheFunctionOnANewThread)
     // Static: the detached thread may still be leaving Event::Set when the wait below returns.
     static Seen seen;
     ASSERT_TRUE(ob::core::StartThread(
-        [](void* arg) {
+        [](void* arg)
+        {
             auto* s = static_cast<Seen*>(arg);
             s->thread = std::this_thread::get_id();
             s->value = 42;
