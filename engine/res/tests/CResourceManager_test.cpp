@@ -1,6 +1,7 @@
 #include "engine/res/CResourceManager.h"
 #include "engine/res/CPackage.h"
 #include "engine/res/CPackagesHolder.h"
+#include "engine/fs/CFileAccessPoints.h"
 
 #include "ResTestSupport.h"
 #include "os/file.h"
@@ -16,6 +17,16 @@ using namespace ob::res;
 using res_test::AssetSpec;
 using res_test::MakePackage;
 using res_test::RecordingFactory;
+
+// Without a configuration both access points read the working folder, and each package would be
+// found twice. The tests run with a shared data folder that does not exist: only the working folder.
+ob::fs::AccessPointFolders NoSharedFolder()
+{
+    ob::fs::AccessPointFolders folders;
+    folders.m_SharedFolder = ob::fs::CPath(u"/nonexistent/ob_res_tests/shared");
+    return folders;
+}
+const bool kFoldersSet = (ob::fs::CFileAccessPoints::SetFolderSource(&NoSharedFolder), true);
 
 ob::ShortString S(const char* text)
 {
