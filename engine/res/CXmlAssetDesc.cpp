@@ -108,11 +108,10 @@ bool CXmlAssetDesc::OnAttribute(XmlElementRecord* stack, int level, const XmlTex
 
 bool CXmlAssetDesc::OnElementEnd()
 {
-    bool result = true;
     if (m_Flags & kFlagInside)
-        result = OnEnd();
+        OnEnd();
     m_Flags &= ~uint32_t(kFlagInside);
-    (void)result;
+    // Once the wanted element was read the parse ends here.
     return (m_Flags & kFlagFound) == 0;
 }
 

@@ -237,4 +237,38 @@ TEST_F(Package, AssetWithoutFactoryIsSkipped)
     EXPECT_EQ(m_Factory.events.back(), "release:a");
 }
 
+// A description class whose record is longer than the base one.
+class LongDesc : public CCommonAssetDesc
+{
+public:
+    using CCommonAssetDesc::CCommonAssetDesc;
+    void GetRecordSize(uint32_t& size) const override { size = 600; }
+};
+
+class LongRecordFactory : public RecordingFactory
+{
+public:
+    LongRecordFactory() : RecordingFactory("Long") {}
+    CXmlAssetDesc* CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
+                                   const ob::ShortString& type) override
+    {
+        return new LongDesc(type, id, profile);
+    }
+};
+
+TEST_F(Package, ShortTypeSpecificRecordIsSkipped)
+{
+    // The last record of the file is a base record only: the long class cannot read it.
+    const auto bytes = MakePackage("p", {"low"}, {AssetSpec{"a", "File", {}}, AssetSpec{"long", "Long", {}}});
+    LongRecordFactory longFactory;
+    CPackage package(ob::ShortString("profile1"));
+    ob::fs::FileBuffer buffer{bytes.data(), static_cast<uint32_t>(bytes.size()), ob::fs::kFileBufferLent};
+    ASSERT_EQ(package.OpenBuffer(buffer), kResOk);
+    EXPECT_EQ(package.Load(false), kResOk);
+    EXPECT_EQ(package.GetState(), CPackage::kLoaded);
+    EXPECT_EQ(m_Factory.events, (std::vector<std::string>{"new:a"}));
+    EXPECT_TRUE(longFactory.events.empty());
+    EXPECT_EQ(m_Log.Count("[res][3]: Package 'p': the description of asset 'long' is malformed"), 1u);
+}
+
 } // namespace
