@@ -5,7 +5,9 @@
 
 #include <zmq.hpp>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -43,7 +45,22 @@ public:
     explicit Subscriber(int port)
     {
         m_Socket.set(zmq::sockopt::subscribe, "");
+        zmq_socket_monitor(m_Socket.handle(), "inproc://subscriber-monitor", ZMQ_EVENT_HANDSHAKE_SUCCEEDED);
+        m_Monitor.connect("inproc://subscriber-monitor");
         m_Socket.connect("tcp://127.0.0.1:" + std::to_string(port));
+    }
+    // Waits for the handshake with the publisher, then a little for the subscription to reach it:
+    // a PUB socket drops what it sends before it knows of a subscriber.
+    bool WaitSubscribed(int timeoutMs)
+    {
+        m_Monitor.set(zmq::sockopt::rcvtimeo, timeoutMs);
+        zmq::message_t event;
+        if (!m_Monitor.recv(event))
+            return false;
+        zmq::message_t address;
+        (void)m_Monitor.recv(address);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return true;
     }
     std::optional<std::string> Receive(int timeoutMs)
     {
@@ -57,6 +74,7 @@ public:
 private:
     zmq::context_t m_Context{1};
     zmq::socket_t m_Socket{m_Context, zmq::socket_type::sub};
+    zmq::socket_t m_Monitor{m_Context, zmq::socket_type::pair};
 };
 
 } // namespace bridge_test

@@ -65,6 +65,16 @@ protected:
         return static_cast<size_t>(std::distance(std::sregex_iterator(log.begin(), log.end(), re), std::sregex_iterator()));
     }
 
+    // The count once it reached the expected one, or what it is at the time-out.
+    size_t WaitForCount(const std::string& pattern, size_t expected, int timeoutMs = 20000)
+    {
+        const uint64_t deadline = os::MonotonicMs() + static_cast<uint64_t>(timeoutMs);
+        size_t n;
+        while ((n = CountInLog(pattern)) < expected && os::MonotonicMs() < deadline)
+            os::SleepMs(20);
+        return n;
+    }
+
     testing_support::TempDir m_Dir;
     testing_support::ChildProcess m_Bridge;
 };
@@ -97,7 +107,7 @@ TEST_F(BridgeProgramTest, FromAnEmptyFolderItServesAndPublishesEveryRequest)
     ASSERT_EQ(WaitForFile("Portmark.bin", "10600 9600\r\n"), "10600 9600\r\n");
     ASSERT_TRUE(WaitForLog("Try Start HTTP server on 10600"));
     Subscriber shell(9600);
-    os::SleepMs(500); // the subscription reaches the publisher
+    ASSERT_TRUE(shell.WaitSubscribed(10000));
 
     const std::string reply = Exchange(10600, "GET /wcall/Open?x=1&y=two HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     const std::regex head("HTTP/1\\.1 202 OK\n"
@@ -129,7 +139,7 @@ TEST_F(BridgeProgramTest, FromAnEmptyFolderItServesAndPublishesEveryRequest)
                            "Recive request /wcall/Open\r\n\r\n"));
     EXPECT_TRUE(WaitForLog(" INFO " + kTime + " General->UnName_0 ZMQPublisher::Start Started on 9600\r\n\r\n"));
     EXPECT_TRUE(WaitForLog(" INFO " + kTime + " General F2PLogSource::AddLogger Add inner logger UnName_1\r\n"));
-    EXPECT_EQ(CountInLog("ZMQPublisher::PublishMessage Send message \r\n\\{"), 9u);
+    EXPECT_EQ(WaitForCount("ZMQPublisher::PublishMessage Send message \r\n\\{", 9), 9u);
     EXPECT_TRUE(m_Bridge.Running());
     EXPECT_NE(m_Dir.Read("output.txt").find(" General main Try Start HTTP server on 10600\n"), std::string::npos);
 }
@@ -143,6 +153,7 @@ TEST_F(BridgeProgramTest, ATakenHttpPortMovesItToTheNextAndRewritesThePortFile)
     StartBridge();
     ASSERT_EQ(WaitForFile("Portmark.bin", "10601 9600\r\n"), "10601 9600\r\n");
     ASSERT_TRUE(WaitForLog(" WARN " + kTime + " General main Unable start at 10601\r\n"));
+    ASSERT_TRUE(WaitForLog("Try Start HTTP server on 10601\r\n"));
     EXPECT_EQ(CountInLog("Try Start HTTP server on 1060[01]\r\n"), 2u);
     const std::string reply = Exchange(10601, "GET /other/x HTTP/1.1\r\n\r\n");
     EXPECT_NE(reply.find("\nContent-Length: 10\n\n"), std::string::npos);
