@@ -1,0 +1,204 @@
+#include "engine/sound/fixtures/OggFixture.h"
+#include "engine/sound/openal/COggDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+using namespace ob::sound;
+using fixtures::MakeOggVorbis;
+using fixtures::OggOptions;
+using fixtures::Tone;
+
+namespace {
+
+std::vector<int16_t> DecodeAll(COggDecoder& decoder)
+{
+    std::vector<int16_t> all;
+    int16_t chunk[4096];
+    while (uint32_t got = decoder.Read(chunk, sizeof(chunk)))
+        all.insert(all.end(), chunk, chunk + got / 2);
+    return all;
+}
+
+struct OpenDecoder
+{
+    explicit OpenDecoder(std::vector<uint8_t> bytes) : data(std::move(bytes))
+    {
+        decoder.SetStream(data.data(), static_cast<uint32_t>(data.size()));
+        opened = decoder.Open();
+    }
+    std::vector<uint8_t> data;
+    COggDecoder decoder;
+    bool opened = false;
+};
+
+bool HasPageStart(const std::vector<uint8_t>& data, size_t from)
+{
+    for (size_t i = from; i + 4 <= data.size(); ++i)
+        if (std::memcmp(&data[i], "OggS", 4) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(FloatToPcm16, CutsTowardZeroThenClamps)
+{
+    struct Case
+    {
+        float in;
+        int16_t out;
+    };
+    const Case cases[] = {
+        {1.0f, 32767},      {-1.0f, -32768},   {0.99999f, 32767},  {0.5f, 16384},
+        {-0.5f, -16384},    {0.00003f, 0},     {-0.00003f, 0},     {-0.99999f, -32767},
+        {2.0f, 32767},      {-2.0f, -32768},   {std::numeric_limits<float>::quiet_NaN(), 0},
+        {std::numeric_limits<float>::infinity(), 32767},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FloatToPcm16(c.in), c.out) << c.in;
+}
+
+TEST(COggDecoder, MonoChunkIsHalfTheBytesInSamplesAndTheWholeStreamDecodes)
+{
+    const size_t frames = 22050 * 2;
+    OpenDecoder d(MakeOggVorbis(1, 22050, frames, Tone(440, 22050)));
+    ASSERT_TRUE(d.opened);
+    EXPECT_EQ(d.decoder.SampleRate(), 22050);
+    EXPECT_FALSE(d.decoder.IsStereo());
+
+    int16_t chunk[4096];
+    EXPECT_EQ(d.decoder.Read(chunk, 8192), 8192u); // 4096 samples, about 0.186 s
+    const std::vector<int16_t> rest = DecodeAll(d.decoder);
+    EXPECT_EQ(4096 + rest.size(), frames);
+    EXPECT_TRUE(d.decoder.IsAtEnd());
+    EXPECT_EQ(d.decoder.Read(chunk, 8192), 0u);
+    EXPECT_DOUBLE_EQ(d.decoder.GetLength(), 2.0);
+}
+
+TEST(COggDecoder, StereoFramesAreLeftThenRight)
+{
+    // Left carries a loud tone, right is silent.
+    const auto sample = [](int channel, size_t frame) {
+        return channel == 0 ? static_cast<float>(0.8 * std::sin(2 * M_PI * 440 * frame / 44100.0)) : 0.0f;
+    };
+    OpenDecoder d(MakeOggVorbis(2, 44100, 44100, sample));
+    ASSERT_TRUE(d.opened);
+    EXPECT_TRUE(d.decoder.IsStereo());
+    const std::vector<int16_t> pcm = DecodeAll(d.decoder);
+    ASSERT_EQ(pcm.size(), 2u * 44100);
+    int peakLeft = 0, peakRight = 0;
+    for (size_t i = 0; i < pcm.size(); i += 2)
+    {
+        peakLeft = std::max(peakLeft, std::abs(int(pcm[i])));
+        peakRight = std::max(peakRight, std::abs(int(pcm[i + 1])));
+    }
+    EXPECT_GT(peakLeft, 20000);
+    EXPECT_LT(peakRight, 2000);
+}
+
+TEST(COggDecoder, OpensOnlyMonoOrStereoVorbis)
+{
+    std::vector<uint8_t> good = MakeOggVorbis(1, 22050, 4000, Tone(440, 22050));
+    std::vector<uint8_t> damagedHeader = good;
+    // The setup header sits on the second page; cut the stream inside it.
+    damagedHeader.resize(200);
+    std::vector<uint8_t> noise(5000);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<uint8_t>(i * 7919 >> 3);
+
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> data;
+    };
+    const Case cases[] = {
+        {"three channels", MakeOggVorbis(3, 22050, 4000, Tone(440, 22050))},
+        {"not ogg", noise},
+        {"cut in the headers", damagedHeader},
+        {"empty", {}},
+    };
+    for (const Case& c : cases)
+    {
+        OpenDecoder d(c.data);
+        EXPECT_FALSE(d.opened) << c.name;
+        EXPECT_FALSE(d.decoder.HasStream()) << c.name;
+        int16_t chunk[16];
+        EXPECT_EQ(d.decoder.Read(chunk, sizeof(chunk)), 0u) << c.name;
+    }
+}
+
+TEST(COggDecoder, SkipsAnotherCodecsStreamBeforeTheVorbisOne)
+{
+    OggOptions options;
+    options.foreignStreamFirst = true;
+    OpenDecoder d(MakeOggVorbis(1, 22050, 22050, Tone(300, 22050), options));
+    ASSERT_TRUE(d.opened);
+    EXPECT_EQ(DecodeAll(d.decoder).size(), 22050u);
+    EXPECT_DOUBLE_EQ(d.decoder.GetLength(), 1.0);
+}
+
+TEST(COggDecoder, LengthStepsBackWhenTheLastChunkHoldsNoPageStart)
+{
+    OggOptions options;
+    options.pageFill = 60000; // big pages, the last one longer than a chunk
+    const std::vector<uint8_t> data = MakeOggVorbis(1, 22050, 22050 * 3, fixtures::Noise(), options);
+    ASSERT_GT(data.size(), 8192u);
+    ASSERT_FALSE(HasPageStart(data, data.size() - 8192));
+    OpenDecoder d(data);
+    ASSERT_TRUE(d.opened);
+    EXPECT_DOUBLE_EQ(d.decoder.GetLength(), 3.0);
+}
+
+TEST(COggDecoder, TruncatedStreamEndsWithItsPages)
+{
+    std::vector<uint8_t> data = MakeOggVorbis(1, 22050, 22050 * 4, fixtures::Noise());
+    data.resize(data.size() / 2);
+    OpenDecoder d(data);
+    ASSERT_TRUE(d.opened);
+    const size_t samples = DecodeAll(d.decoder).size();
+    EXPECT_GT(samples, 4096u);
+    EXPECT_LT(samples, 22050u * 4);
+    EXPECT_TRUE(d.decoder.IsAtEnd());
+    EXPECT_GT(d.decoder.GetLength(), 0.0); // the last complete page
+}
+
+TEST(COggDecoder, SeekLandsOnTheTargetSample)
+{
+    const int rate = 22050;
+    const size_t frames = rate * 3;
+    const std::vector<uint8_t> data = MakeOggVorbis(1, rate, frames, Tone(440, rate));
+    OpenDecoder reference(data);
+    ASSERT_TRUE(reference.opened);
+    const std::vector<int16_t> all = DecodeAll(reference.decoder);
+    ASSERT_EQ(all.size(), frames);
+
+    OpenDecoder d(data);
+    ASSERT_TRUE(d.opened);
+    for (double seconds : {1.5, 0.25, 2.9, 0.01})
+    {
+        ASSERT_TRUE(d.decoder.Seek(seconds)) << seconds;
+        const size_t target = static_cast<size_t>(seconds * rate);
+        int16_t chunk[2048];
+        const uint32_t got = d.decoder.Read(chunk, sizeof(chunk));
+        ASSERT_GT(got, 0u);
+        int worst = 0;
+        for (uint32_t i = 0; i < got / 2 && target + i < all.size(); ++i)
+            worst = std::max(worst, std::abs(chunk[i] - all[target + i]));
+        EXPECT_LT(worst, 300) << seconds;
+    }
+}
+
+TEST(COggDecoder, SeekFailsBelowAMillisecondAndBeyondTheEnd)
+{
+    OpenDecoder d(MakeOggVorbis(1, 22050, 22050, Tone(440, 22050)));
+    ASSERT_TRUE(d.opened);
+    EXPECT_FALSE(d.decoder.Seek(0.0005));
+    EXPECT_FALSE(d.decoder.Seek(-1.0));
+    EXPECT_FALSE(d.decoder.Seek(5.0));
+    EXPECT_FALSE(d.decoder.Seek(std::numeric_limits<double>::quiet_NaN()));
+}
