@@ -61,6 +61,10 @@ std::u16string MakeId(const std::string& name, unsigned disconnects)
 
 std::string DefaultAudioOutputName()
 {
+    // OpenAL Soft frees and re-makes the default-name string on every query: one query at a time,
+    // copied before the lock goes.
+    static std::mutex queryLock;
+    std::lock_guard<std::mutex> lock(queryLock);
     const ALCchar* name = nullptr;
     if (alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT"))
         name = alcGetString(nullptr, ALC_DEFAULT_ALL_DEVICES_SPECIFIER);
