@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +52,12 @@ bool File::Open(const std::string& path, OpenMode mode)
         break;
     case OpenMode::Append:
         flags |= O_WRONLY | O_CREAT | O_APPEND;
+        break;
+    case OpenMode::ReadWriteExisting:
+        flags |= O_RDWR;
+        break;
+    case OpenMode::ReadWriteTruncate:
+        flags |= O_RDWR | O_CREAT | O_TRUNC;
         break;
     }
     do
@@ -174,6 +181,12 @@ bool MappedFile::Open(const std::string& path)
     File file;
     if (!file.Open(path, OpenMode::Read))
         return false;
+    return Map(file);
+}
+
+bool MappedFile::Map(const File& file)
+{
+    Close();
     const int64_t size = file.Size();
     if (size <= 0)
     {
@@ -249,6 +262,20 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size)
         errno = saved;
     }
     return ok;
+}
+
+bool RaiseOpenFileLimit(uint64_t wanted)
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return false;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted)
+    {
+        limit.rlim_cur = limit.rlim_max == RLIM_INFINITY || limit.rlim_max > wanted ? wanted : limit.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return false;
+    }
+    return limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted;
 }
 
 } // namespace os

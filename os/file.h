@@ -18,6 +18,8 @@ enum class OpenMode
     Write,     // create or truncate, write only
     ReadWrite, // create if missing, keep content
     Append,    // create if missing, writes go to the end
+    ReadWriteExisting, // existing file, read and write
+    ReadWriteTruncate, // create or truncate, read and write
 };
 
 enum class SeekFrom
@@ -71,6 +73,8 @@ public:
     MappedFile& operator=(const MappedFile&) = delete;
 
     bool Open(const std::string& path);
+    // Maps the whole of an open file; the mapping stays valid after the file is closed.
+    bool Map(const File& file);
     void Close();
     bool IsOpen() const { return m_Data != nullptr; }
     const uint8_t* Data() const { return m_Data; }
@@ -88,5 +92,9 @@ bool WriteWholeFile(const std::string& path, const void* data, size_t size);
 // Writes a temporary file in the same folder, flushes it to disk and renames it over path, so a
 // crash leaves either the old or the new content, never a mix.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
+
+// Raises this process's limit of open files to at least wanted (up to the hard limit); true when
+// the limit is at least wanted afterwards.
+bool RaiseOpenFileLimit(uint64_t wanted);
 
 } // namespace os

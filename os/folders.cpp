@@ -64,6 +64,12 @@ bool IsFile(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool IsSymbolicLink(const std::string& path)
+{
+    struct stat st{};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 int64_t FileSize(const std::string& path)
 {
     struct stat st{};
@@ -100,6 +106,11 @@ unsigned GetMode(const std::string& path)
     if (::stat(path.c_str(), &st) != 0)
         return 0;
     return st.st_mode & 07777;
+}
+
+bool CreateSymbolicLink(const std::string& target, const std::string& linkPath)
+{
+    return ::symlink(target.c_str(), linkPath.c_str()) == 0;
 }
 
 bool RemoveFile(const std::string& path)

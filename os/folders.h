@@ -24,6 +24,8 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out);
 bool PathExists(const std::string& path);
 bool IsFolder(const std::string& path);
 bool IsFile(const std::string& path);
+// True for a symbolic link itself, whatever it points to.
+bool IsSymbolicLink(const std::string& path);
 // Size of a regular file, or -1.
 int64_t FileSize(const std::string& path);
 
@@ -34,6 +36,8 @@ bool CreateFolders(const std::string& path, unsigned mode = 0755);
 bool SetMode(const std::string& path, unsigned mode);
 unsigned GetMode(const std::string& path);
 
+// Makes linkPath a symbolic link to target.
+bool CreateSymbolicLink(const std::string& target, const std::string& linkPath);
 bool RemoveFile(const std::string& path);
 bool RemoveEmptyFolder(const std::string& path);
 // Deletes a file or a folder with everything in it. Symbolic links are removed, never followed, so
