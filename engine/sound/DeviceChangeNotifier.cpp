@@ -38,7 +38,8 @@ void DeviceChangeNotifier::Stop()
 
 void DeviceChangeNotifier::OnDefaultDeviceChanged(os::AudioFlow flow, os::AudioRole, const std::u16string& id)
 {
-    const std::u16string deviceId = id.substr(0, kMaxIdLength);
+    // Ids longer than 123 characters are cut there.
+    const String<WChar, 124> deviceId{WStringView(id)};
     if (flow != os::AudioFlow::Render)
         return;
     if (m_HasDeviceId && deviceId == m_DefaultDeviceId)

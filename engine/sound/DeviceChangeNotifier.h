@@ -5,6 +5,7 @@
 // notifications one change brings (one per role) only the first acts: an id equal to the last one
 // is ignored whatever the role, and the first notification after start always switches.
 
+#include "engine/ObString.h"
 #include "os/audio_device.h"
 
 #include <functional>
@@ -16,8 +17,6 @@ class DeviceChangeNotifier
 {
 public:
     using Callback = std::function<void()>;
-    static constexpr size_t kMaxIdLength = 123;
-
     explicit DeviceChangeNotifier(Callback callback);
     ~DeviceChangeNotifier();
     DeviceChangeNotifier(const DeviceChangeNotifier&) = delete;
@@ -36,7 +35,7 @@ private:
     os::AudioDeviceWatcher m_Source;
     Callback m_Callback;
     // Only the notifying thread (deliveries never overlap) touches it.
-    std::u16string m_DefaultDeviceId;
+    String<WChar, 124> m_DefaultDeviceId;
     bool m_HasDeviceId = false;
 };
 

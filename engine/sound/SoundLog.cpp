@@ -1,6 +1,6 @@
 #include "engine/sound/SoundLog.h"
 
-#include "os/message_box.h"
+#include "engine/diag/CLog.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -13,15 +13,11 @@ namespace {
 std::mutex g_HookLock;
 SoundLogHook g_Hook;
 
-void Write(const char* channel, int level, const std::string& text)
+void Notify(const char* channel, int level, const std::string& text)
 {
-    {
-        std::lock_guard<std::mutex> lock(g_HookLock);
-        if (g_Hook)
-            g_Hook(channel, level, text);
-    }
-    if (level >= 3)
-        std::fprintf(stderr, "[%s][%i]: %s\n", channel, level, text.c_str());
+    std::lock_guard<std::mutex> lock(g_HookLock);
+    if (g_Hook)
+        g_Hook(channel, level, text);
 }
 
 } // namespace
@@ -33,14 +29,14 @@ void SoundLog(const char* channel, int level, const char* format, ...)
     va_start(args, format);
     std::vsnprintf(buffer, sizeof(buffer), format, args);
     va_end(args);
-    Write(channel, level, buffer);
+    diag::CLog::Instance().Write(channel, level, "%s", buffer);
+    Notify(channel, level, buffer);
 }
 
 void SoundShowMessage(int level, const char* caption, const char* text)
 {
-    Write("message", level, text);
-    if (level >= 2)
-        os::ShowMessageBox(caption, text, os::MessageBoxKind::Warning);
+    Notify("message", level, text);
+    diag::ShowMessage(level, caption, "%s", text);
 }
 
 void SetSoundLogHook(SoundLogHook hook)

@@ -1,6 +1,6 @@
 #pragma once
-// The sound system's one route to the engine log and to message boxes, so that the rest of the code
-// does not care where the lines end up.
+// The sound system's one route to the engine log (ob::diag::CLog) and to message boxes
+// (ob::diag::ShowMessage); tests can watch the lines on the way.
 
 #include <functional>
 #include <string>

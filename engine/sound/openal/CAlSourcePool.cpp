@@ -2,6 +2,7 @@
 
 #include "engine/sound/DeviceChangeNotifier.h"
 #include "engine/sound/SoundLog.h"
+#include "engine/mt/ThreadStart.h"
 #include "engine/sound/openal/OpenAlDevice.h"
 #include "os/clock.h"
 #include "os/thread.h"
@@ -56,9 +57,7 @@ CAlSourcePool::~CAlSourcePool()
     // No switch may run from here on: it would use the sources being destroyed.
     DestroyDeviceChangeNotifier();
     g_Pool.store(nullptr);
-    m_Stop.store(true);
-    if (m_Thread.joinable())
-        m_Thread.join();
+    StopStreaming();
     for (CAlSource& source : m_Sources)
         source.Stop();
 }
@@ -68,7 +67,34 @@ void CAlSourcePool::StartStreaming()
     if (m_StreamingStarted.exchange(true))
         return;
     m_Stop.store(false);
-    m_Thread = std::thread([this] { StreamLoop(); });
+    {
+        std::lock_guard<std::mutex> lock(m_ExitLock);
+        m_ThreadRunning = true;
+    }
+    if (!core::StartThread(&CAlSourcePool::StreamThread, this))
+    {
+        SoundLog("OpenAL", 3, "Cannot start the streaming thread.");
+        std::lock_guard<std::mutex> lock(m_ExitLock);
+        m_ThreadRunning = false;
+        m_StreamingStarted.store(false);
+    }
+}
+
+void CAlSourcePool::StopStreaming()
+{
+    m_Stop.store(true);
+    std::unique_lock<std::mutex> lock(m_ExitLock);
+    m_Exited.wait(lock, [this] { return !m_ThreadRunning; });
+}
+
+void CAlSourcePool::StreamThread(void* pool)
+{
+    auto* self = static_cast<CAlSourcePool*>(pool);
+    self->StreamLoop();
+    // Notified under the lock: the pool may be freed as soon as the lock is released.
+    std::lock_guard<std::mutex> lock(self->m_ExitLock);
+    self->m_ThreadRunning = false;
+    self->m_Exited.notify_all();
 }
 
 void CAlSourcePool::StreamLoop()

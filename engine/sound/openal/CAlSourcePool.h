@@ -9,9 +9,9 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
-#include <thread>
 
 namespace ob::sound {
 
@@ -48,13 +48,19 @@ public:
 private:
     CAlSourcePool();
     void StartStreaming();
+    void StopStreaming();
+    static void StreamThread(void* pool);
     void StreamLoop();
 
     std::array<CAlSource, kSourceCount> m_Sources;
     std::recursive_mutex m_Lock;
     std::atomic<bool> m_Stop{false};
     std::atomic<bool> m_StreamingStarted{false};
-    std::thread m_Thread;
+    // The streaming thread is detached (the engine's thread start); it says here when it has left
+    // its loop and will not touch the pool again.
+    std::mutex m_ExitLock;
+    std::condition_variable m_Exited;
+    bool m_ThreadRunning = false;
 };
 
 } // namespace ob::sound
