@@ -281,17 +281,18 @@ double CAlSource::GetLength()
     return m_Decoder.GetLength();
 }
 
-void CAlSource::StreamUpdate()
+uint32_t CAlSource::StreamUpdate()
 {
     Guard lock(m_Lock);
     if (!m_HasAlObjects || m_QueueHead == -1)
-        return;
+        return 0;
     ALint processed = 0;
     alGetSourcei(m_AlSource, AL_BUFFERS_PROCESSED, &processed);
     CheckAlError("alGetSourcei(AL_BUFFERS_PROCESSED)");
     if (processed <= 0)
-        return;
+        return 0;
 
+    uint32_t refilledBytes = 0;
     const double bytesPerSecond = 2.0 * m_Decoder.Channels() * m_Decoder.SampleRate();
     const ALenum format = Format();
     int refilled = 0;
@@ -312,6 +313,7 @@ void CAlSource::StreamUpdate()
             CheckAlError("alSourceQueueBuffers");
             m_BufferBytes[slot] = bytes;
             ++refilled;
+            refilledBytes += bytes;
         }
         else
         {
@@ -320,7 +322,7 @@ void CAlSource::StreamUpdate()
             {
                 // A looping stream that cannot be read again.
                 m_State = kStopped;
-                return;
+                return refilledBytes;
             }
         }
         m_QueueHead = (m_QueueHead + 1) % kBufferCount;
@@ -337,6 +339,7 @@ void CAlSource::StreamUpdate()
             CheckAlError("alSourcePlay");
         }
     }
+    return refilledBytes;
 }
 
 ALuint CAlSource::AlSourceName()

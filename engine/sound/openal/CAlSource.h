@@ -48,8 +48,9 @@ public:
     bool Open(const void* data, uint32_t size);
     // Gives the source back to the pool.
     void Release();
-    // Takes processed buffers off the queue and refills them (the streaming thread).
-    void StreamUpdate();
+    // Takes processed buffers off the queue and refills them (the streaming thread); the PCM bytes
+    // refilled.
+    uint32_t StreamUpdate();
     // Decodes the next chunk into `buffer` (kChunkBytes); the bytes delivered.
     uint32_t ReadPcm(int16_t* buffer);
 

@@ -102,15 +102,18 @@ void CAlSourcePool::StreamLoop()
     os::SetCurrentThreadName("OpenAL stream");
     while (!m_Stop.load())
     {
+        uint64_t bytes = 0;
         {
             std::lock_guard<std::recursive_mutex> pool(m_Lock);
             for (CAlSource& source : m_Sources)
             {
                 std::lock_guard<std::recursive_mutex> lock(source.m_Lock);
                 if (source.m_Decoder.HasStream())
-                    source.StreamUpdate();
+                    bytes += source.StreamUpdate();
             }
         }
+        m_StreamedBytes.fetch_add(bytes);
+        m_StreamCpuNs.store(os::CurrentThreadCpuNs());
         os::SleepMs(kStreamPeriodMs);
     }
 }

@@ -45,6 +45,10 @@ public:
     CAlSource& Source(int index) { return m_Sources[index]; }
     bool IsStreaming() const { return m_StreamingStarted.load(); }
 
+    // What the streaming thread has done so far: PCM bytes refilled and its CPU time (benchmarks).
+    uint64_t StreamedBytes() const { return m_StreamedBytes.load(); }
+    uint64_t StreamThreadCpuNs() const { return m_StreamCpuNs.load(); }
+
 private:
     CAlSourcePool();
     void StartStreaming();
@@ -61,6 +65,8 @@ private:
     std::mutex m_ExitLock;
     std::condition_variable m_Exited;
     bool m_ThreadRunning = false;
+    std::atomic<uint64_t> m_StreamedBytes{0};
+    std::atomic<uint64_t> m_StreamCpuNs{0};
 };
 
 } // namespace ob::sound

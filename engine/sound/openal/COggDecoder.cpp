@@ -7,18 +7,6 @@
 
 namespace ob::sound {
 
-int16_t FloatToPcm16(float x)
-{
-    const float v = x * 32768.0f;
-    if (v != v)
-        return 0;
-    if (v >= 32767.0f)
-        return 32767;
-    if (v <= -32768.0f)
-        return -32768;
-    return static_cast<int16_t>(v); // the conversion cuts toward zero
-}
-
 COggDecoder::COggDecoder()
 {
     std::memset(&m_Info, 0, sizeof(m_Info));

@@ -12,7 +12,17 @@
 namespace ob::sound {
 
 // x × 32768 cut toward zero, then clamped to the 16-bit range (NaN gives 0).
-int16_t FloatToPcm16(float x);
+inline int16_t FloatToPcm16(float x)
+{
+    const float v = x * 32768.0f;
+    if (v != v)
+        return 0;
+    if (v >= 32767.0f)
+        return 32767;
+    if (v <= -32768.0f)
+        return -32768;
+    return static_cast<int16_t>(v); // the conversion cuts toward zero
+}
 
 class COggDecoder
 {
