@@ -249,7 +249,7 @@ double CAlSource::GetPosition()
     if (m_HasAlObjects)
     {
         alGetSourcef(m_AlSource, AL_SEC_OFFSET, &offset);
-        if (alGetError() != AL_NO_ERROR)
+        if (!CheckAlError("alGetSourcef(AL_SEC_OFFSET)"))
             offset = 0.0f;
     }
     return m_PlayedSeconds + offset;

@@ -48,13 +48,14 @@ bool CheckAlcError(ALCdevice* device, const char* where)
     return false;
 }
 
-void CheckAlError(const char* where)
+bool CheckAlError(const char* where)
 {
     const ALenum error = alGetError();
     if (error == AL_NO_ERROR)
-        return;
+        return true;
     const ALchar* text = alGetString(error);
     SoundLog("OpenAL", 3, "OpenAL error: %s (%s)", text ? text : "unknown", where);
+    return false;
 }
 
 bool HasAlContext()
@@ -74,6 +75,7 @@ bool IsAlDeviceConnected()
         return true;
     ALCint connected = ALC_TRUE;
     alcGetIntegerv(device, ALC_CONNECTED, 1, &connected);
+    CheckAlcError(device, "alcGetIntegerv(ALC_CONNECTED)");
     return connected != ALC_FALSE;
 }
 
@@ -135,13 +137,16 @@ bool StartOpenAl(bool createPool)
 
 void CloseOpenAlDevice()
 {
+    ALCdevice* device = g_Device.load();
     if (ALCcontext* context = g_Context.exchange(nullptr))
     {
         alcMakeContextCurrent(nullptr);
+        CheckAlcError(device, "alcMakeContextCurrent(null)");
         alcDestroyContext(context);
+        CheckAlcError(device, "alcDestroyContext");
     }
-    if (ALCdevice* device = g_Device.exchange(nullptr))
-        alcCloseDevice(device);
+    if ((device = g_Device.exchange(nullptr)) != nullptr && !alcCloseDevice(device))
+        SoundLog("OpenAL", 3, "ALC error: %s (%s)", "the device did not close", "alcCloseDevice");
 }
 
 void ShutdownOpenAl()

@@ -20,9 +20,9 @@ bool StartOpenAl(bool createPool);
 void ShutdownOpenAl();
 
 // After a library call: log "ALC error" / "OpenAL error" with the library's text and `where`
-// (channel "OpenAL", level 3). CheckAlcError returns true when there was none.
+// (channel "OpenAL", level 3). Both return true when there was none.
 bool CheckAlcError(ALCdevice* device, const char* where);
-void CheckAlError(const char* where);
+bool CheckAlError(const char* where);
 
 bool HasAlContext();
 ALCdevice* CurrentAlDevice();

@@ -1,6 +1,8 @@
 #include "engine/sound/fixtures/OggFixture.h"
 #include "engine/sound/openal/COggDecoder.h"
 
+#include "SoundTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,6 +44,38 @@ bool HasPageStart(const std::vector<uint8_t>& data, size_t from)
         if (std::memcmp(&data[i], "OggS", 4) == 0)
             return true;
     return false;
+}
+
+struct PageSpan
+{
+    size_t offset, headerLength, bodyLength;
+};
+
+std::vector<PageSpan> Pages(const std::vector<uint8_t>& data)
+{
+    std::vector<PageSpan> pages;
+    for (size_t at = 0; at + 27 <= data.size();)
+    {
+        const size_t segments = data[at + 26];
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i)
+            body += data[at + 27 + i];
+        pages.push_back({at, 27 + segments, body});
+        at += 27 + segments + body;
+    }
+    return pages;
+}
+
+// Lets `change` alter a page, then gives it a valid checksum again so the sync layer accepts it.
+void DamagePage(std::vector<uint8_t>& data, const PageSpan& span, const std::function<void(uint8_t*)>& change)
+{
+    change(&data[span.offset]);
+    ogg_page page;
+    page.header = &data[span.offset];
+    page.header_len = static_cast<long>(span.headerLength);
+    page.body = &data[span.offset + span.headerLength];
+    page.body_len = static_cast<long>(span.bodyLength);
+    ogg_page_checksum_set(&page);
 }
 
 } // namespace
@@ -201,4 +235,26 @@ TEST(COggDecoder, SeekFailsBelowAMillisecondAndBeyondTheEnd)
     EXPECT_FALSE(d.decoder.Seek(-1.0));
     EXPECT_FALSE(d.decoder.Seek(5.0));
     EXPECT_FALSE(d.decoder.Seek(std::numeric_limits<double>::quiet_NaN()));
+}
+
+TEST(COggDecoder, DamagedPagesAreLoggedAndDecodingGoesOn)
+{
+    std::vector<uint8_t> data = MakeOggVorbis(1, 22050, 22050 * 4, fixtures::Noise());
+    const std::vector<PageSpan> pages = Pages(data);
+    ASSERT_GE(pages.size(), 8u);
+    // A page libogg refuses (stream structure version 1), and a page of audio packets turned to
+    // noise (libvorbis decodes those into noise rather than refusing them).
+    DamagePage(data, pages[3], [](uint8_t* page) { page[4] = 1; });
+    DamagePage(data, pages[5], [&](uint8_t* page) {
+        for (size_t i = 0; i < pages[5].bodyLength; i += 3)
+            page[pages[5].headerLength + i] ^= 0xA5;
+    });
+
+    sound_test::LogCapture log;
+    OpenDecoder d(data);
+    ASSERT_TRUE(d.opened);
+    const size_t samples = DecodeAll(d.decoder).size();
+    EXPECT_TRUE(d.decoder.IsAtEnd());
+    EXPECT_GT(samples, 22050u * 2);
+    EXPECT_EQ(log.Count("sound", 2, "ogg_stream_pagein failed"), 1);
 }
