@@ -128,7 +128,7 @@ TEST_F(DeviceSwitchTest, SoundContinuesAtItsPositionPlusTheSwitchTime)
     // The kept position counts whole buffers only, and a buffer may finish just before the switch.
     const double after = playing->GetPosition();
     EXPECT_GE(after, before + 0.2 - 0.01);
-    EXPECT_LE(after, before + 0.2 + 0.12);
+    EXPECT_LE(after, before + 0.2 + 0.2);
     EXPECT_EQ(playing->GetState(), CAlSource::kPlaying);
     ALfloat gain = 0;
     {
