@@ -136,8 +136,8 @@ public:
     }
 
     // Lengths first, then the cached hashes (computed once per value and kept in both operands),
-    // and only then the characters.
-    bool Equals(const String& other) const noexcept
+    // and only then the characters. Records of other capacities compare the same way.
+    template <size_t M> bool Equals(const String<T, M>& other) const noexcept
     {
         if (m_Length != other.m_Length)
             return false;
@@ -239,6 +239,8 @@ private:
         SetLength(length);
         return *this;
     }
+    template <typename, size_t> friend class String;
+
     void EnsureHash() const noexcept
     {
         if (m_Hash == 0)

@@ -46,6 +46,8 @@ TEST(ObString, EqualityUsesLengthThenCachedHash)
 
     Narrow c("same ie");
     EXPECT_FALSE(a == c);
+    EXPECT_TRUE(a.Equals(ob::String<char, 8>("same id")));
+    EXPECT_FALSE(a.Equals(ob::String<char, 8>("same ie")));
     // Copies keep the cached hash; changing the text drops it.
     Narrow d(a);
     EXPECT_EQ(d.m_Hash, a.m_Hash);
