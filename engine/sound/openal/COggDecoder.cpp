@@ -204,8 +204,25 @@ bool COggDecoder::Seek(double seconds)
 
     m_AtEnd = false;
     m_Reader.SeekToByte(static_cast<uint32_t>(bestOffset));
-    NextGranulePage(m_Reader, serial); // that page's audio lies before the granule: not decoded
+    NextGranulePage(m_Reader, serial);
     vorbis_synthesis_restart(&m_Dsp);
+    // The page's audio lies before its granule and is not decoded, except its last complete packet:
+    // after a restart the first block only primes the synthesis, so priming with the packet that
+    // ends at the granule makes the output start exactly there. A packet that begins on the page
+    // and ends on the next one stays in the stream state for the next read.
+    if (m_Reader.SubmitPage())
+    {
+        ogg_packet packet;
+        ogg_packet last{};
+        bool any = false;
+        while (m_Reader.TakeBufferedPacket(packet))
+        {
+            last = packet;
+            any = true;
+        }
+        if (any && vorbis_synthesis(&m_Block, &last) == 0)
+            vorbis_synthesis_blockin(&m_Dsp, &m_Block);
+    }
 
     uint64_t discard = static_cast<uint64_t>(target - bestGranule) * m_Info.channels * 2;
     while (discard > 0)

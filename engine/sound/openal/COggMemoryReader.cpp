@@ -109,13 +109,34 @@ bool COggMemoryReader::NextPacket(ogg_packet& packet)
                 ogg_stream_reset_serialno(&m_Stream, serial);
             if (serial != m_Stream.serialno)
                 continue;
-            if (ogg_stream_pagein(&m_Stream, &m_Page) != 0)
-            {
-                SoundLog("sound", 2, "ogg_stream_pagein failed");
+            if (!SubmitPage())
                 continue;
-            }
             break;
         }
+    }
+}
+
+bool COggMemoryReader::SubmitPage()
+{
+    if (!m_Data || ogg_stream_pagein(&m_Stream, &m_Page) != 0)
+    {
+        SoundLog("sound", 2, "ogg_stream_pagein failed");
+        return false;
+    }
+    return true;
+}
+
+bool COggMemoryReader::TakeBufferedPacket(ogg_packet& packet)
+{
+    if (!m_Data)
+        return false;
+    for (;;)
+    {
+        const int result = ogg_stream_packetout(&m_Stream, &packet);
+        if (result > 0)
+            return true;
+        if (result == 0)
+            return false;
     }
 }
 

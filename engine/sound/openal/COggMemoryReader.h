@@ -27,6 +27,10 @@ public:
     bool NextPage();
     // The next packet of the stream being read; false when the pages run out.
     bool NextPacket(ogg_packet& packet);
+    // Hands the current page to the stream state (logged when libogg refuses it).
+    bool SubmitPage();
+    // A packet the stream state already holds complete, without reading further pages.
+    bool TakeBufferedPacket(ogg_packet& packet);
     // From now on only pages of the current stream's serial number are read.
     void PinSerial() { m_TakeAnySerial = false; }
 

@@ -205,25 +205,39 @@ TEST(COggDecoder, SeekLandsOnTheTargetSample)
 {
     const int rate = 22050;
     const size_t frames = rate * 3;
-    const std::vector<uint8_t> data = MakeOggVorbis(1, rate, frames, Tone(440, rate));
-    OpenDecoder reference(data);
+    // Noise: a seek that lands a block early or late shows as a mismatch at once. Small pages give
+    // the bisection something to do.
+    OggOptions smallPages;
+    smallPages.pageFill = 600;
+    const std::vector<uint8_t> plain = MakeOggVorbis(1, rate, frames, fixtures::Noise(), smallPages);
+    // Every other audio page says no packet ends on it (granule -1): it tells no position.
+    std::vector<uint8_t> sparse = plain;
+    const std::vector<PageSpan> pages = Pages(sparse);
+    ASSERT_GT(pages.size(), 20u);
+    for (size_t i = 3; i + 1 < pages.size(); i += 2)
+        DamagePage(sparse, pages[i], [](uint8_t* page) { std::memset(page + 6, 0xFF, 8); });
+
+    OpenDecoder reference(plain);
     ASSERT_TRUE(reference.opened);
     const std::vector<int16_t> all = DecodeAll(reference.decoder);
     ASSERT_EQ(all.size(), frames);
 
-    OpenDecoder d(data);
-    ASSERT_TRUE(d.opened);
-    for (double seconds : {1.5, 0.25, 2.9, 0.01})
+    for (const std::vector<uint8_t>* data : {&plain, static_cast<const std::vector<uint8_t>*>(&sparse)})
     {
-        ASSERT_TRUE(d.decoder.Seek(seconds)) << seconds;
-        const size_t target = static_cast<size_t>(seconds * rate);
-        int16_t chunk[2048];
-        const uint32_t got = d.decoder.Read(chunk, sizeof(chunk));
-        ASSERT_GT(got, 0u);
-        int worst = 0;
-        for (uint32_t i = 0; i < got / 2 && target + i < all.size(); ++i)
-            worst = std::max(worst, std::abs(chunk[i] - all[target + i]));
-        EXPECT_LT(worst, 300) << seconds;
+        OpenDecoder d(*data);
+        ASSERT_TRUE(d.opened);
+        for (double seconds : {1.5, 0.25, 2.9, 0.01, 1.0})
+        {
+            ASSERT_TRUE(d.decoder.Seek(seconds)) << seconds;
+            const size_t target = static_cast<size_t>(seconds * rate);
+            int16_t chunk[2048];
+            const uint32_t got = d.decoder.Read(chunk, sizeof(chunk));
+            ASSERT_GT(got, 0u);
+            int worst = 0;
+            for (uint32_t i = 0; i < got / 2 && target + i < all.size(); ++i)
+                worst = std::max(worst, std::abs(chunk[i] - all[target + i]));
+            EXPECT_LT(worst, 64) << (data == &plain ? "plain " : "sparse ") << seconds;
+        }
     }
 }
 
