@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -32,8 +33,9 @@ const std::vector<uint8_t>& Stream()
 
 // CPU nanoseconds COggDecoder::Read alone takes for `bytes` of PCM, looping the stream like a
 // source does, spread over `decoders` decoders a chunk at a time in turn (the order in which the
-// streaming thread visits its sources, with the same cache behaviour).
-uint64_t DecodeCpuNs(uint64_t bytes, int decoders)
+// streaming thread visits its sources, with the same cache behaviour). With `burstChunks` it sleeps
+// one streaming period after that many chunks, as the streaming thread does.
+uint64_t DecodeCpuNs(uint64_t bytes, int decoders, uint64_t burstChunks = 0)
 {
     const std::vector<uint8_t>& data = Stream();
     std::vector<COggDecoder> all(static_cast<size_t>(decoders));
@@ -45,8 +47,11 @@ uint64_t DecodeCpuNs(uint64_t bytes, int decoders)
     static int16_t pcm[CAlSource::kChunkBytes / 2];
     const uint64_t start = os::CurrentThreadCpuNs();
     uint64_t done = 0;
+    uint64_t chunks = 0;
     for (size_t i = 0; done < bytes; i = (i + 1) % all.size())
     {
+        if (burstChunks && ++chunks % burstChunks == 0)
+            os::SleepMs(CAlSourcePool::kStreamPeriodMs);
         COggDecoder& decoder = all[i];
         uint32_t got = decoder.Read(pcm, CAlSource::kChunkBytes);
         if (got == 0)
@@ -95,15 +100,19 @@ void BM_StreamSixtyFourSources(benchmark::State& state)
 
         const uint64_t decodeNs = DecodeCpuNs(bytes, CAlSourcePool::kSourceCount);
         const uint64_t oneDecoderNs = DecodeCpuNs(bytes, 1);
+        const uint64_t passes = std::max<uint64_t>(1, wallUs / (CAlSourcePool::kStreamPeriodMs * 1000));
+        const uint64_t burstNs = DecodeCpuNs(bytes, CAlSourcePool::kSourceCount,
+                                             std::max<uint64_t>(1, bytes / CAlSource::kChunkBytes / passes));
         ratio = decodeNs ? static_cast<double>(cpu) / static_cast<double>(decodeNs) : 0;
         oneRatio = oneDecoderNs ? static_cast<double>(cpu) / static_cast<double>(oneDecoderNs) : 0;
         share = wallUs ? static_cast<double>(cpu) / 1000.0 / static_cast<double>(wallUs) : 0;
         streamedMb = static_cast<double>(bytes) / 1e6;
         std::printf("streaming thread: %.1f ms CPU for %.1f MB PCM in %.2f s; Read alone on 64 decoders "
                     "%.1f ms: ratio %.3f (target <= 1.2); on one decoder %.1f ms: ratio %.3f; "
-                    "thread CPU share %.1f%%\n",
+                    "thread CPU share %.1f%%\n"
+                    "  (Read alone on 64 decoders in 20 ms bursts like the thread: %.1f ms, ratio %.3f)\n",
                     cpu / 1e6, streamedMb, wallUs / 1e6, decodeNs / 1e6, ratio, oneDecoderNs / 1e6, oneRatio,
-                    share * 100);
+                    share * 100, burstNs / 1e6, burstNs ? static_cast<double>(cpu) / burstNs : 0.0);
     }
     state.counters["ratio"] = ratio;
     state.counters["ratio_one_decoder"] = oneRatio;

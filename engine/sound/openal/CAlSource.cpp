@@ -84,9 +84,10 @@ bool CAlSource::Open(const void* data, uint32_t size)
 void CAlSource::Release()
 {
     Guard lock(m_Lock);
+    // Stopped even without a stream: a source handed out again must start from stopped.
+    Stop();
     if (!m_Decoder.HasStream())
         return;
-    Stop();
     m_Decoder.SetStream(nullptr, 0);
     m_Decoder.Close();
     m_PlayedSeconds = 0.0;
