@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace os {
@@ -43,6 +44,13 @@ bool SetCurrentThreadPriority(ThreadPriority priority)
 unsigned long CurrentThreadId()
 {
     return static_cast<unsigned long>(::syscall(SYS_gettid));
+}
+
+uint64_t CurrentThreadCpuNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
 }
 
 } // namespace os

@@ -2,6 +2,7 @@
 // Thread naming and priorities. Priorities are hints: raising one above normal needs privileges the
 // player may not have, so a refusal is reported and otherwise ignored.
 
+#include <cstdint>
 #include <string>
 
 namespace os {
@@ -22,5 +23,7 @@ void SetCurrentThreadName(const std::string& name);
 bool SetCurrentThreadPriority(ThreadPriority priority);
 // A number that identifies the calling thread in logs.
 unsigned long CurrentThreadId();
+// CPU time the calling thread has used, in nanoseconds (CLOCK_THREAD_CPUTIME_ID).
+uint64_t CurrentThreadCpuNs();
 
 } // namespace os
