@@ -1,7 +1,7 @@
 #include "kesh/Version.h"
 #include "kesh/common/GZipUtils.h"
 
-#include "testing/LogCapture.h"
+#include "testing/KeshLogCapture.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -127,7 +127,7 @@ TEST(KeshGzip, OnlyTheFirstMemberIsRead)
 
 TEST(KeshGzip, BadLevelFailsWithAnErrorRecord)
 {
-    testing_support::LogCapture capture;
+    testing_support::KeshLogCapture capture;
     const gz::Result r = gz::Compress("x", 1, 42);
     EXPECT_FALSE(r.success);
     EXPECT_EQ(r.size, 0u);

@@ -1,6 +1,6 @@
 #include "kesh/filesystem/Path.h"
 
-#include "testing/LogCapture.h"
+#include "testing/KeshLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -173,7 +173,7 @@ TEST(KeshPath, EqualityOrderAndSeparators)
 
 TEST(KeshPath, OnlySlashesAreSeparators)
 {
-    testing_support::LogCapture capture;
+    testing_support::KeshLogCapture capture;
     Path p(std::string("a/b\\c"), false);
     p.SetValidSlash('x');
     EXPECT_EQ(p.GetValidSlash(), 'x');

@@ -1,6 +1,6 @@
 #include "netlib/converters/HttpGetQuery.h"
 
-#include "testing/LogCapture.h"
+#include "testing/KeshLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ TEST(NetlibQuery, ReadingAddsNothing)
 
 TEST(NetlibQuery, ListValues)
 {
-    testing_support::LogCapture capture;
+    testing_support::KeshLogCapture capture;
     HttpGetQuery q;
     q.SetValue("a", "1");
     q.SetValues("ids", {"x", "y z"});

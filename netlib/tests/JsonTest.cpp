@@ -2,7 +2,7 @@
 #include "netlib/converters/JsonObject.h"
 
 #include "kesh/log/Level.h"
-#include "testing/LogCapture.h"
+#include "testing/KeshLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST(NetlibJson, NumbersAndTheirFallbacks)
 
 TEST(NetlibJson, KindsTextAndChecks)
 {
-    testing_support::LogCapture capture;
+    testing_support::KeshLogCapture capture;
     const JsonObject o = Parse(R"({"five": 5, "text": "x", "nothing": null, "obj": {"a": 1}})");
     EXPECT_EQ(o.GetValueType("absent"), 0);
     EXPECT_EQ(o.GetValueType("nothing"), 1);
@@ -81,7 +81,7 @@ TEST(NetlibJson, KindsTextAndChecks)
 
 TEST(NetlibJson, ArrayReadFrontToBack)
 {
-    testing_support::LogCapture capture;
+    testing_support::KeshLogCapture capture;
     JsonObject o = Parse(R"({"list": ["a", {"id": "b"}]})");
     JsonArray list;
     o.GetValue("list", list);
@@ -164,7 +164,7 @@ TEST(NetlibJson, BytesAsBase64Array)
 
 TEST(NetlibJson, BrokenAndForeignTexts)
 {
-    testing_support::LogCapture capture(kesh::log::kError);
+    testing_support::KeshLogCapture capture(kesh::log::kError);
     struct Case
     {
         const char* name;
@@ -212,7 +212,7 @@ TEST(NetlibJson, BrokenAndForeignTexts)
 
 TEST(NetlibJson, WrongKindConstructionIsAFailedCheck)
 {
-    testing_support::LogCapture capture;
+    testing_support::KeshLogCapture capture;
     JsonObject fromArray{Json::Value(Json::arrayValue)};
     JsonArray fromObject{Json::Value(Json::objectValue)};
     EXPECT_TRUE(fromArray.IsEmpty());

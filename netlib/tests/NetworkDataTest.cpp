@@ -1,7 +1,7 @@
 #include "netlib/Digests.h"
 #include "netlib/NetworkData.h"
 
-#include "testing/LogCapture.h"
+#include "testing/KeshLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ TEST(NetlibNetworkData, Equality)
 
 TEST(NetlibNetworkData, NullTextIsAFailedCheck)
 {
-    testing_support::LogCapture capture;
+    testing_support::KeshLogCapture capture;
     NetworkData d("old");
     d.SetData(static_cast<const char*>(nullptr));
     EXPECT_EQ(d.GetSize(), 0u);
