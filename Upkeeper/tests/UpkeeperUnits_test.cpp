@@ -176,6 +176,14 @@ TEST(UpkeeperTransfers, SizeComesFromAHeaderOnlyRequest)
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.status, 404);
     EXPECT_EQ(missing.error, "HTTP status 404");
+
+    // https peers are checked against the system's trust store, which does not know the test CA.
+    TestHttpServer tls(TestHttpServer::Tls::Trusted);
+    tls.Route("/p.zip.sig", HttpReply(200, "sig"));
+    const TransferResult untrusted = FetchBytes(tls.Url("/p.zip.sig"), body, 64);
+    EXPECT_FALSE(untrusted.ok);
+    EXPECT_EQ(untrusted.status, 0);
+    EXPECT_EQ(tls.RequestCount(), 0u);
 }
 
 } // namespace
