@@ -1,0 +1,17 @@
+#pragma once
+// The gzip twins of kesh::common::gzip on netlib's byte buffers (same algorithm and results).
+
+#include "netlib/NetworkData.h"
+
+namespace netlib::gzip {
+
+struct Result
+{
+    NetworkData data;
+    bool success = false;
+};
+
+Result Compress(const NetworkData& input, int level);
+Result Decompress(const NetworkData& input);
+
+} // namespace netlib::gzip
