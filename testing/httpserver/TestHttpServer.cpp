@@ -496,6 +496,9 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
         m_Changed.notify_all();
 
         HttpReply reply = Find(req);
+        // A stall behind "Content-Length: 0" would be a complete reply: leave the length open instead.
+        if (reply.stall && reply.body.empty() && reply.file.empty())
+            reply.contentLength = false;
         bool keep = !reply.close && reply.contentLength;
         bool ok = true;
         auto finish = [&] {

@@ -51,6 +51,7 @@ struct HttpReply
     int headerDelayMs = 0;                // before the status line
     int bodyDelayMs = 0;                  // between the headers and the body
     bool stall = false;                   // after the headers, send nothing more until stop or hang-up
+                                          // (with no body scripted, no Content-Length is announced)
     long long dropAfter = -1;             // close the connection after this many body bytes
     size_t chunkSize = 0;                 // with chunkDelayMs: send the body in pieces of this size
     int chunkDelayMs = 0;
