@@ -117,8 +117,8 @@ Path Path::GetFileName() const
 {
     const size_t pos = m_Text.rfind(m_ValidSlash);
     if (pos == std::string::npos)
-        return Path(std::string(m_Text), false);
-    return Path(m_Text.substr(pos + 1), false);
+        return Path(m_Text);
+    return Path(m_Text.substr(pos + 1));
 }
 
 Path Path::GetExtension() const
@@ -129,7 +129,7 @@ Path Path::GetExtension() const
     const size_t slash = m_Text.rfind(m_ValidSlash);
     if (slash != std::string::npos && slash > dot)
         return Path();
-    return Path(m_Text.substr(dot + 1), false);
+    return Path(m_Text.substr(dot + 1));
 }
 
 const std::string& Path::GetAnsi() const
