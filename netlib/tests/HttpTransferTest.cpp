@@ -3,6 +3,8 @@
 #include "netlib/HttpEvents.h"
 #include "netlib/HttpSettings.h"
 #include "netlib/SessionManager.h"
+#include "kesh/log/Level.h"
+#include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 #include "testing/httpserver/TestHttpServer.h"
 
@@ -485,6 +487,41 @@ TEST_F(HttpTransfer, DestroyingTheManagerEndsEveryOperation)
     auto late = m_Session->SendRequest(Get("/stall"), nullptr);
     EXPECT_TRUE(late->Wait(0));
     EXPECT_EQ(late->GetError(), kInternalHttpError);
+}
+
+bool HasRecordStartingWith(const std::vector<std::string>& texts, const std::string& start)
+{
+    for (const auto& t : texts)
+        if (t.rfind(start, 0) == 0)
+            return true;
+    return false;
+}
+
+TEST_F(HttpTransfer, BadInputIsReportedThroughTheLogCore)
+{
+    testing_support::LogCapture log;
+    m_Server.Route("/bad", HttpReply(200, "not gzip").Header("Content-Encoding", "gzip"));
+    m_Server.Route("/post", HttpReply(200, "ok"));
+
+    Run(HttpRequest{});
+    HttpRequest emptyPost = Get("/post");
+    emptyPost.method = kPostHttpMethod;
+    auto op = Run(emptyPost);
+    EXPECT_EQ(op->GetState(), kSucceededHttpState);
+    EXPECT_EQ(Last().Header("Content-Length"), "0");
+    Run(Get("/bad"));
+    EXPECT_EQ(m_Manager->GetActiveHttpSession("nobody"), nullptr);
+
+    const auto checks = log.Texts(kesh::log::kFailedCheck);
+    EXPECT_TRUE(HasRecordStartingWith(checks, "Request url is empty (Expected: !request.url.empty())"));
+    EXPECT_TRUE(HasRecordStartingWith(checks, "Performing POST but postSize is incorrect (Expected: (postSize) != (0)"));
+    EXPECT_TRUE(HasRecordStartingWith(checks, "GZip decompress failed"));
+    EXPECT_TRUE(HasRecordStartingWith(checks, "Http session not found (Expected: sessionIter != m_HttpSessions.end())"));
+    EXPECT_TRUE(HasRecordStartingWith(log.Texts(kesh::log::kError), "HTTP session with name nobody not found. Returning nullptr"));
+
+    log.Clear();
+    m_Manager.reset(); // m_Session is still held
+    EXPECT_TRUE(HasRecordStartingWith(log.Texts(kesh::log::kFailedCheck), "HttpSession: 'test' is not released."));
 }
 
 class CountingHandler : public IHttpEventsHandler
