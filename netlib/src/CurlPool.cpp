@@ -3,10 +3,15 @@
 #include "kesh/log/Log.h"
 #include "netlib/src/HttpOperationContext.h"
 #include "netlib/src/HttpSession.h"
+#include "os/thread.h"
 
 #include <vector>
 
 namespace netlib {
+
+namespace {
+constexpr size_t kMaxIdleHandles = 16;
+}
 
 CurlPool::CurlPool()
 {
@@ -53,6 +58,9 @@ void CurlPool::Shutdown()
         std::lock_guard lock(m_ActiveLock);
         m_ActiveOps.clear();
     }
+    for (CURL* handle : m_IdleHandles)
+        curl_easy_cleanup(handle);
+    m_IdleHandles.clear();
     if (m_MultiHandle)
         curl_multi_cleanup(m_MultiHandle);
     m_MultiHandle = nullptr;
@@ -70,9 +78,11 @@ bool CurlPool::Init()
     return true;
 }
 
-void CurlPool::Wake()
+void CurlPool::Wake(bool multi)
 {
     m_Condition.notify_one();
+    if (!multi)
+        return;
     std::lock_guard lock(m_QueueLock);
     if (m_MultiHandle)
         curl_multi_wakeup(m_MultiHandle);
@@ -80,6 +90,7 @@ void CurlPool::Wake()
 
 void CurlPool::AddOperation(std::weak_ptr<HttpSession> session, std::shared_ptr<HttpOperation> op)
 {
+    bool first;
     {
         std::lock_guard lock(m_QueueLock);
         if (m_Stop)
@@ -94,9 +105,12 @@ void CurlPool::AddOperation(std::weak_ptr<HttpSession> session, std::shared_ptr<
         Queue& queue = m_Queues[key];
         if (queue.ops.empty() && queue.session.expired())
             queue.session = session;
+        first = queue.ops.empty();
         queue.ops.push_back(std::move(op));
     }
-    Wake();
+    // Behind a waiting operation of the same session it cannot start sooner than that one, so only
+    // the first one cuts the worker's socket wait short.
+    Wake(first);
 }
 
 void CurlPool::Cancel(const std::shared_ptr<IHttpOperation>& operation)
@@ -155,6 +169,7 @@ void CurlPool::RemoveGoneSessions()
 
 void CurlPool::Run()
 {
+    os::SetCurrentThreadName("CurlPool");
     for (;;)
     {
         {
@@ -167,8 +182,9 @@ void CurlPool::Run()
         {
             if (!StartPass())
                 break;
+            // Transfers just added are due at once: waiting on sockets first would only cost a call.
             int events = 0;
-            CURLMcode rc = curl_multi_poll(m_MultiHandle, nullptr, 0, 10, &events);
+            CURLMcode rc = m_StartedInPass ? CURLM_OK : curl_multi_poll(m_MultiHandle, nullptr, 0, 10, &events);
             if (rc != CURLM_OK)
             {
                 KESH_LOG(kesh::log::kError) << "curl_multi_wait() failed:" << curl_multi_strerror(rc)
@@ -194,6 +210,7 @@ void CurlPool::Run()
 bool CurlPool::StartPass()
 {
     std::scoped_lock both(m_QueueLock, m_ActiveLock);
+    m_StartedInPass = false;
     bool collected;
     do
     {
@@ -210,7 +227,13 @@ bool CurlPool::StartPass()
                 if (op->GetState() == kCancelledHttpState)
                     continue;
                 auto context = std::make_shared<HttpOperationContext>(op);
-                if (context->PrepareOperation())
+                CURL* recycled = nullptr;
+                if (!m_IdleHandles.empty())
+                {
+                    recycled = m_IdleHandles.back();
+                    m_IdleHandles.pop_back();
+                }
+                if (context->PrepareOperation(recycled))
                 {
                     started.emplace_back(key, ActiveOperation{queue.session, context});
                     break;
@@ -235,6 +258,8 @@ bool CurlPool::StartPass()
                 curl_multi_remove_handle(m_MultiHandle, entry.context->GetHandle());
                 m_ActiveOps.erase(key);
             }
+            else
+                m_StartedInPass = true;
         }
     } while (collected && m_ActiveOps.empty());
     return !m_ActiveOps.empty();
@@ -276,6 +301,8 @@ void CurlPool::Complete(CURL* handle, CURLMcode multiResult, CURLcode transferRe
         return;
     // No pool lock here: handlers may queue new operations or cancel others.
     context->FinishOperation(multiResult, transferResult);
+    if (rc == CURLM_OK && m_IdleHandles.size() < kMaxIdleHandles)
+        m_IdleHandles.push_back(context->TakeHandle());
     std::lock_guard lock(m_ActiveLock);
     auto it = m_ActiveOps.find(key);
     if (it != m_ActiveOps.end() && it->second.context == context)

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace netlib {
 
@@ -57,15 +58,19 @@ private:
     void CollectFinished();
     void Complete(CURL* handle, CURLMcode multiResult, CURLcode transferResult);
     void CompleteAll(CURLMcode multiResult);
-    void Wake();
+    // Wakes a worker waiting for work, and with `multi` one waiting on sockets too.
+    void Wake(bool multi = true);
 
     std::thread m_Thread;
+    // Easy handles of finished transfers, reset and reused by the next ones (worker thread only).
+    std::vector<CURL*> m_IdleHandles;
     CURLM* m_MultiHandle = nullptr;
     std::recursive_mutex m_QueueLock;
     std::recursive_mutex m_ActiveLock;
     std::map<const HttpSession*, Queue> m_Queues;
     std::map<const HttpSession*, ActiveOperation> m_ActiveOps;
     std::condition_variable_any m_Condition;
+    bool m_StartedInPass = false; // worker thread only
     std::atomic<bool> m_Stop{false};
     std::atomic<bool> m_Stopped{false}; // the worker is gone; AddOperation fails at once
     std::mutex m_ShutdownMutex;

@@ -75,9 +75,11 @@ std::string CurlRequest::UserAgent()
     return agent;
 }
 
-bool CurlRequest::Init()
+bool CurlRequest::Init(CURL* recycled)
 {
-    m_Handle = curl_easy_init();
+    if (recycled)
+        curl_easy_reset(recycled);
+    m_Handle = recycled ? recycled : curl_easy_init();
     if (!m_Handle)
         return false;
     // The system's bundle (or the configured one) is the only trust store; no CA folder beside it.
@@ -99,6 +101,13 @@ bool CurlRequest::Init()
         // Loopback never goes through a proxy from the environment.
         Set(CURLOPT_NOPROXY, "127.0.0.1,localhost,::1") == CURLE_OK;
     return ok;
+}
+
+CURL* CurlRequest::TakeHandle()
+{
+    CURL* handle = m_Handle;
+    m_Handle = nullptr;
+    return handle;
 }
 
 CURLcode CurlRequest::SetUrl(const std::string& url)

@@ -23,7 +23,11 @@ public:
     CurlRequest(const CurlRequest&) = delete;
     CurlRequest& operator=(const CurlRequest&) = delete;
 
-    bool Init();
+    // A recycled handle (from an earlier transfer of the same pool) is reset and used instead of a new
+    // one: connection and DNS caches stay warm and nothing is allocated.
+    bool Init(CURL* recycled = nullptr);
+    // Gives the handle up (the wrapper then cleans up nothing but its header list).
+    CURL* TakeHandle();
     CURLcode SetUrl(const std::string& url);
     void ClearHeaders();
     // "name: value", or "name:" for an empty value (which suppresses libcurl's own header of that name).

@@ -13,6 +13,7 @@ bool CaseInsensitiveLess::operator()(const std::string& a, const std::string& b)
 }
 
 namespace {
+constexpr int64_t kEndlessTicks = 1'000'000'000'000'000;
 std::mutex g_SettingsMutex;
 std::string g_TrustStore = kSystemTrustStorePath;
 } // namespace
@@ -79,7 +80,8 @@ bool HttpOperation::Wait(const int64_t& timeout)
     std::unique_lock lock(m_WaitMutex);
     if (m_Done || timeout < 0)
         return m_Done;
-    if (timeout == 0)
+    // Beyond about three years a limit is no limit (and the tick conversion below cannot overflow).
+    if (timeout == 0 || timeout > kEndlessTicks)
     {
         m_WaitCondition.wait(lock, [&] { return m_Done; });
         return true;

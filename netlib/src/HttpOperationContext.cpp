@@ -24,9 +24,9 @@ HttpOperationContext::HttpOperationContext(std::shared_ptr<HttpOperation> op) : 
 
 HttpOperationContext::~HttpOperationContext() = default;
 
-bool HttpOperationContext::PrepareOperation()
+bool HttpOperationContext::PrepareOperation(CURL* recycled)
 {
-    if (!m_Request.Init())
+    if (!m_Request.Init(recycled))
     {
         KESH_LOG(kesh::log::kError) << "CurlRequest is failed to initialize";
         m_Op->SetError(kInternalHttpError);

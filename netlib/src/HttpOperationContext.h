@@ -18,13 +18,15 @@ public:
     ~HttpOperationContext();
 
     // False (and the operation failed with kInternalHttpError) when the easy handle cannot be made.
-    bool PrepareOperation();
+    bool PrepareOperation(CURL* recycled = nullptr);
     // False when cancelled meanwhile: the operation is then finished as cancelled.
     bool SetConnectingState();
     void Cancel();
     bool IsCancelled();
     void FinishOperation(CURLMcode multiResult, CURLcode transferResult);
     CURL* GetHandle() const { return m_Request.GetHandle(); }
+    // After FinishOperation, for reuse by the pool's next transfer.
+    CURL* TakeHandle() { return m_Request.TakeHandle(); }
     const std::shared_ptr<HttpOperation>& GetOperation() const { return m_Op; }
     const CurlRequest& GetCurlRequest() const { return m_Request; }
 

@@ -22,13 +22,19 @@ SessionManager::SessionManager() = default;
 
 SessionManager::~SessionManager()
 {
-    std::lock_guard lock(m_Mutex);
-    RemoveExpiredSessions();
+    std::map<PoolKey, std::shared_ptr<CurlPool>> pools;
+    {
+        std::lock_guard lock(m_Mutex);
+        RemoveExpiredSessions();
+        pools.swap(m_Pools);
+    }
     // Sessions still held elsewhere keep their pool object, so stop each pool here instead of relying
-    // on its destruction: later requests of such sessions then fail instead of hanging.
-    for (auto& [key, pool] : m_Pools)
+    // on its destruction: later requests of such sessions then fail instead of hanging. Without the
+    // manager's lock, so that a handler finishing on a worker may still call the manager.
+    for (auto& [key, pool] : pools)
         pool->Shutdown();
-    m_Pools.clear();
+    pools.clear();
+    std::lock_guard lock(m_Mutex);
     DisconnectZmqSessions();
     for (auto& [name, weak] : m_HttpSessions)
     {

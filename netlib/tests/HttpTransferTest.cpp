@@ -3,6 +3,8 @@
 #include "netlib/HttpEvents.h"
 #include "netlib/HttpSettings.h"
 #include "netlib/SessionManager.h"
+#include "kesh/log/Level.h"
+#include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 #include "testing/httpserver/TestHttpServer.h"
 
@@ -107,8 +109,8 @@ TEST_F(HttpTransfer, DefaultGetAsksForGzipAndUnpacksTheReply)
     const HttpLoggedRequest sent = Last();
     EXPECT_EQ(sent.Header("Accept-Encoding"), "gzip");
     EXPECT_EQ(sent.Header("User-Agent"), "VestraPlatformLibs v2.3.4.37 fernwick  34f0d2e. Built on 2014-12-22 113930");
-    EXPECT_EQ(op->GetProgress().downloaded, op->GetResponse().headers.count("Content-Length") ? 
-              std::stoull(op->GetResponse().headers.at("Content-Length")) : 0u);
+    // Progress counts the bytes on the wire, before unpacking.
+    EXPECT_EQ(op->GetProgress().downloaded, std::stoull(op->GetResponse().headers.at("Content-Length")));
 
     EXPECT_EQ(Text(Run(Get("/upper"))->GetResponse().body), "caps");
 }
@@ -313,6 +315,80 @@ TEST_F(HttpTransfer, CallbacksAndLimitsEndTransfers)
     EXPECT_EQ(op->GetResponse().code, 200);
 }
 
+TEST_F(HttpTransfer, LowSpeedLimitEndsAStalledTransfer)
+{
+    HttpReply stall(200, "");
+    stall.stall = true;
+    m_Server.Route("/stall", stall);
+    HttpRequest slow = Get("/stall");
+    slow.lowSpeedLimit = 1;
+    slow.lowSpeedTime = kSecond;
+    const auto t0 = Clock::now();
+    auto op = Run(slow);
+    EXPECT_EQ(op->GetError(), kTimeoutHttpError);
+    EXPECT_GE(Clock::now() - t0, std::chrono::milliseconds(900));
+}
+
+TEST_F(HttpTransfer, ProgressLatencyAndHeadersOfBodilessReplies)
+{
+    HttpReply late(200, std::string(3000, 'b'));
+    late.headerDelayMs = 200;
+    m_Server.Route("/late", late);
+    m_Server.Route("/empty", HttpReply(204, "").Header("X-Empty", "yes"));
+
+    auto op = Run(Get("/late"));
+    EXPECT_EQ(op->GetProgress().downloaded, 3000u);
+    EXPECT_EQ(op->GetProgress().expected, 3000u);
+    EXPECT_GE(op->GetResponse().timeToFirstByte, 190 * 10000);
+    EXPECT_EQ(op->GetResponse().timeToFirstByte % 10000, 0); // whole milliseconds
+
+    HttpRequest empty = Get("/empty");
+    int code = 0;
+    empty.onHeaders = [&](int c, const HttpHeaders& headers) {
+        code = headers.count("X-Empty") ? c : -1;
+        return true;
+    };
+    op = Run(empty);
+    EXPECT_EQ(op->GetState(), kSucceededHttpState);
+    EXPECT_EQ(code, 204);
+
+    // The pool reuses easy handles: nothing of a HEAD may stick to the next GET.
+    HttpRequest head = Get("/late");
+    head.method = kHeadHttpMethod;
+    EXPECT_EQ(Run(head)->GetResponse().body.GetSize(), 0u);
+    EXPECT_EQ(Run(Get("/late"))->GetResponse().body.GetSize(), 3000u);
+}
+
+TEST_F(HttpTransfer, CancelFromInsideACallback)
+{
+    HttpReply paced(200, std::string(200000, 'c'));
+    paced.chunkSize = 1000;
+    paced.chunkDelayMs = 5;
+    m_Server.Route("/paced", paced);
+    int calls = 0;
+    std::shared_ptr<IHttpOperation> op;
+    std::mutex opMutex;
+    HttpRequest r = Get("/paced");
+    r.onData = [&](const void*, unsigned) {
+        std::lock_guard lock(opMutex);
+        if (op)
+            op->Cancel(); // the transfer context's lock is recursive
+        return true;
+    };
+    {
+        std::lock_guard lock(opMutex);
+        op = m_Session->SendRequest(r, [&](const std::shared_ptr<IHttpOperation>& o) {
+            if (o->IsFinished())
+                ++calls;
+        });
+    }
+    ASSERT_TRUE(op->Wait(kWaitLimit));
+    EXPECT_EQ(op->GetState(), kCancelledHttpState);
+    EXPECT_EQ(calls, 0);
+    std::lock_guard lock(opMutex);
+    op.reset();
+}
+
 TEST_F(HttpTransfer, SessionsRunInOrderAndSideBySide)
 {
     HttpReply slow(200, "slow");
@@ -411,6 +487,41 @@ TEST_F(HttpTransfer, DestroyingTheManagerEndsEveryOperation)
     auto late = m_Session->SendRequest(Get("/stall"), nullptr);
     EXPECT_TRUE(late->Wait(0));
     EXPECT_EQ(late->GetError(), kInternalHttpError);
+}
+
+bool HasRecordStartingWith(const std::vector<std::string>& texts, const std::string& start)
+{
+    for (const auto& t : texts)
+        if (t.rfind(start, 0) == 0)
+            return true;
+    return false;
+}
+
+TEST_F(HttpTransfer, BadInputIsReportedThroughTheLogCore)
+{
+    testing_support::LogCapture log;
+    m_Server.Route("/bad", HttpReply(200, "not gzip").Header("Content-Encoding", "gzip"));
+    m_Server.Route("/post", HttpReply(200, "ok"));
+
+    Run(HttpRequest{});
+    HttpRequest emptyPost = Get("/post");
+    emptyPost.method = kPostHttpMethod;
+    auto op = Run(emptyPost);
+    EXPECT_EQ(op->GetState(), kSucceededHttpState);
+    EXPECT_EQ(Last().Header("Content-Length"), "0");
+    Run(Get("/bad"));
+    EXPECT_EQ(m_Manager->GetActiveHttpSession("nobody"), nullptr);
+
+    const auto checks = log.Texts(kesh::log::kFailedCheck);
+    EXPECT_TRUE(HasRecordStartingWith(checks, "Request url is empty (Expected: !request.url.empty())"));
+    EXPECT_TRUE(HasRecordStartingWith(checks, "Performing POST but postSize is incorrect (Expected: (postSize) != (0)"));
+    EXPECT_TRUE(HasRecordStartingWith(checks, "GZip decompress failed"));
+    EXPECT_TRUE(HasRecordStartingWith(checks, "Http session not found (Expected: sessionIter != m_HttpSessions.end())"));
+    EXPECT_TRUE(HasRecordStartingWith(log.Texts(kesh::log::kError), "HTTP session with name nobody not found. Returning nullptr"));
+
+    log.Clear();
+    m_Manager.reset(); // m_Session is still held
+    EXPECT_TRUE(HasRecordStartingWith(log.Texts(kesh::log::kFailedCheck), "HttpSession: 'test' is not released."));
 }
 
 class CountingHandler : public IHttpEventsHandler
