@@ -108,6 +108,19 @@ std::vector<ZmqEvent> NextEvents(IZmqSession& session, size_t count)
     return events;
 }
 
+template <class Poll>
+bool Eventually(Poll poll)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kWait;
+    while (!poll())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(milliseconds(2));
+    }
+    return true;
+}
+
 bool IsPing(const std::optional<Frames>& m)
 {
     return m && *m == Frames{"ping"};
@@ -258,6 +271,27 @@ TEST(ZmqSession, HeldBackMessagesArriveWholeAndInOrder)
     }
     while (auto m = f.peer.Receive(milliseconds(100)))
         EXPECT_TRUE(IsPing(m)) << "a frame too many";
+}
+
+// A REQ socket refuses a second send until the reply came (EFSM): the refused message is logged,
+// stays first, and goes out once the socket allows it.
+TEST(ZmqSession, FailedSendKeepsTheMessageFirst)
+{
+    KeshLogCapture capture(kesh::log::kError);
+    Fixture f(ZMQ_REP, ZMQ_REQ);
+    Recorder recorder;
+    f.session->AddHandler(&recorder, false);
+    f.session->Send(NetworkData("hello"));
+    f.session->Send(NetworkData("again"));
+    ASSERT_TRUE(f.session->Connect());
+    EXPECT_EQ(f.peer.Receive(), Frames{"hello"});
+    ASSERT_TRUE(Eventually([&] { return !capture.Texts(kesh::log::kError).empty(); }));
+    EXPECT_THAT(capture.Texts(kesh::log::kError), testing::Each(testing::HasSubstr("ZMQ test ::zmq::socket_t::send")));
+    ASSERT_TRUE(f.peer.Send({"r1"}));
+    EXPECT_EQ(f.peer.Receive(), Frames{"again"});
+    ASSERT_TRUE(f.peer.Send({"r2"}));
+    ASSERT_TRUE(recorder.WaitFor(3));
+    EXPECT_EQ(recorder.Events(), (std::vector<std::string>{"status 0", "msg r1", "msg r2"}));
 }
 
 TEST(ZmqSession, EventsWaitForGetNextEventWithoutHandlers)
