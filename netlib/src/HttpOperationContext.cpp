@@ -215,6 +215,12 @@ int HttpOperationContext::OnProgress(unsigned total, unsigned now)
     std::lock_guard lock(m_Mutex);
     if (m_Cancelled)
         return 1;
+    // libcurl reports a dozen times per transfer, mostly with nothing new.
+    if (m_ProgressReported && total == m_LastTotal && now == m_LastNow)
+        return 0;
+    m_ProgressReported = true;
+    m_LastTotal = total;
+    m_LastNow = now;
     m_Op->SetProgress(HttpProgress{now, total, m_Request.GetDownloadSpeed()});
     return 0;
 }

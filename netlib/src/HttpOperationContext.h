@@ -45,6 +45,8 @@ private:
     unsigned m_ReadOffset = 0;
     NetworkData m_PostData;
     bool m_Cancelled = false;
+    bool m_ProgressReported = false;
+    unsigned m_LastTotal = 0, m_LastNow = 0;
     bool m_Executing = false; // the headers have been handed on (the body's first bytes skip that step)
     std::recursive_mutex m_Mutex;
     std::shared_ptr<HttpOperation> m_Op;
