@@ -11,6 +11,7 @@ namespace netlib {
 
 namespace {
 constexpr size_t kMaxIdleHandles = 16;
+constexpr long kMaxCachedConnections = 32;
 }
 
 CurlPool::CurlPool()
@@ -75,6 +76,9 @@ bool CurlPool::Init()
         KESH_LOG(kesh::log::kError) << "curl_multi_init() failed";
         return false;
     }
+    // libcurl sizes its connection cache by the transfers running at the moment, so the end of a burst
+    // would close connections that the next burst then opens again.
+    curl_multi_setopt(m_MultiHandle, CURLMOPT_MAXCONNECTS, kMaxCachedConnections);
     return true;
 }
 
