@@ -62,6 +62,8 @@ void CurlPool::Shutdown()
     for (CURL* handle : m_IdleHandles)
         curl_easy_cleanup(handle);
     m_IdleHandles.clear();
+    // Under the queue lock: a late Cancel on another thread may be waking the multi handle.
+    std::lock_guard lock(m_QueueLock);
     if (m_MultiHandle)
         curl_multi_cleanup(m_MultiHandle);
     m_MultiHandle = nullptr;

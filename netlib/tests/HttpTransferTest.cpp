@@ -365,28 +365,21 @@ TEST_F(HttpTransfer, CancelFromInsideACallback)
     paced.chunkSize = 1000;
     paced.chunkDelayMs = 5;
     m_Server.Route("/paced", paced);
-    int calls = 0;
-    std::shared_ptr<IHttpOperation> op;
-    std::mutex opMutex;
+    // Both callbacks run on the worker, so the pointer needs no lock.
+    IHttpOperation* self = nullptr;
+    int finalCalls = 0;
     HttpRequest r = Get("/paced");
     r.onData = [&](const void*, unsigned) {
-        std::lock_guard lock(opMutex);
-        if (op)
-            op->Cancel(); // the transfer context's lock is recursive
+        self->Cancel(); // the transfer context's lock is recursive
         return true;
     };
-    {
-        std::lock_guard lock(opMutex);
-        op = m_Session->SendRequest(r, [&](const std::shared_ptr<IHttpOperation>& o) {
-            if (o->IsFinished())
-                ++calls;
-        });
-    }
+    auto op = m_Session->SendRequest(r, [&](const std::shared_ptr<IHttpOperation>& o) {
+        self = o.get();
+        finalCalls += o->IsFinished() ? 1 : 0;
+    });
     ASSERT_TRUE(op->Wait(kWaitLimit));
     EXPECT_EQ(op->GetState(), kCancelledHttpState);
-    EXPECT_EQ(calls, 0);
-    std::lock_guard lock(opMutex);
-    op.reset();
+    EXPECT_EQ(finalCalls, 0);
 }
 
 TEST_F(HttpTransfer, SessionsRunInOrderAndSideBySide)
