@@ -315,6 +315,17 @@ TEST_F(HttpTransfer, CallbacksAndLimitsEndTransfers)
     EXPECT_EQ(op->GetResponse().code, 200);
 }
 
+TEST_F(HttpTransfer, LoopbackIgnoresProxiesFromTheEnvironment)
+{
+    m_Server.Route("/direct", HttpReply(200, "direct"));
+    testing_support::EnvOverride env; // set while the worker is idle: libcurl reads these per transfer
+    env.Set("http_proxy", "http://127.0.0.1:9");
+    env.Set("HTTP_PROXY", "http://127.0.0.1:9");
+    auto op = Run(Get("/direct"));
+    EXPECT_EQ(op->GetState(), kSucceededHttpState);
+    EXPECT_EQ(Text(op->GetResponse().body), "direct");
+}
+
 TEST_F(HttpTransfer, LowSpeedLimitEndsAStalledTransfer)
 {
     HttpReply stall(200, "");
