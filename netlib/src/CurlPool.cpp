@@ -98,9 +98,10 @@ void CurlPool::AddOperation(std::weak_ptr<HttpSession> session, std::shared_ptr<
 {
     bool first;
     {
-        std::lock_guard lock(m_QueueLock);
+        std::unique_lock lock(m_QueueLock);
         if (m_Stop)
         {
+            lock.unlock(); // the failure runs the state callback
             op->SetError(kInternalHttpError);
             return;
         }
