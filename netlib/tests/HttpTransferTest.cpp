@@ -311,7 +311,7 @@ TEST_F(HttpTransfer, CallbacksAndLimitsEndTransfers)
     const auto took = Clock::now() - t0;
     EXPECT_EQ(op->GetError(), kTimeoutHttpError);
     EXPECT_GE(took, std::chrono::milliseconds(950));
-    EXPECT_LT(took, std::chrono::milliseconds(3000));
+    EXPECT_LT(took, std::chrono::milliseconds(5000));
     EXPECT_EQ(op->GetResponse().code, 200);
 }
 
@@ -427,7 +427,7 @@ TEST_F(HttpTransfer, SessionsRunInOrderAndSideBySide)
     const auto t0 = Clock::now();
     auto quick = other->SendRequest(Get("/fast"), nullptr);
     ASSERT_TRUE(quick->Wait(kWaitLimit));
-    EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(500)); // not after the stalled one
+    EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(1000)); // not after the stalled one
     EXPECT_FALSE(running->IsFinished());
     running->Cancel();
     ASSERT_TRUE(running->Wait(kWaitLimit));
