@@ -138,7 +138,11 @@ TEST_F(AudioManagerOnDevice, StatisticsEveryFiveSecondsFromDebugThree)
     EXPECT_TRUE(std::filesystem::exists("sound_stat_1"));
 }
 
-TEST(AudioManagerWithoutDevice, EveryPlayGivesZero)
+class AudioManagerWithoutDevice : public testing_support::TempTreeTest
+{
+};
+
+TEST_F(AudioManagerWithoutDevice, EveryPlayGivesZero)
 {
     sound_test::LogCapture log;
     sound_test::MessageCapture messages;

@@ -5,6 +5,7 @@
 #include "../SoundTestSupport.h"
 #include "engine/sound/CAudioManager.h"
 #include "engine/sound/fixtures/OggFixture.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,12 @@ bool ReadFirstChannel(const std::string& path, std::vector<float>& out, int& rat
 
 } // namespace
 
-TEST(AudioManagerWave, ASoundPlayedByNameIsInTheFileAtItsGain)
+// The per-user folders of the configuration that Update reads stay in a temporary tree.
+class AudioManagerWave : public testing_support::TempTreeTest
+{
+};
+
+TEST_F(AudioManagerWave, ASoundPlayedByNameIsInTheFileAtItsGain)
 {
     std::remove(OB_WAVE_OUTPUT);
     sound_test::LogCapture log;
