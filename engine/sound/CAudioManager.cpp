@@ -2,6 +2,9 @@
 
 #include "engine/core/CGameConfig.h"
 #include "engine/res/CResourceManager.h"
+#include "engine/res/CSoundsFactory.h"
+#include "engine/sound/SoundGroups.h"
+#include "engine/sound/SoundsFactoryCatalog.h"
 #include "engine/sound/openal/OpenAlDevice.h"
 #include "os/clock.h"
 
@@ -47,12 +50,20 @@ bool CAudioManager::Exists()
 
 CAudioManager::CAudioManager(ob::core::CTimeSystem& time) : CBaseAudioManager(time)
 {
+    // What the resource layer below reaches of the sound system: the release of all sounds, the
+    // instances of a description that goes, and the group ids of sound descriptions it reads.
+    SetCatalog(&SoundsFactoryCatalog());
     ob::res::CResourceManager::SetAudioReleaseAllHook([this] { ReleaseAll(); });
+    ob::res::SoundServices services;
+    services.released = [this](CSoundType* type) { OnSoundTypeReleased(type); };
+    ob::res::CSoundsFactory::SetSoundServices(std::move(services));
+    RegisterSoundGroupLookup();
 }
 
 CAudioManager::~CAudioManager()
 {
     ob::res::CResourceManager::SetAudioReleaseAllHook({});
+    ob::res::CSoundsFactory::SetSoundServices({});
     StopAll(0.0f);
     for (auto it = m_Sounds.begin(); it != m_Sounds.end();)
         it = Remove(it);

@@ -2,6 +2,7 @@
 
 #include "engine/core/CSettingsGroup.h"
 #include "engine/fs/CPath.h"
+#include "engine/res/CSoundAssetDesc.h"
 #include "engine/sound/SoundLog.h"
 
 #include <charconv>
@@ -89,6 +90,12 @@ void LoadCustomSoundGroups()
         group.m_Id = static_cast<uint8_t>(value);
         groups.m_Groups.push_back(std::move(group));
     }
+}
+
+void RegisterSoundGroupLookup()
+{
+    ob::res::CSoundAssetDesc::SetSoundGroupLookup(
+        [](std::string_view lowerName) { return GetSoundGroupId(ob::ShortString(lowerName.substr(0, 87))); });
 }
 
 void ResetCustomSoundGroups()

@@ -25,6 +25,10 @@ uint8_t GetSoundGroupId(const ob::ShortString& name);
 ob::ShortString GetSoundGroupName(uint8_t id);
 // Reads the custom groups file (again); the lookups call it on first use.
 void LoadCustomSoundGroups();
+// Makes sound descriptions (ob::res::CSoundAssetDesc) turn their "type" into an id through
+// GetSoundGroupId, custom groups included. The audio manager calls it; so should a program that
+// reads sound descriptions from XML without one (the packager).
+void RegisterSoundGroupLookup();
 // Forgets the custom groups, so that the next lookup reads the file again (tests).
 void ResetCustomSoundGroups();
 

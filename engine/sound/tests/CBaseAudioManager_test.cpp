@@ -438,7 +438,6 @@ TEST_F(AudioManagerTest, ASoundThatLostItsSourceIsStopped)
 
 TEST(BaseSound, ParameterSetters)
 {
-    sound_test::FakeTime time;
     CBaseSound sound;
     sound.SetRepeatCount(-5);
     EXPECT_EQ(sound.m_RepeatCount, 255);
