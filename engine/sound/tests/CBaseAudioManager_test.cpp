@@ -467,3 +467,22 @@ TEST(BaseSound, ParameterSetters)
     EXPECT_TRUE(sound.m_VolumeRamps.empty()) << "SetVolume drops pending ramps";
     EXPECT_EQ(copy.m_VolumeRamps.size(), 1u);
 }
+
+TEST_F(AudioManagerTest, PlaySoundInGroupPutsTheSoundIntoThatGroup)
+{
+    Add("a").m_Group = 1;
+    const int32_t inMusic = m_Manager.PlaySoundInGroup(ShortString("a"), ShortString("music"), K, K, KI, KI, K);
+    const int32_t own = Play("a");
+    EXPECT_EQ(Sound(inMusic).m_Group, 2);
+    EXPECT_EQ(Sound(own).m_Group, 1);
+    m_Manager.SetGroupVolume(ShortString("music"), 25);
+    EXPECT_FLOAT_EQ(SourceOf(inMusic).gain, 0.25f);
+    EXPECT_FLOAT_EQ(SourceOf(own).gain, 1.0f);
+    m_Manager.StopGroup(ShortString("music"), 0);
+    EXPECT_TRUE(Sound(inMusic).m_IsFinished);
+    EXPECT_FALSE(Sound(own).m_IsFinished);
+
+    const int32_t unknown = m_Manager.PlaySoundInGroup(ShortString("a"), ShortString("Music"), K, K, KI, KI, K);
+    EXPECT_EQ(Sound(unknown).m_Group, 0);
+    EXPECT_EQ(m_Log.Count("sound", 3, "Can not find specified sound group 'Music'"), 1);
+}
