@@ -102,10 +102,10 @@ const gamepack::Entry* CGamePack::FindEntry(WStringView name) const
     while (low < high)
     {
         const size_t mid = low + (high - low) / 2;
-        const WString& probe = m_Entries[mid].m_Name;
-        if (probe == key)
+        const int order = m_Entries[mid].m_Name.compare(key);
+        if (order == 0)
             return &m_Entries[mid];
-        if (probe.compare(key) <= 0)
+        if (order < 0)
             low = mid + 1;
         else
             high = mid;

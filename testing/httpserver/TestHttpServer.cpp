@@ -485,23 +485,31 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
                 goto done;
         }
 
-        size_t index;
+        long long id;
         {
             std::lock_guard lock(m_Mutex);
             req.connection = serial;
             req.startMs = NowMs();
+            id = req.id = ++m_RequestSerial;
             m_Log.push_back(req);
-            index = m_Log.size() - 1;
         }
         m_Changed.notify_all();
 
         HttpReply reply = Find(req);
+        // A stall behind "Content-Length: 0" would be a complete reply: leave the length open instead.
+        if (reply.stall && reply.body.empty() && reply.file.empty())
+            reply.contentLength = false;
         bool keep = !reply.close && reply.contentLength;
         bool ok = true;
         auto finish = [&] {
             std::lock_guard lock(m_Mutex);
-            if (index < m_Log.size())
-                m_Log[index].endMs = NowMs();
+            // Found by id: ClearRequests may have run meanwhile.
+            for (auto it = m_Log.rbegin(); it != m_Log.rend(); ++it)
+                if (it->id == id)
+                {
+                    it->endMs = NowMs();
+                    break;
+                }
             m_Changed.notify_all();
         };
 

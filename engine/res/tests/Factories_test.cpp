@@ -406,6 +406,47 @@ TEST_F(Factories, SoundsKeepTheirSettingsAndTellTheAudioManagerWhenTheyGo)
     EXPECT_EQ(sounds.Recency().Size(), 0u);
 }
 
+TEST_F(Factories, ATrimmedSoundIsMadeAgainFromItsPackage)
+{
+    ob::tools::PackageBuilder builder("sounds", {"p"});
+    std::string error;
+    for (int i = 0; i < 1001; ++i)
+    {
+        char id[16];
+        std::snprintf(id, sizeof id, "s%04d", i);
+        CSoundAssetDesc desc(S("Sound"), S(id), S("p"));
+        desc.ReleaseProfile();
+        desc.m_File.Assign("s.ogg");
+        desc.m_Volume = 40.0f;
+        ASSERT_TRUE(builder.AddAsset(desc, {res_test::Bytes(std::string("ogg-") + id)}, error)) << error;
+    }
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(builder.Build(bytes, error)) << error;
+    ASSERT_TRUE(os::WriteWholeFile(m_Dir / "sounds.pkg", bytes.data(), bytes.size()));
+    static int released = 0;
+    released = 0;
+    SoundServices services;
+    services.released = [](ob::sound::CSoundType*) { ++released; };
+    CSoundsFactory::SetSoundServices(services);
+    CSoundsFactory sounds;
+    ob::ShortString name;
+    ASSERT_EQ(m_Manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(m_Dir / "sounds.pkg"), name, true), kResOk);
+    ob::sound::CSoundType* first = sounds.FindSound(S("s0000")); // now the most recently used
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(sounds.FindSound(S("absent")), nullptr);
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(sounds.Recency().Size(), 1000u);
+    EXPECT_TRUE(sounds.Sounds().at(S("s0001")).m_Trimmed);
+    ob::sound::CSoundType* again = sounds.FindSound(S("s0001"));
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->m_Data, nullptr);
+    EXPECT_EQ(res_test::BlockText(again->m_Data->m_Buffers[0]), "ogg-s0001");
+    EXPECT_EQ(again->m_Volume, 40.0f);
+    EXPECT_EQ(sounds.Sounds().size(), 1001u);
+    EXPECT_EQ(m_Manager.UnregisterPackage(name, true), kResOk);
+    EXPECT_TRUE(sounds.Sounds().empty());
+}
+
 TEST_F(Factories, SoundDescriptionsReadXmlAndRecords)
 {
     const std::string xml = R"(<?xml version="1.0"?><a><Sound id="p" file="s/click.ogg" type="MUSIC" volume="55.5" repeat_count="-1"

@@ -190,6 +190,24 @@ TEST_F(Strings, MalformedChunksAreRefusedOrTrimmed)
     EXPECT_TRUE(factory.IsLoaded(S("n")));
 }
 
+TEST_F(Strings, ChunksAtAnyAlignmentAreRead)
+{
+    CStringsFactory factory(false);
+    const auto chunk = Chunk({{1, u"odd"}, {2, u"even"}});
+    for (size_t shift : {0u, 1u})
+    {
+        std::vector<uint8_t> memory(shift);
+        memory.insert(memory.end(), chunk.begin(), chunk.end());
+        auto* data = new CAssetData();
+        data->m_Buffers[0] = {memory.data() + shift, static_cast<uint32_t>(chunk.size()), ob::fs::kFileBufferLent};
+        data->m_Count = 1;
+        ASSERT_EQ(factory.OnNewResource(Desc(kTypeStrings, "c", "_b_c"), data), kResOk);
+        EXPECT_EQ(Narrow(factory.GetString(1)), "odd");
+        EXPECT_EQ(Narrow(factory.GetString(2)), "even");
+        EXPECT_EQ(factory.ReleaseResource(S("c")), kResOk);
+    }
+}
+
 // Multi-language data with an English and a German block.
 std::vector<uint8_t> EnglishGerman()
 {

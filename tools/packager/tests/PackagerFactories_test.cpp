@@ -1,7 +1,9 @@
 #include "tools/packager/PackagerFactories.h"
 #include "tools/packager/PackageBuilder.h"
 
+#include "engine/res/CClipsFactory.h"
 #include "engine/res/CFilesFactory.h"
+#include "engine/res/CParticlesFactory.h"
 #include "engine/res/CPackage.h"
 #include "engine/res/CResourceManager.h"
 #include "engine/res/CSoundsFactory.h"
@@ -18,14 +20,7 @@ namespace {
 
 using namespace ob::res;
 
-// Reads back what a description record of the package says.
-struct Stored
-{
-    std::string type, file, file2;
-    std::vector<std::string> blocks;
-};
-
-TEST(PackagerFactories, FilesSoundsGuiFilesAndStringsPack)
+TEST(PackagerFactories, FilesSoundsGuiFilesParticlesClipsAndStringsPack)
 {
     testing_support::TempDir dir;
     testing_support::LogCapture log(dir / "test.oblog");
@@ -33,6 +28,9 @@ TEST(PackagerFactories, FilesSoundsGuiFilesAndStringsPack)
     dir.Write("src/click.ogg", "OggS-data");
     dir.Write("src/gui/main.xml", "<gui/>");
     dir.Write("src/gui/templates.xml", "<templates/>");
+    std::string particle(384, '\0');
+    dir.Write("src/_b_fire.bin", particle);
+    dir.Write("src/_b_walk.bin", std::string("\x06\0\0\0ab", 6));
     dir.Write("src/en.xml", "<?xml version=\"1.0\"?><s><t id=\"1\">One</t></s>");
     dir.Write("src/list.xml", R"(<?xml version="1.0" encoding="utf-8"?>
 <package name="sample">
@@ -40,6 +38,8 @@ TEST(PackagerFactories, FilesSoundsGuiFilesAndStringsPack)
   <asset id="readme" type="File"><File id="profile1" file="readme.txt"/></asset>
   <asset id="click" type="Sound"><Sound id="profile1" file="click.ogg" type="voice" volume="50"/></asset>
   <asset id="main_gui" type="Gui"><Gui id="profile1" file="gui/main.xml" templates_file="gui/templates.xml"/></asset>
+  <asset id="fire" type="ParticlesSystem"><ParticlesSystem id="profile1" file="_b_fire.bin"/></asset>
+  <asset id="walk" type="Clip"><Clip id="profile1" file="_b_walk.bin"/></asset>
   <asset id="texts" type="Strings.2"><Strings id="profile1"><language code="en" file="en.xml"/></Strings></asset>
 </package>)");
     CResourceManager manager;
@@ -53,6 +53,8 @@ TEST(PackagerFactories, FilesSoundsGuiFilesAndStringsPack)
     CFilesFactory files;
     CSoundsFactory sounds;
     CStringsFactory strings(false);
+    CParticlesFactory particles;
+    CClipsFactory clips;
     ASSERT_EQ(manager.Init(ob::ShortString("profile1")), kResOk);
     ob::ShortString name;
     ASSERT_EQ(manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(dir / "out/sample.pkg"), name, true), kResOk);
@@ -65,6 +67,11 @@ TEST(PackagerFactories, FilesSoundsGuiFilesAndStringsPack)
     EXPECT_EQ(click->m_Volume, 50.0f);
     EXPECT_EQ(click->m_MaxConcurrent, 255);
     EXPECT_EQ(ob::WideToUtf8(strings.GetString(1)), "One");
+    // Prebuilt particle and clip data goes in as it is.
+    ASSERT_NE(particles.FindBlock(ob::ShortString("fire")), nullptr);
+    EXPECT_EQ(particles.FindBlock(ob::ShortString("fire"))->m_Size, 384u);
+    ASSERT_NE(clips.FindBlock(ob::ShortString("walk")), nullptr);
+    EXPECT_EQ(clips.FindBlock(ob::ShortString("walk"))->m_Size, 6u);
 
     // The GUI asset holds both of its files.
     auto package = *manager.FindPackage(name);
