@@ -8,6 +8,7 @@
 #include "engine/res/CPackagesHolder.h"
 #include "engine/res/CResourceFactory.h"
 #include "engine/res/CXmlAssetDesc.h"
+#include "engine/res/GamePackConnection.h"
 #include "engine/res/ResFiles.h"
 #include "engine/res/ResultCodes.h"
 
@@ -37,6 +38,7 @@ void Log(int level, const char* format, const char* arg)
 CResourceManager::CResourceManager()
 {
     g_Manager = this;
+    ConnectGamePacks();
 }
 
 CResourceManager::~CResourceManager()

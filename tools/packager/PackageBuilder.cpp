@@ -5,6 +5,7 @@
 #include "engine/res/CResourceFactory.h"
 #include "engine/res/CResourceManager.h"
 #include "engine/res/PackageFormat.h"
+#include "engine/res/PackagingFolder.h"
 #include "engine/res/ResultCodes.h"
 #include "os/file.h"
 #include "os/folders.h"
@@ -126,6 +127,8 @@ bool PackageBuilder::AddAssetFromXml(const std::string& id, const std::string& t
     if (id.empty() || id.size() > ob::res::pkg::StringImage::kMaxLength)
         return error = where + ": the id must have 1 to 87 characters", false;
 
+    // Factories that read further files while preparing (language files) find them here too.
+    ob::res::SetPackagingSourceFolder(baseFolder);
     std::vector<DescPtr> descs;
     std::vector<std::vector<Block>> blocks;
     for (const auto& profile : m_Profiles)

@@ -1,0 +1,1 @@
+ob_bench(gamepack_lookup_bench LINKS ob_fs ob_gamepack)

@@ -1,0 +1,127 @@
+#include "engine/res/CDataBlockFactory.h"
+
+#include "engine/res/AssetConstants.h"
+#include "engine/res/CAssetData.h"
+#include "engine/res/FactoryFrame.h"
+#include "engine/res/ResFiles.h"
+
+#include <cstring>
+
+namespace ob::res {
+
+namespace {
+
+ob::fs::FileBuffer OwnedCopy(const std::vector<uint8_t>& block)
+{
+    auto* bytes = new uint8_t[block.empty() ? 1 : block.size()];
+    if (!block.empty())
+        std::memcpy(bytes, block.data(), block.size());
+    ob::fs::FileBuffer buffer;
+    buffer.m_Data = bytes;
+    buffer.m_Size = static_cast<uint32_t>(block.size());
+    buffer.m_Kind = ob::fs::kFileBufferHeapArray;
+    return buffer;
+}
+
+} // namespace
+
+CDataBlockFactory::CDataBlockFactory(const ob::ShortString& type) : CResourceFactory(type), m_Type(type)
+{
+}
+
+CDataBlockFactory::~CDataBlockFactory()
+{
+    ReleaseAllResources();
+}
+
+CXmlAssetDesc* CDataBlockFactory::CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
+                                                  const ob::ShortString&)
+{
+    return new CCommonAssetDesc(m_Type, id, profile);
+}
+
+uint32_t CDataBlockFactory::HandOver(CXmlAssetDesc* desc, CAssetData* data, const char* invalidText,
+                                     uint32_t prebuiltKind)
+{
+    return RunNewResourceFrame(*this, desc, data, m_Type, invalidText, [&]() -> uint32_t {
+        if (data == nullptr || data->m_Count == 0 || data->m_Buffers[0].m_Data == nullptr)
+            return kResBadData;
+        const ob::fs::FileBuffer& source = data->m_Buffers[0];
+        if (!desc->m_File.Empty() && IsBindumpName(desc->m_File))
+        {
+            if (!IsValidPrebuilt(source))
+                return kResBadData;
+            ob::fs::FileBuffer kept = source;
+            if (prebuiltKind != 0xFFFFFFFFu)
+                kept.m_Kind = prebuiltKind;
+            m_Blocks[desc->m_Id] = kept;
+            data->Destroy(false);
+            return kResOk;
+        }
+        std::vector<uint8_t> block;
+        const uint32_t converted = Convert(*desc, source, block);
+        if (converted != kResOk)
+            return converted;
+        m_Blocks[desc->m_Id] = OwnedCopy(block);
+        data->Destroy(true);
+        return kResOk;
+    });
+}
+
+uint32_t CDataBlockFactory::ReleaseResource(const ob::ShortString& id)
+{
+    auto it = m_Blocks.find(id);
+    if (it == m_Blocks.end())
+        return kResNotFound;
+    ReleaseResourceBuffer(it->second);
+    m_Blocks.erase(it);
+    return kResOk;
+}
+
+uint32_t CDataBlockFactory::ReleaseAllResources()
+{
+    for (auto& [id, block] : m_Blocks)
+        ReleaseResourceBuffer(block);
+    m_Blocks.clear();
+    return kResOk;
+}
+
+uint32_t CDataBlockFactory::PrepareDataForPackaginge(CXmlAssetDesc* desc, CAssetData* data, bool)
+{
+    if (desc == nullptr || data == nullptr || data->m_Count == 0 || data->m_Buffers[0].m_Data == nullptr)
+        return kResBadData;
+    // Data converted before (a "_b_" file listed as it is) goes in unchanged.
+    if (IsBindumpName(desc->m_File))
+        return IsValidPrebuilt(data->m_Buffers[0]) ? kResOk : kResBadData;
+    std::vector<uint8_t> block;
+    const uint32_t converted = Convert(*desc, data->m_Buffers[0], block);
+    if (converted != kResOk)
+        return converted;
+    ReleaseResourceBuffer(data->m_Buffers[0]);
+    data->m_Buffers[0] = OwnedCopy(block);
+    desc->m_File = kBindumpPrefix + desc->m_File;
+    return kResOk;
+}
+
+const ob::fs::FileBuffer* CDataBlockFactory::FindBlock(const ob::ShortString& id)
+{
+    auto it = m_Blocks.find(id);
+    if (it == m_Blocks.end())
+    {
+        CResourceManager* manager = CResourceManager::Instance();
+        if (manager == nullptr || manager->LoadAsset(id) != kResOk)
+            return nullptr;
+        it = m_Blocks.find(id);
+        if (it == m_Blocks.end())
+            return nullptr;
+    }
+    return &it->second;
+}
+
+const uint8_t* CDataBlockFactory::FindData(const ob::ShortString& id)
+{
+    const ob::fs::FileBuffer* block = FindBlock(id);
+    return block ? block->m_Data : nullptr;
+}
+
+} // namespace ob::res
