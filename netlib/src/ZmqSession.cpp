@@ -344,6 +344,9 @@ void ZmqSession::WorkerThread()
 void ZmqSession::SendQueuedMessages()
 {
     std::lock_guard lock(m_QueueMutex);
+    // Read before sending: a clock read after the peer may already have the message would date the
+    // send later than it was, and delay the next keep-alive ping by that much.
+    const int64_t passTime = Now();
     while (!m_OutgoingQueue.empty())
     {
         const ZmqMessage& message = m_OutgoingQueue.front();
@@ -365,7 +368,7 @@ void ZmqSession::SendQueuedMessages()
         }
         m_OutgoingQueue.pop_front();
         m_FramesSent = 0;
-        m_LastSendTime = Now();
+        m_LastSendTime = passTime;
     }
     m_SendHeldBack = false;
 }
