@@ -1,0 +1,406 @@
+#include "engine/res/CPackage.h"
+
+#include "engine/diag/CLog.h"
+#include "engine/res/CAssetData.h"
+#include "engine/res/CResourceFactory.h"
+#include "engine/res/CResourceManager.h"
+#include "engine/res/ResFiles.h"
+#include "engine/res/ResultCodes.h"
+
+#include <string>
+
+namespace ob::res {
+
+namespace {
+
+const ob::ShortString& EmptyName()
+{
+    static const ob::ShortString empty;
+    return empty;
+}
+
+uint32_t HandOverToManager(CXmlAssetDesc* desc, CAssetData* data)
+{
+    if (CResourceManager* manager = CResourceManager::Instance())
+        return manager->HandOverAsset(desc, data);
+    if (data)
+        data->Destroy(false);
+    return kResNotFound;
+}
+
+} // namespace
+
+void CBinAssetPackageEntry::SetName(const ob::ShortString* name)
+{
+    m_Name = name ? *name : EmptyName();
+}
+
+void CBinAssetPackageEntry::SetType(const ob::ShortString* type)
+{
+    m_Type = type ? *type : EmptyName();
+}
+
+const ob::ShortString& CBinAssetPackageEntry::GetExtra() const
+{
+    return EmptyName();
+}
+
+const ob::ShortString& CBinAssetPackageEntry::GetCollection() const
+{
+    return EmptyName();
+}
+
+CPackage::CPackage(const ob::ShortString& profile) : m_Profile(profile)
+{
+}
+
+CPackage::~CPackage()
+{
+    Unload(true, false);
+    for (size_t i = 0; i < m_Descriptions.size(); ++i)
+        DestroyDescription(i);
+    m_Entries.reset();
+    ReleaseMapping();
+    ReleaseBuffer();
+}
+
+const ob::ShortString& CPackage::GetName() const
+{
+    return m_Entries ? m_Entries->m_Name : EmptyName();
+}
+
+ob::ShortString CPackage::GetSelectedProfileName() const
+{
+    if (!m_Header || !m_SelectedProfile)
+        return ob::ShortString();
+    return ob::ShortString(m_View.ProfileName(*m_SelectedProfile));
+}
+
+void CPackage::SelectProfile()
+{
+    m_SelectedProfile = m_View.SelectProfile(m_Profile.View());
+}
+
+void CPackage::ReleaseBuffer()
+{
+    if (m_Buffer.m_Data != nullptr)
+        ReleaseResourceBuffer(m_Buffer);
+    m_Buffer = {};
+}
+
+uint32_t CPackage::OpenBuffer(const ob::fs::FileBuffer& buffer)
+{
+    m_State = kNotOpened;
+    m_Path = ob::fs::CPath();
+    if (buffer.m_Data == nullptr)
+        return kResMissingData;
+
+    pkg::PackageView view;
+    switch (view.Parse(buffer.m_Data, buffer.m_Size))
+    {
+    case pkg::ParseStatus::WrongMagic:
+        ob::diag::CLog::Instance().Write("res", 3, "Package has wrong magic");
+        return kResBadData;
+    case pkg::ParseStatus::Empty:
+        ob::diag::CLog::Instance().Write("res", 2, "Package '%s' is empty", std::string(view.Name()).c_str());
+        return kResEmpty;
+    case pkg::ParseStatus::BadData:
+        return kResBadData;
+    case pkg::ParseStatus::Ok:
+        break;
+    }
+
+    for (size_t i = 0; i < m_Descriptions.size(); ++i)
+        DestroyDescription(i);
+    m_Entries = std::make_unique<CXmlPackage>();
+    m_Entries->m_Name.Assign(view.Name());
+    m_View = view;
+    SelectProfile();
+    m_Header = m_View.Data();
+    m_Buffer = buffer;
+    const size_t count = m_View.AssetCount();
+    m_Entries->m_Entries.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        m_Entries->m_Entries.push_back(std::make_shared<CBinAssetPackageEntry>());
+    m_Descriptions.assign(count, nullptr);
+    m_State = kOpened;
+    return kResOk;
+}
+
+uint32_t CPackage::Open(const ob::fs::CPath& path)
+{
+    m_State = kNotOpened;
+    ob::fs::FileBuffer buffer = {};
+    if (!LoadResourceFile(path, buffer))
+    {
+        ob::diag::CLog::Instance().Write("res", 3, "CPackage: can not map package: %s", path.ToUtf8().c_str());
+        return kResCannotLoad;
+    }
+    const uint32_t result = OpenBuffer(buffer);
+    if (result == kResOk)
+        m_Path = path;
+    else
+        ReleaseResourceBuffer(buffer);
+    ReleaseMapping();
+    return result;
+}
+
+bool CPackage::EnsureMapped()
+{
+    if (!IsFileBacked())
+        return m_Header != nullptr;
+    if (m_Header != nullptr)
+        return true;
+    ob::fs::FileBuffer buffer = {};
+    if (!LoadResourceFile(m_Path, buffer))
+        return false;
+    // The file is read again, so it is checked again: it must still be this package.
+    pkg::PackageView view;
+    if (view.Parse(buffer.m_Data, buffer.m_Size) != pkg::ParseStatus::Ok ||
+        view.AssetCount() != (m_Entries ? m_Entries->m_Entries.size() : 0) || view.Name() != GetName().View())
+    {
+        ob::diag::CLog::Instance().Write("res", 3, "CPackage: package file changed: %s", m_Path.ToUtf8().c_str());
+        ReleaseResourceBuffer(buffer);
+        return false;
+    }
+    m_Buffer = buffer;
+    m_View = view;
+    m_Header = m_View.Data();
+    SelectProfile();
+    return true;
+}
+
+void CPackage::ReleaseMapping()
+{
+    if (!IsFileBacked())
+        return;
+    m_Header = nullptr;
+    m_SelectedProfile.reset();
+    m_View = pkg::PackageView();
+    ReleaseBuffer();
+}
+
+void CPackage::DestroyDescription(size_t index)
+{
+    if (index >= m_Descriptions.size() || m_Descriptions[index] == nullptr)
+        return;
+    delete m_Descriptions[index]; // held by the package: no misuse line
+    m_Descriptions[index] = nullptr;
+}
+
+uint32_t CPackage::LoadEntry(const AssetCallback& callback, size_t position, int32_t index)
+{
+    auto* data = new CAssetData();
+    if (!m_Header || !m_SelectedProfile || index < 0 || static_cast<size_t>(index) >= m_View.AssetCount() ||
+        !m_Entries || position >= m_Entries->m_Entries.size())
+    {
+        data->Destroy(false);
+        return kResMissingData;
+    }
+    const size_t profile = *m_SelectedProfile;
+    const size_t i = static_cast<size_t>(index);
+
+    pkg::BlockRef blocks[2];
+    data->m_Count = static_cast<uint32_t>(m_View.Blocks(profile, i, blocks));
+    for (uint32_t b = 0; b < data->m_Count; ++b)
+    {
+        data->m_Buffers[b].m_Data = m_Header + blocks[b].offset;
+        data->m_Buffers[b].m_Size = blocks[b].size;
+        data->m_Buffers[b].m_Kind = 3; // borrowed from the package
+    }
+
+    // The description is an object of the type's own class, filled from the stored record.
+    const uint8_t* record = m_Header + m_View.DescriptionOffset(profile, i);
+    const size_t available = m_View.DescriptionAvailable(profile, i);
+    std::string_view typeChars, idChars;
+    uint16_t hash = 0;
+    pkg::ReadStringImage(record + pkg::DescriptionRecord::kType, pkg::StringImage::kSize, typeChars, hash);
+    pkg::ReadStringImage(record + pkg::DescriptionRecord::kId, pkg::StringImage::kSize, idChars, hash);
+    const ob::ShortString type(typeChars), id(idChars);
+
+    CXmlAssetDesc* desc = nullptr;
+    CResourceManager* manager = CResourceManager::Instance();
+    if (CResourceFactory* factory = manager ? manager->FindFactory(type) : nullptr)
+        desc = factory->CreateAssetDesc(id, m_Profile, type);
+    if (desc == nullptr)
+        desc = new CCommonAssetDesc();
+    if (!desc->ReadRecord(record, available))
+    {
+        ob::diag::CLog::Instance().Write("res", 3, "Package '%s': the description of asset '%s' is malformed",
+                                         GetName().c_str(), id.c_str());
+        delete desc;
+        data->Destroy(false);
+        return kResBadData;
+    }
+    desc->m_Owned = 0;
+    desc->m_HeldByPackage = true;
+    DestroyDescription(i);
+    m_Descriptions[i] = desc;
+
+    const uint32_t result = callback ? callback(desc, data) : (data->Destroy(false), kResNotFound);
+    IAssetPackageEntry& entry = *m_Entries->m_Entries[position];
+    entry.SetType(&desc->m_Type);
+    entry.SetName(&desc->m_Id);
+    return result;
+}
+
+uint32_t CPackage::GetAssetData(const ob::ShortString& id, CAssetData** out, const CXmlAssetDesc*)
+{
+    if (out)
+        *out = nullptr;
+    if (m_State != kLoaded)
+        return kResWrongState;
+    if (!m_Entries || m_Entries->m_Entries.empty())
+        return kResNotFound;
+    size_t i = 0;
+    const auto& entries = m_Entries->m_Entries;
+    while (i < entries.size() && !entries[i]->GetName().Equals(id))
+        ++i;
+    if (i == entries.size())
+        return kResNotFound;
+    if (!m_Header || !m_SelectedProfile)
+        return kResMissingData;
+    if (i >= m_View.AssetCount())
+        return kResNotFound;
+    if (!out)
+        return kResOk;
+    auto* data = new CAssetData();
+    pkg::BlockRef blocks[2];
+    data->m_Count = static_cast<uint32_t>(m_View.Blocks(*m_SelectedProfile, i, blocks));
+    for (uint32_t b = 0; b < data->m_Count; ++b)
+    {
+        data->m_Buffers[b].m_Data = m_Header + blocks[b].offset;
+        data->m_Buffers[b].m_Size = blocks[b].size;
+        data->m_Buffers[b].m_Kind = 3;
+    }
+    *out = data;
+    return kResOk;
+}
+
+uint32_t CPackage::Load(bool incremental)
+{
+    if (m_LoadCount != 0 && !(m_State == kLoading && !incremental))
+    {
+        ++m_LoadCount;
+        return kResOk;
+    }
+    if (!m_Entries)
+        return kResEmpty;
+    if (!EnsureMapped())
+        return kResCannotLoad;
+    const size_t count = m_Entries->m_Entries.size();
+    if (m_State == kUnloading && m_Position == count)
+    {
+        ++m_LoadCount;
+        m_State = kLoaded;
+        return kResOk;
+    }
+    int32_t first = 0;
+    if (m_State == kLoading)
+        first = m_NextIndex;
+    else if (m_State == kUnloading)
+        first = static_cast<int32_t>(m_Position);
+    size_t position = static_cast<size_t>(first);
+
+    if (incremental && (m_State == kOpened || m_State == kUnloading))
+    {
+        ++m_LoadCount;
+        m_NextIndex = first;
+        m_Position = position;
+        m_State = kLoading;
+        m_Callback = HandOverToManager;
+        return kResOk;
+    }
+    const AssetCallback callback = HandOverToManager;
+    for (int32_t i = first; static_cast<size_t>(i) < count; ++i, ++position)
+        LoadEntry(callback, position, i);
+    m_Position = count;
+    m_NextIndex = static_cast<int32_t>(count);
+    ++m_LoadCount;
+    m_State = kLoaded;
+    return kResOk;
+}
+
+void CPackage::ReleaseEntry(size_t position)
+{
+    if (!m_Entries || position >= m_Entries->m_Entries.size())
+        return;
+    IAssetPackageEntry& entry = *m_Entries->m_Entries[position];
+    if (CResourceManager* manager = CResourceManager::Instance())
+        if (CResourceFactory* factory = manager->FindFactory(entry.GetType()))
+            factory->ReleaseResource(entry.GetName());
+    DestroyDescription(position);
+    if (IsFileBacked())
+    {
+        entry.SetName(nullptr);
+        entry.SetType(nullptr);
+    }
+}
+
+uint32_t CPackage::Unload(bool force, bool incremental)
+{
+    if (!m_Entries)
+        return kResEmpty;
+    if (force && (m_LoadCount != 0 || m_State == kUnloading))
+        m_LoadCount = 1;
+    if (m_LoadCount == 0)
+        return kResWrongState;
+    if (--m_LoadCount > 0)
+        return kResStillInUse;
+    const size_t count = m_Entries->m_Entries.size();
+    if (incremental && (m_State == kLoaded || m_State == kLoading))
+    {
+        if (m_State == kLoaded)
+            m_Position = count;
+        m_State = kUnloading;
+        return kResOk;
+    }
+    for (size_t i = 0; i < count; ++i)
+        ReleaseEntry(i);
+    ReleaseMapping();
+    m_State = kOpened;
+    return kResOk;
+}
+
+void CPackage::Step()
+{
+    if (!m_Entries)
+        return;
+    const size_t count = m_Entries->m_Entries.size();
+    if (m_State == kLoading)
+    {
+        if (m_Position < count)
+        {
+            LoadEntry(m_Callback, m_Position, m_NextIndex);
+            ++m_NextIndex;
+            ++m_Position;
+        }
+        if (m_Position >= count)
+            m_State = kLoaded;
+    }
+    else if (m_State == kUnloading)
+    {
+        if (m_Position > 0)
+        {
+            --m_Position;
+            ReleaseEntry(m_Position);
+        }
+        if (m_Position == 0)
+        {
+            m_State = kOpened;
+            ReleaseMapping();
+        }
+    }
+}
+
+void CPackage::FinishPending()
+{
+    if (m_State == kLoading)
+        while (m_State == kLoading)
+            Step();
+    else if (m_State == kUnloading)
+        while (m_State == kUnloading)
+            Step();
+}
+
+} // namespace ob::res

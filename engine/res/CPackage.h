@@ -1,0 +1,138 @@
+#pragma once
+// A package: the unit in which assets are shipped, registered, loaded and unloaded. It opens an
+// "OBG" file (or a buffer inside a game pack), picks the profile record that fits the engine's
+// resource profile and loads or unloads all its assets at once or one asset per frame, handing
+// each to the resource manager, which passes it to the factory of its type.
+//
+// States: -1 not opened, 0 opened, 1 loaded, 2 loading step by step, 3 unloading step by step.
+// A file-backed package holds its mapping only in states 1 to 3.
+
+#include "engine/ObString.h"
+#include "engine/fs/CPath.h"
+#include "engine/fs/FileBuffer.h"
+#include "engine/res/CXmlSelfLoadedData.h"
+#include "engine/res/PackageFormat.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ob::res {
+
+class CXmlAssetDesc;
+struct CAssetData;
+
+class IAssetPackageEntry
+{
+public:
+    virtual ~IAssetPackageEntry() = default;
+    virtual void SetName(const ob::ShortString* name) = 0;
+    virtual void SetType(const ob::ShortString* type) = 0;
+    virtual void SetExtra(const ob::ShortString* extra) = 0;
+    virtual void SetCollection(const ob::ShortString* collection) = 0;
+    virtual const ob::ShortString& GetName() const = 0;
+    virtual const ob::ShortString& GetType() const = 0;
+    virtual const ob::ShortString& GetExtra() const = 0;
+    virtual const ob::ShortString& GetCollection() const = 0;
+};
+
+// One asset of a binary package. It keeps copies of the id and type, so nothing points into the
+// package data once that is unmapped.
+class CBinAssetPackageEntry : public IAssetPackageEntry
+{
+public:
+    void SetName(const ob::ShortString* name) override;
+    void SetType(const ob::ShortString* type) override;
+    void SetExtra(const ob::ShortString*) override {}
+    void SetCollection(const ob::ShortString*) override {}
+    const ob::ShortString& GetName() const override { return m_Name; }
+    const ob::ShortString& GetType() const override { return m_Type; }
+    const ob::ShortString& GetExtra() const override;
+    const ob::ShortString& GetCollection() const override;
+
+private:
+    ob::ShortString m_Name;
+    ob::ShortString m_Type;
+};
+
+// The entry table of a package: its name and one entry per asset, in asset order.
+class CXmlPackage : public CXmlSelfLoadedData
+{
+public:
+    ob::ShortString m_Name;
+    std::vector<std::shared_ptr<IAssetPackageEntry>> m_Entries;
+};
+
+// Receives each asset of a load; always the manager's hand-over. The receiver owns the data.
+using AssetCallback = std::function<uint32_t(CXmlAssetDesc*, CAssetData*)>;
+
+class CPackage
+{
+public:
+    enum State : int32_t
+    {
+        kNotOpened = -1,
+        kOpened = 0,
+        kLoaded = 1,
+        kLoading = 2,
+        kUnloading = 3,
+    };
+
+    explicit CPackage(const ob::ShortString& profile);
+    virtual ~CPackage();
+    CPackage(const CPackage&) = delete;
+    CPackage& operator=(const CPackage&) = delete;
+
+    // Opens a package file through the file access points; it stays unmapped until loaded.
+    virtual uint32_t Open(const ob::fs::CPath& path);
+    // Opens a package from data in memory; the package releases the buffer by its kind when it is
+    // destroyed (a borrowed buffer, kind 3, stays untouched).
+    virtual uint32_t OpenBuffer(const ob::fs::FileBuffer& buffer);
+    // Builds the data of a named asset of a loaded package (borrowed buffers into the package).
+    virtual uint32_t GetAssetData(const ob::ShortString& id, CAssetData** out, const CXmlAssetDesc* desc);
+    virtual uint32_t LoadEntry(const AssetCallback& callback, size_t position, int32_t index);
+    virtual bool EnsureMapped();
+    virtual void ReleaseMapping();
+
+    uint32_t Load(bool incremental);
+    uint32_t Unload(bool force, bool incremental);
+    // One unit of incremental work: one asset loaded (state 2) or released (state 3).
+    void Step();
+    // Completes an incremental load or unload at once.
+    void FinishPending();
+
+    const ob::ShortString& GetName() const;
+    int32_t GetState() const { return m_State; }
+    uint8_t GetLoadCount() const { return m_LoadCount; }
+    bool IsFileBacked() const { return !m_Path.Empty(); }
+    bool IsMapped() const { return m_Header != nullptr; }
+    const ob::ShortString& GetProfile() const { return m_Profile; }
+    const CXmlPackage* GetEntryTable() const { return m_Entries.get(); }
+    // Name of the profile record in use, empty when none is selected.
+    ob::ShortString GetSelectedProfileName() const;
+
+private:
+    void SelectProfile();
+    void ReleaseEntry(size_t position);
+    void DestroyDescription(size_t index);
+    void ReleaseBuffer();
+
+    const uint8_t* m_Header = nullptr; // the mapped package data, null while not mapped
+    ob::fs::FileBuffer m_Buffer = {};
+    pkg::PackageView m_View;
+    std::optional<size_t> m_SelectedProfile;
+    ob::fs::CPath m_Path;
+    std::unique_ptr<CXmlPackage> m_Entries;
+    ob::ShortString m_Profile;
+    uint8_t m_LoadCount = 0;
+    int32_t m_State = kNotOpened;
+    int32_t m_NextIndex = 0;
+    size_t m_Position = 0;
+    AssetCallback m_Callback;
+    // The description object of each asset handed over, kept while the package holds the asset.
+    std::vector<CXmlAssetDesc*> m_Descriptions;
+};
+
+} // namespace ob::res

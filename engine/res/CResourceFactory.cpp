@@ -1,0 +1,35 @@
+#include "engine/res/CResourceFactory.h"
+
+#include "engine/res/CResourceManager.h"
+
+namespace ob::res {
+
+CResourceFactory::CResourceFactory(const ob::ShortString& type) : CResourceFactory(&type, &type + 1)
+{
+}
+
+CResourceFactory::CResourceFactory(const ob::ShortString* first, const ob::ShortString* last)
+    : m_Types(first, last)
+{
+    if (CResourceManager* manager = CResourceManager::Instance())
+        for (const auto& type : m_Types)
+            manager->RegisterFactory(type, this);
+}
+
+CResourceFactory::~CResourceFactory()
+{
+    if (CResourceManager* manager = CResourceManager::Instance())
+        for (const auto& type : m_Types)
+            manager->UnregisterFactory(type, this);
+}
+
+uint32_t CResourceFactory::PrepareDataForPackaginge(CXmlAssetDesc*, CAssetData*, bool)
+{
+    return 0;
+}
+
+void CResourceFactory::Update()
+{
+}
+
+} // namespace ob::res

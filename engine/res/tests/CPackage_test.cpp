@@ -1,0 +1,274 @@
+#include "engine/res/CPackage.h"
+#include "engine/res/CResourceManager.h"
+#include "engine/res/PackageFormat.h"
+
+#include "ResTestSupport.h"
+#include "os/file.h"
+#include "testing/LogCapture.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ob::res;
+using res_test::AssetSpec;
+using res_test::BlockText;
+using res_test::MakePackage;
+using res_test::RecordingFactory;
+
+class Package : public ::testing::Test
+{
+protected:
+    // A package file of three assets (a, b, c) in profiles "low" and "high".
+    std::string WriteThree(const std::string& name = "three")
+    {
+        const auto bytes = MakePackage(name, {"low", "high"},
+                                       {AssetSpec{"a", "File", {{"a0", "a1"}}}, AssetSpec{"b", "File", {{"b0"}}},
+                                        AssetSpec{"c", "File", {}}});
+        const std::string path = m_Dir / (name + ".pkg");
+        EXPECT_TRUE(os::WriteWholeFile(path, bytes.data(), bytes.size()));
+        return path;
+    }
+    void OpenFile(CPackage& package, const std::string& path)
+    {
+        ASSERT_EQ(package.Open(ob::fs::CPath::FromUtf8(path)), kResOk);
+    }
+
+    testing_support::TempDir m_Dir;
+    testing_support::LogCapture m_Log{m_Dir / "test.oblog"};
+    CResourceManager m_Manager;
+    RecordingFactory m_Factory{"File"};
+};
+
+TEST_F(Package, LoadCountsAndUnloads)
+{
+    CPackage package(ob::ShortString("profile1"));
+    OpenFile(package, WriteThree());
+    EXPECT_EQ(package.GetState(), CPackage::kOpened);
+    EXPECT_FALSE(package.IsMapped()) << "a file-backed package holds no mapping in state 0";
+
+    EXPECT_EQ(package.Load(false), kResOk);
+    EXPECT_TRUE(package.IsMapped());
+    EXPECT_EQ(package.Load(false), kResOk);
+    EXPECT_EQ(m_Factory.Count("new:"), 3u) << "the second load hands over nothing";
+    EXPECT_EQ(package.GetLoadCount(), 2);
+
+    EXPECT_EQ(package.Unload(false, false), kResStillInUse);
+    EXPECT_EQ(m_Factory.Count("release:"), 0u);
+    EXPECT_EQ(package.Unload(false, false), kResOk);
+    EXPECT_EQ(m_Factory.Count("release:"), 3u);
+    EXPECT_EQ(package.GetState(), CPackage::kOpened);
+    EXPECT_FALSE(package.IsMapped());
+    EXPECT_EQ(package.Unload(false, false), kResWrongState);
+
+    // A forced unload ignores the count.
+    package.Load(false);
+    package.Load(false);
+    package.Load(false);
+    EXPECT_EQ(package.Unload(true, false), kResOk);
+    EXPECT_EQ(package.GetState(), CPackage::kOpened);
+    EXPECT_EQ(package.GetLoadCount(), 0);
+    EXPECT_EQ(m_Factory.Count("release:"), 6u);
+}
+
+TEST_F(Package, IncrementalLoadGivesOneAssetPerStep)
+{
+    CPackage package(ob::ShortString("profile1"));
+    OpenFile(package, WriteThree());
+    ASSERT_EQ(package.Load(true), kResOk);
+    EXPECT_EQ(package.GetState(), CPackage::kLoading);
+    EXPECT_EQ(m_Factory.Count("new:"), 0u);
+    for (size_t step = 1; step <= 3; ++step)
+    {
+        package.Step();
+        EXPECT_EQ(m_Factory.Count("new:"), step);
+    }
+    EXPECT_EQ(package.GetState(), CPackage::kLoaded);
+    EXPECT_EQ((std::vector<std::string>{"new:a", "new:b", "new:c"}), m_Factory.events);
+
+    // Incremental unload releases backwards, last asset first.
+    ASSERT_EQ(package.Unload(false, true), kResOk);
+    EXPECT_EQ(package.GetState(), CPackage::kUnloading);
+    package.Step();
+    EXPECT_EQ(m_Factory.events.back(), "release:c");
+    package.FinishPending();
+    EXPECT_EQ(package.GetState(), CPackage::kOpened);
+    EXPECT_EQ(m_Factory.events.back(), "release:a");
+    EXPECT_FALSE(package.IsMapped());
+}
+
+TEST_F(Package, UnloadCancelledByLoadBeforeAnyStep)
+{
+    CPackage package(ob::ShortString("profile1"));
+    OpenFile(package, WriteThree());
+    package.Load(true);
+    package.FinishPending();
+    ASSERT_EQ(package.Unload(false, true), kResOk);
+    ASSERT_EQ(package.Load(true), kResOk);
+    EXPECT_EQ(package.GetState(), CPackage::kLoaded);
+    EXPECT_EQ(package.GetLoadCount(), 1);
+    EXPECT_EQ(m_Factory.Count("release:"), 0u);
+    package.Step();
+    EXPECT_EQ(m_Factory.Count("release:"), 0u);
+    EXPECT_EQ(m_Factory.Count("new:"), 3u);
+}
+
+TEST_F(Package, LoadDuringUnloadResumesFromTheReleasedPart)
+{
+    CPackage package(ob::ShortString("profile1"));
+    OpenFile(package, WriteThree());
+    package.Load(false);
+    package.Unload(false, true);
+    package.Step(); // releases c
+    ASSERT_EQ(package.Load(true), kResOk);
+    EXPECT_EQ(package.GetState(), CPackage::kLoading);
+    package.FinishPending();
+    EXPECT_EQ(package.GetState(), CPackage::kLoaded);
+    EXPECT_EQ((std::vector<std::string>{"new:a", "new:b", "new:c", "release:c", "new:c"}), m_Factory.events);
+}
+
+TEST_F(Package, NonIncrementalLoadCompletesAStepwiseOne)
+{
+    CPackage package(ob::ShortString("profile1"));
+    OpenFile(package, WriteThree());
+    package.Load(true);
+    package.Step();
+    ASSERT_EQ(package.Load(false), kResOk);
+    EXPECT_EQ(package.GetState(), CPackage::kLoaded);
+    EXPECT_EQ(package.GetLoadCount(), 2);
+    EXPECT_EQ(m_Factory.Count("new:"), 3u);
+}
+
+TEST_F(Package, AssetDataAndDescriptions)
+{
+    CPackage package(ob::ShortString("high"));
+    OpenFile(package, WriteThree("pk"));
+    CAssetData* data = nullptr;
+    EXPECT_EQ(package.GetAssetData(ob::ShortString("a"), &data, nullptr), kResWrongState) << "not loaded";
+    package.Load(true);
+    package.Step();
+    EXPECT_EQ(package.GetAssetData(ob::ShortString("a"), &data, nullptr), kResWrongState)
+        << "loading: even an asset already handed over";
+    package.FinishPending();
+
+    ASSERT_EQ(package.GetAssetData(ob::ShortString("a"), &data, nullptr), kResOk);
+    ASSERT_EQ(data->m_Count, 2u);
+    EXPECT_EQ(BlockText(data->m_Buffers[0]), "a0");
+    EXPECT_EQ(BlockText(data->m_Buffers[1]), "a1");
+    EXPECT_EQ(data->m_Buffers[0].m_Kind, ob::fs::kFileBufferLent);
+    data->Destroy(true);
+    ASSERT_EQ(package.GetAssetData(ob::ShortString("c"), &data, nullptr), kResOk);
+    EXPECT_EQ(data->m_Count, 0u);
+    data->Destroy(true);
+    EXPECT_EQ(package.GetAssetData(ob::ShortString("zz"), &data, nullptr), kResNotFound);
+
+    // Each factory got an object of its own class, read from the record of the selected profile,
+    // never deleted by the factory and kept while the package holds the asset.
+    CXmlAssetDesc* desc = m_Factory.descs.at("b");
+    EXPECT_EQ(desc->m_Owned, 0u);
+    EXPECT_EQ(desc->m_File.View(), "high");
+    EXPECT_EQ(desc->m_Package.View(), "pk");
+    desc->m_File.Assign("changed by the factory"); // the object is the factory's to write
+    EXPECT_EQ(m_Log.Count("Error using CXmlAssetDesc"), 0u);
+    package.Unload(true, false);
+    EXPECT_EQ(m_Log.Count("Error using CXmlAssetDesc"), 0u);
+}
+
+TEST_F(Package, OpenFailures)
+{
+    testing_support::LogCapture log(m_Dir / "open.oblog");
+    CPackage package(ob::ShortString("profile1"));
+    EXPECT_EQ(package.Open(ob::fs::CPath::FromUtf8(m_Dir / "absent.pkg")), kResCannotLoad);
+    EXPECT_EQ(log.Count("[res][3]: CPackage: can not map package: " + (m_Dir / "absent.pkg")), 1u);
+    EXPECT_EQ(package.GetState(), CPackage::kNotOpened);
+
+    auto bytes = MakePackage("p", {"low"}, {AssetSpec{"a", "File", {{"x"}}}});
+    ob::fs::FileBuffer buffer;
+    EXPECT_EQ(package.OpenBuffer(buffer), kResMissingData);
+
+    auto wrongMagic = bytes;
+    wrongMagic[3] = 2;
+    buffer = {wrongMagic.data(), static_cast<uint32_t>(wrongMagic.size()), ob::fs::kFileBufferLent};
+    EXPECT_EQ(package.OpenBuffer(buffer), kResBadData);
+    EXPECT_EQ(log.Count("[res][3]: Package has wrong magic"), 1u);
+
+    auto empty = bytes;
+    pkg::StoreU16(empty.data() + pkg::Header::kAssetCount, 0);
+    buffer = {empty.data(), static_cast<uint32_t>(empty.size()), ob::fs::kFileBufferLent};
+    EXPECT_EQ(package.OpenBuffer(buffer), kResEmpty);
+    EXPECT_EQ(log.Count("[res][2]: Package 'p' is empty"), 1u);
+
+    const size_t linesBefore = log.Text().size();
+    for (size_t n = 0; n < bytes.size(); ++n)
+    {
+        std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + n);
+        buffer = {cut.empty() ? nullptr : cut.data(), static_cast<uint32_t>(n), ob::fs::kFileBufferLent};
+        const uint32_t result = package.OpenBuffer(buffer);
+        EXPECT_TRUE(result == kResBadData || result == kResMissingData) << n;
+    }
+    EXPECT_EQ(log.Text().size(), linesBefore) << "bounds failures add no line";
+    EXPECT_EQ(package.GetState(), CPackage::kNotOpened);
+}
+
+TEST_F(Package, ChangedFileIsNotLoaded)
+{
+    const std::string path = WriteThree();
+    CPackage package(ob::ShortString("profile1"));
+    OpenFile(package, path);
+    const std::string junk = "not a package any more";
+    ASSERT_TRUE(os::WriteWholeFile(path, junk.data(), junk.size()));
+    EXPECT_EQ(package.Load(false), kResCannotLoad);
+    EXPECT_EQ(package.GetState(), CPackage::kOpened);
+    EXPECT_EQ(m_Factory.Count("new:"), 0u);
+}
+
+TEST_F(Package, AssetWithoutFactoryIsSkipped)
+{
+    const auto bytes = MakePackage("p", {"low"},
+                                   {AssetSpec{"x", "Unknown", {{"x"}}}, AssetSpec{"a", "File", {{"a"}}}});
+    CPackage package(ob::ShortString("profile1"));
+    ob::fs::FileBuffer buffer{bytes.data(), static_cast<uint32_t>(bytes.size()), ob::fs::kFileBufferLent};
+    ASSERT_EQ(package.OpenBuffer(buffer), kResOk);
+    EXPECT_EQ(package.Load(false), kResOk);
+    EXPECT_EQ(package.GetState(), CPackage::kLoaded);
+    EXPECT_EQ(m_Factory.events, (std::vector<std::string>{"new:a"}));
+    EXPECT_EQ(package.Unload(false, false), kResOk);
+    EXPECT_EQ(m_Factory.events.back(), "release:a");
+}
+
+// A description class whose record is longer than the base one.
+class LongDesc : public CCommonAssetDesc
+{
+public:
+    using CCommonAssetDesc::CCommonAssetDesc;
+    void GetRecordSize(uint32_t& size) const override { size = 600; }
+};
+
+class LongRecordFactory : public RecordingFactory
+{
+public:
+    LongRecordFactory() : RecordingFactory("Long") {}
+    CXmlAssetDesc* CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
+                                   const ob::ShortString& type) override
+    {
+        return new LongDesc(type, id, profile);
+    }
+};
+
+TEST_F(Package, ShortTypeSpecificRecordIsSkipped)
+{
+    // The last record of the file is a base record only: the long class cannot read it.
+    const auto bytes = MakePackage("p", {"low"}, {AssetSpec{"a", "File", {}}, AssetSpec{"long", "Long", {}}});
+    LongRecordFactory longFactory;
+    CPackage package(ob::ShortString("profile1"));
+    ob::fs::FileBuffer buffer{bytes.data(), static_cast<uint32_t>(bytes.size()), ob::fs::kFileBufferLent};
+    ASSERT_EQ(package.OpenBuffer(buffer), kResOk);
+    EXPECT_EQ(package.Load(false), kResOk);
+    EXPECT_EQ(package.GetState(), CPackage::kLoaded);
+    EXPECT_EQ(m_Factory.events, (std::vector<std::string>{"new:a"}));
+    EXPECT_TRUE(longFactory.events.empty());
+    EXPECT_EQ(m_Log.Count("[res][3]: Package 'p': the description of asset 'long' is malformed"), 1u);
+}
+
+} // namespace
