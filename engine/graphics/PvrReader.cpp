@@ -45,7 +45,8 @@ uint32_t Le32(const uint8_t* p)
 bool IsPacked(const fs::CPath& fileName)
 {
     const WString& path = fileName.m_Path;
-    auto endsWith = [&](const char* suffix) {
+    auto endsWith = [&](const char* suffix)
+    {
         const size_t n = std::strlen(suffix);
         if (path.size() < n)
             return false;

@@ -66,7 +66,10 @@ Bytes Pack(const Bytes& plain, uint32_t statedSize)
     return out;
 }
 
-Bytes Pack(const Bytes& plain) { return Pack(plain, uint32_t(plain.size())); }
+Bytes Pack(const Bytes& plain)
+{
+    return Pack(plain, uint32_t(plain.size()));
+}
 
 TEST(PvrReader, HeaderAndPixelTypeTable)
 {
@@ -75,14 +78,15 @@ TEST(PvrReader, HeaderAndPixelTypeTable)
         uint8_t type;
         uint32_t format;
     };
-    const Case cases[] = {{0, 3},   {1, 6},   {2, 5},   {5, 1},   {16, 4},  {17, 7}, {18, 2},  {19, 5},
-                          {24, 9},  {25, 8},  {32, 11}, {34, 13}, {36, 15}, {54, 10}, {64, 16}, {3, 0},
-                          {26, 0},  {255, 0}};
+    const Case cases[] = {{0, 3},   {1, 6},   {2, 5},   {5, 1},  {16, 4},  {17, 7},
+                          {18, 2},  {19, 5},  {24, 9},  {25, 8}, {32, 11}, {34, 13},
+                          {36, 15}, {54, 10}, {64, 16}, {3, 0},  {26, 0},  {255, 0}};
     for (const Case& c : cases)
     {
         const Bytes pvr = MakePvr(16, 8, c.type, 64, 64);
         uint32_t w = 0, h = 0, f = 0;
-        EXPECT_EQ(PvrReader::GetInfo(CPath(u"a.pvr"), &w, &h, &f, pvr.data(), uint32_t(pvr.size())), c.format != 0)
+        EXPECT_EQ(PvrReader::GetInfo(CPath(u"a.pvr"), &w, &h, &f, pvr.data(), uint32_t(pvr.size())),
+                  c.format != 0)
             << int(c.type);
         if (c.format)
         {
@@ -92,7 +96,8 @@ TEST(PvrReader, HeaderAndPixelTypeTable)
         }
     }
     const Bytes pvr = MakePvr(16, 8, 5, 64, 64);
-    EXPECT_TRUE(PvrReader::GetInfo(CPath(u"a.pvr"), nullptr, nullptr, nullptr, pvr.data(), uint32_t(pvr.size())));
+    EXPECT_TRUE(
+        PvrReader::GetInfo(CPath(u"a.pvr"), nullptr, nullptr, nullptr, pvr.data(), uint32_t(pvr.size())));
 }
 
 TEST(PvrReader, AnyWrongMagicByteIsRefused)
@@ -101,7 +106,8 @@ TEST(PvrReader, AnyWrongMagicByteIsRefused)
     {
         const Bytes pvr = MakePvr(4, 4, 5, 64, 64, magic);
         RecordingSurface surface(4, 4);
-        EXPECT_FALSE(PvrReader::GetInfo(CPath(u"a.pvr"), nullptr, nullptr, nullptr, pvr.data(), uint32_t(pvr.size())));
+        EXPECT_FALSE(
+            PvrReader::GetInfo(CPath(u"a.pvr"), nullptr, nullptr, nullptr, pvr.data(), uint32_t(pvr.size())));
         EXPECT_FALSE(PvrReader::Load(CPath(u"a.pvr"), &surface, pvr.data(), uint32_t(pvr.size())));
         EXPECT_EQ(surface.m_Uploads, 0);
     }
@@ -128,7 +134,8 @@ TEST(PvrReader, UploadLengths)
         EXPECT_EQ(PvrReader::UploadLength(c.type, c.width, c.height, c.dataSize), c.expected);
         const Bytes pvr = MakePvr(c.width, c.height, c.type, c.dataSize, c.expected);
         RecordingSurface surface(uint16_t(c.width), uint16_t(c.height));
-        ASSERT_TRUE(PvrReader::Load(CPath(u"a.pvr"), &surface, pvr.data(), uint32_t(pvr.size()))) << int(c.type);
+        ASSERT_TRUE(PvrReader::Load(CPath(u"a.pvr"), &surface, pvr.data(), uint32_t(pvr.size())))
+            << int(c.type);
         EXPECT_EQ(surface.m_Texels, Bytes(pvr.begin() + 52, pvr.end()));
         EXPECT_EQ(surface.m_UploadWidth, c.width);
         EXPECT_EQ(surface.m_UploadHeight, c.height);
@@ -196,7 +203,9 @@ TEST(PvrReader, LyingTrailersAndBrokenStreamsAreRefused)
         Pack(plain, uint32_t(plain.size()) - 1),   // the stream overruns the stated size
         Pack(plain, uint32_t(plain.size()) + 100), // the stream stops short of it
         Pack(plain, 0x7FFFFFF0u),                  // a huge size: allocation or stop short
-        cut, garbage, Bytes{1, 2, 3},
+        cut,
+        garbage,
+        Bytes{1, 2, 3},
     };
     for (const Bytes& packed : inputs)
     {

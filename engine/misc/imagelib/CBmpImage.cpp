@@ -13,8 +13,7 @@ namespace
 
 constexpr uint32_t kHeaderSize = 54;
 
-template <typename T>
-bool ReadLe(CBmpBufferReader& reader, T& value)
+template <typename T> bool ReadLe(CBmpBufferReader& reader, T& value)
 {
     uint8_t bytes[sizeof(T)];
     if (!reader.ReadExactly(bytes, sizeof(T)))
@@ -102,10 +101,10 @@ bool CBmpImage::ReadFromBuffer(const uint8_t* data, uint32_t size)
     uint16_t reserved1 = 0, reserved2 = 0, planes = 1, bits = 0;
     int32_t width = 0, height = 0, xResolution = 3780, yResolution = 3780;
     uint32_t compression = 0, coloursUsed = 0, importantColours = 0;
-    const bool complete = ReadLe(reader, fileSize) && ReadLe(reader, reserved1) && ReadLe(reader, reserved2) &&
-                          ReadLe(reader, offset) && ReadLe(reader, headerSize) && ReadLe(reader, width) &&
-                          ReadLe(reader, height) && ReadLe(reader, planes) && ReadLe(reader, bits) &&
-                          ReadLe(reader, compression) && ReadLe(reader, imageSize) &&
+    const bool complete = ReadLe(reader, fileSize) && ReadLe(reader, reserved1) &&
+                          ReadLe(reader, reserved2) && ReadLe(reader, offset) && ReadLe(reader, headerSize) &&
+                          ReadLe(reader, width) && ReadLe(reader, height) && ReadLe(reader, planes) &&
+                          ReadLe(reader, bits) && ReadLe(reader, compression) && ReadLe(reader, imageSize) &&
                           ReadLe(reader, xResolution) && ReadLe(reader, yResolution) &&
                           ReadLe(reader, coloursUsed) && ReadLe(reader, importantColours);
     if (!complete)
@@ -164,9 +163,8 @@ bool CBmpImage::ReadFromBuffer(const uint8_t* data, uint32_t size)
     const uint64_t rowBits = uint64_t(bits) * w;
     const uint32_t rowBytes = uint32_t(((rowBits + 7) / 8 + 3) & ~uint64_t(3));
     std::vector<uint8_t> row(rowBytes);
-    auto colour = [&](uint32_t index) {
-        return index < m_ColourTable.size() ? m_ColourTable[index] : BmpPixel{};
-    };
+    auto colour = [&](uint32_t index)
+    { return index < m_ColourTable.size() ? m_ColourTable[index] : BmpPixel{}; };
     const uint32_t shifts[3] = {ShiftOf(masks[0]), ShiftOf(masks[1]), ShiftOf(masks[2])};
 
     for (uint32_t line = h; line-- > 0;)
@@ -179,9 +177,15 @@ bool CBmpImage::ReadFromBuffer(const uint8_t* data, uint32_t size)
             BmpPixel& out = Pixel(x, line);
             switch (bits)
             {
-            case 1: out = colour((p[x / 8] >> (7 - x % 8)) & 1); break;
-            case 4: out = colour((p[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F); break;
-            case 8: out = colour(p[x]); break;
+            case 1:
+                out = colour((p[x / 8] >> (7 - x % 8)) & 1);
+                break;
+            case 4:
+                out = colour((p[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F);
+                break;
+            case 8:
+                out = colour(p[x]);
+                break;
             case 16:
             {
                 const uint32_t v = uint32_t(p[2 * x]) | uint32_t(p[2 * x + 1]) << 8;
@@ -191,8 +195,12 @@ bool CBmpImage::ReadFromBuffer(const uint8_t* data, uint32_t size)
                 out.m_Alpha = 0;
                 break;
             }
-            case 24: out = BmpPixel{p[3 * x], p[3 * x + 1], p[3 * x + 2], 0}; break;
-            case 32: out = BmpPixel{p[4 * x], p[4 * x + 1], p[4 * x + 2], p[4 * x + 3]}; break;
+            case 24:
+                out = BmpPixel{p[3 * x], p[3 * x + 1], p[3 * x + 2], 0};
+                break;
+            case 32:
+                out = BmpPixel{p[4 * x], p[4 * x + 1], p[4 * x + 2], p[4 * x + 3]};
+                break;
             }
         }
     }

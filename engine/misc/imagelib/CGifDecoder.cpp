@@ -131,7 +131,8 @@ bool CGifDecoder::Decode(const fs::FileBuffer& block, DecodedImage& image)
         if (!colours || !colours->Colors || colours->ColorCount <= 0)
             return false;
 
-        auto readRow = [&](int row) {
+        auto readRow = [&](int row)
+        {
             GifByteType* line = canvas.data() + size_t(desc.Top + row) * screenWidth + desc.Left;
             return DGifGetLine(gif, line, desc.Width) == GIF_OK;
         };

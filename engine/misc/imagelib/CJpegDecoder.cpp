@@ -7,8 +7,8 @@
 #include "engine/misc/imagelib/Decoders.h"
 
 #include <cstdio>
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include <csetjmp>
 #include <new>

@@ -68,13 +68,20 @@ DecoderPtr MakeDecoder(int kind)
 {
     switch (kind)
     {
-    case kPngDecoder: return std::make_shared<CPngDecoder>();
-    case kJpegDecoder: return std::make_shared<CJpegDecoder>();
-    case kGifDecoder: return std::make_shared<CGifDecoder>();
-    case kBmpDecoder: return std::make_shared<CBmpDecoder>();
-    case kJ2kCodestream: return std::make_shared<CJpeg2kDecoder>(CJpeg2kDecoder::kCodestream);
-    case kJ2kJp2: return std::make_shared<CJpeg2kDecoder>(CJpeg2kDecoder::kJp2);
-    case kJ2kJpt: return std::make_shared<CJpeg2kDecoder>(CJpeg2kDecoder::kJpt);
+    case kPngDecoder:
+        return std::make_shared<CPngDecoder>();
+    case kJpegDecoder:
+        return std::make_shared<CJpegDecoder>();
+    case kGifDecoder:
+        return std::make_shared<CGifDecoder>();
+    case kBmpDecoder:
+        return std::make_shared<CBmpDecoder>();
+    case kJ2kCodestream:
+        return std::make_shared<CJpeg2kDecoder>(CJpeg2kDecoder::kCodestream);
+    case kJ2kJp2:
+        return std::make_shared<CJpeg2kDecoder>(CJpeg2kDecoder::kJp2);
+    case kJ2kJpt:
+        return std::make_shared<CJpeg2kDecoder>(CJpeg2kDecoder::kJpt);
     }
     return nullptr;
 }

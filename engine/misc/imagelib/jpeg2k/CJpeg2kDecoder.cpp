@@ -27,11 +27,23 @@ void LogMessage(int level, const char* message)
     diag::CLog::Instance().Write(kChannel, level, "%s", text.c_str());
 }
 
-void OnInfo(const char* message, void*) { LogMessage(1, message); }
-void OnWarning(const char* message, void*) { LogMessage(2, message); }
-void OnError(const char* message, void*) { LogMessage(3, message); }
+void OnInfo(const char* message, void*)
+{
+    LogMessage(1, message);
+}
+void OnWarning(const char* message, void*)
+{
+    LogMessage(2, message);
+}
+void OnError(const char* message, void*)
+{
+    LogMessage(3, message);
+}
 
-void LogError(const char* text) { diag::CLog::Instance().Write(kChannel, 3, "%s", text); }
+void LogError(const char* text)
+{
+    diag::CLog::Instance().Write(kChannel, 3, "%s", text);
+}
 
 struct MemoryStream
 {
@@ -174,7 +186,8 @@ void ColorSyccToRgb(opj_image* image)
         opj_image_data_free(b);
         return;
     }
-    auto clamp = [top](double v) -> OPJ_INT32 {
+    auto clamp = [top](double v) -> OPJ_INT32
+    {
         if (v < 0)
             return 0;
         if (v > double(top))
@@ -226,10 +239,17 @@ bool CJpeg2kDecoder::Run(const fs::FileBuffer& block, DecodedImage* out, uint32_
     OPJ_CODEC_FORMAT format;
     switch (m_Codec)
     {
-    case kCodestream: format = OPJ_CODEC_J2K; break;
-    case kJp2: format = OPJ_CODEC_JP2; break;
-    case kJpt: format = OPJ_CODEC_JPT; break;
-    default: return false;
+    case kCodestream:
+        format = OPJ_CODEC_J2K;
+        break;
+    case kJp2:
+        format = OPJ_CODEC_JP2;
+        break;
+    case kJpt:
+        format = OPJ_CODEC_JPT;
+        break;
+    default:
+        return false;
     }
     Begin(block);
     Jpeg2kRead read;

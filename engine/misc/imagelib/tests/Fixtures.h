@@ -21,7 +21,8 @@ using Bytes = std::vector<uint8_t>;
 
 inline ob::fs::FileBuffer Block(const Bytes& bytes)
 {
-    return ob::fs::FileBuffer{bytes.data(), static_cast<uint32_t>(bytes.size()), ob::fs::kFileBufferHeapArray};
+    return ob::fs::FileBuffer{bytes.data(), static_cast<uint32_t>(bytes.size()),
+                              ob::fs::kFileBufferHeapArray};
 }
 
 struct PngSpec
@@ -72,7 +73,8 @@ inline Bytes MakePng(const PngSpec& spec)
 }
 
 // components 3 (RGB samples) or 1 (gray).
-inline Bytes MakeJpeg(uint32_t width, uint32_t height, int components, const Bytes& samples, int quality = 100)
+inline Bytes MakeJpeg(uint32_t width, uint32_t height, int components, const Bytes& samples,
+                      int quality = 100)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
@@ -119,7 +121,8 @@ public:
     // Packed byte as given (bit 0: transparency), delay in hundredths.
     GifBuilder& Control(uint8_t packed, uint16_t delay, uint8_t transparent)
     {
-        const GifByteType block[4] = {packed, GifByteType(delay & 0xFF), GifByteType(delay >> 8), transparent};
+        const GifByteType block[4] = {packed, GifByteType(delay & 0xFF), GifByteType(delay >> 8),
+                                      transparent};
         EGifPutExtension(m_File, GRAPHICS_EXT_FUNC_CODE, 4, block);
         return *this;
     }
@@ -132,9 +135,8 @@ public:
         EGifPutImageDesc(m_File, left, top, width, height, interlace, map);
         if (map)
             GifFreeMapObject(map);
-        auto put = [&](int row) {
-            EGifPutLine(m_File, const_cast<GifPixelType*>(indexes.data() + size_t(row) * width), width);
-        };
+        auto put = [&](int row)
+        { EGifPutLine(m_File, const_cast<GifPixelType*>(indexes.data() + size_t(row) * width), width); };
         if (interlace)
         {
             const int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};

@@ -89,7 +89,10 @@ TEST_F(Jpeg2k, BrokenDataLogsTheStep)
     EXPECT_FALSE(unknown.Decode(Block(bytes), image));
 }
 
-int32_t Clamp(double v) { return v < 0 ? 0 : v > 255 ? 255 : int32_t(v); }
+int32_t Clamp(double v)
+{
+    return v < 0 ? 0 : v > 255 ? 255 : int32_t(v);
+}
 
 TEST_F(Jpeg2k, Sycc420IsConvertedToRgb)
 {
