@@ -2,6 +2,7 @@
 
 #include "engine/graphics/CD3D9Context.h"
 #include "engine/graphics/CD3D9Device.h"
+#include "engine/graphics/CSurface.h"
 #include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 
@@ -187,6 +188,39 @@ TEST_F(GlDevice, A8AndR5G6B5Formats)
     EXPECT_EQ(levelWidth, 4u);
     EXPECT_EQ(std::memcmp(rect.bits, rgb, sizeof rgb), 0);
     EXPECT_EQ(m_Gl->UnlockTexture(r565), os::kRenderOk);
+}
+
+TEST_F(GlDevice, SurfacesUploadReadBackAndDxt)
+{
+    CSurface::ResetDeviceLimits();
+    CSurface surface(3, 2, 0); // 3 texels: rows of 12 bytes
+    ASSERT_EQ(surface.CreateTexture(), 0u);
+    const uint32_t pixels[6] = {0xFF112233, 0x80445566, 0x00778899, 0xFFAABBCC, 0x01DDEEFF, 0x7F000000};
+    ASSERT_TRUE(surface.UploadPixels(pixels));
+    ASSERT_TRUE(surface.AllocatePixelCopy());
+    surface.ReadPixels();
+    EXPECT_EQ(std::memcmp(surface.m_Pixels.get(), pixels, sizeof pixels), 0);
+
+    // One DXT1 block: colour 0 pure red (R5G6B5 0xF800), every index 0.
+    CSurface dxt(4, 4, 0);
+    dxt.m_Format = 11;
+    ASSERT_EQ(dxt.CreateTexture(), 0u);
+    EXPECT_EQ(dxt.m_MemorySize, 8u);
+    const uint8_t block[8] = {0x00, 0xF8, 0x00, 0x00, 0, 0, 0, 0};
+    ASSERT_TRUE(dxt.UploadData(block, sizeof block, 4, 4));
+    const os::TextureHandle target = Texture(4, 4, os::TextureFormat::A8R8G8B8, nullptr, 0, true);
+    UseTarget(target, 0);
+    m_Device->SetPendingBlend(BlendNone);
+    m_Device->SetPendingAlphaBlend(AlphaBlendNone);
+    m_Device->SetPendingTexture(0, dxt.GetTexture());
+    PushQuad(0, 0, 4, 4);
+    const std::vector<uint8_t> b = Read(target);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ((std::vector<uint8_t>(b.begin() + i * 4, b.begin() + i * 4 + 4)),
+                  (std::vector<uint8_t>{0, 0, 255, 255}))
+            << i;
+    surface.ReleaseTexture();
+    dxt.ReleaseTexture();
 }
 
 TEST_F(GlDevice, ProgramsWithConstants)
