@@ -7,13 +7,24 @@ if(OB_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Environment of every test program: headless video and audio, sanitizer settings.
+option(OB_TSAN "Build with ThreadSanitizer (not together with OB_SANITIZE)" OFF)
+if(OB_TSAN)
+  if(OB_SANITIZE)
+    message(FATAL_ERROR "OB_TSAN and OB_SANITIZE cannot be combined")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+# Environment of every test program: headless video and audio, sanitizer settings. ThreadSanitizer's
+# lock-order detector cannot follow more than 64 held locks (a device switch holds 65), so it is off.
 set(OB_TEST_ENV
   SDL_VIDEODRIVER=offscreen
   ALSOFT_DRIVERS=null
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
   LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/testing/lsan.supp:print_suppressions=0
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0:suppressions=${PROJECT_SOURCE_DIR}/testing/tsan.supp)
 
 function(ob_defaults target)
   get_target_property(type ${target} TYPE)
@@ -85,6 +96,9 @@ function(ob_tests library)
   if(NOT labels)
     set(labels unit)
   endif()
+  # The discovery script of CMake 3.25 splits list values, which breaks the properties after them, so
+  # several labels become one, "gl,slow"; `ctest -L gl` still selects it, as -L is a regex search.
+  list(JOIN labels "," labels)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 120
     PROPERTIES LABELS "${labels}" TIMEOUT 300)

@@ -22,11 +22,12 @@ public:
 
     void OnMessage(const F2PLogMessage& record) override
     {
+        // The line first: a test that saw the record may read its line at once.
+        F2PBaseLogListener::OnMessage(record);
         {
             std::lock_guard<std::mutex> lock(m_Lock);
             m_Records.push_back(record);
         }
-        F2PBaseLogListener::OnMessage(record);
         m_Changed.notify_all();
     }
 

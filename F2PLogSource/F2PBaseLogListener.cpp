@@ -1,9 +1,7 @@
 #include "F2PLogSource/F2PBaseLogListener.h"
-#include "F2PLogSource/F2PConsoleLogListener.h"
-#include "F2PLogSource/F2PFileLogListener.h"
+
 #include "F2PLogSource/F2PLogManager.h"
 #include "os/calendar.h"
-#include "os/file.h"
 
 #include <cstdio>
 #include <ctime>
@@ -99,55 +97,4 @@ bool F2PBaseLogListener::FormatMessage(const F2PLogMessage& record)
     m_Buffer[m_Length++] = '\n';
     m_Buffer[m_Length] = '\0';
     return fits;
-}
-
-F2PConsoleLogListener::F2PConsoleLogListener()
-    : F2PBaseLogListener({kF2PFieldId, kF2PFieldVerbosity, kF2PFieldSourceFullName, kF2PFieldMessage, kF2PFieldLocation},
-                         3, 10000)
-{
-}
-
-F2PConsoleLogListener::~F2PConsoleLogListener()
-{
-    Detach();
-}
-
-void F2PConsoleLogListener::Write(std::string_view line)
-{
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fflush(stdout);
-}
-
-F2PFileLogListener::F2PFileLogListener(std::string fileName, Start start)
-    : F2PBaseLogListener({kF2PFieldSourceName, kF2PFieldLevelName, kF2PFieldMessage}, 3, 10000)
-    , m_FileName(std::move(fileName))
-{
-    if (start == Start::Empty)
-    {
-        os::File file;
-        file.Open(m_FileName, os::OpenMode::Write);
-    }
-}
-
-F2PFileLogListener::~F2PFileLogListener()
-{
-    Detach();
-}
-
-void F2PFileLogListener::Write(std::string_view line)
-{
-    m_Text.clear();
-    for (char c : line)
-    {
-        if (c == '\n')
-            m_Text += "\r\n";
-        else
-            m_Text += c;
-    }
-    m_Text += "\r\n";
-    os::File file;
-    if (!file.Open(m_FileName, os::OpenMode::Append))
-        return;
-    // Unbuffered: the line is with the system once Write returns.
-    file.Write(m_Text.data(), m_Text.size());
 }
