@@ -1,5 +1,6 @@
 #include "Upkeeper/UpkeeperCommonFunk.h"
 
+#include "Upkeeper/UpkeeperTransfer.h"
 #include "Upkeeper/ZMQClient.h"
 
 #include "F2PLogSource/F2PLogManager.h"
@@ -9,7 +10,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <new>
 
 std::u16string ToWide(const std::string& text)
@@ -107,38 +107,18 @@ size_t WriteToStringCallback(void* data, size_t itemSize, size_t itemCount, void
     return length;
 }
 
-// Keeps loopback requests off any proxy while honouring the hosts the environment already exempts.
-static std::string NoProxyList()
-{
-    std::string list = "localhost,127.0.0.1,::1";
-    for (const char* name : {"no_proxy", "NO_PROXY"})
-    {
-        if (const char* value = std::getenv(name); value && *value)
-        {
-            list += ',';
-            list += value;
-        }
-    }
-    return list;
-}
-
 std::string GetUrlContent(const std::string& url)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
+    EnsureTransferLibrary();
     CURL* curl = curl_easy_init();
     if (!curl)
         return {};
+    ApplyTransferDefaults(curl);
     std::string body;
-    const std::string noProxy = NoProxyList();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteToStringCallback);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, noProxy.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     const CURLcode result = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
     if (result != CURLE_OK)

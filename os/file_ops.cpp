@@ -1,5 +1,7 @@
 #include "os/file_ops.h"
 
+#include "os/file_space.h"
+
 #include "os/file.h"
 #include "os/folders.h"
 
@@ -8,7 +10,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace os {
@@ -66,10 +67,8 @@ std::string ResolvedPath(const std::string& path)
 
 double FreeDiskSpace(const std::string& path)
 {
-    struct statvfs st{};
-    if (::statvfs(path.c_str(), &st) != 0)
-        return -1;
-    return static_cast<double>(st.f_bavail) * static_cast<double>(st.f_frsize);
+    uint64_t bytes = 0;
+    return FreeDiskBytes(path, bytes) ? static_cast<double>(bytes) : -1;
 }
 
 } // namespace os

@@ -65,6 +65,51 @@ bool TerminateProcess(ProcessId id)
     return ::kill(static_cast<pid_t>(id), SIGKILL) == 0;
 }
 
+namespace {
+
+struct ArgumentVector
+{
+    std::vector<std::string> args;
+    std::vector<char*> argv;
+
+    ArgumentVector(const std::string& path, const std::vector<std::string>& arguments)
+    {
+        args.reserve(arguments.size() + 1);
+        args.push_back(path);
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+    }
+};
+
+} // namespace
+
+ProcessId StartDetachedProcess(const std::string& path, const std::vector<std::string>& arguments)
+{
+    ArgumentVector args(path, arguments);
+    posix_spawnattr_t attr;
+    if (::posix_spawnattr_init(&attr) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0)
+    {
+        ::posix_spawnattr_destroy(&attr);
+        return -1;
+    }
+    sigset_t noSignals;
+    sigemptyset(&noSignals);
+    bool ok = ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK) == 0 &&
+              ::posix_spawnattr_setsigmask(&attr, &noSignals) == 0 &&
+              ::posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0;
+    pid_t pid = -1;
+    if (ok)
+        ok = ::posix_spawn(&pid, path.c_str(), &actions, &attr, args.argv.data(), environ) == 0;
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::posix_spawnattr_destroy(&attr);
+    return ok ? static_cast<ProcessId>(pid) : -1;
+}
+
 ProcessId StartProcess(const std::string& path, const std::vector<std::string>& arguments)
 {
     std::vector<std::string> args;

@@ -1,3 +1,4 @@
+#include "os/clock.h"
 #include "os/file_ops.h"
 #include "os/file.h"
 #include "os/folders.h"
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -52,6 +55,35 @@ TEST(OsProcess, ExitCodeAndMissingProgram)
     ASSERT_GT(id, 0);
     EXPECT_EQ(os::WaitForProcess(id, 10000), 3);
     EXPECT_EQ(os::StartProcess("/nonexistent/program"), -1);
+}
+
+TEST(OsProcess, DetachedProgramLeadsItsOwnSessionWithStandardDescriptorsOnly)
+{
+    const os::ProcessId id = os::StartDetachedProcess("/bin/sleep", {"30"});
+    ASSERT_GT(id, 0);
+    const std::string proc = "/proc/" + std::to_string(id);
+    // Until the program has replaced the starter's copy of the process, its descriptors are not yet its own.
+    for (int attempt = 0; attempt < 500 && os::ResolvedPath(proc + "/exe") != os::ResolvedPath("/bin/sleep"); ++attempt)
+        os::SleepMs(5);
+    std::vector<os::FolderEntry> fds;
+    ASSERT_TRUE(os::ListFolder(proc + "/fd", fds));
+    std::vector<std::string> names;
+    for (const os::FolderEntry& e : fds)
+        names.push_back(e.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"0", "1", "2"}));
+    std::string stat;
+    ASSERT_TRUE(std::getline(std::ifstream(proc + "/stat"), stat)); // sized 0, so read as a stream
+    // Fields after the command's closing parenthesis: state, parent, group, session.
+    std::istringstream rest(stat.substr(stat.rfind(')') + 1));
+    std::string state;
+    int parent = 0, group = 0, session = 0;
+    rest >> state >> parent >> group >> session;
+    EXPECT_EQ(session, id);
+    EXPECT_EQ(group, id);
+    ASSERT_TRUE(os::TerminateProcess(id));
+    EXPECT_EQ(os::WaitForProcess(id, 10000), 128 + 9);
+    EXPECT_EQ(os::StartDetachedProcess("/nonexistent/program"), -1);
 }
 
 TEST(OsFileOps, MoveReplacesTargetOnSameAndOtherFileSystem)

@@ -1,0 +1,467 @@
+#include "Upkeeper/Upkeeper.h"
+
+#include "Upkeeper/ConfigDocument.h"
+#include "Upkeeper/PackageSignature.h"
+#include "Upkeeper/UpkeeperCommonFunk.h"
+#include "Upkeeper/UpkeeperTransfer.h"
+#include "Upkeeper/ZMQClient.h"
+
+#include "F2PLogSource/F2PLogManager.h"
+#include "os/clock.h"
+#include "os/file.h"
+#include "os/file_ops.h"
+#include "os/folders.h"
+#include "os/process.h"
+
+#include <curl/curl.h>
+#include <json/json.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <sstream>
+
+#define UPKEEPER_LOG(level, function, message) F2P_LOG(*this, (level), 1, (function), (message))
+
+namespace {
+
+constexpr const char* kRunUpdate = "Upkeeper::RunUpdate";
+constexpr const char* kGetUpdateFrom = "Upkeeper::GetUpdateFrom";
+constexpr const char* kDownloadAndExtract = "Upkeeper::DownloadAndExtract";
+constexpr const char* kCheckUnprocessedFiles = "Upkeeper::CheckUnprocessedFiles";
+
+constexpr const char* kWorkFolder = "updater";
+constexpr const char* kUpdateTemplate = "/$(AppClass)/$(AppCode)/next_update/?version=$(Version)&ts=$(TimeStamp)";
+// A signature is 64 bytes; anything much longer is not one.
+constexpr size_t kMaxSignatureBytes = 4096;
+constexpr uint32_t kKillSettleMs = 2000;
+constexpr int kBusTimeoutMs = 2000;
+
+// The configuration document's name; set by RunUpdate before any step reads it.
+std::string g_ConfigName = "UpdaterConfig.xml";
+
+// The next unnamed source's name, so that the updater is numbered like any unnamed source while it
+// logs through the manager under its own name alone.
+std::string NextUnnamedSourceName()
+{
+    return F2PLogSource().Name();
+}
+
+void ReplaceFirst(std::string& text, const std::string& placeholder, const std::string& value)
+{
+    const size_t at = text.find(placeholder);
+    if (at != std::string::npos)
+        text.replace(at, placeholder.size(), value);
+}
+
+std::string AssertionText(const char* condition)
+{
+    return std::string("ERROR: Assertion failed: \"") + condition + "\" ";
+}
+
+bool EndsWith(const std::string& text, const std::string& ending)
+{
+    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+} // namespace
+
+void ParseInt(const std::string& text, int& value)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    const size_t firstDigit = i;
+    long long number = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    {
+        number = number * 10 + (text[i] - '0');
+        if (number > static_cast<long long>(INT_MAX) + 1)
+            return; // does not fit: the stream read fails too
+    }
+    if (i == firstDigit)
+        return;
+    if (negative)
+        number = -number;
+    if (number > INT_MAX || number < INT_MIN)
+        return;
+    value = static_cast<int>(number);
+}
+
+std::string Int64ToText(int64_t value)
+{
+    return std::to_string(value);
+}
+
+std::string ProgramFileOf(const std::string& path)
+{
+    const size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+bool IsSafeApplicationName(const std::string& name)
+{
+    return !name.empty() && !ToWide(name).empty() && name.find_first_of("/\\") == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
+std::string PercentEncode(const std::string& value)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : value)
+    {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' || u == '.' ||
+            u == '_' || u == '~')
+        {
+            out += c;
+        }
+        else
+        {
+            out += '%';
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        }
+    }
+    return out;
+}
+
+std::string FillUpdateTemplate(const std::string& applicationClass, const std::string& applicationCode,
+                               const std::string& version, int64_t timeStamp)
+{
+    std::string url = kUpdateTemplate;
+    ReplaceFirst(url, "$(AppClass)", applicationClass);
+    ReplaceFirst(url, "$(AppCode)", applicationCode);
+    ReplaceFirst(url, "$(Version)", PercentEncode(version));
+    ReplaceFirst(url, "$(TimeStamp)", Int64ToText(timeStamp));
+    return url;
+}
+
+Upkeeper::Upkeeper(UpkeeperSettings settings)
+    : F2PLogSource(NextUnnamedSourceName(), &F2PLogManager::Instance())
+    , m_Settings(std::move(settings))
+{
+}
+
+Upkeeper::~Upkeeper() = default;
+
+void Upkeeper::EndProcess(int code)
+{
+    if (F2PLogManager* manager = F2PLogManager::Existing())
+        manager->Flush(5000);
+    std::fflush(stdout);
+    std::exit(code);
+}
+
+void Upkeeper::LoadSettings(const std::string& path)
+{
+    constexpr const char* kFunction = "Upkeeper::LoadSettings";
+    std::string text;
+    std::vector<std::string> problems;
+    if (!os::ReadWholeFile(path, text))
+    {
+        UPKEEPER_LOG(kF2PLogWarn, kFunction, "No settings file " + path + "; the defaults are used");
+        text.clear();
+    }
+    m_Settings = ParseUpkeeperSettings(text, os::ParentFolder(path), problems);
+    for (const std::string& problem : problems)
+        UPKEEPER_LOG(kF2PLogWarn, kFunction, "Settings file " + path + ", " + problem + "; the line is skipped");
+    UPKEEPER_LOG(kF2PLogInfo, kFunction,
+                 "Update service " + m_Settings.m_UpdateService + ", publisher key " + m_Settings.m_PublicKeyFile);
+}
+
+void Upkeeper::SendNotice(const std::string& notice)
+{
+    // The shell's answer never matters: the update goes on either way.
+    if (m_BusClient)
+        m_BusClient->SendNotice(notice);
+}
+
+bool Upkeeper::Run(const std::string& programFile, const std::string& applicationClass,
+                   const std::string& applicationCode, int busPort)
+{
+    // Port 0 is where an unreadable port text leaves it: nothing can listen there.
+    if (busPort > 0 && busPort <= 65535)
+    {
+        try
+        {
+            m_BusClient = std::make_unique<ZMQClient>(busPort);
+        }
+        catch (const std::exception&)
+        {
+            m_BusClient.reset();
+        }
+    }
+    if (m_BusClient && !m_BusClient->SetTimeouts(kBusTimeoutMs, kBusTimeoutMs))
+        m_BusClient.reset();
+    if (!m_BusClient)
+        UPKEEPER_LOG(kF2PLogWarn, "Upkeeper::Run",
+                     "No bus to the shell on port " + std::to_string(busPort) + "; the update goes on without notices");
+    m_ProgramFile = ToWide(programFile);
+    m_Relaunch = false;
+    const bool result = RunUpdate(applicationClass, applicationCode);
+    if (!m_Relaunch)
+        SendNotice("completed");
+    m_BusClient.reset();
+    return result;
+}
+
+bool Upkeeper::RunUpdate(const std::string& applicationClass, const std::string& applicationCode)
+{
+    UPKEEPER_LOG(kF2PLogInfo, kRunUpdate, "Call update with " + applicationClass + " " + applicationCode);
+    g_ConfigName = "up_" + applicationClass + ".bin";
+    UPKEEPER_LOG(kF2PLogInfo, kRunUpdate, "Target config is. " + g_ConfigName);
+    m_ApplicationClass = ToWide(applicationClass);
+    m_ApplicationCode = ToWide(applicationCode);
+
+    std::string key = ToNarrow(m_ApplicationClass) + "_" + ToNarrow(m_ApplicationCode);
+    std::string version = GetConfigDocument(g_ConfigName).GetValue(key);
+    if (version.empty())
+        version = "0.0.0";
+    UPKEEPER_LOG(kF2PLogInfo, kRunUpdate, "Current version is: " + version);
+
+    for (;;)
+    {
+        const std::string next = GetUpdateFrom(version);
+        if (next == version)
+            break;
+        version = next;
+        UPKEEPER_LOG(kF2PLogInfo, kRunUpdate, "Update to version: " + version);
+    }
+
+    key = ToNarrow(m_ApplicationClass) + "_" + ToNarrow(m_ApplicationCode);
+    UPKEEPER_LOG(kF2PLogInfo, kRunUpdate, key + " update key to " + version);
+    ConfigDocument& config = GetConfigDocument(g_ConfigName);
+    config.SetValue(key, version);
+    config.m_Document.Save(g_ConfigName, kXmlSaveToFile);
+    UPKEEPER_LOG(kF2PLogInfo, kRunUpdate, "Update updater config finsih.");
+
+    CheckUnprocessedFiles();
+    UPKEEPER_LOG(kF2PLogInfo, kRunUpdate, "Update process finish");
+    return true;
+}
+
+std::string Upkeeper::GetUpdateFrom(const std::string& currentVersion)
+{
+    const std::string url =
+        m_Settings.m_UpdateService + FillUpdateTemplate(ToNarrow(m_ApplicationClass), ToNarrow(m_ApplicationCode),
+                                                        currentVersion, os::UnixTimeSeconds());
+    UPKEEPER_LOG(kF2PLogInfo, kGetUpdateFrom, "Formed update URL: " + url);
+    const std::string resp = GetUrlContent(url);
+    UPKEEPER_LOG(kF2PLogInfo, kGetUpdateFrom, "Update URL responce: " + resp);
+
+    const auto failed = [&](const char* condition) {
+        UPKEEPER_LOG(kF2PLogWarn, kGetUpdateFrom, AssertionText(condition));
+        return currentVersion;
+    };
+    Json::Value jsonRoot;
+    bool parsed = false;
+    try
+    {
+        Json::CharReaderBuilder builder;
+        std::istringstream stream(resp);
+        std::string errors;
+        parsed = Json::parseFromStream(builder, stream, &jsonRoot, &errors);
+    }
+    catch (const std::exception&)
+    {
+        parsed = false; // nested too deep, or otherwise refused by the reader
+    }
+    if (!parsed)
+        return failed(R"(jsonReader.parse(resp, jsonRoot))");
+    // Member tests on a value that is no object would throw; such a reply has no update either.
+    if (!jsonRoot.isObject() || !jsonRoot.isMember("update"))
+        return failed(R"(jsonRoot.isMember(\"update\"))");
+    const Json::Value& update = jsonRoot["update"];
+    if (!update.isObject())
+        return failed(R"(jsonRoot[\"update\"].isObject())");
+    if (!update.isMember("version") || !update["version"].isString())
+        return failed(R"(jsonRoot[\"update\"].isMember(\"version\"))");
+    if (!update.isMember("link") || !update["link"].isString())
+        return failed(R"(jsonRoot[\"update\"].isMember(\"link\"))");
+    const std::string nextVersion = update["version"].asString();
+    const std::string link = update["link"].asString();
+
+    UPKEEPER_LOG(kF2PLogInfo, kGetUpdateFrom, "Require update.");
+    const int result = DownloadAndExtract(link);
+    UPKEEPER_LOG(kF2PLogInfo, kGetUpdateFrom, "DownloadAndExtract finished.");
+    switch (result)
+    {
+    case kPackageHandled:
+        return nextVersion;
+    case kInstallerStarted:
+        UPKEEPER_LOG(kF2PLogInfo, kGetUpdateFrom, "Recive termitaning .exe.");
+        EndProcess(1);
+    case kNotEnoughSpace:
+        UPKEEPER_LOG(kF2PLogInfo, kGetUpdateFrom, "Unable update");
+        EndProcess(1);
+    default:
+        // Nothing was installed: the chain ends at the version reached before.
+        return currentVersion;
+    }
+}
+
+double Upkeeper::GetFreeDiskSpace() const
+{
+    if (m_Settings.m_FreeSpaceOverride >= 0)
+        return m_Settings.m_FreeSpaceOverride;
+    // The files go to the current directory, whatever drive the program itself lies on.
+    return os::FreeDiskSpace(".");
+}
+
+std::string Upkeeper::StorageFolder() const
+{
+    return std::string(kWorkFolder) + "/" + ToNarrow(m_ApplicationClass) + ToNarrow(m_ApplicationCode);
+}
+
+int Upkeeper::DownloadAndExtract(const std::string& link)
+{
+    UPKEEPER_LOG(kF2PLogInfo, kDownloadAndExtract, "call. Check for free Space");
+    const double size = GetDownloadSize(link);
+    const double freeSpace = GetFreeDiskSpace();
+    if (size != -1 && !(4 * size <= freeSpace))
+    {
+        F2P_LOG(*this, kF2PLogErr, 0, kDownloadAndExtract,
+                "Unsefisecnt free space on disc. Space " + DoubleToText(freeSpace) + " require " +
+                    DoubleToText(4 * size));
+        SendNotice("completed");
+        return kNotEnoughSpace;
+    }
+
+    UPKEEPER_LOG(kF2PLogInfo, kDownloadAndExtract, std::string("TargetDir is. ") + kWorkFolder);
+    if (!os::IsFolder(kWorkFolder))
+    {
+        UPKEEPER_LOG(kF2PLogInfo, kDownloadAndExtract, "Just create");
+        os::CreateFolders(kWorkFolder);
+    }
+    const std::string storage = StorageFolder();
+    UPKEEPER_LOG(kF2PLogInfo, kDownloadAndExtract, "Storage dir is. " + storage);
+    if (!os::IsFolder(storage))
+    {
+        os::CreateFolders(storage);
+        UPKEEPER_LOG(kF2PLogInfo, kDownloadAndExtract, "Just create");
+    }
+
+    EnsureTransferLibrary();
+    CURL* curl = curl_easy_init();
+    if (!curl)
+    {
+        UPKEEPER_LOG(kF2PLogWarn, kDownloadAndExtract, AssertionText("curl != NULL"));
+        return kPackageFailed;
+    }
+    const std::string packagePath =
+        storage + "/" + ToNarrow(m_ApplicationClass) + ToNarrow(m_ApplicationCode) + ".zip";
+    UPKEEPER_LOG(kF2PLogInfo, kDownloadAndExtract, "Target ZIP is. " + packagePath);
+    std::FILE* fp = std::fopen(packagePath.c_str(), "wb");
+    if (!fp)
+    {
+        UPKEEPER_LOG(kF2PLogWarn, kDownloadAndExtract, AssertionText("fp != NULL"));
+        curl_easy_cleanup(curl);
+        return kPackageFailed;
+    }
+    UPKEEPER_LOG(kF2PLogInfo, kDownloadAndExtract, "Curl start");
+    const TransferResult transfer = DownloadToFile(curl, link, fp, m_BusClient.get());
+    curl_easy_cleanup(curl);
+    const bool written = std::fclose(fp) == 0;
+    UPKEEPER_LOG(kF2PLogInfo, kDownloadAndExtract, "Curl finish");
+    SendNotice("DownloadFinish");
+
+    if (!transfer.ok || !written)
+    {
+        UPKEEPER_LOG(kF2PLogErr, kDownloadAndExtract,
+                     "Package " + link + " was not downloaded: " + (transfer.ok ? "the file could not be written" : transfer.error));
+        os::RemoveFile(packagePath);
+        return kPackageFailed;
+    }
+    if (!CheckSignature(link, packagePath))
+    {
+        os::RemoveFile(packagePath);
+        return kPackageFailed;
+    }
+
+    if (EndsWith(link, ".exe"))
+    {
+        const std::string installer = packagePath + ".exe";
+        os::RenamePath(packagePath, installer);
+        os::SetMode(installer, 0755);
+        KillProcesses({ToWide(ProgramFileOf(ToNarrow(m_ProgramFile)))});
+        if (os::StartDetachedProcess(installer) < 0)
+            UPKEEPER_LOG(kF2PLogErr, kDownloadAndExtract, "The installer " + installer + " could not be started");
+        return kInstallerStarted;
+    }
+
+    const bool unpacked = UnzipTo(packagePath, storage);
+    UPKEEPER_LOG(kF2PLogInfo, kDownloadAndExtract, "Unzip finish");
+    os::RemoveFile(packagePath);
+    if (!unpacked)
+    {
+        // Part of a package must never be placed, now or by a later run.
+        UPKEEPER_LOG(kF2PLogErr, kDownloadAndExtract,
+                     "Package " + link + " did not unpack whole; what it left in " + storage + " is removed");
+        os::DeleteTree(storage);
+        os::CreateFolders(storage);
+        return kPackageFailed;
+    }
+    ReplaceFiles(storage, kDownloadAndExtract);
+    return kPackageHandled;
+}
+
+bool Upkeeper::CheckSignature(const std::string& link, const std::string& packagePath)
+{
+    std::string signature;
+    const TransferResult fetched = FetchBytes(link + ".sig", signature, kMaxSignatureBytes);
+    if (!fetched.ok)
+    {
+        UPKEEPER_LOG(kF2PLogErr, kDownloadAndExtract,
+                     "Package " + link + " refused: its signature " + link + ".sig was not fetched: " + fetched.error);
+        return false;
+    }
+    std::string error;
+    if (!VerifyPackageSignature(packagePath, signature, m_Settings.m_PublicKeyFile, error))
+    {
+        UPKEEPER_LOG(kF2PLogErr, kDownloadAndExtract, "Package " + link + " refused: " + error);
+        return false;
+    }
+    UPKEEPER_LOG(kF2PLogInfo, kDownloadAndExtract, "Package signature verified.");
+    return true;
+}
+
+void Upkeeper::ReplaceFiles(const std::string& storageFolder, const char* function)
+{
+    const std::u16string storage = ToWide(storageFolder);
+    const std::u16string programName = ToWide(ProgramFileOf(ToNarrow(m_ProgramFile)));
+    std::vector<std::u16string> killList = ListExeFiles(storage);
+    if (!programName.empty() && std::find(killList.begin(), killList.end(), programName) != killList.end())
+        m_Relaunch = true;
+    if (FileExists(storage, u"wrapper.dll"))
+    {
+        killList.push_back(programName);
+        m_Relaunch = true;
+    }
+    UPKEEPER_LOG(kF2PLogInfo, function, std::string("Kill require ") + (m_Relaunch ? "1" : "0"));
+    if (KillProcesses(killList))
+        os::SleepMs(kKillSettleMs);
+    UPKEEPER_LOG(kF2PLogInfo, function, "Kill finish");
+    MoveTree(storage, u"");
+    UPKEEPER_LOG(kF2PLogInfo, function, "Replace finish");
+}
+
+void Upkeeper::CheckUnprocessedFiles()
+{
+    UPKEEPER_LOG(kF2PLogInfo, kCheckUnprocessedFiles, "call");
+    const std::string storage = StorageFolder();
+    UPKEEPER_LOG(kF2PLogInfo, kCheckUnprocessedFiles, "Cheking unprocessed files. " + storage);
+    if (!os::IsFolder(storage))
+    {
+        UPKEEPER_LOG(kF2PLogInfo, kCheckUnprocessedFiles, "No target dir");
+        return;
+    }
+    UPKEEPER_LOG(kF2PLogInfo, kCheckUnprocessedFiles, "Has dir");
+    ReplaceFiles(storage, kCheckUnprocessedFiles);
+}

@@ -1,0 +1,189 @@
+// The updater's pieces that need no running program: argument and URL texts, settings, the
+// signature check and the size request.
+#include "Upkeeper/PackageSignature.h"
+#include "Upkeeper/Upkeeper.h"
+#include "Upkeeper/UpkeeperSettings.h"
+#include "Upkeeper/UpkeeperTransfer.h"
+
+#include "Upkeeper/tests/SigningFixture.h"
+
+#include "testing/TempDir.h"
+#include "testing/httpserver/TestHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+using testing_support::HttpReply;
+using testing_support::TempDir;
+using testing_support::TestHttpServer;
+using upkeeper_test::TestSigner;
+
+TEST(UpkeeperArguments, PortProgramFileAndNames)
+{
+    struct PortCase
+    {
+        const char* text;
+        int expected;
+    };
+    const PortCase ports[] = {
+        {"5555", 5555}, {"5555x", 5555}, {"x5555", 0}, {"  \t42", 42}, {"+7", 7}, {"-3", -3},
+        {"", 0},        {"-", 0},        {"99999999999", 0}, {"2147483647", INT_MAX},
+    };
+    for (const PortCase& c : ports)
+    {
+        int port = 0;
+        ParseInt(c.text, port);
+        EXPECT_EQ(port, c.expected) << c.text;
+    }
+    int kept = 17;
+    ParseInt("none", kept);
+    EXPECT_EQ(kept, 17);
+
+    EXPECT_EQ(ProgramFileOf("/opt/my app;x/shell"), "shell");
+    EXPECT_EQ(ProgramFileOf("C:\\Games\\shell.exe"), "shell.exe");
+    EXPECT_EQ(ProgramFileOf("C:/Games\\sub/shell.exe"), "shell.exe");
+    EXPECT_EQ(ProgramFileOf("shell.exe"), "shell.exe");
+    EXPECT_EQ(ProgramFileOf("/opt/app/"), "");
+
+    for (const char* good : {"C", "K", "app.class", "Fern_Hollow-2", "v1.0"})
+        EXPECT_TRUE(IsSafeApplicationName(good)) << good;
+    for (const char* bad : {"", "../C", "..", "a/b", "a\\b", "x..y", "\xff"})
+        EXPECT_FALSE(IsSafeApplicationName(bad)) << bad;
+}
+
+TEST(UpkeeperArguments, UpdateRequestTemplate)
+{
+    EXPECT_EQ(Int64ToText(1400000000), "1400000000");
+    EXPECT_EQ(Int64ToText(-9223372036854775807LL - 1), "-9223372036854775808");
+    EXPECT_EQ(FillUpdateTemplate("C", "K", "1.0", 1400000000), "/C/K/next_update/?version=1.0&ts=1400000000");
+    EXPECT_EQ(FillUpdateTemplate("C", "K", "0.0.0", 5), "/C/K/next_update/?version=0.0.0&ts=5");
+    // A version from the service stays one query value.
+    EXPECT_EQ(FillUpdateTemplate("C", "K", "1.0&ts=0#x y", 5), "/C/K/next_update/?version=1.0%26ts%3D0%23x%20y&ts=5");
+    EXPECT_EQ(PercentEncode("a-Z_0.9~"), "a-Z_0.9~");
+    EXPECT_EQ(PercentEncode("\xc3\xa9/"), "%C3%A9%2F");
+    // Each placeholder is filled once, in turn, so a class that holds the next placeholder fills it.
+    EXPECT_EQ(FillUpdateTemplate("$(AppCode)", "K", "1", 2), "/K/$(AppCode)/next_update/?version=1&ts=2");
+}
+
+TEST(UpkeeperSettingsFile, KeysDefaultsAndBadLines)
+{
+    std::vector<std::string> problems;
+    UpkeeperSettings s = ParseUpkeeperSettings("", "/opt/up", problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(s.m_UpdateService, UpkeeperSettings::kDefaultService);
+    EXPECT_EQ(s.m_PublicKeyFile, "/opt/up/publisher.pem");
+    EXPECT_EQ(s.m_FreeSpaceOverride, -1);
+
+    s = ParseUpkeeperSettings("# comment\r\n"
+                              "update_service = https://updates.example.com//\r\n"
+                              "  public_key=keys/pub.pem  \n"
+                              "\n"
+                              "free_space = 367001600\n",
+                              "/opt/up", problems);
+    EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
+    EXPECT_EQ(s.m_UpdateService, "https://updates.example.com");
+    EXPECT_EQ(s.m_PublicKeyFile, "/opt/up/keys/pub.pem");
+    EXPECT_EQ(s.m_FreeSpaceOverride, 367001600.0);
+
+    s = ParseUpkeeperSettings("update_service = ftp://x\n"
+                              "public_key = /etc/pub.pem\n"
+                              "free_space = lots\n"
+                              "colour = blue\n"
+                              "no equals sign\n"
+                              "public_key =\n",
+                              "", problems);
+    ASSERT_EQ(problems.size(), 5u);
+    EXPECT_EQ(problems[0], "line 1 \"update_service = ftp://x\": the update service must be an http or https address");
+    EXPECT_EQ(problems[2], "line 4 \"colour = blue\": unknown key");
+    EXPECT_EQ(problems[3], "line 5 \"no equals sign\": no \"=\"");
+    EXPECT_EQ(s.m_UpdateService, UpkeeperSettings::kDefaultService);
+    EXPECT_EQ(s.m_PublicKeyFile, "/etc/pub.pem");
+    EXPECT_EQ(s.m_FreeSpaceOverride, -1);
+}
+
+TEST(PackageSignature, AcceptsOnlyThePublishersSignatureOfTheExactBytes)
+{
+    TempDir dir;
+    const TestSigner publisher;
+    const TestSigner other;
+    const TestSigner ecKey(TestSigner::kEc);
+    const std::string package = std::string("PK\x03\x04 package bytes\0with a NUL", 30);
+    const std::string path = dir.Write("CK.zip", package);
+    const std::string key = dir.Write("publisher.pem", publisher.PublicPem());
+    const std::string signature = publisher.Sign(package);
+    ASSERT_EQ(signature.size(), kPackageSignatureSize);
+
+    std::string error;
+    EXPECT_TRUE(VerifyPackageSignature(path, signature, key, error)) << error;
+    EXPECT_TRUE(error.empty());
+
+    std::string changed = package;
+    changed[10] ^= 1;
+    const std::string empty;
+    struct Case
+    {
+        const char* what;
+        std::string packagePath, signature, keyPath, error;
+    };
+    const Case cases[] = {
+        {"one byte changed", dir.Write("changed.zip", changed), signature, key, "the signature does not match the package"},
+        {"another key's signature", path, other.Sign(package), key, "the signature does not match the package"},
+        {"signature cut", path, signature.substr(0, 63), key, "the signature has 63 bytes, not 64"},
+        {"no signature", path, empty, key, "the signature has 0 bytes, not 64"},
+        {"missing key file", path, signature, dir / "none.pem", "cannot read the public key file " + (dir / "none.pem")},
+        {"a secret instead of a public key", path, signature, dir.Write("secret.pem", publisher.PrivatePem()),
+         "no public key in " + (dir / "secret.pem")},
+        {"not an Ed25519 key", path, signature, dir.Write("ec.pem", ecKey.PublicPem()),
+         "the key in " + (dir / "ec.pem") + " is not an Ed25519 key"},
+        {"missing package", dir / "gone.zip", signature, key, "cannot read the package " + (dir / "gone.zip")},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_FALSE(VerifyPackageSignature(c.packagePath, c.signature, c.keyPath, error)) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+    }
+
+    // An empty package is signed like any other.
+    const std::string emptyPath = dir.Write("empty.zip", "");
+    EXPECT_TRUE(VerifyPackageSignature(emptyPath, publisher.Sign(""), key, error)) << error;
+}
+
+TEST(UpkeeperTransfers, SizeComesFromAHeaderOnlyRequest)
+{
+    TestHttpServer server;
+    server.Route("/p.zip", HttpReply(200, std::string(12345, 'z')));
+    HttpReply unsized(200, "abc");
+    unsized.contentLength = false;
+    unsized.close = true;
+    server.Route("/unsized.zip", unsized);
+    EXPECT_EQ(GetDownloadSize(server.Url("/p.zip")), 12345.0);
+    EXPECT_EQ(GetDownloadSize(server.Url("/unsized.zip")), -1.0);
+    EXPECT_EQ(GetDownloadSize(server.Url("/missing.zip")), -1.0);
+    EXPECT_EQ(GetDownloadSize("file:///etc/hostname"), -1.0);
+    ASSERT_TRUE(server.WaitForAnswered(3, 5000));
+    for (const auto& request : server.Requests())
+        EXPECT_EQ(request.method, "HEAD") << request.target;
+
+    std::string body;
+    server.Route("/p.zip.sig", HttpReply(200, std::string("\0sig", 4)));
+    EXPECT_TRUE(FetchBytes(server.Url("/p.zip.sig"), body, 64).ok);
+    EXPECT_EQ(body, std::string("\0sig", 4));
+    EXPECT_FALSE(FetchBytes(server.Url("/p.zip"), body, 64).ok); // longer than any signature
+    const TransferResult missing = FetchBytes(server.Url("/none.sig"), body, 64);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_EQ(missing.error, "HTTP status 404");
+
+    // https peers are checked against the system's trust store, which does not know the test CA.
+    TestHttpServer tls(TestHttpServer::Tls::Trusted);
+    tls.Route("/p.zip.sig", HttpReply(200, "sig"));
+    const TransferResult untrusted = FetchBytes(tls.Url("/p.zip.sig"), body, 64);
+    EXPECT_FALSE(untrusted.ok);
+    EXPECT_EQ(untrusted.status, 0);
+    EXPECT_EQ(tls.RequestCount(), 0u);
+}
+
+} // namespace

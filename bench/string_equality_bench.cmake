@@ -1,0 +1,1 @@
+ob_bench(string_equality_bench LINKS ob)
