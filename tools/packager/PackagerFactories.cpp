@@ -1,5 +1,6 @@
 #include "tools/packager/PackagerFactories.h"
 
+#include "engine/misc/anim/ClipServices.h"
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CAssetData.h"
 #include "engine/res/CClipsFactory.h"
@@ -45,6 +46,8 @@ public:
 std::vector<std::unique_ptr<ob::res::CResourceFactory>> CreatePackagerFactories()
 {
     std::vector<std::unique_ptr<ob::res::CResourceFactory>> factories;
+    // Clip XML is packed as clip data; "_b_" clips are checked.
+    ob::misc::anim::RegisterClipServices();
     // Each factory library adds its factory here as it joins the engine.
     factories.push_back(std::make_unique<ob::res::CFilesFactory>());
     factories.push_back(std::make_unique<ob::res::CVideosFactory>());
