@@ -24,6 +24,12 @@ FloatVector Rotate(const FloatVector& p, float angle)
     return {c * p.x - s * p.y, s * p.x + c * p.y};
 }
 
+// t - 1 with 32-bit wrap-around, as the clock itself wraps.
+int32_t Before(int32_t t)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(t) - 1u);
+}
+
 float Lerp(float a, float b, float f)
 {
     return a + (b - a) * f;
@@ -218,7 +224,7 @@ void CClipObject::Play(int32_t time, bool apply, const ClipTransform& transform)
     if (m_Keys.empty())
         return;
     SetObjectTime(time);
-    m_LastTime = time - 1;
+    m_LastTime = Before(time);
     if (apply)
         Evaluate(transform);
 }
@@ -241,7 +247,7 @@ void CClipObject::Resume()
     }
     if (m_Timer && m_Timer->m_Paused != 0)
         --m_Timer->m_Paused;
-    m_LastTime = GetObjectTime() - 1;
+    m_LastTime = Before(GetObjectTime());
     m_State = kRunning;
 }
 
@@ -342,7 +348,9 @@ void CClipObject::Evaluate(const ClipTransform& transform)
                 {
                     float f = 0.0f;
                     if (m_Keys[i].m_Interpolate)
-                        f = t1 == t0 ? 1.0f : static_cast<float>(now - t0) / static_cast<float>(t1 - t0);
+                        f = t1 == t0 ? 1.0f
+                                     : static_cast<float>(static_cast<double>(int64_t{now} - t0) /
+                                                          static_cast<double>(int64_t{t1} - t0));
                     Interpolate(i, i + 1, f);
                     Apply(m_Frame, transform);
                     applied = true;

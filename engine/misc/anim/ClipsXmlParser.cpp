@@ -463,7 +463,12 @@ bool ParseClipXml(const char* text, size_t length, ClipDocument& document)
     ParserState state;
     const bool read =
         ob::core::XmlParse(text, length, &state, OnElementStart, OnAttribute, nullptr, OnElementEnd, nullptr);
-    if (!read || state.failed)
+    if (!read)
+    {
+        ob::diag::CLog::Instance().Write("res", 3, "ClipsXmlParser - the XML text can not be read");
+        return false;
+    }
+    if (state.failed)
         return false;
     if (!state.rootDone)
     {

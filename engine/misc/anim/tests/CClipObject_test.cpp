@@ -210,6 +210,19 @@ TEST_F(ClipObjectTimeline, ZeroLengthLoopsAndSegmentsReturn)
     Frame(other, 1000);
     Frame(other, 1000);
     SUCCEED() << "keys running backwards in a ping-pong do not hang";
+
+    // Key times at the ends of the 32-bit range keep every step defined.
+    for (int32_t mode : {0, 1, 2})
+    {
+        const OneNodeClip extreme(NodeWithKeys({INT32_MIN, 0, INT32_MAX}, mode));
+        RecordingObject far;
+        Start(far, extreme);
+        Frame(far, 1000);
+        far.Seek(INT32_MAX, true, ClipTransform::Identity());
+        far.Stop();
+        far.Seek(5, true, ClipTransform::Identity());
+        far.Play(INT32_MIN, true, ClipTransform::Identity());
+    }
 }
 
 TEST_F(ClipObjectTimeline, OneKeyAppliesOnceWhenRunningAndAlwaysWhenStopped)
