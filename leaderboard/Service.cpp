@@ -248,6 +248,8 @@ void Service::GetLeaderboardsRewardsInfo(const std::string& tournamentType, uint
 
 void Service::ProcessResponses()
 {
+    // A handler may drop the last outside reference to this client; it lives until the call is over.
+    const std::shared_ptr<Service> self = weak_from_this().lock();
     if (m_PendingRequests.empty())
         return;
     const std::shared_ptr<ILeaderboardEventsHandler> handler = m_Handler.lock();

@@ -19,7 +19,7 @@ struct PendingRequest
     std::shared_ptr<netlib::IHttpOperation> operation; // empty when it could not be sent
 };
 
-class Service : public ILeaderboardClient
+class Service : public ILeaderboardClient, public std::enable_shared_from_this<Service>
 {
 public:
     Service() = default;

@@ -65,7 +65,7 @@ public:
 
 private:
     void Enqueue(SyncCommand command);
-    // Sends the front command. False when it was removed by a handler call meanwhile.
+    // Sends the front command; a handler call that removes it meanwhile leaves nothing to send.
     void ExecuteCommand();
     void ProcessFinishedCommand();
     // The reply's "Response" object, or an empty object after the handler was told the error.
