@@ -256,7 +256,7 @@ void Service::ProcessResponses()
     if (!handler)
         return;
     PendingRequest& front = m_PendingRequests.front();
-    if (front.operation && !front.operation->IsFailed() && !front.operation->IsFinished())
+    if (front.operation && !front.operation->IsFinished())
         return;
     // Out of the list before any handler call, so that requests the handler sends queue behind it.
     const PendingRequest request = std::move(front);

@@ -475,6 +475,25 @@ TEST_F(SyncClient, ProcessCommandsCancelsAfterItsWait)
     server.Server().Stop();
 }
 
+TEST_F(SyncClient, ProcessCommandsSendsTheNextCommandBeforeWaiting)
+{
+    ScriptedServer server;
+    server.Reply(R"({"Response":{"status":0}})");
+    SyncServerClient& client = Client(server.Url());
+    RecordingHandler handler;
+    client.Synchronize(m_Package, &handler, kTenSeconds);
+    client.Synchronize(m_Package, &handler, kTenSeconds);
+    client.Update(); // the first is in flight
+    ASSERT_TRUE(server.Server().WaitForAnswered(1, 5000));
+    os::SleepMs(300); // lets the transfer worker finish the operation
+    // The first Update of the round ends the first command; the second is sent, waited for and ended.
+    const int64_t timeout = kTenSeconds;
+    EXPECT_FALSE(client.ProcessCommands(timeout));
+    ASSERT_EQ(handler.events.size(), 2u);
+    EXPECT_EQ(handler.events[1].kind, "synchronized");
+    EXPECT_EQ(handler.events[1].version, 2u);
+}
+
 TEST_F(SyncClient, WithoutInitCommandsEndWithASessionError)
 {
     m_Dir.Write("file", "x");
