@@ -5,6 +5,7 @@
 #include "engine/res/CClipsFactory.h"
 #include "engine/res/CFilesFactory.h"
 #include "engine/res/CGuiAssetDesc.h"
+#include "engine/res/CImageDescFactory.h"
 #include "engine/res/CParticlesFactory.h"
 #include "engine/res/CSoundsFactory.h"
 #include "engine/res/CStringsFactory.h"
@@ -52,6 +53,7 @@ std::vector<std::unique_ptr<ob::res::CResourceFactory>> CreatePackagerFactories(
     factories.push_back(std::make_unique<ob::res::CClipsFactory>());
     factories.push_back(std::make_unique<ob::res::CStringsFactory>(false));
     factories.push_back(std::make_unique<GuiDescriptionFactory>());
+    factories.push_back(std::make_unique<ob::res::CImageDescFactory>());
     return factories;
 }
 
