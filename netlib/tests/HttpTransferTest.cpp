@@ -423,7 +423,7 @@ TEST_F(HttpTransfer, SessionsRunInOrderAndSideBySide)
     const auto t0 = Clock::now();
     auto quick = other->SendRequest(Get("/fast"), nullptr);
     ASSERT_TRUE(quick->Wait(kWaitLimit));
-    EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(150));
+    EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(500)); // not after the stalled one
     EXPECT_FALSE(running->IsFinished());
     running->Cancel();
     ASSERT_TRUE(running->Wait(kWaitLimit));

@@ -1,6 +1,7 @@
 #include "testing/httpserver/TestHttpServer.h"
 
 #include "testing/httpserver/TestCertificates.h"
+#include "os/thread.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -368,6 +369,7 @@ void TestHttpServer::Stop()
 
 void TestHttpServer::AcceptLoop()
 {
+    os::SetCurrentThreadName("testsrv-accept");
     for (;;)
     {
         const int fd = ::accept4(m_ListenFd, nullptr, nullptr, SOCK_CLOEXEC);
@@ -409,6 +411,7 @@ HttpReply TestHttpServer::Find(const HttpLoggedRequest& request)
 
 void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
 {
+    os::SetCurrentThreadName("testsrv-conn");
     int serial;
     {
         std::lock_guard lock(m_Mutex);
