@@ -1,6 +1,7 @@
 #include "testing/httpserver/TestHttpServer.h"
 
 #include "testing/httpserver/TestCertificates.h"
+#include "os/thread.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -368,6 +369,7 @@ void TestHttpServer::Stop()
 
 void TestHttpServer::AcceptLoop()
 {
+    os::SetCurrentThreadName("testsrv-accept");
     for (;;)
     {
         const int fd = ::accept4(m_ListenFd, nullptr, nullptr, SOCK_CLOEXEC);
@@ -409,6 +411,7 @@ HttpReply TestHttpServer::Find(const HttpLoggedRequest& request)
 
 void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
 {
+    os::SetCurrentThreadName("testsrv-conn");
     int serial;
     {
         std::lock_guard lock(m_Mutex);
@@ -485,23 +488,31 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
                 goto done;
         }
 
-        size_t index;
+        long long id;
         {
             std::lock_guard lock(m_Mutex);
             req.connection = serial;
             req.startMs = NowMs();
+            id = req.id = ++m_RequestSerial;
             m_Log.push_back(req);
-            index = m_Log.size() - 1;
         }
         m_Changed.notify_all();
 
         HttpReply reply = Find(req);
+        // A stall behind "Content-Length: 0" would be a complete reply: leave the length open instead.
+        if (reply.stall && reply.body.empty() && reply.file.empty())
+            reply.contentLength = false;
         bool keep = !reply.close && reply.contentLength;
         bool ok = true;
         auto finish = [&] {
             std::lock_guard lock(m_Mutex);
-            if (index < m_Log.size())
-                m_Log[index].endMs = NowMs();
+            // Found by id: ClearRequests may have run meanwhile.
+            for (auto it = m_Log.rbegin(); it != m_Log.rend(); ++it)
+                if (it->id == id)
+                {
+                    it->endMs = NowMs();
+                    break;
+                }
             m_Changed.notify_all();
         };
 

@@ -8,6 +8,7 @@
 // the server itself: a test that wants a gzip reply scripts the packed body and its header.
 // One thread per connection; connections are kept alive unless the reply says otherwise.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,7 @@ struct HttpLoggedRequest
     std::vector<std::pair<std::string, std::string>> headers; // in arrival order
     std::string body;   // de-chunked
     int connection = 0; // serial of the connection it came on, from 1
+    long long id = 0;   // serial of the request, from 1
     double startMs = 0; // request complete, since the server started
     double endMs = -1;  // reply fully sent (or dropped); -1 while in progress
 
@@ -51,6 +53,7 @@ struct HttpReply
     int headerDelayMs = 0;                // before the status line
     int bodyDelayMs = 0;                  // between the headers and the body
     bool stall = false;                   // after the headers, send nothing more until stop or hang-up
+                                          // (with no body scripted, no Content-Length is announced)
     long long dropAfter = -1;             // close the connection after this many body bytes
     size_t chunkSize = 0;                 // with chunkDelayMs: send the body in pieces of this size
     int chunkDelayMs = 0;
@@ -125,6 +128,7 @@ private:
     std::vector<std::shared_ptr<Connection>> m_Connections;
     std::vector<std::thread> m_Threads;
     int m_ConnectionSerial = 0;
+    long long m_RequestSerial = 0;
     std::thread m_Acceptor;
 };
 

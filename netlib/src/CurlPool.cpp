@@ -1,0 +1,324 @@
+#include "netlib/src/CurlPool.h"
+
+#include "kesh/log/Log.h"
+#include "netlib/src/HttpOperationContext.h"
+#include "netlib/src/HttpSession.h"
+#include "os/thread.h"
+
+#include <vector>
+
+namespace netlib {
+
+namespace {
+constexpr size_t kMaxIdleHandles = 16;
+}
+
+CurlPool::CurlPool()
+{
+    m_Thread = std::thread([this] { Run(); });
+}
+
+CurlPool::~CurlPool()
+{
+    Shutdown();
+}
+
+void CurlPool::Shutdown()
+{
+    std::lock_guard shutdownLock(m_ShutdownMutex);
+    if (m_Stopped)
+        return;
+    {
+        std::lock_guard lock(m_QueueLock);
+        m_Stop = true;
+    }
+    Wake();
+    if (m_Thread.get_id() == std::this_thread::get_id())
+    {
+        // From a completion handler: the worker ends after it returns; its handles are left to it.
+        KESH_CHECK(m_Thread.get_id() != std::this_thread::get_id(), "CurlPool stopped from its own worker");
+        m_Thread.detach();
+        m_Stopped = true;
+        return;
+    }
+    if (m_Thread.joinable())
+        m_Thread.join();
+    m_Stopped = true;
+
+    // Operations that never started end cancelled, so their waiters wake.
+    std::map<const HttpSession*, Queue> queues;
+    {
+        std::lock_guard lock(m_QueueLock);
+        queues.swap(m_Queues);
+    }
+    for (auto& [session, queue] : queues)
+        for (auto& op : queue.ops)
+            op->SetState(kCancelledHttpState);
+    {
+        std::lock_guard lock(m_ActiveLock);
+        m_ActiveOps.clear();
+    }
+    for (CURL* handle : m_IdleHandles)
+        curl_easy_cleanup(handle);
+    m_IdleHandles.clear();
+    if (m_MultiHandle)
+        curl_multi_cleanup(m_MultiHandle);
+    m_MultiHandle = nullptr;
+}
+
+bool CurlPool::Init()
+{
+    KESH_CHECK(m_MultiHandle == nullptr, "Init already called");
+    m_MultiHandle = curl_multi_init();
+    if (!m_MultiHandle)
+    {
+        KESH_LOG(kesh::log::kError) << "curl_multi_init() failed";
+        return false;
+    }
+    return true;
+}
+
+void CurlPool::Wake(bool multi)
+{
+    m_Condition.notify_one();
+    if (!multi)
+        return;
+    std::lock_guard lock(m_QueueLock);
+    if (m_MultiHandle)
+        curl_multi_wakeup(m_MultiHandle);
+}
+
+void CurlPool::AddOperation(std::weak_ptr<HttpSession> session, std::shared_ptr<HttpOperation> op)
+{
+    bool first;
+    {
+        std::lock_guard lock(m_QueueLock);
+        if (m_Stop)
+        {
+            op->SetError(kInternalHttpError);
+            return;
+        }
+        if (!m_MultiHandle)
+            Init();
+        RemoveGoneSessions();
+        const HttpSession* key = session.lock().get();
+        Queue& queue = m_Queues[key];
+        if (queue.ops.empty() && queue.session.expired())
+            queue.session = session;
+        first = queue.ops.empty();
+        queue.ops.push_back(std::move(op));
+    }
+    // Behind a waiting operation of the same session it cannot start sooner than that one, so only
+    // the first one cuts the worker's socket wait short.
+    Wake(first);
+}
+
+void CurlPool::Cancel(const std::shared_ptr<IHttpOperation>& operation)
+{
+    std::map<const HttpSession*, ActiveOperation> active;
+    {
+        std::lock_guard lock(m_ActiveLock);
+        active = m_ActiveOps;
+    }
+    for (auto& [session, entry] : active)
+        if (entry.context->GetOperation() == operation)
+        {
+            entry.context->Cancel();
+            Wake();
+            return;
+        }
+    if (auto op = std::dynamic_pointer_cast<HttpOperation>(operation))
+        op->SetState(kCancelledHttpState);
+}
+
+void CurlPool::RemoveSession(const HttpSession* session)
+{
+    std::map<const HttpSession*, ActiveOperation> active;
+    {
+        std::lock_guard lock(m_ActiveLock);
+        active = m_ActiveOps;
+    }
+    auto it = active.find(session);
+    if (it != active.end())
+        it->second.context->Cancel();
+    Wake();
+}
+
+bool CurlPool::HasQueued() const
+{
+    for (const auto& [session, queue] : m_Queues)
+        if (!queue.ops.empty())
+            return true;
+    return false;
+}
+
+void CurlPool::RemoveGoneSessions()
+{
+    for (auto it = m_Queues.begin(); it != m_Queues.end();)
+    {
+        if (it->second.session.expired())
+        {
+            for (auto& op : it->second.ops)
+                op->SetState(kCancelledHttpState);
+            it = m_Queues.erase(it);
+        }
+        else
+            ++it;
+    }
+}
+
+void CurlPool::Run()
+{
+    os::SetCurrentThreadName("CurlPool");
+    for (;;)
+    {
+        {
+            std::unique_lock lock(m_QueueLock);
+            m_Condition.wait(lock, [&] { return m_Stop || HasQueued(); });
+            if (m_Stop)
+                break;
+        }
+        while (!m_Stop)
+        {
+            if (!StartPass())
+                break;
+            // Transfers just added are due at once: waiting on sockets first would only cost a call.
+            int events = 0;
+            CURLMcode rc = m_StartedInPass ? CURLM_OK : curl_multi_poll(m_MultiHandle, nullptr, 0, 10, &events);
+            if (rc != CURLM_OK)
+            {
+                KESH_LOG(kesh::log::kError) << "curl_multi_wait() failed:" << curl_multi_strerror(rc)
+                                            << kesh::log::Attribute("m_MultiHandle", reinterpret_cast<uintptr_t>(m_MultiHandle));
+                CompleteAll(rc);
+                break;
+            }
+            int running = 0;
+            rc = curl_multi_perform(m_MultiHandle, &running);
+            if (rc != CURLM_OK)
+            {
+                KESH_LOG(kesh::log::kError) << "curl_multi_perform() failed:" << curl_multi_strerror(rc)
+                                            << kesh::log::Attribute("m_MultiHandle", reinterpret_cast<uintptr_t>(m_MultiHandle));
+                CompleteAll(rc);
+                break;
+            }
+            CollectFinished();
+        }
+    }
+    CompleteAll(CURLM_INTERNAL_ERROR);
+}
+
+bool CurlPool::StartPass()
+{
+    std::scoped_lock both(m_QueueLock, m_ActiveLock);
+    m_StartedInPass = false;
+    bool collected;
+    do
+    {
+        RemoveGoneSessions();
+        std::vector<std::pair<const HttpSession*, ActiveOperation>> started;
+        for (auto& [key, queue] : m_Queues)
+        {
+            if (m_ActiveOps.count(key))
+                continue;
+            while (!queue.ops.empty())
+            {
+                std::shared_ptr<HttpOperation> op = std::move(queue.ops.front());
+                queue.ops.pop_front();
+                if (op->GetState() == kCancelledHttpState)
+                    continue;
+                auto context = std::make_shared<HttpOperationContext>(op);
+                CURL* recycled = nullptr;
+                if (!m_IdleHandles.empty())
+                {
+                    recycled = m_IdleHandles.back();
+                    m_IdleHandles.pop_back();
+                }
+                if (context->PrepareOperation(recycled))
+                {
+                    started.emplace_back(key, ActiveOperation{queue.session, context});
+                    break;
+                }
+            }
+        }
+        collected = !started.empty();
+        for (auto& [key, entry] : started)
+        {
+            const CURLMcode rc = curl_multi_add_handle(m_MultiHandle, entry.context->GetHandle());
+            if (rc != CURLM_OK)
+            {
+                KESH_LOG(kesh::log::kError) << "curl_multi_add_handle() failed:" << curl_multi_strerror(rc)
+                                            << kesh::log::Attribute("m_MultiHandle", reinterpret_cast<uintptr_t>(m_MultiHandle));
+                entry.context->FinishOperation(rc, CURLE_OK);
+                continue;
+            }
+            // A session that goes meanwhile blocks in RemoveSession until this pass ends, then cancels it.
+            m_ActiveOps[key] = entry;
+            if (!entry.context->SetConnectingState())
+            {
+                curl_multi_remove_handle(m_MultiHandle, entry.context->GetHandle());
+                m_ActiveOps.erase(key);
+            }
+            else
+                m_StartedInPass = true;
+        }
+    } while (collected && m_ActiveOps.empty());
+    return !m_ActiveOps.empty();
+}
+
+void CurlPool::CollectFinished()
+{
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(m_MultiHandle, &left))
+    {
+        if (msg->msg == CURLMSG_DONE)
+            Complete(msg->easy_handle, CURLM_OK, msg->data.result);
+        else
+            KESH_CHECK(msg->msg == CURLMSG_DONE, "Unknown CURLMSG:") << static_cast<int>(msg->msg);
+    }
+}
+
+void CurlPool::Complete(CURL* handle, CURLMcode multiResult, CURLcode transferResult)
+{
+    std::shared_ptr<HttpOperationContext> context;
+    const HttpSession* key = nullptr;
+    {
+        std::lock_guard lock(m_ActiveLock);
+        for (auto& [k, entry] : m_ActiveOps)
+            if (entry.context->GetHandle() == handle)
+            {
+                context = entry.context;
+                key = k;
+                break;
+            }
+    }
+    const CURLMcode rc = curl_multi_remove_handle(m_MultiHandle, handle);
+    if (rc != CURLM_OK)
+        KESH_LOG(kesh::log::kError) << "curl_multi_remove_handle() failed:" << curl_multi_strerror(rc)
+                                    << kesh::log::Attribute("curl", reinterpret_cast<uintptr_t>(handle))
+                                    << kesh::log::Attribute("m_MultiHandle", reinterpret_cast<uintptr_t>(m_MultiHandle));
+    KESH_CHECK(context != nullptr, "Not found active operation to complete");
+    if (!context)
+        return;
+    // No pool lock here: handlers may queue new operations or cancel others.
+    context->FinishOperation(multiResult, transferResult);
+    if (rc == CURLM_OK && m_IdleHandles.size() < kMaxIdleHandles)
+        m_IdleHandles.push_back(context->TakeHandle());
+    std::lock_guard lock(m_ActiveLock);
+    auto it = m_ActiveOps.find(key);
+    if (it != m_ActiveOps.end() && it->second.context == context)
+        m_ActiveOps.erase(it);
+}
+
+void CurlPool::CompleteAll(CURLMcode multiResult)
+{
+    std::vector<CURL*> handles;
+    {
+        std::lock_guard lock(m_ActiveLock);
+        for (auto& [key, entry] : m_ActiveOps)
+            handles.push_back(entry.context->GetHandle());
+    }
+    for (CURL* handle : handles)
+        Complete(handle, multiResult, CURLE_OK);
+}
+
+} // namespace netlib

@@ -1,0 +1,79 @@
+#pragma once
+// Runs the transfers of every session of one pool key on one worker thread over one multi handle.
+// Within a session operations run one after another in queue order; sessions run side by side.
+
+#include "netlib/HttpOperation.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace netlib {
+
+class HttpSession;
+class HttpOperationContext;
+
+class CurlPool : public IHttpOperationCancelHandler
+{
+public:
+    CurlPool();
+    // Same as Shutdown.
+    ~CurlPool() override;
+    CurlPool(const CurlPool&) = delete;
+    CurlPool& operator=(const CurlPool&) = delete;
+
+    void AddOperation(std::weak_ptr<HttpSession> session, std::shared_ptr<HttpOperation> op);
+    void Cancel(const std::shared_ptr<IHttpOperation>& operation) override;
+    void RemoveSession(const HttpSession* session);
+    // Stops and joins the worker: running transfers end with kInternalHttpError (or cancelled), waiting
+    // ones end cancelled and wake their waiters. Later operations fail at once with kInternalHttpError.
+    void Shutdown();
+
+    std::thread& WorkerThread() { return m_Thread; }
+
+private:
+    struct Queue
+    {
+        std::weak_ptr<HttpSession> session;
+        std::list<std::shared_ptr<HttpOperation>> ops;
+    };
+    struct ActiveOperation
+    {
+        std::weak_ptr<HttpSession> session;
+        std::shared_ptr<HttpOperationContext> context;
+    };
+
+    bool Init();
+    void Run();
+    bool HasQueued() const;
+    void RemoveGoneSessions();
+    bool StartPass();
+    void CollectFinished();
+    void Complete(CURL* handle, CURLMcode multiResult, CURLcode transferResult);
+    void CompleteAll(CURLMcode multiResult);
+    // Wakes a worker waiting for work, and with `multi` one waiting on sockets too.
+    void Wake(bool multi = true);
+
+    std::thread m_Thread;
+    // Easy handles of finished transfers, reset and reused by the next ones (worker thread only).
+    std::vector<CURL*> m_IdleHandles;
+    CURLM* m_MultiHandle = nullptr;
+    std::recursive_mutex m_QueueLock;
+    std::recursive_mutex m_ActiveLock;
+    std::map<const HttpSession*, Queue> m_Queues;
+    std::map<const HttpSession*, ActiveOperation> m_ActiveOps;
+    std::condition_variable_any m_Condition;
+    bool m_StartedInPass = false; // worker thread only
+    std::atomic<bool> m_Stop{false};
+    std::atomic<bool> m_Stopped{false}; // the worker is gone; AddOperation fails at once
+    std::mutex m_ShutdownMutex;
+};
+
+} // namespace netlib

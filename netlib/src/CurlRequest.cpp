@@ -1,0 +1,282 @@
+#include "netlib/src/CurlRequest.h"
+
+#include "kesh/Version.h"
+#include "kesh/log/Log.h"
+#include "netlib/HttpSettings.h"
+
+#include <cstring>
+
+namespace netlib {
+namespace {
+
+// Both pass (buffer, bytes) on and return the callback's byte count; without a callback all is taken.
+size_t ReadTrampoline(char* buffer, size_t size, size_t count, void* userData)
+{
+    const size_t bytes = size * count;
+    if (!userData)
+        return bytes;
+    return (*static_cast<CurlRequest::ReadCallback*>(userData))(buffer, static_cast<unsigned>(bytes));
+}
+
+size_t WriteTrampoline(char* buffer, size_t size, size_t count, void* userData)
+{
+    const size_t bytes = size * count;
+    if (!userData)
+        return bytes;
+    return (*static_cast<CurlRequest::WriteCallback*>(userData))(buffer, static_cast<unsigned>(bytes));
+}
+
+size_t HeaderTrampoline(char* buffer, size_t size, size_t count, void* userData)
+{
+    const size_t bytes = size * count;
+    if (!userData)
+        return bytes;
+    auto* fn = static_cast<CurlRequest::HeaderCallback*>(userData);
+    return (*fn)(std::string(buffer, bytes)) ? bytes : bytes + 1;
+}
+
+int ProgressTrampoline(void* userData, curl_off_t downloadTotal, curl_off_t downloadNow, curl_off_t, curl_off_t)
+{
+    if (!userData)
+        return 0;
+    auto* fn = static_cast<CurlRequest::ProgressCallback*>(userData);
+    return (*fn)(static_cast<unsigned>(downloadTotal), static_cast<unsigned>(downloadNow));
+}
+
+} // namespace
+
+CurlRequest::~CurlRequest()
+{
+    if (m_Handle)
+        curl_easy_cleanup(m_Handle);
+    curl_slist_free_all(m_Headers);
+}
+
+CURLcode CurlRequest::Set(CURLoption option, long value)
+{
+    return m_LastResult = curl_easy_setopt(m_Handle, option, value);
+}
+
+CURLcode CurlRequest::Set(CURLoption option, const void* value)
+{
+    return m_LastResult = curl_easy_setopt(m_Handle, option, value);
+}
+
+std::string CurlRequest::UserAgent()
+{
+    static const std::string agent = [] {
+        static const char kRemoved[] = "()<>@,;:\\\"/[]?={}";
+        std::string out;
+        for (const char* p = kesh::GetVersionString(); *p; ++p)
+            if (!std::strchr(kRemoved, *p))
+                out += *p;
+        return out;
+    }();
+    return agent;
+}
+
+bool CurlRequest::Init(CURL* recycled)
+{
+    if (recycled)
+        curl_easy_reset(recycled);
+    m_Handle = recycled ? recycled : curl_easy_init();
+    if (!m_Handle)
+        return false;
+    // The system's bundle (or the configured one) is the only trust store; no CA folder beside it.
+    const std::string trustStore = GetTrustStorePath();
+    const std::string agent = UserAgent();
+    const bool ok =
+        curl_easy_setopt(m_Handle, CURLOPT_READFUNCTION, ReadTrampoline) == CURLE_OK &&
+        curl_easy_setopt(m_Handle, CURLOPT_WRITEFUNCTION, WriteTrampoline) == CURLE_OK &&
+        curl_easy_setopt(m_Handle, CURLOPT_HEADERFUNCTION, HeaderTrampoline) == CURLE_OK &&
+        curl_easy_setopt(m_Handle, CURLOPT_XFERINFOFUNCTION, ProgressTrampoline) == CURLE_OK &&
+        Set(CURLOPT_NOPROGRESS, 0L) == CURLE_OK && Set(CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+        Set(CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK && Set(CURLOPT_SSLCERTTYPE, "PEM") == CURLE_OK &&
+        Set(CURLOPT_CAINFO, trustStore.c_str()) == CURLE_OK && Set(CURLOPT_CAPATH, nullptr) == CURLE_OK &&
+        Set(CURLOPT_USERAGENT, agent.c_str()) == CURLE_OK &&
+        // Worker threads must not get SIGALRM from name resolution.
+        Set(CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+        // A redirect loop ends as a transfer error instead of running forever.
+        Set(CURLOPT_MAXREDIRS, 30L) == CURLE_OK &&
+        // Loopback never goes through a proxy from the environment.
+        Set(CURLOPT_NOPROXY, "127.0.0.1,localhost,::1") == CURLE_OK;
+    return ok;
+}
+
+CURL* CurlRequest::TakeHandle()
+{
+    CURL* handle = m_Handle;
+    m_Handle = nullptr;
+    return handle;
+}
+
+CURLcode CurlRequest::SetUrl(const std::string& url)
+{
+    return Set(CURLOPT_URL, url.c_str());
+}
+
+void CurlRequest::ClearHeaders()
+{
+    curl_slist_free_all(m_Headers);
+    m_Headers = nullptr;
+}
+
+void CurlRequest::AddHeader(const std::string& name, const std::string& value)
+{
+    const std::string line = name + ":" + (value.empty() ? std::string() : " " + value);
+    if (curl_slist* list = curl_slist_append(m_Headers, line.c_str()))
+        m_Headers = list;
+}
+
+void CurlRequest::SetTimeoutMs(long ms)
+{
+    m_HasTimeout = true;
+    m_TimeoutMs = ms;
+}
+
+void CurlRequest::SetConnectTimeoutMs(long ms)
+{
+    m_HasConnectTimeout = true;
+    m_ConnectTimeoutMs = ms;
+}
+
+void CurlRequest::SetLowSpeed(long bytesPerSecond, long seconds)
+{
+    m_HasLowSpeed = true;
+    m_LowSpeedLimit = bytesPerSecond;
+    m_LowSpeedTime = seconds;
+}
+
+CURLcode CurlRequest::SetTcpKeepalive(bool enable, unsigned idleDelay, unsigned interval)
+{
+    CURLcode rc = Set(CURLOPT_TCP_KEEPALIVE, enable ? 1L : 0L);
+    KESH_CHECK(rc == CURLE_OK, "Failed to set CURLOPT_TCP_KEEPALIVE") << kesh::log::Attribute("enable", enable);
+    rc = Set(CURLOPT_TCP_KEEPIDLE, static_cast<long>(idleDelay));
+    KESH_CHECK(rc == CURLE_OK, "Failed to set CURLOPT_TCP_KEEPIDLE") << kesh::log::Attribute("idleDelay", idleDelay);
+    rc = Set(CURLOPT_TCP_KEEPINTVL, static_cast<long>(interval));
+    KESH_CHECK(rc == CURLE_OK, "Failed to set CURLOPT_TCP_KEEPINTVL") << kesh::log::Attribute("interval", interval);
+    return rc;
+}
+
+std::string CurlRequest::RangeText(int64_t from, int64_t to)
+{
+    if (from == -1 && to == -1)
+        return {};
+    return (from == -1 ? std::string() : std::to_string(from)) + "-" + (to == -1 ? std::string() : std::to_string(to));
+}
+
+CURLcode CurlRequest::SetRange(int64_t from, int64_t to)
+{
+    m_Range = RangeText(from, to);
+    return Set(CURLOPT_RANGE, m_Range.empty() ? nullptr : m_Range.c_str());
+}
+
+CURLcode CurlRequest::SetFollowLocation(bool follow)
+{
+    return Set(CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L);
+}
+
+CURLcode CurlRequest::SetProgressCallback(ProgressCallback callback)
+{
+    m_Progress = std::move(callback);
+    return Set(CURLOPT_XFERINFODATA, m_Progress ? static_cast<const void*>(&m_Progress) : nullptr);
+}
+
+CURLcode CurlRequest::SetHeaderCallback(HeaderCallback callback)
+{
+    m_Header = std::move(callback);
+    return Set(CURLOPT_HEADERDATA, m_Header ? static_cast<const void*>(&m_Header) : nullptr);
+}
+
+CURLcode CurlRequest::SetWriteCallback(WriteCallback callback)
+{
+    m_Write = std::move(callback);
+    return Set(CURLOPT_WRITEDATA, m_Write ? static_cast<const void*>(&m_Write) : nullptr);
+}
+
+CURLcode CurlRequest::SetReadCallback(ReadCallback callback)
+{
+    m_Read = std::move(callback);
+    return Set(CURLOPT_READDATA, m_Read ? static_cast<const void*>(&m_Read) : nullptr);
+}
+
+CURLcode CurlRequest::SetGet()
+{
+    Set(CURLOPT_HTTPGET, 1L);
+    return ApplyPendingOptions();
+}
+
+CURLcode CurlRequest::SetHead()
+{
+    Set(CURLOPT_NOBODY, 1L);
+    return ApplyPendingOptions();
+}
+
+CURLcode CurlRequest::SetPost(long size)
+{
+    Set(CURLOPT_POST, 1L);
+    AddHeader("Expect", "");
+    Set(CURLOPT_POSTFIELDSIZE, size);
+    return ApplyPendingOptions();
+}
+
+CURLcode CurlRequest::ApplyPendingOptions()
+{
+    if (m_HasTimeout)
+    {
+        m_HasTimeout = false;
+        if (Set(CURLOPT_TIMEOUT_MS, m_TimeoutMs) != CURLE_OK)
+            return m_LastResult;
+    }
+    if (m_HasConnectTimeout)
+    {
+        m_HasConnectTimeout = false;
+        if (Set(CURLOPT_CONNECTTIMEOUT_MS, m_ConnectTimeoutMs) != CURLE_OK)
+            return m_LastResult;
+    }
+    if (m_HasLowSpeed)
+    {
+        m_HasLowSpeed = false;
+        if (Set(CURLOPT_LOW_SPEED_LIMIT, m_LowSpeedLimit) != CURLE_OK ||
+            Set(CURLOPT_LOW_SPEED_TIME, m_LowSpeedTime) != CURLE_OK)
+            return m_LastResult;
+    }
+    return Set(CURLOPT_HTTPHEADER, m_Headers);
+}
+
+int CurlRequest::GetResponseCode() const
+{
+    long code = 0;
+    return curl_easy_getinfo(m_Handle, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK ? static_cast<int>(code) : 0;
+}
+
+unsigned CurlRequest::GetContentLength() const
+{
+    curl_off_t length = -1;
+    curl_easy_getinfo(m_Handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    return length < 0 ? 0u : static_cast<unsigned>(length);
+}
+
+unsigned CurlRequest::GetDownloadedSize() const
+{
+    curl_off_t size = 0;
+    curl_easy_getinfo(m_Handle, CURLINFO_SIZE_DOWNLOAD_T, &size);
+    return static_cast<unsigned>(size);
+}
+
+float CurlRequest::GetDownloadSpeed() const
+{
+    curl_off_t speed = 0;
+    curl_easy_getinfo(m_Handle, CURLINFO_SPEED_DOWNLOAD_T, &speed);
+    return static_cast<float>(speed);
+}
+
+float CurlRequest::GetTimeToFirstByte() const
+{
+    curl_off_t start = 0, lookup = 0; // microseconds
+    curl_easy_getinfo(m_Handle, CURLINFO_STARTTRANSFER_TIME_T, &start);
+    curl_easy_getinfo(m_Handle, CURLINFO_NAMELOOKUP_TIME_T, &lookup);
+    return static_cast<float>(start - lookup) / 1e6f;
+}
+
+} // namespace netlib

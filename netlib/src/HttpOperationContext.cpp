@@ -1,0 +1,294 @@
+#include "netlib/src/HttpOperationContext.h"
+
+#include "kesh/log/Log.h"
+#include "netlib/GZip.h"
+
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+namespace netlib {
+namespace {
+
+constexpr int64_t kTicksPerMs = 10000;
+constexpr int64_t kTicksPerSecond = 10000000;
+
+bool StartsWith(const std::string& s, const char* prefix)
+{
+    return s.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+} // namespace
+
+HttpOperationContext::HttpOperationContext(std::shared_ptr<HttpOperation> op) : m_Op(std::move(op)) {}
+
+HttpOperationContext::~HttpOperationContext() = default;
+
+bool HttpOperationContext::PrepareOperation(CURL* recycled)
+{
+    if (!m_Request.Init(recycled))
+    {
+        KESH_LOG(kesh::log::kError) << "CurlRequest is failed to initialize";
+        m_Op->SetError(kInternalHttpError);
+        return false;
+    }
+    const HttpRequest& r = m_Op->GetRequest();
+    m_Request.SetUrl(r.url);
+
+    m_Request.ClearHeaders();
+    for (const auto& [name, value] : r.headers)
+        m_Request.AddHeader(name, value);
+    // A byte range of a gzipped reply would not match the file's offsets, so ranged requests never ask.
+    const bool ranged = r.rangeFrom != -1 || r.rangeTo != -1;
+    if (r.headers.find("Accept-Encoding") == r.headers.end() && !r.onData && !ranged)
+        m_Request.AddHeader("Accept-Encoding", "gzip");
+
+    m_Request.SetTimeoutMs(static_cast<long>(r.timeout / kTicksPerMs));
+    m_Request.SetConnectTimeoutMs(static_cast<long>(r.connectTimeout / kTicksPerMs));
+    m_Request.SetLowSpeed(r.lowSpeedLimit, static_cast<long>(r.lowSpeedTime / kTicksPerSecond));
+    m_Request.SetTcpKeepalive(r.tcpKeepalive.enable, static_cast<unsigned>(r.tcpKeepalive.idleDelay / kTicksPerSecond),
+                              static_cast<unsigned>(r.tcpKeepalive.interval / kTicksPerSecond));
+    m_Request.SetRange(r.rangeFrom, r.rangeTo);
+    m_Request.SetFollowLocation(r.followLocation);
+
+    m_Request.SetProgressCallback([this](unsigned total, unsigned now) { return OnProgress(total, now); });
+    m_Request.SetHeaderCallback([this](const std::string& line) { return OnHeader(line); });
+    m_Request.SetWriteCallback([this](const void* data, unsigned size) { return OnWrite(data, size); });
+    m_Request.SetReadCallback([this](void* buffer, unsigned size) { return OnRead(buffer, size); });
+
+    switch (r.method)
+    {
+    case kPostHttpMethod:
+    {
+        const long postSize = SetPostData();
+        KESH_CHECK_NE(postSize, 0, "Performing POST but postSize is incorrect");
+        m_Request.SetPost(postSize);
+        break;
+    }
+    case kHeadHttpMethod:
+        m_Request.SetHead();
+        break;
+    default:
+        m_Request.SetGet();
+        break;
+    }
+    return true;
+}
+
+long HttpOperationContext::SetPostData()
+{
+    const HttpRequest& r = m_Op->GetRequest();
+    if (r.onReadData)
+        return static_cast<long>(r.postDataSize);
+    NetworkData body = r.postData;
+    if (body.GetSize() > 0 && r.gzipPostData)
+    {
+        const gzip::Result packed = gzip::Compress(body, 9);
+        if (!packed.success)
+            KESH_LOG(kesh::log::kError) << "Failed to gzip request";
+        else if (packed.data.GetSize() < body.GetSize())
+        {
+            body = packed.data;
+            m_Request.AddHeader("Content-Encoding", "gzip");
+        }
+    }
+    m_PostData = body;
+    m_ReadOffset = 0;
+    return static_cast<long>(m_PostData.GetSize());
+}
+
+bool HttpOperationContext::SetConnectingState()
+{
+    std::lock_guard lock(m_Mutex);
+    m_Op->SetState(kConnectingHttpState);
+    if (m_Cancelled)
+    {
+        m_Op->SetState(kCancelledHttpState);
+        return false;
+    }
+    return true;
+}
+
+void HttpOperationContext::Cancel()
+{
+    std::lock_guard lock(m_Mutex);
+    m_Cancelled = true;
+}
+
+bool HttpOperationContext::IsCancelled()
+{
+    std::lock_guard lock(m_Mutex);
+    return m_Cancelled;
+}
+
+bool HttpOperationContext::OnHeader(const std::string& line)
+{
+    std::lock_guard lock(m_Mutex);
+    if (m_Cancelled)
+        return false;
+    if (StartsWith(line, "HTTP") || StartsWith(line, "\r\n") || line == "\n")
+    {
+        const int code = m_Request.GetResponseCode();
+        std::lock_guard stateLock(m_Op->StateLock());
+        m_Op->MutableResponse().code = code;
+        return true;
+    }
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos)
+        return true;
+    // Blanks after the colon are optional in HTTP; the line ends in CR LF (or a bare LF).
+    size_t begin = colon + 1;
+    while (begin < line.size() && (line[begin] == ' ' || line[begin] == '\t'))
+        ++begin;
+    size_t end = line.size();
+    if (end > begin && line[end - 1] == '\n')
+        --end;
+    if (end > begin && line[end - 1] == '\r')
+        --end;
+    std::lock_guard stateLock(m_Op->StateLock());
+    m_Op->MutableResponse().headers.insert_or_assign(line.substr(0, colon), line.substr(begin, end - begin));
+    return true;
+}
+
+bool HttpOperationContext::CallHeadersAndSetExecutingState()
+{
+    std::lock_guard lock(m_Mutex);
+    std::unique_lock stateLock(m_Op->StateLock());
+    KESH_CHECK(m_Op->m_State == kConnectingHttpState || m_Op->m_State == kExecutingHttpState,
+               "Wrong HttpState in CallHeadersAndSetExecutingState");
+    if (m_Op->m_State == kExecutingHttpState)
+        return true;
+    const int64_t ms = static_cast<int64_t>(m_Request.GetTimeToFirstByte() * 1000.0f);
+    m_Op->MutableResponse().timeToFirstByte = ms * kTicksPerMs;
+    m_Op->SetState(kExecutingHttpState);
+    if (m_Cancelled)
+        return false;
+    const HttpRequest& r = m_Op->GetRequest();
+    if (!r.onHeaders)
+        return true;
+    const int code = m_Op->MutableResponse().code;
+    // The map only changes on this thread, so the receiver reads it in place.
+    const HttpHeaders& headers = m_Op->MutableResponse().headers;
+    stateLock.unlock();
+    const bool go = r.onHeaders(code, headers);
+    return go && !m_Cancelled;
+}
+
+unsigned HttpOperationContext::OnWrite(const void* data, unsigned size)
+{
+    std::lock_guard lock(m_Mutex);
+    if (m_Cancelled || !CallHeadersAndSetExecutingState())
+        return size + 1;
+    const HttpRequest& r = m_Op->GetRequest();
+    if (r.onData)
+    {
+        const bool go = r.onData(data, size);
+        return go && !m_Cancelled ? size : size + 1;
+    }
+    const char* bytes = static_cast<const char*>(data);
+    m_Received.insert(m_Received.end(), bytes, bytes + size);
+    return size;
+}
+
+unsigned HttpOperationContext::OnRead(void* buffer, unsigned size)
+{
+    std::lock_guard lock(m_Mutex);
+    if (m_Cancelled)
+        return CURL_READFUNC_ABORT;
+    const HttpRequest& r = m_Op->GetRequest();
+    if (r.onReadData)
+    {
+        const unsigned n = r.onReadData(buffer, size);
+        return m_Cancelled ? CURL_READFUNC_ABORT : n;
+    }
+    const unsigned left = m_PostData.GetSize() - m_ReadOffset;
+    const unsigned n = std::min(size, left);
+    if (n > 0)
+        std::memcpy(buffer, m_PostData.GetData() + m_ReadOffset, n);
+    m_ReadOffset += n;
+    return n;
+}
+
+int HttpOperationContext::OnProgress(unsigned total, unsigned now)
+{
+    std::lock_guard lock(m_Mutex);
+    if (m_Cancelled)
+        return 1;
+    m_Op->SetProgress(HttpProgress{now, total, m_Request.GetDownloadSpeed()});
+    return 0;
+}
+
+void HttpOperationContext::FinishOperation(CURLMcode multiResult, CURLcode transferResult)
+{
+    std::lock_guard lock(m_Mutex);
+    if (m_Cancelled)
+    {
+        m_Op->SetState(kCancelledHttpState);
+        return;
+    }
+    if (multiResult != CURLM_OK)
+    {
+        m_Op->SetError(kInternalHttpError);
+        return;
+    }
+    bool hasHeaders;
+    {
+        std::lock_guard stateLock(m_Op->StateLock());
+        hasHeaders = !m_Op->MutableResponse().headers.empty();
+    }
+    switch (transferResult)
+    {
+    case CURLE_OK:
+        break;
+    case CURLE_WRITE_ERROR:
+    case CURLE_ABORTED_BY_CALLBACK:
+        if (hasHeaders)
+            CallHeadersAndSetExecutingState();
+        m_Op->SetError(kAbortedHttpError);
+        return;
+    case CURLE_OPERATION_TIMEDOUT:
+        m_Op->SetError(kTimeoutHttpError);
+        return;
+    default:
+        m_Op->SetError(kTransferHttpError);
+        return;
+    }
+
+    if (hasHeaders)
+        CallHeadersAndSetExecutingState();
+    m_Op->SetProgress(HttpProgress{m_Request.GetDownloadedSize(), m_Request.GetContentLength(),
+                                   m_Request.GetDownloadSpeed()});
+    NetworkData body;
+    if (!m_Received.empty())
+        body = NetworkData(m_Received.data(), static_cast<unsigned>(m_Received.size()));
+    std::string encoding;
+    {
+        std::lock_guard stateLock(m_Op->StateLock());
+        const auto& headers = m_Op->MutableResponse().headers;
+        auto it = headers.find("Content-Encoding");
+        if (it != headers.end())
+            encoding = it->second;
+    }
+    if (body.GetSize() > 0 && ::strcasecmp(encoding.c_str(), "gzip") == 0)
+    {
+        const gzip::Result unpacked = gzip::Decompress(body);
+        if (!unpacked.success)
+        {
+            // A body that cannot be unpacked is not the reply the server meant to send.
+            KESH_CHECK(unpacked.success, "GZip decompress failed");
+            m_Op->SetError(kTransferHttpError);
+            return;
+        }
+        body = unpacked.data;
+    }
+    {
+        std::lock_guard stateLock(m_Op->StateLock());
+        HttpResponse& response = m_Op->MutableResponse();
+        response.body = body;
+        if (const int code = m_Request.GetResponseCode())
+            response.code = code;
+    }
+    m_Op->SetState(kSucceededHttpState);
+}
+
+} // namespace netlib

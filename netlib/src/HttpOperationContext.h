@@ -1,0 +1,52 @@
+#pragma once
+// Carries one operation through libcurl: prepares the easy handle from the request, receives headers
+// and body, feeds the POST body, notices a cancel at the next callback and maps the results.
+
+#include "netlib/HttpOperation.h"
+#include "netlib/src/CurlRequest.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace netlib {
+
+class HttpOperationContext : public std::enable_shared_from_this<HttpOperationContext>
+{
+public:
+    explicit HttpOperationContext(std::shared_ptr<HttpOperation> op);
+    ~HttpOperationContext();
+
+    // False (and the operation failed with kInternalHttpError) when the easy handle cannot be made.
+    bool PrepareOperation(CURL* recycled = nullptr);
+    // False when cancelled meanwhile: the operation is then finished as cancelled.
+    bool SetConnectingState();
+    void Cancel();
+    bool IsCancelled();
+    void FinishOperation(CURLMcode multiResult, CURLcode transferResult);
+    CURL* GetHandle() const { return m_Request.GetHandle(); }
+    // After FinishOperation, for reuse by the pool's next transfer.
+    CURL* TakeHandle() { return m_Request.TakeHandle(); }
+    const std::shared_ptr<HttpOperation>& GetOperation() const { return m_Op; }
+    const CurlRequest& GetCurlRequest() const { return m_Request; }
+
+    // The libcurl callbacks (public for tests of the header parsing).
+    bool OnHeader(const std::string& line);
+    unsigned OnWrite(const void* data, unsigned size);
+    unsigned OnRead(void* buffer, unsigned size);
+    int OnProgress(unsigned total, unsigned now);
+
+private:
+    long SetPostData();
+    bool CallHeadersAndSetExecutingState();
+
+    CurlRequest m_Request;
+    std::vector<char> m_Received;
+    unsigned m_ReadOffset = 0;
+    NetworkData m_PostData;
+    bool m_Cancelled = false;
+    std::recursive_mutex m_Mutex;
+    std::shared_ptr<HttpOperation> m_Op;
+};
+
+} // namespace netlib

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "netlib/IHttpSession.h"
+
+#include <memory>
+#include <string>
+
+namespace netlib {
+
+class CurlPool;
+
+class HttpSession : public IHttpSession, public std::enable_shared_from_this<HttpSession>
+{
+public:
+    HttpSession(std::string name, std::shared_ptr<CurlPool> pool);
+    // Cancels the running transfer; the waiting ones end cancelled at the pool's next pass.
+    ~HttpSession() override;
+
+    const std::string& GetName() const override { return m_Name; }
+    std::shared_ptr<IHttpOperation> SendRequest(HttpRequest request, HttpStateCallback callback) override;
+
+private:
+    std::string m_Name;
+    // Shared with the manager, which stops the pool when it goes; a stopped pool fails new requests.
+    std::shared_ptr<CurlPool> m_Pool;
+};
+
+} // namespace netlib

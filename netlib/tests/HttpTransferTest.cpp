@@ -1,0 +1,634 @@
+// HTTP transfers end to end against the loopback test server.
+#include "netlib/GZip.h"
+#include "netlib/HttpEvents.h"
+#include "netlib/HttpSettings.h"
+#include "netlib/SessionManager.h"
+#include "kesh/log/Level.h"
+#include "testing/LogCapture.h"
+#include "testing/TempDir.h"
+#include "testing/httpserver/TestHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+using namespace netlib;
+using testing_support::HttpLoggedRequest;
+using testing_support::HttpReply;
+using testing_support::TestHttpServer;
+using Clock = std::chrono::steady_clock;
+
+constexpr int64_t kSecond = 10000000;
+constexpr int64_t kWaitLimit = 20 * kSecond;
+
+std::string Text(const NetworkData& data)
+{
+    return ToString(data);
+}
+
+NetworkData Bytes(const std::string& s)
+{
+    return NetworkData(s.data(), static_cast<unsigned>(s.size()));
+}
+
+class TrustStoreOverride
+{
+public:
+    explicit TrustStoreOverride(const std::string& path) : m_Old(GetTrustStorePath()) { SetTrustStorePath(path); }
+    ~TrustStoreOverride() { SetTrustStorePath(m_Old); }
+
+private:
+    std::string m_Old;
+};
+
+class HttpTransfer : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_Curl = new CurlGlobalContext(); }
+    static void TearDownTestSuite()
+    {
+        delete s_Curl;
+        s_Curl = nullptr;
+    }
+
+    std::shared_ptr<IHttpOperation> Run(HttpRequest request, const std::shared_ptr<IHttpSession>& session = nullptr)
+    {
+        auto s = session ? session : m_Session;
+        auto op = s->SendRequest(std::move(request), nullptr);
+        EXPECT_TRUE(op->Wait(kWaitLimit));
+        return op;
+    }
+    HttpRequest Get(const std::string& path)
+    {
+        HttpRequest r;
+        r.url = m_Server.Url(path);
+        return r;
+    }
+    bool ArrivedAtServer(const std::string& target) const
+    {
+        const auto until = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < until)
+        {
+            for (const auto& r : m_Server.Requests())
+                if (r.target == target)
+                    return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    HttpLoggedRequest Last() const
+    {
+        auto log = m_Server.Requests();
+        return log.empty() ? HttpLoggedRequest{} : log.back();
+    }
+
+    static CurlGlobalContext* s_Curl;
+    TestHttpServer m_Server;
+    std::unique_ptr<SessionManager> m_Manager = std::make_unique<SessionManager>();
+    std::shared_ptr<IHttpSession> m_Session = m_Manager->CreateHttpSession("test", 0);
+};
+CurlGlobalContext* HttpTransfer::s_Curl = nullptr;
+
+TEST_F(HttpTransfer, DefaultGetAsksForGzipAndUnpacksTheReply)
+{
+    const std::string page(20000, 'p');
+    m_Server.Route("/gz", HttpReply(200, testing_support::GzipForTest(page)).Header("Content-Encoding", "gzip"));
+    HttpReply upper(200, testing_support::GzipForTest("caps"));
+    upper.Header("content-encoding", "GZIP");
+    m_Server.Route("/upper", upper);
+
+    auto op = Run(Get("/gz"));
+    EXPECT_EQ(op->GetState(), kSucceededHttpState);
+    EXPECT_EQ(op->GetResponse().code, 200);
+    EXPECT_EQ(Text(op->GetResponse().body), page);
+    const HttpLoggedRequest sent = Last();
+    EXPECT_EQ(sent.Header("Accept-Encoding"), "gzip");
+    EXPECT_EQ(sent.Header("User-Agent"), "VestraPlatformLibs v2.3.4.37 fernwick  34f0d2e. Built on 2014-12-22 113930");
+    // Progress counts the bytes on the wire, before unpacking.
+    EXPECT_EQ(op->GetProgress().downloaded, std::stoull(op->GetResponse().headers.at("Content-Length")));
+
+    EXPECT_EQ(Text(Run(Get("/upper"))->GetResponse().body), "caps");
+}
+
+TEST_F(HttpTransfer, CorruptGzipReplyFails)
+{
+    m_Server.Route("/bad", HttpReply(200, "this is not gzip").Header("Content-Encoding", "gzip"));
+    auto op = Run(Get("/bad"));
+    EXPECT_EQ(op->GetState(), kFailedHttpState);
+    EXPECT_EQ(op->GetError(), kTransferHttpError);
+}
+
+TEST_F(HttpTransfer, RangedOnDataAndOwnEncodingRequestsDoNotAddAcceptEncoding)
+{
+    testing_support::TempDir dir;
+    std::string content;
+    for (int i = 0; i < 100000; ++i)
+        content += static_cast<char>('a' + i % 26);
+    HttpReply file;
+    file.file = dir.Write("big.bin", content);
+    m_Server.Route("/file", file);
+
+    HttpRequest ranged = Get("/file");
+    ranged.rangeFrom = 10;
+    ranged.rangeTo = 19;
+    auto op = Run(ranged);
+    EXPECT_EQ(op->GetResponse().code, 206);
+    EXPECT_EQ(Text(op->GetResponse().body), content.substr(10, 10));
+    EXPECT_FALSE(Last().HasHeader("Accept-Encoding"));
+    EXPECT_EQ(Last().Header("Range"), "bytes=10-19");
+
+    HttpRequest streamed = Get("/file");
+    std::string received;
+    size_t largest = 0;
+    streamed.onData = [&](const void* data, unsigned size) {
+        received.append(static_cast<const char*>(data), size);
+        largest = std::max<size_t>(largest, size);
+        return true;
+    };
+    op = Run(streamed);
+    EXPECT_EQ(op->GetState(), kSucceededHttpState);
+    EXPECT_EQ(received, content);
+    EXPECT_LE(largest, 16384u);
+    EXPECT_EQ(op->GetResponse().body.GetSize(), 0u);
+    EXPECT_FALSE(Last().HasHeader("Accept-Encoding"));
+
+    HttpRequest own = Get("/file");
+    own.headers["accept-encoding"] = "identity";
+    Run(own);
+    EXPECT_EQ(Last().HeaderCount("Accept-Encoding"), 1);
+    EXPECT_EQ(Last().Header("Accept-Encoding"), "identity");
+}
+
+TEST_F(HttpTransfer, RepliesKeepTheirHeadersAndCodes)
+{
+    HttpReply raw(404, "missing page");
+    raw.headerLines = {"X-A: 1", "X-B:23"};
+    m_Server.Route("/404", raw);
+    m_Server.Route("/moved", HttpReply(302, "").Header("Location", "/404").Header("X-First", "kept"));
+    m_Server.Route("/loop", HttpReply(302, "").Header("Location", "/loop"));
+
+    auto op = Run(Get("/404?x=1&y=2"));
+    EXPECT_EQ(op->GetState(), kSucceededHttpState);
+    const HttpResponse r = op->GetResponse();
+    EXPECT_EQ(r.code, 404);
+    EXPECT_EQ(Text(r.body), "missing page");
+    EXPECT_EQ(r.headers.at("X-A"), "1");
+    EXPECT_EQ(r.headers.at("X-B"), "23");
+
+    op = Run(Get("/moved"));
+    EXPECT_EQ(op->GetResponse().code, 404);
+    EXPECT_EQ(op->GetResponse().headers.at("X-First"), "kept");
+
+    HttpRequest noFollow = Get("/moved");
+    noFollow.followLocation = false;
+    EXPECT_EQ(Run(noFollow)->GetResponse().code, 302);
+
+    op = Run(Get("/loop"));
+    EXPECT_EQ(op->GetState(), kFailedHttpState);
+    EXPECT_EQ(op->GetError(), kTransferHttpError);
+}
+
+TEST_F(HttpTransfer, QueryIsAppendedForEveryMethod)
+{
+    m_Server.Route("/q", HttpReply(200, "ok"));
+    HttpRequest get = Get("/q");
+    get.query = NetworkData("a=1");
+    auto op = Run(get);
+    EXPECT_EQ(Last().target, "/q?a=1");
+    EXPECT_EQ(op->GetRequest().url, m_Server.Url("/q?a=1"));
+
+    HttpRequest post = Get("/q");
+    post.method = kPostHttpMethod;
+    post.query = NetworkData("x=1&y=2");
+    post.postData = NetworkData("body");
+    Run(post);
+    EXPECT_EQ(Last().method, "POST");
+    EXPECT_EQ(Last().target, "/q?x=1&y=2");
+    EXPECT_EQ(Last().body, "body");
+
+    HttpRequest head = Get("/q");
+    head.method = kHeadHttpMethod;
+    op = Run(head);
+    EXPECT_EQ(Last().method, "HEAD");
+    EXPECT_EQ(op->GetState(), kSucceededHttpState);
+
+    HttpRequest empty;
+    op = Run(empty);
+    EXPECT_EQ(op->GetState(), kFailedHttpState);
+    EXPECT_EQ(op->GetError(), kTransferHttpError);
+}
+
+TEST_F(HttpTransfer, PostBodiesAreGzippedOnlyWhenSmallerAndNeverExpect)
+{
+    m_Server.Route("/post", HttpReply(200, "ok"));
+    struct Case
+    {
+        std::string body;
+        bool gzip;
+        bool packed;
+    };
+    const Case cases[] = {
+        {std::string(5000, 'x'), true, true},
+        {"ab", true, false},               // the gzip form would be larger
+        {std::string(5000, 'x'), false, false},
+        {std::string(2 << 20, 'y'), false, false}, // large enough for libcurl's own Expect
+        {"", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.body.size()) + (c.gzip ? " gzip" : ""));
+        HttpRequest post = Get("/post");
+        post.method = kPostHttpMethod;
+        post.postData = Bytes(c.body);
+        post.gzipPostData = c.gzip;
+        auto op = Run(post);
+        EXPECT_EQ(op->GetState(), kSucceededHttpState);
+        const HttpLoggedRequest sent = Last();
+        EXPECT_FALSE(sent.HasHeader("Expect"));
+        EXPECT_EQ(sent.Header("Content-Length"), std::to_string(sent.body.size()));
+        EXPECT_EQ(sent.HasHeader("Content-Encoding"), c.packed);
+        if (c.packed)
+        {
+            EXPECT_EQ(sent.Header("Content-Encoding"), "gzip");
+            EXPECT_LT(sent.body.size(), c.body.size());
+            EXPECT_EQ(Text(gzip::Decompress(Bytes(sent.body)).data), c.body);
+        }
+        else
+            EXPECT_EQ(sent.body, c.body);
+    }
+
+    std::string source = "streamed body";
+    size_t offset = 0;
+    HttpRequest reader = Get("/post");
+    reader.method = kPostHttpMethod;
+    reader.postDataSize = static_cast<int64_t>(source.size());
+    reader.onReadData = [&](void* buffer, unsigned size) {
+        const unsigned n = std::min<unsigned>(size, static_cast<unsigned>(source.size() - offset));
+        std::memcpy(buffer, source.data() + offset, n);
+        offset += n;
+        return n;
+    };
+    Run(reader);
+    EXPECT_EQ(Last().body, source);
+}
+
+TEST_F(HttpTransfer, CallbacksAndLimitsEndTransfers)
+{
+    m_Server.Route("/ok", HttpReply(200, "fine").Header("X-Mark", "m"));
+    HttpReply stall(200, "never sent");
+    stall.stall = true;
+    m_Server.Route("/stall", stall);
+
+    HttpRequest refuse = Get("/ok");
+    int seenCode = 0;
+    std::string seenMark;
+    refuse.onHeaders = [&](int code, const HttpHeaders& headers) {
+        seenCode = code;
+        seenMark = headers.count("x-mark") ? headers.at("x-mark") : "";
+        return false;
+    };
+    auto op = Run(refuse);
+    EXPECT_EQ(op->GetState(), kFailedHttpState);
+    EXPECT_EQ(op->GetError(), kAbortedHttpError);
+    EXPECT_EQ(seenCode, 200);
+    EXPECT_EQ(seenMark, "m");
+
+    HttpRequest stop = Get("/ok");
+    stop.onData = [](const void*, unsigned) { return false; };
+    EXPECT_EQ(Run(stop)->GetError(), kAbortedHttpError);
+
+    HttpRequest limited = Get("/stall");
+    limited.timeout = kSecond;
+    const auto t0 = Clock::now();
+    op = m_Session->SendRequest(limited, nullptr);
+    EXPECT_FALSE(op->Wait(kSecond / 2)); // still running at half the limit
+    EXPECT_TRUE(op->Wait(kWaitLimit));
+    const auto took = Clock::now() - t0;
+    EXPECT_EQ(op->GetError(), kTimeoutHttpError);
+    EXPECT_GE(took, std::chrono::milliseconds(950));
+    EXPECT_LT(took, std::chrono::milliseconds(3000));
+    EXPECT_EQ(op->GetResponse().code, 200);
+}
+
+TEST_F(HttpTransfer, LowSpeedLimitEndsAStalledTransfer)
+{
+    HttpReply stall(200, "");
+    stall.stall = true;
+    m_Server.Route("/stall", stall);
+    HttpRequest slow = Get("/stall");
+    slow.lowSpeedLimit = 1;
+    slow.lowSpeedTime = kSecond;
+    const auto t0 = Clock::now();
+    auto op = Run(slow);
+    EXPECT_EQ(op->GetError(), kTimeoutHttpError);
+    EXPECT_GE(Clock::now() - t0, std::chrono::milliseconds(900));
+}
+
+TEST_F(HttpTransfer, ProgressLatencyAndHeadersOfBodilessReplies)
+{
+    HttpReply late(200, std::string(3000, 'b'));
+    late.headerDelayMs = 200;
+    m_Server.Route("/late", late);
+    m_Server.Route("/empty", HttpReply(204, "").Header("X-Empty", "yes"));
+
+    auto op = Run(Get("/late"));
+    EXPECT_EQ(op->GetProgress().downloaded, 3000u);
+    EXPECT_EQ(op->GetProgress().expected, 3000u);
+    EXPECT_GE(op->GetResponse().timeToFirstByte, 190 * 10000);
+    EXPECT_EQ(op->GetResponse().timeToFirstByte % 10000, 0); // whole milliseconds
+
+    HttpRequest empty = Get("/empty");
+    int code = 0;
+    empty.onHeaders = [&](int c, const HttpHeaders& headers) {
+        code = headers.count("X-Empty") ? c : -1;
+        return true;
+    };
+    op = Run(empty);
+    EXPECT_EQ(op->GetState(), kSucceededHttpState);
+    EXPECT_EQ(code, 204);
+
+    // The pool reuses easy handles: nothing of a HEAD may stick to the next GET.
+    HttpRequest head = Get("/late");
+    head.method = kHeadHttpMethod;
+    EXPECT_EQ(Run(head)->GetResponse().body.GetSize(), 0u);
+    EXPECT_EQ(Run(Get("/late"))->GetResponse().body.GetSize(), 3000u);
+}
+
+TEST_F(HttpTransfer, CancelFromInsideACallback)
+{
+    HttpReply paced(200, std::string(200000, 'c'));
+    paced.chunkSize = 1000;
+    paced.chunkDelayMs = 5;
+    m_Server.Route("/paced", paced);
+    int calls = 0;
+    std::shared_ptr<IHttpOperation> op;
+    std::mutex opMutex;
+    HttpRequest r = Get("/paced");
+    r.onData = [&](const void*, unsigned) {
+        std::lock_guard lock(opMutex);
+        if (op)
+            op->Cancel(); // the transfer context's lock is recursive
+        return true;
+    };
+    {
+        std::lock_guard lock(opMutex);
+        op = m_Session->SendRequest(r, [&](const std::shared_ptr<IHttpOperation>& o) {
+            if (o->IsFinished())
+                ++calls;
+        });
+    }
+    ASSERT_TRUE(op->Wait(kWaitLimit));
+    EXPECT_EQ(op->GetState(), kCancelledHttpState);
+    EXPECT_EQ(calls, 0);
+    std::lock_guard lock(opMutex);
+    op.reset();
+}
+
+TEST_F(HttpTransfer, SessionsRunInOrderAndSideBySide)
+{
+    HttpReply slow(200, "slow");
+    slow.headerDelayMs = 200;
+    m_Server.Route("/slow", slow);
+    m_Server.Route("/fast", HttpReply(200, "fast"));
+
+    auto first = m_Session->SendRequest(Get("/slow?1"), nullptr);
+    auto second = m_Session->SendRequest(Get("/slow?2"), nullptr);
+    ASSERT_TRUE(second->Wait(kWaitLimit));
+    ASSERT_TRUE(first->IsSucceeded());
+    auto log = m_Server.Requests();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].target, "/slow?1");
+    EXPECT_GE(log[1].startMs, log[0].endMs); // one after the other
+    m_Server.ClearRequests();
+
+    auto other = m_Manager->CreateHttpSession("test", 0);
+    first = m_Session->SendRequest(Get("/slow?a"), nullptr);
+    second = other->SendRequest(Get("/slow?b"), nullptr);
+    ASSERT_TRUE(first->Wait(kWaitLimit) && second->Wait(kWaitLimit));
+    log = m_Server.Requests();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_LT(log[1].startMs, log[0].endMs); // overlapping
+
+    // Queued while another transfer of the pool runs: starts without waiting for it.
+    HttpReply stall(200, "");
+    stall.stall = true;
+    m_Server.Route("/stall", stall);
+    auto running = m_Session->SendRequest(Get("/stall"), nullptr);
+    ASSERT_TRUE(ArrivedAtServer("/stall"));
+    const auto t0 = Clock::now();
+    auto quick = other->SendRequest(Get("/fast"), nullptr);
+    ASSERT_TRUE(quick->Wait(kWaitLimit));
+    EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(500)); // not after the stalled one
+    EXPECT_FALSE(running->IsFinished());
+    running->Cancel();
+    ASSERT_TRUE(running->Wait(kWaitLimit));
+    EXPECT_EQ(running->GetState(), kCancelledHttpState);
+}
+
+TEST_F(HttpTransfer, CancelsAreSilent)
+{
+    HttpReply stall(200, "");
+    stall.stall = true;
+    m_Server.Route("/stall", stall);
+    m_Server.Route("/ok", HttpReply(200, "ok"));
+    std::atomic<int> finalCalls{0};
+    auto counting = [&](const std::shared_ptr<IHttpOperation>& op) {
+        if (op->IsFinished())
+            ++finalCalls;
+    };
+
+    // Waiting behind a running transfer, then cancelled: dropped unstarted; the next one runs.
+    auto running = m_Session->SendRequest(Get("/stall"), counting);
+    auto waiting = m_Session->SendRequest(Get("/ok?never"), counting);
+    auto next = m_Session->SendRequest(Get("/ok?next"), nullptr);
+    waiting->Cancel();
+    EXPECT_EQ(waiting->GetState(), kCancelledHttpState);
+    running->Cancel();
+    ASSERT_TRUE(next->Wait(kWaitLimit));
+    EXPECT_TRUE(next->IsSucceeded());
+    EXPECT_EQ(running->GetState(), kCancelledHttpState);
+    for (const auto& r : m_Server.Requests())
+        EXPECT_NE(r.target, "/ok?never");
+
+    // Releasing a session with one running and two waiting operations.
+    auto doomed = m_Manager->CreateHttpSession("doomed", 0);
+    auto a = doomed->SendRequest(Get("/stall?doomed"), counting);
+    auto b = doomed->SendRequest(Get("/ok?b"), counting);
+    auto c = doomed->SendRequest(Get("/ok?c"), counting);
+    ASSERT_TRUE(ArrivedAtServer("/stall?doomed")); // the running one is on the wire
+    doomed.reset();
+    for (auto& op : {a, b, c})
+    {
+        ASSERT_TRUE(op->Wait(kWaitLimit));
+        EXPECT_EQ(op->GetState(), kCancelledHttpState);
+    }
+    EXPECT_EQ(finalCalls.load(), 0);
+}
+
+TEST_F(HttpTransfer, DestroyingTheManagerEndsEveryOperation)
+{
+    HttpReply stall(200, "");
+    stall.stall = true;
+    m_Server.Route("/stall", stall);
+    auto running = m_Session->SendRequest(Get("/stall"), nullptr);
+    auto waiting = m_Session->SendRequest(Get("/stall?2"), nullptr);
+    ASSERT_TRUE(ArrivedAtServer("/stall"));
+    m_Manager.reset();
+    EXPECT_TRUE(running->Wait(0));
+    EXPECT_EQ(running->GetError(), kInternalHttpError);
+    EXPECT_TRUE(waiting->Wait(0));
+    EXPECT_EQ(waiting->GetState(), kCancelledHttpState);
+    // The session outlived its manager: later requests fail instead of hanging.
+    auto late = m_Session->SendRequest(Get("/stall"), nullptr);
+    EXPECT_TRUE(late->Wait(0));
+    EXPECT_EQ(late->GetError(), kInternalHttpError);
+}
+
+bool HasRecordStartingWith(const std::vector<std::string>& texts, const std::string& start)
+{
+    for (const auto& t : texts)
+        if (t.rfind(start, 0) == 0)
+            return true;
+    return false;
+}
+
+TEST_F(HttpTransfer, BadInputIsReportedThroughTheLogCore)
+{
+    testing_support::LogCapture log;
+    m_Server.Route("/bad", HttpReply(200, "not gzip").Header("Content-Encoding", "gzip"));
+    m_Server.Route("/post", HttpReply(200, "ok"));
+
+    Run(HttpRequest{});
+    HttpRequest emptyPost = Get("/post");
+    emptyPost.method = kPostHttpMethod;
+    auto op = Run(emptyPost);
+    EXPECT_EQ(op->GetState(), kSucceededHttpState);
+    EXPECT_EQ(Last().Header("Content-Length"), "0");
+    Run(Get("/bad"));
+    EXPECT_EQ(m_Manager->GetActiveHttpSession("nobody"), nullptr);
+
+    const auto checks = log.Texts(kesh::log::kFailedCheck);
+    EXPECT_TRUE(HasRecordStartingWith(checks, "Request url is empty (Expected: !request.url.empty())"));
+    EXPECT_TRUE(HasRecordStartingWith(checks, "Performing POST but postSize is incorrect (Expected: (postSize) != (0)"));
+    EXPECT_TRUE(HasRecordStartingWith(checks, "GZip decompress failed"));
+    EXPECT_TRUE(HasRecordStartingWith(checks, "Http session not found (Expected: sessionIter != m_HttpSessions.end())"));
+    EXPECT_TRUE(HasRecordStartingWith(log.Texts(kesh::log::kError), "HTTP session with name nobody not found. Returning nullptr"));
+
+    log.Clear();
+    m_Manager.reset(); // m_Session is still held
+    EXPECT_TRUE(HasRecordStartingWith(log.Texts(kesh::log::kFailedCheck), "HttpSession: 'test' is not released."));
+}
+
+class CountingHandler : public IHttpEventsHandler
+{
+public:
+    void OnRequestCompleted(const std::shared_ptr<IHttpOperation>& op, IHttpSession* session) override
+    {
+        std::lock_guard lock(mutex);
+        codes.push_back(op->GetResponse().code);
+        this->session = session;
+        worker = std::this_thread::get_id();
+        if (next)
+            followUp = next->SendRequest(HttpRequest{nextRequest}, nullptr); // queueing from a handler is allowed
+        next = nullptr;
+    }
+    std::mutex mutex;
+    std::vector<int> codes;
+    IHttpSession* session = nullptr;
+    std::thread::id worker;
+    std::shared_ptr<IHttpSession> next;
+    HttpRequest nextRequest;
+    std::shared_ptr<IHttpOperation> followUp;
+};
+
+TEST_F(HttpTransfer, WrapperHandlersRunOnTheWorker)
+{
+    m_Server.Route("/ok", HttpReply(200, "ok"));
+    m_Server.Route("/other", HttpReply(201, "other"));
+    CountingHandler handler;
+    handler.next = m_Session;
+    handler.nextRequest = Get("/other");
+    {
+        HttpSessionEventWrapper wrapper(m_Session);
+        wrapper.AddHandler(&handler, false);
+        auto op = wrapper.Execute(Get("/ok"));
+        ASSERT_TRUE(op->Wait(kWaitLimit));
+        std::lock_guard lock(handler.mutex);
+        EXPECT_EQ(handler.codes, std::vector<int>{200});
+        EXPECT_EQ(handler.session, m_Session.get());
+        EXPECT_NE(handler.worker, std::this_thread::get_id());
+    }
+    ASSERT_TRUE(handler.followUp);
+    ASSERT_TRUE(handler.followUp->Wait(kWaitLimit));
+    EXPECT_EQ(handler.followUp->GetResponse().code, 201);
+    EXPECT_TRUE(handler.m_Registry.empty());
+
+    // A wrapper destroyed while its transfer runs cancels it and is never called afterwards.
+    HttpReply slow(200, "late");
+    slow.headerDelayMs = 300;
+    m_Server.Route("/slow", slow);
+    std::shared_ptr<IHttpOperation> op;
+    {
+        HttpSessionEventWrapper wrapper(m_Manager->CreateHttpSession("short", 0));
+        wrapper.AddHandler(&handler, false);
+        op = wrapper.Execute(Get("/slow"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(op->Wait(kWaitLimit));
+    EXPECT_EQ(op->GetState(), kCancelledHttpState);
+    std::lock_guard lock(handler.mutex);
+    EXPECT_EQ(handler.codes.size(), 1u);
+}
+
+class HttpsTransfer : public HttpTransfer
+{
+};
+
+TEST_F(HttpsTransfer, PeersAreVerifiedAgainstTheTrustStore)
+{
+    struct Case
+    {
+        TestHttpServer::Tls tls;
+        enum { kTestCa, kSystem, kMissing } store;
+        bool ok;
+    };
+    const Case cases[] = {
+        {TestHttpServer::Tls::Trusted, Case::kTestCa, true},
+        {TestHttpServer::Tls::Untrusted, Case::kTestCa, false},
+        {TestHttpServer::Tls::WrongHost, Case::kTestCa, false},
+        {TestHttpServer::Tls::Trusted, Case::kSystem, false},
+        {TestHttpServer::Tls::Trusted, Case::kMissing, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.tls) * 10 + c.store);
+        TestHttpServer server(c.tls);
+        server.Route("/s", HttpReply(200, "secret"));
+        TrustStoreOverride store(c.store == Case::kTestCa   ? server.CaFile()
+                                 : c.store == Case::kSystem ? std::string(kSystemTrustStorePath)
+                                                            : server.CaFile() + ".missing");
+        // A fresh manager per case, so no TLS session or CA cache carries over.
+        SessionManager manager;
+        auto session = manager.CreateHttpSession("tls", 0);
+        HttpRequest r;
+        r.url = server.Url("/s");
+        auto op = Run(r, session);
+        if (c.ok)
+        {
+            EXPECT_EQ(op->GetState(), kSucceededHttpState);
+            EXPECT_EQ(Text(op->GetResponse().body), "secret");
+        }
+        else
+        {
+            EXPECT_EQ(op->GetState(), kFailedHttpState);
+            EXPECT_EQ(op->GetError(), kTransferHttpError);
+        }
+    }
+}
+
+} // namespace
