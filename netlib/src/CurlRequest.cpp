@@ -32,7 +32,7 @@ size_t HeaderTrampoline(char* buffer, size_t size, size_t count, void* userData)
     if (!userData)
         return bytes;
     auto* fn = static_cast<CurlRequest::HeaderCallback*>(userData);
-    return (*fn)(std::string(buffer, bytes)) ? bytes : bytes + 1;
+    return (*fn)(std::string_view(buffer, bytes)) ? bytes : bytes + 1;
 }
 
 int ProgressTrampoline(void* userData, curl_off_t downloadTotal, curl_off_t downloadNow, curl_off_t, curl_off_t)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace netlib {
 
@@ -15,7 +16,7 @@ class CurlRequest
 public:
     using ReadCallback = std::function<unsigned(void*, unsigned)>;
     using WriteCallback = std::function<unsigned(const void*, unsigned)>;
-    using HeaderCallback = std::function<bool(const std::string&)>;
+    using HeaderCallback = std::function<bool(std::string_view)>; // one line, line end included
     using ProgressCallback = std::function<int(unsigned, unsigned)>;
 
     CurlRequest() = default;

@@ -13,9 +13,9 @@ namespace {
 constexpr int64_t kTicksPerMs = 10000;
 constexpr int64_t kTicksPerSecond = 10000000;
 
-bool StartsWith(const std::string& s, const char* prefix)
+bool StartsWith(std::string_view s, std::string_view prefix)
 {
-    return s.compare(0, std::strlen(prefix), prefix) == 0;
+    return s.substr(0, prefix.size()) == prefix;
 }
 
 } // namespace
@@ -52,7 +52,7 @@ bool HttpOperationContext::PrepareOperation(CURL* recycled)
     m_Request.SetFollowLocation(r.followLocation);
 
     m_Request.SetProgressCallback([this](unsigned total, unsigned now) { return OnProgress(total, now); });
-    m_Request.SetHeaderCallback([this](const std::string& line) { return OnHeader(line); });
+    m_Request.SetHeaderCallback([this](std::string_view line) { return OnHeader(line); });
     m_Request.SetWriteCallback([this](const void* data, unsigned size) { return OnWrite(data, size); });
     m_Request.SetReadCallback([this](void* buffer, unsigned size) { return OnRead(buffer, size); });
 
@@ -121,7 +121,7 @@ bool HttpOperationContext::IsCancelled()
     return m_Cancelled;
 }
 
-bool HttpOperationContext::OnHeader(const std::string& line)
+bool HttpOperationContext::OnHeader(std::string_view line)
 {
     std::lock_guard lock(m_Mutex);
     if (m_Cancelled)
@@ -134,7 +134,7 @@ bool HttpOperationContext::OnHeader(const std::string& line)
         return true;
     }
     const size_t colon = line.find(':');
-    if (colon == std::string::npos)
+    if (colon == std::string_view::npos)
         return true;
     // Blanks after the colon are optional in HTTP; the line ends in CR LF (or a bare LF).
     size_t begin = colon + 1;
@@ -146,7 +146,8 @@ bool HttpOperationContext::OnHeader(const std::string& line)
     if (end > begin && line[end - 1] == '\r')
         --end;
     std::lock_guard stateLock(m_Op->StateLock());
-    m_Op->MutableResponse().headers.insert_or_assign(line.substr(0, colon), line.substr(begin, end - begin));
+    m_Op->MutableResponse().headers.insert_or_assign(std::string(line.substr(0, colon)),
+                                                     std::string(line.substr(begin, end - begin)));
     return true;
 }
 
@@ -157,7 +158,7 @@ bool HttpOperationContext::CallHeadersAndSetExecutingState()
     KESH_CHECK(m_Op->m_State == kConnectingHttpState || m_Op->m_State == kExecutingHttpState,
                "Wrong HttpState in CallHeadersAndSetExecutingState");
     if (m_Op->m_State == kExecutingHttpState)
-        return true;
+        return m_Executing = true;
     const int64_t ms = static_cast<int64_t>(m_Request.GetTimeToFirstByte() * 1000.0f);
     m_Op->MutableResponse().timeToFirstByte = ms * kTicksPerMs;
     m_Op->SetState(kExecutingHttpState);
@@ -165,19 +166,19 @@ bool HttpOperationContext::CallHeadersAndSetExecutingState()
         return false;
     const HttpRequest& r = m_Op->GetRequest();
     if (!r.onHeaders)
-        return true;
+        return m_Executing = true;
     const int code = m_Op->MutableResponse().code;
     // The map only changes on this thread, so the receiver reads it in place.
     const HttpHeaders& headers = m_Op->MutableResponse().headers;
     stateLock.unlock();
     const bool go = r.onHeaders(code, headers);
-    return go && !m_Cancelled;
+    return m_Executing = go && !m_Cancelled;
 }
 
 unsigned HttpOperationContext::OnWrite(const void* data, unsigned size)
 {
     std::lock_guard lock(m_Mutex);
-    if (m_Cancelled || !CallHeadersAndSetExecutingState())
+    if (m_Cancelled || (!m_Executing && !CallHeadersAndSetExecutingState()))
         return size + 1;
     const HttpRequest& r = m_Op->GetRequest();
     if (r.onData)
@@ -214,6 +215,12 @@ int HttpOperationContext::OnProgress(unsigned total, unsigned now)
     std::lock_guard lock(m_Mutex);
     if (m_Cancelled)
         return 1;
+    // libcurl reports a dozen times per transfer, mostly with nothing new.
+    if (m_ProgressReported && total == m_LastTotal && now == m_LastNow)
+        return 0;
+    m_ProgressReported = true;
+    m_LastTotal = total;
+    m_LastNow = now;
     m_Op->SetProgress(HttpProgress{now, total, m_Request.GetDownloadSpeed()});
     return 0;
 }

@@ -31,7 +31,7 @@ public:
     const CurlRequest& GetCurlRequest() const { return m_Request; }
 
     // The libcurl callbacks (public for tests of the header parsing).
-    bool OnHeader(const std::string& line);
+    bool OnHeader(std::string_view line);
     unsigned OnWrite(const void* data, unsigned size);
     unsigned OnRead(void* buffer, unsigned size);
     int OnProgress(unsigned total, unsigned now);
@@ -45,6 +45,9 @@ private:
     unsigned m_ReadOffset = 0;
     NetworkData m_PostData;
     bool m_Cancelled = false;
+    bool m_ProgressReported = false;
+    unsigned m_LastTotal = 0, m_LastNow = 0;
+    bool m_Executing = false; // the headers have been handed on (the body's first bytes skip that step)
     std::recursive_mutex m_Mutex;
     std::shared_ptr<HttpOperation> m_Op;
 };
