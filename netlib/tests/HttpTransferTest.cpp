@@ -4,7 +4,7 @@
 #include "netlib/HttpSettings.h"
 #include "netlib/SessionManager.h"
 #include "kesh/log/Level.h"
-#include "testing/LogCapture.h"
+#include "testing/KeshLogCapture.h"
 #include "testing/TempDir.h"
 #include "testing/httpserver/TestHttpServer.h"
 
@@ -499,7 +499,7 @@ bool HasRecordStartingWith(const std::vector<std::string>& texts, const std::str
 
 TEST_F(HttpTransfer, BadInputIsReportedThroughTheLogCore)
 {
-    testing_support::LogCapture log;
+    testing_support::KeshLogCapture log;
     m_Server.Route("/bad", HttpReply(200, "not gzip").Header("Content-Encoding", "gzip"));
     m_Server.Route("/post", HttpReply(200, "ok"));
 
