@@ -3,6 +3,7 @@
 // pool / plain loop at the end (the pool's bookkeeping should cost at most a tenth).
 
 #include "netlib/SessionManager.h"
+#include "netlib/src/CurlRequest.h"
 #include "testing/httpserver/TestHttpServer.h"
 
 #include <benchmark/benchmark.h>
@@ -70,6 +71,9 @@ void PlainCurlMulti(benchmark::State& state)
 {
     const std::string url = Server().Url("/small");
     CURLM* multi = curl_multi_init();
+    // The same request on the wire as the pool's, so the server does the same work for both.
+    curl_slist* headers = curl_slist_append(nullptr, "Accept-Encoding: gzip");
+    const std::string agent = netlib::CurlRequest::UserAgent();
     std::vector<CURL*> handles;
     for (int i = 0; i < kParallel; ++i)
     {
@@ -78,6 +82,8 @@ void PlainCurlMulti(benchmark::State& state)
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Discard);
         curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
         handles.push_back(easy);
     }
     int failed = 0;
@@ -116,6 +122,7 @@ void PlainCurlMulti(benchmark::State& state)
     for (CURL* easy : handles)
         curl_easy_cleanup(easy);
     curl_multi_cleanup(multi);
+    curl_slist_free_all(headers);
     state.counters["failed"] = failed;
     state.counters["connections"] = Server().ConnectionCount() - connections;
     state.SetItemsProcessed(state.iterations() * kRequests);

@@ -11,6 +11,7 @@ namespace netlib {
 
 namespace {
 constexpr size_t kMaxIdleHandles = 16;
+constexpr long kMaxCachedConnections = 32;
 }
 
 CurlPool::CurlPool()
@@ -61,6 +62,8 @@ void CurlPool::Shutdown()
     for (CURL* handle : m_IdleHandles)
         curl_easy_cleanup(handle);
     m_IdleHandles.clear();
+    // Under the queue lock: a late Cancel on another thread may be waking the multi handle.
+    std::lock_guard lock(m_QueueLock);
     if (m_MultiHandle)
         curl_multi_cleanup(m_MultiHandle);
     m_MultiHandle = nullptr;
@@ -75,6 +78,9 @@ bool CurlPool::Init()
         KESH_LOG(kesh::log::kError) << "curl_multi_init() failed";
         return false;
     }
+    // libcurl sizes its connection cache by the transfers running at the moment, so the end of a burst
+    // would close connections that the next burst then opens again.
+    curl_multi_setopt(m_MultiHandle, CURLMOPT_MAXCONNECTS, kMaxCachedConnections);
     return true;
 }
 
@@ -92,9 +98,10 @@ void CurlPool::AddOperation(std::weak_ptr<HttpSession> session, std::shared_ptr<
 {
     bool first;
     {
-        std::lock_guard lock(m_QueueLock);
+        std::unique_lock lock(m_QueueLock);
         if (m_Stop)
         {
+            lock.unlock(); // the failure runs the state callback
             op->SetError(kInternalHttpError);
             return;
         }

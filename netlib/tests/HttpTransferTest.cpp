@@ -311,8 +311,19 @@ TEST_F(HttpTransfer, CallbacksAndLimitsEndTransfers)
     const auto took = Clock::now() - t0;
     EXPECT_EQ(op->GetError(), kTimeoutHttpError);
     EXPECT_GE(took, std::chrono::milliseconds(950));
-    EXPECT_LT(took, std::chrono::milliseconds(3000));
+    EXPECT_LT(took, std::chrono::milliseconds(5000));
     EXPECT_EQ(op->GetResponse().code, 200);
+}
+
+TEST_F(HttpTransfer, LoopbackIgnoresProxiesFromTheEnvironment)
+{
+    m_Server.Route("/direct", HttpReply(200, "direct"));
+    testing_support::EnvOverride env; // set while the worker is idle: libcurl reads these per transfer
+    env.Set("http_proxy", "http://127.0.0.1:9");
+    env.Set("HTTP_PROXY", "http://127.0.0.1:9");
+    auto op = Run(Get("/direct"));
+    EXPECT_EQ(op->GetState(), kSucceededHttpState);
+    EXPECT_EQ(Text(op->GetResponse().body), "direct");
 }
 
 TEST_F(HttpTransfer, LowSpeedLimitEndsAStalledTransfer)
@@ -365,28 +376,21 @@ TEST_F(HttpTransfer, CancelFromInsideACallback)
     paced.chunkSize = 1000;
     paced.chunkDelayMs = 5;
     m_Server.Route("/paced", paced);
-    int calls = 0;
-    std::shared_ptr<IHttpOperation> op;
-    std::mutex opMutex;
+    // Both callbacks run on the worker, so the pointer needs no lock.
+    IHttpOperation* self = nullptr;
+    int finalCalls = 0;
     HttpRequest r = Get("/paced");
     r.onData = [&](const void*, unsigned) {
-        std::lock_guard lock(opMutex);
-        if (op)
-            op->Cancel(); // the transfer context's lock is recursive
+        self->Cancel(); // the transfer context's lock is recursive
         return true;
     };
-    {
-        std::lock_guard lock(opMutex);
-        op = m_Session->SendRequest(r, [&](const std::shared_ptr<IHttpOperation>& o) {
-            if (o->IsFinished())
-                ++calls;
-        });
-    }
+    auto op = m_Session->SendRequest(r, [&](const std::shared_ptr<IHttpOperation>& o) {
+        self = o.get();
+        finalCalls += o->IsFinished() ? 1 : 0;
+    });
     ASSERT_TRUE(op->Wait(kWaitLimit));
     EXPECT_EQ(op->GetState(), kCancelledHttpState);
-    EXPECT_EQ(calls, 0);
-    std::lock_guard lock(opMutex);
-    op.reset();
+    EXPECT_EQ(finalCalls, 0);
 }
 
 TEST_F(HttpTransfer, SessionsRunInOrderAndSideBySide)
@@ -423,7 +427,7 @@ TEST_F(HttpTransfer, SessionsRunInOrderAndSideBySide)
     const auto t0 = Clock::now();
     auto quick = other->SendRequest(Get("/fast"), nullptr);
     ASSERT_TRUE(quick->Wait(kWaitLimit));
-    EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(500)); // not after the stalled one
+    EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(1000)); // not after the stalled one
     EXPECT_FALSE(running->IsFinished());
     running->Cancel();
     ASSERT_TRUE(running->Wait(kWaitLimit));

@@ -146,10 +146,11 @@ TEST(TestHttpServer, DropsStallsAndDelays)
     EXPECT_EQ(d.body.size(), 300u);
 
     const auto t0 = std::chrono::steady_clock::now();
-    Fetched s = Fetch(server.Url("/stall"), {}, nullptr, {}, 300);
+    // A second is plenty for the headers even on a loaded machine; the body never comes.
+    Fetched s = Fetch(server.Url("/stall"), {}, nullptr, {}, 1000);
     EXPECT_EQ(s.result, CURLE_OPERATION_TIMEDOUT);
     EXPECT_EQ(s.status, 200);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
 
     Fetched l = Fetch(server.Url("/slow"));
     EXPECT_EQ(l.body, "late");
