@@ -92,6 +92,29 @@ TEST_F(DownloadTest, ContentRangeTotalGivesLengthAndRanges)
     EXPECT_EQ(file->GetFileName().GetUtf8(), "cr.png");
 }
 
+TEST_F(DownloadTest, BlocksGoToTheRedirectTargetResolvedAgainstTheUrl)
+{
+    const std::string content = Pattern(60000);
+    Serve("/files/real.bin", content);
+    HttpReply moved(302, "");
+    moved.Header("Location", "real.bin");
+    m_Server.Route("/files/old", moved);
+    const std::string url = m_Server.Url("/files/old?v=1");
+    auto file = Queue(url, 3, true);
+    ASSERT_TRUE(WaitDone(file));
+    EXPECT_EQ(file->GetState(), kSucceededDownloadState);
+    EXPECT_TRUE(SameBytes(ReadFile(TempFileOf(url)), content));
+    EXPECT_EQ(file->GetFileName().GetUtf8(), "files\\old.bin") << "named after the queued URL";
+    const auto log = m_Server.Requests();
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ(log[0].target, "/files/old?v=1");
+    EXPECT_EQ(log[1].target, "/files/real.bin");
+    for (size_t i = 2; i + 1 < log.size(); ++i)
+        EXPECT_EQ(log[i].target, "/files/real.bin") << "ranges go to the target directly";
+    EXPECT_EQ(log.back().method, "HEAD");
+    EXPECT_EQ(log.back().target, "/files/real.bin?ok");
+}
+
 struct CodeCase
 {
     int status;
