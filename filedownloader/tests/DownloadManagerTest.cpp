@@ -189,6 +189,37 @@ TEST_F(DownloadTest, RequestsTakeTheDefaultsByTheirMarkers)
     EXPECT_EQ(own->GetRequest().parameters.connectTimeout, 7u);
 }
 
+TEST_F(DownloadTest, FilesOfADestroyedManagerEndCancelledAndKeepTheirState)
+{
+    HttpReply slow;
+    slow.file = m_Dir.Write("served/slow", Pattern(200000));
+    slow.chunkSize = 60000;
+    slow.chunkDelayMs = 20000;
+    m_Server.Route("/slow", slow);
+    m_Manager->SetMaxParallelDownloads(1);
+    ListenerLog listener;
+    auto running = Queue(m_Server.Url("/slow"), 2, false, listener.Listener());
+    auto queued = Queue(m_Server.Url("/never"), 1, false, listener.Listener());
+    for (int i = 0; i < 500 && running->GetState() != kDownloadingDownloadState; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(running->GetState(), kDownloadingDownloadState);
+    m_Manager.reset();
+    EXPECT_TRUE(running->Wait(0));
+    EXPECT_EQ(running->GetState(), kCanceledDownloadState);
+    EXPECT_EQ(queued->GetState(), kCanceledDownloadState);
+    EXPECT_TRUE(FileExists(TempFileOf(m_Server.Url("/slow")) + ".fdstate")) << "resumable later";
+    for (auto state : listener.States())
+        EXPECT_NE(state, kCanceledDownloadState);
+}
+
+TEST_F(DownloadTest, ThreadPriorityIsThatOfTheManagersTransferWorker)
+{
+    m_Manager->SetThreadPriority({-1});
+    EXPECT_EQ(m_Manager->GetThreadPriority().value, -1);
+    auto other = std::make_shared<DownloadManager>();
+    EXPECT_EQ(other->GetThreadPriority().value, 0) << "a pool of its own";
+}
+
 TEST(DownloadManagerNames, TemporaryNameIsTheSha1OfTheUrl)
 {
     DownloadManager manager;
