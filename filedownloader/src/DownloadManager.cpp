@@ -171,7 +171,10 @@ void DownloadManager::StartQueued()
         if (file->GetState() != kQueuedDownloadState)
             continue;
         StartFile(file);
-        ++running;
+        // A file that completes while it starts (its resume state records every byte) takes no
+        // slot: no later state change would start the next one.
+        if (!file->IsFinished())
+            ++running;
     }
 }
 

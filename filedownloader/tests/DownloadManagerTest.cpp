@@ -59,6 +59,32 @@ TEST_F(DownloadTest, WithAMaximumOfOneFilesDownloadOneAfterAnother)
         EXPECT_TRUE(SameBytes(ReadFile(TempFileOf(m_Server.Url("/seq" + std::to_string(i)))), contents[i]));
 }
 
+TEST_F(DownloadTest, AFileCompletedWhileStartingTakesNoSlot)
+{
+    // With a maximum of 1, the end of the first file starts the second, which its resume state
+    // completes at once; the third must start all the same.
+    m_Manager->SetMaxParallelDownloads(1);
+    const std::string content = Pattern(20000);
+    HttpReply slow;
+    slow.file = m_Dir.Write("served/first", Pattern(20000, 5));
+    slow.chunkSize = 5000;
+    slow.chunkDelayMs = 50;
+    m_Server.Route("/first", slow);
+    const std::string done = Serve("/done", content);
+    WriteFile(TempFileOf(done), content);
+    WriteFile(TempFileOf(done) + ".fdstate",
+              R"({"blocks":[],"length":20000,"url":")" + done + R"(","version":1,"written":20000})");
+    const std::string third = Serve("/third", Pattern(1000));
+    auto a = Queue(m_Server.Url("/first"));
+    auto b = Queue(done);
+    auto c = Queue(third);
+    ASSERT_TRUE(WaitDone(a));
+    ASSERT_TRUE(WaitDone(b));
+    EXPECT_EQ(b->GetState(), kSucceededDownloadState);
+    ASSERT_TRUE(WaitDone(c, 10));
+    EXPECT_EQ(c->GetState(), kSucceededDownloadState);
+}
+
 TEST_F(DownloadTest, CancelGivesStateFiveWithoutListenerAndFreesTheSlot)
 {
     m_Manager->SetMaxParallelDownloads(1);
