@@ -83,13 +83,32 @@ protected:
             timeoutMs);
     }
 
-    // Starts on the cached list and delivers the list's 1.
-    void StartOn(const std::string& listXml, const downloadmgr::ItemManagerParts& parts = {})
+    // Starts on the cached list; with `drain`, delivers the list's 1 and forgets it.
+    void StartOn(const std::string& listXml, const downloadmgr::ItemManagerParts& parts = {}, bool drain = true)
     {
         WriteCache(listXml);
         Start(parts);
+        if (!drain)
+            return;
         Drain(0);
         m_Handler->events.clear();
+    }
+
+    // The delivered item events (12 and above), in order.
+    std::vector<Delivered> ItemEvents() const
+    {
+        std::vector<Delivered> found;
+        for (const auto& e : m_Handler->events)
+            if (e.code >= downloadmgr::MESSAGE_DOWNLOAD_STARTED)
+                found.push_back(e);
+        return found;
+    }
+    std::vector<int> ItemCodes() const
+    {
+        std::vector<int> codes;
+        for (const auto& e : ItemEvents())
+            codes.push_back(e.code);
+        return codes;
     }
 
     std::string InstallPath(const std::string& relative) const
