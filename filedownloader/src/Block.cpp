@@ -40,6 +40,7 @@ std::shared_ptr<netlib::IHttpOperation> Block::Start(netlib::HttpRequest request
     m_Start = m_CurPos = start == kNone ? 0 : start;
     m_End = end == kNone ? 0 : end;
     m_BufferFill = 0;
+    m_EndHandled = false;
     return m_Session->SendRequest(std::move(request), std::move(callback));
 }
 

@@ -19,13 +19,19 @@ std::shared_ptr<IDownloadManager> CreateDownloadManager()
 
 DownloadManager::~DownloadManager()
 {
-    // The downloaders cancel their transfers as they go; the files stay with their holders.
+    // Files still queued or running end cancelled (their temporary file and resume state stay, so a
+    // later manager resumes them), so that nobody waits for a file that can no longer change.
     std::list<std::shared_ptr<FileDownloader>> downloaders;
+    std::list<std::shared_ptr<DownloadingFile>> files;
     {
         std::lock_guard lock(m_QueueLock);
         downloaders.swap(m_Downloaders);
-        m_Files.clear();
+        files.swap(m_Files);
     }
+    for (auto& downloader : downloaders)
+        downloader->Cancel(false);
+    for (auto& file : files)
+        file->Cancel(false);
 }
 
 void DownloadManager::SetMaxParallelDownloads(unsigned int count)
@@ -165,7 +171,10 @@ void DownloadManager::StartQueued()
         if (file->GetState() != kQueuedDownloadState)
             continue;
         StartFile(file);
-        ++running;
+        // A file that completes while it starts (its resume state records every byte) takes no
+        // slot: no later state change would start the next one.
+        if (!file->IsFinished())
+            ++running;
     }
 }
 

@@ -142,9 +142,15 @@ void FileDownloader::StartBlock(unsigned int blockN, uint64_t start, uint64_t en
     }
     else
         op = block.Start(std::move(request), start, end, std::move(callback));
-    std::lock_guard blocks(m_BlocksLock);
-    block.m_Used = true;
-    block.m_Operation = std::move(op);
+    {
+        std::lock_guard blocks(m_BlocksLock);
+        block.m_Used = true;
+        block.m_Operation = op;
+    }
+    // A pool that has shut down fails the request inside SendRequest, before the block knew its
+    // operation: its end is handled here, or the file would wait for it forever.
+    if (op && op->IsFinished())
+        OnBlockStateChange(blockN, op);
 }
 
 void FileDownloader::Stop(DownloadError error)
@@ -338,9 +344,10 @@ void FileDownloader::OnBlockStateChange(unsigned int blockN, const std::shared_p
         std::lock_guard blocks(m_BlocksLock);
         auto it = m_Blocks.find(blockN);
         // A transfer that a later start of the same block replaced has nothing more to say.
-        if (it == m_Blocks.end() || it->second->m_Operation != operation)
+        if (it == m_Blocks.end() || it->second->m_Operation != operation || it->second->m_EndHandled)
             return;
         block = it->second.get();
+        block->m_EndHandled = true;
     }
     if (!operation->IsSucceeded() && operation->GetError() != netlib::kAbortedHttpError)
     {
@@ -396,6 +403,15 @@ void FileDownloader::OnError(unsigned int blockN, netlib::HttpError error)
     if (error != netlib::kTimeoutHttpError)
         KESH_LOG(kesh::log::kInfo) << "Block error. Restarting" << Attribute("httpError", error)
                                    << Attribute("blockN", blockN) << FD_WHERE;
+    // The tenth error stops the download; the block is not restarted first (it would be abandoned at
+    // its first callback), which also keeps a request that fails at once from recursing.
+    if (++m_ErrorCount >= kMaxErrors)
+    {
+        KESH_LOG(kesh::log::kInfo) << "FileDownloader reached max errors count. Stopping download"
+                                   << Attribute("blockN", blockN) << FD_WHERE;
+        Stop(kTooManyErrorsDownloadError);
+        return;
+    }
     if (state == kConfirmState)
         StartBlock(blockN, 0, 0);
     else if (state == kSingleBlockState)
@@ -408,13 +424,6 @@ void FileDownloader::OnError(unsigned int blockN, netlib::HttpError error)
         StartBlock(blockN, block->m_CurPos, block->m_End != 0 ? block->m_End : Block::kNone);
     else
         StartBlock(kMainBlockN, Block::kNone, Block::kNone);
-
-    if (++m_ErrorCount >= kMaxErrors)
-    {
-        KESH_LOG(kesh::log::kInfo) << "FileDownloader reached max errors count. Stopping download"
-                                   << Attribute("blockN", blockN) << FD_WHERE;
-        Stop(kTooManyErrorsDownloadError);
-    }
 }
 
 bool FileDownloader::FlushDataAndCalcSpeed()

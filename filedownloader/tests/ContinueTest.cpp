@@ -4,6 +4,7 @@
 #include "os/clock.h"
 #include "os/known_folders.h"
 #include "testing/ChildProcess.h"
+#include "testing/KeshLogCapture.h"
 
 #include <json/reader.h>
 #include <json/value.h>
@@ -40,6 +41,7 @@ struct ResumeCase
     unsigned maxBlocks;
     std::vector<std::string> ranges; // ranged requests expected, in any order
     bool noRequestAtAll;             // completed inside QueueDownload
+    const char* record = "";         // the start of a log record the case must write
 };
 
 TEST_F(DownloadTest, SavedStatesResumeOrStartOver)
@@ -50,9 +52,9 @@ TEST_F(DownloadTest, SavedStatesResumeOrStartOver)
     const char* oneBlock = R"({"blocks":[{"cur_pos":50000,"end_pos":100000}],"length":100000,"url":"%URL%","version":1,"written":50000})";
     const ResumeCase cases[] = {
         {"version 2", R"({"blocks":[{"cur_pos":0,"end_pos":100000}],"length":100000,"url":"%URL%","version":2,"written":0})",
-         "", 1, 1, {}, false},
+         "", 1, 1, {}, false, "Unsupported fdstate version"},
         {"other url", R"({"blocks":[{"cur_pos":0,"end_pos":100000}],"length":100000,"url":"http://other/","version":1,"written":0})",
-         "", 1, 1, {}, false},
+         "", 1, 1, {}, false, "Urls in fdstate and requested download are not the same:"},
         {"written equals length", R"({"blocks":[],"length":100000,"url":"%URL%","version":1,"written":100000})", "", 2, 1,
          {}, true},
         {"empty state beside a copy", "", oneBlock, 3, 1, {"bytes=50000-99999"}, false},
@@ -61,12 +63,12 @@ TEST_F(DownloadTest, SavedStatesResumeOrStartOver)
         {"complete file without state", "", "", 2, 1, {"bytes=0-0"}, false},
         {"empty file without state", "", "", 4, 1, {}, false},
         {"cur_pos above end_pos", R"({"blocks":[{"cur_pos":60000,"end_pos":50000}],"length":100000,"url":"%URL%","version":1,"written":0})",
-         "", 1, 1, {}, false},
+         "", 1, 1, {}, false, "Fdstate has a block outside the file. Can't continue"},
         {"end_pos above length", R"({"blocks":[{"cur_pos":0,"end_pos":100001}],"length":100000,"url":"%URL%","version":1,"written":0})",
-         "", 1, 1, {}, false},
+         "", 1, 1, {}, false, "Fdstate has a block outside the file. Can't continue"},
         {"block of the wrong kind", R"({"blocks":[{"cur_pos":"0","end_pos":100000}],"length":100000,"url":"%URL%","version":1,"written":0})",
-         "", 1, 1, {}, false},
-        {"not JSON", "garbage", "", 1, 1, {}, false},
+         "", 1, 1, {}, false, "Fdstate has a damaged block. Can't continue"},
+        {"not JSON", "garbage", "", 1, 1, {}, false, "Unsupported fdstate version"},
     };
     int i = 0;
     for (const auto& c : cases)
@@ -91,6 +93,7 @@ TEST_F(DownloadTest, SavedStatesResumeOrStartOver)
         case 4: WriteFile(temp, ""); break;
         }
 
+        testing_support::KeshLogCapture capture;
         auto file = Queue(url, c.maxBlocks);
         ASSERT_TRUE(file);
         if (c.noRequestAtAll)
@@ -102,6 +105,13 @@ TEST_F(DownloadTest, SavedStatesResumeOrStartOver)
         EXPECT_TRUE(SameBytes(ReadFile(temp), content));
         EXPECT_FALSE(FileExists(temp + ".fdstate"));
         EXPECT_FALSE(FileExists(temp + ".fdstate_tmp"));
+        if (*c.record)
+        {
+            bool found = false;
+            for (const auto& r : capture.Records())
+                found = found || r.text.rfind(c.record, 0) == 0;
+            EXPECT_TRUE(found) << c.record;
+        }
         if (c.noRequestAtAll)
         {
             EXPECT_EQ(m_Server.RequestCount(), 0u);
@@ -123,6 +133,22 @@ TEST_F(DownloadTest, SavedStatesResumeOrStartOver)
             EXPECT_EQ(gets.size(), c.ranges.size());
         }
     }
+}
+
+TEST_F(DownloadTest, AProbedFileOnAServerWithoutRangesIsFetchedWhole)
+{
+    const std::string content = Pattern(30000);
+    HttpReply reply(200, content);
+    reply.ranges = false;
+    m_Server.Route("/plain", reply);
+    const std::string url = m_Server.Url("/plain");
+    WriteFile(TempFileOf(url), Pattern(30000, 99));
+    auto file = Queue(url, 4);
+    ASSERT_TRUE(WaitDone(file));
+    EXPECT_EQ(file->GetState(), kSucceededDownloadState);
+    EXPECT_TRUE(SameBytes(ReadFile(TempFileOf(url)), content));
+    ASSERT_EQ(Gets().size(), 1u);
+    EXPECT_EQ(Gets()[0].Header("Range"), "bytes=0-0");
 }
 
 // The child half of the kill test: downloads until the parent kills it.

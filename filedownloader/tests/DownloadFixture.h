@@ -156,7 +156,7 @@ protected:
     // The POSIX path of the temporary file of a URL.
     std::string TempFileOf(const std::string& url)
     {
-        return m_Folder + "/" + m_Manager->GetTempFileName(url).GetUtf8();
+        return m_Folder + "/" + filedownloader::DownloadManager().GetTempFileName(url).GetUtf8();
     }
 
     std::vector<HttpLoggedRequest> Gets() const

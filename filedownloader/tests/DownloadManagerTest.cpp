@@ -59,6 +59,32 @@ TEST_F(DownloadTest, WithAMaximumOfOneFilesDownloadOneAfterAnother)
         EXPECT_TRUE(SameBytes(ReadFile(TempFileOf(m_Server.Url("/seq" + std::to_string(i)))), contents[i]));
 }
 
+TEST_F(DownloadTest, AFileCompletedWhileStartingTakesNoSlot)
+{
+    // With a maximum of 1, the end of the first file starts the second, which its resume state
+    // completes at once; the third must start all the same.
+    m_Manager->SetMaxParallelDownloads(1);
+    const std::string content = Pattern(20000);
+    HttpReply slow;
+    slow.file = m_Dir.Write("served/first", Pattern(20000, 5));
+    slow.chunkSize = 5000;
+    slow.chunkDelayMs = 50;
+    m_Server.Route("/first", slow);
+    const std::string done = Serve("/done", content);
+    WriteFile(TempFileOf(done), content);
+    WriteFile(TempFileOf(done) + ".fdstate",
+              R"({"blocks":[],"length":20000,"url":")" + done + R"(","version":1,"written":20000})");
+    const std::string third = Serve("/third", Pattern(1000));
+    auto a = Queue(m_Server.Url("/first"));
+    auto b = Queue(done);
+    auto c = Queue(third);
+    ASSERT_TRUE(WaitDone(a));
+    ASSERT_TRUE(WaitDone(b));
+    EXPECT_EQ(b->GetState(), kSucceededDownloadState);
+    ASSERT_TRUE(WaitDone(c, 10));
+    EXPECT_EQ(c->GetState(), kSucceededDownloadState);
+}
+
 TEST_F(DownloadTest, CancelGivesStateFiveWithoutListenerAndFreesTheSlot)
 {
     m_Manager->SetMaxParallelDownloads(1);
@@ -187,6 +213,37 @@ TEST_F(DownloadTest, RequestsTakeTheDefaultsByTheirMarkers)
     auto own = m_Manager->QueueDownload(request, {});
     EXPECT_EQ(own->GetRequest().parameters.maxBlocks, 2u);
     EXPECT_EQ(own->GetRequest().parameters.connectTimeout, 7u);
+}
+
+TEST_F(DownloadTest, FilesOfADestroyedManagerEndCancelledAndKeepTheirState)
+{
+    HttpReply slow;
+    slow.file = m_Dir.Write("served/slow", Pattern(200000));
+    slow.chunkSize = 60000;
+    slow.chunkDelayMs = 20000;
+    m_Server.Route("/slow", slow);
+    m_Manager->SetMaxParallelDownloads(1);
+    ListenerLog listener;
+    auto running = Queue(m_Server.Url("/slow"), 2, false, listener.Listener());
+    auto queued = Queue(m_Server.Url("/never"), 1, false, listener.Listener());
+    for (int i = 0; i < 500 && running->GetState() != kDownloadingDownloadState; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(running->GetState(), kDownloadingDownloadState);
+    m_Manager.reset();
+    EXPECT_TRUE(running->Wait(0));
+    EXPECT_EQ(running->GetState(), kCanceledDownloadState);
+    EXPECT_EQ(queued->GetState(), kCanceledDownloadState);
+    EXPECT_TRUE(FileExists(TempFileOf(m_Server.Url("/slow")) + ".fdstate")) << "resumable later";
+    for (auto state : listener.States())
+        EXPECT_NE(state, kCanceledDownloadState);
+}
+
+TEST_F(DownloadTest, ThreadPriorityIsThatOfTheManagersTransferWorker)
+{
+    m_Manager->SetThreadPriority({-1});
+    EXPECT_EQ(m_Manager->GetThreadPriority().value, -1);
+    auto other = std::make_shared<DownloadManager>();
+    EXPECT_EQ(other->GetThreadPriority().value, 0) << "a pool of its own";
 }
 
 TEST(DownloadManagerNames, TemporaryNameIsTheSha1OfTheUrl)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <thread>
 
 namespace fdtest {
 namespace {
@@ -197,9 +198,8 @@ TEST_F(DownloadTest, TenBlockErrorsInARowStopTheDownload)
     ASSERT_TRUE(WaitDone(file));
     EXPECT_EQ(file->GetState(), kFailedDownloadState);
     EXPECT_EQ(file->GetError(), kTooManyErrorsDownloadError);
-    // The main request and nine restarts; the tenth restart is cancelled as the download stops.
-    EXPECT_GE(m_Server.RequestCount(), 10u);
-    EXPECT_LE(m_Server.RequestCount(), 11u);
+    // The main request and nine restarts; the tenth error restarts nothing.
+    EXPECT_EQ(m_Server.RequestCount(), 10u);
 }
 
 TEST_F(DownloadTest, AGoodWriteBetweenErrorsResetsTheCount)
@@ -242,6 +242,26 @@ TEST_F(DownloadTest, ABlockAnswered404NeverWritesIntoTheFile)
     EXPECT_EQ(file->GetState(), kSucceededDownloadState);
     EXPECT_TRUE(SameBytes(ReadFile(TempFileOf(m_Server.Url("/f"))), content));
     EXPECT_GE(refusals, 2);
+}
+
+TEST_F(DownloadTest, ATransferPoolThatIsGoneFailsTheDownloadInsteadOfHanging)
+{
+    HttpReply slow;
+    slow.file = m_Dir.Write("served/slow", Pattern(200000));
+    slow.chunkSize = 60000;
+    slow.chunkDelayMs = 20000;
+    m_Server.Route("/slow", slow);
+    auto file = Queue(m_Server.Url("/slow"), 2);
+    for (int i = 0; i < 500 && file->GetState() != kDownloadingDownloadState; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(file->GetState(), kDownloadingDownloadState);
+    // The session manager goes (its pools stop) while the blocks still hold their sessions: every
+    // restart fails at once.
+    DestroyEntry();
+    EXPECT_TRUE(WaitDone(file, 10));
+    EXPECT_EQ(file->GetState(), kFailedDownloadState);
+    EXPECT_EQ(file->GetError(), kTooManyErrorsDownloadError);
+    CreateEntry();
 }
 
 TEST_F(DownloadTest, EmptyUrlOrNoTemporaryFolderIsRefused)
