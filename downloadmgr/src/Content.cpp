@@ -101,8 +101,11 @@ bool ParseContentList(const std::string& text, Content& content)
                                             << kesh::log::Attribute("size", size.value());
                 return false;
             }
+            // A file name that names no file ("", ".") would make the target a folder the installer
+            // clears before its move.
             const Path fileName = Path(f.url).GetFileName();
-            if (!IsContained(f.rel_path) || fileName.IsEmpty() || !IsContained(fileName))
+            if (!IsContained(f.rel_path) || fileName.IsEmpty() || fileName.GetUtf8() == "." ||
+                !IsContained(fileName))
             {
                 KESH_LOG(kesh::log::kError) << "Content list file path leaves its folder in item:" << id.value()
                                             << kesh::log::Attribute("rel_path", f.rel_path)

@@ -55,6 +55,8 @@ size_t DownloadManager::QueuedEventCount() const
 
 bool DownloadManager::ProcessEvent()
 {
+    // A handler may drop the caller's last reference; this one keeps the manager alive until the end.
+    const std::shared_ptr<DownloadManager> self = weak_from_this().lock();
     if (!m_Stopped)
         m_ItemManager.Update();
 
@@ -98,7 +100,7 @@ bool DownloadManager::ProcessEvent()
         // A copy: the handler may replace itself.
         if (deliver)
             if (std::shared_ptr<EventHandler> handler = m_Handler)
-                handler->OnEvent(weak_from_this().lock(), event.code, event.contentVersion, event.itemId, event.attribute);
+                handler->OnEvent(self, event.code, event.contentVersion, event.itemId, event.attribute);
     }
 
     std::lock_guard lock(m_QueueLock);

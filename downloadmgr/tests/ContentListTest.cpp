@@ -73,6 +73,7 @@ TEST(ContentList, InvalidListsAreRejectedWhole)
         {"rel_path drive", ListXml("1", {{"a", FileXml("C:\\x", "http://h/f")}})},
         {"file name climbs", ListXml("1", {{"a", FileXml("r", "http://h/a/..")}})},
         {"no file name", ListXml("1", {{"a", FileXml("r", "")}})},
+        {"file name is the folder", ListXml("1", {{"a", FileXml("", "http://h/a/.")}})},
     };
     for (const Case& c : cases)
     {

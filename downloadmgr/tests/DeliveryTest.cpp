@@ -128,6 +128,29 @@ TEST_F(DeliveryTest, HandlerMayCallBackIn)
     EXPECT_FALSE(handler->more);
 }
 
+// The game's handler may let go of the manager while an event is delivered.
+class ReleasingHandler : public EventHandler
+{
+public:
+    explicit ReleasingHandler(std::shared_ptr<DownloadManager>& owner) : m_Owner(owner) {}
+    void OnEvent(std::shared_ptr<IDownloadManager>, int, const std::string&, const std::string&,
+                 const std::string&) override
+    {
+        m_Owner.reset();
+    }
+    std::shared_ptr<DownloadManager>& m_Owner;
+};
+
+TEST_F(DeliveryTest, HandlerMayReleaseTheManager)
+{
+    m_Manager->SetEventHandler(std::make_shared<ReleasingHandler>(m_Manager));
+    m_Manager->PostEvent(Event(24));
+    m_Manager->PostEvent(Event(25));
+    DownloadManager* raw = m_Manager.get();
+    EXPECT_TRUE(raw->ProcessEvent()); // the manager goes when the call ends
+    EXPECT_EQ(m_Manager, nullptr);
+}
+
 TEST_F(DeliveryTest, OptionWordIsStored)
 {
     EXPECT_EQ(m_Manager->GetOptionWord(), 0u);

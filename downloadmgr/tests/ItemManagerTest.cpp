@@ -245,6 +245,23 @@ TEST_F(ItemManagerTest, FailedNewListFetchReturnsToNoUpdate)
     EXPECT_TRUE(m_Manager->DownloadItem("b"));
 }
 
+TEST_F(ItemManagerTest, InvalidNewListIsDeletedAndEndsTheUpdate)
+{
+    // At Init a broken new-list cache goes silently; fetched during an update it is 11.
+    WriteNewCache("<downloadable_content version=\"3\"/>");
+    m_Server.Route(kListPath, testing_support::HttpReply(200, ListXml("2", {{"a", FileXml("..\\up", "http://h/a1.bin")}})));
+    WriteInstalled({"a"});
+    StartScripted();
+    EXPECT_FALSE(std::filesystem::exists(DownloadFile("contentCache_tmp.xml")));
+    EXPECT_TRUE(m_Handler->events.empty());
+    ASSERT_TRUE(m_Manager->DownloadUpdates());
+    ASSERT_TRUE(ProcessUntilCode(ERROR_PARSE_CONTENT_LIST));
+    EXPECT_THAT(m_Handler->Codes(), ElementsAre(MESSAGE_INTERNAL_NEW_CONTENT_LIST_DOWNLOADED, ERROR_PARSE_CONTENT_LIST));
+    EXPECT_FALSE(std::filesystem::exists(DownloadFile("contentCache_tmp.xml")));
+    EXPECT_EQ(State(), kNoUpdateState);
+    EXPECT_TRUE(m_Downloader->calls.empty());
+}
+
 TEST_F(ItemManagerTest, CachedNewListWithTheCurrentVersionEndsTheUpdate)
 {
     WriteNewCache(ListXml("1"));
