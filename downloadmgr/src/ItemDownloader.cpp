@@ -38,7 +38,7 @@ uint64_t ItemDownloader::GetFreeSpace(const Path& folder)
             break;
         existing = parent;
     }
-    return files->GetDiskFreeSpace(existing.IsEmpty() ? folder : existing);
+    return files->GetDiskFreeSpace(existing.IsEmpty() ? Path(".") : existing);
 }
 
 bool ItemDownloader::CheckFreeSpace(const std::list<ContentFile>& files)

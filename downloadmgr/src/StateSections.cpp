@@ -196,17 +196,18 @@ void ItemInstaller::ApplyState(pugi::xml_node installer)
         for (pugi::xml_node fileNode : node.children("file"))
         {
             const Reader f(fileNode);
-            const std::string path = f.Text("path");
-            const std::list<std::string> at = {path, "in item", id};
+            // As in the downloader: the file's first attribute names it in the later messages.
+            const std::string temp = f.Text("temp_name");
+            const std::list<std::string> at = {temp, "in item", id};
             if (!f.Has("temp_name", "temp_name attribute is empty. State for file in item", {id}) ||
-                !f.Has("path", "path attribute is empty. State for file", {f.Text("temp_name"), "in item", id}) ||
+                !f.Has("path", "path attribute is empty. State for file", at) ||
                 !f.Has("attr", "attr attribute is empty. State for file", at) ||
                 !f.Has("need_delete", "need_delete attribute is empty. State for file", at) ||
                 !f.Has("is_completed", "is_completed attribute is empty. State for file", at))
                 return discard();
             InstallOperation op;
-            op.temp_name = Path(f.Text("temp_name"));
-            op.path = Path(path);
+            op.temp_name = Path(temp);
+            op.path = Path(f.Text("path"));
             op.attr = f.Text("attr");
             op.need_delete = f.Flag("need_delete");
             op.is_completed = f.Flag("is_completed");

@@ -163,3 +163,41 @@ TEST_F(ItemTest, FreeSpaceMustExceedTheBytesNotAlreadyPresent)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ItemTest, FileOfSeveralBlocksIsVerifiedWhole)
+{
+    std::string body(600000, '\0');
+    for (size_t i = 0; i < body.size(); ++i)
+        body[i] = static_cast<char>('a' + (i * 7919) % 26);
+    WriteCache(ListXml("1", {{"big", Serve({{"r", "big.bin", body, ""}})}}));
+    m_Manager = std::make_shared<DownloadManager>();
+    m_Manager->Init(m_Server.Url("/cdn"), {"prof", "ru", "1.2.3"}, m_Folders, 4, false);
+    m_Manager->SetEventHandler(m_Handler);
+    ASSERT_TRUE(m_Manager->DownloadItem("big"));
+    ASSERT_TRUE(ProcessUntil([&] { return m_Manager->IsDownloadingCompleted("big"); }));
+    ASSERT_TRUE(m_Manager->InstallItem("big"));
+    ASSERT_TRUE(ProcessUntil([&] { return m_Manager->IsItemInstalled("big"); }));
+    EXPECT_EQ(m_Dir.Read("inst/r/big.bin"), body);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItemTest, TwoFailedFilesEndTheirItemOnce)
+{
+    const std::string files = "<file rel_path=\"r\" url=\"" + FileUrl("missing1.bin") +
+                              "\" hash=\"ab\" size=\"3\" attr=\"\"/><file rel_path=\"r\" url=\"" +
+                              FileUrl("missing2.bin") + "\" hash=\"cd\" size=\"3\" attr=\"\"/>";
+    StartOn(ListXml("1", {{"a", files}}));
+    ASSERT_TRUE(m_Manager->DownloadItem("a"));
+    ASSERT_TRUE(ProcessUntilCode(ERROR_DOWNLOAD));
+    Drain(300);
+    EXPECT_THAT(ItemCodes(), ElementsAre(MESSAGE_DOWNLOAD_STARTED, ERROR_DOWNLOAD));
+    EXPECT_TRUE(m_Manager->GetListOfItemsInProgress(0).empty());
+    EXPECT_TRUE(m_Manager->DownloadItem("a")); // the item may be asked for again
+}
+
+} // namespace
