@@ -1,1 +1,1 @@
-ob_bench(device_quads LINKS ob_graphics SDL2::SDL2)
+ob_bench(device_quads LINKS ob_graphics)

@@ -216,7 +216,28 @@ void CurlPool::Run()
 
 bool CurlPool::StartPass()
 {
-    std::scoped_lock both(m_QueueLock, m_ActiveLock);
+    std::vector<FailedStart> failed;
+    bool active;
+    {
+        std::scoped_lock both(m_QueueLock, m_ActiveLock);
+        active = StartPassLocked(failed);
+    }
+    for (FailedStart& f : failed)
+    {
+        if (f.context)
+            f.context->FinishOperation(f.multiResult, CURLE_OK);
+        else
+            f.op->SetError(kInternalHttpError);
+    }
+    // A handler may have queued new work meanwhile: the next pass of the caller's loop takes it.
+    if (active || failed.empty())
+        return active;
+    std::lock_guard lock(m_QueueLock);
+    return HasQueued();
+}
+
+bool CurlPool::StartPassLocked(std::vector<FailedStart>& failed)
+{
     m_StartedInPass = false;
     bool collected;
     do
@@ -245,6 +266,7 @@ bool CurlPool::StartPass()
                     started.emplace_back(key, ActiveOperation{queue.session, context});
                     break;
                 }
+                failed.push_back({op, nullptr, CURLM_OK});
             }
         }
         collected = !started.empty();
@@ -255,7 +277,7 @@ bool CurlPool::StartPass()
             {
                 KESH_LOG(kesh::log::kError) << "curl_multi_add_handle() failed:" << curl_multi_strerror(rc)
                                             << kesh::log::Attribute("m_MultiHandle", reinterpret_cast<uintptr_t>(m_MultiHandle));
-                entry.context->FinishOperation(rc, CURLE_OK);
+                failed.push_back({nullptr, entry.context, rc});
                 continue;
             }
             // A session that goes meanwhile blocks in RemoveSession until this pass ends, then cancels it.

@@ -55,6 +55,15 @@ private:
     bool HasQueued() const;
     void RemoveGoneSessions();
     bool StartPass();
+    // Operations that could not start; they are failed after the pass has let go of the pool locks,
+    // because failing runs their handlers, which may queue or cancel.
+    struct FailedStart
+    {
+        std::shared_ptr<HttpOperation> op;
+        std::shared_ptr<HttpOperationContext> context; // set when the transfer was set up
+        CURLMcode multiResult = CURLM_OK;
+    };
+    bool StartPassLocked(std::vector<FailedStart>& failed);
     void CollectFinished();
     void Complete(CURL* handle, CURLMcode multiResult, CURLcode transferResult);
     void CompleteAll(CURLMcode multiResult);

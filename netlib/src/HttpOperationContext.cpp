@@ -28,8 +28,8 @@ bool HttpOperationContext::PrepareOperation(CURL* recycled)
 {
     if (!m_Request.Init(recycled))
     {
+        // The caller fails the operation once it holds no lock, since that runs the handler.
         KESH_LOG(kesh::log::kError) << "CurlRequest is failed to initialize";
-        m_Op->SetError(kInternalHttpError);
         return false;
     }
     const HttpRequest& r = m_Op->GetRequest();

@@ -18,6 +18,7 @@ public:
     ~HttpOperationContext();
 
     // False (and the operation failed with kInternalHttpError) when the easy handle cannot be made.
+    // False when the transfer cannot be set up; the caller then fails the operation.
     bool PrepareOperation(CURL* recycled = nullptr);
     // False when cancelled meanwhile: the operation is then finished as cancelled.
     bool SetConnectingState();

@@ -4,6 +4,8 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <chrono>
 #include <string>
 
@@ -154,7 +156,13 @@ TEST(TestHttpServer, DropsStallsAndDelays)
 
     Fetched l = Fetch(server.Url("/slow"));
     EXPECT_EQ(l.body, "late");
-    const auto log = server.Requests();
+    // The server dates a reply's end after its last byte, which the client may have read first.
+    auto log = server.Requests();
+    for (int i = 0; i < 500 && log.size() == 3 && log[2].endMs < 0; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        log = server.Requests();
+    }
     ASSERT_EQ(log.size(), 3u);
     EXPECT_GE(log[2].endMs - log[2].startMs, 190.0);
 }

@@ -1,0 +1,106 @@
+#pragma once
+// The two content lists (current and new), their cache files and their transfers.
+//
+// Requests go through the session "ContentListManager" on a transfer pool of its own (keyed by this
+// object's address); their completions run on that pool's worker, which only writes the cache files,
+// may send the new-list request, and posts events. Everything else runs on the caller's thread.
+
+#include "downloadmgr/IDownloadManager.h"
+#include "downloadmgr/src/Content.h"
+
+#include "netlib/HttpEvents.h"
+
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace downloadmgr {
+
+class ItemManager;
+
+class ContentManager : public netlib::IHttpEventsHandler
+{
+public:
+    static constexpr const char* kSessionName = "ContentListManager";
+    static constexpr const char* kCacheFileName = "contentCache.xml";
+    static constexpr const char* kNewCacheFileName = "contentCache_tmp.xml";
+    static constexpr int64_t kVersionTimeout = 300000000; // 30 s in 100-ns ticks
+
+    explicit ContentManager(ItemManager* owner);
+    // Cancels the transfers and waits for a completion still running on the worker.
+    ~ContentManager() override;
+    ContentManager(const ContentManager&) = delete;
+    ContentManager& operator=(const ContentManager&) = delete;
+
+    // Builds the URLs, loads the cached current list, else requests it.
+    void Init();
+    void Reset();
+
+    void RequestCurrentContentList();
+    void RequestNewContentList();
+    // Discards a cached new list, then asks for the newest version (30-second limit).
+    void RequestContentVersion();
+    bool LoadCurrentContentList();
+    bool LoadNewContentList(bool silent);
+    // The cached new list becomes current; false (nothing changes) without its cache file.
+    bool AdoptNewContentList();
+    // The reactions to 3, 26 and 27; always true.
+    bool HandleEvent(const Event& event);
+
+    bool IsItemAvailable(const std::string& id, bool fromNewList) const;
+    std::list<std::string> GetAvailableItems(bool fromNewList) const;
+    unsigned int GetItemSize(const std::string& id) const;
+    std::list<kesh::filesystem::Path> GetItemFiles(const std::string& id, bool fromNewList) const;
+
+    const Content& GetContent() const { return m_Content; }
+    const Content& GetNewContent() const { return m_NewContent; }
+    bool IsLoaded() const { return m_Loaded; }
+    const std::string& GetVersionUrl() const { return m_VersionUrl; }
+    const std::string& GetListUrl() const { return m_ListUrl; }
+
+    void OnRequestCompleted(const std::shared_ptr<netlib::IHttpOperation>& operation,
+                            netlib::IHttpSession* session) override;
+
+private:
+    enum class Kind
+    {
+        kNone,
+        kCurrentList,
+        kNewList,
+        kVersion,
+    };
+
+    kesh::filesystem::Path CachePath() const;
+    kesh::filesystem::Path NewCachePath() const;
+    // Sends a GET through the session and stores the operation under `kind`.
+    void SendRequest(Kind kind, const std::string& url, int64_t timeout);
+    // The worker reads the current version while the caller's thread may replace the list.
+    void PublishCurrentVersion();
+    std::string CurrentVersionForWorker() const;
+    void PostEvent(const Event& event);
+    bool StoreBody(const kesh::filesystem::Path& path, const netlib::HttpResponse& response) const;
+
+    void OnCurrentContentListReceived(const std::shared_ptr<netlib::IHttpOperation>& operation);
+    void OnContentVersionReceived(const std::shared_ptr<netlib::IHttpOperation>& operation);
+    void OnNewContentListReceived(const std::shared_ptr<netlib::IHttpOperation>& operation);
+
+    ItemManager* m_Owner;
+    std::string m_VersionUrl;
+    std::string m_ListUrl;
+    bool m_Loaded = false;
+    Content m_Content;
+    Content m_NewContent;
+
+    // Guards the operation pointers and the version copy, which the worker reads. Recursive: a session
+    // whose pool has stopped fails a request inside Execute, on this thread, while the lock is held.
+    mutable std::recursive_mutex m_Mutex;
+    std::shared_ptr<netlib::IHttpOperation> m_CurrentListOperation;
+    std::shared_ptr<netlib::IHttpOperation> m_NewListOperation;
+    std::shared_ptr<netlib::IHttpOperation> m_VersionOperation;
+    std::string m_WorkerCurrentVersion;
+    // Last: destroyed first, so no completion runs once the members above are going.
+    std::unique_ptr<netlib::HttpSessionEventWrapper> m_Session;
+};
+
+} // namespace downloadmgr

@@ -1,0 +1,104 @@
+#include "downloadmgr/src/State.h"
+
+#include "downloadmgr/src/Files.h"
+
+#include "kesh/log/Log.h"
+
+namespace downloadmgr {
+
+using kesh::filesystem::Path;
+
+void State::SetPath(const Path& path)
+{
+    m_Path = path;
+    m_TempPath = path + ".tmp";
+}
+
+void StateFileWriter::write(const void* data, size_t size)
+{
+    if (m_File->Write(data, size) != size)
+        m_Failed = true;
+}
+
+namespace {
+
+bool ParseFile(const Path& path, pugi::xml_document& document, pugi::xml_parse_result& result)
+{
+    const std::vector<uint8_t> bytes = Files()->ReadWholeFile(path);
+    document.reset();
+    if (bytes.empty())
+    {
+        result = pugi::xml_parse_result();
+        result.status = pugi::status_no_document_element;
+        return false;
+    }
+    result = document.load_buffer(bytes.data(), bytes.size());
+    return static_cast<bool>(result);
+}
+
+} // namespace
+
+void State::Load(pugi::xml_document& document) const
+{
+    document.reset();
+    if (m_Path.IsEmpty())
+        return;
+    auto files = Files();
+    if (!files->Exists(m_Path) && !files->Exists(m_TempPath))
+        return;
+    pugi::xml_parse_result result;
+    if (ParseFile(m_Path, document, result))
+        return;
+    KESH_LOG(kesh::log::kError) << "Can't parse config.xml for download manager. Trying to parse config.xml.tmp"
+                                << kesh::log::Attribute("result", result.description());
+    if (ParseFile(m_TempPath, document, result))
+    {
+        KESH_LOG_AS(kesh::log::kError, kesh::log::kSuccess)
+            << "config.xml.tmp parse result" << kesh::log::Attribute("result", result.description());
+        return;
+    }
+    KESH_LOG(kesh::log::kError) << "config.xml.tmp parse result" << kesh::log::Attribute("result", result.description());
+    document.reset();
+}
+
+namespace {
+
+// Writes the document to `path` through the platform file; false when any byte did not go out.
+bool WriteDocument(kesh::filesystem::FileManagerGeneric& files, const Path& path, const pugi::xml_document& document)
+{
+    auto file = files.Open(path, kesh::filesystem::WRITE | kesh::filesystem::CREATE);
+    if (!file)
+        return false;
+    StateFileWriter writer(file);
+    document.save(writer, "\t", pugi::format_indent, pugi::encoding_auto);
+    file->Flush();
+    file->Close();
+    return !writer.Failed();
+}
+
+} // namespace
+
+void State::Save(const pugi::xml_document& document)
+{
+    if (m_Path.IsEmpty())
+        return;
+    auto files = Files();
+    if (!WriteDocument(*files, m_TempPath, document))
+    {
+        // A short copy must not replace a good state file.
+        KESH_LOG(kesh::log::kError) << "Can't write" << m_TempPath.GetAnsi();
+        return;
+    }
+    // "config.xml" is replaced by a rename of a complete, flushed copy, so that an interruption
+    // leaves the old or the new state, never a part; ".tmp" stays as the second copy that Load falls
+    // back to.
+    const Path next = m_Path + ".new";
+    if (!WriteDocument(*files, next, document) || !files->MoveFile(next, m_Path))
+    {
+        KESH_LOG(kesh::log::kError) << "Can't replace" << m_Path.GetAnsi();
+        if (files->Exists(next))
+            files->DeleteFile(next);
+    }
+}
+
+} // namespace downloadmgr

@@ -1,0 +1,79 @@
+#pragma once
+// Reading signed request queries in tests: the key=value pairs in order with their values decoded, and
+// MD5 computed with OpenSSL directly. Header-only; the test program links OpenSSL's libcrypto.
+
+#include <openssl/evp.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testing_support {
+
+inline std::string Md5HexForTest(const std::string& text)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr);
+    static const char* kHex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < size; ++i)
+    {
+        out += kHex[digest[i] >> 4];
+        out += kHex[digest[i] & 15];
+    }
+    return out;
+}
+
+inline std::string PercentDecode(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '%' && i + 2 < text.size())
+        {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        }
+        else
+        {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+using QueryPairs = std::vector<std::pair<std::string, std::string>>;
+
+// Key and decoded value of each pair, in order; a bare key has the empty value.
+inline QueryPairs ParseQuery(const std::string& query)
+{
+    QueryPairs out;
+    if (query.empty())
+        return out;
+    size_t start = 0;
+    while (start <= query.size())
+    {
+        size_t end = query.find('&', start);
+        if (end == std::string::npos)
+            end = query.size();
+        const std::string pair = query.substr(start, end - start);
+        const size_t equals = pair.find('=');
+        if (equals == std::string::npos)
+            out.emplace_back(pair, "");
+        else
+            out.emplace_back(pair.substr(0, equals), PercentDecode(pair.substr(equals + 1)));
+        start = end + 1;
+    }
+    return out;
+}
+
+inline std::string QueryValue(const std::string& query, const std::string& key)
+{
+    for (const auto& [k, v] : ParseQuery(query))
+        if (k == key)
+            return v;
+    return {};
+}
+
+} // namespace testing_support
