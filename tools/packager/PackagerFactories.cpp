@@ -10,6 +10,7 @@
 #include "engine/res/CStringsFactory.h"
 #include "engine/res/CVideosFactory.h"
 #include "engine/res/ResultCodes.h"
+#include "engine/res/CImageDescFactory.h"
 
 namespace ob::tools {
 
@@ -52,6 +53,7 @@ std::vector<std::unique_ptr<ob::res::CResourceFactory>> CreatePackagerFactories(
     factories.push_back(std::make_unique<ob::res::CClipsFactory>());
     factories.push_back(std::make_unique<ob::res::CStringsFactory>(false));
     factories.push_back(std::make_unique<GuiDescriptionFactory>());
+    factories.push_back(std::make_unique<ob::res::CImageDescFactory>());
     return factories;
 }
 

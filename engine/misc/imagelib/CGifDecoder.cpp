@@ -1,0 +1,197 @@
+// GIF through giflib. One canvas of colour indexes, filled with the screen's background index,
+// collects the frames: each image is read into it at its place (later frames paint over earlier
+// ones), then the whole canvas is converted with the frame's colour table into a new frame.
+
+#include "engine/misc/imagelib/Decoders.h"
+
+#include <gif_lib.h>
+
+#include <cstring>
+#include <new>
+
+namespace ob::misc::imagelib
+{
+
+namespace
+{
+
+int OnGifRead(GifFileType* file, GifByteType* destination, int length)
+{
+    if (length <= 0)
+        return 0;
+    auto* decoder = static_cast<CGifDecoder*>(file->UserData);
+    return static_cast<int>(decoder->ReadData(destination, static_cast<uint32_t>(length)));
+}
+
+class GifRead
+{
+public:
+    explicit GifRead(CGifDecoder* decoder)
+    {
+        int error = 0;
+        m_File = DGifOpen(decoder, OnGifRead, &error);
+    }
+    ~GifRead() { Close(); }
+    GifRead(const GifRead&) = delete;
+    GifRead& operator=(const GifRead&) = delete;
+
+    bool Close()
+    {
+        if (!m_File)
+            return false;
+        int error = 0;
+        const bool ok = DGifCloseFile(m_File, &error) == GIF_OK;
+        m_File = nullptr;
+        return ok;
+    }
+
+    GifFileType* m_File = nullptr;
+};
+
+} // namespace
+
+bool CGifDecoder::GetInfo(const fs::FileBuffer& block, uint32_t& width, uint32_t& height)
+{
+    Begin(block);
+    GifRead read(this);
+    if (!read.m_File)
+        return false;
+    width = static_cast<uint32_t>(read.m_File->SWidth);
+    height = static_cast<uint32_t>(read.m_File->SHeight);
+    return read.Close();
+}
+
+bool CGifDecoder::Decode(const fs::FileBuffer& block, DecodedImage& image)
+{
+    image.Reset();
+    m_Controls.clear();
+    Begin(block);
+    GifRead read(this);
+    GifFileType* gif = read.m_File;
+    if (!gif)
+        return false;
+    const int screenWidth = gif->SWidth;
+    const int screenHeight = gif->SHeight;
+    if (screenWidth <= 0 || screenHeight <= 0 || uint32_t(screenWidth) > kMaxImageSide ||
+        uint32_t(screenHeight) > kMaxImageSide)
+        return false;
+    const size_t canvasSize = size_t(screenWidth) * size_t(screenHeight);
+    std::vector<GifByteType> canvas;
+    std::vector<uint8_t> frames;
+    try
+    {
+        canvas.assign(canvasSize, static_cast<GifByteType>(gif->SBackGroundColor));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    uint32_t frameCount = 0;
+
+    for (;;)
+    {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &type) != GIF_OK)
+            return false;
+        if (type == TERMINATE_RECORD_TYPE)
+            break;
+        if (type == EXTENSION_RECORD_TYPE)
+        {
+            int code = 0;
+            GifByteType* data = nullptr;
+            if (DGifGetExtension(gif, &code, &data) != GIF_OK)
+                return false;
+            bool first = true;
+            while (data)
+            {
+                if (code == GRAPHICS_EXT_FUNC_CODE && first)
+                {
+                    ControlRecord record{};
+                    const unsigned length = data[0];
+                    for (unsigned i = 0; i < 5 && i <= length; ++i)
+                        record[i] = data[i];
+                    m_Controls.push_back(record);
+                }
+                first = false;
+                if (DGifGetExtensionNext(gif, &data) != GIF_OK)
+                    return false;
+            }
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE)
+            return false;
+
+        if (DGifGetImageDesc(gif) != GIF_OK)
+            return false;
+        const GifImageDesc& desc = gif->Image;
+        if (desc.Left < 0 || desc.Top < 0 || desc.Width <= 0 || desc.Height <= 0 ||
+            desc.Left + desc.Width > screenWidth || desc.Top + desc.Height > screenHeight)
+            return false;
+        const ColorMapObject* colours = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+        if (!colours || !colours->Colors || colours->ColorCount <= 0)
+            return false;
+
+        auto readRow = [&](int row)
+        {
+            GifByteType* line = canvas.data() + size_t(desc.Top + row) * screenWidth + desc.Left;
+            return DGifGetLine(gif, line, desc.Width) == GIF_OK;
+        };
+        if (desc.Interlace)
+        {
+            static constexpr int kStart[4] = {0, 4, 2, 1};
+            static constexpr int kStep[4] = {8, 8, 4, 2};
+            for (int pass = 0; pass < 4; ++pass)
+                for (int row = kStart[pass]; row < desc.Height; row += kStep[pass])
+                    if (!readRow(row))
+                        return false;
+        }
+        else
+        {
+            for (int row = 0; row < desc.Height; ++row)
+                if (!readRow(row))
+                    return false;
+        }
+
+        int transparent = -1;
+        if (!m_Controls.empty() && (m_Controls.back()[1] & 1))
+            transparent = m_Controls.back()[4];
+        try
+        {
+            frames.resize(frames.size() + canvasSize * 4);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+        uint8_t* out = frames.data() + size_t(frameCount) * canvasSize * 4;
+        for (size_t i = 0; i < canvasSize; ++i, out += 4)
+        {
+            const int index = canvas[i];
+            if (index < colours->ColorCount)
+            {
+                const GifColorType& c = colours->Colors[index];
+                out[0] = c.Blue;
+                out[1] = c.Green;
+                out[2] = c.Red;
+            }
+            else
+            {
+                out[0] = out[1] = out[2] = 0;
+            }
+            out[3] = index == transparent ? 0 : 255;
+        }
+        ++frameCount;
+    }
+
+    if (frameCount == 0 || !AllocatePixels(image, uint32_t(screenWidth), uint32_t(screenHeight), frameCount))
+    {
+        image.Reset();
+        return false;
+    }
+    std::memcpy(image.m_Pixels.get(), frames.data(), frames.size());
+    for (const ControlRecord& record : m_Controls)
+        image.m_Delays.push_back(uint32_t(record[2] | (record[3] << 8)) * 10);
+    return true;
+}
+
+} // namespace ob::misc::imagelib

@@ -1,0 +1,101 @@
+#include "engine/res/CImageDescFactory.h"
+
+#include "engine/res/AssetConstants.h"
+#include "engine/res/CAnimImageAssetDescV3.h"
+#include "engine/res/ResultCodes.h"
+
+namespace ob::res
+{
+
+namespace
+{
+
+const ob::ShortString kTypes[] = {ob::ShortString("Image"), ob::ShortString("Atlas"),
+                                  ob::ShortString("AnimatedImage.3")};
+
+} // namespace
+
+CImageDescFactory::CImageDescFactory() : CResourceFactory(std::begin(kTypes), std::end(kTypes)) {}
+
+CImageDescFactory::~CImageDescFactory()
+{
+    ReleaseAllResources();
+}
+
+uint32_t CImageDescFactory::CollectDependencies(std::vector<ob::ShortString>& names,
+                                                const ob::ShortString& id)
+{
+    const auto* anim = dynamic_cast<const CAnimImageAssetDescV3*>(Find(id));
+    if (anim && !anim->m_Image.Empty())
+        names.push_back(anim->m_Image);
+    return kResOk;
+}
+
+uint32_t CImageDescFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)
+{
+    if (!desc)
+    {
+        if (data)
+            data->Destroy(true);
+        return kResMissingData;
+    }
+    const std::string id(desc->m_Id.View());
+    if (m_Held.count(id))
+    {
+        CXmlAssetDesc::DeleteIfOwned(desc);
+        if (data)
+            data->Destroy(true);
+        return kResDuplicate;
+    }
+    m_Held[id] = Held{desc, data};
+    return kResOk;
+}
+
+bool CImageDescFactory::IsLoaded(const ob::ShortString& id)
+{
+    return m_Held.count(std::string(id.View())) != 0;
+}
+
+CXmlAssetDesc* CImageDescFactory::CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
+                                                  const ob::ShortString& type)
+{
+    if (type == kTypes[0] || type == kTypes[1])
+        return new CImageAssetDesc(type, id, profile);
+    if (type == kTypes[2])
+        return new CAnimImageAssetDescV3(type, id, profile);
+    return nullptr;
+}
+
+void CImageDescFactory::Release(Held& held)
+{
+    if (held.data)
+        held.data->Destroy(true);
+    CXmlAssetDesc::DeleteIfOwned(held.desc);
+    held = Held{};
+}
+
+uint32_t CImageDescFactory::ReleaseResource(const ob::ShortString& id)
+{
+    const auto it = m_Held.find(std::string(id.View()));
+    if (it == m_Held.end())
+        return kResNotFound;
+    Release(it->second);
+    m_Held.erase(it);
+    return kResOk;
+}
+
+uint32_t CImageDescFactory::ReleaseAllResources()
+{
+    for (auto& [id, held] : m_Held)
+        Release(held);
+    m_Held.clear();
+    return kResOk;
+}
+
+const CXmlAssetDesc* CImageDescFactory::Find(const ob::ShortString& id) const
+{
+    const auto it = m_Held.find(std::string(id.View()));
+    return it == m_Held.end() ? nullptr : it->second.desc;
+}
+
+} // namespace ob::res
