@@ -3,14 +3,12 @@
 // buffer and draws them with 8 draws. Both run on the same window and driver (headless with
 // SDL_VIDEODRIVER=offscreen); each has a GL context of its own so neither disturbs the other's
 // state. Measured: the CPU time of submitting a frame; the GPU wait after it is excluded.
-// The baseline speaks GL directly, which is why this program (and only it) includes SDL and GL.
 
 #include "engine/graphics/CD3D9Context.h"
 #include "engine/graphics/CD3D9Device.h"
 #include "os/gl_device.h"
+#include "os/gl_reference_quads.h"
 
-#include <SDL.h>
-#include <GL/glcorearb.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -162,106 +160,18 @@ Engine& TheEngine()
     return engine;
 }
 
-// The baseline: its own context, its own objects, the same vertices in one buffer, 8 draws.
-#define BASELINE_GL(X)                                                                                     \
-    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                           \
-    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                                           \
-    X(PFNGLGENBUFFERSPROC, GenBuffers)                                                                     \
-    X(PFNGLBINDBUFFERPROC, BindBuffer)                                                                     \
-    X(PFNGLBUFFERDATAPROC, BufferData)                                                                     \
-    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                                   \
-    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                           \
-    X(PFNGLCREATESHADERPROC, CreateShader)                                                                 \
-    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                 \
-    X(PFNGLCOMPILESHADERPROC, CompileShader)                                                               \
-    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                                               \
-    X(PFNGLATTACHSHADERPROC, AttachShader)                                                                 \
-    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                                   \
-    X(PFNGLUSEPROGRAMPROC, UseProgram)                                                                     \
-    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                                     \
-    X(PFNGLUNIFORM3FPROC, Uniform3f)                                                                       \
-    X(PFNGLGENTEXTURESPROC, GenTextures)                                                                   \
-    X(PFNGLBINDTEXTUREPROC, BindTexture)                                                                   \
-    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                                     \
-    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                               \
-    X(PFNGLENABLEPROC, Enable)                                                                             \
-    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                                       \
-    X(PFNGLVIEWPORTPROC, Viewport)                                                                         \
-    X(PFNGLCLEARPROC, Clear)                                                                               \
-    X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                     \
-    X(PFNGLFINISHPROC, Finish)
-
+// The baseline: a hand-written GL loop with its own context (os/gl_reference_quads.h).
 struct Baseline
 {
-#define BASELINE_MEMBER(type, name) type name = nullptr;
-    BASELINE_GL(BASELINE_MEMBER)
-#undef BASELINE_MEMBER
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    GLuint textures[kTextures] = {};
-    GLuint buffer = 0;
-    bool ok = false;
+    std::unique_ptr<os::GlReferenceQuads> gl = os::CreateGlReferenceQuads(kWidth, kHeight);
+    std::vector<uint32_t> runs = std::vector<uint32_t>(kTextures, kQuadsPerTexture * 6);
 
     Baseline()
     {
-        window = SDL_CreateWindow("", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window == nullptr)
-            return;
-        context = SDL_GL_CreateContext(window);
-        if (context == nullptr)
-            return;
-        bool loaded = true;
-#define BASELINE_LOAD(type, name)                                                                          \
-    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));                                     \
-    loaded = loaded && name != nullptr;
-        BASELINE_GL(BASELINE_LOAD)
-#undef BASELINE_LOAD
-        if (!loaded)
-            return;
-        const char* vs = "#version 330 core\n"
-                         "layout(location=0) in vec4 p; layout(location=1) in vec4 c; layout(location=2) in vec2 t;\n"
-                         "uniform vec3 target; out vec4 vc; out vec2 vt;\n"
-                         "void main() { gl_Position = vec4((p.x + 0.5) * target.x - 1.0,"
-                         " ((p.y + 0.5) * target.y - 1.0) * target.z, 0.0, 1.0); vc = c; vt = t; }\n";
-        const char* fs = "#version 330 core\n in vec4 vc; in vec2 vt; uniform sampler2D s; out vec4 o;\n"
-                         "void main() { o = vc * texture(s, vt); }\n";
-        const GLuint program = CreateProgram();
-        for (auto [kind, text] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}})
-        {
-            const GLuint shader = CreateShader(kind);
-            ShaderSource(shader, 1, &text, nullptr);
-            CompileShader(shader);
-            AttachShader(program, shader);
-        }
-        LinkProgram(program);
-        UseProgram(program);
-        Uniform3f(GetUniformLocation(program, "target"), 2.0f / kWidth, 2.0f / kHeight, -1.0f);
-        GLuint vao = 0;
-        GenVertexArrays(1, &vao);
-        BindVertexArray(vao);
-        GenBuffers(1, &buffer);
-        BindBuffer(GL_ARRAY_BUFFER, buffer);
-        VertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 32, nullptr);
-        VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 32, reinterpret_cast<void*>(16));
-        VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
-        for (GLuint i = 0; i < 3; ++i)
-            EnableVertexAttribArray(i);
-        GenTextures(kTextures, textures);
-        for (int t = 0; t < kTextures; ++t)
-        {
-            const std::vector<uint8_t> pixels = TexturePixels(t);
-            BindTexture(GL_TEXTURE_2D, textures[t]);
-            TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-            TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 32, 32, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
-        }
-        Enable(GL_BLEND);
-        BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE);
-        Viewport(0, 0, kWidth, kHeight);
-        SDL_GL_SetSwapInterval(0);
-        ok = true;
+        if (gl)
+            for (int t = 0; t < kTextures; ++t)
+                gl->AddTexture(32, 32, TexturePixels(t).data());
     }
-    void MakeCurrent() { SDL_GL_MakeCurrent(window, context); }
 };
 
 Baseline& TheBaseline()
@@ -314,30 +224,22 @@ void BM_DeviceQuads(benchmark::State& state)
 
 void BM_HandWrittenGl(benchmark::State& state)
 {
-    Baseline& gl = TheBaseline();
-    if (!gl.ok)
+    Baseline& baseline = TheBaseline();
+    if (!baseline.gl)
     {
         state.SkipWithError("no GL context");
         return;
     }
-    gl.MakeCurrent();
+    baseline.gl->MakeCurrent();
     const std::vector<os::RenderVertex>& vertices = FrameVertices();
     double total = 0;
     int64_t frames = 0;
     for (auto _ : state)
     {
         const auto start = Clock::now();
-        gl.Clear(GL_COLOR_BUFFER_BIT);
-        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(os::RenderVertex)),
-                      vertices.data(), GL_STREAM_DRAW);
-        for (int t = 0; t < kTextures; ++t)
-        {
-            gl.BindTexture(GL_TEXTURE_2D, gl.textures[t]);
-            gl.DrawArrays(GL_TRIANGLES, t * kQuadsPerTexture * 6, kQuadsPerTexture * 6);
-        }
+        baseline.gl->DrawFrame(vertices.data(), static_cast<uint32_t>(vertices.size()), baseline.runs);
         const auto end = Clock::now();
-        gl.Finish();
-        SDL_GL_SwapWindow(gl.window);
+        baseline.gl->FinishFrame();
         const double seconds = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(seconds);
         total += seconds;
@@ -353,8 +255,6 @@ BENCHMARK(BM_HandWrittenGl)->UseManualTime()->Unit(benchmark::kMicrosecond)->Min
 
 int main(int argc, char** argv)
 {
-    if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("DISPLAY") == nullptr)
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -411,8 +411,9 @@ void CSurface::ReadPixels()
         return;
     }
     const uint32_t texelBytes = levelWidth != 0 ? static_cast<uint32_t>(rect.pitch) / levelWidth : 0;
-    // Exact for 32-bit textures; narrower ones fill part of each row, as they always did.
-    if (texelBytes == 1 || texelBytes == 2 || texelBytes == 4)
+    // Only 32-bit textures are read back: a narrower or block-compressed level has fewer bytes than
+    // height rows of width words.
+    if (texelBytes == 4 && !os::IsCompressed(GetSurfaceFormat(m_Format).m_DeviceFormat))
     {
         const uint32_t words = m_Width / (4 / texelBytes);
         const auto* source = static_cast<const uint8_t*>(rect.bits);

@@ -531,6 +531,49 @@ bool CAnimImageAssetDescV3::LoadAnimationData(const ob::fs::FileBuffer* data)
     return ok;
 }
 
+bool CAnimImageStoredRecord::IsOldType(const ob::ShortString& type)
+{
+    return type == "AnimatedImage.2" || type == "AnimatedImage";
+}
+
+void CAnimImageStoredRecord::GetRecordSize(uint32_t& size) const
+{
+    size = m_Type == "AnimatedImage.2" ? AnimImageRecord::kV2Size : AnimImageRecord::kV1Size;
+}
+
+bool CAnimImageStoredRecord::ReadRecord(const uint8_t* record, size_t available)
+{
+    if (!CImageAssetDesc::ReadRecord(record, available))
+        return false;
+    uint32_t size = 0;
+    GetRecordSize(size);
+    m_Record.assign(record, record + size);
+    return true;
+}
+
+void CAnimImageStoredRecord::WriteRecord(std::vector<uint8_t>& out) const
+{
+    uint32_t size = 0;
+    GetRecordSize(size);
+    if (m_Record.size() != size)
+    {
+        CImageAssetDesc::WriteRecord(out);
+        return;
+    }
+    // The stored bytes under the base fields as they are now (the packager sets m_Package).
+    std::vector<uint8_t> base;
+    CXmlAssetDesc::WriteRecord(base);
+    out = m_Record;
+    std::memcpy(out.data(), base.data(), pkg::DescriptionRecord::kSize);
+}
+
+std::unique_ptr<CAnimImageAssetDescV3> CAnimImageStoredRecord::Convert() const
+{
+    if (m_Type == "AnimatedImage.2")
+        return CAnimImageAssetDescV3::ConvertFromV2(m_Record.data(), m_Record.size());
+    return CAnimImageAssetDescV3::ConvertFromV1(m_Record.data(), m_Record.size());
+}
+
 static_assert(AnimImageRecord::kImage == ImageRecord::kSize, "the animation follows the image record");
 static_assert(AnimImageRecord::kParts == AnimImageRecord::kImage + pkg::StringImage::kSize, "parts block");
 static_assert(AnimImageRecord::kSequence == AnimImageRecord::kParts + CXmlAnimPartsV2::Offsets::kSize,

@@ -184,4 +184,24 @@ public:
     uint32_t m_PartsHaveSize = 0;
 };
 
+// A stored record of one of the older animated types ("AnimatedImage.2", "AnimatedImage"), kept as
+// it is until it is converted. It writes back the same bytes under its current base fields (old
+// packages for tests and tools).
+class CAnimImageStoredRecord : public CImageAssetDesc
+{
+public:
+    using CImageAssetDesc::CImageAssetDesc;
+
+    static bool IsOldType(const ob::ShortString& type);
+
+    // 4,684 bytes for "AnimatedImage.2", 4,172 for "AnimatedImage".
+    void GetRecordSize(uint32_t& size) const override;
+    bool ReadRecord(const uint8_t* record, size_t available) override;
+    void WriteRecord(std::vector<uint8_t>& out) const override;
+    // The current form, or null when no record was read.
+    std::unique_ptr<CAnimImageAssetDescV3> Convert() const;
+
+    std::vector<uint8_t> m_Record;
+};
+
 } // namespace ob::res

@@ -11,7 +11,8 @@ namespace
 {
 
 const ob::ShortString kTypes[] = {ob::ShortString("Image"), ob::ShortString("Atlas"),
-                                  ob::ShortString("AnimatedImage.3")};
+                                  ob::ShortString("AnimatedImage.3"), ob::ShortString("AnimatedImage.2"),
+                                  ob::ShortString("AnimatedImage")};
 
 } // namespace
 
@@ -47,7 +48,20 @@ uint32_t CImageDescFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)
             data->Destroy(true);
         return kResDuplicate;
     }
-    m_Held[id] = Held{desc, data};
+    if (auto* old = dynamic_cast<CAnimImageStoredRecord*>(desc))
+    {
+        std::unique_ptr<CAnimImageAssetDescV3> current = old->Convert();
+        CXmlAssetDesc::DeleteIfOwned(desc);
+        if (!current)
+        {
+            if (data)
+                data->Destroy(true);
+            return kResBadData;
+        }
+        m_Held[id] = Held{current.release(), data, true};
+        return kResOk;
+    }
+    m_Held[id] = Held{desc, data, false};
     return kResOk;
 }
 
@@ -63,6 +77,8 @@ CXmlAssetDesc* CImageDescFactory::CreateAssetDesc(const ob::ShortString& id, con
         return new CImageAssetDesc(type, id, profile);
     if (type == kTypes[2])
         return new CAnimImageAssetDescV3(type, id, profile);
+    if (CAnimImageStoredRecord::IsOldType(type))
+        return new CAnimImageStoredRecord(type, id, profile);
     return nullptr;
 }
 
@@ -70,7 +86,10 @@ void CImageDescFactory::Release(Held& held)
 {
     if (held.data)
         held.data->Destroy(true);
-    CXmlAssetDesc::DeleteIfOwned(held.desc);
+    if (held.converted)
+        delete held.desc;
+    else
+        CXmlAssetDesc::DeleteIfOwned(held.desc);
     held = Held{};
 }
 

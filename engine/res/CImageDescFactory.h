@@ -1,7 +1,9 @@
 #pragma once
 // The description side of the image types: creates CImageAssetDesc for "Image" and "Atlas" and
 // CAnimImageAssetDescV3 for "AnimatedImage.3", so that the packager can pack them, and keeps the
-// assets it is handed by id. The graphics factory, which builds textures on these descriptions,
+// assets it is handed by id. Records of the older animated types ("AnimatedImage.2",
+// "AnimatedImage") are converted to the current form when they arrive; the factory owns the
+// converted description. The graphics factory, which builds textures on these descriptions,
 // registers the same names and takes its place where it exists.
 
 #include "engine/res/CAssetData.h"
@@ -35,6 +37,7 @@ private:
     {
         CXmlAssetDesc* desc = nullptr;
         CAssetData* data = nullptr;
+        bool converted = false; // desc is ours, made from an older record
     };
     static void Release(Held& held);
 

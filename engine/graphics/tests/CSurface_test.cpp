@@ -258,6 +258,45 @@ TEST_F(Surface, ReadPixelsNeedsTheCopyFirst)
     EXPECT_FALSE(s.m_Pixels);
 }
 
+TEST_F(Surface, OnlyThirtyTwoBitTexturesAreReadBack)
+{
+    for (uint32_t format : {5u, 11u, 16u})
+    {
+        CSurface s(8, 8, 0);
+        s.m_Format = format;
+        ASSERT_EQ(s.CreateTexture(), 0u);
+        ASSERT_TRUE(s.AllocatePixelCopy());
+        s.m_Pixels[0] = 0x12345678;
+        s.ReadPixels();
+        EXPECT_EQ(s.m_Pixels[0], 0x12345678u) << format;
+    }
+}
+
+TEST_F(Surface, LoadingGuardStopsReentrantLoads)
+{
+    // A loader that asks for the texture again while loading, as a decoder uploading would.
+    class Reentrant : public FakeHost
+    {
+    public:
+        uint32_t LoadSurfaceData(CSurface* surface) override
+        {
+            ++m_Loads;
+            m_Inner = surface->GetTexture();
+            return surface->CreateTexture();
+        }
+        os::TextureHandle m_Inner = 99;
+    } host;
+    CSurface::SetHost(&host);
+    CSurface s(4, 4, 0);
+    EXPECT_NE(s.GetTexture(), 0u);
+    EXPECT_EQ(host.m_Loads, 1);
+    EXPECT_EQ(host.m_Inner, 0u);
+    EXPECT_EQ(s.m_Loading, 0);
+    EXPECT_EQ(CSurface::Newest(), &s);
+    s.ReleaseTexture();
+    CSurface::SetHost(&m_Host);
+}
+
 TEST_F(Surface, HugeCopyIsRefused)
 {
     CSurface s(0x8000, 0x8000, 0);

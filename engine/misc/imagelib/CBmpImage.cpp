@@ -119,7 +119,7 @@ bool CBmpImage::ReadFromBuffer(const uint8_t* data, uint32_t size)
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return Refuse();
     // Surfaces are 16-bit: larger bitmaps are refused before anything is allocated.
-    if (width < 1 || height < 1 || uint32_t(width) > kMaxImageSide || uint32_t(height) > kMaxImageSide)
+    if (width < 1 || height < 1 || !WithinImageLimits(uint32_t(width), uint32_t(height)))
         return Refuse();
 
     SetDepth(bits);

@@ -72,8 +72,8 @@ bool CGifDecoder::Decode(const fs::FileBuffer& block, DecodedImage& image)
         return false;
     const int screenWidth = gif->SWidth;
     const int screenHeight = gif->SHeight;
-    if (screenWidth <= 0 || screenHeight <= 0 || uint32_t(screenWidth) > kMaxImageSide ||
-        uint32_t(screenHeight) > kMaxImageSide)
+    if (screenWidth <= 0 || screenHeight <= 0 ||
+        !WithinImageLimits(uint32_t(screenWidth), uint32_t(screenHeight)))
         return false;
     const size_t canvasSize = size_t(screenWidth) * size_t(screenHeight);
     std::vector<GifByteType> canvas;
@@ -155,6 +155,8 @@ bool CGifDecoder::Decode(const fs::FileBuffer& block, DecodedImage& image)
         int transparent = -1;
         if (!m_Controls.empty() && (m_Controls.back()[1] & 1))
             transparent = m_Controls.back()[4];
+        if (!WithinImageLimits(uint32_t(screenWidth), uint32_t(screenHeight), frameCount + 1))
+            return false;
         try
         {
             frames.resize(frames.size() + canvasSize * 4);

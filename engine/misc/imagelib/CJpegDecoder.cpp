@@ -116,9 +116,11 @@ public:
     bool m_Created = false;
 };
 
+// CMYK and YCCK, and pictures beyond the limits (checked before the library allocates for them).
 bool Refused(const jpeg_decompress_struct& info)
 {
-    return info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    return info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK ||
+           !WithinImageLimits(info.image_width, info.image_height);
 }
 
 } // namespace

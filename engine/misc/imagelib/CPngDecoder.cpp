@@ -107,7 +107,7 @@ bool CPngDecoder::Decode(const fs::FileBuffer& block, DecodedImage& image)
     const int channels = png_get_channels(png, info);
     if (depth * channels > 32)
         return false;
-    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide)
+    if (!WithinImageLimits(width, height))
         return false;
 
     png_set_expand(png);

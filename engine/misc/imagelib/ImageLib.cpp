@@ -157,11 +157,9 @@ bool ExtensionIs(const WString& extension, const char* lower)
 bool AllocatePixels(DecodedImage& image, uint32_t width, uint32_t height, uint32_t frames)
 {
     image.m_Pixels.reset();
-    if (width == 0 || height == 0 || frames == 0 || width > kMaxImageSide || height > kMaxImageSide)
+    if (!WithinImageLimits(width, height, frames))
         return false;
     const uint64_t bytes = uint64_t(width) * height * 4 * frames;
-    if (bytes > SIZE_MAX)
-        return false;
     image.m_Pixels.reset(static_cast<uint8_t*>(std::malloc(static_cast<size_t>(bytes))));
     if (!image.m_Pixels)
         return false;

@@ -4,7 +4,9 @@
 //
 // Every decoded frame is width x height pixels of 4 bytes in the order blue, green, red, alpha,
 // rows from top to bottom; frame k starts at pixel k x width x height. Images wider or taller than
-// 65,535 pixels are refused (surfaces are 16-bit) before anything is allocated.
+// 65,535 pixels are refused (surfaces are 16-bit) before anything is allocated, and so are decodes
+// of more than 2^28 pixels in all frames together (1 GiB of pixels; no texture is that large), so a
+// small file that declares a huge picture cannot exhaust the memory.
 //
 // A data block is a loaded file (ob::fs::FileBuffer); the signature test takes a block only when
 // its pointer, size and kind are all non-zero. Main thread only.
@@ -21,6 +23,15 @@ namespace ob::misc::imagelib
 {
 
 constexpr uint32_t kMaxImageSide = 65535;
+constexpr uint64_t kMaxImagePixels = uint64_t(1) << 28;
+
+// Whether frames x width x height pixels may be decoded: no side 0 or above the limit, and not more
+// than kMaxImagePixels in all.
+inline bool WithinImageLimits(uint64_t width, uint64_t height, uint64_t frames = 1)
+{
+    return width && height && frames && width <= kMaxImageSide && height <= kMaxImageSide &&
+           width * height * frames <= kMaxImagePixels;
+}
 
 struct FreeDeleter
 {

@@ -1,9 +1,11 @@
 #include "engine/res/CAnimImageAssetDescV3.h"
 #include "engine/res/CImageAssetDesc.h"
 #include "engine/res/CImageDescFactory.h"
+#include "engine/res/CPackage.h"
 #include "engine/res/CResourceManager.h"
 #include "engine/res/PackageFormat.h"
 #include "engine/res/ResultCodes.h"
+#include "os/file.h"
 #include "testing/ByteBuilder.h"
 #include "testing/LogCapture.h"
 #include "testing/TempDir.h"
@@ -470,6 +472,59 @@ TEST_F(ImageDescTest, ImagesPackThroughThePackager)
     EXPECT_EQ(blocks[0].size, 16u);
     EXPECT_EQ(factory.CreateAssetDesc(ob::ShortString("x"), ob::ShortString("p"), ob::ShortString("Sound")),
               nullptr);
+}
+
+TEST_F(ImageDescTest, PackagesHandCurrentAndConvertedDescriptionsToTheFactory)
+{
+    CResourceManager manager;
+    CImageDescFactory factory;
+    ob::tools::PackageBuilder builder("anims", {"low"});
+    std::string error;
+
+    auto current = FromXml<CAnimImageAssetDescV3>("AnimatedImage.3", kAnimXml);
+    current->ReleaseProfile();
+    current->m_Id.Assign("walk");
+    ASSERT_TRUE(builder.AddAsset(*current, {}, error)) << error;
+    CAnimImageStoredRecord v1(ob::ShortString("AnimatedImage"), ob::ShortString("old"),
+                              ob::ShortString("low"));
+    v1.ReleaseProfile();
+    v1.m_Record = V1Record(true, 100);
+    ASSERT_TRUE(builder.AddAsset(v1, {}, error)) << error;
+    CAnimImageStoredRecord v2(ob::ShortString("AnimatedImage.2"), ob::ShortString("older"),
+                              ob::ShortString("low"));
+    v2.ReleaseProfile();
+    std::vector<uint8_t> record;
+    current->WriteRecord(record);
+    CImageAssetDesc head(*current);
+    head.m_Type.Assign("AnimatedImage.2");
+    head.m_Id.Assign("older");
+    head.WriteRecord(v2.m_Record);
+    v2.m_Record.insert(v2.m_Record.end(), record.begin() + 648, record.begin() + 4780);
+    ASSERT_TRUE(builder.AddAsset(v2, {}, error)) << error;
+    const std::string path = m_Dir / "anims.pkg";
+    ASSERT_TRUE(builder.WriteFile(path, error)) << error;
+
+    CPackage package(ob::ShortString("profile1"));
+    ASSERT_EQ(package.Open(ob::fs::CPath::FromUtf8(path)), kResOk);
+    ASSERT_EQ(package.Load(false), kResOk);
+    const auto* walk = dynamic_cast<const CAnimImageAssetDescV3*>(factory.Find(ob::ShortString("walk")));
+    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(walk->m_Parts.m_Count, 2u);
+    const auto* old = dynamic_cast<const CAnimImageAssetDescV3*>(factory.Find(ob::ShortString("old")));
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->m_Parts.m_Count, 64u);
+    EXPECT_EQ(old->m_Package, "anims");
+    EXPECT_EQ(old->m_Owned, 1u);
+    const auto* older = dynamic_cast<const CAnimImageAssetDescV3*>(factory.Find(ob::ShortString("older")));
+    ASSERT_NE(older, nullptr);
+    EXPECT_EQ(older->m_Sequence.m_Items[1].m_Delay, 60);
+    std::vector<ob::ShortString> names;
+    factory.CollectDependencies(names, ob::ShortString("walk"));
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], "sheet");
+    EXPECT_EQ(package.Unload(true, false), kResOk);
+    EXPECT_FALSE(factory.IsLoaded(ob::ShortString("old")));
+    EXPECT_EQ(m_Log.Count("Error using CXmlAssetDesc"), 0u);
 }
 
 } // namespace

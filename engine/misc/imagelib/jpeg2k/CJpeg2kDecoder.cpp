@@ -7,6 +7,7 @@
 
 #include <openjpeg.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -198,12 +199,13 @@ void ColorSyccToRgb(opj_image* image)
         for (uint32_t x = 0; x < w; ++x)
         {
             const size_t i = size_t(y) * w + x;
-            const int32_t Y = c[0].data[i];
-            const int32_t cb = SampleAt(c[1], x, y) - offset;
-            const int32_t cr = SampleAt(c[2], x, y) - offset;
-            r[i] = clamp(double(Y) + double(int32_t(1.402 * cr)));
-            g[i] = clamp(double(Y) - double(int32_t(0.344 * cb + 0.714 * cr)));
-            b[i] = clamp(double(Y) + double(int32_t(1.772 * cb)));
+            // In double throughout: corrupt samples must not overflow an integer conversion.
+            const double Y = c[0].data[i];
+            const double cb = double(SampleAt(c[1], x, y)) - offset;
+            const double cr = double(SampleAt(c[2], x, y)) - offset;
+            r[i] = clamp(Y + std::trunc(1.402 * cr));
+            g[i] = clamp(Y - std::trunc(0.344 * cb + 0.714 * cr));
+            b[i] = clamp(Y + std::trunc(1.772 * cb));
         }
     OPJ_INT32* planes[3] = {r, g, b};
     for (int k = 0; k < 3; ++k)
@@ -295,7 +297,7 @@ bool CJpeg2kDecoder::Run(const fs::FileBuffer& block, DecodedImage* out, uint32_
     if (!out)
         return true;
 
-    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide)
+    if (!WithinImageLimits(width, height))
         return false;
     if (!opj_set_decode_area(read.m_Codec, image, 0, 0, 0, 0))
     {

@@ -133,14 +133,15 @@ TEST(Bmp, TruncatedPixelsStayWhite)
 TEST(Bmp, RefusedFilesLeaveOneByOneAtDepthOne)
 {
     const BmpHeader refused[] = {
-        {1, -1, 24, 0, 54},    // top-down
-        {1, 1, 8, 1, 54},      // RLE8
-        {1, 1, 4, 2, 54},      // RLE4
-        {1, 1, 24, 4, 54},     // compression above 3
-        {1, 1, 32, 3, 54},     // bit fields not at 16
-        {1, 1, 12, 0, 54},     // depth
-        {0, 1, 24, 0, 54},     // width
-        {70000, 1, 24, 0, 54}, // wider than a surface
+        {1, -1, 24, 0, 54},       // top-down
+        {1, 1, 8, 1, 54},         // RLE8
+        {1, 1, 4, 2, 54},         // RLE4
+        {1, 1, 24, 4, 54},        // compression above 3
+        {1, 1, 32, 3, 54},        // bit fields not at 16
+        {1, 1, 12, 0, 54},        // depth
+        {0, 1, 24, 0, 54},        // width
+        {70000, 1, 24, 0, 54},    // wider than a surface
+        {20000, 20000, 1, 0, 54}, // more pixels than any texture (a memory bomb of a few bytes)
     };
     for (const BmpHeader& h : refused)
     {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace
 {
@@ -331,13 +333,87 @@ TEST_F(ImageLibTest, GifBadInputFailsWithoutPixels)
     noTable.Frame(0, 0, 2, 1, {1, 1});
     Bytes truncated = TinyGif();
     truncated.resize(truncated.size() - 6);
-    const Bytes inputs[] = {outside.Finish(), noTable.Finish(), truncated};
+    GifBuilder huge(20000, 20000, 0, kPalette);
+    huge.Frame(0, 0, 1, 1, {1});
+    const Bytes inputs[] = {outside.Finish(), noTable.Finish(), truncated, huge.Finish()};
     for (const Bytes& bytes : inputs)
     {
         DecodedImage image;
         EXPECT_FALSE(DecodeImage(CPath(u"a.gif"), image, Block(bytes)));
         EXPECT_FALSE(image.m_Pixels);
         EXPECT_EQ(image.m_FrameCount, 0u);
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// Every cut and a run of flipped bytes of each format's fixture decodes or fails cleanly (the
+// sanitizers watch for reads past the data); a failure leaves no pixels.
+TEST_F(ImageLibTest, CutAndDamagedFilesNeverReadPastTheirData)
+{
+    PngSpec png;
+    png.width = 3;
+    png.height = 3;
+    png.samples.assign(36, 0x55);
+    Bytes rgb(8 * 8 * 3, 0x80);
+    GifBuilder gif(4, 4, 0, kPalette);
+    gif.Control(1, 3, 2).Frame(0, 0, 4, 4, Bytes(16, 1), true);
+    J2kComponent gray;
+    gray.samples.assign(16, 9);
+    const Bytes bmp = []
+    {
+        Bytes b = {'B', 'M'};
+        b.resize(54, 0);
+        b[10] = 54 + 8;
+        b[14] = 40;
+        b[18] = 4;
+        b[22] = 4;
+        b[26] = 1;
+        b[28] = 1;
+        b.resize(54 + 8 + 16, 0xA5);
+        return b;
+    }();
+    struct Case
+    {
+        const char16_t* name;
+        Bytes bytes;
+    };
+    const Case cases[] = {{u"a.png", MakePng(png)},
+                          {u"a.jpg", MakeJpeg(8, 8, 3, rgb)},
+                          {u"a.gif", gif.Finish()},
+                          {u"a.bmp", bmp},
+                          {u"a.j2k", MakeJ2k(4, 4, {gray}, false)},
+                          {u"a.jp2", MakeJ2k(4, 4, {gray}, true)}};
+    for (const Case& c : cases)
+    {
+        for (size_t cut = 1; cut < c.bytes.size(); cut += 5)
+        {
+            // A copy of exactly the cut length, so that the sanitizer sees any read past it.
+            std::unique_ptr<uint8_t[]> data(new uint8_t[cut]);
+            std::memcpy(data.get(), c.bytes.data(), cut);
+            const ob::fs::FileBuffer block{data.get(), uint32_t(cut), ob::fs::kFileBufferHeapArray};
+            DecodedImage image;
+            if (!DecodeImage(CPath(c.name), image, block))
+            {
+                EXPECT_FALSE(image.m_Pixels);
+            }
+            uint32_t w = 0, h = 0;
+            GetImageInfo(CPath(c.name), w, h, block);
+        }
+        for (size_t at = 0; at < c.bytes.size(); at += 3)
+        {
+            Bytes damaged = c.bytes;
+            for (size_t i = at; i < damaged.size() && i < at + 4; ++i)
+                damaged[i] ^= 0xFF;
+            DecodedImage image;
+            if (!DecodeImage(CPath(c.name), image, Block(damaged)))
+            {
+                EXPECT_FALSE(image.m_Pixels);
+            }
+        }
     }
 }
 

@@ -145,6 +145,39 @@ TEST_F(Jpeg2k, SyccLayoutsByHand)
     EXPECT_EQ(image->comps[2].data[2], Clamp(70 + int32_t(1.772 * 127)));
     EXPECT_EQ(image->comps[1].data[2], Clamp(70 - int32_t(0.344 * 127 + 0.714 * -128)));
     opj_image_destroy(image);
+
+    // 4:4:4 converts sample by sample; a layout outside the three stays sYCC.
+    for (uint32_t chromaDy : {1u, 3u})
+    {
+        opj_image_cmptparm_t full[3] = {};
+        for (auto& p : full)
+        {
+            p.dx = 1;
+            p.dy = 1;
+            p.w = 2;
+            p.h = 1;
+            p.prec = 8;
+        }
+        full[2].dy = chromaDy;
+        opj_image_t* img = opj_image_create(3, full, OPJ_CLRSPC_SYCC);
+        const int32_t y2[2] = {100, 100}, u2[2] = {28, 128}, v2[2] = {128, 228};
+        std::memcpy(img->comps[0].data, y2, sizeof y2);
+        std::memcpy(img->comps[1].data, u2, sizeof u2);
+        std::memcpy(img->comps[2].data, v2, sizeof v2);
+        ColorSyccToRgb(img);
+        if (chromaDy == 1)
+        {
+            EXPECT_EQ(img->color_space, OPJ_CLRSPC_SRGB);
+            EXPECT_EQ(img->comps[2].data[0], Clamp(100 + int32_t(1.772 * -100)));
+            EXPECT_EQ(img->comps[0].data[1], Clamp(100 + int32_t(1.402 * 100)));
+        }
+        else
+        {
+            EXPECT_EQ(img->color_space, OPJ_CLRSPC_SYCC);
+            EXPECT_EQ(img->comps[0].data[0], 100);
+        }
+        opj_image_destroy(img);
+    }
 }
 
 } // namespace

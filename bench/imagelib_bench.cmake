@@ -1,0 +1,1 @@
+ob_bench(imagelib_bench LINKS ob_imagelib PNG::PNG JPEG::JPEG)
