@@ -114,9 +114,17 @@ CGraphicsFactory::~CGraphicsFactory()
 {
     ReleaseAllResources();
     Update();
+    // A made surface that an image resource still shows is left to that resource, which destroys
+    // it itself once the factory is gone.
     for (CSurface* surface : m_MadeSurfaces)
-        surface->Destroy();
+        if (surface->m_References == 0)
+        {
+            m_SurfaceDescs.erase(surface);
+            surface->Destroy();
+        }
     m_MadeSurfaces.clear();
+    for (auto& [surface, desc] : m_SurfaceDescs)
+        desc.release(); // still shown by its surface: leaked rather than left dangling
     m_SurfaceDescs.clear();
     CAnimImageAssetDescV3::SetImageLookup(nullptr);
     ob::graphics::CImage::SetImageSource(nullptr);
