@@ -273,6 +273,10 @@ TEST_F(GraphicsFactory, PackagingCompletesImageDescriptions)
         EXPECT_EQ(image->m_InternalFormat, 1) << c.type;
         EXPECT_EQ(image->m_Finished, 1u) << c.type;
     }
+    // The older animated layouts are read from packages, never written from XML.
+    std::unique_ptr<CXmlAssetDesc> old(
+        m_Factory.CreateAssetDesc(ob::ShortString("o"), ob::ShortString(), kTypeAnimatedImage2));
+    EXPECT_EQ(m_Factory.PrepareDataForPackaginge(old.get(), nullptr, true), kResNotFound);
     CCommonAssetDesc file(kTypeFile, ob::ShortString("f"), ob::ShortString());
     EXPECT_EQ(m_Factory.PrepareDataForPackaginge(&file, nullptr, true), kResNotFound);
 }
