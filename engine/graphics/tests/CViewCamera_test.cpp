@@ -26,9 +26,9 @@ protected:
     CTimeSystem m_Time{m_Clock};
 };
 
-using Pid = ManualTime;
+using PidController = ManualTime;
 
-TEST_F(Pid, StepTable)
+TEST_F(PidController, StepTable)
 {
     struct Case
     {
@@ -65,7 +65,7 @@ TEST_F(Pid, StepTable)
     }
 }
 
-TEST_F(Pid, IntegralStaysUnclampedAndLastTimeAdvancesPastTheClamp)
+TEST_F(PidController, IntegralStaysUnclampedAndLastTimeAdvancesPastTheClamp)
 {
     CPid<float> pid({0, 1, 0, 0, -1, 1, 10}, 1, 0, m_Time);
     pid.GetTimer()->m_Elapsed = 100; // dt limited to 10: integral 10, output clamped to 1
@@ -79,7 +79,7 @@ TEST_F(Pid, IntegralStaysUnclampedAndLastTimeAdvancesPastTheClamp)
     EXPECT_FLOAT_EQ(pid.GetOutput(), -1);
 }
 
-TEST_F(Pid, CopyHasItsOwnTimer)
+TEST_F(PidController, CopyHasItsOwnTimer)
 {
     CPid<float> a({1, 0, 0, 0, 0, 0, 0}, 5, 0, m_Time);
     Advance(30);
@@ -90,14 +90,14 @@ TEST_F(Pid, CopyHasItsOwnTimer)
     EXPECT_NE(b.GetTimer()->m_Elapsed, a.GetTimer()->m_Elapsed);
 }
 
-class Camera : public ManualTime
+class ViewCamera : public ManualTime
 {
 protected:
-    Camera() { m_Camera.SetTimeSystem(&m_Time); }
+    ViewCamera() { m_Camera.SetTimeSystem(&m_Time); }
     CViewCamera m_Camera;
 };
 
-TEST_F(Camera, DefaultsFitAtUnitZoomInEveryMode)
+TEST_F(ViewCamera, DefaultsFitAtUnitZoomInEveryMode)
 {
     for (int mode = 0; mode < 3; ++mode)
     {
@@ -116,7 +116,7 @@ TEST_F(Camera, DefaultsFitAtUnitZoomInEveryMode)
     }
 }
 
-TEST_F(Camera, FitModesOnWideContent)
+TEST_F(ViewCamera, FitModesOnWideContent)
 {
     m_Camera.m_ContentSize = {2048, 768};
     m_Camera.m_MinZoom = {0.25f, 0.25f};
@@ -133,7 +133,7 @@ TEST_F(Camera, FitModesOnWideContent)
     EXPECT_FLOAT_EQ(m_Camera.m_Position.value.y, 384);
 }
 
-TEST_F(Camera, PanAndZoomOnlyInFreeModeAndUnlocked)
+TEST_F(ViewCamera, PanAndZoomOnlyInFreeModeAndUnlocked)
 {
     m_Camera.m_MaxZoom = {4, 4};
     m_Camera.m_ContentSize = {4096, 4096};
@@ -156,7 +156,7 @@ TEST_F(Camera, PanAndZoomOnlyInFreeModeAndUnlocked)
     }
 }
 
-TEST_F(Camera, ZoomAtKeepsThePointUnderTheCursor)
+TEST_F(ViewCamera, ZoomAtKeepsThePointUnderTheCursor)
 {
     m_Camera.m_FitMode = 2;
     m_Camera.m_MaxZoom = {4, 4};
@@ -176,7 +176,7 @@ TEST_F(Camera, ZoomAtKeepsThePointUnderTheCursor)
     EXPECT_FLOAT_EQ(c.y, 0);
 }
 
-TEST_F(Camera, PanSticksAtTheLeftBound)
+TEST_F(ViewCamera, PanSticksAtTheLeftBound)
 {
     m_Camera.m_FitMode = 2;
     m_Camera.m_ContentSize = {2048, 768};
@@ -187,7 +187,7 @@ TEST_F(Camera, PanSticksAtTheLeftBound)
     EXPECT_FLOAT_EQ(m_Camera.m_Position.value.x, 2048 - 512);
 }
 
-TEST_F(Camera, ClampZoomSwapsBoundsAndGuardsEmptyContent)
+TEST_F(ViewCamera, ClampZoomSwapsBoundsAndGuardsEmptyContent)
 {
     m_Camera.m_ContentSize = {2048, 768};
     m_Camera.m_MinZoom = {0.1f, 0.1f};
@@ -211,7 +211,7 @@ TEST_F(Camera, ClampZoomSwapsBoundsAndGuardsEmptyContent)
     EXPECT_FALSE(m_Camera.ClampPosition(p, false));
 }
 
-TEST_F(Camera, StraightGlideWithinToleranceStartsNothing)
+TEST_F(ViewCamera, StraightGlideWithinToleranceStartsNothing)
 {
     m_Camera.m_Position.straight = true;
     m_Camera.m_Position.SetTarget({513, 384}); // 1 < tolerance 2
@@ -222,7 +222,7 @@ TEST_F(Camera, StraightGlideWithinToleranceStartsNothing)
     EXPECT_FLOAT_EQ(m_Camera.m_Position.GetTarget().x, 612);
 }
 
-TEST_F(Camera, StraightGlideArrives)
+TEST_F(ViewCamera, StraightGlideArrives)
 {
     m_Camera.m_BoundsEnabled = false;
     m_Camera.m_Position.straight = true;
@@ -237,7 +237,7 @@ TEST_F(Camera, StraightGlideArrives)
     EXPECT_NEAR(m_Camera.m_Position.value.y, 784, 1e-3);
 }
 
-TEST_F(Camera, GlidePastTheBoundsIsClampedAndStoppedObserverOnce)
+TEST_F(ViewCamera, GlidePastTheBoundsIsClampedAndStoppedObserverOnce)
 {
     m_Camera.m_FitMode = 2;
     m_Camera.m_ContentSize = {2048, 768};
@@ -263,7 +263,7 @@ TEST_F(Camera, GlidePastTheBoundsIsClampedAndStoppedObserverOnce)
     EXPECT_TRUE(m_Camera.m_Changed);
 }
 
-TEST_F(Camera, ObserverOnceIsCleared)
+TEST_F(ViewCamera, ObserverOnceIsCleared)
 {
     int calls = 0;
     m_Camera.m_BoundsEnabled = false;
@@ -278,7 +278,7 @@ TEST_F(Camera, ObserverOnceIsCleared)
     EXPECT_FLOAT_EQ(m_Camera.m_Zoom.value.x, 2);
 }
 
-TEST_F(Camera, CopiesCloneControllersButNotTheObserver)
+TEST_F(ViewCamera, CopiesCloneControllersButNotTheObserver)
 {
     m_Camera.m_OnSettled = [] {};
     m_Camera.m_Zoom.SetTarget({0.5f, 0.5f});
