@@ -1,0 +1,1 @@
+ob_bench(device_quads LINKS ob_graphics)
