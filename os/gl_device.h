@@ -15,7 +15,8 @@
 // - Blending is separate (glBlendFuncSeparate) from the four blend render states.
 // - Swap interval 0; event queries are fences. GL contexts are not lost: the cooperative level is
 //   always fine while a device exists.
-// - A null window makes a hidden window of the device's own (tests: SDL_VIDEODRIVER=offscreen).
+// - The window given to CreateOrReset must have been made with SDL_WINDOW_OPENGL; a null window
+//   makes a hidden window of the device's own (tests: SDL_VIDEODRIVER=offscreen).
 
 #include "os/render_device.h"
 
