@@ -12,7 +12,6 @@
 #include "engine/res/CStringsFactory.h"
 #include "engine/res/CVideosFactory.h"
 #include "engine/res/ResultCodes.h"
-#include "engine/res/CImageDescFactory.h"
 #include "engine/graphics/CAlphamasksFactory.h"
 #include "engine/graphics/CGraphicsFactory.h"
 #include "engine/graphics/CShadersFactory.h"
