@@ -1,5 +1,8 @@
 #include "tools/packager/PackagerFactories.h"
 
+#include "engine/graphics/CAlphamasksFactory.h"
+#include "engine/graphics/CGraphicsFactory.h"
+#include "engine/graphics/CShadersFactory.h"
 #include "engine/misc/anim/ClipServices.h"
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CAssetData.h"
@@ -57,6 +60,11 @@ std::vector<std::unique_ptr<ob::res::CResourceFactory>> CreatePackagerFactories(
     factories.push_back(std::make_unique<ob::res::CStringsFactory>(false));
     factories.push_back(std::make_unique<GuiDescriptionFactory>());
     factories.push_back(std::make_unique<ob::res::CImageDescFactory>());
+    // Registered after the description factory, whose image names it takes over: it probes sizes
+    // and formats, and its images are what the alpha masks are computed from.
+    factories.push_back(std::make_unique<ob::res::CGraphicsFactory>());
+    factories.push_back(std::make_unique<ob::res::CShadersFactory>());
+    factories.push_back(std::make_unique<ob::res::CAlphamasksFactory>());
     return factories;
 }
 
