@@ -217,6 +217,9 @@ private:
     // The render effect steps of ReadTemplate and of copy construction (CBaseWidgetEffects.cpp).
     void ReadRenderEffect(const std::string& name);
     void CopyRenderEffectFrom(const CBaseWidget& other);
+    // Steps 6 and 10 of Render: Begin, and End while the control is still active.
+    void BeginRenderEffect(graphics::CRenderer& renderer);
+    void EndRenderEffect(graphics::CRenderer& renderer);
     void PurgeRemovedChildren();
     void DrawDebugOutline(graphics::CRenderer& renderer);
 

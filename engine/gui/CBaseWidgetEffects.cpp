@@ -35,4 +35,8 @@ void CBaseWidget::ReadRenderEffect(const std::string& name)
     m_RenderEffect.reset(made.release());
 }
 
+void CBaseWidget::BeginRenderEffect(graphics::CRenderer&) {}
+
+void CBaseWidget::EndRenderEffect(graphics::CRenderer&) {}
+
 } // namespace ob::gui
