@@ -19,6 +19,7 @@ const ShortString kColor("color");
 const ShortString kToolTipText("tool_tip_text");
 const ShortString kDisabled("disabled");
 const ShortString kHidden("hidden");
+const ShortString kRenderEffect("render_effect");
 
 // Half away from zero, then toward zero: what the input points of widgets are rounded with.
 // A point that maps nowhere (a singular transform) lands far outside every widget.
@@ -39,6 +40,7 @@ CBaseWidget::CBaseWidget(const CBaseWidget& other)
       m_Color(other.m_Color), m_Flags(other.m_Flags), m_Insets(other.m_Insets),
       m_ChildrenUnsorted(other.m_ChildrenUnsorted), m_TemplateIdApplies(other.m_TemplateIdApplies)
 {
+    CopyRenderEffectFrom(other);
     for (const EffectPtr& effect : other.m_Effects)
     {
         EffectPtr copy = effect->Clone();
@@ -52,6 +54,7 @@ CBaseWidget::CBaseWidget(const CBaseWidget& other)
 
 CBaseWidget::~CBaseWidget()
 {
+    m_RenderEffect.reset();
     m_Effects.clear();
     m_LayoutBox.reset();
     for (const WidgetPtr& child : m_Children)
@@ -232,6 +235,8 @@ void CBaseWidget::ReadTemplate(const core::CSettingsGroup& element, const core::
         SetFlags(kWidgetDisabled);
     if (element.GetBool(kHidden))
         SetFlags(kWidgetHidden);
+    if (const core::SettingsAttribute* effect = element.FindAttribute(kRenderEffect))
+        ReadRenderEffect(effect->Value());
 }
 
 bool CBaseWidget::HitTest(const misc::IntVector& point)

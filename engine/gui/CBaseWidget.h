@@ -181,6 +181,9 @@ public:
     void SetName(std::string_view name);
     void AttachEffect(const EffectPtr& effect);
     const std::vector<EffectPtr>& GetEffects() const { return m_Effects; }
+    graphics::CRenderPipelineControl* GetRenderEffect() const { return m_RenderEffect.get(); }
+    // Replaces (and deletes) the render effect; null leaves none.
+    void SetRenderEffect(std::unique_ptr<graphics::CRenderPipelineControl> effect);
     // Adds a tool-tip widget covering this one.
     void SetToolTipText(const WString& text);
     const LayoutBoxPtr& GetLayoutBox() const { return m_LayoutBox; }
@@ -201,11 +204,22 @@ protected:
     void Resize(float width, float height, bool arrangeAbsolute);
 
 private:
+    struct RenderEffectDeleter
+    {
+        void operator()(graphics::CRenderPipelineControl* control) const;
+    };
+
     // Where the widget meets its layout box (CBaseWidgetLayout.cpp).
     void ArrangeLayoutBox(bool arrangeAbsolute);
     void RemoveFromLayoutBox(CWidget& child);
     void ReadLayoutBox(const core::CSettingsGroup& element, const core::CSettingsGroup& templates);
     void CloneLayoutBoxInto(CBaseWidget& clone);
+    // The render effect steps of ReadTemplate and of copy construction (CBaseWidgetEffects.cpp).
+    void ReadRenderEffect(const std::string& name);
+    void CopyRenderEffectFrom(const CBaseWidget& other);
+    // Steps 6 and 10 of Render: Begin, and End while the control is still active.
+    void BeginRenderEffect(graphics::CRenderer& renderer);
+    void EndRenderEffect(graphics::CRenderer& renderer);
     void PurgeRemovedChildren();
     void DrawDebugOutline(graphics::CRenderer& renderer);
 
@@ -224,6 +238,7 @@ private:
     CBaseWidget* m_Parent = nullptr;
     CBaseWidget* m_CloneSource = nullptr;
     bool m_TemplateIdApplies = true;
+    std::unique_ptr<graphics::CRenderPipelineControl, RenderEffectDeleter> m_RenderEffect;
 };
 
 using BaseWidgetPtr = misc::CRefPtr<CBaseWidget>;
