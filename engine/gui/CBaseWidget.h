@@ -131,6 +131,24 @@ public:
     // Asks every child, in list order, for its dependencies; 0x80000000 at the first that fails.
     uint32_t CollectDependencies(std::vector<ShortString>& names, const ShortString& id) override;
 
+    // ---- Pointer dispatch: the base bodies of OnMouseMove to OnDrag ----
+    // A slot override calls these to pass the event on to the children. The hit-test pass
+    // (broadcast false) offers it front to back to every enabled child under the point until one
+    // takes it; the broadcast pass (true) reaches every child whose subtree asks for it. Disabled
+    // children and children pending removal get nothing (InputDispatch.cpp).
+    bool DispatchMouseMove(const misc::IntVector& point, uint32_t modifiers, bool broadcast);
+    bool DispatchMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast);
+    bool DispatchMouseUp(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast);
+    bool DispatchDoubleClick(const misc::IntVector& point, uint32_t modifiers, bool broadcast);
+    bool DispatchMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers, bool broadcast);
+    bool DispatchTap(const misc::IntVector& point, bool broadcast);
+    bool DispatchDoubleTap(const misc::IntVector& point, bool broadcast);
+    bool DispatchGesture26(const misc::IntVector& point, int32_t value, bool broadcast);
+    bool DispatchGesture27(const misc::IntVector& point, int32_t value, bool broadcast);
+    bool DispatchGesture28(const misc::IntVector& point, float a, float b, int32_t value, bool broadcast);
+    bool DispatchGesture29(const misc::IntVector& point, float a, float b, int32_t value, bool broadcast);
+    bool DispatchDrag(const misc::IntVector& point, float velocity, int32_t phase, bool broadcast);
+
     // ---- Tree ----
     // Inserts the child by layer (a layer of 0 takes the automatic layer: that of the front-most
     // child whose layer is not -1, else 1) in front of the children of equal layer, and becomes its
