@@ -8,9 +8,11 @@
 #include <climits>
 #include <cmath>
 
-namespace ob::gui {
+namespace ob::gui
+{
 
-namespace {
+namespace
+{
 
 const ShortString kId("id");
 const ShortString kX("x");
@@ -35,10 +37,11 @@ int32_t RoundHalfAway(float v)
 CBaseWidget::CBaseWidget(const ShortString& name) : m_Name(CutTemplateName(name.View())) {}
 
 CBaseWidget::CBaseWidget(const CBaseWidget& other)
-    : misc::CRefCountedObj(other), res::IAssetDependencies(other), m_Name(other.m_Name), m_Position(other.m_Position),
-      m_BasePosition(other.m_BasePosition), m_Size(other.m_Size), m_Transform(other.m_Transform),
-      m_Color(other.m_Color), m_Flags(other.m_Flags), m_Insets(other.m_Insets),
-      m_ChildrenUnsorted(other.m_ChildrenUnsorted), m_TemplateIdApplies(other.m_TemplateIdApplies)
+    : misc::CRefCountedObj(other), res::IAssetDependencies(other), m_Name(other.m_Name),
+      m_Position(other.m_Position), m_BasePosition(other.m_BasePosition), m_Size(other.m_Size),
+      m_Transform(other.m_Transform), m_Color(other.m_Color), m_Flags(other.m_Flags),
+      m_Insets(other.m_Insets), m_ChildrenUnsorted(other.m_ChildrenUnsorted),
+      m_TemplateIdApplies(other.m_TemplateIdApplies)
 {
     CopyRenderEffectFrom(other);
     for (const EffectPtr& effect : other.m_Effects)
@@ -300,7 +303,8 @@ void CBaseWidget::UpdateTree()
     if (m_ChildrenUnsorted)
     {
         std::stable_sort(m_Children.begin(), m_Children.end(),
-                         [](const WidgetPtr& a, const WidgetPtr& b) { return a->GetLayer() > b->GetLayer(); });
+                         [](const WidgetPtr& a, const WidgetPtr& b)
+                         { return a->GetLayer() > b->GetLayer(); });
         m_ChildrenUnsorted = false;
     }
 }

@@ -30,12 +30,14 @@
 #include <memory>
 #include <vector>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 class CRenderer;
 class CRenderPipelineControl;
 } // namespace ob::graphics
 
-namespace ob::gui {
+namespace ob::gui
+{
 
 class CWidget;
 using WidgetPtr = misc::CRefPtr<CWidget>;
@@ -45,9 +47,9 @@ enum WidgetFlags : uint32_t
 {
     kWidgetHidden = 0x1,
     kWidgetDisabled = 0x2,
-    kWidgetClipChildren = 0x4,    // clip the subtree to the widget rectangle
-    kWidgetPendingRemoval = 0x8,  // terminal: unlinked at the parent's next UpdateTree
-    kWidgetSubPixel = 0x10,       // the position is not truncated when rendering
+    kWidgetClipChildren = 0x4,   // clip the subtree to the widget rectangle
+    kWidgetPendingRemoval = 0x8, // terminal: unlinked at the parent's next UpdateTree
+    kWidgetSubPixel = 0x10,      // the position is not truncated when rendering
 };
 
 struct WidgetInsets
@@ -99,10 +101,12 @@ public:
     virtual bool OnKeyDown(int32_t key, uint32_t modifiers, intptr_t systemData, bool flag);
     virtual bool OnKeyUp(int32_t key, uint32_t modifiers, intptr_t systemData, bool flag);
     virtual bool OnMouseMove(const misc::IntVector& point, uint32_t modifiers, bool broadcast);
-    virtual bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast);
+    virtual bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                             bool broadcast);
     virtual bool OnMouseUp(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast);
     virtual bool OnDoubleClick(const misc::IntVector& point, uint32_t modifiers, bool broadcast);
-    virtual bool OnMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers, bool broadcast);
+    virtual bool OnMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers,
+                              bool broadcast);
     virtual bool OnTap(const misc::IntVector& point, bool broadcast);
     virtual bool OnDoubleTap(const misc::IntVector& point, bool broadcast);
     virtual bool OnGesture26(const misc::IntVector& point, int32_t value, bool broadcast);

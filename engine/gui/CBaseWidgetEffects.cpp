@@ -7,7 +7,8 @@
 #include "engine/graphics/CRenderPipelineControl.h"
 #include "engine/gui/TemplateValues.h"
 
-namespace ob::gui {
+namespace ob::gui
+{
 
 void CBaseWidget::RenderEffectDeleter::operator()(graphics::CRenderPipelineControl* control) const
 {
@@ -28,7 +29,8 @@ void CBaseWidget::CopyRenderEffectFrom(const CBaseWidget& other)
 void CBaseWidget::ReadRenderEffect(const std::string& name)
 {
     const ShortString id(CutTemplateName(name));
-    std::unique_ptr<graphics::CRenderPipelineControl> made(graphics::CRenderEffectsRegistry::Instance().CreateControl(id));
+    std::unique_ptr<graphics::CRenderPipelineControl> made(
+        graphics::CRenderEffectsRegistry::Instance().CreateControl(id));
     // A control that is drawing right now stays; the new one is dropped.
     if (m_RenderEffect && m_RenderEffect->m_Active)
         return;

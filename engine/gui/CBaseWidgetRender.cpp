@@ -11,9 +11,11 @@
 
 #include <cmath>
 
-namespace ob::gui {
+namespace ob::gui
+{
 
-namespace {
+namespace
+{
 
 // -1: not read yet; then 0 or 1 for the rest of the process (main thread only).
 int g_DebugRender = -1;
@@ -89,8 +91,10 @@ void CBaseWidget::Render(graphics::CRenderer& renderer)
         if (!g_DepthReported)
         {
             g_DepthReported = true;
-            diag::CLog::Instance().Write("renderer", 2, "Widget '%s' is nested deeper than the %d render state levels; "
-                                         "its subtree is not drawn", m_Name.c_str(), graphics::CRenderStateStack::kDepth);
+            diag::CLog::Instance().Write("renderer", 2,
+                                         "Widget '%s' is nested deeper than the %d render state levels; "
+                                         "its subtree is not drawn",
+                                         m_Name.c_str(), graphics::CRenderStateStack::kDepth);
         }
         return;
     }

@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace ob::gui;
 using ob::ShortString;
@@ -50,8 +51,14 @@ class Bracket : public CEffect
 {
 public:
     Bracket(std::vector<std::string>* journal, const char* name) : m_Journal(journal), m_Name(name) {}
-    void BeforeDraw(CBaseWidget&, ob::graphics::CRenderer&) override { m_Journal->push_back(m_Name + " before"); }
-    void AfterDraw(CBaseWidget&, ob::graphics::CRenderer&) override { m_Journal->push_back(m_Name + " after"); }
+    void BeforeDraw(CBaseWidget&, ob::graphics::CRenderer&) override
+    {
+        m_Journal->push_back(m_Name + " before");
+    }
+    void AfterDraw(CBaseWidget&, ob::graphics::CRenderer&) override
+    {
+        m_Journal->push_back(m_Name + " after");
+    }
     std::vector<std::string>* m_Journal;
     std::string m_Name;
 };
