@@ -2,7 +2,8 @@
 
 #include <utility>
 
-namespace ob::gui::gestures {
+namespace ob::gui::gestures
+{
 
 CBaseGestureRecognizer::CBaseGestureRecognizer(std::string name, int32_t gestureType)
     : m_Name(std::move(name)), m_GestureType(gestureType)

@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-namespace ob::gui::gestures {
+namespace ob::gui::gestures
+{
 
 // Points of one touch event, in logical screen coordinates (one point for the mouse).
 using TouchPoints = std::vector<misc::IntVector>;
@@ -24,14 +25,14 @@ enum GestureState : int32_t
 {
     kGestureIdle = 0,
     kGestureBegan = 1,
-    kGestureEnded = 3,  // finished delivering
+    kGestureEnded = 3, // finished delivering
     kGestureFailed = 5,
     kGestureRecognized = 6,
 };
 
 enum GestureType : int32_t
 {
-    kGestureNone = -1,  // the value of waitsFor when a recognizer waits for nothing
+    kGestureNone = -1, // the value of waitsFor when a recognizer waits for nothing
     kGestureTap = 2,
     kGestureDoubleTap = 3,
     kGestureDrag = 4,

@@ -144,7 +144,8 @@ public:
     bool DispatchMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast);
     bool DispatchMouseUp(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast);
     bool DispatchDoubleClick(const misc::IntVector& point, uint32_t modifiers, bool broadcast);
-    bool DispatchMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers, bool broadcast);
+    bool DispatchMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers,
+                            bool broadcast);
     bool DispatchTap(const misc::IntVector& point, bool broadcast);
     bool DispatchDoubleTap(const misc::IntVector& point, bool broadcast);
     bool DispatchGesture26(const misc::IntVector& point, int32_t value, bool broadcast);

@@ -2,9 +2,11 @@
 
 #include <limits>
 
-namespace ob::gui::gestures::_private {
+namespace ob::gui::gestures::_private
+{
 
-namespace {
+namespace
+{
 
 // Unsigned 64-bit and saturating, so that coordinates far apart cannot overflow: each square fits,
 // their sum is capped.

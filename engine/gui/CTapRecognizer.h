@@ -11,7 +11,8 @@
 
 #include <cstdint>
 
-namespace ob::gui::gestures::_private {
+namespace ob::gui::gestures::_private
+{
 
 class CTapRecognizer
 {
@@ -21,7 +22,8 @@ public:
     public:
         virtual ~Delegate() = default;
         // A tap: the points of the press and the time of the release.
-        virtual void OnTapRecognized(CTapRecognizer& recognizer, const TouchPoints& startPoints, int32_t time) = 0;
+        virtual void OnTapRecognized(CTapRecognizer& recognizer, const TouchPoints& startPoints,
+                                     int32_t time) = 0;
         virtual void OnTapStateChanged(CTapRecognizer& recognizer) = 0;
     };
 

@@ -16,7 +16,8 @@
 
 #include <vector>
 
-namespace ob::gui {
+namespace ob::gui
+{
 
 uint32_t GetEffectiveEventMask(const CWidget& widget)
 {
@@ -26,7 +27,8 @@ uint32_t GetEffectiveEventMask(const CWidget& widget)
     return mask;
 }
 
-namespace {
+namespace
+{
 
 // Disabled children and those pending removal take no input, nor does anything below them. Hidden
 // ones do.
@@ -84,13 +86,15 @@ template <typename Slot> void DispatchKeyboard(const CBaseWidget& widget, uint32
 
 bool CBaseWidget::OnChar(uint16_t character, uint32_t modifiers, intptr_t systemData, bool)
 {
-    DispatchKeyboard(*this, kEventChar, [&](CWidget& c) { c.OnChar(character, modifiers, systemData, true); });
+    DispatchKeyboard(*this, kEventChar,
+                     [&](CWidget& c) { c.OnChar(character, modifiers, systemData, true); });
     return false;
 }
 
 bool CBaseWidget::OnKeyDown(int32_t key, uint32_t modifiers, intptr_t systemData, bool)
 {
-    DispatchKeyboard(*this, kEventKeyDown, [&](CWidget& c) { c.OnKeyDown(key, modifiers, systemData, true); });
+    DispatchKeyboard(*this, kEventKeyDown,
+                     [&](CWidget& c) { c.OnKeyDown(key, modifiers, systemData, true); });
     return false;
 }
 
@@ -107,7 +111,8 @@ bool CBaseWidget::OnMouseMove(const misc::IntVector& point, uint32_t modifiers, 
     return DispatchMouseMove(point, modifiers, broadcast);
 }
 
-bool CBaseWidget::OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast)
+bool CBaseWidget::OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                              bool broadcast)
 {
     return DispatchMouseDown(point, button, modifiers, broadcast);
 }
@@ -122,7 +127,8 @@ bool CBaseWidget::OnDoubleClick(const misc::IntVector& point, uint32_t modifiers
     return DispatchDoubleClick(point, modifiers, broadcast);
 }
 
-bool CBaseWidget::OnMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers, bool broadcast)
+bool CBaseWidget::OnMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers,
+                               bool broadcast)
 {
     return DispatchMouseWheel(point, notches, modifiers, broadcast);
 }
@@ -172,15 +178,18 @@ bool CBaseWidget::DispatchMouseMove(const misc::IntVector& point, uint32_t modif
         [&](CWidget& c, const misc::IntVector& q) { return c.DispatchMouseMove(q, modifiers, true); });
 }
 
-bool CBaseWidget::DispatchMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast)
+bool CBaseWidget::DispatchMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                                    bool broadcast)
 {
     return DispatchPointer(
         *this, point, kEventMouseDown, broadcast,
         [&](CWidget& c, const misc::IntVector& q) { return c.OnMouseDown(q, button, modifiers, broadcast); },
-        [&](CWidget& c, const misc::IntVector& q) { return c.DispatchMouseDown(q, button, modifiers, true); });
+        [&](CWidget& c, const misc::IntVector& q)
+        { return c.DispatchMouseDown(q, button, modifiers, true); });
 }
 
-bool CBaseWidget::DispatchMouseUp(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast)
+bool CBaseWidget::DispatchMouseUp(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                                  bool broadcast)
 {
     return DispatchPointer(
         *this, point, kEventMouseUp, broadcast,
@@ -196,12 +205,15 @@ bool CBaseWidget::DispatchDoubleClick(const misc::IntVector& point, uint32_t mod
         [&](CWidget& c, const misc::IntVector& q) { return c.DispatchDoubleClick(q, modifiers, true); });
 }
 
-bool CBaseWidget::DispatchMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers, bool broadcast)
+bool CBaseWidget::DispatchMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers,
+                                     bool broadcast)
 {
     return DispatchPointer(
         *this, point, kEventMouseWheel, broadcast,
-        [&](CWidget& c, const misc::IntVector& q) { return c.OnMouseWheel(q, notches, modifiers, broadcast); },
-        [&](CWidget& c, const misc::IntVector& q) { return c.DispatchMouseWheel(q, notches, modifiers, true); });
+        [&](CWidget& c, const misc::IntVector& q)
+        { return c.OnMouseWheel(q, notches, modifiers, broadcast); },
+        [&](CWidget& c, const misc::IntVector& q)
+        { return c.DispatchMouseWheel(q, notches, modifiers, true); });
 }
 
 bool CBaseWidget::DispatchTap(const misc::IntVector& point, bool broadcast)
@@ -236,7 +248,8 @@ bool CBaseWidget::DispatchGesture27(const misc::IntVector& point, int32_t value,
         [&](CWidget& c, const misc::IntVector& q) { return c.DispatchGesture27(q, value, true); });
 }
 
-bool CBaseWidget::DispatchGesture28(const misc::IntVector& point, float a, float b, int32_t value, bool broadcast)
+bool CBaseWidget::DispatchGesture28(const misc::IntVector& point, float a, float b, int32_t value,
+                                    bool broadcast)
 {
     return DispatchPointer(
         *this, point, kEventGesture28, broadcast,
@@ -244,7 +257,8 @@ bool CBaseWidget::DispatchGesture28(const misc::IntVector& point, float a, float
         [&](CWidget& c, const misc::IntVector& q) { return c.DispatchGesture28(q, a, b, value, true); });
 }
 
-bool CBaseWidget::DispatchGesture29(const misc::IntVector& point, float a, float b, int32_t value, bool broadcast)
+bool CBaseWidget::DispatchGesture29(const misc::IntVector& point, float a, float b, int32_t value,
+                                    bool broadcast)
 {
     return DispatchPointer(
         *this, point, kEventGesture29, broadcast,

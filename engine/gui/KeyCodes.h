@@ -6,14 +6,15 @@
 
 #include <cstdint>
 
-namespace ob::gui {
+namespace ob::gui
+{
 
 enum EngineKeyCode : int32_t
 {
     kKeyNone = 0,
-    kKey0 = 48,  // kKey0 + n is digit n
+    kKey0 = 48, // kKey0 + n is digit n
     kKey9 = 57,
-    kKeyA = 65,  // kKeyA + n is the n-th letter
+    kKeyA = 65, // kKeyA + n is the n-th letter
     kKeyZ = 90,
     kKeyLeft = 10000,
     kKeyRight = 10001,
@@ -30,11 +31,25 @@ enum EngineKeyCode : int32_t
     kKeyEnter = 10012,
     kKeyTab = 10013,
     kKeyEscape = 10014,
-    kKeyF1 = 10015,  // kKeyF1 + n - 1 is Fn, up to F12
+    kKeyF1 = 10015, // kKeyF1 + n - 1 is Fn, up to F12
     kKeyF12 = 10026,
-    kKeySlash = 10027,   // slash and question mark key
+    kKeySlash = 10027, // slash and question mark key
     kKeyMinus = 10029,
-    kKeyPlus = 10030,    // plus and equals key
+    kKeyPlus = 10030, // plus and equals key
+};
+
+struct VirtualKeyMapping
+{
+    int32_t virtualKey;
+    int32_t engineKey;
+};
+
+// The named keys; digits, letters and F1 to F12 are ranges (below).
+inline constexpr VirtualKeyMapping kVirtualKeyTable[] = {
+    {37, kKeyLeft},   {39, kKeyRight},    {38, kKeyUp},       {40, kKeyDown},   {36, kKeyHome},
+    {35, kKeyEnd},    {33, kKeyPageUp},   {34, kKeyPageDown}, {45, kKeyInsert}, {46, kKeyDelete},
+    {32, kKeySpace},  {8, kKeyBackspace}, {13, kKeyEnter},    {9, kKeyTab},     {27, kKeyEscape},
+    {191, kKeySlash}, {189, kKeyMinus},   {187, kKeyPlus},
 };
 
 // Platform virtual-key code -> engine key code (0 for a key the engine does not know).
@@ -44,28 +59,12 @@ constexpr int32_t EngineKeyFromVirtualKey(int32_t vk)
         return vk;
     if (vk >= 112 && vk <= 123)
         return kKeyF1 + (vk - 112);
-    switch (vk)
-    {
-    case 37: return kKeyLeft;
-    case 39: return kKeyRight;
-    case 38: return kKeyUp;
-    case 40: return kKeyDown;
-    case 36: return kKeyHome;
-    case 35: return kKeyEnd;
-    case 33: return kKeyPageUp;
-    case 34: return kKeyPageDown;
-    case 45: return kKeyInsert;
-    case 46: return kKeyDelete;
-    case 32: return kKeySpace;
-    case 8: return kKeyBackspace;
-    case 13: return kKeyEnter;
-    case 9: return kKeyTab;
-    case 27: return kKeyEscape;
-    case 191: return kKeySlash;
-    case 189: return kKeyMinus;
-    case 187: return kKeyPlus;
-    default: return kKeyNone;
-    }
+    for (const VirtualKeyMapping& m : kVirtualKeyTable)
+        if (m.virtualKey == vk)
+            return m.engineKey;
+    return kKeyNone;
 }
+
+static_assert(EngineKeyFromVirtualKey(189) == 10029 && EngineKeyFromVirtualKey(123) == 10026);
 
 } // namespace ob::gui

@@ -5,28 +5,29 @@
 
 #include <cstdint>
 
-namespace ob::gui {
+namespace ob::gui
+{
 
 class CWidget;
 
 // One bit per input kind, held in a CWidget's event mask. 0x10 has no input kind.
 enum WidgetEventMask : uint32_t
 {
-    kEventChar = 0x1,          // OnChar
-    kEventKeyDown = 0x2,       // OnKeyDown
-    kEventKeyUp = 0x4,         // OnKeyUp
-    kEventMouseMove = 0x8,     // OnMouseMove
-    kEventMouseDown = 0x20,    // OnMouseDown
-    kEventMouseUp = 0x40,      // OnMouseUp
-    kEventDoubleClick = 0x80,  // OnDoubleClick
-    kEventMouseWheel = 0x100,  // OnMouseWheel
-    kEventTap = 0x200,         // OnTap
-    kEventDoubleTap = 0x400,   // OnDoubleTap
-    kEventGesture26 = 0x800,   // OnGesture26
-    kEventGesture27 = 0x1000,  // OnGesture27
-    kEventGesture28 = 0x2000,  // OnGesture28
-    kEventGesture29 = 0x4000,  // OnGesture29
-    kEventDrag = 0x8000,       // OnDrag
+    kEventChar = 0x1,         // OnChar
+    kEventKeyDown = 0x2,      // OnKeyDown
+    kEventKeyUp = 0x4,        // OnKeyUp
+    kEventMouseMove = 0x8,    // OnMouseMove
+    kEventMouseDown = 0x20,   // OnMouseDown
+    kEventMouseUp = 0x40,     // OnMouseUp
+    kEventDoubleClick = 0x80, // OnDoubleClick
+    kEventMouseWheel = 0x100, // OnMouseWheel
+    kEventTap = 0x200,        // OnTap
+    kEventDoubleTap = 0x400,  // OnDoubleTap
+    kEventGesture26 = 0x800,  // OnGesture26
+    kEventGesture27 = 0x1000, // OnGesture27
+    kEventGesture28 = 0x2000, // OnGesture28
+    kEventGesture29 = 0x4000, // OnGesture29
+    kEventDrag = 0x8000,      // OnDrag
 };
 
 // Modifier bits of the keyboard and pointer slots.

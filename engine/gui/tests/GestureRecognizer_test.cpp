@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-namespace ob::gui::gestures {
-namespace {
+namespace ob::gui::gestures
+{
+namespace
+{
 
 using misc::IntVector;
 
@@ -38,7 +40,7 @@ TEST(GestureRecognizerBase, StartsIdleWaitingForNothingAndResetGoesBackToIdle)
     r.TouchesMoved({}, 11);
     r.TouchesEnded({}, 12);
     r.Update();
-    EXPECT_EQ(r.GetState(), kGestureBegan);  // the base slots do nothing
+    EXPECT_EQ(r.GetState(), kGestureBegan); // the base slots do nothing
     r.Reset();
     EXPECT_EQ(r.GetState(), kGestureIdle);
 }
@@ -46,8 +48,11 @@ TEST(GestureRecognizerBase, StartsIdleWaitingForNothingAndResetGoesBackToIdle)
 TEST(GestureRecognizerBase, FinishedStatesAreThreeToFive)
 {
     CBaseGestureRecognizer r("r", kGestureTap);
-    const struct { int32_t state; bool finished; } cases[] = {
-        {0, false}, {1, false}, {2, false}, {3, true}, {4, true}, {5, true}, {6, false}};
+    const struct
+    {
+        int32_t state;
+        bool finished;
+    } cases[] = {{0, false}, {1, false}, {2, false}, {3, true}, {4, true}, {5, true}, {6, false}};
     for (const auto& c : cases)
     {
         r.SetState(c.state);
@@ -84,9 +89,9 @@ TEST(GestureRecognizerBase, DependentThatIsGoneIsNotCalled)
         waitedFor->SetDependent(waiting);
     }
     EXPECT_EQ(waitedFor->GetDependent(), nullptr);
-    waitedFor->SetState(kGestureFailed);  // must not reach the destroyed one (ASan would tell)
+    waitedFor->SetState(kGestureFailed); // must not reach the destroyed one (ASan would tell)
     waitedFor->SetState(kGestureRecognized);
-    waitedFor.reset();  // nor in the destructor
+    waitedFor.reset(); // nor in the destructor
 }
 
 TEST(GestureRecognizerBase, DestroyingTheOneWaitedForStopsTheWait)
@@ -118,7 +123,11 @@ public:
         states.push_back(r.GetTapState());
     }
     CTapRecognizer* tap = nullptr;
-    struct Tap { TouchPoints points; int32_t time; };
+    struct Tap
+    {
+        TouchPoints points;
+        int32_t time;
+    };
     std::vector<Tap> taps;
     std::vector<int32_t> states;
 };
@@ -144,14 +153,16 @@ TEST_F(TapRecognizerTest, Defaults)
 TEST_F(TapRecognizerTest, PressAndReleaseWithinTheLimitsIsATap)
 {
     // {release time, release point, recognized}; the press is at (50, 50) at time 1000.
-    const struct { int32_t time; IntVector at; bool tap; } cases[] = {
-        {1000, {50, 50}, true},
-        {1100, {50, 50}, true},   // 100 ms is not "greater than"
-        {1101, {50, 50}, false},
-        {1050, {60, 50}, true},   // 10 units: squared distance 100
-        {1050, {58, 56}, true},   // 8, 6: exactly 100 too
-        {1050, {61, 50}, false},
-        {1050, {50, 39}, false},
+    const struct
+    {
+        int32_t time;
+        IntVector at;
+        bool tap;
+    } cases[] = {
+        {1000, {50, 50}, true},  {1100, {50, 50}, true}, // 100 ms is not "greater than"
+        {1101, {50, 50}, false}, {1050, {60, 50}, true}, // 10 units: squared distance 100
+        {1050, {58, 56}, true},                          // 8, 6: exactly 100 too
+        {1050, {61, 50}, false}, {1050, {50, 39}, false},
     };
     for (const auto& c : cases)
     {
@@ -178,12 +189,12 @@ TEST_F(TapRecognizerTest, MoveFailsAtTheMoveThatGoesTooFarOrTooLate)
     EXPECT_EQ(tap.GetTapState(), 1);
     tap.Moved({{0, 10}}, 100);
     EXPECT_EQ(tap.GetTapState(), 1);
-    EXPECT_EQ(delegate.states, (std::vector<int32_t>{1}));  // moves that keep the tap say nothing
+    EXPECT_EQ(delegate.states, (std::vector<int32_t>{1})); // moves that keep the tap say nothing
     tap.Moved({{11, 0}}, 40);
     EXPECT_EQ(tap.GetTapState(), 5);
     EXPECT_EQ(delegate.states, (std::vector<int32_t>{1, 5}));
 
-    tap.Moved({{100, 100}}, 50);  // only in state 1
+    tap.Moved({{100, 100}}, 50); // only in state 1
     EXPECT_EQ(delegate.states.size(), 2u);
 
     tap.Began({{0, 0}}, 0);
@@ -228,9 +239,9 @@ TEST_F(TapRecognizerTest, ReleaseWithoutPressFailsAfterNinetyNine)
 TEST_F(TapRecognizerTest, EachPointIsMeasuredAgainstItsNearestStartPoint)
 {
     tap.Began({{0, 0}, {100, 0}}, 0);
-    EXPECT_FALSE(tap.MovedTooFar({{95, 0}}));   // 5 from the second, 95 from the first
+    EXPECT_FALSE(tap.MovedTooFar({{95, 0}})); // 5 from the second, 95 from the first
     EXPECT_FALSE(tap.MovedTooFar({{3, 0}, {108, 6}}));
-    EXPECT_TRUE(tap.MovedTooFar({{3, 0}, {50, 0}}));  // the second point is 50 from either
+    EXPECT_TRUE(tap.MovedTooFar({{3, 0}, {50, 0}})); // the second point is 50 from either
     EXPECT_FALSE(tap.MovedTooFar({}));
     tap.Ended({{95, 0}}, 10);
     EXPECT_EQ(tap.GetTapState(), 6);

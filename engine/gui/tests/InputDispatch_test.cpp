@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace ob::gui;
 using ob::ShortString;
@@ -44,17 +45,20 @@ public:
 
     bool OnChar(uint16_t c, uint32_t m, intptr_t s, bool f) override
     {
-        Note("char " + std::to_string(c) + " " + std::to_string(m) + " " + std::to_string(s) + " " + std::to_string(f));
+        Note("char " + std::to_string(c) + " " + std::to_string(m) + " " + std::to_string(s) + " " +
+             std::to_string(f));
         return CWidget::OnChar(c, m, s, f) || takes;
     }
     bool OnKeyDown(int32_t k, uint32_t m, intptr_t s, bool f) override
     {
-        Note("down " + std::to_string(k) + " " + std::to_string(m) + " " + std::to_string(s) + " " + std::to_string(f));
+        Note("down " + std::to_string(k) + " " + std::to_string(m) + " " + std::to_string(s) + " " +
+             std::to_string(f));
         return CWidget::OnKeyDown(k, m, s, f) || takes;
     }
     bool OnKeyUp(int32_t k, uint32_t m, intptr_t s, bool f) override
     {
-        Note("up " + std::to_string(k) + " " + std::to_string(m) + " " + std::to_string(s) + " " + std::to_string(f));
+        Note("up " + std::to_string(k) + " " + std::to_string(m) + " " + std::to_string(s) + " " +
+             std::to_string(f));
         return CWidget::OnKeyUp(k, m, s, f) || takes;
     }
     bool OnMouseMove(const IntVector& p, uint32_t m, bool b) override
@@ -131,8 +135,8 @@ public:
 class InputDispatchTest : public testing::Test
 {
 protected:
-    CRefPtr<Rec> Add(CBaseWidget& parent, const char* name, int32_t layer, uint32_t mask, float x, float y, float w,
-                     float h)
+    CRefPtr<Rec> Add(CBaseWidget& parent, const char* name, int32_t layer, uint32_t mask, float x, float y,
+                     float w, float h)
     {
         CRefPtr<Rec> widget(new Rec(name, layer, mask, &journal));
         widget->SetPosition(x, y);
@@ -153,14 +157,14 @@ TEST_F(InputDispatchTest, HitTestPassGoesToTheFrontChildBroadcastToEveryOneThatA
 {
     auto back = Add(*root, "back", 1, kEventMouseDown, 0, 0, 100, 100);
     auto front = Add(*root, "front", 2, kEventMouseDown, 10, 10, 100, 100);
-    auto later = Add(*root, "later", 1, kEventMouseDown, 20, 20, 100, 100);  // in front of "back"
+    auto later = Add(*root, "later", 1, kEventMouseDown, 20, 20, 100, 100); // in front of "back"
     back->takes = front->takes = later->takes = true;
 
     EXPECT_TRUE(PressHit({50, 50}));
     EXPECT_EQ(journal, (Journal{"front press (40,40) 0 0 hit"}));
 
     journal.clear();
-    front->SetFlags(kWidgetHidden);  // hidden widgets still take input
+    front->SetFlags(kWidgetHidden); // hidden widgets still take input
     EXPECT_TRUE(root->OnMouseDown({50, 50}, kMouseRight, kModifierShift, true));
     EXPECT_EQ(journal, (Journal{"front press (40,40) 1 1 all", "later press (30,30) 1 1 all",
                                 "back press (50,50) 1 1 all"}));
@@ -168,7 +172,7 @@ TEST_F(InputDispatchTest, HitTestPassGoesToTheFrontChildBroadcastToEveryOneThatA
     journal.clear();
     front->SetFlags(kWidgetDisabled);
     EXPECT_TRUE(PressHit({50, 50}));
-    EXPECT_EQ(journal, (Journal{"later press (30,30) 0 0 hit"}));  // equal layers: the later one first
+    EXPECT_EQ(journal, (Journal{"later press (30,30) 0 0 hit"})); // equal layers: the later one first
 }
 
 TEST_F(InputDispatchTest, ChildThatDeclinesLetsThePressFallThrough)
@@ -187,7 +191,7 @@ TEST_F(InputDispatchTest, ChildThatDeclinesLetsThePressFallThrough)
     EXPECT_EQ(journal.size(), 2u);
 
     journal.clear();
-    EXPECT_FALSE(PressHit({200, 200}));  // under nobody
+    EXPECT_FALSE(PressHit({200, 200})); // under nobody
     EXPECT_TRUE(journal.empty());
 }
 
@@ -198,7 +202,7 @@ TEST_F(InputDispatchTest, HitTestPassIgnoresMasksAndThePlainBodyOffersTheEventTo
     box->SetPosition(100, 100);
     box->SetSize(200, 200);
     root->AddChild(box);
-    auto deaf = Add(*box, "deaf", 2, 0, 0, 0, 200, 200);  // notes, takes nothing, wants nothing
+    auto deaf = Add(*box, "deaf", 2, 0, 0, 0, 200, 200); // notes, takes nothing, wants nothing
     auto inner = Add(*deaf, "inner", 1, kEventMouseDown, 10, 20, 30, 30);
     inner->takes = true;
 
@@ -212,7 +216,7 @@ TEST_F(InputDispatchTest, HitTestPassIgnoresMasksAndThePlainBodyOffersTheEventTo
     EXPECT_EQ(journal, (Journal{"inner press (890,880) 0 0 all"}));
 
     journal.clear();
-    inner->SetEventMask(kEventMouseUp);  // the effective mask follows at once
+    inner->SetEventMask(kEventMouseUp); // the effective mask follows at once
     EXPECT_FALSE(PressAll({0, 0}));
     EXPECT_TRUE(journal.empty());
     EXPECT_EQ(GetEffectiveEventMask(*box), kEventMouseUp);
@@ -244,20 +248,66 @@ TEST_F(InputDispatchTest, EveryPointerSlotRunsWithItsOwnBitAndArguments)
         const char* seen;
     };
     const Case cases[] = {
-        {kEventMouseMove, [](CBaseWidget& w, bool b) { return w.OnMouseMove({7, 8}, 3, b); }, "move (6,6) 3"},
-        {kEventMouseDown, [](CBaseWidget& w, bool b) { return w.OnMouseDown({7, 8}, 2, 1, b); }, "press (6,6) 2 1"},
-        {kEventMouseUp, [](CBaseWidget& w, bool b) { return w.OnMouseUp({7, 8}, 1, 4, b); }, "release (6,6) 1 4"},
-        {kEventDoubleClick, [](CBaseWidget& w, bool b) { return w.OnDoubleClick({7, 8}, 2, b); }, "dblclick (6,6) 2"},
-        {kEventMouseWheel, [](CBaseWidget& w, bool b) { return w.OnMouseWheel({7, 8}, -3, 0, b); }, "wheel (6,6) -3 0"},
-        {kEventTap, [](CBaseWidget& w, bool b) { return w.OnTap({7, 8}, b); }, "tap (6,6)"},
-        {kEventDoubleTap, [](CBaseWidget& w, bool b) { return w.OnDoubleTap({7, 8}, b); }, "dbltap (6,6)"},
-        {kEventGesture26, [](CBaseWidget& w, bool b) { return w.OnGesture26({7, 8}, 11, b); }, "g26 (6,6) 11"},
-        {kEventGesture27, [](CBaseWidget& w, bool b) { return w.OnGesture27({7, 8}, 12, b); }, "g27 (6,6) 12"},
-        {kEventGesture28, [](CBaseWidget& w, bool b) { return w.OnGesture28({7, 8}, 1.5f, 2.5f, 1, b); },
+        {kEventMouseMove,
+         [](CBaseWidget& w, bool b) {
+             return w.OnMouseMove({7, 8}, 3, b);
+         },
+         "move (6,6) 3"},
+        {kEventMouseDown,
+         [](CBaseWidget& w, bool b) {
+             return w.OnMouseDown({7, 8}, 2, 1, b);
+         },
+         "press (6,6) 2 1"},
+        {kEventMouseUp,
+         [](CBaseWidget& w, bool b) {
+             return w.OnMouseUp({7, 8}, 1, 4, b);
+         },
+         "release (6,6) 1 4"},
+        {kEventDoubleClick,
+         [](CBaseWidget& w, bool b) {
+             return w.OnDoubleClick({7, 8}, 2, b);
+         },
+         "dblclick (6,6) 2"},
+        {kEventMouseWheel,
+         [](CBaseWidget& w, bool b) {
+             return w.OnMouseWheel({7, 8}, -3, 0, b);
+         },
+         "wheel (6,6) -3 0"},
+        {kEventTap,
+         [](CBaseWidget& w, bool b) {
+             return w.OnTap({7, 8}, b);
+         },
+         "tap (6,6)"},
+        {kEventDoubleTap,
+         [](CBaseWidget& w, bool b) {
+             return w.OnDoubleTap({7, 8}, b);
+         },
+         "dbltap (6,6)"},
+        {kEventGesture26,
+         [](CBaseWidget& w, bool b) {
+             return w.OnGesture26({7, 8}, 11, b);
+         },
+         "g26 (6,6) 11"},
+        {kEventGesture27,
+         [](CBaseWidget& w, bool b) {
+             return w.OnGesture27({7, 8}, 12, b);
+         },
+         "g27 (6,6) 12"},
+        {kEventGesture28,
+         [](CBaseWidget& w, bool b) {
+             return w.OnGesture28({7, 8}, 1.5f, 2.5f, 1, b);
+         },
          "g28 (6,6) 15 25 1"},
-        {kEventGesture29, [](CBaseWidget& w, bool b) { return w.OnGesture29({7, 8}, 0.5f, -1.0f, 2, b); },
+        {kEventGesture29,
+         [](CBaseWidget& w, bool b) {
+             return w.OnGesture29({7, 8}, 0.5f, -1.0f, 2, b);
+         },
          "g29 (6,6) 5 -10 2"},
-        {kEventDrag, [](CBaseWidget& w, bool b) { return w.OnDrag({7, 8}, 3.5f, kDragMoved, b); }, "drag (6,6) 35 2"},
+        {kEventDrag,
+         [](CBaseWidget& w, bool b) {
+             return w.OnDrag({7, 8}, 3.5f, kDragMoved, b);
+         },
+         "drag (6,6) 35 2"},
     };
     for (const Case& c : cases)
     {
@@ -275,10 +325,9 @@ TEST_F(InputDispatchTest, EveryPointerSlotRunsWithItsOwnBitAndArguments)
         // The hit-test pass offers it to "other" first, which declines, then to "wants".
         journal.clear();
         EXPECT_TRUE(c.send(*top, false)) << c.seen;
-        EXPECT_EQ(journal, (Journal{std::string("other ") + c.seen + " hit", std::string("wants ") + c.seen + " hit"}));
+        EXPECT_EQ(journal, (Journal{std::string("other ") + c.seen + " hit",
+                                    std::string("wants ") + c.seen + " hit"}));
         journal.clear();
-        // The named dispatch operations are the base bodies: a widget that does not ask passes on.
-        EXPECT_EQ(GetEffectiveEventMask(*top) & c.bit, c.bit);
     }
 }
 
@@ -289,8 +338,15 @@ TEST_F(InputDispatchTest, BroadcastAnswersWhetherAnyoneTookIt)
     EXPECT_FALSE(root->OnTap({1, 1}, true));
     a->takes = true;
     EXPECT_TRUE(root->OnTap({1, 1}, true));
-    EXPECT_EQ(journal.size(), 4u);  // both called each time, also after one took it
+    EXPECT_EQ(journal.size(), 4u); // both called each time, also after one took it
     EXPECT_TRUE(root->DispatchTap({1, 1}, true));
+
+    // The dispatch operation is the base body alone: the widget's own slot does not run.
+    journal.clear();
+    auto self = Add(*root, "self", 3, kEventTap, 0, 0, 10, 10);
+    auto part = Add(*self, "part", 1, kEventTap, 0, 0, 10, 10);
+    EXPECT_FALSE(self->DispatchTap({1, 1}, false));
+    EXPECT_EQ(journal, (Journal{"part tap (1,1) hit"}));
 }
 
 TEST_F(InputDispatchTest, RotatedChildIsTestedInItsUnrotatedFrame)
@@ -302,13 +358,15 @@ TEST_F(InputDispatchTest, RotatedChildIsTestedInItsUnrotatedFrame)
     rotation.SetRotation(static_cast<float>(M_PI / 2));
     turned->SetTransform(rotation);
 
-    const struct { IntVector parent; IntVector local; bool inside; } cases[] = {
-        {{195, 110}, {10, 5}, true},
-        {{181, 149}, {49, 19}, true},
-        {{200, 100}, {0, 0}, true},
-        {{205, 110}, {10, -5}, false},   // the unrotated rectangle would hold it
-        {{181, 151}, {51, 19}, false},
-        {{180, 110}, {10, 20}, false},
+    const struct
+    {
+        IntVector parent;
+        IntVector local;
+        bool inside;
+    } cases[] = {
+        {{195, 110}, {10, 5}, true},   {{181, 149}, {49, 19}, true},
+        {{200, 100}, {0, 0}, true},    {{205, 110}, {10, -5}, false}, // the unrotated rectangle would hold it
+        {{181, 151}, {51, 19}, false}, {{180, 110}, {10, 20}, false},
     };
     for (const auto& c : cases)
     {
@@ -327,13 +385,18 @@ TEST_F(InputDispatchTest, LocalPointsRoundHalfAwayFromZero)
     // The stored position is used untruncated; the third component is not divided out.
     CRefPtr<CWidget> w(new CWidget(ShortString("w"), 1, 0));
     w->SetSize(50, 30);
-    const struct { float x, y; IntVector parent; IntVector local; bool inside; } cases[] = {
-        {10.5f, 9.5f, {10, 10}, {-1, 1}, false},    // (-0.5, 0.5)
-        {9.5f, 10.5f, {10, 10}, {1, -1}, false},    // (0.5, -0.5)
-        {0.4f, 0.0f, {50, 0}, {50, 0}, false},      // (width - 0.4, 0)
-        {0.6f, 0.0f, {50, 0}, {49, 0}, true},       // (width - 0.6, 0)
-        {0.0f, 0.0f, {-1, 0}, {-1, 0}, false},
-        {0.0f, 0.0f, {49, 29}, {49, 29}, true},
+    const struct
+    {
+        float x, y;
+        IntVector parent;
+        IntVector local;
+        bool inside;
+    } cases[] = {
+        {10.5f, 9.5f, {10, 10}, {-1, 1}, false}, // (-0.5, 0.5)
+        {9.5f, 10.5f, {10, 10}, {1, -1}, false}, // (0.5, -0.5)
+        {0.4f, 0.0f, {50, 0}, {50, 0}, false},   // (width - 0.4, 0)
+        {0.6f, 0.0f, {50, 0}, {49, 0}, true},    // (width - 0.6, 0)
+        {0.0f, 0.0f, {-1, 0}, {-1, 0}, false},   {0.0f, 0.0f, {49, 29}, {49, 29}, true},
     };
     for (const auto& c : cases)
     {
@@ -348,8 +411,8 @@ TEST_F(InputDispatchTest, LocalPointsRoundHalfAwayFromZero)
     scale.m00 = scale.m11 = 2.0f;
     w->SetPosition(0, 0);
     w->SetTransform(scale);
-    EXPECT_EQ(w->ParentToLocal({99, 3}).x, 50);  // 49.5 rounds away from zero
-    EXPECT_EQ(w->ParentToLocal({-3, 3}).x, -2);  // -1.5 likewise
+    EXPECT_EQ(w->ParentToLocal({99, 3}).x, 50); // 49.5 rounds away from zero
+    EXPECT_EQ(w->ParentToLocal({-3, 3}).x, -2); // -1.5 likewise
     // A size with fractions hit-tests against its truncated size.
     w->SetSize(10.9f, 5.9f);
     EXPECT_TRUE(w->HitTest({9, 4}));
@@ -360,7 +423,7 @@ TEST_F(InputDispatchTest, LocalPointsRoundHalfAwayFromZero)
 TEST_F(InputDispatchTest, KeysReachEveryInterestedWidgetAndNeverCountAsHandled)
 {
     auto box = Add(*root, "box", 1, 0, 0, 0, 10, 10);
-    auto far = Add(*box, "far", 1, kEventKeyDown, 5000, 5000, 1, 1);  // nowhere near any pointer
+    auto far = Add(*box, "far", 1, kEventKeyDown, 5000, 5000, 1, 1); // nowhere near any pointer
     auto chars = Add(*root, "chars", 2, kEventChar | kEventKeyUp, 0, 0, 10, 10);
     auto deaf = Add(*root, "deaf", 3, kEventMouseDown, 0, 0, 10, 10);
     far->takes = chars->takes = true;
@@ -388,7 +451,8 @@ TEST_F(InputDispatchTest, HandlersMayChangeTheTreeWhileTheEventTravels)
     auto third = Add(*root, "third", 2, kEventDrag, 0, 0, 10, 10);
     auto fourth = Add(*root, "fourth", 1, kEventDrag, 0, 0, 10, 10);
     Rec* thirdRaw = third.get();
-    first->onDrag = [&] {
+    first->onDrag = [&]
+    {
         for (int i = 0; i < 20; ++i)
             Add(*root, "new", 5, kEventDrag, 0, 0, 10, 10);
         EXPECT_TRUE(root->RemoveChild(WidgetPtr(thirdRaw)));
@@ -400,7 +464,8 @@ TEST_F(InputDispatchTest, HandlersMayChangeTheTreeWhileTheEventTravels)
     third.reset();
     fourth.reset();
     root->OnDrag({1, 1}, 0.0f, kDragBegan, true);
-    EXPECT_EQ(journal, (Journal{"first drag (1,1) 0 1 all", "second drag (1,1) 0 1 all", "fourth drag (1,1) 0 1 all"}));
+    EXPECT_EQ(journal, (Journal{"first drag (1,1) 0 1 all", "second drag (1,1) 0 1 all",
+                                "fourth drag (1,1) 0 1 all"}));
     EXPECT_TRUE(root->GetChildren().empty());
 }
 
