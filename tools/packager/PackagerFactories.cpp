@@ -1,5 +1,6 @@
 #include "tools/packager/PackagerFactories.h"
 
+#include "engine/graphics/CFontsFactory.h"
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CAssetData.h"
 #include "engine/res/CClipsFactory.h"
@@ -11,6 +12,7 @@
 #include "engine/res/CStringsFactory.h"
 #include "engine/res/CVideosFactory.h"
 #include "engine/res/ResultCodes.h"
+#include "qe/ParsePoint.h"
 
 namespace ob::tools {
 
@@ -54,6 +56,9 @@ std::vector<std::unique_ptr<ob::res::CResourceFactory>> CreatePackagerFactories(
     factories.push_back(std::make_unique<ob::res::CStringsFactory>(false));
     factories.push_back(std::make_unique<GuiDescriptionFactory>());
     factories.push_back(std::make_unique<ob::res::CImageDescFactory>());
+    // Fonts read their "scale" through the quest engine's point reader.
+    qe::RegisterEngineHooks();
+    factories.push_back(std::make_unique<ob::res::CFontsFactory>());
     return factories;
 }
 
