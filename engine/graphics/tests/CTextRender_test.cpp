@@ -179,7 +179,9 @@ TEST_F(Text, HitTestsAndMeasures)
         ASSERT_TRUE(Txt().HitTest(&m_Font, u"abc\nab", box, 0, point, index, left, upper));
         EXPECT_EQ(index, c.index) << c.x << "," << c.y;
         if (c.index >= 0)
+        {
             EXPECT_EQ(left, c.left) << c.x << "," << c.y;
+        }
     }
 
     // Right of the end of a line without a line feed: its last character, right half.

@@ -2,6 +2,9 @@
 // glyphs are read back where the text walk puts them.
 
 #include "engine/graphics/CD3D9Context.h"
+#include "engine/graphics/CShadersFactory.h"
+#include "engine/graphics/ConnectRenderer.h"
+#include "engine/res/CResourceManager.h"
 #include "engine/graphics/CFont.h"
 #include "engine/graphics/CRenderer.h"
 #include "engine/graphics/CSurface.h"
@@ -23,7 +26,8 @@ using namespace ob::graphics;
 constexpr int kWidth = 64;
 constexpr int kHeight = 32;
 
-TEST(GlText, GlyphsLandWhereTheWalkPutsThem)
+// With factories: the glyphs go through the shaders factory's default textured shader.
+void DrawAndCheck(bool withFactories)
 {
     testing_support::TempDir dir;
     testing_support::LogCapture log{dir / "test.oblog"};
@@ -31,6 +35,14 @@ TEST(GlText, GlyphsLandWhereTheWalkPutsThem)
     context.SetBackend(nullptr);
     {
         CRenderer renderer(context);
+        std::unique_ptr<ob::res::CResourceManager> manager;
+        std::unique_ptr<ob::res::CShadersFactory> shaders;
+        if (withFactories)
+        {
+            manager = std::make_unique<ob::res::CResourceManager>();
+            shaders = std::make_unique<ob::res::CShadersFactory>();
+            ConnectRenderer(renderer);
+        }
         renderer.m_Width = kWidth;
         renderer.m_Height = kHeight;
         renderer.SetSourceSize(kWidth, kHeight);
@@ -65,6 +77,7 @@ TEST(GlText, GlyphsLandWhereTheWalkPutsThem)
 
         const char16_t* text = u"AB";
         renderer.DrawText(&font, text, 10, 5, {255, 0, 0, 255}, {0, 0, 0, 0});
+        EXPECT_EQ(renderer.StateStack().PeekShader() != nullptr, withFactories);
         renderer.Device().Flush();
         std::vector<uint8_t> bgra;
         uint32_t w = 0, h = 0;
@@ -95,8 +108,20 @@ TEST(GlText, GlyphsLandWhereTheWalkPutsThem)
         renderer.Device().Present();
         texture.reset();
         renderer.ReleaseGraphics(false);
+        if (withFactories)
+            DisconnectRenderer();
     }
     context.ReleaseDevice(true);
+}
+
+TEST(GlText, GlyphsLandWhereTheWalkPutsThem)
+{
+    DrawAndCheck(false);
+}
+
+TEST(GlText, GlyphsThroughTheDefaultShader)
+{
+    DrawAndCheck(true);
 }
 
 } // namespace
