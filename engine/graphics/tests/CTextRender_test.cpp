@@ -231,6 +231,12 @@ TEST_F(Text, ValidationRefusesContradictoryFlags)
     ASSERT_TRUE(Txt().GetCharPosition(&m_Font, u"ab", box, kTextAlignMiddle, 0, r));
     EXPECT_EQ(r[1], (100 - 4) / 2);
     EXPECT_EQ(r[3], 4);
+    // A closing line feed counts one more line for bottom alignment.
+    int32_t withFeed[4];
+    ASSERT_TRUE(Txt().GetCharPosition(&m_Font, u"ab", box, kTextAlignBottom, 0, r));
+    ASSERT_TRUE(Txt().GetCharPosition(&m_Font, u"ab\n", box, kTextAlignBottom, 0, withFeed));
+    EXPECT_EQ(r[1], 80);
+    EXPECT_EQ(withFeed[1], 60);
 }
 
 } // namespace
