@@ -11,6 +11,9 @@
 #include "engine/res/CStringsFactory.h"
 #include "engine/res/CVideosFactory.h"
 #include "engine/res/ResultCodes.h"
+#include "engine/graphics/CAlphamasksFactory.h"
+#include "engine/graphics/CGraphicsFactory.h"
+#include "engine/graphics/CShadersFactory.h"
 
 namespace ob::tools {
 
@@ -54,6 +57,11 @@ std::vector<std::unique_ptr<ob::res::CResourceFactory>> CreatePackagerFactories(
     factories.push_back(std::make_unique<ob::res::CStringsFactory>(false));
     factories.push_back(std::make_unique<GuiDescriptionFactory>());
     factories.push_back(std::make_unique<ob::res::CImageDescFactory>());
+    // Registered after the description factory, whose image names it takes over: it probes sizes
+    // and formats, and its images are what the alpha masks are computed from.
+    factories.push_back(std::make_unique<ob::res::CGraphicsFactory>());
+    factories.push_back(std::make_unique<ob::res::CShadersFactory>());
+    factories.push_back(std::make_unique<ob::res::CAlphamasksFactory>());
     return factories;
 }
 
