@@ -7,7 +7,8 @@
 #include "engine/graphics/CRenderPipelineControl.h"
 #include "engine/gui/TemplateValues.h"
 
-namespace ob::gui {
+namespace ob::gui
+{
 
 void CBaseWidget::RenderEffectDeleter::operator()(graphics::CRenderPipelineControl* control) const
 {
@@ -28,11 +29,25 @@ void CBaseWidget::CopyRenderEffectFrom(const CBaseWidget& other)
 void CBaseWidget::ReadRenderEffect(const std::string& name)
 {
     const ShortString id(CutTemplateName(name));
-    std::unique_ptr<graphics::CRenderPipelineControl> made(graphics::CRenderEffectsRegistry::Instance().CreateControl(id));
+    std::unique_ptr<graphics::CRenderPipelineControl> made(
+        graphics::CRenderEffectsRegistry::Instance().CreateControl(id));
     // A control that is drawing right now stays; the new one is dropped.
     if (m_RenderEffect && m_RenderEffect->m_Active)
         return;
     m_RenderEffect.reset(made.release());
+}
+
+void CBaseWidget::BeginRenderEffect(graphics::CRenderer& renderer)
+{
+    if (m_RenderEffect)
+        m_RenderEffect->Begin(renderer);
+}
+
+void CBaseWidget::EndRenderEffect(graphics::CRenderer& renderer)
+{
+    // A window ends its effect itself before drawing its modal child; then there is nothing to end.
+    if (m_RenderEffect && m_RenderEffect->m_Active)
+        m_RenderEffect->End(renderer);
 }
 
 } // namespace ob::gui

@@ -5,7 +5,8 @@
 
 #include "engine/gui/CBaseWidget.h"
 
-namespace ob::gui {
+namespace ob::gui
+{
 
 void CBaseWidget::ArrangeLayoutBox(bool) {}
 

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace ob::gui;
 using ob::ShortString;
@@ -42,6 +43,7 @@ public:
         CWidget::OnParentResized(w, h);
     }
     CRefPtr<CBaseWidget> Clone() override { return CRefPtr<CBaseWidget>(new Probe(*this)); }
+    void BindParts(CBaseWidget& source) override { m_BoundTo = &source; }
 
     void Note(const std::string& what)
     {
@@ -50,6 +52,7 @@ public:
     }
 
     std::vector<std::string>* m_Journal;
+    CBaseWidget* m_BoundTo = nullptr;
 };
 
 // A window stand-in: the end of focus requests and events.
@@ -124,7 +127,8 @@ TEST(WidgetTree, EqualLayersPutTheNewcomerInFrontAndResortKeepsIt)
     CRefPtr<CWidget> high = parent->FindChild(ShortString("high"));
     high->SetLayer(2);
     EXPECT_TRUE(parent->AreChildrenUnsorted());
-    EXPECT_EQ(Order(*parent), (std::vector<std::string>{"high", "b", "a", "low"})) << "re-sorted only on update";
+    EXPECT_EQ(Order(*parent), (std::vector<std::string>{"high", "b", "a", "low"}))
+        << "re-sorted only on update";
     parent->UpdateTree();
     EXPECT_FALSE(parent->AreChildrenUnsorted());
     EXPECT_EQ(Order(*parent), (std::vector<std::string>{"b", "a", "high", "low"}));
@@ -200,8 +204,8 @@ TEST(WidgetTree, FlagHooksRunHiddenThenDisabledAndSeeTheOldWord)
     w->SetFlags(kWidgetHidden); // no change: no hook
     w->AssignFlags(kWidgetSubPixel);
     EXPECT_EQ(w->GetFlags(), static_cast<uint32_t>(kWidgetSubPixel));
-    EXPECT_EQ(journal, (std::vector<std::string>{"w: hidden 1 old 0", "w: disabled 1 old 0", "w: hidden 0 old 3",
-                                                 "w: disabled 0 old 3"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"w: hidden 1 old 0", "w: disabled 1 old 0",
+                                                 "w: hidden 0 old 3", "w: disabled 0 old 3"}));
 }
 
 class CountingEffect : public CEffect
@@ -350,6 +354,8 @@ TEST(WidgetTree, CloneCopiesSettingsAndCarriesClonableEffects)
 
     CRefPtr<CBaseWidget> deep = source->DeepClone();
     EXPECT_EQ(deep->GetCloneSource(), source.get());
+    EXPECT_EQ(static_cast<Probe*>(deep.get())->m_BoundTo, source.get()) << "BindParts with the source";
+    EXPECT_EQ(copy->GetCloneSource(), nullptr) << "a plain Clone has no clone source";
 }
 
 TEST(WidgetTree, FocusRequestsAndEventsTravelUp)
