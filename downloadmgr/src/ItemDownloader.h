@@ -1,17 +1,19 @@
 #pragma once
 // Downloads of content items: one record per item with the state of each of its files.
 //
-// The item manager drives the downloader only through the operations below. This class keeps the
-// records and answers every question about them; the transfers themselves (DownloadItem, Update, the
-// file-downloader side of the cancels, the state-file sections) are the virtual operations that the
-// item file downloader fills in, and that tests replace with scripted doubles.
+// The item manager drives the downloader only through the operations below. The files go to the item
+// file downloader, which fetches and verifies them on its own worker; every update step collects the
+// files that arrived or failed and reports items as started (12), completed (13) or failed (14). The
+// operations the manager calls are virtual so that tests can put scripted doubles in place.
 
 #include "downloadmgr/src/Content.h"
+#include "downloadmgr/src/ItemFileDownloader.h"
 
 #include <pugixml.hpp>
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 
 namespace downloadmgr {
@@ -38,17 +40,17 @@ struct ItemDownloadState
 class ItemDownloader
 {
 public:
-    explicit ItemDownloader(ItemManager* owner) : m_Owner(owner) {}
+    explicit ItemDownloader(ItemManager* owner);
     virtual ~ItemDownloader() = default;
     ItemDownloader(const ItemDownloader&) = delete;
     ItemDownloader& operator=(const ItemDownloader&) = delete;
 
-    virtual void Init() {}
+    virtual void Init();
     // Fetches the files of `id` that newList has and oldList lacks or changed; false when the item is
     // already held or cannot be started.
     virtual bool DownloadItem(const std::string& id, const Content& oldList, const Content& newList);
     // Collects finished and failed files; true when anything changed.
-    virtual bool Update() { return false; }
+    virtual bool Update();
     // The first record with this id goes; its transfers stop.
     virtual void CancelItem(const std::string& id, bool deleteFiles);
     virtual void CancelAll(bool deleteFiles);
@@ -58,8 +60,11 @@ public:
     virtual void Clear() { m_Items.clear(); }
     virtual void EnableBackgroundDownloading(bool enable);
     virtual void GetProgress(const std::string& id, uint64_t& done, uint64_t& total);
-    virtual void SaveState(pugi::xml_node downloader) const { (void)downloader; }
-    virtual void ApplyState(pugi::xml_node downloader) { (void)downloader; }
+    virtual void SaveState(pugi::xml_node downloader) const;
+    // All or nothing: a record with a missing attribute leaves the downloader empty.
+    virtual void ApplyState(pugi::xml_node downloader);
+    // Hands every unfinished file to the file downloader again, which resumes it.
+    void ResumeFiles();
 
     // Bytes of the changed files of every installed item between the two lists.
     unsigned int GetUpdatesSize(const std::list<std::string>& installedIds, const Content& currentList,
@@ -67,6 +72,7 @@ public:
     // Files of newList's item that oldList's item lacks with the same relative path and hash.
     static std::list<ContentFile> GetChangedFiles(const std::string& id, const Content& oldList,
                                                   const Content& newList);
+    static bool HasSameFile(const std::list<ContentFile>& files, const ContentFile& file);
 
     bool HasItems() const { return !m_Items.empty(); }
     // Some record is not completed.
@@ -81,7 +87,19 @@ public:
     const std::list<ItemDownloadState>& Items() const { return m_Items; }
 
 protected:
+    // Enough room on the download and the install volume for the files not already (partly) present
+    // as temporary files; both strictly more than needed.
+    bool CheckFreeSpace(const std::list<ContentFile>& files);
+    // Free bytes of the volume holding `folder` (its nearest existing ancestor when it is not made
+    // yet); virtual so tests can stand in a disk of a chosen size.
+    virtual uint64_t GetFreeSpace(const kesh::filesystem::Path& folder);
+    // Queues the files and appends the record: 12.
+    void AddItem(ItemDownloadState record, const std::list<ContentFile>& files);
+    bool CollectErrors();
+    bool CollectDownloaded();
+
     ItemManager* m_Owner;
+    std::shared_ptr<ItemFileDownloader> m_FileDownloader;
     std::list<ItemDownloadState> m_Items;
 };
 

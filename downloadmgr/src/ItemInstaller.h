@@ -2,9 +2,10 @@
 // Installations of downloaded items: one record per item, each a list of file operations (deletions
 // of files a newer list dropped, then moves of the downloaded files into the install folder).
 //
-// As with the downloader, this class keeps the records and answers questions about them; adding and
-// carrying out records are the virtual operations that the installer proper fills in, and that tests
-// replace with scripted doubles.
+// One update step carries out the operations of one record; a record whose operations were all done
+// when its pass began is reported complete (17), and 35 follows once every record is. Failed records
+// go with 19 in the same step. The operations the manager calls are virtual so that tests can put
+// scripted doubles in place.
 
 #include "downloadmgr/src/Content.h"
 #include "downloadmgr/src/ItemDownloader.h"
@@ -50,9 +51,21 @@ public:
     // already queued or cannot be.
     virtual bool AddItem(const ItemDownloadState& downloaded, const Content& oldList, const Content& newList);
     // One installation pass and the error collection; true when anything changed.
-    virtual bool Update() { return false; }
-    virtual void SaveState(pugi::xml_node installer) const { (void)installer; }
-    virtual void ApplyState(pugi::xml_node installer) { (void)installer; }
+    virtual bool Update();
+    virtual void SaveState(pugi::xml_node installer) const;
+    // All or nothing: a record with a missing attribute leaves the installer empty.
+    virtual void ApplyState(pugi::xml_node installer);
+
+    // The pass: the operations of the first record neither completed nor failed.
+    bool InstallItem();
+    // 19 for every failed record, which goes; true when any went.
+    bool CollectErrors();
+    // Deletions of the old item's files the new item no longer has, then the moves of the downloaded
+    // files.
+    InstallItemState BuildInstallItem(const ItemDownloadState& downloaded, const Content& oldList,
+                                      const Content& newList) const;
+    // Carries out one operation; sets its is_completed where the result is final.
+    static bool ProcessOperation(InstallOperation& operation);
 
     void Clear() { m_Records.clear(); }
     // Some record is not completed.
@@ -67,6 +80,10 @@ public:
     const std::list<InstallItemState>& Records() const { return m_Records; }
 
 protected:
+    std::list<InstallOperation> GetDeleteOperations(const std::string& id, const Content& oldList,
+                                                    const Content& newList) const;
+    static bool ContainsFile(const std::list<ContentFile>& files, const ContentFile& file);
+
     ItemManager* m_Owner;
     std::list<InstallItemState> m_Records;
 };

@@ -61,26 +61,44 @@ void State::Load(pugi::xml_document& document) const
     document.reset();
 }
 
+namespace {
+
+// Writes the document to `path` through the platform file; false when any byte did not go out.
+bool WriteDocument(kesh::filesystem::FileManagerGeneric& files, const Path& path, const pugi::xml_document& document)
+{
+    auto file = files.Open(path, kesh::filesystem::WRITE | kesh::filesystem::CREATE);
+    if (!file)
+        return false;
+    StateFileWriter writer(file);
+    document.save(writer, "\t", pugi::format_indent, pugi::encoding_auto);
+    file->Flush();
+    file->Close();
+    return !writer.Failed();
+}
+
+} // namespace
+
 void State::Save(const pugi::xml_document& document)
 {
     if (m_Path.IsEmpty())
         return;
     auto files = Files();
-    auto file = files->Open(m_TempPath, kesh::filesystem::WRITE | kesh::filesystem::CREATE);
-    if (!file)
-        return;
-    StateFileWriter writer(file);
-    document.save(writer, "\t", pugi::format_indent, pugi::encoding_auto);
-    file->Close();
-    if (writer.Failed())
+    if (!WriteDocument(*files, m_TempPath, document))
     {
         // A short copy must not replace a good state file.
         KESH_LOG(kesh::log::kError) << "Can't write" << m_TempPath.GetAnsi();
         return;
     }
-    if (files->Exists(m_Path))
-        files->DeleteFile(m_Path);
-    files->CopyFile(m_TempPath, m_Path);
+    // "config.xml" is replaced by a rename of a complete, flushed copy, so that an interruption
+    // leaves the old or the new state, never a part; ".tmp" stays as the second copy that Load falls
+    // back to.
+    const Path next = m_Path + ".new";
+    if (!WriteDocument(*files, next, document) || !files->MoveFile(next, m_Path))
+    {
+        KESH_LOG(kesh::log::kError) << "Can't replace" << m_Path.GetAnsi();
+        if (files->Exists(next))
+            files->DeleteFile(next);
+    }
 }
 
 } // namespace downloadmgr

@@ -8,9 +8,11 @@
 #include <climits>
 #include <cmath>
 
-namespace ob::gui {
+namespace ob::gui
+{
 
-namespace {
+namespace
+{
 
 const ShortString kId("id");
 const ShortString kX("x");
@@ -19,6 +21,7 @@ const ShortString kColor("color");
 const ShortString kToolTipText("tool_tip_text");
 const ShortString kDisabled("disabled");
 const ShortString kHidden("hidden");
+const ShortString kRenderEffect("render_effect");
 
 // Half away from zero, then toward zero: what the input points of widgets are rounded with.
 // A point that maps nowhere (a singular transform) lands far outside every widget.
@@ -34,11 +37,13 @@ int32_t RoundHalfAway(float v)
 CBaseWidget::CBaseWidget(const ShortString& name) : m_Name(CutTemplateName(name.View())) {}
 
 CBaseWidget::CBaseWidget(const CBaseWidget& other)
-    : misc::CRefCountedObj(other), res::IAssetDependencies(other), m_Name(other.m_Name), m_Position(other.m_Position),
-      m_BasePosition(other.m_BasePosition), m_Size(other.m_Size), m_Transform(other.m_Transform),
-      m_Color(other.m_Color), m_Flags(other.m_Flags), m_Insets(other.m_Insets),
-      m_ChildrenUnsorted(other.m_ChildrenUnsorted), m_TemplateIdApplies(other.m_TemplateIdApplies)
+    : misc::CRefCountedObj(other), res::IAssetDependencies(other), m_Name(other.m_Name),
+      m_Position(other.m_Position), m_BasePosition(other.m_BasePosition), m_Size(other.m_Size),
+      m_Transform(other.m_Transform), m_Color(other.m_Color), m_Flags(other.m_Flags),
+      m_Insets(other.m_Insets), m_ChildrenUnsorted(other.m_ChildrenUnsorted),
+      m_TemplateIdApplies(other.m_TemplateIdApplies)
 {
+    CopyRenderEffectFrom(other);
     for (const EffectPtr& effect : other.m_Effects)
     {
         EffectPtr copy = effect->Clone();
@@ -52,6 +57,7 @@ CBaseWidget::CBaseWidget(const CBaseWidget& other)
 
 CBaseWidget::~CBaseWidget()
 {
+    m_RenderEffect.reset();
     m_Effects.clear();
     m_LayoutBox.reset();
     for (const WidgetPtr& child : m_Children)
@@ -134,83 +140,6 @@ void CBaseWidget::OnHiddenChanged(bool) {}
 
 void CBaseWidget::OnDisabledChanged(bool) {}
 
-// The dispatch bodies of the input slots belong to the input dispatch; until then no widget takes
-// input through the base.
-bool CBaseWidget::OnChar(uint16_t, uint32_t, intptr_t, bool)
-{
-    return false;
-}
-
-bool CBaseWidget::OnKeyDown(int32_t, uint32_t, intptr_t, bool)
-{
-    return false;
-}
-
-bool CBaseWidget::OnKeyUp(int32_t, uint32_t, intptr_t, bool)
-{
-    return false;
-}
-
-bool CBaseWidget::OnMouseMove(const misc::IntVector&, uint32_t, bool)
-{
-    return false;
-}
-
-bool CBaseWidget::OnMouseDown(const misc::IntVector&, int32_t, uint32_t, bool)
-{
-    return false;
-}
-
-bool CBaseWidget::OnMouseUp(const misc::IntVector&, int32_t, uint32_t, bool)
-{
-    return false;
-}
-
-bool CBaseWidget::OnDoubleClick(const misc::IntVector&, uint32_t, bool)
-{
-    return false;
-}
-
-bool CBaseWidget::OnMouseWheel(const misc::IntVector&, int32_t, uint32_t, bool)
-{
-    return false;
-}
-
-bool CBaseWidget::OnTap(const misc::IntVector&, bool)
-{
-    return false;
-}
-
-bool CBaseWidget::OnDoubleTap(const misc::IntVector&, bool)
-{
-    return false;
-}
-
-bool CBaseWidget::OnGesture26(const misc::IntVector&, int32_t, bool)
-{
-    return false;
-}
-
-bool CBaseWidget::OnGesture27(const misc::IntVector&, int32_t, bool)
-{
-    return false;
-}
-
-bool CBaseWidget::OnGesture28(const misc::IntVector&, float, float, int32_t, bool)
-{
-    return false;
-}
-
-bool CBaseWidget::OnGesture29(const misc::IntVector&, float, float, int32_t, bool)
-{
-    return false;
-}
-
-bool CBaseWidget::OnDrag(const misc::IntVector&, float, int32_t, bool)
-{
-    return false;
-}
-
 void CBaseWidget::ReadTemplate(const core::CSettingsGroup& element, const core::CSettingsGroup& templates)
 {
     if (const core::SettingsAttribute* id = element.FindAttribute(kId))
@@ -232,6 +161,8 @@ void CBaseWidget::ReadTemplate(const core::CSettingsGroup& element, const core::
         SetFlags(kWidgetDisabled);
     if (element.GetBool(kHidden))
         SetFlags(kWidgetHidden);
+    if (const core::SettingsAttribute* effect = element.FindAttribute(kRenderEffect))
+        ReadRenderEffect(effect->Value());
 }
 
 bool CBaseWidget::HitTest(const misc::IntVector& point)
@@ -372,7 +303,8 @@ void CBaseWidget::UpdateTree()
     if (m_ChildrenUnsorted)
     {
         std::stable_sort(m_Children.begin(), m_Children.end(),
-                         [](const WidgetPtr& a, const WidgetPtr& b) { return a->GetLayer() > b->GetLayer(); });
+                         [](const WidgetPtr& a, const WidgetPtr& b)
+                         { return a->GetLayer() > b->GetLayer(); });
         m_ChildrenUnsorted = false;
     }
 }

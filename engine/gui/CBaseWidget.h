@@ -30,12 +30,14 @@
 #include <memory>
 #include <vector>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 class CRenderer;
 class CRenderPipelineControl;
 } // namespace ob::graphics
 
-namespace ob::gui {
+namespace ob::gui
+{
 
 class CWidget;
 using WidgetPtr = misc::CRefPtr<CWidget>;
@@ -45,9 +47,9 @@ enum WidgetFlags : uint32_t
 {
     kWidgetHidden = 0x1,
     kWidgetDisabled = 0x2,
-    kWidgetClipChildren = 0x4,    // clip the subtree to the widget rectangle
-    kWidgetPendingRemoval = 0x8,  // terminal: unlinked at the parent's next UpdateTree
-    kWidgetSubPixel = 0x10,       // the position is not truncated when rendering
+    kWidgetClipChildren = 0x4,   // clip the subtree to the widget rectangle
+    kWidgetPendingRemoval = 0x8, // terminal: unlinked at the parent's next UpdateTree
+    kWidgetSubPixel = 0x10,      // the position is not truncated when rendering
 };
 
 struct WidgetInsets
@@ -99,10 +101,12 @@ public:
     virtual bool OnKeyDown(int32_t key, uint32_t modifiers, intptr_t systemData, bool flag);
     virtual bool OnKeyUp(int32_t key, uint32_t modifiers, intptr_t systemData, bool flag);
     virtual bool OnMouseMove(const misc::IntVector& point, uint32_t modifiers, bool broadcast);
-    virtual bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast);
+    virtual bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                             bool broadcast);
     virtual bool OnMouseUp(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast);
     virtual bool OnDoubleClick(const misc::IntVector& point, uint32_t modifiers, bool broadcast);
-    virtual bool OnMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers, bool broadcast);
+    virtual bool OnMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers,
+                              bool broadcast);
     virtual bool OnTap(const misc::IntVector& point, bool broadcast);
     virtual bool OnDoubleTap(const misc::IntVector& point, bool broadcast);
     virtual bool OnGesture26(const misc::IntVector& point, int32_t value, bool broadcast);
@@ -130,6 +134,25 @@ public:
 
     // Asks every child, in list order, for its dependencies; 0x80000000 at the first that fails.
     uint32_t CollectDependencies(std::vector<ShortString>& names, const ShortString& id) override;
+
+    // ---- Pointer dispatch: the base bodies of OnMouseMove to OnDrag ----
+    // A slot override calls these to pass the event on to the children. The hit-test pass
+    // (broadcast false) offers it front to back to every enabled child under the point until one
+    // takes it; the broadcast pass (true) reaches every child whose subtree asks for it. Disabled
+    // children and children pending removal get nothing (InputDispatch.cpp).
+    bool DispatchMouseMove(const misc::IntVector& point, uint32_t modifiers, bool broadcast);
+    bool DispatchMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast);
+    bool DispatchMouseUp(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast);
+    bool DispatchDoubleClick(const misc::IntVector& point, uint32_t modifiers, bool broadcast);
+    bool DispatchMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers,
+                            bool broadcast);
+    bool DispatchTap(const misc::IntVector& point, bool broadcast);
+    bool DispatchDoubleTap(const misc::IntVector& point, bool broadcast);
+    bool DispatchGesture26(const misc::IntVector& point, int32_t value, bool broadcast);
+    bool DispatchGesture27(const misc::IntVector& point, int32_t value, bool broadcast);
+    bool DispatchGesture28(const misc::IntVector& point, float a, float b, int32_t value, bool broadcast);
+    bool DispatchGesture29(const misc::IntVector& point, float a, float b, int32_t value, bool broadcast);
+    bool DispatchDrag(const misc::IntVector& point, float velocity, int32_t phase, bool broadcast);
 
     // ---- Tree ----
     // Inserts the child by layer (a layer of 0 takes the automatic layer: that of the front-most
@@ -181,6 +204,9 @@ public:
     void SetName(std::string_view name);
     void AttachEffect(const EffectPtr& effect);
     const std::vector<EffectPtr>& GetEffects() const { return m_Effects; }
+    graphics::CRenderPipelineControl* GetRenderEffect() const { return m_RenderEffect.get(); }
+    // Replaces (and deletes) the render effect; null leaves none.
+    void SetRenderEffect(std::unique_ptr<graphics::CRenderPipelineControl> effect);
     // Adds a tool-tip widget covering this one.
     void SetToolTipText(const WString& text);
     const LayoutBoxPtr& GetLayoutBox() const { return m_LayoutBox; }
@@ -201,11 +227,22 @@ protected:
     void Resize(float width, float height, bool arrangeAbsolute);
 
 private:
+    struct RenderEffectDeleter
+    {
+        void operator()(graphics::CRenderPipelineControl* control) const;
+    };
+
     // Where the widget meets its layout box (CBaseWidgetLayout.cpp).
     void ArrangeLayoutBox(bool arrangeAbsolute);
     void RemoveFromLayoutBox(CWidget& child);
     void ReadLayoutBox(const core::CSettingsGroup& element, const core::CSettingsGroup& templates);
     void CloneLayoutBoxInto(CBaseWidget& clone);
+    // The render effect steps of ReadTemplate and of copy construction (CBaseWidgetEffects.cpp).
+    void ReadRenderEffect(const std::string& name);
+    void CopyRenderEffectFrom(const CBaseWidget& other);
+    // Steps 6 and 10 of Render: Begin, and End while the control is still active.
+    void BeginRenderEffect(graphics::CRenderer& renderer);
+    void EndRenderEffect(graphics::CRenderer& renderer);
     void PurgeRemovedChildren();
     void DrawDebugOutline(graphics::CRenderer& renderer);
 
@@ -224,6 +261,7 @@ private:
     CBaseWidget* m_Parent = nullptr;
     CBaseWidget* m_CloneSource = nullptr;
     bool m_TemplateIdApplies = true;
+    std::unique_ptr<graphics::CRenderPipelineControl, RenderEffectDeleter> m_RenderEffect;
 };
 
 using BaseWidgetPtr = misc::CRefPtr<CBaseWidget>;

@@ -3,7 +3,8 @@
 
 #include "engine/gui/CBaseWidget.h"
 
-namespace ob::gui {
+namespace ob::gui
+{
 
 void CBaseWidget::SetToolTipText(const WString&) {}
 

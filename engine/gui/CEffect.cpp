@@ -1,6 +1,7 @@
 #include "engine/gui/CEffect.h"
 
-namespace ob::gui {
+namespace ob::gui
+{
 
 void CEffect::OnAttach(CBaseWidget&) {}
 

@@ -6,11 +6,13 @@
 
 #include "engine/misc/CRefCountedObj.h"
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 class CRenderer;
 }
 
-namespace ob::gui {
+namespace ob::gui
+{
 
 class CBaseWidget;
 

@@ -2,9 +2,11 @@
 
 #include "engine/gui/TemplateValues.h"
 
-namespace ob::gui {
+namespace ob::gui
+{
 
-namespace {
+namespace
+{
 
 // One axis of OnParentResized: the near and far anchor bits, the position and extent on that axis,
 // and the parent's old and new extent.

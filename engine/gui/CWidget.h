@@ -6,7 +6,8 @@
 
 #include "engine/gui/CBaseWidget.h"
 
-namespace ob::gui {
+namespace ob::gui
+{
 
 // Bits of the anchor word.
 enum WidgetAnchors : uint32_t

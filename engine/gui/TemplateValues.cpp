@@ -5,9 +5,11 @@
 
 #include <boost/lexical_cast.hpp>
 
-namespace ob::gui {
+namespace ob::gui
+{
 
-namespace {
+namespace
+{
 
 template <typename T> T Convert(std::string_view attribute, const std::string& text)
 {
@@ -24,8 +26,8 @@ template <typename T> T Convert(std::string_view attribute, const std::string& t
 }
 
 template <typename T>
-bool ReadPresent(const core::CSettingsGroup& element, const char* key, T& out, T (*convert)(std::string_view,
-                                                                                           const std::string&))
+bool ReadPresent(const core::CSettingsGroup& element, const char* key, T& out,
+                 T (*convert)(std::string_view, const std::string&))
 {
     const core::SettingsAttribute* attribute = element.FindAttribute(ShortString(key));
     if (!attribute)

@@ -19,7 +19,8 @@
 #include <string>
 #include <string_view>
 
-namespace ob::gui {
+namespace ob::gui
+{
 
 class CBaseWidget;
 

@@ -11,7 +11,8 @@
 #include <cassert>
 #include <cstdint>
 
-namespace ob::misc {
+namespace ob::misc
+{
 
 class CRefCountedObj
 {

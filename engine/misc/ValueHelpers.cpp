@@ -1,6 +1,7 @@
 #include "engine/misc/ValueHelpers.h"
 
-namespace ob::misc {
+namespace ob::misc
+{
 
 FloatMatrix& MakeScaleMatrix(FloatMatrix& matrix, float sx, float sy)
 {

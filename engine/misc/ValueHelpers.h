@@ -7,7 +7,8 @@
 #include "engine/fs/CPath.h"
 #include "engine/graphics/FloatMatrix.h"
 
-namespace ob::misc {
+namespace ob::misc
+{
 
 // Writes all nine values: rows (sx, 0, 0), (0, sy, 0), (0, 0, 1). Negative factors mirror.
 FloatMatrix& MakeScaleMatrix(FloatMatrix& matrix, float sx, float sy);

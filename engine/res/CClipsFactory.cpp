@@ -54,12 +54,32 @@ CClipsFactory::~CClipsFactory()
 uint32_t CClipsFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)
 {
     // A prebuilt block keeps its buffer's own release kind.
+    m_CheckedId = desc != nullptr ? desc->m_Id : ob::ShortString();
     return HandOver(desc, data, "CClipsFactory::OnNewResource called with invalid asset: ", 0xFFFFFFFFu);
+}
+
+uint32_t CClipsFactory::PrepareDataForPackaginge(CXmlAssetDesc* desc, CAssetData* data, bool wideChars)
+{
+    m_CheckedId = desc != nullptr ? desc->m_Id : ob::ShortString();
+    return CDataBlockFactory::PrepareDataForPackaginge(desc, data, wideChars);
 }
 
 bool CClipsFactory::IsValidPrebuilt(const ob::fs::FileBuffer& block) const
 {
-    return SizeWordFits(block.m_Data, block.m_Size);
+    if (!SizeWordFits(block.m_Data, block.m_Size))
+    {
+        ob::diag::CLog::Instance().Write("res", 3, "Clip '%s' is not clip data: its size word does not fit",
+                                         m_CheckedId.c_str());
+        return false;
+    }
+    std::string error;
+    if (Services().validate && !Services().validate(block.m_Data, block.m_Size, error))
+    {
+        ob::diag::CLog::Instance().Write("res", 3, "Clip '%s' is not valid clip data: %s", m_CheckedId.c_str(),
+                                         error.c_str());
+        return false;
+    }
+    return true;
 }
 
 uint32_t CClipsFactory::Convert(const CXmlAssetDesc& desc, const ob::fs::FileBuffer& source,

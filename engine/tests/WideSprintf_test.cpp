@@ -8,7 +8,8 @@
 #include <cstdarg>
 #include <string>
 
-namespace {
+namespace
+{
 
 std::u16string ViaVaList(size_t size, const char16_t* format, ...)
 {
@@ -20,7 +21,8 @@ std::u16string ViaVaList(size_t size, const char16_t* format, ...)
     return std::u16string(buffer.c_str());
 }
 
-template <typename... Args> std::u16string Typed(size_t size, int* length, const char16_t* format, const Args&... args)
+template <typename... Args>
+std::u16string Typed(size_t size, int* length, const char16_t* format, const Args&... args)
 {
     std::u16string buffer(size + 1, u'#');
     *length = ob::WideSprintf(buffer.data(), size, format, args...);
@@ -46,8 +48,8 @@ TEST(WideSprintf, WellFormedCallsMatchWideFormat)
     const char16_t text[] = u"xyz";
     const std::u16string wide = u"wide";
     int length = 0;
-    EXPECT_EQ(Typed(64, &length, u"%d|%u|%x|%hd|%c|%s|%.1s|%f|%5.2f", -3, 3000000000u, 255u, 0x1FFFF, u'A', text,
-                    wide, 2.5, 1.005f),
+    EXPECT_EQ(Typed(64, &length, u"%d|%u|%x|%hd|%c|%s|%.1s|%f|%5.2f", -3, 3000000000u, 255u, 0x1FFFF, u'A',
+                    text, wide, 2.5, 1.005f),
               ViaVaList(64, u"%d|%u|%x|%hd|%c|%s|%.1s|%f|%5.2f", -3, 3000000000u, 255u, 0x1FFFF, u'A', text,
                         wide.c_str(), 2.5, static_cast<double>(1.005f)));
     EXPECT_EQ(Typed(64, &length, u"%*d|%-*d|%.*f", 4, 1, 3, 2, 2, 0.125),

@@ -1,5 +1,9 @@
 #include "tools/packager/PackagerFactories.h"
 
+#include "engine/graphics/CAlphamasksFactory.h"
+#include "engine/graphics/CGraphicsFactory.h"
+#include "engine/graphics/CShadersFactory.h"
+#include "engine/misc/anim/ClipServices.h"
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CClipsFactory.h"
 #include "engine/res/CFilesFactory.h"
@@ -15,6 +19,8 @@ namespace ob::tools {
 std::vector<std::unique_ptr<ob::res::CResourceFactory>> CreatePackagerFactories()
 {
     std::vector<std::unique_ptr<ob::res::CResourceFactory>> factories;
+    // Clip XML is packed as clip data; "_b_" clips are checked.
+    ob::misc::anim::RegisterClipServices();
     // Each factory library adds its factory here as it joins the engine.
     factories.push_back(std::make_unique<ob::res::CFilesFactory>());
     factories.push_back(std::make_unique<ob::res::CVideosFactory>());
@@ -24,6 +30,11 @@ std::vector<std::unique_ptr<ob::res::CResourceFactory>> CreatePackagerFactories(
     factories.push_back(std::make_unique<ob::res::CStringsFactory>(false));
     factories.push_back(std::make_unique<ob::res::CGuiFactory>());
     factories.push_back(std::make_unique<ob::res::CImageDescFactory>());
+    // Registered after the description factory, whose image names it takes over: it probes sizes
+    // and formats, and its images are what the alpha masks are computed from.
+    factories.push_back(std::make_unique<ob::res::CGraphicsFactory>());
+    factories.push_back(std::make_unique<ob::res::CShadersFactory>());
+    factories.push_back(std::make_unique<ob::res::CAlphamasksFactory>());
     return factories;
 }
 

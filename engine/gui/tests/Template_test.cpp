@@ -10,14 +10,16 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 using namespace ob::gui;
 using ob::ShortString;
 using ob::core::CSettingsGroup;
 using ob::misc::CRefPtr;
 
-CSettingsGroup& Element(CSettingsGroup& e, std::initializer_list<std::pair<const char*, const char*>> attributes)
+CSettingsGroup& Element(CSettingsGroup& e,
+                        std::initializer_list<std::pair<const char*, const char*>> attributes)
 {
     for (const auto& [key, value] : attributes)
         e.AddAttribute(ShortString(key), value);
@@ -85,7 +87,11 @@ TEST(WidgetTemplate, BaseAttributes)
     CRefPtr<Recorder> w(new Recorder);
     w->SetPosition(5, 6);
     CSettingsGroup e(ShortString("widget"));
-    Element(e, {{"id", "ok_button"}, {"x", "12.5"}, {"color", "#128 1 2 3"}, {"hidden", "true"}, {"disabled", "yes"}});
+    Element(e, {{"id", "ok_button"},
+                {"x", "12.5"},
+                {"color", "#128 1 2 3"},
+                {"hidden", "true"},
+                {"disabled", "yes"}});
     w->ReadTemplate(e, CSettingsGroup::s_Empty);
     EXPECT_EQ(std::string(w->GetName().View()), "ok_button");
     EXPECT_EQ(w->GetPosition().x, 12.5f);

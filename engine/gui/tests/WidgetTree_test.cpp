@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace ob::gui;
 using ob::ShortString;
@@ -124,7 +125,8 @@ TEST(WidgetTree, EqualLayersPutTheNewcomerInFrontAndResortKeepsIt)
     CRefPtr<CWidget> high = parent->FindChild(ShortString("high"));
     high->SetLayer(2);
     EXPECT_TRUE(parent->AreChildrenUnsorted());
-    EXPECT_EQ(Order(*parent), (std::vector<std::string>{"high", "b", "a", "low"})) << "re-sorted only on update";
+    EXPECT_EQ(Order(*parent), (std::vector<std::string>{"high", "b", "a", "low"}))
+        << "re-sorted only on update";
     parent->UpdateTree();
     EXPECT_FALSE(parent->AreChildrenUnsorted());
     EXPECT_EQ(Order(*parent), (std::vector<std::string>{"b", "a", "high", "low"}));
@@ -200,8 +202,8 @@ TEST(WidgetTree, FlagHooksRunHiddenThenDisabledAndSeeTheOldWord)
     w->SetFlags(kWidgetHidden); // no change: no hook
     w->AssignFlags(kWidgetSubPixel);
     EXPECT_EQ(w->GetFlags(), static_cast<uint32_t>(kWidgetSubPixel));
-    EXPECT_EQ(journal, (std::vector<std::string>{"w: hidden 1 old 0", "w: disabled 1 old 0", "w: hidden 0 old 3",
-                                                 "w: disabled 0 old 3"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"w: hidden 1 old 0", "w: disabled 1 old 0",
+                                                 "w: hidden 0 old 3", "w: disabled 0 old 3"}));
 }
 
 class CountingEffect : public CEffect

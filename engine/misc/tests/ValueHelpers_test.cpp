@@ -6,7 +6,8 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using ob::misc::CRefCountedObj;
 using ob::misc::CRefPtr;
@@ -37,9 +38,12 @@ TEST(GetFileName, TableOfPaths)
         const char16_t* name;
     };
     const Case cases[] = {
-        {u"ui/buttons/ok.png", u"ok.png"}, {u"ui\\buttons\\ok.png", u"ok.png"},
-        {u"ui/buttons\\ok.png", u"ok.png"}, {u"ok.png", u"ok.png"},
-        {u"ui/", u""},                      {u"", u""},
+        {u"ui/buttons/ok.png", u"ok.png"},
+        {u"ui\\buttons\\ok.png", u"ok.png"},
+        {u"ui/buttons\\ok.png", u"ok.png"},
+        {u"ok.png", u"ok.png"},
+        {u"ui/", u""},
+        {u"", u""},
         {u"\\ok", u"ok"},
     };
     for (const Case& c : cases)

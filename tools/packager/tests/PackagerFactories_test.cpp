@@ -30,7 +30,10 @@ TEST(PackagerFactories, FilesSoundsGuiFilesParticlesClipsAndStringsPack)
     dir.Write("src/gui/templates.xml", "<templates/>");
     std::string particle(384, '\0');
     dir.Write("src/_b_fire.bin", particle);
-    dir.Write("src/_b_walk.bin", std::string("\x06\0\0\0ab", 6));
+    // The smallest clip data: a header stating 28 bytes and the terminator.
+    std::string walk(28, '\0');
+    walk[0] = 28;
+    dir.Write("src/_b_walk.bin", walk);
     dir.Write("src/en.xml", "<?xml version=\"1.0\"?><s><t id=\"1\">One</t></s>");
     dir.Write("src/list.xml", R"(<?xml version="1.0" encoding="utf-8"?>
 <package name="sample">
@@ -71,7 +74,7 @@ TEST(PackagerFactories, FilesSoundsGuiFilesParticlesClipsAndStringsPack)
     ASSERT_NE(particles.FindBlock(ob::ShortString("fire")), nullptr);
     EXPECT_EQ(particles.FindBlock(ob::ShortString("fire"))->m_Size, 384u);
     ASSERT_NE(clips.FindBlock(ob::ShortString("walk")), nullptr);
-    EXPECT_EQ(clips.FindBlock(ob::ShortString("walk"))->m_Size, 6u);
+    EXPECT_EQ(clips.FindBlock(ob::ShortString("walk"))->m_Size, 28u);
 
     // The GUI asset holds both of its files.
     auto package = *manager.FindPackage(name);
