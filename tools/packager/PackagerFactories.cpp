@@ -1,6 +1,7 @@
 #include "tools/packager/PackagerFactories.h"
 
 #include "engine/graphics/CAlphamasksFactory.h"
+#include "engine/graphics/CFontsFactory.h"
 #include "engine/graphics/CGraphicsFactory.h"
 #include "engine/graphics/CShadersFactory.h"
 #include "engine/misc/anim/ClipServices.h"
@@ -13,6 +14,7 @@
 #include "engine/res/CSoundsFactory.h"
 #include "engine/res/CStringsFactory.h"
 #include "engine/res/CVideosFactory.h"
+#include "qe/ParsePoint.h"
 
 namespace ob::tools {
 
@@ -35,6 +37,9 @@ std::vector<std::unique_ptr<ob::res::CResourceFactory>> CreatePackagerFactories(
     factories.push_back(std::make_unique<ob::res::CGraphicsFactory>());
     factories.push_back(std::make_unique<ob::res::CShadersFactory>());
     factories.push_back(std::make_unique<ob::res::CAlphamasksFactory>());
+    // Fonts read their "scale" through the quest engine's point reader.
+    qe::RegisterEngineHooks();
+    factories.push_back(std::make_unique<ob::res::CFontsFactory>());
     return factories;
 }
 
