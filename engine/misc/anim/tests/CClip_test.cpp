@@ -1,6 +1,7 @@
 // Clips loaded from XML through the clips factory: objects by kind, the running start, both draw
 // modes on the recording device, hit tests with pixels, copies, nesting and the nested clip object.
 
+#include "engine/graphics/CAlphamasksFactory.h"
 #include "engine/graphics/CSurface.h"
 #include "engine/graphics/CTexture.h"
 #include "engine/graphics/tests/RendererTestSupport.h"
@@ -10,7 +11,9 @@
 #include "engine/misc/anim/CTextObject.h"
 #include "engine/misc/anim/ClipServices.h"
 #include "engine/res/CAssetData.h"
+#include "engine/res/AssetConstants.h"
 #include "engine/res/CClipsFactory.h"
+#include "engine/res/CResourceManager.h"
 #include "engine/res/CXmlAssetDesc.h"
 #include "engine/res/ResultCodes.h"
 #include "engine/sound/CBaseAudioManager.h"
@@ -280,6 +283,40 @@ TEST_F(ClipTest, HitTestsTheImagePixelsAndSkipsTinyClips)
 
     clip.SetScale({0.05f, 100.0f});
     EXPECT_FALSE(clip.HitTest({2.5f, 2.5f}));
+}
+
+TEST_F(ClipTest, AnAlphaMaskAnswersBeforeThePixels)
+{
+    Add("img", Image("img", false, 4, 4));
+    CClip clip;
+    ASSERT_TRUE(clip.Load(ShortString("img")));
+    Begin();
+    Pic(clip)->SetImage(MakeImage("img4"));
+    ob::res::CResourceManager manager;
+    ob::res::CAlphamasksFactory masks;
+
+    // A bindump with one uniform, opaque mask for "img4".
+    using F = ob::res::AlphamaskFormat;
+    std::vector<uint8_t> bindump(F::kHeaderSize + F::kEntrySize, 0);
+    bindump[0] = 'A';
+    bindump[1] = 'P';
+    bindump[2] = 'H';
+    bindump[3] = F::kRevision;
+    bindump[4] = 1;
+    uint8_t* entry = bindump.data() + F::kHeaderSize;
+    ShortString name("img4");
+    name.UpdateHash();
+    name.WriteStored(entry + F::kName);
+    entry[F::kWidth] = 4;
+    entry[F::kHeight] = 4;
+    entry[F::kUniform] = 1;
+    entry[F::kValue] = 1;
+    auto* desc = new ob::res::CCommonAssetDesc(ob::res::kTypeAlphamasks, ShortString("masks"), ShortString());
+    desc->m_File = "_b_masks.xml";
+    ASSERT_EQ(masks.OnNewResource(desc, HeapData(std::string(bindump.begin(), bindump.end()))), ob::res::kResOk);
+
+    EXPECT_TRUE(clip.HitTest({3.5f, 4.5f})); // the transparent pixel: the mask says opaque
+    EXPECT_FALSE(Pic(clip)->GetImage()->m_Surface->m_Pixels); // and no pixel was read
 }
 
 TEST_F(ClipTest, CopiesHaveTheirOwnPaths)
