@@ -1,5 +1,6 @@
 #include "tools/packager/PackagerFactories.h"
 
+#include "engine/graphics/CFontsFactory.h"
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CAssetData.h"
 #include "engine/res/CClipsFactory.h"
@@ -11,6 +12,11 @@
 #include "engine/res/CStringsFactory.h"
 #include "engine/res/CVideosFactory.h"
 #include "engine/res/ResultCodes.h"
+#include "engine/res/CImageDescFactory.h"
+#include "engine/graphics/CAlphamasksFactory.h"
+#include "engine/graphics/CGraphicsFactory.h"
+#include "engine/graphics/CShadersFactory.h"
+#include "qe/ParsePoint.h"
 
 namespace ob::tools {
 
@@ -54,6 +60,14 @@ std::vector<std::unique_ptr<ob::res::CResourceFactory>> CreatePackagerFactories(
     factories.push_back(std::make_unique<ob::res::CStringsFactory>(false));
     factories.push_back(std::make_unique<GuiDescriptionFactory>());
     factories.push_back(std::make_unique<ob::res::CImageDescFactory>());
+    // Registered after the description factory, whose image names it takes over: it probes sizes
+    // and formats, and its images are what the alpha masks are computed from.
+    factories.push_back(std::make_unique<ob::res::CGraphicsFactory>());
+    factories.push_back(std::make_unique<ob::res::CShadersFactory>());
+    factories.push_back(std::make_unique<ob::res::CAlphamasksFactory>());
+    // Fonts read their "scale" through the quest engine's point reader.
+    qe::RegisterEngineHooks();
+    factories.push_back(std::make_unique<ob::res::CFontsFactory>());
     return factories;
 }
 
