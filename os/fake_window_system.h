@@ -61,6 +61,7 @@ public:
     }
     void Minimize() override { minimized = true; }
     void Raise() override { ++raises; }
+    void KeepDisplayOn(bool on) override { displayKeptOn = on; }
 
     bool GetWindowRect(Rect& rect) const override
     {
@@ -135,6 +136,7 @@ public:
     bool minimized = false;
     int restores = 0;
     int raises = 0;
+    bool displayKeptOn = false;
     Rect outer;
     Rect frame{0, 0, 0, 0};
     DesktopMode desktop{1920, 1080, 32};

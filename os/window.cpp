@@ -229,6 +229,13 @@ public:
         if (m_Window != nullptr)
             SDL_RaiseWindow(m_Window);
     }
+    void KeepDisplayOn(bool on) override
+    {
+        if (on)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
 
     bool GetWindowRect(Rect& rect) const override
     {

@@ -61,6 +61,8 @@ public:
     virtual void Minimize() = 0;
     // Brings the window to the front and gives it the input focus.
     virtual void Raise() = 0;
+    // Keeps the display from blanking (full screen) or lets it (windowed).
+    virtual void KeepDisplayOn(bool on) = 0;
 
     // Outer rectangle in screen pixels; false without a window.
     virtual bool GetWindowRect(Rect& rect) const = 0;

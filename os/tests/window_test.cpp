@@ -219,3 +219,30 @@ TEST(SdlCursors, OffscreenDriverHasNoCursorsAndSaysSo)
 }
 
 } // namespace
+
+#include "os/gl_device.h"
+
+namespace {
+
+TEST(SdlWindowAndDevice, TheRenderDeviceDrawsIntoTheLayersWindow)
+{
+    auto ws = os::CreateSdlWindowSystem();
+    ASSERT_TRUE(ws->CreateWindow("gl", 0, 0, 64, 32, false));
+    auto device = os::CreateGlRenderDevice();
+    ASSERT_EQ(device->CreateOrReset(ws->NativeHandle(), 64, 32, false), os::kRenderOk);
+    ASSERT_EQ(device->BeginScene(), os::kRenderOk);
+    device->Clear(0xFF204080);
+    device->EndScene();
+    std::vector<uint8_t> bgra;
+    uint32_t w = 0, h = 0;
+    ASSERT_TRUE(device->ReadTarget(0, bgra, w, h));
+    ASSERT_EQ(w, 64u);
+    ASSERT_EQ(h, 32u);
+    EXPECT_EQ(bgra[0], 0x80);
+    EXPECT_EQ(bgra[1], 0x40);
+    EXPECT_EQ(bgra[2], 0x20);
+    device->Present();
+    device->ReleaseDevice();
+}
+
+} // namespace

@@ -81,6 +81,8 @@ bool CStandaloneApplicationWindows::CreateMainWindow(bool fullscreen, bool, int 
         if (fullscreen)
             m_Windows->SetWindowPos(x, y, outerWidth, outerHeight, false, true);
     }
+    // Full screen keeps the display awake, a window lets it sleep.
+    m_Windows->KeepDisplayOn(fullscreen);
     return true;
 }
 

@@ -91,6 +91,7 @@ TEST_F(ShellTest, FullScreenSitsAtTheOriginTopMostWithoutFrame)
     EXPECT_EQ(fake->outer.right, 1366);
     EXPECT_TRUE(fake->topmost);
     EXPECT_FALSE(fake->framed);
+    EXPECT_TRUE(fake->displayKeptOn);
     fake->failRestyle = true;
     EXPECT_FALSE(shell->CreateMainWindow(false, true, 800, 600));
     fake->failRestyle = false;
