@@ -30,10 +30,18 @@ uint32_t RegisterMessage(const std::string& name)
 namespace {
 
 std::atomic<bool> g_EndSession{false};
+int g_LiveSystems = 0; // window systems that listen for the signals (main thread only)
+struct sigaction g_OldTerm = {};
+struct sigaction g_OldHup = {};
 
-void OnEndSessionSignal(int)
+void OnEndSessionSignal(int signal)
 {
-    g_EndSession.store(true);
+    // A second signal before the first was handled means the program does not answer: die.
+    if (g_EndSession.exchange(true))
+    {
+        ::signal(signal, SIG_DFL);
+        raise(signal);
+    }
 }
 
 // SDL key -> virtual key; 0 for keys Windows code would not know.
@@ -135,11 +143,14 @@ public:
         // destroying the last GL window would unload the driver while the process still runs.
         static const bool loaded = m_VideoStarted && SDL_GL_LoadLibrary(nullptr) == 0;
         (void)loaded;
-        struct sigaction action = {};
-        action.sa_handler = OnEndSessionSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGTERM, &action, nullptr);
-        sigaction(SIGHUP, &action, nullptr);
+        if (g_LiveSystems++ == 0)
+        {
+            struct sigaction action = {};
+            action.sa_handler = OnEndSessionSignal;
+            sigemptyset(&action.sa_mask);
+            sigaction(SIGTERM, &action, &g_OldTerm);
+            sigaction(SIGHUP, &action, &g_OldHup);
+        }
         if (m_VideoStarted)
             SDL_GetDesktopDisplayMode(0, &m_LastDesktop);
     }
@@ -149,6 +160,12 @@ public:
         DestroyWindow();
         for (auto& [id, cursor] : m_Cursors)
             SDL_FreeCursor(cursor);
+        if (--g_LiveSystems == 0)
+        {
+            sigaction(SIGTERM, &g_OldTerm, nullptr);
+            sigaction(SIGHUP, &g_OldHup, nullptr);
+            g_EndSession.store(false);
+        }
         // The video subsystem stays up: the render device shares it.
     }
 

@@ -98,8 +98,9 @@ public:
     virtual bool IsKeyDown(int32_t virtualKey) const = 0;
 };
 
-// The SDL2 window layer. Starts SDL's video (sharing it with the render device) and turns SIGTERM
-// and SIGHUP into WM_ENDSESSION(TRUE).
+// The SDL2 window layer. Starts SDL's video (sharing it with the render device) and, while one
+// exists, turns SIGTERM and SIGHUP into WM_ENDSESSION(TRUE); a second signal before the first was
+// taken ends the process as the signal would.
 std::unique_ptr<IWindowSystem> CreateSdlWindowSystem();
 
 } // namespace os
