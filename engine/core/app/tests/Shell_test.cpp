@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -250,10 +252,17 @@ TEST_F(SingleInstanceShellTest, SecondInstanceIsRefusedAndTheFirstComesToTheFron
     ob::core::CGameConfig::Instance().m_Product = u"Game";
     ASSERT_TRUE(shell->CreateMainWindow(false, true, 640, 480));
     ASSERT_TRUE(shell->CheckSingleInstance());
+    // The second instance is another process.
+    const pid_t child = fork();
+    if (child == 0)
     {
         CStandaloneApplicationWindows second(std::make_unique<os::FakeWindowSystem>());
-        EXPECT_FALSE(second.CheckSingleInstance());
+        _exit(second.CheckSingleInstance() ? 1 : 0);
     }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the second instance was not refused";
     fake->minimized = true;
     app.onUpdate = [&] { shell->LeaveLoop(); };
     shell->Run(); // the notify is queued during this pass
