@@ -21,6 +21,7 @@
 namespace ob::graphics {
 
 class CTexture;
+class CRenderer;
 
 struct FloatRect
 {
@@ -80,6 +81,9 @@ public:
     bool HasSourceRect() const { return m_SourceRect != nullptr; }
     // Appends the resource's asset id.
     uint32_t CollectDependencies(std::vector<ShortString>& names, const ShortString& id = ShortString()) override;
+    // Draws the resource into rect under transform with the handle's colour, scale and flags
+    // (CImageDraw.cpp, beside the renderer).
+    void Draw(CRenderer& renderer, const FloatRect& rect, const misc::FloatMatrix& transform) const;
     // The frame shown now: GetFrameIndex of the timer's elapsed time, 0 for a still image.
     int32_t CurrentFrame() const;
 
