@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace ob
 {
@@ -154,12 +155,134 @@ void Fixed(Output& out, const Directive& directive, double value)
     Field(out, directive, sign, 0, body, length, true);
 }
 
-} // namespace
-
-WChar* WideFormat(WChar* buffer, size_t size, const WChar* format, va_list args)
+// Arguments of a C variable argument list: every request is granted, as printf trusts its format.
+class VaSource
 {
-    if (!buffer || size == 0)
-        return buffer;
+public:
+    explicit VaSource(va_list args) { va_copy(m_Args, args); }
+    ~VaSource() { va_end(m_Args); }
+    VaSource(const VaSource&) = delete;
+    VaSource& operator=(const VaSource&) = delete;
+
+    bool TakeInt(int32_t& v)
+    {
+        v = va_arg(m_Args, int);
+        return true;
+    }
+    bool TakePointer(uintptr_t& v)
+    {
+        // A pointer is 64 bits here, so it is taken whole rather than as a 32-bit int.
+        v = reinterpret_cast<uintptr_t>(va_arg(m_Args, void*));
+        return true;
+    }
+    bool TakeText(const WChar*& s)
+    {
+        s = va_arg(m_Args, const WChar*);
+        return true;
+    }
+    bool TakeDouble(double& d)
+    {
+        d = va_arg(m_Args, double);
+        return true;
+    }
+    void StoreCount(bool half, size_t count)
+    {
+        if (half)
+            *va_arg(m_Args, short*) = static_cast<short>(count);
+        else
+            *va_arg(m_Args, int*) = static_cast<int>(count);
+    }
+
+private:
+    va_list m_Args;
+};
+
+// Typed arguments: a directive whose argument is missing or of another kind consumes it (if there is
+// one) and writes nothing, so a format that does not fit its arguments cannot read or write memory.
+class TypedSource
+{
+public:
+    TypedSource(const WideFormatArg* args, size_t count) : m_Args(args), m_Count(count) {}
+
+    bool TakeInt(int32_t& v)
+    {
+        const WideFormatArg* a = Next();
+        if (!a || a->kind != WideFormatArg::Kind::Int)
+            return false;
+        v = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(a->integer)));
+        return true;
+    }
+    bool TakePointer(uintptr_t& v)
+    {
+        const WideFormatArg* a = Next();
+        if (!a)
+            return false;
+        switch (a->kind)
+        {
+        case WideFormatArg::Kind::Pointer:
+        case WideFormatArg::Kind::Text:
+        case WideFormatArg::Kind::Count32:
+        case WideFormatArg::Kind::Count16:
+            v = reinterpret_cast<uintptr_t>(a->pointer);
+            return true;
+        case WideFormatArg::Kind::Null:
+            v = 0;
+            return true;
+        default:
+            return false;
+        }
+    }
+    bool TakeText(const WChar*& s)
+    {
+        const WideFormatArg* a = Next();
+        if (!a)
+            return false;
+        if (a->kind == WideFormatArg::Kind::Null)
+        {
+            s = nullptr;
+            return true;
+        }
+        if (a->kind != WideFormatArg::Kind::Text)
+            return false;
+        s = static_cast<const WChar*>(a->pointer);
+        return true;
+    }
+    bool TakeDouble(double& d)
+    {
+        const WideFormatArg* a = Next();
+        if (!a || a->kind != WideFormatArg::Kind::Double)
+            return false;
+        d = a->real;
+        return true;
+    }
+    // Only through a pointer of the width the directive names.
+    void StoreCount(bool half, size_t count)
+    {
+        const WideFormatArg* a = Next();
+        if (!a || a->pointer == nullptr)
+            return;
+        if (half && a->kind == WideFormatArg::Kind::Count16)
+        {
+            const auto value = static_cast<int16_t>(count);
+            std::memcpy(const_cast<void*>(a->pointer), &value, sizeof value);
+        }
+        else if (!half && a->kind == WideFormatArg::Kind::Count32)
+        {
+            const auto value = static_cast<int32_t>(count);
+            std::memcpy(const_cast<void*>(a->pointer), &value, sizeof value);
+        }
+    }
+
+private:
+    const WideFormatArg* Next() { return m_Next < m_Count ? &m_Args[m_Next++] : nullptr; }
+
+    const WideFormatArg* m_Args;
+    size_t m_Count;
+    size_t m_Next = 0;
+};
+
+template <typename Source> void Format(WChar* buffer, size_t size, const WChar* format, Source& args)
+{
     Output out(buffer, size);
     const WChar* f = format ? format : u"";
     while (*f && !out.Full())
@@ -186,7 +309,8 @@ WChar* WideFormat(WChar* buffer, size_t size, const WChar* format, va_list args)
         }
         if (*f == u'*')
         {
-            const int w = va_arg(args, int);
+            int32_t w = 0;
+            args.TakeInt(w);
             if (w < 0)
             {
                 directive.left = true;
@@ -206,7 +330,8 @@ WChar* WideFormat(WChar* buffer, size_t size, const WChar* format, va_list args)
             ++f;
             if (*f == u'*')
             {
-                const int p = va_arg(args, int);
+                int32_t p = -1;
+                args.TakeInt(p);
                 directive.precision = p < 0 ? -1 : p;
                 ++f;
             }
@@ -237,7 +362,10 @@ WChar* WideFormat(WChar* buffer, size_t size, const WChar* format, va_list args)
         case u'd':
         case u'i':
         {
-            int64_t v = va_arg(args, int);
+            int32_t given = 0;
+            if (!args.TakeInt(given))
+                break;
+            int64_t v = given;
             if (directive.half)
                 v = static_cast<int16_t>(v);
             const uint64_t magnitude = v < 0 ? static_cast<uint64_t>(-v) : static_cast<uint64_t>(v);
@@ -249,7 +377,10 @@ WChar* WideFormat(WChar* buffer, size_t size, const WChar* format, va_list args)
         case u'x':
         case u'X':
         {
-            uint64_t v = va_arg(args, unsigned);
+            int32_t given = 0;
+            if (!args.TakeInt(given))
+                break;
+            uint64_t v = static_cast<uint32_t>(given);
             if (directive.half)
                 v = static_cast<uint16_t>(v);
             const unsigned base = conversion == u'u' ? 10 : conversion == u'o' ? 8 : 16;
@@ -259,19 +390,26 @@ WChar* WideFormat(WChar* buffer, size_t size, const WChar* format, va_list args)
         case u'p':
         {
             // A pointer is 64 bits here, so it is taken whole rather than as a 32-bit int.
-            const auto v = reinterpret_cast<uintptr_t>(va_arg(args, void*));
+            uintptr_t v = 0;
+            if (!args.TakePointer(v))
+                break;
             Integer(out, directive, v, false, false, 16, false);
             break;
         }
         case u'c':
         {
-            const WChar c = static_cast<WChar>(va_arg(args, int) & 0xFFFF);
+            int32_t given = 0;
+            if (!args.TakeInt(given))
+                break;
+            const WChar c = static_cast<WChar>(given & 0xFFFF);
             Field(out, directive, 0, 0, &c, 1, false);
             break;
         }
         case u's':
         {
-            const WChar* s = va_arg(args, const WChar*);
+            const WChar* s = nullptr;
+            if (!args.TakeText(s))
+                break;
             if (!s)
                 s = u"<NULL>";
             size_t n = 0;
@@ -281,19 +419,23 @@ WChar* WideFormat(WChar* buffer, size_t size, const WChar* format, va_list args)
             break;
         }
         case u'f':
-            Fixed(out, directive, va_arg(args, double));
+        {
+            double value = 0.0;
+            if (args.TakeDouble(value))
+                Fixed(out, directive, value);
             break;
+        }
         case u'e':
         case u'E':
         case u'g':
         case u'G':
-            (void)va_arg(args, double);
+        {
+            double ignored = 0.0;
+            args.TakeDouble(ignored);
             break;
+        }
         case u'n':
-            if (directive.half)
-                *va_arg(args, short*) = static_cast<short>(out.Count());
-            else
-                *va_arg(args, int*) = static_cast<int>(out.Count());
+            args.StoreCount(directive.half, out.Count());
             break;
         case u'%':
             out.Put(u'%');
@@ -303,18 +445,34 @@ WChar* WideFormat(WChar* buffer, size_t size, const WChar* format, va_list args)
         }
     }
     out.Finish();
+}
+
+} // namespace
+
+WChar* WideFormat(WChar* buffer, size_t size, const WChar* format, va_list args)
+{
+    if (!buffer || size == 0)
+        return buffer;
+    VaSource source(args);
+    Format(buffer, size, format, source);
     return buffer;
 }
 
-int WideSprintf(WChar* buffer, size_t size, const WChar* format, ...)
+WChar* WideFormatArgs(WChar* buffer, size_t size, const WChar* format, const WideFormatArg* args, size_t count)
+{
+    if (!buffer || size == 0)
+        return buffer;
+    TypedSource source(args, count);
+    Format(buffer, size, format, source);
+    return buffer;
+}
+
+int WideSprintfArgs(WChar* buffer, size_t size, const WChar* format, const WideFormatArg* args, size_t count)
 {
     if (!buffer || size == 0)
         return 0;
     buffer[0] = 0;
-    va_list args;
-    va_start(args, format);
-    WideFormat(buffer, size, format, args);
-    va_end(args);
+    WideFormatArgs(buffer, size, format, args, count);
     size_t n = 0;
     while (buffer[n])
         ++n;

@@ -1,6 +1,7 @@
 #include "engine/graphics/CFontsFactory.h"
 
 #include "engine/diag/CLog.h"
+#include "engine/graphics/CSurface.h"
 #include "engine/graphics/CTexture.h"
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CAssetData.h"
@@ -340,6 +341,13 @@ uint32_t CFontsFactory::PrepareDataForPackaginge(CXmlAssetDesc* desc, CAssetData
         parsed.m_Name = desc->m_Id;
         parsed.m_Color = font->m_Color;
         parsed.m_Texture = LoadTexture(font->m_ImageAssetId);
+        // A tool packs without the images loaded: the declared texture size gives the glyphs' uv.
+        if (!parsed.m_Texture && font->m_TexSize && font->m_TexSize->m_Width > 0 && font->m_TexSize->m_Height > 0 &&
+            font->m_TexSize->m_Width <= 0xFFFF && font->m_TexSize->m_Height <= 0xFFFF)
+            parsed.m_Texture = std::make_shared<CTexture>(
+                new ob::graphics::CSurface(static_cast<uint16_t>(font->m_TexSize->m_Width),
+                                           static_cast<uint16_t>(font->m_TexSize->m_Height), 0),
+                nullptr, nullptr);
         if (!parsed.m_Texture)
         {
             Log("Error loading texture '%s' for font '%s'", font->m_ImageAssetId.c_str(), desc->m_Id.c_str());

@@ -223,7 +223,8 @@ bool ParseFontGeometry(CFont& font, const char* text, size_t size)
         kerning[second].push_back({first, static_cast<int16_t>(std::atoi(value.c_str()))});
     }
 
-    if (texture == nullptr || texture->m_Surface == nullptr)
+    if (texture == nullptr || texture->m_Surface == nullptr || texture->m_Surface->m_Width == 0 ||
+        texture->m_Surface->m_Height == 0)
     {
         ob::diag::CLog::Instance().Write("font", 3, "Font '%s' has no texture", font.m_Name.c_str());
         return false;

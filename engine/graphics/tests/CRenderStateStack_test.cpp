@@ -105,21 +105,20 @@ TEST_F(StateStack, RectangleFastPathsAndClippedTextureCoordinates)
 
 TEST_F(StateStack, ManyPointRegionsAgainstLongDraws)
 {
-    // A 12-point region: a rectangle cut by two rotated quads at deeper levels.
+    // A 12-point region: a square cut by the same square turned by 30 and by 60 degrees.
     Rect(m_Stack, 0, 0, 100, 100);
-    ob::misc::FloatMatrix r;
-    for (int level = 0; level < 2; ++level)
+    for (int level = 1; level <= 2; ++level)
     {
         m_Stack.PushState();
-        r.SetRotation(0.3f + 0.4f * level);
-        m_Stack.PushTransform();
-        m_Stack.SetTransform(r);
-        const FloatVector q[4] = {{20, -30}, {120, -30}, {120, 70}, {20, 70}};
+        const float a = 0.5235988f * level;
+        const float c = std::cos(a), s = std::sin(a);
+        FloatVector q[4];
+        const float corners[4][2] = {{-50, -50}, {50, -50}, {50, 50}, {-50, 50}};
+        for (int i = 0; i < 4; ++i)
+            q[i] = {50 + corners[i][0] * c - corners[i][1] * s, 50 + corners[i][0] * s + corners[i][1] * c};
         m_Stack.PushClipQuad(q);
-        m_Stack.PopTransform();
     }
-    const int points = m_Stack.GetClip()->Count();
-    EXPECT_GE(points, 6);
+    EXPECT_EQ(m_Stack.GetClip()->Count(), 12);
     // 64 vertices of triangles across the whole region: every output point inside the bounds.
     std::vector<os::RenderVertex> v;
     for (int i = 0; i < 21; ++i)

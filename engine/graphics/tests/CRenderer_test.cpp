@@ -110,6 +110,31 @@ TEST_F(RendererTest, DeviceLossCycle)
     EXPECT_TRUE(m_Renderer->m_NeedReset);
 }
 
+TEST_F(RendererTest, RenderTargetsAndShaderReset)
+{
+    ASSERT_TRUE(m_Renderer->BeginFrame());
+    CSurface plain(16, 16, 0);
+    m_Renderer->SetRenderTarget(&plain);
+    EXPECT_EQ(m_Renderer->m_RenderTarget, &plain);
+    EXPECT_EQ(m_Renderer->Device().m_PendingRenderTarget, 0u);
+    CSurface target(16, 16, CSurface::kFlagRenderTarget);
+    ASSERT_EQ(target.CreateTexture(), 0u);
+    m_Renderer->SetRenderTarget(&target);
+    ASSERT_NE(target.m_Texture, 0u);
+    EXPECT_EQ(m_Renderer->Device().m_PendingRenderTarget, target.m_Texture);
+    m_Renderer->SetRenderTarget(nullptr);
+    EXPECT_EQ(m_Renderer->Device().m_PendingRenderTarget, 0u);
+    EXPECT_EQ(m_Renderer->m_RenderTarget, nullptr);
+
+    m_Renderer->Device().SetPendingTexture(1, 5);
+    m_Renderer->PushState();
+    m_Renderer->ResetShaderState();
+    EXPECT_EQ(m_Renderer->Device().m_PendingStages[1].Texture(), 0u);
+    EXPECT_EQ(m_Renderer->Device().m_PendingShader, nullptr);
+    EXPECT_EQ(m_Renderer->StateStack().TransformDepth(), 0);
+    m_Renderer->Device().Present();
+}
+
 class Draws : public RendererTest
 {
 protected:

@@ -1,0 +1,1 @@
+ob_bench(frame_quads LINKS ob_graphics)
