@@ -10,6 +10,7 @@
 #include "engine/misc/anim/CImageObject.h"
 #include "engine/misc/anim/CTextObject.h"
 #include "engine/misc/anim/ClipServices.h"
+#include "engine/misc/anim/ClipsXmlParser.h"
 #include "engine/res/CAssetData.h"
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CClipsFactory.h"
@@ -143,6 +144,16 @@ protected:
         desc->m_File.Assign((std::string(id) + ".xml").c_str());
         ASSERT_EQ(m_Clips.OnNewResource(desc, HeapData(xml)), ob::res::kResOk) << id;
     }
+    // As the packager leaves it: the converted block under a "_b_" file name.
+    void AddPacked(const char* id, const std::string& xml)
+    {
+        std::vector<uint8_t> block;
+        ASSERT_TRUE(ClipsXmlParser(xml.data(), xml.size(), block));
+        auto* desc = new ob::res::CCommonAssetDesc(ShortString("Clip"), ShortString(id), ShortString("p"));
+        desc->ReleaseProfile();
+        desc->m_File.Assign((std::string("_b_") + id + ".xml").c_str());
+        ASSERT_EQ(m_Clips.OnNewResource(desc, HeapData(std::string(block.begin(), block.end()))), ob::res::kResOk);
+    }
     CImageObject* Pic(CClip& clip)
     {
         auto* image = dynamic_cast<CImageObject*>(clip.FindObject("pic"));
@@ -159,6 +170,12 @@ protected:
 
 TEST_F(ClipTest, MixedClipLoadsByKindAndRunsFromTimeZero)
 {
+    AddPacked("packed", kMixed);
+    CClip packed;
+    ASSERT_TRUE(packed.Load(ShortString("packed")));
+    EXPECT_EQ(packed.Objects().size(), 3u);
+    packed.ClearAll();
+
     CClip clip;
     ASSERT_TRUE(clip.Load(ShortString("mixed")));
     ASSERT_EQ(clip.Paths().size(), 1u);
