@@ -1,5 +1,6 @@
 #include "engine/misc/anim/CParticleSystem.h"
 
+#include "engine/core/CGameConfig.h"
 #include "engine/diag/CLog.h"
 #include "engine/graphics/CGraphicsFactory.h"
 #include "engine/graphics/CRenderer.h"
@@ -15,6 +16,7 @@ namespace ob::graphics {
 namespace {
 
 uint32_t g_RandomState = 7;
+CParticleSystem::AreaSink g_AreaSink = nullptr;
 
 int16_t ToInt16(float v)
 {
@@ -51,6 +53,11 @@ void ResetParticleRandom(uint32_t state)
 uint32_t ParticleRandomState()
 {
     return g_RandomState;
+}
+
+void CParticleSystem::SetAreaSink(AreaSink sink)
+{
+    g_AreaSink = sink;
 }
 
 CParticleSystem::CParticleSystem(ob::core::CTimer* timer) : m_Timer(timer)
@@ -504,6 +511,8 @@ void CParticleSystem::Draw(CRenderer& renderer)
     const float hh = static_cast<float>(texture.GetHeight()) * m_DrawScale.y / 2;
     const res::TexRect& still = texture.GetFrameRect(0);
 
+    const AreaSink areaSink = g_AreaSink != nullptr && ob::core::CGameConfig::Instance().m_Debug > 1 ? g_AreaSink : nullptr;
+    const float textureArea = static_cast<float>(texture.GetWidth()) * static_cast<float>(texture.GetHeight());
     const size_t wanted = static_cast<size_t>(std::max<int32_t>(Cap(), m_LiveCount)) * 6;
     if (m_Vertices.capacity() < wanted)
         m_Vertices.reserve(wanted);
@@ -571,6 +580,8 @@ void CParticleSystem::Draw(CRenderer& renderer)
         m_Vertices.push_back(v[2]);
         m_Vertices.push_back(v[1]);
         m_Vertices.push_back(v[3]);
+        if (areaSink != nullptr)
+            areaSink(m_Desc.m_Id, p.m_Size * p.m_Size * hw * 2 * hh * 2, textureArea);
     }
     if (m_Vertices.empty())
         return;

@@ -92,6 +92,12 @@ public:
     void SetEmitterPosition(float x, float y);
     void Draw(CRenderer& renderer);
 
+    // Where Draw adds each drawn particle's screen area and its texture's area under the description
+    // id, while the configuration's "debug" is above 1: the renderer's statistics connect here
+    // (none by default, and then the configuration is not consulted).
+    using AreaSink = void (*)(const ob::ShortString& id, float area, float textureArea);
+    static void SetAreaSink(AreaSink sink);
+
     ob::core::CTimer* GetTimer() const { return m_Timer.Get(); }
     const std::shared_ptr<CTexture>& GetTexture() const { return m_Texture; }
     const Particle* Particles() const { return m_Particles.data(); }
