@@ -292,7 +292,7 @@ void CParticleSystem::Emit(int32_t ms)
 void CParticleSystem::InitParticle(Particle& p, float f, float t)
 {
     const ParticleDesc& d = m_Desc;
-    p.m_Age = static_cast<uint32_t>(t);
+    p.m_Age = t > 0.0f ? static_cast<uint32_t>(t) : 0; // a timer running backwards gives negative steps
 
     // Offset inside or on the outline of the emitter shape.
     const float W = d.m_EmiterSize[0];
@@ -425,7 +425,7 @@ void CParticleSystem::UpdateParticles(int32_t ms)
     while (i < m_LiveCount)
     {
         Particle& p = m_Particles[i];
-        p.m_Age = p.m_Age + step > p.m_Age ? p.m_Age + step : UINT32_MAX;
+        p.m_Age = p.m_Age + step >= p.m_Age ? p.m_Age + step : UINT32_MAX;
         if (p.m_Age > p.m_Life)
         {
             --m_LiveCount;

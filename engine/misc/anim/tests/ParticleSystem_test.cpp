@@ -158,6 +158,9 @@ TEST_F(ParticleSystemTest, HalfLifeSwitchAndDeath)
     ASSERT_EQ(system->LiveCount(), 1);
     const ob::graphics::Particle& p = system->Particles()[0];
     EXPECT_EQ(p.m_Life, 1000);
+    system->UpdateParticles(0); // a paused timer's frame changes nothing
+    EXPECT_EQ(system->LiveCount(), 1);
+    EXPECT_EQ(p.m_Age, 0u);
     system->UpdateParticles(499);
     EXPECT_NEAR(p.m_Size, 0.004f * 499, 1e-4f);
     system->UpdateParticles(1); // age 500: the second speed
@@ -167,6 +170,17 @@ TEST_F(ParticleSystemTest, HalfLifeSwitchAndDeath)
     system->UpdateParticles(1);
     EXPECT_EQ(system->LiveCount(), 0);
     EXPECT_EQ(system->StorageSize(), 0u);
+}
+
+TEST_F(ParticleSystemTest, NegativeStepsOfABackwardTimer)
+{
+    Add("burst", "emission=\"3\" flags=\"4096\" life_time_max=\"1000\" life_time_min=\"1000\"");
+    auto system = Make("burst");
+    system->Update(-16);
+    ASSERT_EQ(system->LiveCount(), 3);
+    EXPECT_EQ(system->Particles()[2].m_Age, 0u);
+    system->UpdateParticles(-16);
+    EXPECT_EQ(system->LiveCount(), 3);
 }
 
 TEST_F(ParticleSystemTest, ALongStepKillsALongLife)
