@@ -76,6 +76,16 @@ public:
     // Every setting of the effect description, then the subclass's own; one target rebuild.
     void ReadSettings(const core::CSettingsGroup& group);
 
+    // Around the drawable's drawing, in pairs; nothing while the device drops draws (a kept image
+    // of an enclosing control is being shown, or no scene is open), and then End does nothing.
+    void Begin(CRenderer& renderer);
+    void End(CRenderer& renderer);
+    // The control's renderer state and its undoing.
+    void ApplyState(CRenderer& renderer);
+    void RestoreState(CRenderer& renderer);
+    // The kept image where the captured drawing belongs.
+    void DrawCaptured(CRenderer& renderer);
+
     // The own target: dropped and, in modes 2 to 4, made again (device-sized unless a size was set).
     void RebuildTarget();
     // The size to create, in texels: a set size scaled by the view's linear part when adjusting.
@@ -118,6 +128,13 @@ public:
     std::shared_ptr<CTexture> m_Captured;
 
 protected:
+    // Saves the current target, switches to the own one and clears it; false without a target.
+    bool SwitchToTarget(CRenderer& renderer);
+    // The top transform and the no-clip flag a relative capture replaced.
+    void RestoreRelative(CRenderer& renderer);
+
+    // This pass draws straight to the current target (no own target could be made).
+    bool m_DirectPass = false;
     // A refused target is logged once per control; the pass then draws straight to the current
     // target, and the next Begin tries again.
     bool m_TargetFailureLogged = false;

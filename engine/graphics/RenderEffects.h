@@ -48,6 +48,7 @@ public:
     CColorizeEffect(const CColorizeEffect& other);
     CRenderPipelineControl* Clone() const override;
     void ReadParameters(const core::CSettingsGroup& group) override;
+    void ApplyParameters(CRenderer& renderer) override;
 
     std::shared_ptr<CShader> m_EffectShader;
     misc::Color m_BlendColor;
@@ -76,6 +77,7 @@ public:
     CSaturationEffect(const CSaturationEffect& other);
     CRenderPipelineControl* Clone() const override;
     void ReadParameters(const core::CSettingsGroup& group) override;
+    void ApplyParameters(CRenderer& renderer) override;
 
     std::shared_ptr<CShader> m_EffectShader;
     misc::Color m_BlendColor;
@@ -91,6 +93,7 @@ public:
     CGaussianBlurEffect(const CGaussianBlurEffect& other);
     CRenderPipelineControl* Clone() const override;
     void ReadParameters(const core::CSettingsGroup& group) override;
+    void ApplyParameters(CRenderer& renderer) override;
     // n x n triples (169 zeroed ones without dynamic loops), normalised to add up to 1.
     void ComputeWeights(bool dynamicLoops = true);
 
@@ -114,6 +117,7 @@ public:
     COutlineEffect(const COutlineEffect& other);
     CRenderPipelineControl* Clone() const override;
     void ReadParameters(const core::CSettingsGroup& group) override;
+    void ApplyParameters(CRenderer& renderer) override;
     // (2r + 1)^2 triples: solid 1 inside the radius; gradient the distance, scaled to add up to 4.
     void ComputeWeights(bool dynamicLoops = true);
 
@@ -136,6 +140,7 @@ public:
     // The shadow needs the off-screen capture: mode 1 becomes 2.
     void SetMode(int mode) override;
     void ReadParameters(const core::CSettingsGroup& group) override;
+    void ApplyParameters(CRenderer& renderer) override;
     // T(offset - refpoint) x S(scale) x T(refpoint).
     void UpdateShadowMatrix();
 
@@ -156,6 +161,7 @@ public:
     CBlurredShadowEffect(const CBlurredShadowEffect& other);
     CRenderPipelineControl* Clone() const override;
     void ReadParameters(const core::CSettingsGroup& group) override;
+    void ApplyParameters(CRenderer& renderer) override;
 
     // Always present; mode 1 without a saved state.
     std::shared_ptr<CGaussianBlurEffect> m_Blur;
@@ -170,6 +176,7 @@ public:
     CRenderMaskEffect(const CRenderMaskEffect& other);
     CRenderPipelineControl* Clone() const override;
     void ReadParameters(const core::CSettingsGroup& group) override;
+    void ApplyParameters(CRenderer& renderer) override;
     // The mask program when a mask is set, else none.
     void LoadShader();
 
@@ -187,6 +194,9 @@ public:
     CRenderPipelineControl* Clone() const override;
     // Appends each child "effect" by id through the registry.
     void ReadParameters(const core::CSettingsGroup& group) override;
+    // Children begin last to first and end first to last: the first listed is the innermost.
+    void OnBegin(CRenderer& renderer) override;
+    void OnEnd(CRenderer& renderer) override;
 
     std::vector<std::unique_ptr<CRenderPipelineControl>> m_Effects;
 };

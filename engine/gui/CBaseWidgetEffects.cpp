@@ -37,8 +37,17 @@ void CBaseWidget::ReadRenderEffect(const std::string& name)
     m_RenderEffect.reset(made.release());
 }
 
-void CBaseWidget::BeginRenderEffect(graphics::CRenderer&) {}
+void CBaseWidget::BeginRenderEffect(graphics::CRenderer& renderer)
+{
+    if (m_RenderEffect)
+        m_RenderEffect->Begin(renderer);
+}
 
-void CBaseWidget::EndRenderEffect(graphics::CRenderer&) {}
+void CBaseWidget::EndRenderEffect(graphics::CRenderer& renderer)
+{
+    // A window ends its effect itself before drawing its modal child; then there is nothing to end.
+    if (m_RenderEffect && m_RenderEffect->m_Active)
+        m_RenderEffect->End(renderer);
+}
 
 } // namespace ob::gui

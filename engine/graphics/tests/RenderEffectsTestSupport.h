@@ -41,10 +41,9 @@ public:
         if (m_RefuseTargets)
             return nullptr;
         using ob::graphics::CSurface;
-        return std::make_shared<ob::graphics::CTexture>(
-            new CSurface(static_cast<uint16_t>(width), static_cast<uint16_t>(height),
-                         CSurface::kFlagRenderTarget | CSurface::kFlagEvictable),
-            nullptr, nullptr);
+        auto* surface = new CSurface(static_cast<uint16_t>(width), static_cast<uint16_t>(height),
+                                     CSurface::kFlagRenderTarget | CSurface::kFlagEvictable);
+        return std::make_shared<ob::graphics::CTexture>(surface, nullptr, nullptr);
     }
     std::weak_ptr<ob::graphics::CShader> GetShader(const ob::ShortString& name) override
     {

@@ -310,3 +310,31 @@ TEST_F(EffectsRegistry, MaskAsksTheFactoryForItsImage)
 }
 
 } // namespace
+
+namespace {
+
+// The sample that ships in content/ reads whole and builds every effect it names.
+TEST(SampleRenderEffects, EveryEffectBuilds)
+{
+    using namespace ob::graphics;
+    graphics_test::FakePipelineHost host;
+    testing_support::TempDir dir;
+    testing_support::LogCapture log(dir / "log.oblog");
+    std::string path = __FILE__;
+    path = path.substr(0, path.rfind("/engine/graphics/tests/")) + "/content/properties/render_effects.xml";
+    CRenderEffectsRegistry registry;
+    CRenderEffectsRegistry* previous = CRenderEffectsRegistry::ReplaceInstance(&registry);
+    registry.LoadEffects(ob::fs::CPath::FromUtf8(path));
+    EXPECT_EQ(registry.m_Effects.size(), 10u);
+    for (const auto& [id, desc] : registry.m_Effects)
+    {
+        std::unique_ptr<CRenderPipelineControl> control(registry.CreateControl(id));
+        EXPECT_NE(control, nullptr) << id.c_str();
+    }
+    std::unique_ptr<CRenderPipelineControl> both(registry.CreateControl(ob::ShortString("highlight_shadow")));
+    EXPECT_EQ(static_cast<CCompositeEffect*>(both.get())->m_Effects.size(), 2u);
+    EXPECT_EQ(log.Count("Can not"), 0u);
+    CRenderEffectsRegistry::ReplaceInstance(previous);
+}
+
+} // namespace

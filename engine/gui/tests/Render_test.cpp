@@ -3,6 +3,7 @@
 // colour, and the "debug_render" outline.
 
 #include "engine/core/CGameConfig.h"
+#include "engine/graphics/CRenderPipelineControl.h"
 #include "engine/graphics/CRenderStateStack.h"
 #include "engine/graphics/tests/RendererTestSupport.h"
 #include "engine/gui/CWidget.h"
@@ -250,6 +251,34 @@ TEST_F(WidgetRender, NoOutlineWithoutTheSetting)
     w->SetSize(100, 50);
     w->Render(*m_Renderer);
     EXPECT_TRUE(Drawn().empty());
+}
+
+} // namespace
+
+namespace
+{
+
+class EffectWatcher : public ob::gui::CWidget
+{
+public:
+    EffectWatcher() : CWidget(ob::ShortString("watcher"), 1, 0) {}
+    void Draw(ob::graphics::CRenderer& renderer) override
+    {
+        m_ActiveInDraw = GetRenderEffect() && GetRenderEffect()->m_Active;
+        CWidget::Draw(renderer);
+    }
+    bool m_ActiveInDraw = false;
+};
+
+TEST_F(WidgetRender, TheRenderEffectIsBegunAroundDrawAndEnded)
+{
+    ob::misc::CRefPtr<EffectWatcher> w(new EffectWatcher);
+    w->SetRenderEffect(std::make_unique<ob::graphics::CRenderPipelineControl>());
+    const Depths before = Now();
+    w->Render(*m_Renderer);
+    EXPECT_TRUE(w->m_ActiveInDraw);
+    EXPECT_FALSE(w->GetRenderEffect()->m_Active);
+    EXPECT_EQ(Now(), before);
 }
 
 } // namespace

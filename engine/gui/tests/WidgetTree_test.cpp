@@ -43,6 +43,7 @@ public:
         CWidget::OnParentResized(w, h);
     }
     CRefPtr<CBaseWidget> Clone() override { return CRefPtr<CBaseWidget>(new Probe(*this)); }
+    void BindParts(CBaseWidget& source) override { m_BoundTo = &source; }
 
     void Note(const std::string& what)
     {
@@ -51,6 +52,7 @@ public:
     }
 
     std::vector<std::string>* m_Journal;
+    CBaseWidget* m_BoundTo = nullptr;
 };
 
 // A window stand-in: the end of focus requests and events.
@@ -352,6 +354,8 @@ TEST(WidgetTree, CloneCopiesSettingsAndCarriesClonableEffects)
 
     CRefPtr<CBaseWidget> deep = source->DeepClone();
     EXPECT_EQ(deep->GetCloneSource(), source.get());
+    EXPECT_EQ(static_cast<Probe*>(deep.get())->m_BoundTo, source.get()) << "BindParts with the source";
+    EXPECT_EQ(copy->GetCloneSource(), nullptr) << "a plain Clone has no clone source";
 }
 
 TEST(WidgetTree, FocusRequestsAndEventsTravelUp)
