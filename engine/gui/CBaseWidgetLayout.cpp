@@ -8,13 +8,15 @@
 #include "engine/res/CGuiFactory.h"
 #include "engine/res/ResultCodes.h"
 
-namespace ob::gui {
+namespace ob::gui
+{
 
-namespace {
+namespace
+{
 
 // ReadTemplate as a catch point of the template-number policy.
-bool ApplyTemplateElement(CBaseWidget& widget, const ShortString& templateId, const core::CSettingsGroup& element,
-                          const core::CSettingsGroup& templates)
+bool ApplyTemplateElement(CBaseWidget& widget, const ShortString& templateId,
+                          const core::CSettingsGroup& element, const core::CSettingsGroup& templates)
 {
     try
     {
@@ -28,8 +30,8 @@ bool ApplyTemplateElement(CBaseWidget& widget, const ShortString& templateId, co
     return true;
 }
 
-bool ApplyFactoryTemplate(CBaseWidget& widget, const ShortString& templateId, const core::CSettingsGroup& element,
-                          const core::CSettingsGroup& templates)
+bool ApplyFactoryTemplate(CBaseWidget& widget, const ShortString& templateId,
+                          const core::CSettingsGroup& element, const core::CSettingsGroup& templates)
 {
     // The window's post-template hook joins here once windows are part of the engine.
     return ApplyTemplateElement(widget, templateId, element, templates);

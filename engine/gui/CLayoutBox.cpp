@@ -9,9 +9,11 @@
 #include <string>
 #include <string_view>
 
-namespace ob::gui {
+namespace ob::gui
+{
 
-namespace {
+namespace
+{
 
 const ShortString kWidthKey("width");
 const ShortString kHeightKey("height");
@@ -53,11 +55,11 @@ struct AnchorKeyword
     misc::FloatVector point;
 };
 constexpr AnchorKeyword kFirstAnchors[] = {
-    {"left-top", {0.0f, 0.0f}},   {"left-bottom", {0.0f, 1.0f}}, {"right-top", {1.0f, 0.0f}},
+    {"left-top", {0.0f, 0.0f}},     {"left-bottom", {0.0f, 1.0f}}, {"right-top", {1.0f, 0.0f}},
     {"right-bottom", {1.0f, 1.0f}}, {"center", {0.5f, 0.5f}},
 };
 constexpr AnchorKeyword kSecondAnchors[] = {
-    {",left-top", {0.0f, 0.0f}},   {",left-bottom", {0.0f, 1.0f}}, {",right-top", {1.0f, 0.0f}},
+    {",left-top", {0.0f, 0.0f}},     {",left-bottom", {0.0f, 1.0f}}, {",right-top", {1.0f, 0.0f}},
     {",right-bottom", {1.0f, 1.0f}}, {",center", {0.5f, 0.5f}},
 };
 
@@ -65,8 +67,8 @@ constexpr AnchorKeyword kSecondAnchors[] = {
 
 CBaseWidget::CLayoutBox::CLayoutBox(CBaseWidget* widget) : m_Widget(widget) {}
 
-void CBaseWidget::CLayoutBox::ReadTemplate(const core::CSettingsGroup& element, const core::CSettingsGroup& templates,
-                                           CBaseWidget& owner)
+void CBaseWidget::CLayoutBox::ReadTemplate(const core::CSettingsGroup& element,
+                                           const core::CSettingsGroup& templates, CBaseWidget& owner)
 {
     // 1-2: a minimum size, and the box grows to it at once.
     float width = 0.0f;
@@ -178,7 +180,8 @@ void CBaseWidget::CLayoutBox::ReadAnchor(const core::CSettingsGroup& element)
     }
 }
 
-CBaseWidget::CLayoutBox::FlowSums CBaseWidget::CLayoutBox::SumFlow(const std::vector<misc::FloatVector>& sizes) const
+CBaseWidget::CLayoutBox::FlowSums
+CBaseWidget::CLayoutBox::SumFlow(const std::vector<misc::FloatVector>& sizes) const
 {
     FlowSums sums;
     size_t i = 0;
@@ -201,7 +204,8 @@ CBaseWidget::CLayoutBox::FlowSums CBaseWidget::CLayoutBox::SumFlow(const std::ve
         if (child->m_Absolute || child->m_Flex == 0)
             continue;
         // The room all flexible children need so that each keeps its extent in its share.
-        sums.flexNeed = std::max(sums.flexNeed, Main(size, m_Horizontal) * sums.flexSum / static_cast<float>(child->m_Flex));
+        sums.flexNeed = std::max(sums.flexNeed,
+                                 Main(size, m_Horizontal) * sums.flexSum / static_cast<float>(child->m_Flex));
     }
     return sums;
 }
@@ -473,8 +477,9 @@ CBaseWidget::LayoutBoxPtr CBaseWidget::CLayoutBox::Clone(CBaseWidget* newWidget,
     ordered.reserve(source->m_Children.size());
     for (const WidgetPtr& sourceChild : source->m_Children)
     {
-        const auto it = std::find_if(newWidget->m_Children.begin(), newWidget->m_Children.end(),
-                                     [&](const WidgetPtr& c) { return c->GetCloneSource() == sourceChild.get(); });
+        const auto it =
+            std::find_if(newWidget->m_Children.begin(), newWidget->m_Children.end(),
+                         [&](const WidgetPtr& c) { return c->GetCloneSource() == sourceChild.get(); });
         if (it != newWidget->m_Children.end())
         {
             ordered.push_back(*it);
@@ -488,7 +493,8 @@ CBaseWidget::LayoutBoxPtr CBaseWidget::CLayoutBox::Clone(CBaseWidget* newWidget,
         ordered.push_back(widget);
     }
     for (const WidgetPtr& child : newWidget->m_Children)
-        if (std::find(ordered.begin(), ordered.end(), child) == ordered.end() && child->GetParent() == newWidget)
+        if (std::find(ordered.begin(), ordered.end(), child) == ordered.end() &&
+            child->GetParent() == newWidget)
             child->ClearParent();
     newWidget->m_Children = std::move(ordered);
     return box;

@@ -19,7 +19,8 @@
 #include <optional>
 #include <vector>
 
-namespace ob::gui {
+namespace ob::gui
+{
 
 class CBaseWidget::CLayoutBox
 {
@@ -47,7 +48,8 @@ public:
     // "pack", the first "insets" child, "anchor"), then the child boxes and child widgets in
     // document order; widgets inside nested boxes become children of owner. A number that does not
     // convert throws CTemplateValueError with the fields before it kept.
-    void ReadTemplate(const core::CSettingsGroup& element, const core::CSettingsGroup& templates, CBaseWidget& owner);
+    void ReadTemplate(const core::CSettingsGroup& element, const core::CSettingsGroup& templates,
+                      CBaseWidget& owner);
     // "anchor": two keywords ("center" followed by ",center") or four numbers "%f %f, %f %f" set
     // both anchors; anything else sets none.
     void ReadAnchor(const core::CSettingsGroup& element);

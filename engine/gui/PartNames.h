@@ -10,7 +10,8 @@
 
 #include <array>
 
-namespace ob::gui::parts {
+namespace ob::gui::parts
+{
 
 inline const ShortString kWindowBackground{"__ob_window_background"};
 
@@ -60,8 +61,8 @@ inline const ShortString kScrollBack{"__ob_scroll_widget_back"};
 inline const ShortString kViewBox{"__ob_view_widget_box"};
 
 // The state names indexed by the state number: normal, over, pressed, disabled.
-inline const std::array<ShortString, 4> kButtonStates{kButtonStateNormal, kButtonStateOver, kButtonStatePressed,
-                                                      kButtonStateDisabled};
+inline const std::array<ShortString, 4> kButtonStates{kButtonStateNormal, kButtonStateOver,
+                                                      kButtonStatePressed, kButtonStateDisabled};
 inline const std::array<ShortString, 4> kClipButtonStates{kClipButtonStateNormal, kClipButtonStateOver,
                                                           kClipButtonStatePressed, kClipButtonStateDisabled};
 

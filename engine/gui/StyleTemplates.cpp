@@ -2,7 +2,8 @@
 
 #include <string>
 
-namespace ob::gui {
+namespace ob::gui
+{
 
 const core::CSettingsGroup& FindStyleTemplate(const core::CSettingsGroup& templates, std::string_view kind,
                                               const core::CSettingsGroup& element, std::string_view attribute)

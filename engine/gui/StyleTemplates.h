@@ -7,7 +7,8 @@
 
 #include <string_view>
 
-namespace ob::gui {
+namespace ob::gui
+{
 
 // The first direct child of templates tagged kind + "_template" whose "id" equals the element's
 // selecting attribute (attribute empty: the tag's name). An absent attribute counts as the empty

@@ -2,7 +2,8 @@
 
 #include "engine/gui/CWidget.h"
 
-namespace ob::gui {
+namespace ob::gui
+{
 
 bool CWidgetTypeFactory::Register(const ShortString& type, const WidgetCreator& creator)
 {
@@ -32,10 +33,13 @@ void RegisterWidgetTypes()
     CWidgetTypeFactory& registry = WidgetTypeRegistry::Instance();
     // Each widget class joins here at its place in the table as it is built; the others are not
     // part of the engine yet.
-    registry.Register(ShortString("box_widget"), WidgetCreator([]() -> CWidget* {
-                          // The plain concrete widget: layer 0, event mask 0, anchors left and top.
-                          return new CWidget(ShortString(), 0, 0);
-                      }));
+    registry.Register(ShortString("box_widget"), WidgetCreator(
+                                                     []() -> CWidget*
+                                                     {
+                                                         // The plain concrete widget: layer 0, event mask 0,
+                                                         // anchors left and top.
+                                                         return new CWidget(ShortString(), 0, 0);
+                                                     }));
 }
 
 } // namespace ob::gui

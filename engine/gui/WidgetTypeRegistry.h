@@ -21,7 +21,8 @@
 #include <loki/Functor.h>
 #include <loki/Singleton.h>
 
-namespace ob::gui {
+namespace ob::gui
+{
 
 class CWidget;
 

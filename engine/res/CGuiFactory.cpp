@@ -8,9 +8,11 @@
 #include "engine/res/FactoryFrame.h"
 #include "engine/res/ResultCodes.h"
 
-namespace ob::res {
+namespace ob::res
+{
 
-namespace {
+namespace
+{
 
 constexpr uint32_t kResFailed = 0x80000000;
 
@@ -28,7 +30,8 @@ const ShortString kTemplatesTag("GUITemplates");
 
 // Every child of a template group is a template, except "gui_group", whose children are walked in
 // its place. A later element of an id replaces the earlier one.
-void IndexTemplates(const core::CSettingsGroup& group, std::map<ShortString, core::CSettingsGroup*, ShortStringLess>& index)
+void IndexTemplates(const core::CSettingsGroup& group,
+                    std::map<ShortString, core::CSettingsGroup*, ShortStringLess>& index)
 {
     for (const core::SettingsGroupPtr& child : group.GetChildren())
     {
@@ -81,8 +84,10 @@ CGuiFactory::~CGuiFactory()
 
 uint32_t CGuiFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)
 {
-    return RunNewResourceFrame(*this, desc, data, kTypeGui, "CCGuiFactory::OnNewResource called with invalid asset: ",
-                               [&]() -> uint32_t {
+    return RunNewResourceFrame(*this, desc, data, kTypeGui,
+                               "CCGuiFactory::OnNewResource called with invalid asset: ",
+                               [&]() -> uint32_t
+                               {
                                    if (data == nullptr)
                                        return kResBadData;
                                    const uint32_t result = Load(*desc, *data);
@@ -117,7 +122,8 @@ bool CGuiFactory::IsLoaded(const ShortString& id)
     return m_Groups.count(id) != 0;
 }
 
-CXmlAssetDesc* CGuiFactory::CreateAssetDesc(const ShortString& id, const ShortString& profile, const ShortString&)
+CXmlAssetDesc* CGuiFactory::CreateAssetDesc(const ShortString& id, const ShortString& profile,
+                                            const ShortString&)
 {
     return new CGuiAssetDesc(kTypeGui, id, profile);
 }
@@ -209,7 +215,8 @@ const core::CSettingsGroup* CGuiFactory::FindHintButtonElement(const ShortString
 }
 
 bool CGuiFactory::FindWidgetElement(const ShortString& assetId, const ShortString& widgetId,
-                                    const core::CSettingsGroup*& element, const core::CSettingsGroup*& templates)
+                                    const core::CSettingsGroup*& element,
+                                    const core::CSettingsGroup*& templates)
 {
     const GuiTemplateGroup* group = FindGroup(assetId);
     if (group == nullptr)

@@ -21,11 +21,13 @@
 #include <memory>
 #include <vector>
 
-namespace ob::gui {
+namespace ob::gui
+{
 class CBaseWidget;
 } // namespace ob::gui
 
-namespace ob::res {
+namespace ob::res
+{
 
 struct GuiTemplateGroup
 {
@@ -47,11 +49,12 @@ struct GuiWidgetServices
 {
     // ReadTemplate on the widget with the template's element and templates group, as a catch point
     // of the template-number policy: false (after its log line) when a value does not convert.
-    bool (*apply)(gui::CBaseWidget& widget, const ShortString& templateId, const core::CSettingsGroup& element,
-                  const core::CSettingsGroup& templates) = nullptr;
+    bool (*apply)(gui::CBaseWidget& widget, const ShortString& templateId,
+                  const core::CSettingsGroup& element, const core::CSettingsGroup& templates) = nullptr;
     // Applies the template to a fresh engine window and has it list what it needs: 0, or
     // 0x80000000 when the template or a widget fails.
-    uint32_t (*collect)(CGuiFactory& factory, const ShortString& templateId, std::vector<ShortString>& names) = nullptr;
+    uint32_t (*collect)(CGuiFactory& factory, const ShortString& templateId,
+                        std::vector<ShortString>& names) = nullptr;
 };
 
 class CGuiFactory : public CResourceFactory
@@ -71,7 +74,8 @@ public:
     uint32_t CollectDependencies(std::vector<ShortString>& names, const ShortString& id) override;
     uint32_t OnNewResource(CXmlAssetDesc* desc, CAssetData* data) override;
     bool IsLoaded(const ShortString& id) override;
-    CXmlAssetDesc* CreateAssetDesc(const ShortString& id, const ShortString& profile, const ShortString& type) override;
+    CXmlAssetDesc* CreateAssetDesc(const ShortString& id, const ShortString& profile,
+                                   const ShortString& type) override;
     uint32_t ReleaseResource(const ShortString& id) override;
     uint32_t ReleaseAllResources() override;
 
@@ -85,14 +89,15 @@ public:
     // These load the asset through the resource manager when it is not loaded yet.
     const core::CSettingsGroup* GetGroupRoot(const ShortString& assetId);
     const core::CSettingsGroup* GetTemplatesGroup(const ShortString& assetId);
-    bool GetGroup(const ShortString& assetId, const core::CSettingsGroup*& root, const core::CSettingsGroup*& templates);
+    bool GetGroup(const ShortString& assetId, const core::CSettingsGroup*& root,
+                  const core::CSettingsGroup*& templates);
     // The first "hog_hint_button" whose "id" is "hint_button", depth-first below "GUI"; the empty
     // element when there is none; null only when the asset cannot be loaded.
     const core::CSettingsGroup* FindHintButtonElement(const ShortString& assetId);
     // The first "widget" element whose "id" is widgetId, depth-first below "GUI" (the empty element
     // when none matches); false only when the asset cannot be loaded.
-    bool FindWidgetElement(const ShortString& assetId, const ShortString& widgetId, const core::CSettingsGroup*& element,
-                           const core::CSettingsGroup*& templates);
+    bool FindWidgetElement(const ShortString& assetId, const ShortString& widgetId,
+                           const core::CSettingsGroup*& element, const core::CSettingsGroup*& templates);
 
     const std::map<ShortString, GuiTemplateGroup, ShortStringLess>& Groups() const { return m_Groups; }
     uint32_t LoadedCount() const { return m_LoadedCount; }

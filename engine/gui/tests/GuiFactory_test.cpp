@@ -1,11 +1,11 @@
 // The GUI template factory: GUI assets packed with the packager and loaded through the resource
 // manager, the template index and its look-ups, applying templates, and the bad-input table.
 
-#include "engine/res/CGuiFactory.h"
 #include "engine/gui/CLayoutBox.h"
 #include "engine/gui/CWidget.h"
 #include "engine/res/CAssetData.h"
 #include "engine/res/CGuiAssetDesc.h"
+#include "engine/res/CGuiFactory.h"
 #include "engine/res/CResourceManager.h"
 #include "engine/res/ResultCodes.h"
 #include "tools/packager/PackageBuilder.h"
@@ -19,7 +19,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 using namespace ob::res;
 using ob::ShortString;
@@ -33,7 +34,8 @@ struct GuiAsset
     std::string templates;
 };
 
-const char* const kTemplates = R"(<?xml version="1.0"?><GUITemplates><label_template id="big"/></GUITemplates>)";
+const char* const kTemplates =
+    R"(<?xml version="1.0"?><GUITemplates><label_template id="big"/></GUITemplates>)";
 
 // A data block whose buffers come from the heap, so a leak or a double release shows.
 CAssetData* HeapData(const std::vector<std::string>& blocks)
@@ -43,7 +45,8 @@ CAssetData* HeapData(const std::vector<std::string>& blocks)
     {
         auto* bytes = new uint8_t[b.size() + 1];
         std::memcpy(bytes, b.data(), b.size());
-        data->m_Buffers[data->m_Count] = {bytes, static_cast<uint32_t>(b.size()), ob::fs::kFileBufferHeapArray};
+        data->m_Buffers[data->m_Count] = {bytes, static_cast<uint32_t>(b.size()),
+                                          ob::fs::kFileBufferHeapArray};
         ++data->m_Count;
     }
     return data;
@@ -79,13 +82,16 @@ protected:
         {
             m_Dir.Write("src/" + asset.id + ".xml", asset.file);
             m_Dir.Write("src/" + asset.id + "_templates.xml", asset.templates);
-            const std::string xml = "<?xml version=\"1.0\"?><Gui id=\"profile1\" file=\"" + asset.id + ".xml\" templates_file=\"" + asset.id +
-                                    "_templates.xml\"/>";
-            ASSERT_TRUE(builder.AddAssetFromXml(asset.id, "Gui", xml, m_Dir / "src", error)) << error << " " << xml;
+            const std::string xml = "<?xml version=\"1.0\"?><Gui id=\"profile1\" file=\"" + asset.id +
+                                    ".xml\" templates_file=\"" + asset.id + "_templates.xml\"/>";
+            ASSERT_TRUE(builder.AddAssetFromXml(asset.id, "Gui", xml, m_Dir / "src", error))
+                << error << " " << xml;
         }
         ASSERT_TRUE(builder.WriteFile(m_Dir / (package + ".pkg"), error)) << error;
         ShortString name;
-        ASSERT_EQ(m_Manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(m_Dir / (package + ".pkg")), name, true), kResOk);
+        ASSERT_EQ(
+            m_Manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(m_Dir / (package + ".pkg")), name, true),
+            kResOk);
         m_Packages.push_back(name);
     }
 
@@ -99,13 +105,15 @@ protected:
 TEST_F(GuiFactory, TemplatesAreIndexedAndFoundAcrossPackedAssets)
 {
     const std::string longId(100, 'q');
-    Load("first", {{"b_gui", R"(<?xml version="1.0"?><GUI>
+    Load("first", {{"b_gui",
+                    R"(<?xml version="1.0"?><GUI>
             <widget id="shared" x="2"/>
             <gui_group><gui_group><gui_group><window id="deep" x="3"/></gui_group></gui_group></gui_group>
             <window id="twice" x="4"/>
             <window id="twice" x="5"/>
             <window x="6"/>
-            <window id=")" + longId + R"(" x="7"/>
+            <window id=")" +
+                        longId + R"(" x="7"/>
             <window id="built" orient="vertical"><vbox><box_widget id="inner"/><nothing id="skipped"/></vbox></window>
           </GUI>)",
                     kTemplates}});
@@ -177,8 +185,7 @@ TEST_F(GuiFactory, GroupsAndElementLookUps)
             </window>
           </GUI>)",
                   kTemplates},
-                 {"plain", R"(<?xml version="1.0"?><Other/>)",
-                  R"(<?xml version="1.0"?><GUITemplates/>)"}});
+                 {"plain", R"(<?xml version="1.0"?><Other/>)", R"(<?xml version="1.0"?><GUITemplates/>)"}});
     const ShortString hog("hog_window");
     const ob::core::CSettingsGroup* root = m_Factory.GetGroupRoot(hog);
     ASSERT_NE(root, nullptr);
@@ -230,7 +237,9 @@ TEST_F(GuiFactory, BadInputKeepsNothing)
         {"one document", {gui}, kResBadData},
         {"empty document", {gui, ""}, kResBadData},
         {"no GUITemplates", {gui, "<?xml version=\"1.0\"?><Other/>"}, kResNotFound},
-        {"templates below the top", {gui, "<?xml version=\"1.0\"?><Other><GUITemplates/></Other>"}, kResNotFound},
+        {"templates below the top",
+         {gui, "<?xml version=\"1.0\"?><Other><GUITemplates/></Other>"},
+         kResNotFound},
     };
     for (const Case& c : cases)
     {

@@ -9,7 +9,8 @@
 #include <memory>
 #include <string>
 
-namespace gui_test {
+namespace gui_test
+{
 
 // A document read into its own root; Element() is its top element.
 class Document

@@ -9,12 +9,13 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using namespace ob::gui;
+using gui_test::Document;
 using ob::ShortString;
 using ob::misc::FloatVector;
-using gui_test::Document;
 
 WidgetPtr Build(const Document& doc)
 {
@@ -73,7 +74,8 @@ TEST(LayoutBox, ReadsChildWidgetsThroughTheRegistryAndSkipsOtherTags)
     EXPECT_EQ(box.GetChildBoxes()[1], Child(w, "c")->GetLayoutBox());
 
     // Without "orient" the children stack left to right.
-    const Document row(R"(<w><box_widget id="a" width="30" height="5"/><box_widget id="b" width="20" height="5"/>
+    const Document row(
+        R"(<w><box_widget id="a" width="30" height="5"/><box_widget id="b" width="20" height="5"/>
         <spacer width="7"/><box_widget id="c" width="10" height="5"/></w>)");
     const WidgetPtr r = Build(row);
     r->GetLayoutBox()->Layout();
@@ -159,7 +161,8 @@ TEST(LayoutBox, MeasureNeedsRoomForEveryFlexibleShare)
     EXPECT_EQ(natural.y, 20.0f);
 
     // The natural size changes nothing.
-    const WidgetPtr n = Build(Document(R"(<w><box_widget id="a" width="30" height="5"/><box_widget id="b" width="20" height="9"/></w>)"));
+    const WidgetPtr n = Build(Document(
+        R"(<w><box_widget id="a" width="30" height="5"/><box_widget id="b" width="20" height="9"/></w>)"));
     const FloatVector before = n->GetSize();
     const FloatVector size = n->GetLayoutBox()->GetNaturalSize();
     EXPECT_EQ(size.x, 50.0f);
@@ -205,7 +208,8 @@ TEST(LayoutBox, AnchoredAbsoluteWidgetsFollowTheirParent)
 
 TEST(LayoutBox, RemoveChildBoxReachesNestedBoxes)
 {
-    const WidgetPtr w = Build(Document(R"(<w><hbox><vbox><box_widget id="deep"/></vbox><box_widget id="a"/></hbox></w>)"));
+    const WidgetPtr w =
+        Build(Document(R"(<w><hbox><vbox><box_widget id="deep"/></vbox><box_widget id="a"/></hbox></w>)"));
     const auto& root = *w->GetLayoutBox();
     const auto hbox = root.GetChildBoxes().at(0);
     const auto deep = Child(w, "deep")->GetLayoutBox();
@@ -228,7 +232,8 @@ TEST(LayoutBox, RemoveChildBoxReachesNestedBoxes)
 
 TEST(LayoutBox, DeepCloneKeepsTheSourceChildOrder)
 {
-    const WidgetPtr w = Build(Document(R"(<w orient="vertical" align="center" pack="end" width="100" height="200">
+    const WidgetPtr w =
+        Build(Document(R"(<w orient="vertical" align="center" pack="end" width="100" height="200">
         <box_widget id="first" width="10" height="10"><box_widget id="leaf" width="1" height="1"/></box_widget>
         <vbox flex="2"><box_widget id="second" width="10" height="10"/></vbox>
       </w>)"));
@@ -264,7 +269,8 @@ TEST(LayoutBox, DeepCloneKeepsTheSourceChildOrder)
     ASSERT_EQ(box.GetChildBoxes().size(), 2u);
     EXPECT_EQ(box.GetChildBoxes()[0], clone->FindChild(ShortString("first"))->GetLayoutBox());
     EXPECT_EQ(box.GetChildBoxes()[1]->GetFlex(), 2u);
-    EXPECT_EQ(box.GetChildBoxes()[1]->GetChildBoxes().at(0), clone->FindChild(ShortString("second"))->GetLayoutBox());
+    EXPECT_EQ(box.GetChildBoxes()[1]->GetChildBoxes().at(0),
+              clone->FindChild(ShortString("second"))->GetLayoutBox());
     EXPECT_EQ(box.Clone(nullptr, nullptr), nullptr);
     EXPECT_EQ(box.Clone(loose.get(), clone.get()), nullptr);
 }

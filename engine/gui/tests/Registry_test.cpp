@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using namespace ob::gui;
 using ob::ShortString;
@@ -72,7 +73,8 @@ TEST(PartNames, SpelledAsStoredTemplatesUseThem)
     const char* buttonStates[] = {"__ob_button_widget_state_normal", "__ob_button_widget_state_over",
                                   "__ob_button_widget_state_pressed", "__ob_button_widget_state_disabled"};
     const char* clipStates[] = {"__ob_clip_button_widget_state_normal", "__ob_clip_button_widget_state_over",
-                                "__ob_clip_button_widget_state_pressed", "__ob_clip_button_widget_state_disabled"};
+                                "__ob_clip_button_widget_state_pressed",
+                                "__ob_clip_button_widget_state_disabled"};
     for (size_t i = 0; i < 4; ++i)
     {
         EXPECT_EQ(std::string(parts::kButtonStates[i].View()), buttonStates[i]);
