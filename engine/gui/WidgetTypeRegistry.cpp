@@ -1,5 +1,7 @@
 #include "engine/gui/WidgetTypeRegistry.h"
 
+#include "engine/gui/CDragBoxWidget.h"
+#include "engine/gui/CViewWidget.h"
 #include "engine/gui/CWidget.h"
 
 namespace ob::gui
@@ -40,6 +42,8 @@ void RegisterWidgetTypes()
                                                          // anchors left and top.
                                                          return new CWidget(ShortString(), 0, 0);
                                                      }));
+    registry.Register(ShortString("view_widget"), MakeWidgetCreator<CViewWidget>());
+    registry.Register(ShortString("drag_box_widget"), MakeWidgetCreator<CDragBoxWidget>());
 }
 
 } // namespace ob::gui
