@@ -457,6 +457,7 @@ TEST_F(VideoTest, VideosFactoryMakesVideosFromPackagedAssets)
     pkg.Add(desc("opaque", "clip.webm", ""), {Clip30()});
     pkg.Add(desc("pair", "clip.webm", "mask.webm"), {Clip30(), mask});
     pkg.Add(desc("narrow", "clip.webm", "narrow.webm"), {Clip30(), narrow});
+    pkg.Add(desc("ogv", "intro.ogv.webm", ""), {Clip30()});
     ::testing::internal::CaptureStdout();
     ASSERT_EQ(pkg.Load(m_Manager), ob::res::kResOk) << m_Log.Text();
     EXPECT_NE(::testing::internal::GetCapturedStdout().find("Video and alpha video has diffrent width or height\n"),
@@ -467,6 +468,8 @@ TEST_F(VideoTest, VideosFactoryMakesVideosFromPackagedAssets)
     ASSERT_NE(pair, nullptr);
     EXPECT_EQ(pair->Pixels()[3], 0); // mask luma 16
     EXPECT_EQ(videos.GetVideo(ob::ShortString("narrow")), nullptr);
+    EXPECT_EQ(videos.GetVideo(ob::ShortString("ogv")), nullptr);
+    EXPECT_NE(m_Log.Text().find("Video format is not supported: intro.ogv.webm"), std::string::npos);
     EXPECT_NE(m_Log.Text().find("Can't load translucent video: clip.webm"), std::string::npos);
     videos.ReleaseAllResources();
     ob::res::CVideosFactory::SetVideoServices({});
@@ -505,6 +508,7 @@ TEST_F(VideoTest, DecodeTasksDecodeAheadOnAStartedPool)
         {
             DrawAt(*video, t);
             EXPECT_EQ(Uploaded(*video), int(t / 100)) << t;
+            EXPECT_NE(video->Playback().m_TaskId, -1); // the next frame is being decoded ahead
         }
         video->Seek(2500); // cancels and waits for the queued task first
         EXPECT_EQ(Uploaded(*video), 25);
