@@ -63,6 +63,8 @@ webm::Status OBMkvReader::Skip(std::uint64_t count, std::uint64_t* actually)
 
 namespace {
 
+constexpr int64_t kMaxTime = int64_t(1) << 40;
+
 class IndexBuilder : public webm::Callback
 {
 public:
@@ -111,7 +113,8 @@ public:
     {
         *action = webm::Action::kRead;
         WebMCluster c;
-        c.m_Timecode = static_cast<int64_t>(cluster.timecode.value());
+        const uint64_t timecode = cluster.timecode.value();
+        c.m_Timecode = timecode < uint64_t(kMaxTime) ? static_cast<int64_t>(timecode) : kMaxTime;
         m_Segment.m_Clusters.push_back(std::move(c));
         return Ok();
     }
@@ -166,9 +169,13 @@ private:
         WebMCluster& cluster = m_Segment.m_Clusters.back();
         WebMBlock b;
         b.m_Track = block.track_number;
-        b.m_Time = cluster.m_Timecode + block.timecode;
         b.m_Key = key;
         b.m_FrameCount = block.num_frames > 0 ? static_cast<uint32_t>(block.num_frames) : 0;
+        // Times beyond 2^40 ms (damaged timecodes) are not used, so no time arithmetic overflows.
+        if (cluster.m_Timecode >= 0 && cluster.m_Timecode < kMaxTime)
+            b.m_Time = cluster.m_Timecode + block.timecode;
+        else
+            b.m_FrameCount = 0;
         cluster.m_Entries.push_back(b);
         m_Current = &cluster.m_Entries.back();
     }
@@ -209,7 +216,7 @@ int64_t WebMSegment::DurationNs() const
     if (!m_HasDuration || !(m_Duration > 0.0))
         return -1;
     const double ns = m_Duration * static_cast<double>(m_TimecodeScale);
-    if (!(ns < 9.0e18))
+    if (!(ns < 1.0e18))
         return -1;
     return static_cast<int64_t>(ns);
 }

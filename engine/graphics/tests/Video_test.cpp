@@ -11,6 +11,8 @@
 #include "engine/res/CVideosFactory.h"
 #include "engine/res/ResultCodes.h"
 #include "os/clock.h"
+#include "os/file.h"
+#include "tools/packager/PackageBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -473,6 +475,66 @@ TEST_F(VideoTest, VideosFactoryMakesVideosFromPackagedAssets)
     EXPECT_NE(m_Log.Text().find("Can't load translucent video: clip.webm"), std::string::npos);
     videos.ReleaseAllResources();
     ob::res::CVideosFactory::SetVideoServices({});
+}
+
+TEST_F(VideoTest, VideoDeclaredInXmlPacksAndPlays)
+{
+    RegisterVideoServices();
+    ob::res::CVideosFactory videos;
+    const std::string folder = m_Dir.MakeFolder("src");
+    ClipSpec maskSpec;
+    maskSpec.luma = [](int, uint32_t, uint32_t) -> uint8_t { return 235; };
+    const Bytes mask = MakeClip(maskSpec);
+    ASSERT_TRUE(os::WriteWholeFile(folder + "/clip.webm", Clip30().data(), Clip30().size()));
+    ASSERT_TRUE(os::WriteWholeFile(folder + "/mask.webm", mask.data(), mask.size()));
+    ob::tools::PackageBuilder builder("videos", {"profile1"});
+    std::string error;
+    ASSERT_TRUE(builder.AddAssetFromXml("intro", "Video",
+                                        "<?xml version=\"1.0\"?><Video id=\"profile1\" file=\"clip.webm\" "
+                                        "mask=\"mask.webm\"/>",
+                                        folder, error))
+        << error;
+    const std::string path = m_Dir.Path() + "/videos.pkg";
+    ASSERT_TRUE(builder.WriteFile(path, error)) << error;
+    ob::ShortString name;
+    ASSERT_EQ(m_Manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(path), name, true), ob::res::kResOk);
+    auto* video = dynamic_cast<CWebMTranslucentVideo*>(videos.GetVideo(ob::ShortString("intro")));
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->GetDuration(), 3000u);
+    EXPECT_NEAR(video->Pixels()[3], 254, 2);
+    videos.ReleaseAllResources();
+    ob::res::CVideosFactory::SetVideoServices({});
+}
+
+TEST_F(VideoTest, DamagedTimingEndsSearchesOnAnEarlierPicture)
+{
+    ClipSpec spec;
+    spec.frames = 12;
+    testing_support::WebmSpec webm;
+    webm.width = webm.height = 32;
+    webm.duration = 1200;
+    webm.frames = video_test::EncodeFrames(spec);
+    // No keyframe flag anywhere: a backward search finds nothing to start from.
+    auto noKeys = webm;
+    for (auto& f : noKeys.frames)
+        f.key = false;
+    const Bytes keyless = testing_support::WebmWriter::Build(noKeys);
+    auto video = Opaque(keyless);
+    Begin();
+    DrawAt(*video, 650); // forward from the current block: decodes up to the block covering t
+    EXPECT_EQ(Shown(*video), 6);
+    DrawAt(*video, 250); // backward without a keyframe: the picture stays
+    EXPECT_EQ(Shown(*video), 6);
+
+    // Block 8 claims a time before block 7: no block covers 760..799, the search still ends.
+    auto shuffled = webm;
+    shuffled.frames[8].time = 50;
+    const Bytes damaged = testing_support::WebmWriter::Build(shuffled);
+    auto other = Opaque(damaged);
+    DrawAt(*other, 780);
+    EXPECT_GE(Shown(*other), 0);
+    DrawAt(*other, 1150);
+    EXPECT_GE(Shown(*other), 0);
 }
 
 TEST_F(VideoTest, EveryPrefixFailsCleanly)
