@@ -577,6 +577,21 @@ TEST_F(VideoTest, DecodeTasksDecodeAheadOnAStartedPool)
         DrawAt(*video, 2650);
         EXPECT_EQ(Uploaded(*video), 26);
         video->Close();
+
+        ClipSpec maskSpec;
+        maskSpec.luma = [](int, uint32_t, uint32_t) -> uint8_t { return 235; };
+        const Bytes mask = MakeClip(maskSpec);
+        CWebMTranslucentVideo pair;
+        ASSERT_TRUE(pair.OpenTranslucent(Clip30().data(), uint32_t(Clip30().size()), mask.data(), uint32_t(mask.size())));
+        for (uint32_t t = 0; t <= 1250; t += 50)
+        {
+            DrawAt(pair, t);
+            const auto& bytes = m_Fake.m_Textures[pair.Surface()->m_Texture].bytes;
+            ASSERT_GE(bytes.size(), 4u);
+            EXPECT_EQ(FrameOfGrey(bytes[2]), int(t / 100)) << t;
+            EXPECT_NEAR(bytes[3], 254, 2);
+        }
+        pair.Close();
     }
     CVideo::SetThreadPool(nullptr);
     pool.Stop();
