@@ -1,6 +1,10 @@
 #include "engine/gui/WidgetTypeRegistry.h"
 
 #include "engine/gui/CDragBoxWidget.h"
+#include "engine/gui/CImageWidget.h"
+#include "engine/gui/CLabelWidget.h"
+#include "engine/gui/CProgressBarWidget.h"
+#include "engine/gui/CRenderControlWidget.h"
 #include "engine/gui/CViewWidget.h"
 #include "engine/gui/CWidget.h"
 
@@ -35,6 +39,10 @@ void RegisterWidgetTypes()
     CWidgetTypeFactory& registry = WidgetTypeRegistry::Instance();
     // Each widget class joins here at its place in the table as it is built; the others are not
     // part of the engine yet.
+    registry.Register(ShortString("label_widget"), MakeWidgetCreator<CLabelWidget>());
+    registry.Register(ShortString("image_widget"), MakeWidgetCreator<CImageWidget>());
+    registry.Register(ShortString("progress_bar_widget"), MakeWidgetCreator<CProgressBarWidget>());
+    registry.Register(ShortString("drag_box_widget"), MakeWidgetCreator<CDragBoxWidget>());
     registry.Register(ShortString("box_widget"), WidgetCreator(
                                                      []() -> CWidget*
                                                      {
@@ -42,8 +50,8 @@ void RegisterWidgetTypes()
                                                          // anchors left and top.
                                                          return new CWidget(ShortString(), 0, 0);
                                                      }));
+    registry.Register(ShortString("render_control_widget"), MakeWidgetCreator<CRenderControlWidget>());
     registry.Register(ShortString("view_widget"), MakeWidgetCreator<CViewWidget>());
-    registry.Register(ShortString("drag_box_widget"), MakeWidgetCreator<CDragBoxWidget>());
 }
 
 } // namespace ob::gui
