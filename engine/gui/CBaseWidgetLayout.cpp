@@ -1,24 +1,92 @@
-// Where a widget meets its layout box and the GUI template factory. The layout boxes and the
-// factory are built on top of the widget tree; until they are part of the build no widget has a box
-// (ReadTemplate builds none and creates no child widgets), so these steps have nothing to do, and
-// no GUI asset is loaded, so LoadTemplate finds no template.
+// Where a widget meets its layout box and the GUI template factory.
 
 #include "engine/gui/CBaseWidget.h"
+
+#include "engine/gui/CLayoutBox.h"
+#include "engine/gui/CWidget.h"
+#include "engine/gui/TemplateValues.h"
+#include "engine/res/CGuiFactory.h"
+#include "engine/res/ResultCodes.h"
 
 namespace ob::gui
 {
 
-void CBaseWidget::ArrangeLayoutBox(bool) {}
-
-void CBaseWidget::RemoveFromLayoutBox(CWidget&) {}
-
-void CBaseWidget::ReadLayoutBox(const core::CSettingsGroup&, const core::CSettingsGroup&) {}
-
-void CBaseWidget::CloneLayoutBoxInto(CBaseWidget&) {}
-
-bool CBaseWidget::LoadTemplate(const ShortString&)
+namespace
 {
-    return false;
+
+// ReadTemplate as a catch point of the template-number policy.
+bool ApplyTemplateElement(CBaseWidget& widget, const ShortString& templateId,
+                          const core::CSettingsGroup& element, const core::CSettingsGroup& templates)
+{
+    try
+    {
+        widget.ReadTemplate(element, templates);
+    }
+    catch (const CTemplateValueError& error)
+    {
+        LogTemplateValueError(templateId.View(), error);
+        return false;
+    }
+    return true;
+}
+
+bool ApplyFactoryTemplate(CBaseWidget& widget, const ShortString& templateId,
+                          const core::CSettingsGroup& element, const core::CSettingsGroup& templates)
+{
+    // The window's post-template hook joins here once windows are part of the engine.
+    return ApplyTemplateElement(widget, templateId, element, templates);
+}
+
+uint32_t CollectTemplateDependencies(res::CGuiFactory& factory, const ShortString& templateId,
+                                     std::vector<ShortString>& names)
+{
+    // A plain widget stands in for the fresh engine window until windows are part of the engine.
+    const WidgetPtr window = misc::MakeRef<CWidget>(ShortString(), 0, 0u);
+    if (!factory.ApplyTemplate(templateId, window.get()))
+        return 0x80000000;
+    return window->CollectDependencies(names, ShortString()) == res::kResOk ? res::kResOk : 0x80000000;
+}
+
+// Whenever widgets are part of the program, the GUI factory applies its templates through them.
+[[maybe_unused]] const bool s_ServicesInstalled =
+    (res::CGuiFactory::SetWidgetServices({&ApplyFactoryTemplate, &CollectTemplateDependencies}), true);
+
+} // namespace
+
+void CBaseWidget::ArrangeLayoutBox(bool arrangeAbsolute)
+{
+    // Held: the layout may replace the widget's box while it runs.
+    const LayoutBoxPtr box = m_LayoutBox;
+    box->Distribute();
+    box->Arrange(0.0f, 0.0f, true, arrangeAbsolute);
+}
+
+void CBaseWidget::RemoveFromLayoutBox(CWidget& child)
+{
+    m_LayoutBox->RemoveChildBox(child.GetLayoutBox());
+}
+
+void CBaseWidget::ReadLayoutBox(const core::CSettingsGroup& element, const core::CSettingsGroup& templates)
+{
+    const LayoutBoxPtr box = std::make_shared<CLayoutBox>(this);
+    m_LayoutBox = box;
+    box->ReadTemplate(element, templates, *this);
+}
+
+void CBaseWidget::CloneLayoutBoxInto(CBaseWidget& clone)
+{
+    m_LayoutBox->Clone(&clone, &clone);
+}
+
+bool CBaseWidget::LoadTemplate(const ShortString& name)
+{
+    res::CGuiFactory* factory = res::CGuiFactory::Instance();
+    if (factory == nullptr)
+        return false;
+    const res::GuiTemplateGroup* group = factory->FindTemplate(name);
+    if (group == nullptr)
+        return false;
+    return ApplyTemplateElement(*this, name, *group->Find(name), *group->templates);
 }
 
 } // namespace ob::gui

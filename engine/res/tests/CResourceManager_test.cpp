@@ -69,6 +69,9 @@ protected:
         return it == m_Manager.PackagesEnd() ? nullptr : *it;
     }
 
+    // Again here: the game configuration, when it is part of this program, sets its own source while
+    // the program starts, before or after the one above. Set before anything here makes the points.
+    bool m_FoldersSetAgain = (ob::fs::CFileAccessPoints::SetFolderSource(&NoSharedFolder), true);
     testing_support::TempDir m_Dir;
     std::string m_OldFolder;
     testing_support::LogCapture m_Log{m_Dir / "test.oblog"};

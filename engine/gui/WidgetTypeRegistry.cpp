@@ -1,0 +1,45 @@
+#include "engine/gui/WidgetTypeRegistry.h"
+
+#include "engine/gui/CWidget.h"
+
+namespace ob::gui
+{
+
+bool CWidgetTypeFactory::Register(const ShortString& type, const WidgetCreator& creator)
+{
+    return m_Creators.insert(std::make_pair(type, creator)).second;
+}
+
+bool CWidgetTypeFactory::Unregister(const ShortString& type)
+{
+    return m_Creators.erase(type) != 0;
+}
+
+bool CWidgetTypeFactory::IsRegistered(const ShortString& type) const
+{
+    return m_Creators.find(type) != m_Creators.end();
+}
+
+CWidget* CWidgetTypeFactory::CreateObject(const ShortString& type) const
+{
+    const auto it = m_Creators.find(type);
+    if (it == m_Creators.end())
+        return nullptr;
+    return it->second();
+}
+
+void RegisterWidgetTypes()
+{
+    CWidgetTypeFactory& registry = WidgetTypeRegistry::Instance();
+    // Each widget class joins here at its place in the table as it is built; the others are not
+    // part of the engine yet.
+    registry.Register(ShortString("box_widget"), WidgetCreator(
+                                                     []() -> CWidget*
+                                                     {
+                                                         // The plain concrete widget: layer 0, event mask 0,
+                                                         // anchors left and top.
+                                                         return new CWidget(ShortString(), 0, 0);
+                                                     }));
+}
+
+} // namespace ob::gui
