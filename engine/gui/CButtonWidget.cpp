@@ -153,6 +153,7 @@ void CButtonWidget::SetStateImages(const std::array<WidgetPtr, 4>& images, int32
     for (size_t i = 4; i-- > 0;)
         if (m_StateImages[i])
             AddChild(m_StateImages[i]);
+    SetTransition(0, 1);
 }
 
 void CButtonWidget::SetImageAlpha(int32_t state, int16_t alpha)

@@ -53,7 +53,8 @@ public:
     void SetDisabled(bool disabled);
 
     // The four state images (children named by the built-in state names; any may be null) and the
-    // pixel size of the strip they were cut from. Replaces the previous images.
+    // pixel size of the strip they were cut from. Replaces the previous images and shows the
+    // normal/over pair.
     void SetStateImages(const std::array<WidgetPtr, 4>& images, int32_t stripWidth, int32_t stripHeight);
     // Frames of a strip: the frame width and each state's left edge for a states mask. A mask
     // holding none of "nopd" counts as "n" (the whole strip is every state's frame).
