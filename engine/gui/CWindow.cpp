@@ -382,7 +382,6 @@ void CWindow::ReadTemplate(const core::CSettingsGroup& element, const core::CSet
     SetSize(size.x, size.y);
 
     CBaseWidget::ReadTemplate(element, templates);
-    OnTemplateRead();
 }
 
 void CWindow::OnTemplateRead() {}

@@ -76,6 +76,8 @@ public:
     virtual void ShowModal(const WindowPtr& window);
     // Drops the modal child when its Hide agrees.
     virtual void CloseModalChild();
+    // Run by the GUI factory's ApplyTemplate once the whole template is read; derived windows
+    // find their parts here.
     virtual void OnTemplateRead();
     // Open sound and show effect.
     virtual void Show();
