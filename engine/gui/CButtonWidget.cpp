@@ -32,6 +32,14 @@ std::function<int32_t(const ShortString&)>& SoundPlayer()
     return player;
 }
 
+std::function<void(int32_t)>& CursorHook()
+{
+    static std::function<void(int32_t)> hook;
+    return hook;
+}
+
+constexpr int32_t kHandCursor = 101;
+
 bool ReadBool(const core::CSettingsGroup& group, const char* key, bool& out)
 {
     const auto* attribute = group.FindAttribute(ShortString(key));
@@ -79,6 +87,11 @@ CButtonWidget::~CButtonWidget()
 void CButtonWidget::SetSoundPlayer(std::function<int32_t(const ShortString&)> player)
 {
     SoundPlayer() = std::move(player);
+}
+
+void CButtonWidget::SetCursorHook(std::function<void(int32_t)> hook)
+{
+    CursorHook() = std::move(hook);
 }
 
 void CButtonWidget::PlayNamedSound(const ShortString& name)
@@ -318,6 +331,8 @@ bool CButtonWidget::OnMouseMove(const misc::IntVector& point, uint32_t modifiers
         m_FadeTimer->m_Speed = 1.0f;
         return false;
     }
+    if (CursorHook())
+        CursorHook()(kHandCursor);
     m_FadeTimer->m_Speed = -1.0f;
     if (m_State == kButtonNormal)
     {

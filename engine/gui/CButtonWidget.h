@@ -87,6 +87,10 @@ public:
     // the audio manager; an empty name plays nothing.
     static void SetSoundPlayer(std::function<int32_t(const ShortString&)> player);
 
+    // Where a button over which the pointer moves sets the current cursor (101, the hand); the
+    // application connects the cursor manager. Nothing without a hook.
+    static void SetCursorHook(std::function<void(int32_t cursor)> hook);
+
     std::function<void()> m_PressCallback;
     std::function<void()> m_OverCallback;
     std::function<void()> m_LostOverCallback;

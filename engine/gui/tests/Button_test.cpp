@@ -71,7 +71,11 @@ protected:
 TEST_F(ButtonTest, EnteringShowsOverOnceAndMovingInsideRaisesNothing)
 {
     EXPECT_EQ(button->GetEventMask() & 0x8848u, 0x8848u);
+    std::vector<int32_t> cursors;
+    CButtonWidget::SetCursorHook([&](int32_t cursor) { cursors.push_back(cursor); });
     Move(10, 10);
+    CButtonWidget::SetCursorHook(nullptr);
+    EXPECT_EQ(cursors, (std::vector<int32_t>{101, 101}));
     button->UpdateTree();
     EXPECT_EQ(button->GetState(), kButtonOver);
     EXPECT_TRUE(Visible(0));
