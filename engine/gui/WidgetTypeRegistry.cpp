@@ -42,7 +42,7 @@ void RegisterWidgetTypes()
     registry.Register(ShortString("image_widget"), MakeWidgetCreator<CImageWidget>());
     registry.Register(ShortString("progress_bar_widget"), MakeWidgetCreator<CProgressBarWidget>());
     registry.Register(ShortString("button_widget"), WidgetCreator([]() -> CWidget* {
-                          return new CButtonWidget(WidgetPtr(), ShortString(), 0, 0);
+                          return new CButtonWidget(graphics::CImage(), WidgetPtr(), ShortString(), 0, 0);
                       }));
     registry.Register(ShortString("box_widget"), WidgetCreator(
                                                      []() -> CWidget*
