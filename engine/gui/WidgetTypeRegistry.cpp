@@ -5,6 +5,8 @@
 #include "engine/gui/CLabelWidget.h"
 #include "engine/gui/CProgressBarWidget.h"
 #include "engine/gui/CRenderControlWidget.h"
+#include "engine/gui/CDragBoxWidget.h"
+#include "engine/gui/CViewWidget.h"
 #include "engine/gui/CWidget.h"
 
 namespace ob::gui
@@ -52,6 +54,8 @@ void RegisterWidgetTypes()
                                                          return new CWidget(ShortString(), 0, 0);
                                                      }));
     registry.Register(ShortString("render_control_widget"), MakeWidgetCreator<CRenderControlWidget>());
+    registry.Register(ShortString("view_widget"), MakeWidgetCreator<CViewWidget>());
+    registry.Register(ShortString("drag_box_widget"), MakeWidgetCreator<CDragBoxWidget>());
 }
 
 } // namespace ob::gui
