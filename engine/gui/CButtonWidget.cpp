@@ -116,7 +116,7 @@ void CButtonWidget::PlayNamedSound(const ShortString& name)
         SoundPlayer()(name);
         return;
     }
-    if (!name.Empty())
+    if (!name.Empty() && sound::CAudioManager::Exists())
         sound::CAudioManager::Instance()->PlaySound(name, -2.0f, -2.0f, -2, -2, -2.0f);
 }
 
