@@ -1,5 +1,6 @@
 #include "engine/gui/WidgetTypeRegistry.h"
 
+#include "engine/gui/CButtonWidget.h"
 #include "engine/gui/CDragBoxWidget.h"
 #include "engine/gui/CImageWidget.h"
 #include "engine/gui/CLabelWidget.h"
@@ -41,6 +42,9 @@ void RegisterWidgetTypes()
     // part of the engine yet.
     registry.Register(ShortString("label_widget"), MakeWidgetCreator<CLabelWidget>());
     registry.Register(ShortString("image_widget"), MakeWidgetCreator<CImageWidget>());
+    registry.Register(ShortString("button_widget"), WidgetCreator([]() -> CWidget* {
+                          return new CButtonWidget(graphics::CImage(), WidgetPtr(), ShortString(), 0, 0);
+                      }));
     registry.Register(ShortString("progress_bar_widget"), MakeWidgetCreator<CProgressBarWidget>());
     registry.Register(ShortString("drag_box_widget"), MakeWidgetCreator<CDragBoxWidget>());
     registry.Register(ShortString("box_widget"), WidgetCreator(
