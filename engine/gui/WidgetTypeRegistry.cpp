@@ -1,5 +1,7 @@
 #include "engine/gui/WidgetTypeRegistry.h"
 
+#include "engine/gui/CClipButtonWidget.h"
+#include "engine/gui/CClipWidget.h"
 #include "engine/gui/CWidget.h"
 
 namespace ob::gui
@@ -40,6 +42,8 @@ void RegisterWidgetTypes()
                                                          // anchors left and top.
                                                          return new CWidget(ShortString(), 0, 0);
                                                      }));
+    registry.Register(ShortString("clip_widget"), MakeWidgetCreator<CClipWidget>());
+    registry.Register(ShortString("clip_button_widget"), MakeWidgetCreator<CClipButtonWidget>());
 }
 
 } // namespace ob::gui
