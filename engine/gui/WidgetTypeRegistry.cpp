@@ -2,6 +2,7 @@
 
 #include "engine/gui/CClipButtonWidget.h"
 #include "engine/gui/CClipWidget.h"
+#include "engine/gui/CFlashWidget.h"
 #include "engine/gui/CWidget.h"
 
 namespace ob::gui
@@ -44,6 +45,7 @@ void RegisterWidgetTypes()
                                                      }));
     registry.Register(ShortString("clip_widget"), MakeWidgetCreator<CClipWidget>());
     registry.Register(ShortString("clip_button_widget"), MakeWidgetCreator<CClipButtonWidget>());
+    registry.Register(ShortString("flash_widget"), MakeWidgetCreator<CFlashWidget>());
 }
 
 } // namespace ob::gui
