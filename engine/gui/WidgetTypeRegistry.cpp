@@ -3,6 +3,10 @@
 #include "engine/gui/CClipButtonWidget.h"
 #include "engine/gui/CClipWidget.h"
 #include "engine/gui/CFlashWidget.h"
+#include "engine/gui/CImageWidget.h"
+#include "engine/gui/CLabelWidget.h"
+#include "engine/gui/CProgressBarWidget.h"
+#include "engine/gui/CRenderControlWidget.h"
 #include "engine/gui/CWidget.h"
 
 namespace ob::gui
@@ -36,6 +40,9 @@ void RegisterWidgetTypes()
     CWidgetTypeFactory& registry = WidgetTypeRegistry::Instance();
     // Each widget class joins here at its place in the table as it is built; the others are not
     // part of the engine yet.
+    registry.Register(ShortString("label_widget"), MakeWidgetCreator<CLabelWidget>());
+    registry.Register(ShortString("image_widget"), MakeWidgetCreator<CImageWidget>());
+    registry.Register(ShortString("progress_bar_widget"), MakeWidgetCreator<CProgressBarWidget>());
     registry.Register(ShortString("box_widget"), WidgetCreator(
                                                      []() -> CWidget*
                                                      {
@@ -43,6 +50,7 @@ void RegisterWidgetTypes()
                                                          // anchors left and top.
                                                          return new CWidget(ShortString(), 0, 0);
                                                      }));
+    registry.Register(ShortString("render_control_widget"), MakeWidgetCreator<CRenderControlWidget>());
     registry.Register(ShortString("clip_widget"), MakeWidgetCreator<CClipWidget>());
     registry.Register(ShortString("clip_button_widget"), MakeWidgetCreator<CClipButtonWidget>());
     registry.Register(ShortString("flash_widget"), MakeWidgetCreator<CFlashWidget>());
