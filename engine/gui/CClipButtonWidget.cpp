@@ -1,5 +1,6 @@
 #include "engine/gui/CClipButtonWidget.h"
 
+#include "engine/gui/CLabelWidget.h"
 #include "engine/gui/PartNames.h"
 #include "engine/gui/StyleTemplates.h"
 #include "engine/gui/TemplateValues.h"
@@ -207,8 +208,21 @@ void CClipButtonWidget::ReadTemplate(const core::CSettingsGroup& element, const 
     ReadSound(element, "sound_on_disabled_press", m_DisabledPressSound, true);
     ReadAlpha(element, m_UseAlpha);
 
-    // The caption needs the label widget, which the style's label attributes configure; without
-    // it an element's "label_template" is not acted on yet.
+    if (!element.GetAttributeValue(ShortString("label_template")).empty())
+    {
+        // The style element configures the caption, so its label attributes apply.
+        auto label = misc::MakeRef<CLabelWidget>(parts::kClipButtonLabel);
+        label->SetTemplateIdApplies(false);
+        label->ReadTemplate(style, templates);
+        label->SetAnchors(kAnchorLeft | kAnchorRight | kAnchorTop | kAnchorBottom);
+        label->SetText(element.GetAttributeWString(ShortString("text")));
+        const misc::FloatVector natural = label->GetNaturalSize();
+        label->SetSize(natural.x, natural.y);
+        const misc::FloatVector size = GetSize();
+        label->SetSize(size.x, size.y);
+        m_Label = label;
+        AddChild(label);
+    }
 
     const misc::FloatVector buttonSize = GetSize();
     const bool unsized = buttonSize.x == 0.0f && buttonSize.y == 0.0f;

@@ -79,7 +79,7 @@ private:
 
     int32_t m_State = kClipButtonNoState;
     std::array<misc::CRefPtr<CClipWidget>, 4> m_StateClips;
-    // The label (a label widget, once given); found by its part name.
+    // The optional caption, a label widget; found again by its part name.
     WidgetPtr m_Label;
     misc::FloatVector m_LastAbsolutePosition;
     bool m_UseAlpha = false;

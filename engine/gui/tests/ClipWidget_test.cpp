@@ -391,10 +391,24 @@ TEST_F(ClipButtonTest, ADeepCloneFindsASharedClipOnlyUnderTheFirstStatesName)
     auto clone = ob::misc::CRefPtr<CClipButtonWidget>(dynamic_cast<CClipButtonWidget*>(b->DeepClone().get()));
     ASSERT_TRUE(clone);
     EXPECT_EQ(clone->GetOverSound().View(), "other");
+    EXPECT_FALSE(clone->GetLabel());
     EXPECT_EQ(clone->GetState(), kClipButtonNormal);
     ASSERT_TRUE(clone->GetStateClip(kClipButtonNormal));
     EXPECT_NE(clone->GetStateClip(kClipButtonNormal), b->GetStateClip(kClipButtonNormal));
     EXPECT_FALSE(clone->GetStateClip(kClipButtonOver));
     EXPECT_TRUE(clone->GetStateClip(kClipButtonPressed));
     EXPECT_TRUE(Shown(*clone, kClipButtonNormal));
+}
+
+TEST_F(ClipButtonTest, ALabelTemplateOnTheElementAddsACaptionCoveringTheButton)
+{
+    auto b = Button(R"(template="shared" width="30" height="20" label_template="caption" text="Go")");
+    ASSERT_TRUE(b->GetLabel());
+    EXPECT_EQ(b->GetLabel()->GetName().View(), parts::kClipButtonLabel.View());
+    EXPECT_EQ(b->GetLabel()->GetSize().x, 30.0f);
+    EXPECT_EQ(b->GetLabel()->GetAnchors(), 0xFu);
+    EXPECT_EQ(b->GetLabel()->GetParent(), b.get());
+    auto clone = ob::misc::CRefPtr<CClipButtonWidget>(dynamic_cast<CClipButtonWidget*>(b->DeepClone().get()));
+    ASSERT_TRUE(clone && clone->GetLabel());
+    EXPECT_NE(clone->GetLabel(), b->GetLabel());
 }
