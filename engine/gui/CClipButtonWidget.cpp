@@ -30,11 +30,12 @@ std::function<void(int32_t)>& CursorHook()
     return hook;
 }
 
-void PlayNamed(const ShortString& name)
+// The handle of the sound started, 0 when none.
+int32_t PlayNamed(const ShortString& name)
 {
     if (name.Empty() || !sound::CAudioManager::Exists())
-        return;
-    sound::CAudioManager::Instance()->PlaySound(name, -2.0f, -2.0f, -2, -2, -2.0f);
+        return 0;
+    return sound::CAudioManager::Instance()->PlaySound(name, -2.0f, -2.0f, -2, -2, -2.0f);
 }
 
 ShortString Cut(const std::string& text)
@@ -143,7 +144,7 @@ bool CClipButtonWidget::OnMouseMove(const misc::IntVector& point, uint32_t modif
         if (m_OnOvered)
             m_OnOvered();
         Raise("overed");
-        PlayNamed(m_OverSound);
+        m_LastSoundHandle = PlayNamed(m_OverSound);
         SetState(kClipButtonOver);
     }
     m_LastAbsolutePosition = absolute;
@@ -166,7 +167,7 @@ bool CClipButtonWidget::OnMouseUp(const misc::IntVector& point, int32_t button, 
 {
     DispatchMouseUp(point, button, modifiers, broadcast);
     if (!broadcast && HitTest(point) && m_State == kClipButtonDisabled)
-        PlayNamed(m_DisabledPressSound);
+        m_LastSoundHandle = PlayNamed(m_DisabledPressSound);
     if (HiddenOrDisabled() || button != 0)
         return false;
     if (!broadcast)
@@ -331,7 +332,7 @@ void CClipButtonWidget::SetState(int32_t state)
 
 void CClipButtonWidget::Press()
 {
-    PlayNamed(m_PressSound);
+    m_LastSoundHandle = PlayNamed(m_PressSound);
     Raise("pressed");
     if (m_OnPressed)
         m_OnPressed();

@@ -63,6 +63,8 @@ public:
     const ShortString& GetPressSound() const { return m_PressSound; }
     const ShortString& GetOverSound() const { return m_OverSound; }
     const ShortString& GetDisabledPressSound() const { return m_DisabledPressSound; }
+    // The audio manager's handle of the last sound the button tried to play (0: none played).
+    int32_t GetLastSoundHandle() const { return m_LastSoundHandle; }
 
     // Where a button the pointer enters sets the current cursor (101, the hand); the application
     // connects its cursor manager, which lies above the GUI. Nothing without a hook.
@@ -86,6 +88,7 @@ private:
     ShortString m_PressSound;
     ShortString m_OverSound;
     ShortString m_DisabledPressSound;
+    int32_t m_LastSoundHandle = 0;
 };
 
 } // namespace ob::gui

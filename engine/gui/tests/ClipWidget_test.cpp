@@ -16,6 +16,9 @@
 #include "engine/res/CClipsFactory.h"
 #include "engine/res/CXmlAssetDesc.h"
 #include "engine/res/ResultCodes.h"
+#include "engine/sound/CAudioManager.h"
+#include "engine/sound/fixtures/OggFixture.h"
+#include "engine/sound/tests/AudioTestSupport.h"
 
 #include "GuiTestSupport.h"
 
@@ -411,4 +414,36 @@ TEST_F(ClipButtonTest, ALabelTemplateOnTheElementAddsACaptionCoveringTheButton)
     auto clone = ob::misc::CRefPtr<CClipButtonWidget>(dynamic_cast<CClipButtonWidget*>(b->DeepClone().get()));
     ASSERT_TRUE(clone && clone->GetLabel());
     EXPECT_NE(clone->GetLabel(), b->GetLabel());
+}
+
+TEST_F(ClipButtonTest, SoundsPlayThroughTheAudioManager)
+{
+    ob::sound::CAudioManager* manager = ob::sound::CAudioManager::Create(m_Time.time);
+    ASSERT_TRUE(manager->IsAvailable());
+    sound_test::MapCatalog catalog;
+    manager->SetCatalog(&catalog);
+    const std::vector<uint8_t> tone =
+        ob::sound::fixtures::MakeOggVorbis(1, 22050, 11025, ob::sound::fixtures::Tone(440, 22050));
+    catalog.Add("hover", tone);
+    catalog.Add("click", tone);
+    catalog.Add("refused", tone);
+
+    auto b = Button(R"(template="shared" width="30" height="20" sound_on_disabled_press="refused")");
+    b->OnMouseMove({5, 5}, 0, false);
+    const int32_t over = b->GetLastSoundHandle();
+    EXPECT_NE(over, 0);
+    EXPECT_TRUE(manager->IsPlaying(over));
+    b->OnMouseDown({5, 5}, 0, 0, false);
+    b->OnMouseUp({5, 5}, 0, 0, true);
+    const int32_t press = b->GetLastSoundHandle();
+    EXPECT_NE(press, over);
+    EXPECT_TRUE(manager->IsPlaying(press));
+
+    b->SetFlags(kWidgetDisabled);
+    EXPECT_FALSE(b->OnMouseUp({5, 5}, 0, 0, false));
+    EXPECT_NE(b->GetLastSoundHandle(), press);
+    EXPECT_TRUE(manager->IsPlaying(b->GetLastSoundHandle()));
+    EXPECT_EQ(parent->events, (std::vector<std::string>{"overed", "pressed"}));
+
+    ob::sound::CAudioManager::DestroyInstance();
 }
