@@ -1,7 +1,10 @@
 #include "engine/gui/WidgetTypeRegistry.h"
 
 #include "engine/gui/CButtonWidget.h"
+#include "engine/gui/CClipButtonWidget.h"
+#include "engine/gui/CClipWidget.h"
 #include "engine/gui/CDragBoxWidget.h"
+#include "engine/gui/CFlashWidget.h"
 #include "engine/gui/CImageWidget.h"
 #include "engine/gui/CLabelWidget.h"
 #include "engine/gui/CProgressBarWidget.h"
@@ -46,6 +49,7 @@ void RegisterWidgetTypes()
                           return new CButtonWidget(graphics::CImage(), WidgetPtr(), ShortString(), 0, 0);
                       }));
     registry.Register(ShortString("progress_bar_widget"), MakeWidgetCreator<CProgressBarWidget>());
+    registry.Register(ShortString("clip_widget"), MakeWidgetCreator<CClipWidget>());
     registry.Register(ShortString("drag_box_widget"), MakeWidgetCreator<CDragBoxWidget>());
     registry.Register(ShortString("box_widget"), WidgetCreator(
                                                      []() -> CWidget*
@@ -55,7 +59,9 @@ void RegisterWidgetTypes()
                                                          return new CWidget(ShortString(), 0, 0);
                                                      }));
     registry.Register(ShortString("render_control_widget"), MakeWidgetCreator<CRenderControlWidget>());
+    registry.Register(ShortString("clip_button_widget"), MakeWidgetCreator<CClipButtonWidget>());
     registry.Register(ShortString("view_widget"), MakeWidgetCreator<CViewWidget>());
+    registry.Register(ShortString("flash_widget"), MakeWidgetCreator<CFlashWidget>());
 }
 
 } // namespace ob::gui
