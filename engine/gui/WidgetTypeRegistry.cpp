@@ -1,4 +1,5 @@
 #include "engine/gui/WidgetTypeRegistry.h"
+#include "engine/gui/CButtonWidget.h"
 
 #include "engine/gui/CWidget.h"
 
@@ -33,6 +34,9 @@ void RegisterWidgetTypes()
     CWidgetTypeFactory& registry = WidgetTypeRegistry::Instance();
     // Each widget class joins here at its place in the table as it is built; the others are not
     // part of the engine yet.
+    registry.Register(ShortString("button_widget"), WidgetCreator([]() -> CWidget* {
+                          return new CButtonWidget(WidgetPtr(), ShortString(), 0, 0);
+                      }));
     registry.Register(ShortString("box_widget"), WidgetCreator(
                                                      []() -> CWidget*
                                                      {
