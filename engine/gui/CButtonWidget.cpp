@@ -1,5 +1,9 @@
 #include "engine/gui/CButtonWidget.h"
 
+#include "engine/TextConv.h"
+#include "engine/graphics/CTexture.h"
+#include "engine/gui/CImageWidget.h"
+#include "engine/gui/CLabelWidget.h"
 #include "engine/gui/StyleTemplates.h"
 #include "engine/gui/TemplateValues.h"
 #include "engine/gui/WidgetEventMask.h"
@@ -51,14 +55,21 @@ bool ReadBool(const core::CSettingsGroup& group, const char* key, bool& out)
 
 } // namespace
 
-CButtonWidget::CButtonWidget(const WidgetPtr& label, const ShortString& name, int32_t layer, uint32_t eventMask)
+CButtonWidget::CButtonWidget(const graphics::CImage& image, const WidgetPtr& label, const ShortString& name,
+                             int32_t layer, uint32_t eventMask)
     : CWidget(name, layer, eventMask | kButtonEventMask), m_Label(label)
 {
     SetAnchors(kAnchorLeft | kAnchorTop);
     m_StatesMask.Assign(std::string_view("nopd"));
     m_FadeTimer = core::CTimeSystem::Instance().CreateTimer(nullptr);
-    const misc::FloatVector size = m_Label ? m_Label->GetSize() : misc::FloatVector{};
-    CBaseWidget::SetSize(size.x, size.y);
+    const bool built = BuildStateImages(image);
+    misc::FloatVector size = m_Label ? m_Label->GetSize() : misc::FloatVector{};
+    if (built)
+    {
+        size.x = std::max(size.x, static_cast<float>(m_StripWidth) * 0.25f);
+        size.y = std::max(size.y, static_cast<float>(m_StripHeight));
+    }
+    SetSize(size.x, size.y);
     if (m_Label)
         AddChild(m_Label);
     SetTransition(0, 1);
@@ -167,6 +178,31 @@ void CButtonWidget::SetStateImages(const std::array<WidgetPtr, 4>& images, int32
         if (m_StateImages[i])
             AddChild(m_StateImages[i]);
     SetTransition(0, 1);
+}
+
+bool CButtonWidget::BuildStateImages(const graphics::CImage& image)
+{
+    const std::shared_ptr<graphics::CTexture>& resource = image.Resource();
+    if (!resource)
+        return false;
+    const graphics::SourceRect* strip = image.GetSourceRect();
+    const int32_t x0 = strip ? strip->x : 0;
+    const int32_t y0 = strip ? strip->y : 0;
+    const int32_t w = strip ? strip->width : static_cast<int32_t>(resource->GetWidth());
+    const int32_t h = strip ? strip->height : static_cast<int32_t>(resource->GetHeight());
+    const int32_t frames = std::max(CountMaskFrames(m_StatesMask.View()), 1);
+    const int32_t frameWidth = w / frames;
+    const std::array<int32_t, 4> offsets = FrameOffsets(m_StatesMask.View(), x0, frameWidth);
+    std::array<WidgetPtr, 4> images;
+    for (size_t i = 0; i < 4; ++i)
+    {
+        auto widget = misc::MakeRef<CImageWidget>(image, ShortString(kButtonStateImageNames[i]));
+        widget->GetImage().SetSourceRect({offsets[i], y0, frameWidth, h});
+        widget->GetImage().m_Flags = graphics::CImage::kFlagSnap | (m_UseTiling ? graphics::CImage::kFlagTiled : 0u);
+        images[i] = widget;
+    }
+    SetStateImages(images, static_cast<int32_t>(resource->GetWidth()), static_cast<int32_t>(resource->GetHeight()));
+    return true;
 }
 
 void CButtonWidget::SetImageAlpha(int32_t state, int16_t alpha)
@@ -410,11 +446,33 @@ void CButtonWidget::ReadTemplate(const core::CSettingsGroup& element, const core
     if (const auto* mask = t.FindAttribute(ShortString("states_mask")))
         m_StatesMask.Assign(std::string_view(mask->Value()));
 
-    // The state images from "image" and the label from "label_template" arrive with the image and
-    // label widgets.
+    const std::string imageName = t.GetAttributeString(ShortString("image"));
+    if (!imageName.empty())
+        BuildStateImages(graphics::CImage(ShortString(CutTemplateName(imageName))));
+
+    const bool hasLabel = !t.GetAttributeString(ShortString("label_template")).empty();
+    if (hasLabel)
+    {
+        if (m_Label)
+            RemoveChild(m_Label);
+        auto label = misc::MakeRef<CLabelWidget>(ShortString(kButtonLabelName));
+        label->SetTemplateIdApplies(false);
+        label->ReadTemplate(t, templates);
+        label->SetAnchors(0xF);
+        label->SetText(AnsiToWide(element.GetAttributeString(ShortString("text"))));
+        const misc::FloatVector labelSize = label->GetNaturalSize();
+        label->SetSize(labelSize.x, labelSize.y);
+        m_Label = label;
+    }
 
     const misc::FloatVector natural = GetNaturalSize();
     SetSize(natural.x, natural.y);
+    if (hasLabel)
+    {
+        const misc::FloatVector size = GetSize();
+        m_Label->SetSize(size.x, size.y);
+        AddChild(m_Label);
+    }
 
     static const char* const kColorKeys[4] = {"color_normal", "color_over", "color_pressed", "color_disabled"};
     for (size_t i = 0; i < 4; ++i)

@@ -1,14 +1,14 @@
 #include "engine/gui/WidgetTypeRegistry.h"
+
 #include "engine/gui/CButtonWidget.h"
 #include "engine/gui/CCheckboxWidget.h"
-#include "engine/gui/CListWidget.h"
-#include "engine/gui/CScrollWidget.h"
-#include "engine/gui/CSliderWidget.h"
-
 #include "engine/gui/CImageWidget.h"
 #include "engine/gui/CLabelWidget.h"
+#include "engine/gui/CListWidget.h"
 #include "engine/gui/CProgressBarWidget.h"
 #include "engine/gui/CRenderControlWidget.h"
+#include "engine/gui/CScrollWidget.h"
+#include "engine/gui/CSliderWidget.h"
 #include "engine/gui/CWidget.h"
 
 namespace ob::gui
@@ -45,7 +45,7 @@ void RegisterWidgetTypes()
     registry.Register(ShortString("label_widget"), MakeWidgetCreator<CLabelWidget>());
     registry.Register(ShortString("image_widget"), MakeWidgetCreator<CImageWidget>());
     registry.Register(ShortString("button_widget"), WidgetCreator([]() -> CWidget* {
-                          return new CButtonWidget(WidgetPtr(), ShortString(), 0, 0);
+                          return new CButtonWidget(graphics::CImage(), WidgetPtr(), ShortString(), 0, 0);
                       }));
     registry.Register(ShortString("checkbox_widget"), MakeWidgetCreator<CCheckboxWidget>());
     registry.Register(ShortString("scroll_widget"), MakeWidgetCreator<CScrollWidget>());
