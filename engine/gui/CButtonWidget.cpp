@@ -1,7 +1,11 @@
 #include "engine/gui/CButtonWidget.h"
 
 #include "engine/TextConv.h"
+#include "engine/graphics/CAlphamasksFactory.h"
+#include "engine/graphics/CSurface.h"
 #include "engine/graphics/CTexture.h"
+#include "engine/res/AssetConstants.h"
+#include "engine/res/CResourceManager.h"
 #include "engine/gui/CImageWidget.h"
 #include "engine/gui/CLabelWidget.h"
 #include "engine/gui/StyleTemplates.h"
@@ -112,7 +116,7 @@ void CButtonWidget::PlayNamedSound(const ShortString& name)
         SoundPlayer()(name);
         return;
     }
-    if (!name.Empty())
+    if (!name.Empty() && sound::CAudioManager::Exists())
         sound::CAudioManager::Instance()->PlaySound(name, -2.0f, -2.0f, -2, -2, -2.0f);
 }
 
@@ -345,8 +349,34 @@ void CButtonWidget::SetSize(float width, float height)
 
 bool CButtonWidget::HitTest(const misc::IntVector& point)
 {
-    // The pixel-exact test needs the normal image's pixels, which come with the image widget.
-    return CBaseWidget::HitTest(point);
+    if (!CBaseWidget::HitTest(point))
+        return false;
+    if (!m_UseAlpha)
+        return true;
+    const auto* normal = dynamic_cast<const CImageWidget*>(m_StateImages[0].get());
+    const graphics::CTexture* texture = normal ? normal->GetImage().Resource().get() : nullptr;
+    if (!texture)
+        return false;
+    if (res::CResourceManager* manager = res::CResourceManager::Instance())
+        if (const auto* masks = dynamic_cast<const res::CAlphamasksFactory*>(manager->FindFactory(res::kTypeAlphamasks)))
+        {
+            const int answer = masks->HitTest(texture, point.x, point.y);
+            if (answer == 2)
+                return true;
+            if (answer == 1)
+                return false;
+        }
+    // No mask: the pixel of the frame shown now, read back from the texture the first time.
+    const int32_t frame = normal->GetImage().CurrentFrame();
+    const auto x = static_cast<uint32_t>(point.x);
+    const auto y = static_cast<uint32_t>(point.y);
+    const uint32_t* pixel = texture->GetPixel(x, y, frame);
+    if (!pixel && texture->m_Surface && !texture->m_Surface->m_Pixels && texture->m_Surface->AllocatePixelCopy())
+    {
+        texture->m_Surface->ReadPixels();
+        pixel = texture->GetPixel(x, y, frame);
+    }
+    return pixel && (*pixel >> 24) != 0;
 }
 
 bool CButtonWidget::OnMouseMove(const misc::IntVector& point, uint32_t modifiers, bool broadcast)

@@ -112,6 +112,9 @@ int32_t CWindow::PlayNamedSound(const ShortString& name)
 {
     if (SoundPlayer())
         return SoundPlayer()(name);
+    // Sounds go to the application's manager; a window never starts the audio system itself.
+    if (!sound::CAudioManager::Exists())
+        return 0;
     return sound::CAudioManager::Instance()->PlaySound(name, -2.0f, -2.0f, -2, -2, -2.0f);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/gui/CButtonWidget.h"
 #include "engine/gui/CCheckboxWidget.h"
+#include "engine/gui/CDragBoxWidget.h"
 #include "engine/gui/CImageWidget.h"
 #include "engine/gui/CLabelWidget.h"
 #include "engine/gui/CListWidget.h"
@@ -9,6 +10,7 @@
 #include "engine/gui/CRenderControlWidget.h"
 #include "engine/gui/CScrollWidget.h"
 #include "engine/gui/CSliderWidget.h"
+#include "engine/gui/CViewWidget.h"
 #include "engine/gui/CWidget.h"
 
 namespace ob::gui
@@ -60,6 +62,8 @@ void RegisterWidgetTypes()
                                                          return new CWidget(ShortString(), 0, 0);
                                                      }));
     registry.Register(ShortString("render_control_widget"), MakeWidgetCreator<CRenderControlWidget>());
+    registry.Register(ShortString("view_widget"), MakeWidgetCreator<CViewWidget>());
+    registry.Register(ShortString("drag_box_widget"), MakeWidgetCreator<CDragBoxWidget>());
 }
 
 } // namespace ob::gui

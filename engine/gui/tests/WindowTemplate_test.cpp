@@ -130,4 +130,25 @@ TEST_F(Templated, ButtonCutsItsStripByTheMaskAndMakesItsLabel)
     EXPECT_FALSE(none->GetStateImage(0));
 }
 
+TEST_F(Templated, UseAlphaMissesOverATransparentPixelOfTheNormalImage)
+{
+    gui_test::Document templates("<GUITemplates><button_template id='b' image='strip' states_mask='n' "
+                                 "use_alpha='true'/></GUITemplates>");
+    gui_test::Document element("<b button_template='b'/>");
+    auto b = misc::MakeRef<CButtonWidget>(graphics::CImage(), WidgetPtr(), ShortString(), 0, 0u);
+    b->ReadTemplate(element.Element(), templates.Element());
+    auto* normal = dynamic_cast<CImageWidget*>(b->GetStateImage(0).get());
+    ASSERT_NE(normal, nullptr);
+    const graphics::CTexture* texture = normal->GetImage().Resource().get();
+    ASSERT_NE(texture, nullptr);
+    // No alpha mask covers the image: the button reads the pixel copy (transparent but one pixel).
+    ASSERT_TRUE(texture->m_Surface->AllocatePixelCopy());
+    uint32_t* opaque = texture->GetPixel(5, 5, 0);
+    ASSERT_NE(opaque, nullptr);
+    *opaque = 0xFF102030u;
+    EXPECT_TRUE(b->HitTest({5, 5}));
+    EXPECT_FALSE(b->HitTest({6, 5}));
+    EXPECT_FALSE(b->HitTest({95, 5})) << "outside the button";
+}
+
 } // namespace

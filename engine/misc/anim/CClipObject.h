@@ -191,6 +191,9 @@ public:
 protected:
     // Copies every field and duplicates the own timer; the tracked sounds stay with the original.
     CClipObject(const CClipObject& other);
+    // The object's own keypoints (decoded from the record at Load, so changing them leaves the
+    // clip data as it is).
+    std::vector<KeyPoint>& MutableKeys() { return m_Keys; }
 
 private:
     void Evaluate(const ClipTransform& transform);

@@ -1,5 +1,7 @@
 #include "engine/misc/anim/ClipServices.h"
 
+#include "engine/misc/anim/CClip.h"
+
 #include "engine/misc/anim/ClipData.h"
 #include "engine/misc/anim/ClipsXmlParser.h"
 #include "engine/res/CClipsFactory.h"
@@ -14,6 +16,12 @@ void RegisterClipServices()
     };
     services.validate = [](const uint8_t* data, uint32_t size, std::string& error) {
         return ValidateClipData(data, size, error);
+    };
+    // The assets a clip uses are those its objects name: load it and ask them.
+    services.dependencies = [](std::vector<ob::ShortString>& names, const ob::ShortString& id) -> uint32_t {
+        CClip clip;
+        clip.Load(id);
+        return clip.CollectDependencies(names, id);
     };
     ob::res::CClipsFactory::SetClipServices(std::move(services));
 }

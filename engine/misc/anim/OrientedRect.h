@@ -40,6 +40,18 @@ struct OrientedRect
         return cross(w[3], w[0]) * r >= 0.001f && cross(w[0], w[1]) * r >= 0.001f &&
                cross(w[1], w[2]) * r >= 0.001f;
     }
+
+    // The world point of unit coordinates (u, v): u runs from the left edge (0) to the right edge
+    // (1), v from the top edge (0) to the bottom edge (1); the crossing of the two lines.
+    FloatVector UnitToWorld(float u, float v) const;
+    // The unit coordinates of a world point, not clamped: points outside give values outside 0..1.
+    FloatVector WorldToUnit(const FloatVector& p) const;
 };
+
+// The parameter s for which p lies on the line from b + s(a - b) to c + s(d - c): 0 on the line
+// b-c, 1 on the line a-d. Points within 0.1 of a corner snap to it; with no real root (p far off
+// the quad) the discriminant is taken as 0, so the result is always a number.
+float SolveQuadParameter(const FloatVector& a, const FloatVector& b, const FloatVector& c, const FloatVector& d,
+                         const FloatVector& p);
 
 } // namespace ob::misc
