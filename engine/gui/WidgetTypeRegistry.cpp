@@ -1,14 +1,18 @@
 #include "engine/gui/WidgetTypeRegistry.h"
 
 #include "engine/gui/CButtonWidget.h"
+#include "engine/gui/CCheckboxWidget.h"
 #include "engine/gui/CClipButtonWidget.h"
 #include "engine/gui/CClipWidget.h"
 #include "engine/gui/CDragBoxWidget.h"
 #include "engine/gui/CFlashWidget.h"
 #include "engine/gui/CImageWidget.h"
 #include "engine/gui/CLabelWidget.h"
+#include "engine/gui/CListWidget.h"
 #include "engine/gui/CProgressBarWidget.h"
 #include "engine/gui/CRenderControlWidget.h"
+#include "engine/gui/CScrollWidget.h"
+#include "engine/gui/CSliderWidget.h"
 #include "engine/gui/CViewWidget.h"
 #include "engine/gui/CWidget.h"
 
@@ -41,23 +45,23 @@ CWidget* CWidgetTypeFactory::CreateObject(const ShortString& type) const
 void RegisterWidgetTypes()
 {
     CWidgetTypeFactory& registry = WidgetTypeRegistry::Instance();
-    // Each widget class joins here at its place in the table as it is built; the others are not
-    // part of the engine yet.
+    // The built-in types in the table's order; the first registration of a name wins.
     registry.Register(ShortString("label_widget"), MakeWidgetCreator<CLabelWidget>());
     registry.Register(ShortString("image_widget"), MakeWidgetCreator<CImageWidget>());
     registry.Register(ShortString("button_widget"), WidgetCreator([]() -> CWidget* {
                           return new CButtonWidget(graphics::CImage(), WidgetPtr(), ShortString(), 0, 0);
                       }));
+    registry.Register(ShortString("checkbox_widget"), MakeWidgetCreator<CCheckboxWidget>());
+    registry.Register(ShortString("scroll_widget"), MakeWidgetCreator<CScrollWidget>());
+    registry.Register(ShortString("list_widget"), MakeWidgetCreator<CListWidget>());
+    registry.Register(ShortString("slider_widget"), MakeWidgetCreator<CSliderWidget>());
     registry.Register(ShortString("progress_bar_widget"), MakeWidgetCreator<CProgressBarWidget>());
     registry.Register(ShortString("clip_widget"), MakeWidgetCreator<CClipWidget>());
     registry.Register(ShortString("drag_box_widget"), MakeWidgetCreator<CDragBoxWidget>());
-    registry.Register(ShortString("box_widget"), WidgetCreator(
-                                                     []() -> CWidget*
-                                                     {
-                                                         // The plain concrete widget: layer 0, event mask 0,
-                                                         // anchors left and top.
-                                                         return new CWidget(ShortString(), 0, 0);
-                                                     }));
+    registry.Register(ShortString("box_widget"), WidgetCreator([]() -> CWidget* {
+                          // The plain concrete widget: layer 0, event mask 0, anchors left and top.
+                          return new CWidget(ShortString(), 0, 0);
+                      }));
     registry.Register(ShortString("render_control_widget"), MakeWidgetCreator<CRenderControlWidget>());
     registry.Register(ShortString("clip_button_widget"), MakeWidgetCreator<CClipButtonWidget>());
     registry.Register(ShortString("view_widget"), MakeWidgetCreator<CViewWidget>());
