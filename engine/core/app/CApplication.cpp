@@ -16,6 +16,9 @@
 #include "engine/graphics/CRenderer.h"
 #include "engine/graphics/CShadersFactory.h"
 #include "engine/graphics/ConnectRenderer.h"
+#include "engine/gui/CButtonWidget.h"
+#include "engine/gui/CToolTipHelperWidget.h"
+#include "engine/gui/CWindow.h"
 #include "engine/gui/WidgetTypeRegistry.h"
 #include "engine/mt/CThreadPool.h"
 #include "engine/res/AssetConstants.h"
@@ -172,6 +175,11 @@ bool CApplication::Init()
     m_InputManager->SetFullscreenQuery([this] { return m_Renderer->m_IsFullscreen; });
     gui::CCursorManager::Instance().SetShell(m_SystemIntegration);
     gui::CCursorManager::Instance().SetFocusQuery([this] { return m_Active && !m_Minimized; });
+    gui::CButtonWidget::SetCursorHook([](int32_t code) { gui::CCursorManager::Instance().SetCursor(code); });
+    SetRootWindowSource([this]() -> gui::CBaseWidget* { return m_InputManager->GetRoot().get(); });
+    gui::CWindow::SetLogicalScreenSource([this] {
+        return misc::FloatVector{float(m_Renderer->m_SourceWidth), float(m_Renderer->m_SourceHeight)};
+    });
     if (!m_SystemIntegration->CheckSingleInstance())
         return false;
     if (!m_SystemIntegration->Init())
@@ -190,6 +198,9 @@ void CApplication::Shutdown()
     Log(0, "shutdown...");
     m_RunState = kRunStateShutDown;
     m_InputManager->DropRoots();
+    gui::CButtonWidget::SetCursorHook(nullptr);
+    SetRootWindowSource(nullptr);
+    gui::CWindow::SetLogicalScreenSource(nullptr);
     m_Renderer->ReleaseGraphics(false);
     if (m_SystemIntegration != nullptr)
         m_SystemIntegration->Destroy();
@@ -554,6 +565,7 @@ void CApplication::RenderFrame()
     if (!m_Minimized && m_Active)
         gui::CCursorManager::Instance().Draw(r);
     DrawLetterbox(r);
+    OnFrameDrawn(r);
     r.Device().Present();
 }
 

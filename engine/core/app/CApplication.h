@@ -57,6 +57,8 @@ public:
     virtual void OnActivate(bool /*focused*/) {}
     virtual void Draw(graphics::CRenderer& renderer);
     virtual void Update() {}
+    // After the frame is drawn, letterbox included, and before it is presented (screenshots).
+    virtual void OnFrameDrawn(graphics::CRenderer& /*renderer*/) {}
 
     void UpdateFrame() override;
     void RenderFrame() override;
