@@ -186,15 +186,16 @@ private:
         caption->SetSize(120, 16);
         // The caption is drawn over the button's plates: a sibling after it, not its label.
         m_Button = misc::MakeRef<gui::CButtonWidget>(gui::WidgetPtr(), ShortString("button"), 0, 0u);
-        auto normal = misc::MakeRef<gui::CImageWidget>(ShortString("button"), ShortString("normal"));
-        auto pressed = misc::MakeRef<gui::CImageWidget>(ShortString("button_pressed"), ShortString("pressed"));
-        normal->SetSize(192, 56);
-        pressed->SetSize(192, 56);
-        m_Button->SetStateImages({gui::WidgetPtr(normal.get()), gui::WidgetPtr(normal.get()),
-                                  gui::WidgetPtr(pressed.get()), gui::WidgetPtr(normal.get())},
-                                 192, 56);
+        // One image widget per state (a widget is one child): the plate up for normal, over and
+        // disabled, the darker plate for pressed.
+        auto plate = [](const char* image, const char* name) {
+            return gui::WidgetPtr(misc::MakeRef<gui::CImageWidget>(ShortString(image), ShortString(name)).get());
+        };
         m_Button->SetPosition(64, 620);
         m_Button->SetSize(192, 56);
+        m_Button->SetStateImages({plate("button", "normal"), plate("button", "over"), plate("button_pressed", "pressed"),
+                                  plate("button", "disabled")},
+                                 192, 56);
         m_Button->m_PressCallback = [this] {
             ++m_Clicks;
             m_Counter->SetText(Wide("CLICKS: " + std::to_string(m_Clicks)));

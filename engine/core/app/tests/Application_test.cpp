@@ -6,6 +6,7 @@
 #include "engine/core/CTimeSystem.h"
 #include "engine/core/app/CApplication.h"
 #include "engine/core/app/FramePacer.h"
+#include "engine/core/app/InputReplay.h"
 #include "engine/graphics/CD3D9Context.h"
 #include "engine/graphics/CRenderer.h"
 #include "os/messages.h"
@@ -210,6 +211,33 @@ TEST_F(ApplicationTest, FrameLoopSkipsLogicWhileMinimisedAndDrawsOneRequestedFra
     a.RenderFrame();
     a.RenderFrame();
     EXPECT_EQ(device.Count(os::RecordingRenderDevice::CallKind::Present), 2u) << "one requested frame";
+}
+
+TEST_F(ApplicationTest, CtrlAltPTogglesTheReplayWhichHoldsBackRealInput)
+{
+    CountingApp& a = Start();
+    a.ChangeScreenMode(false, true, 1024, 768);
+    ob::core::InputReplay& replay = ob::core::InputReplay::Instance();
+    ASSERT_TRUE(replay.Load(std::vector<uint8_t>{16, 0, 0, 0, 1, 0, 0, 0, 0xE8, 3, 0, 0, 5, 0, 65, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    auto root = ob::misc::MakeRef<app_test::RecordingRoot>();
+    a.SetRootWindow(ob::gui::CInputManager::RootPtr(root.get()));
+    a.Input().FrameStep();
+    root->log.clear();
+    shell.fake.keysDown = {os::kVkControl, os::kVkMenu};
+    Send(os::kWmKeyDown, 'P');
+    EXPECT_TRUE(replay.IsPlaying());
+    Send(os::kWmLButtonDown, os::kMkLButton, os::MakePointParam(10, 10));
+    EXPECT_TRUE(root->log.empty()) << "real input is ignored while the replay plays";
+    Send(os::kWmKeyDown, os::kVkF1);
+    EXPECT_FALSE(replay.IsPlaying()) << "the hot key again stops it";
+    Send(os::kWmLButtonUp, 0, os::MakePointParam(10, 10));
+    EXPECT_FALSE(root->log.empty()) << "input works at once";
+    a.SetRootWindow(nullptr);
+    a.Input().FrameStep();
+    shell.fake.keysDown.clear();
+    Send(os::kWmKeyDown, 'P');
+    EXPECT_FALSE(replay.IsPlaying()) << "P alone is an ordinary key";
+    replay.Load(std::vector<uint8_t>{16, 0, 0, 0, 0, 0, 0, 0});
 }
 
 } // namespace
