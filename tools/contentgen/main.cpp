@@ -4,8 +4,9 @@
 //
 // Writes images/picture.png (a landscape), images/font.png with fonts/main.xml (a 5 x 7 bitmap font,
 // scaled twice, for capitals, digits and a few signs), images/button.png and button_pressed.png (the
-// button's plates) and the packager's lists: list.xml of "main_package",
-// fonts.xml of "demo_fonts".
+// button's plates), strings/en.xml (the texts), gui/demo.xml and gui/templates.xml (the window's
+// labels and their styles) and the packager's lists: list.xml of "main_package", fonts.xml of
+// "demo_ui".
 
 #include "os/file.h"
 #include "os/folders.h"
@@ -171,13 +172,39 @@ const char* kList = R"(<?xml version="1.0" encoding="utf-8"?>
 </package>
 )";
 
-// The font comes in a package of its own, loaded once "main_package" holds its texture.
+// The font, the strings and the window's GUI come in a package of their own, loaded once
+// "main_package" holds the font's texture.
 const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
-<package name="demo_fonts">
+<package name="demo_ui">
   <profile name="profile1"/>
   <asset id="main_font" type="Font.3"><Font id="profile1" file="fonts/main.xml" image_asset_id="font_tex"
      tex_width="192" tex_height="64"/></asset>
+  <asset id="demo_strings" type="Strings.2"><Strings id="profile1" file="strings/en.xml"/></asset>
+  <asset id="demo_gui" type="Gui"><Gui id="profile1" file="gui/demo.xml" templates_file="gui/templates.xml"/></asset>
 </package>
+)";
+
+const char* kStrings = R"(<?xml version="1.0" encoding="utf-8"?>
+<strings>
+  <string id="1">HELLO FROM THE ENGINE!</string>
+  <string id="2">CLICK ME</string>
+  <string id="3">CLICKS:</string>
+</strings>
+)";
+
+const char* kGui = R"(<?xml version="1.0" encoding="utf-8"?>
+<GUI>
+  <label_widget id="demo_title" label_template="demo_big" text="$1"/>
+  <label_widget id="demo_caption" label_template="demo_small" text="$2"/>
+  <label_widget id="demo_counter" label_template="demo_big" text="$3 0"/>
+</GUI>
+)";
+
+const char* kTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
+<GUITemplates>
+  <label_template id="demo_big" font="main_font" label_font_scale="2"/>
+  <label_template id="demo_small" font="main_font"/>
+</GUITemplates>
 )";
 
 } // namespace
@@ -190,14 +217,17 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string out = argv[1];
-    bool ok = os::CreateFolders(out + "/images", 0755) && os::CreateFolders(out + "/fonts", 0755);
+    bool ok = os::CreateFolders(out + "/images", 0755) && os::CreateFolders(out + "/fonts", 0755) &&
+              os::CreateFolders(out + "/strings", 0755) && os::CreateFolders(out + "/gui", 0755);
     ok = ok && WritePng(out + "/images/picture.png", Picture()) && WritePng(out + "/images/button.png", Button(false)) &&
          WritePng(out + "/images/button_pressed.png", Button(true)) &&
          WritePng(out + "/images/font.png", FontImage());
     auto write = [](const std::string& path, const std::string& text) {
         return os::WriteFileAtomic(path, text.data(), text.size());
     };
-    ok = ok && write(out + "/fonts/main.xml", FontXml()) && write(out + "/list.xml", kList) && write(out + "/fonts.xml", kFontList);
+    ok = ok && write(out + "/fonts/main.xml", FontXml()) && write(out + "/list.xml", kList) && write(out + "/fonts.xml", kFontList) &&
+         write(out + "/strings/en.xml", kStrings) && write(out + "/gui/demo.xml", kGui) &&
+         write(out + "/gui/templates.xml", kTemplates);
     if (!ok)
     {
         std::fprintf(stderr, "contentgen: cannot write into %s\n", out.c_str());

@@ -22,6 +22,7 @@
 #include "engine/gui/CLabelWidget.h"
 #include "engine/gui/CWindow.h"
 #include "engine/res/AssetConstants.h"
+#include "engine/res/CGuiFactory.h"
 #include "engine/res/CPackage.h"
 #include "os/messages.h"
 
@@ -146,7 +147,7 @@ private:
     void LoadFonts()
     {
         auto pending = std::make_shared<res::PendingPackages>();
-        res::CResourceManager::Instance()->LoadPackage(ShortString("demo_fonts"), pending);
+        res::CResourceManager::Instance()->LoadPackage(ShortString("demo_ui"), pending);
         for (const auto& entry : *pending)
             if (auto package = entry.lock())
                 package->FinishPending();
@@ -163,27 +164,21 @@ private:
         picture->SetSize(float(kSourceW), float(kSourceH));
         window->AddChild(picture);
 
-        graphics::CFont* font = nullptr;
-        if (auto* fonts = dynamic_cast<res::CFontsFactory*>(res::CResourceManager::Instance()->FindFactory(res::kTypeFont3)))
-            font = fonts->FindFont(ShortString("main_font"));
-        if (font == nullptr)
-            diag::CLog::Instance().Write("app", 3, "demo: the font main_font is missing");
-
-        auto title = misc::MakeRef<gui::CLabelWidget>(font, Wide("HELLO FROM THE ENGINE!"), ShortString("title"));
-        title->SetPosition(64, 48);
-        title->SetSize(600, 32);
-        title->SetFontScale(2.0f);
-        window->AddChild(title);
-
-        m_Counter = misc::MakeRef<gui::CLabelWidget>(font, Wide("CLICKS: 0"), ShortString("counter"));
-        m_Counter->SetPosition(64, 560);
-        m_Counter->SetSize(400, 32);
-        m_Counter->SetFontScale(2.0f);
+        // The labels take their font, scale and text (from the strings) from the GUI asset.
+        auto label = [](const char* id, float x, float y, float w, float h) {
+            auto made = misc::MakeRef<gui::CLabelWidget>(ShortString(id));
+            res::CGuiFactory* factory = res::CGuiFactory::Instance();
+            if (factory == nullptr || !factory->ApplyTemplate(ShortString(id), made.get()))
+                diag::CLog::Instance().Write("app", 3, "demo: the template %s is missing", id);
+            made->SetPosition(x, y);
+            made->SetSize(w, h);
+            return made;
+        };
+        window->AddChild(label("demo_title", 64, 48, 600, 32));
+        m_Counter = label("demo_counter", 64, 560, 400, 32);
+        m_CounterText = m_Counter->GetText();
         window->AddChild(m_Counter);
-
-        auto caption = misc::MakeRef<gui::CLabelWidget>(font, Wide("CLICK ME"), ShortString("caption"));
-        caption->SetPosition(64 + 48, 620 + 20);
-        caption->SetSize(120, 16);
+        auto caption = label("demo_caption", 64 + 48, 620 + 20, 120, 16);
         // The caption is drawn over the button's plates: a sibling after it, not its label.
         m_Button = misc::MakeRef<gui::CButtonWidget>(gui::WidgetPtr(), ShortString("button"), 0, 0u);
         // One image widget per state (a widget is one child): the plate up for normal, over and
@@ -198,7 +193,10 @@ private:
                                  192, 56);
         m_Button->m_PressCallback = [this] {
             ++m_Clicks;
-            m_Counter->SetText(Wide("CLICKS: " + std::to_string(m_Clicks)));
+            WString text = m_CounterText;
+            if (!text.empty())
+                text.pop_back(); // the template's "0"
+            m_Counter->SetText(text + Wide(std::to_string(m_Clicks)));
         };
         window->AddChild(gui::WidgetPtr(m_Button.get()));
         window->AddChild(caption);
@@ -220,6 +218,7 @@ private:
     int m_Frame = 0;
     int m_Clicks = 0;
     misc::CRefPtr<gui::CLabelWidget> m_Counter;
+    WString m_CounterText;
     misc::CRefPtr<gui::CButtonWidget> m_Button;
 };
 
