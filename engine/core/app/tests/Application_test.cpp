@@ -145,13 +145,22 @@ TEST_F(ApplicationTest, ScreenModeRequests)
     EXPECT_FALSE(a.Renderer().m_IsFullscreen);
     EXPECT_EQ(a.Renderer().m_Width, 1024u);
     EXPECT_TRUE(shell.fake.hasWindow);
+    // A window beyond the work area at 96 dpi shrinks by the margin and keeps the source's aspect.
+    shell.fake.frame = {8, 31, 8, 8};
+    shell.fake.workArea = {0, 0, 1920, 1080};
+    a.Renderer().SetSourceSize(2732, 1536);
+    EXPECT_TRUE(a.ChangeScreenMode(false, true, 2732, 1536));
+    EXPECT_EQ(a.Renderer().m_Height, uint32_t(1080 - 39 - 15));
+    EXPECT_EQ(a.Renderer().m_Width, uint32_t(float(1080 - 39 - 15) * (2732.0f / 1536.0f)));
+    EXPECT_EQ(a.m_Width, 2732) << "the request is kept for the next change";
     // A failing window leaves the mode and reports no change.
     shell.fake.failRestyle = true;
     shell.fake.failCreate = true;
+    const uint32_t before = a.Renderer().m_Width;
     EXPECT_FALSE(a.ChangeScreenMode(true, true, 800, 600));
-    EXPECT_EQ(a.Renderer().m_Width, 1024u);
-    EXPECT_EQ(log->Count("change screen mode complete"), 6u);
-    EXPECT_EQ(log->Count("screen mode changed"), 5u);
+    EXPECT_EQ(a.Renderer().m_Width, before);
+    EXPECT_EQ(log->Count("change screen mode complete"), 7u);
+    EXPECT_EQ(log->Count("screen mode changed"), 6u);
 }
 
 TEST_F(ApplicationTest, WindowStateMessages)
