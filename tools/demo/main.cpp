@@ -180,7 +180,7 @@ private:
         window->AddChild(m_Counter);
         auto caption = label("demo_caption", 64 + 48, 620 + 20, 120, 16);
         // The caption is drawn over the button's plates: a sibling after it, not its label.
-        m_Button = misc::MakeRef<gui::CButtonWidget>(gui::WidgetPtr(), ShortString("button"), 0, 0u);
+        m_Button = misc::MakeRef<gui::CButtonWidget>(graphics::CImage(), gui::WidgetPtr(), ShortString("button"), 0, 0u);
         // One image widget per state (a widget is one child): the plate up for normal, over and
         // disabled, the darker plate for pressed.
         auto plate = [](const char* image, const char* name) {
