@@ -11,15 +11,21 @@
 #include "engine/fs/GamePackManager.h"
 #include "engine/graphics/CAlphamasksFactory.h"
 #include "engine/graphics/CEngineRenderPipelineHost.h"
+#include "engine/graphics/CFlash.h"
 #include "engine/graphics/CFontsFactory.h"
 #include "engine/graphics/CGraphicsFactory.h"
 #include "engine/graphics/CRenderer.h"
 #include "engine/graphics/CShadersFactory.h"
+#include "engine/graphics/CVideo.h"
+#include "engine/graphics/FlashSoundConnect.h"
 #include "engine/graphics/ConnectRenderer.h"
 #include "engine/gui/CButtonWidget.h"
+#include "engine/gui/CClipButtonWidget.h"
 #include "engine/gui/CToolTipHelperWidget.h"
 #include "engine/gui/CWindow.h"
 #include "engine/gui/WidgetTypeRegistry.h"
+#include "engine/misc/anim/ClipServices.h"
+#include "engine/misc/anim/ParticleXml.h"
 #include "engine/mt/CThreadPool.h"
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CClipsFactory.h"
@@ -43,7 +49,7 @@ CApplication* g_Application = nullptr;
 
 namespace {
 
-std::function<void(bool)> g_FlashPauseAll;
+std::function<void(bool)> g_FlashPauseAll = [](bool pause) { graphics::CFlash::PauseAll(pause); };
 
 void Log(int level, const char* text) { diag::CLog::Instance().Write("app", level, "%s", text); }
 
@@ -75,6 +81,13 @@ CApplication::CApplication(const ShortString& profile)
         m_ResourceManager = std::make_unique<res::CResourceManager>();
         Note("create resource manager");
     }
+    // The factories reach clip, particle and video code through hooks, since the resource layer
+    // cannot link the layers above it.
+    misc::anim::RegisterClipServices();
+    res::RegisterParticleServices();
+    graphics::RegisterVideoServices();
+    graphics::CVideo::SetThreadPool(m_ThreadPool.get());
+    graphics::ConnectFlashSound();
     fs::GamePackManager::Instance().Init();
     res::CResourceManager::Instance()->Init(profile);
 
@@ -176,6 +189,7 @@ bool CApplication::Init()
     gui::CCursorManager::Instance().SetShell(m_SystemIntegration);
     gui::CCursorManager::Instance().SetFocusQuery([this] { return m_Active && !m_Minimized; });
     gui::CButtonWidget::SetCursorHook([](int32_t code) { gui::CCursorManager::Instance().SetCursor(code); });
+    gui::CClipButtonWidget::SetCursorHook([](int32_t code) { gui::CCursorManager::Instance().SetCursor(code); });
     SetRootWindowSource([this]() -> gui::CBaseWidget* { return m_InputManager->GetRoot().get(); });
     gui::CWindow::SetLogicalScreenSource([this] {
         return misc::FloatVector{float(m_Renderer->m_SourceWidth), float(m_Renderer->m_SourceHeight)};
@@ -199,6 +213,7 @@ void CApplication::Shutdown()
     m_RunState = kRunStateShutDown;
     m_InputManager->DropRoots();
     gui::CButtonWidget::SetCursorHook(nullptr);
+    gui::CClipButtonWidget::SetCursorHook(nullptr);
     SetRootWindowSource(nullptr);
     gui::CWindow::SetLogicalScreenSource(nullptr);
     m_Renderer->ReleaseGraphics(false);
@@ -206,6 +221,7 @@ void CApplication::Shutdown()
         m_SystemIntegration->Destroy();
     // There is no cursor clipping on this platform to release.
     SetFrameRate(0);
+    graphics::DisconnectFlashSound();
     if (m_CreatedAudio)
     {
         sound::CAudioManager::DestroyInstance();
@@ -239,6 +255,7 @@ void CApplication::Shutdown()
         m_ResourceManager.reset();
         Note("delete resource manager");
     }
+    graphics::CVideo::SetThreadPool(nullptr);
     m_ThreadPool.reset();
     Note("delete thread pool");
     Log(1, "shutdown complete...");
