@@ -1,5 +1,10 @@
 #include "engine/gui/WidgetTypeRegistry.h"
+#include "engine/gui/CButtonWidget.h"
 
+#include "engine/gui/CImageWidget.h"
+#include "engine/gui/CLabelWidget.h"
+#include "engine/gui/CProgressBarWidget.h"
+#include "engine/gui/CRenderControlWidget.h"
 #include "engine/gui/CWidget.h"
 
 namespace ob::gui
@@ -33,6 +38,12 @@ void RegisterWidgetTypes()
     CWidgetTypeFactory& registry = WidgetTypeRegistry::Instance();
     // Each widget class joins here at its place in the table as it is built; the others are not
     // part of the engine yet.
+    registry.Register(ShortString("label_widget"), MakeWidgetCreator<CLabelWidget>());
+    registry.Register(ShortString("image_widget"), MakeWidgetCreator<CImageWidget>());
+    registry.Register(ShortString("button_widget"), WidgetCreator([]() -> CWidget* {
+                          return new CButtonWidget(WidgetPtr(), ShortString(), 0, 0);
+                      }));
+    registry.Register(ShortString("progress_bar_widget"), MakeWidgetCreator<CProgressBarWidget>());
     registry.Register(ShortString("box_widget"), WidgetCreator(
                                                      []() -> CWidget*
                                                      {
@@ -40,6 +51,7 @@ void RegisterWidgetTypes()
                                                          // anchors left and top.
                                                          return new CWidget(ShortString(), 0, 0);
                                                      }));
+    registry.Register(ShortString("render_control_widget"), MakeWidgetCreator<CRenderControlWidget>());
 }
 
 } // namespace ob::gui
