@@ -1,5 +1,9 @@
 #include "engine/gui/WidgetTypeRegistry.h"
 #include "engine/gui/CButtonWidget.h"
+#include "engine/gui/CCheckboxWidget.h"
+#include "engine/gui/CListWidget.h"
+#include "engine/gui/CScrollWidget.h"
+#include "engine/gui/CSliderWidget.h"
 
 #include "engine/gui/CImageWidget.h"
 #include "engine/gui/CLabelWidget.h"
@@ -43,6 +47,10 @@ void RegisterWidgetTypes()
     registry.Register(ShortString("button_widget"), WidgetCreator([]() -> CWidget* {
                           return new CButtonWidget(WidgetPtr(), ShortString(), 0, 0);
                       }));
+    registry.Register(ShortString("checkbox_widget"), MakeWidgetCreator<CCheckboxWidget>());
+    registry.Register(ShortString("scroll_widget"), MakeWidgetCreator<CScrollWidget>());
+    registry.Register(ShortString("list_widget"), MakeWidgetCreator<CListWidget>());
+    registry.Register(ShortString("slider_widget"), MakeWidgetCreator<CSliderWidget>());
     registry.Register(ShortString("progress_bar_widget"), MakeWidgetCreator<CProgressBarWidget>());
     registry.Register(ShortString("box_widget"), WidgetCreator(
                                                      []() -> CWidget*
