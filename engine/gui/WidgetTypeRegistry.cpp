@@ -5,7 +5,9 @@
 #include "engine/gui/CScrollWidget.h"
 #include "engine/gui/CSliderWidget.h"
 
+#include "engine/gui/CImageBoxWidget.h"
 #include "engine/gui/CImageWidget.h"
+#include "engine/gui/CTabWidget.h"
 #include "engine/gui/CLabelWidget.h"
 #include "engine/gui/CProgressBarWidget.h"
 #include "engine/gui/CRenderControlWidget.h"
@@ -60,6 +62,10 @@ void RegisterWidgetTypes()
                                                          return new CWidget(ShortString(), 0, 0);
                                                      }));
     registry.Register(ShortString("render_control_widget"), MakeWidgetCreator<CRenderControlWidget>());
+    registry.Register(ShortString("image_box_widget"), WidgetCreator([]() -> CWidget* {
+                          return new CImageBoxWidget(ShortString(), ShortString());
+                      }));
+    registry.Register(ShortString("tab_widget"), MakeWidgetCreator<CTabWidget>());
 }
 
 } // namespace ob::gui
