@@ -5,6 +5,7 @@
 #include "engine/gui/CScrollWidget.h"
 #include "engine/gui/CSliderWidget.h"
 
+#include "engine/gui/CComboBoxWidget.h"
 #include "engine/gui/CImageBoxWidget.h"
 #include "engine/gui/CImageWidget.h"
 #include "engine/gui/CTabWidget.h"
@@ -66,6 +67,7 @@ void RegisterWidgetTypes()
                           return new CImageBoxWidget(ShortString(), ShortString());
                       }));
     registry.Register(ShortString("tab_widget"), MakeWidgetCreator<CTabWidget>());
+    registry.Register(ShortString("combobox_widget"), MakeWidgetCreator<CComboBoxWidget>());
 }
 
 } // namespace ob::gui
