@@ -9,6 +9,7 @@
 #include "engine/gui/CImageBoxWidget.h"
 #include "engine/gui/CImageWidget.h"
 #include "engine/gui/CTabWidget.h"
+#include "engine/gui/CTableWidget.h"
 #include "engine/gui/CLabelWidget.h"
 #include "engine/gui/CProgressBarWidget.h"
 #include "engine/gui/CRenderControlWidget.h"
@@ -68,6 +69,7 @@ void RegisterWidgetTypes()
                       }));
     registry.Register(ShortString("tab_widget"), MakeWidgetCreator<CTabWidget>());
     registry.Register(ShortString("combobox_widget"), MakeWidgetCreator<CComboBoxWidget>());
+    registry.Register(ShortString("table_widget"), MakeWidgetCreator<CTableWidget>());
 }
 
 } // namespace ob::gui
