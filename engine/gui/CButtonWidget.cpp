@@ -1,5 +1,13 @@
 #include "engine/gui/CButtonWidget.h"
 
+#include "engine/TextConv.h"
+#include "engine/graphics/CAlphamasksFactory.h"
+#include "engine/graphics/CSurface.h"
+#include "engine/graphics/CTexture.h"
+#include "engine/res/AssetConstants.h"
+#include "engine/res/CResourceManager.h"
+#include "engine/gui/CImageWidget.h"
+#include "engine/gui/CLabelWidget.h"
 #include "engine/gui/StyleTemplates.h"
 #include "engine/gui/TemplateValues.h"
 #include "engine/gui/WidgetEventMask.h"
@@ -51,14 +59,21 @@ bool ReadBool(const core::CSettingsGroup& group, const char* key, bool& out)
 
 } // namespace
 
-CButtonWidget::CButtonWidget(const WidgetPtr& label, const ShortString& name, int32_t layer, uint32_t eventMask)
+CButtonWidget::CButtonWidget(const graphics::CImage& image, const WidgetPtr& label, const ShortString& name,
+                             int32_t layer, uint32_t eventMask)
     : CWidget(name, layer, eventMask | kButtonEventMask), m_Label(label)
 {
     SetAnchors(kAnchorLeft | kAnchorTop);
     m_StatesMask.Assign(std::string_view("nopd"));
     m_FadeTimer = core::CTimeSystem::Instance().CreateTimer(nullptr);
-    const misc::FloatVector size = m_Label ? m_Label->GetSize() : misc::FloatVector{};
-    CBaseWidget::SetSize(size.x, size.y);
+    const bool built = BuildStateImages(image);
+    misc::FloatVector size = m_Label ? m_Label->GetSize() : misc::FloatVector{};
+    if (built)
+    {
+        size.x = std::max(size.x, static_cast<float>(m_StripWidth) * 0.25f);
+        size.y = std::max(size.y, static_cast<float>(m_StripHeight));
+    }
+    SetSize(size.x, size.y);
     if (m_Label)
         AddChild(m_Label);
     SetTransition(0, 1);
@@ -101,7 +116,7 @@ void CButtonWidget::PlayNamedSound(const ShortString& name)
         SoundPlayer()(name);
         return;
     }
-    if (!name.Empty())
+    if (!name.Empty() && sound::CAudioManager::Exists())
         sound::CAudioManager::Instance()->PlaySound(name, -2.0f, -2.0f, -2, -2, -2.0f);
 }
 
@@ -167,6 +182,31 @@ void CButtonWidget::SetStateImages(const std::array<WidgetPtr, 4>& images, int32
         if (m_StateImages[i])
             AddChild(m_StateImages[i]);
     SetTransition(0, 1);
+}
+
+bool CButtonWidget::BuildStateImages(const graphics::CImage& image)
+{
+    const std::shared_ptr<graphics::CTexture>& resource = image.Resource();
+    if (!resource)
+        return false;
+    const graphics::SourceRect* strip = image.GetSourceRect();
+    const int32_t x0 = strip ? strip->x : 0;
+    const int32_t y0 = strip ? strip->y : 0;
+    const int32_t w = strip ? strip->width : static_cast<int32_t>(resource->GetWidth());
+    const int32_t h = strip ? strip->height : static_cast<int32_t>(resource->GetHeight());
+    const int32_t frames = std::max(CountMaskFrames(m_StatesMask.View()), 1);
+    const int32_t frameWidth = w / frames;
+    const std::array<int32_t, 4> offsets = FrameOffsets(m_StatesMask.View(), x0, frameWidth);
+    std::array<WidgetPtr, 4> images;
+    for (size_t i = 0; i < 4; ++i)
+    {
+        auto widget = misc::MakeRef<CImageWidget>(image, ShortString(kButtonStateImageNames[i]));
+        widget->GetImage().SetSourceRect({offsets[i], y0, frameWidth, h});
+        widget->GetImage().m_Flags = graphics::CImage::kFlagSnap | (m_UseTiling ? graphics::CImage::kFlagTiled : 0u);
+        images[i] = widget;
+    }
+    SetStateImages(images, static_cast<int32_t>(resource->GetWidth()), static_cast<int32_t>(resource->GetHeight()));
+    return true;
 }
 
 void CButtonWidget::SetImageAlpha(int32_t state, int16_t alpha)
@@ -309,8 +349,34 @@ void CButtonWidget::SetSize(float width, float height)
 
 bool CButtonWidget::HitTest(const misc::IntVector& point)
 {
-    // The pixel-exact test needs the normal image's pixels, which come with the image widget.
-    return CBaseWidget::HitTest(point);
+    if (!CBaseWidget::HitTest(point))
+        return false;
+    if (!m_UseAlpha)
+        return true;
+    const auto* normal = dynamic_cast<const CImageWidget*>(m_StateImages[0].get());
+    const graphics::CTexture* texture = normal ? normal->GetImage().Resource().get() : nullptr;
+    if (!texture)
+        return false;
+    if (res::CResourceManager* manager = res::CResourceManager::Instance())
+        if (const auto* masks = dynamic_cast<const res::CAlphamasksFactory*>(manager->FindFactory(res::kTypeAlphamasks)))
+        {
+            const int answer = masks->HitTest(texture, point.x, point.y);
+            if (answer == 2)
+                return true;
+            if (answer == 1)
+                return false;
+        }
+    // No mask: the pixel of the frame shown now, read back from the texture the first time.
+    const int32_t frame = normal->GetImage().CurrentFrame();
+    const auto x = static_cast<uint32_t>(point.x);
+    const auto y = static_cast<uint32_t>(point.y);
+    const uint32_t* pixel = texture->GetPixel(x, y, frame);
+    if (!pixel && texture->m_Surface && !texture->m_Surface->m_Pixels && texture->m_Surface->AllocatePixelCopy())
+    {
+        texture->m_Surface->ReadPixels();
+        pixel = texture->GetPixel(x, y, frame);
+    }
+    return pixel && (*pixel >> 24) != 0;
 }
 
 bool CButtonWidget::OnMouseMove(const misc::IntVector& point, uint32_t modifiers, bool broadcast)
@@ -410,11 +476,33 @@ void CButtonWidget::ReadTemplate(const core::CSettingsGroup& element, const core
     if (const auto* mask = t.FindAttribute(ShortString("states_mask")))
         m_StatesMask.Assign(std::string_view(mask->Value()));
 
-    // The state images from "image" and the label from "label_template" arrive with the image and
-    // label widgets.
+    const std::string imageName = t.GetAttributeString(ShortString("image"));
+    if (!imageName.empty())
+        BuildStateImages(graphics::CImage(ShortString(CutTemplateName(imageName))));
+
+    const bool hasLabel = !t.GetAttributeString(ShortString("label_template")).empty();
+    if (hasLabel)
+    {
+        if (m_Label)
+            RemoveChild(m_Label);
+        auto label = misc::MakeRef<CLabelWidget>(ShortString(kButtonLabelName));
+        label->SetTemplateIdApplies(false);
+        label->ReadTemplate(t, templates);
+        label->SetAnchors(0xF);
+        label->SetText(AnsiToWide(element.GetAttributeString(ShortString("text"))));
+        const misc::FloatVector labelSize = label->GetNaturalSize();
+        label->SetSize(labelSize.x, labelSize.y);
+        m_Label = label;
+    }
 
     const misc::FloatVector natural = GetNaturalSize();
     SetSize(natural.x, natural.y);
+    if (hasLabel)
+    {
+        const misc::FloatVector size = GetSize();
+        m_Label->SetSize(size.x, size.y);
+        AddChild(m_Label);
+    }
 
     static const char* const kColorKeys[4] = {"color_normal", "color_over", "color_pressed", "color_disabled"};
     for (size_t i = 0; i < 4; ++i)

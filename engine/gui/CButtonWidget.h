@@ -6,6 +6,7 @@
 // every virtual operation is an extension point; Press is the one games override most.
 
 #include "engine/core/CTimeSystem.h"
+#include "engine/graphics/CImage.h"
 #include "engine/gui/CWidget.h"
 
 #include <array>
@@ -26,7 +27,8 @@ class CButtonWidget : public CWidget
 {
 public:
     // The label (may be null) becomes a child; the event mask is eventMask | 0x8848.
-    CButtonWidget(const WidgetPtr& label, const ShortString& name, int32_t layer, uint32_t eventMask);
+    CButtonWidget(const graphics::CImage& image, const WidgetPtr& label, const ShortString& name, int32_t layer,
+                  uint32_t eventMask);
     ~CButtonWidget() override;
 
     void SetSize(float width, float height) override;
@@ -49,6 +51,9 @@ public:
     // Press sound, press callback, then "pressed" on the parent.
     virtual void Press();
 
+    // Cuts the four state images from one horizontal strip by the states mask; false, keeping the
+    // images there are, for an image without a resource.
+    bool BuildStateImages(const graphics::CImage& image);
     void SetTransition(int32_t from, int32_t to);
     void SetDisabled(bool disabled);
 

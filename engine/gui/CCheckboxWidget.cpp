@@ -204,11 +204,11 @@ bool CCheckboxWidget::OnMouseDown(const misc::IntVector&, int32_t, uint32_t, boo
 
 void CCheckboxWidget::ReadTemplate(const core::CSettingsGroup& element, const core::CSettingsGroup& templates)
 {
-    for (const auto* part : {static_cast<CWidget*>(m_Label.get()), static_cast<CWidget*>(m_Box.get()),
-                             static_cast<CWidget*>(m_Check.get()), static_cast<CWidget*>(m_GrayCheck.get()),
-                             static_cast<CWidget*>(m_GrayBox.get())})
+    for (CWidget* part : {static_cast<CWidget*>(m_Label.get()), static_cast<CWidget*>(m_Box.get()),
+                          static_cast<CWidget*>(m_Check.get()), static_cast<CWidget*>(m_GrayCheck.get()),
+                          static_cast<CWidget*>(m_GrayBox.get())})
         if (part)
-            RemoveChild(WidgetPtr(const_cast<CWidget*>(part)));
+            RemoveChild(WidgetPtr(part));
     PurgeRemovedChildrenNow();
 
     const core::CSettingsGroup& style = FindStyleTemplate(templates, "checkbox", element);

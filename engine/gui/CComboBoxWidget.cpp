@@ -174,7 +174,7 @@ void CComboBoxWidget::ReadTemplate(const core::CSettingsGroup& element, const co
         if (old && old->GetParent() == this)
             RemoveChild(old);
 
-    m_Button = misc::MakeRef<CButtonWidget>(WidgetPtr(), ShortString(kComboBoxButtonName), 0, 0u);
+    m_Button = misc::MakeRef<CButtonWidget>(graphics::CImage(), WidgetPtr(), ShortString(kComboBoxButtonName), 0, 0u);
     m_Button->SetTemplateIdApplies(false);
     m_Button->ReadTemplate(style, templates);
 

@@ -41,27 +41,7 @@ int32_t StateOf(const CButtonWidget* button)
 
 misc::CRefPtr<CButtonWidget> MakeImageButton(const graphics::CImage& image, const ShortString& name)
 {
-    auto button = misc::MakeRef<CButtonWidget>(WidgetPtr(), name, 0, 0u);
-    const std::shared_ptr<graphics::CTexture>& resource = image.Resource();
-    if (!resource)
-        return button;
-    const int32_t width = static_cast<int32_t>(resource->GetWidth());
-    const int32_t height = static_cast<int32_t>(resource->GetHeight());
-    const std::string_view mask = button->GetStatesMask().View();
-    const int32_t frames = std::max(CButtonWidget::CountMaskFrames(mask), 1);
-    const int32_t frameWidth = width / frames;
-    const std::array<int32_t, 4> offsets = CButtonWidget::FrameOffsets(mask, 0, frameWidth);
-    button->CBaseWidget::SetSize(static_cast<float>(frameWidth), static_cast<float>(height));
-    std::array<WidgetPtr, 4> images;
-    for (size_t state = 0; state < 4; ++state)
-    {
-        auto part = misc::MakeRef<CImageWidget>(image, parts::kButtonStates[state]);
-        part->GetImage().SetSourceRect({offsets[state], 0, frameWidth, height});
-        part->GetImage().m_Flags = graphics::CImage::kFlagSnap | graphics::CImage::kFlagTiled;
-        images[state] = part;
-    }
-    button->SetStateImages(images, width, height);
-    return button;
+    return misc::MakeRef<CButtonWidget>(image, WidgetPtr(), name, 0, 0u);
 }
 
 CScrollWidget::CScrollWidget(const ShortString& name)

@@ -97,8 +97,8 @@ private:
     ShortString m_SetValueSound;
 };
 
-// A button of the four-state strip "nopd" made from an image (no label, layer 0, mask 0), sized to
-// one frame; an image without a resource gives a button without state images and of size 0.
+// A part button made from a state strip image (no label, layer 0, mask 0); an image without a
+// resource gives a button without state images and of size 0.
 misc::CRefPtr<CButtonWidget> MakeImageButton(const graphics::CImage& image, const ShortString& name);
 
 } // namespace ob::gui

@@ -153,7 +153,7 @@ void CTabWidget::ReadTemplate(const core::CSettingsGroup& element, const core::C
     for (const core::CSettingsGroup* tabElement : tabElements)
     {
         const WString caption = AnsiToWide(tabElement->GetAttributeValue(ShortString("caption")));
-        auto button = misc::MakeRef<CButtonWidget>(WidgetPtr(), ShortString(), 0, 0u);
+        auto button = misc::MakeRef<CButtonWidget>(graphics::CImage(), WidgetPtr(), ShortString(), 0, 0u);
         button->ReadTemplate(style, templates);
         button->SetAnchors(kAnchorLeft | kAnchorTop);
         if (auto* label = dynamic_cast<CLabelWidget*>(button->GetLabel().get()))

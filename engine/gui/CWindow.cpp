@@ -2,6 +2,8 @@
 
 #include "engine/TextConv.h"
 #include "engine/graphics/CRenderPipelineControl.h"
+#include "engine/gui/CImageWidget.h"
+#include "engine/gui/CLabelWidget.h"
 #include "engine/gui/StyleTemplates.h"
 #include "engine/gui/TemplateValues.h"
 #include "engine/sound/CAudioManager.h"
@@ -14,6 +16,8 @@ namespace ob::gui
 
 namespace
 {
+
+constexpr const char* kBackgroundName = "__ob_window_background";
 
 std::function<misc::FloatVector()>& ScreenSource()
 {
@@ -108,6 +112,9 @@ int32_t CWindow::PlayNamedSound(const ShortString& name)
 {
     if (SoundPlayer())
         return SoundPlayer()(name);
+    // Sounds go to the application's manager; a window never starts the audio system itself.
+    if (!sound::CAudioManager::Exists())
+        return 0;
     return sound::CAudioManager::Instance()->PlaySound(name, -2.0f, -2.0f, -2, -2, -2.0f);
 }
 
@@ -127,8 +134,9 @@ void CWindow::SetSize(float width, float height)
     CBaseWidget::SetSize(width, height);
     if ((m_TileStepX == 0 && m_TileStepY == 0) || !m_Background)
         return;
-    const int32_t ew = m_BackgroundImageW / 3 * 2;
-    const int32_t eh = m_BackgroundImageH / 3 * 2;
+    const misc::IntVector image = BackgroundImageSize();
+    const int32_t ew = image.x / 3 * 2;
+    const int32_t eh = image.y / 3 * 2;
     const misc::FloatVector size = GetSize();
     int32_t targetW = 0;
     int32_t targetH = 0;
@@ -138,11 +146,19 @@ void CWindow::SetSize(float width, float height)
         SetSize(static_cast<float>(targetW), static_cast<float>(targetH));
 }
 
+misc::IntVector CWindow::BackgroundImageSize() const
+{
+    if (const auto* image = dynamic_cast<const CImageWidget*>(m_Background.get()); image && image->GetImage().Resource())
+        return image->GetImageSize();
+    return {m_BackgroundImageW, m_BackgroundImageH};
+}
+
 misc::FloatVector CWindow::GetNaturalSize()
 {
     if (!m_Background)
         return {0.0f, 0.0f};
-    return {static_cast<float>(m_BackgroundImageW), static_cast<float>(m_BackgroundImageH)};
+    const misc::IntVector image = BackgroundImageSize();
+    return {static_cast<float>(image.x), static_cast<float>(image.y)};
 }
 
 void CWindow::SetBackgroundImageSize(int32_t width, int32_t height)
@@ -151,7 +167,7 @@ void CWindow::SetBackgroundImageSize(int32_t width, int32_t height)
     m_BackgroundImageH = height;
     if (!m_Background)
     {
-        m_Background = misc::MakeRef<CWidget>(ShortString("__ob_window_background"), 0, 0u);
+        m_Background = misc::MakeRef<CImageWidget>(ShortString(kBackgroundName));
         m_Background->SetTemplateIdApplies(false);
         m_Background->SetAnchors(0xF);
         m_Background->SetSize(static_cast<float>(width), static_cast<float>(height));
@@ -376,12 +392,75 @@ void CWindow::ReadTemplate(const core::CSettingsGroup& element, const core::CSet
     if (const auto* a = element.FindAttribute(ShortString("moveable")))
         m_Moveable = a->Value() == "true";
 
-    // The background image and the tool-tip label come with the image and label widgets; the
-    // background here is the stretching child that carries the window's tile steps.
+    if (m_Background)
+        RemoveChild(m_Background);
+    const std::string backgroundName = t.GetAttributeString(ShortString("background"));
+    auto background = backgroundName.empty()
+                          ? misc::MakeRef<CImageWidget>(ShortString(kBackgroundName))
+                          : misc::MakeRef<CImageWidget>(ShortString(CutTemplateName(backgroundName)),
+                                                        ShortString(kBackgroundName));
+    background->SetTemplateIdApplies(false);
+    m_Background = background;
+    const misc::IntVector imageSize = background->GetImageSize();
+    m_BackgroundImageW = imageSize.x;
+    m_BackgroundImageH = imageSize.y;
+
+    if (!t.GetAttributeString(ShortString("label_template")).empty())
+        ReadToolTip(t, templates);
+
+    const misc::FloatVector natural = background->GetSize();
+    SetSize(natural.x, natural.y);
     const misc::FloatVector size = GetSize();
-    SetSize(size.x, size.y);
+    background->SetSize(size.x, size.y);
+    background->SetAnchors(0xF);
+    background->GetImage().m_Flags = graphics::CImage::kFlagTiled | graphics::CImage::kFlagSnap;
+    AddChild(m_Background);
 
     CBaseWidget::ReadTemplate(element, templates);
+}
+
+void CWindow::ReadToolTip(const core::CSettingsGroup& t, const core::CSettingsGroup& templates)
+{
+    auto label = misc::MakeRef<CLabelWidget>();
+    m_ToolTipLabel = label;
+    label->ReadTemplate(t, templates);
+    label->SetJustification(0, -1);
+    label->FitSizeToText();
+    label->AssignFlags(kWidgetHidden);
+    label->SetInsets(WidgetInsets{});
+
+    m_ToolTipBackground.reset();
+    for (int32_t& inset : m_ToolTipInsets)
+        inset = 0;
+    const std::string backgroundName = t.GetAttributeString(ShortString("tool_tip_background"));
+    if (!backgroundName.empty())
+    {
+        auto background =
+            misc::MakeRef<CImageWidget>(ShortString(CutTemplateName(backgroundName)), ShortString());
+        background->GetImage().m_Flags = graphics::CImage::kFlagTiled;
+        m_ToolTipBackground = background;
+
+        if (const core::CSettingsGroup* insets = t.FindGroup(ShortString("tool_tip_background_insets")))
+        {
+            static const char* const kKeys[4] = {"left", "right", "top", "bottom"};
+            for (size_t i = 0; i < 4; ++i)
+                m_ToolTipInsets[i] =
+                    static_cast<int32_t>(TemplateFloat(kKeys[i], insets->GetAttributeString(ShortString(kKeys[i]))));
+        }
+        const std::string justification = t.GetAttributeString(ShortString("label_justification"));
+        auto has = [&](const char* word) { return justification.find(word) != std::string::npos; };
+        label->SetJustification(has("left") ? -1 : has("right") ? 1 : 0, has("top") ? -1 : has("bottom") ? 1 : 0);
+        const bool multiLine = t.GetAttributeString(ShortString("multi_string_flag")) == "true";
+        label->SetMultiLine(multiLine);
+        if (multiLine)
+            label->SetSize(TemplateFloat("label_width", t.GetAttributeString(ShortString("label_width"))), 0.0f);
+    }
+    const std::string color = t.GetAttributeString(ShortString("tool_tip_color"));
+    if (!color.empty())
+        label->SetColor(misc::ParseColor(color));
+    const std::string backgroundColor = t.GetAttributeString(ShortString("tool_tip_bkcolor"));
+    if (!backgroundColor.empty())
+        label->SetBackgroundColor(misc::ParseColor(backgroundColor));
 }
 
 void CWindow::OnTemplateRead() {}
@@ -452,7 +531,7 @@ misc::CRefPtr<CBaseWidget> CWindow::Clone()
 
 void CWindow::BindParts(CBaseWidget&)
 {
-    m_Background = FindChild(ShortString("__ob_window_background"));
+    m_Background = FindChild(ShortString(kBackgroundName));
 }
 
 // ---- Modality, showing, hiding ----
@@ -553,11 +632,12 @@ void CWindow::SetTileSteps(int32_t x, int32_t y)
 
 // ---- Tool tips ----
 
-void CWindow::ShowToolTip(const misc::IntVector& point, const WString&)
+void CWindow::ShowToolTip(const misc::IntVector& point, const WString& text)
 {
     if (!m_ToolTipLabel)
         return;
-    // The text goes to the label widget once it exists; the placement below is the window's.
+    if (auto* label = dynamic_cast<CLabelWidget*>(m_ToolTipLabel.get()))
+        label->SetText(text);
     m_ToolTipLabel->ClearFlags(kWidgetHidden | kWidgetDisabled);
     const misc::FloatVector natural = m_ToolTipLabel->GetNaturalSize();
     m_ToolTipLabel->SetSize(natural.x, natural.y);

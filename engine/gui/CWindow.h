@@ -109,8 +109,8 @@ public:
     int32_t GetTileStepX() const { return m_TileStepX; }
     int32_t GetTileStepY() const { return m_TileStepY; }
     void SetTileSteps(int32_t x, int32_t y);
-    // The background's image size as whole pixels, used by the tile-step snapping and the natural
-    // size; (0, 0) for none. Until the image widget carries an image it is set here.
+    // The background's image size as whole pixels when its image has no resource (tests and
+    // windows built in code); a background with an image uses the image's size.
     void SetBackgroundImageSize(int32_t width, int32_t height);
     int32_t GetLastOpenSoundHandle() const { return m_LastOpenHandle; }
     int32_t GetLastCloseSoundHandle() const { return m_LastCloseHandle; }
@@ -134,6 +134,8 @@ protected:
 
 private:
     bool IsInMyTree(const CWidget& widget) const;
+    void ReadToolTip(const core::CSettingsGroup& t, const core::CSettingsGroup& templates);
+    misc::IntVector BackgroundImageSize() const;
     bool ModalChildTakesInput() const;
     static int32_t PlayNamedSound(const ShortString& name);
 

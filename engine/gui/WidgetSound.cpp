@@ -8,7 +8,8 @@ namespace ob::gui
 
 void PlayWidgetPartSound(const ShortString& name)
 {
-    if (name.Empty())
+    // Sounds go to the manager the application made; a widget never starts the audio device.
+    if (name.Empty() || !sound::CAudioManager::Exists())
         return;
     constexpr float kKeep = -2.0f;
     sound::CAudioManager::Instance()->PlaySound(name, kKeep, kKeep, -2, -2, kKeep);

@@ -1,7 +1,7 @@
 #pragma once
 // How the scroll bar, list, checkbox and slider play their sounds: by name through the engine's
 // audio manager with -2 for every optional value, so the sound's description applies. An empty
-// name, or one no sound asset carries, plays nothing.
+// name, one no sound asset carries, or no audio manager yet plays nothing.
 
 #include "engine/ObString.h"
 #include "engine/core/CSettingsGroup.h"

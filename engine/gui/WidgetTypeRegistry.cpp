@@ -1,18 +1,20 @@
 #include "engine/gui/WidgetTypeRegistry.h"
+
 #include "engine/gui/CButtonWidget.h"
 #include "engine/gui/CCheckboxWidget.h"
-#include "engine/gui/CListWidget.h"
-#include "engine/gui/CScrollWidget.h"
-#include "engine/gui/CSliderWidget.h"
-
 #include "engine/gui/CComboBoxWidget.h"
 #include "engine/gui/CImageBoxWidget.h"
+#include "engine/gui/CDragBoxWidget.h"
 #include "engine/gui/CImageWidget.h"
 #include "engine/gui/CTabWidget.h"
 #include "engine/gui/CTableWidget.h"
 #include "engine/gui/CLabelWidget.h"
+#include "engine/gui/CListWidget.h"
 #include "engine/gui/CProgressBarWidget.h"
 #include "engine/gui/CRenderControlWidget.h"
+#include "engine/gui/CScrollWidget.h"
+#include "engine/gui/CSliderWidget.h"
+#include "engine/gui/CViewWidget.h"
 #include "engine/gui/CWidget.h"
 
 namespace ob::gui
@@ -49,7 +51,7 @@ void RegisterWidgetTypes()
     registry.Register(ShortString("label_widget"), MakeWidgetCreator<CLabelWidget>());
     registry.Register(ShortString("image_widget"), MakeWidgetCreator<CImageWidget>());
     registry.Register(ShortString("button_widget"), WidgetCreator([]() -> CWidget* {
-                          return new CButtonWidget(WidgetPtr(), ShortString(), 0, 0);
+                          return new CButtonWidget(graphics::CImage(), WidgetPtr(), ShortString(), 0, 0);
                       }));
     registry.Register(ShortString("checkbox_widget"), MakeWidgetCreator<CCheckboxWidget>());
     registry.Register(ShortString("scroll_widget"), MakeWidgetCreator<CScrollWidget>());
@@ -70,6 +72,8 @@ void RegisterWidgetTypes()
     registry.Register(ShortString("tab_widget"), MakeWidgetCreator<CTabWidget>());
     registry.Register(ShortString("combobox_widget"), MakeWidgetCreator<CComboBoxWidget>());
     registry.Register(ShortString("table_widget"), MakeWidgetCreator<CTableWidget>());
+    registry.Register(ShortString("view_widget"), MakeWidgetCreator<CViewWidget>());
+    registry.Register(ShortString("drag_box_widget"), MakeWidgetCreator<CDragBoxWidget>());
 }
 
 } // namespace ob::gui

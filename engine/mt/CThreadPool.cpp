@@ -91,6 +91,61 @@ bool CThreadPool::Wait(int32_t id)
     return false;
 }
 
+bool CThreadPool::Start(uint32_t count)
+{
+    if (m_Started || count == 0)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(m_WorkerLock);
+        for (uint32_t i = 0; i < count; ++i)
+            m_Workers.emplace_back();
+    }
+    m_Started = true;
+    for (Worker& worker : m_Workers)
+        m_Threads.emplace_back([this, &worker] { WorkerLoop(worker); });
+    return true;
+}
+
+void CThreadPool::WorkerLoop(Worker& worker)
+{
+    for (;;)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_WorkerLock);
+            if (worker.m_Stop)
+                return;
+        }
+        Queued next{nullptr, -1};
+        {
+            std::lock_guard<std::mutex> lock(m_QueueLock);
+            if (!m_Queue.empty())
+            {
+                next = m_Queue.front();
+                m_Queue.pop_front();
+            }
+        }
+        if (next.m_Task == nullptr)
+        {
+            m_Wake.Wait(10);
+            continue;
+        }
+        // The id stays among the queued ones until the worker shows it, so Wait never sees a gap.
+        {
+            std::lock_guard<std::mutex> lock(m_WorkerLock);
+            worker.m_TaskId = next.m_Id;
+            worker.m_Cancel = false;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_QueueLock);
+            m_QueuedIds.erase(next.m_Id);
+        }
+        next.m_Task->Run();
+        std::lock_guard<std::mutex> lock(m_WorkerLock);
+        worker.m_TaskId = -1;
+        worker.m_Cancel = false;
+    }
+}
+
 bool CThreadPool::Stop()
 {
     if (!m_Started)

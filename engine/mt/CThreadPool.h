@@ -42,6 +42,9 @@ public:
     bool Cancel(int32_t id);
     // Returns once the task is neither queued nor running; polls every millisecond.
     bool Wait(int32_t id);
+    // Starts `count` workers that run the queued tasks in order; false when already started or
+    // count is 0. The engine never calls it (its video decodes inline); tests of the decode tasks do.
+    bool Start(uint32_t count);
     // Stops the workers and empties the queue; false when the pool was never started.
     bool Stop();
     bool IsStarted() const { return m_Started; }
@@ -52,6 +55,9 @@ public:
     void SetLastIdForTest(int32_t id) { m_LastId = id; }
 
 private:
+    struct Worker;
+    void WorkerLoop(Worker& worker);
+
     struct Worker
     {
         bool m_Stop = false;

@@ -55,14 +55,29 @@ CParticlesFactory::~CParticlesFactory()
 
 uint32_t CParticlesFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)
 {
+    m_CheckedId = desc != nullptr ? desc->m_Id : ob::ShortString();
     // Prebuilt blocks stay in the package's memory and are never released by the factory.
     return HandOver(desc, data, "CCParticlesFactory::OnNewResource called with invalid asset: ",
                     ob::fs::kFileBufferLent);
 }
 
+// Prebuilt records come from downloadable packages and are used in place, read-only: exactly one
+// record, with both names well-formed engine strings of capacity 88.
 bool CParticlesFactory::IsValidPrebuilt(const ob::fs::FileBuffer& block) const
 {
-    return block.m_Data != nullptr && block.m_Size >= kBlockSize;
+    const char* problem = nullptr;
+    ob::ShortString name;
+    if (block.m_Data == nullptr || block.m_Size != kBlockSize)
+        problem = "its size is not 384 bytes";
+    else if (!name.ReadStored(block.m_Data + kNameOffset, sizeof(ob::ShortString)))
+        problem = "its id is not a valid name";
+    else if (!name.ReadStored(block.m_Data + kTextureOffset, sizeof(ob::ShortString)))
+        problem = "its texture name is not valid";
+    if (problem == nullptr)
+        return true;
+    ob::diag::CLog::Instance().Write("res", 3, "Particles '%s' is not a valid particle description: %s",
+                                     m_CheckedId.c_str(), problem);
+    return false;
 }
 
 uint32_t CParticlesFactory::Convert(const CXmlAssetDesc& desc, const ob::fs::FileBuffer& source,

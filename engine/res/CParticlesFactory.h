@@ -36,6 +36,10 @@ public:
 protected:
     uint32_t Convert(const CXmlAssetDesc& desc, const ob::fs::FileBuffer& source, std::vector<uint8_t>& block) override;
     bool IsValidPrebuilt(const ob::fs::FileBuffer& block) const override;
+
+private:
+    // The asset being handed over, for the log line of a refused record.
+    ob::ShortString m_CheckedId;
 };
 
 } // namespace ob::res

@@ -5,6 +5,7 @@
 #include "engine/graphics/CGraphicsFactory.h"
 #include "engine/graphics/CShadersFactory.h"
 #include "engine/misc/anim/ClipServices.h"
+#include "engine/misc/anim/ParticleXml.h"
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CClipsFactory.h"
 #include "engine/res/CFilesFactory.h"
@@ -23,6 +24,8 @@ std::vector<std::unique_ptr<ob::res::CResourceFactory>> CreatePackagerFactories(
     std::vector<std::unique_ptr<ob::res::CResourceFactory>> factories;
     // Clip XML is packed as clip data; "_b_" clips are checked.
     ob::misc::anim::RegisterClipServices();
+    // Particle XML is packed as the 384-byte description record.
+    ob::res::RegisterParticleServices();
     // Each factory library adds its factory here as it joins the engine.
     factories.push_back(std::make_unique<ob::res::CFilesFactory>());
     factories.push_back(std::make_unique<ob::res::CVideosFactory>());

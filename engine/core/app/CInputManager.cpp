@@ -1,6 +1,8 @@
 #include "engine/core/app/CInputManager.h"
 
 #include "engine/core/app/CCursorManager.h"
+#include "engine/gui/CToolTipHelperWidget.h"
+#include "engine/gui/CWindow.h"
 #include "engine/gui/KeyCodes.h"
 
 #include <algorithm>
@@ -16,11 +18,45 @@ int32_t Truncate(float v)
 
 } // namespace
 
-CInputManager::CInputManager(core::CSystemIntegration* shell) : m_Shell(shell), m_Recognizers(this, shell)
+namespace
 {
+
+// The manager whose root GetTopWindow follows: the latest one made.
+CInputManager* s_TopWindowSource = nullptr;
+
+// Engine windows hide and show on a root hand-over; other roots may implement IRootWindow.
+void HideRoot(CBaseWidget* root)
+{
+    if (auto* window = dynamic_cast<CWindow*>(root))
+        window->Hide();
+    else if (auto* other = dynamic_cast<IRootWindow*>(root))
+        other->Hide();
 }
 
-CInputManager::~CInputManager() = default;
+void ShowRoot(CBaseWidget* root)
+{
+    if (auto* window = dynamic_cast<CWindow*>(root))
+        window->Show();
+    else if (auto* other = dynamic_cast<IRootWindow*>(root))
+        other->Show();
+}
+
+} // namespace
+
+CInputManager::CInputManager(core::CSystemIntegration* shell) : m_Shell(shell), m_Recognizers(this, shell)
+{
+    s_TopWindowSource = this;
+    core::SetRootWindowSource([this] { return m_Root.get(); });
+}
+
+CInputManager::~CInputManager()
+{
+    if (s_TopWindowSource == this)
+    {
+        s_TopWindowSource = nullptr;
+        core::SetRootWindowSource(nullptr);
+    }
+}
 
 void CInputManager::SetShell(core::CSystemIntegration* shell)
 {
@@ -55,12 +91,10 @@ void CInputManager::FrameStep()
     if (m_PendingRoot)
     {
         if (m_Root)
-            if (auto* window = dynamic_cast<IRootWindow*>(m_Root.get()))
-                window->Hide();
+            HideRoot(m_Root.get());
         m_Root = m_PendingRoot;
         m_PendingRoot.reset();
-        if (auto* window = dynamic_cast<IRootWindow*>(m_Root.get()))
-            window->Show();
+        ShowRoot(m_Root.get());
     }
     if (m_Root)
     {

@@ -35,7 +35,7 @@ protected:
             return 0;
         });
         sink = misc::MakeRef<EventSink>();
-        button = misc::MakeRef<CButtonWidget>(WidgetPtr(), ShortString("b"), 0, 0u);
+        button = misc::MakeRef<CButtonWidget>(graphics::CImage(), WidgetPtr(), ShortString("b"), 0, 0u);
         button->SetSounds("press", "over", "denied");
         std::array<WidgetPtr, 4> images;
         for (size_t i = 0; i < 4; ++i)
@@ -186,7 +186,7 @@ TEST_F(ButtonTest, NaturalSizeAndTileSnapping)
     button->SetStatesMask("");
     EXPECT_EQ(button->GetNaturalSize().x, 400.0f);
 
-    auto narrow = misc::MakeRef<CButtonWidget>(WidgetPtr(), ShortString("n"), 0, 0u);
+    auto narrow = misc::MakeRef<CButtonWidget>(graphics::CImage(), WidgetPtr(), ShortString("n"), 0, 0u);
     std::array<WidgetPtr, 4> images;
     images[0] = misc::MakeRef<CWidget>(ShortString(kButtonStateImageNames[0]), 0, 0u);
     narrow->SetStateImages(images, 90, 30);
@@ -250,7 +250,7 @@ TEST(ButtonTemplate, ReadsItsTemplateAndTheDisabledForms)
                           Case{"<b button_template='none'/>", false, false}})
     {
         gui_test::Document element(c.element);
-        auto b = misc::MakeRef<CButtonWidget>(WidgetPtr(), ShortString(), 0, 0u);
+        auto b = misc::MakeRef<CButtonWidget>(graphics::CImage(), WidgetPtr(), ShortString(), 0, 0u);
         b->ReadTemplate(element.Element(), templates.Element());
         EXPECT_EQ(b->GetState() == kButtonDisabled, c.disabled) << c.element;
         EXPECT_EQ(b->HasFlags(kWidgetDisabled), c.inputDisabled) << c.element;

@@ -152,7 +152,7 @@ TEST_F(ImageBox, PressRaisesOnMouseDownAndStopsThere)
     sink->SetSize(200, 200);
     auto box = misc::MakeRef<CImageBoxWidget>(ShortString("frame"), ShortString("box"));
     sink->AddChild(box);
-    auto button = misc::MakeRef<CButtonWidget>(WidgetPtr(), ShortString("inner"), 0, 0u);
+    auto button = misc::MakeRef<CButtonWidget>(graphics::CImage(), WidgetPtr(), ShortString("inner"), 0, 0u);
     button->SetSize(64, 32);
     int presses = 0;
     button->m_PressCallback = [&] { ++presses; };

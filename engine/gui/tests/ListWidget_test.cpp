@@ -2,6 +2,7 @@
 // input table, the template reading with its bad values, and cloning.
 
 #include "ListWidgetsTestSupport.h"
+#include "engine/graphics/tests/RendererTestSupport.h"
 #include "engine/gui/CListWidget.h"
 #include "engine/gui/TemplateValues.h"
 
@@ -178,4 +179,38 @@ TEST_F(List, TemplateValues)
     auto seven = Read(R"(list_height="7")");
     EXPECT_FLOAT_EQ(seven->GetNaturalSize().y, 24 * 7 + 10);
     EXPECT_THROW(Read(R"(list_height="many")"), CTemplateValueError);
+}
+
+class ListDraw : public graphics_test::RendererTest
+{
+protected:
+    lists_test::ImageShelf m_Images;
+    lists_test::FontShelf m_Fonts;
+};
+
+TEST_F(ListDraw, SelectionBandInColourThreeInsideTheClip)
+{
+    m_Images.Add("bg", 100, 150);
+    lists_test::Xml templates(kTemplates);
+    for (const char* selected : {"1", "-1"})
+    {
+        lists_test::Xml element(std::string("<list_widget list_template=\"l\" selected=\"") + selected +
+                                "\"><named_object name=\"strings\"><strings><string text=\"ab\"/>"
+                                "<string text=\"cd\"/></strings></named_object></list_widget>");
+        auto list = ob::misc::MakeRef<CListWidget>();
+        list->ReadTemplate(element.Element(), templates.Element());
+        Begin();
+        list->Render(*m_Renderer);
+        int band = 0;
+        for (const os::RenderVertex& v : Drawn())
+            if (v.diffuse == 0xFF030303u)
+            {
+                ++band;
+                // Target pixels sit half a unit up and left of source units.
+                EXPECT_GE(v.x, 2.5f) << "moved right by the left inset";
+                EXPECT_GE(v.y, 28.5f);
+                EXPECT_LE(v.y, 52.5f);
+            }
+        EXPECT_EQ(band > 0, std::string(selected) == "1") << selected;
+    }
 }

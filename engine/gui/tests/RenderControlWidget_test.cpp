@@ -4,7 +4,11 @@
 
 #include "engine/graphics/CRenderPipelineControl.h"
 #include "engine/graphics/RenderEffects.h"
+#include "engine/gui/CImageWidget.h"
+#include "engine/gui/CLabelWidget.h"
+#include "engine/gui/CProgressBarWidget.h"
 #include "engine/gui/CRenderControlWidget.h"
+#include "engine/gui/WidgetTypeRegistry.h"
 #include "engine/gui/CWidgetEffects.h"
 #include "engine/gui/tests/WidgetTestSupport.h"
 
@@ -155,6 +159,29 @@ TEST_F(RenderControlDraw, TheEffectBracketsTheSubtree)
     widget->Render(*m_Renderer);
     EXPECT_TRUE(probe->activeWhileDrawn);
     EXPECT_FALSE(effect->GetControl()->m_Active);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(WidgetTypes, TheFourTypesCreateTheirClasses)
+{
+    RegisterWidgetTypes();
+    CWidgetTypeFactory& registry = WidgetTypeRegistry::Instance();
+    EXPECT_FALSE(registry.Register(ShortString("label_widget"), MakeWidgetCreator<CImageWidget>()));
+    const auto made = [&](const char* type) { return CRefPtr<CWidget>(registry.CreateObject(ShortString(type))); };
+    EXPECT_NE(dynamic_cast<CLabelWidget*>(made("label_widget").get()), nullptr);
+    EXPECT_NE(dynamic_cast<CImageWidget*>(made("image_widget").get()), nullptr);
+    EXPECT_NE(dynamic_cast<CProgressBarWidget*>(made("progress_bar_widget").get()), nullptr);
+    EXPECT_NE(dynamic_cast<CRenderControlWidget*>(made("render_control_widget").get()), nullptr);
+    EXPECT_FALSE(registry.IsRegistered(ShortString("Label_widget")));
+    // Made empty: no name, no image, size (0, 0); the bar with its two parts.
+    CRefPtr<CWidget> image = made("image_widget");
+    EXPECT_TRUE(image->GetName().View().empty());
+    EXPECT_FLOAT_EQ(image->GetSize().x, 0.0f);
+    EXPECT_EQ(made("progress_bar_widget")->GetChildren().size(), 2u);
 }
 
 } // namespace

@@ -73,28 +73,27 @@ TEST_F(Slider, ThumbFillingTheTravelGivesZero)
     EXPECT_EQ(m_Parent->Count("value_changed"), 1) << "raised on every call";
 }
 
-TEST_F(Slider, DragRaisesPerPassAndOnReleaseWithSounds)
+TEST_F(Slider, TemplateNotifiesOnceAndCopiesKeepTheSound)
 {
     auto slider = Make();
-    ob::core::CSettingsGroup element;
     lists_test::Xml templates(R"(<GUITemplates><slider_template id="s" sound="tick">)"
                               R"(<named_object name="insets"><insets left="10" right="10"/></named_object>)"
                               R"(</slider_template></GUITemplates>)");
     lists_test::Xml instance(R"(<slider_widget slider_template="s"/>)");
-    m_Images.Add("track_image", 200, 10);
     slider->ReadTemplate(instance.Element(), templates.Element());
     EXPECT_EQ(m_Parent->Count("value_changed"), 1) << "reading a template notifies once";
     EXPECT_EQ(slider->GetSound().View(), "tick");
     EXPECT_FLOAT_EQ(slider->GetInsets().left, 10);
-    m_Parent->m_Events.clear();
-    m_Sounds.Take();
-
-    // The template named no images: rebuild on the fixture's images for the drag.
-    auto dragged = Make();
+    EXPECT_FLOAT_EQ(slider->GetSize().x, 0) << "no images: a slider of width 0";
+    EXPECT_FALSE(slider->OnMouseDown(IntVector{0, 0}, 0, 0, false));
     ob::misc::CRefPtr<CSliderWidget> copy(static_cast<CSliderWidget*>(slider->DeepClone().get()));
     EXPECT_EQ(copy->GetSound().View(), "tick");
-    m_Parent->AddChild(copy);
+    EXPECT_NE(copy->GetThumb(), nullptr);
+}
 
+TEST_F(Slider, DragRaisesPerPassAndOnRelease)
+{
+    auto dragged = Make();
     dragged->OnMouseDown(IntVector{15, 10}, 0, 0, false);
     EXPECT_TRUE(dragged->IsDragging());
     EXPECT_TRUE(dragged->OnMouseMove(IntVector{100, 10}, 0, false));

@@ -29,6 +29,9 @@ const char* const kTemplates = R"(<GUITemplates>
     <tab_template id="top" tab_offset_left="10" tab_space="6" back_image="back"/>
     <tab_template id="left" alignment_left="true" tab_offset_left="5" back_image="back"/>
     <tab_template id="inset" back_image="back"><tab_insets left="3" top="4"/></tab_template>
+    <tab_template id="captions" tab_offset_left="10" tab_space="6" back_image="back" button_template="b"/>
+    <button_template id="b" label_template="caption"/>
+    <label_template id="caption" font="test_font"/>
     </GUITemplates>)";
 
 class Tabs : public ::testing::Test
@@ -171,6 +174,21 @@ TEST_F(Tabs, LeftAlignment)
     }
     EXPECT_FLOAT_EQ(t[0].button->GetPosition().y, 5);
     EXPECT_FLOAT_EQ(tabs->GetBackground()->GetPosition().x, widest);
+}
+
+TEST_F(Tabs, ButtonsSizedByTheirCaptions)
+{
+    widget_test::FontsFixture fonts;
+    auto tabs = Read(R"(<tab_widget tab_template="captions"><tabs>)"
+                     R"(<tab caption="abcdefgh"/><tab caption="abcdefghi"/><tab caption="abcdefg"/></tabs></tab_widget>)");
+    ASSERT_EQ(tabs->GetTabs().size(), 3u);
+    const float xs[] = {10, 84, 168};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(tabs->GetTabs()[i].button->GetPosition().x, xs[i]);
+        EXPECT_FLOAT_EQ(tabs->GetTabs()[i].button->GetPosition().y, 0);
+    }
 }
 
 TEST_F(Tabs, PanelInsetsFromTheStyle)

@@ -1,5 +1,6 @@
 // The window: modality, focus, input routing, dragging, sounds and effects, tile steps, tool tips.
 
+#include "engine/core/app/CInputManager.h"
 #include "engine/gui/CToolTipHelperWidget.h"
 #include "engine/gui/CWindow.h"
 #include "engine/gui/WidgetEventMask.h"
@@ -390,6 +391,29 @@ TEST_F(WindowTest, CloneWindowCopiesSettingsAndDeepClonesTheToolTip)
     ASSERT_TRUE(copy->GetToolTipLabel());
     EXPECT_NE(copy->GetToolTipLabel().get(), label.get());
     EXPECT_FALSE(w->Clone());
+}
+
+TEST_F(WindowTest, InputManagerShowsAndHidesRootsAndGetTopWindowFollowsModalChildren)
+{
+    EXPECT_EQ(core::GetTopWindow(), nullptr);
+    {
+        CInputManager input;
+        auto first = misc::MakeRef<TestWindow>();
+        auto second = misc::MakeRef<TestWindow>();
+        input.SetPendingRoot(first);
+        input.FrameStep();
+        EXPECT_EQ(first->shows, 1);
+        EXPECT_EQ(core::GetTopWindow(), first.get());
+        auto modal = misc::MakeRef<CWindow>();
+        first->ShowModal(modal);
+        EXPECT_EQ(core::GetTopWindow(), modal.get());
+        input.SetPendingRoot(second);
+        input.FrameStep();
+        EXPECT_EQ(first->hides, 1);
+        EXPECT_EQ(second->shows, 1);
+        EXPECT_EQ(core::GetTopWindow(), second.get());
+    }
+    EXPECT_EQ(core::GetTopWindow(), nullptr) << "the manager is gone";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/graphics/CTexture.h"
 #include "engine/misc/anim/CClipViewObject.h"
 #include "engine/misc/anim/CImageObject.h"
+#include "engine/misc/anim/CParticleObject.h"
 #include "engine/misc/anim/CTextObject.h"
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CClipsFactory.h"
@@ -223,9 +224,10 @@ bool CClip::Load(const ob::ShortString& id)
         switch (record.Kind())
         {
         case kClipNodeImage: object = new CImageObject(); break;
+        case kClipNodeParticle: object = new CParticleObject(); break;
         case kClipNodeClip: object = new CClipViewObject(); break;
         case kClipNodeText: object = new CTextObject(); break;
-        default: break; // paths are made above; particles come with their own object
+        default: break; // paths are made above
         }
         if (object == nullptr)
             continue;

@@ -28,7 +28,10 @@ TEST(PackagerFactories, FilesSoundsGuiFilesParticlesClipsAndStringsPack)
     dir.Write("src/click.ogg", "OggS-data");
     dir.Write("src/gui/main.xml", "<gui/>");
     dir.Write("src/gui/templates.xml", "<templates/>");
+    // A prebuilt particle record: empty id and texture names of capacity 88, everything else 0.
     std::string particle(384, '\0');
+    particle[2] = 88;
+    particle[288 + 2] = 88;
     dir.Write("src/_b_fire.bin", particle);
     // The smallest clip data: a header stating 28 bytes and the terminator.
     std::string walk(28, '\0');

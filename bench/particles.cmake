@@ -1,0 +1,1 @@
+ob_bench(particles LINKS ob_anim ob_graphics)
