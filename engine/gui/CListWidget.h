@@ -89,6 +89,18 @@ public:
     graphics::CFont* GetFont() const { return m_Font; }
     CScrollWidget* GetScrollBar() const { return m_ScrollBar.get(); }
     CImageWidget* GetBackground() const { return m_Background.get(); }
+    // For the widgets that hold a list (the combo box): the visible line count, below 1 giving 5,
+    // and the chosen line without the select sound (re-coloured and "line_selected" raised; only
+    // -1 up to the line count minus 1).
+    void SetListHeight(int32_t lines) { m_ListHeight = lines <= 0 ? 5 : lines; }
+    void ChooseLine(int32_t index)
+    {
+        if (index < -1 || index >= static_cast<int32_t>(m_Lines.size()))
+            return;
+        m_Selected = index;
+        UpdateLineColors();
+        NotifyLineSelected();
+    }
 
 private:
     misc::CRefPtr<CScrollWidget> m_ScrollBar;

@@ -4,8 +4,10 @@
 #include "engine/gui/CCheckboxWidget.h"
 #include "engine/gui/CClipButtonWidget.h"
 #include "engine/gui/CClipWidget.h"
+#include "engine/gui/CComboBoxWidget.h"
 #include "engine/gui/CDragBoxWidget.h"
 #include "engine/gui/CFlashWidget.h"
+#include "engine/gui/CImageBoxWidget.h"
 #include "engine/gui/CImageWidget.h"
 #include "engine/gui/CLabelWidget.h"
 #include "engine/gui/CListWidget.h"
@@ -13,6 +15,8 @@
 #include "engine/gui/CRenderControlWidget.h"
 #include "engine/gui/CScrollWidget.h"
 #include "engine/gui/CSliderWidget.h"
+#include "engine/gui/CTabWidget.h"
+#include "engine/gui/CTableWidget.h"
 #include "engine/gui/CViewWidget.h"
 #include "engine/gui/CWidget.h"
 
@@ -54,7 +58,13 @@ void RegisterWidgetTypes()
     registry.Register(ShortString("checkbox_widget"), MakeWidgetCreator<CCheckboxWidget>());
     registry.Register(ShortString("scroll_widget"), MakeWidgetCreator<CScrollWidget>());
     registry.Register(ShortString("list_widget"), MakeWidgetCreator<CListWidget>());
+    registry.Register(ShortString("combobox_widget"), MakeWidgetCreator<CComboBoxWidget>());
     registry.Register(ShortString("slider_widget"), MakeWidgetCreator<CSliderWidget>());
+    registry.Register(ShortString("tab_widget"), MakeWidgetCreator<CTabWidget>());
+    registry.Register(ShortString("table_widget"), MakeWidgetCreator<CTableWidget>());
+    registry.Register(ShortString("image_box_widget"), WidgetCreator([]() -> CWidget* {
+                          return new CImageBoxWidget(ShortString(), ShortString());
+                      }));
     registry.Register(ShortString("progress_bar_widget"), MakeWidgetCreator<CProgressBarWidget>());
     registry.Register(ShortString("clip_widget"), MakeWidgetCreator<CClipWidget>());
     registry.Register(ShortString("drag_box_widget"), MakeWidgetCreator<CDragBoxWidget>());
