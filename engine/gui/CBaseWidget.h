@@ -161,6 +161,9 @@ public:
     void AddChild(const WidgetPtr& child);
     // Marks a direct child for removal (true); anything else is ignored (false).
     bool RemoveChild(const WidgetPtr& child);
+    // Unlinks the children marked for removal now instead of at the next UpdateTree, for composite
+    // widgets that replace their parts and must not hold two parts of one name.
+    void PurgeRemovedChildrenNow() { PurgeRemovedChildren(); }
     // All direct children (front first) are compared before any descent; descents go depth-first
     // in list order.
     WidgetPtr FindChild(const ShortString& name, bool recursive = false) const;

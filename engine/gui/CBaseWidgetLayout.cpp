@@ -4,6 +4,7 @@
 
 #include "engine/gui/CLayoutBox.h"
 #include "engine/gui/CWidget.h"
+#include "engine/gui/CWindow.h"
 #include "engine/gui/TemplateValues.h"
 #include "engine/res/CGuiFactory.h"
 #include "engine/res/ResultCodes.h"
@@ -33,15 +34,18 @@ bool ApplyTemplateElement(CBaseWidget& widget, const ShortString& templateId,
 bool ApplyFactoryTemplate(CBaseWidget& widget, const ShortString& templateId,
                           const core::CSettingsGroup& element, const core::CSettingsGroup& templates)
 {
-    // The window's post-template hook joins here once windows are part of the engine.
-    return ApplyTemplateElement(widget, templateId, element, templates);
+    if (!ApplyTemplateElement(widget, templateId, element, templates))
+        return false;
+    // A window finishes itself once its whole template is read.
+    if (auto* window = dynamic_cast<CWindow*>(&widget))
+        window->OnTemplateRead();
+    return true;
 }
 
 uint32_t CollectTemplateDependencies(res::CGuiFactory& factory, const ShortString& templateId,
                                      std::vector<ShortString>& names)
 {
-    // A plain widget stands in for the fresh engine window until windows are part of the engine.
-    const WidgetPtr window = misc::MakeRef<CWidget>(ShortString(), 0, 0u);
+    const misc::CRefPtr<CWindow> window = misc::MakeRef<CWindow>();
     if (!factory.ApplyTemplate(templateId, window.get()))
         return 0x80000000;
     return window->CollectDependencies(names, ShortString()) == res::kResOk ? res::kResOk : 0x80000000;

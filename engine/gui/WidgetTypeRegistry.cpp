@@ -1,10 +1,15 @@
 #include "engine/gui/WidgetTypeRegistry.h"
 
+#include "engine/gui/CButtonWidget.h"
+#include "engine/gui/CCheckboxWidget.h"
 #include "engine/gui/CDragBoxWidget.h"
 #include "engine/gui/CImageWidget.h"
 #include "engine/gui/CLabelWidget.h"
+#include "engine/gui/CListWidget.h"
 #include "engine/gui/CProgressBarWidget.h"
 #include "engine/gui/CRenderControlWidget.h"
+#include "engine/gui/CScrollWidget.h"
+#include "engine/gui/CSliderWidget.h"
 #include "engine/gui/CViewWidget.h"
 #include "engine/gui/CWidget.h"
 
@@ -41,6 +46,13 @@ void RegisterWidgetTypes()
     // part of the engine yet.
     registry.Register(ShortString("label_widget"), MakeWidgetCreator<CLabelWidget>());
     registry.Register(ShortString("image_widget"), MakeWidgetCreator<CImageWidget>());
+    registry.Register(ShortString("button_widget"), WidgetCreator([]() -> CWidget* {
+                          return new CButtonWidget(graphics::CImage(), WidgetPtr(), ShortString(), 0, 0);
+                      }));
+    registry.Register(ShortString("checkbox_widget"), MakeWidgetCreator<CCheckboxWidget>());
+    registry.Register(ShortString("scroll_widget"), MakeWidgetCreator<CScrollWidget>());
+    registry.Register(ShortString("list_widget"), MakeWidgetCreator<CListWidget>());
+    registry.Register(ShortString("slider_widget"), MakeWidgetCreator<CSliderWidget>());
     registry.Register(ShortString("progress_bar_widget"), MakeWidgetCreator<CProgressBarWidget>());
     registry.Register(ShortString("drag_box_widget"), MakeWidgetCreator<CDragBoxWidget>());
     registry.Register(ShortString("box_widget"), WidgetCreator(
