@@ -3,6 +3,7 @@
 #include "engine/gui/CButtonWidget.h"
 #include "engine/gui/CCheckboxWidget.h"
 #include "engine/gui/CDragBoxWidget.h"
+#include "engine/gui/CEditWidget.h"
 #include "engine/gui/CImageWidget.h"
 #include "engine/gui/CLabelWidget.h"
 #include "engine/gui/CListWidget.h"
@@ -52,6 +53,7 @@ void RegisterWidgetTypes()
     registry.Register(ShortString("checkbox_widget"), MakeWidgetCreator<CCheckboxWidget>());
     registry.Register(ShortString("scroll_widget"), MakeWidgetCreator<CScrollWidget>());
     registry.Register(ShortString("list_widget"), MakeWidgetCreator<CListWidget>());
+    registry.Register(ShortString("edit_widget"), MakeWidgetCreator<CEditWidget>());
     registry.Register(ShortString("slider_widget"), MakeWidgetCreator<CSliderWidget>());
     registry.Register(ShortString("progress_bar_widget"), MakeWidgetCreator<CProgressBarWidget>());
     registry.Register(ShortString("drag_box_widget"), MakeWidgetCreator<CDragBoxWidget>());
