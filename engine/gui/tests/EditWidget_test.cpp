@@ -395,3 +395,59 @@ TEST(EditRegistry, RegisteredUnderItsName)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(EditTemplate, ReadsStyleElementAndScrollsTheCaretIntoView)
+{
+    widget_test::FontsFixture fonts;
+    ASSERT_NE(fonts.m_Font, nullptr);
+    lists_test::Xml templates(
+        "<GUITemplates><edit_template id=\"field\" font=\"test_font\" justification=\"right\" "
+        "color_selection=\"#ff0000ff\"><named_object name=\"insets\"><insets left=\"5\" right=\"5\"/>"
+        "</named_object></edit_template></GUITemplates>");
+    lists_test::Xml element("<edit_widget edit_template=\"field\" text=\"abc\" max_chars=\"2\" "
+                            "horz_scroll=\"true\"/>");
+    auto parent = ob::misc::MakeRef<lists_test::EventParent>();
+    auto edit = ob::misc::MakeRef<CEditWidget>();
+    parent->AddChild(edit);
+    edit->SetSize(100.0f, 30.0f);
+    edit->ReadTemplate(element.Element(), templates.Element());
+
+    EXPECT_EQ(edit->GetFont(), fonts.m_Font);
+    EXPECT_EQ(edit->GetText(), u"abc"); // longer than max_chars, kept whole until SetText
+    EXPECT_EQ(edit->GetMaxChars(), 2u);
+    EXPECT_EQ(edit->GetTextFlags(), 0x80u | 0x200u);
+    EXPECT_FLOAT_EQ(edit->GetEditInsets()[0], 5.0f);
+    EXPECT_FLOAT_EQ(edit->GetEditInsets()[1], 5.0f);
+    EXPECT_EQ(edit->GetTextColor().a, 0); // absent colour: 0
+    EXPECT_FLOAT_EQ(edit->GetSize().x, 100.0f);
+    EXPECT_FLOAT_EQ(edit->GetSize().y, 40.0f); // the font's line height
+    ASSERT_NE(edit->GetHorizontalScroll(), nullptr);
+    EXPECT_EQ(edit->GetVerticalScroll(), nullptr);
+    EXPECT_EQ(edit->GetCaret(), 3);
+    EXPECT_TRUE(edit->GetCursorImage()->HasFlags(ob::gui::kWidgetHidden));
+    // The template's parts stand in front of the constructor's.
+    EXPECT_EQ(edit->FindChild(ob::gui::parts::kEditCursor).get(), edit->GetCursorImage());
+
+    ob::gui::BaseWidgetPtr copy = edit->DeepClone();
+    auto* clone = dynamic_cast<CEditWidget*>(copy.get());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->GetText(), u"abc");
+    EXPECT_NE(clone->GetHorizontalScroll(), nullptr);
+    EXPECT_EQ(clone->GetUndoHistory().Size(), 0u);
+
+    // Typing past the right edge of the 90-unit text area scrolls the caret back into it.
+    edit->SetMaxChars(0);
+    CEditWidget::ReloadLocales();
+    edit->SetText(u"");
+    for (int i = 0; i < 14; ++i)
+        EXPECT_TRUE(edit->OnChar(u'a', 0, 0, false));
+    EXPECT_GT(edit->GetHorizontalScroll()->GetValue(), 0.0f);
+    const float caretX = edit->GetCursorImage()->GetPosition().x;
+    EXPECT_GE(caretX, 5.0f);
+    EXPECT_LE(caretX, 95.0f);
+}
+
+} // namespace
