@@ -451,3 +451,37 @@ TEST(EditTemplate, ReadsStyleElementAndScrollsTheCaretIntoView)
 }
 
 } // namespace
+
+namespace
+{
+
+class EditDraw : public graphics_test::RendererTest
+{
+protected:
+    widget_test::TestFont m_Font;
+};
+
+TEST_F(EditDraw, SelectionOnlyWhileFocusedAndNothingWithoutFont)
+{
+    ASSERT_TRUE(m_Renderer->BeginFrame());
+    ASSERT_EQ(m_Font.m_Texture->m_Surface->CreateTexture(), 0u);
+    auto edit = ob::misc::MakeRef<CEditWidget>(ob::ShortString("edit"));
+    edit->SetFont(&m_Font.m_Font);
+    edit->SetSize(100.0f, 100.0f); // the test font's glyphs stand above a 40-unit line
+    edit->SetText(u"abc");
+    edit->SetSelection(0, 2);
+    m_Fake.ClearRecord();
+    edit->Render(*m_Renderer);
+    EXPECT_EQ(Drawn().size(), 18u) << "three glyph quads, no selection while unfocused";
+
+    edit->SetFocused(true);
+    edit->SetSelection(0, 2);
+    edit->Render(*m_Renderer);
+    EXPECT_GT(Drawn().size(), 18u) << "the selection background";
+
+    edit->SetFont(nullptr);
+    edit->Render(*m_Renderer);
+    EXPECT_TRUE(Drawn().empty());
+}
+
+} // namespace
