@@ -6,6 +6,7 @@
 #include "engine/gui/CClipWidget.h"
 #include "engine/gui/CComboBoxWidget.h"
 #include "engine/gui/CDragBoxWidget.h"
+#include "engine/gui/CEditWidget.h"
 #include "engine/gui/CFlashWidget.h"
 #include "engine/gui/CImageBoxWidget.h"
 #include "engine/gui/CImageWidget.h"
@@ -59,6 +60,7 @@ void RegisterWidgetTypes()
     registry.Register(ShortString("scroll_widget"), MakeWidgetCreator<CScrollWidget>());
     registry.Register(ShortString("list_widget"), MakeWidgetCreator<CListWidget>());
     registry.Register(ShortString("combobox_widget"), MakeWidgetCreator<CComboBoxWidget>());
+    registry.Register(ShortString("edit_widget"), MakeWidgetCreator<CEditWidget>());
     registry.Register(ShortString("slider_widget"), MakeWidgetCreator<CSliderWidget>());
     registry.Register(ShortString("tab_widget"), MakeWidgetCreator<CTabWidget>());
     registry.Register(ShortString("table_widget"), MakeWidgetCreator<CTableWidget>());

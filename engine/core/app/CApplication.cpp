@@ -21,6 +21,7 @@
 #include "engine/graphics/ConnectRenderer.h"
 #include "engine/gui/CButtonWidget.h"
 #include "engine/gui/CClipButtonWidget.h"
+#include "engine/gui/CEditWidget.h"
 #include "engine/gui/CToolTipHelperWidget.h"
 #include "engine/gui/CWindow.h"
 #include "engine/gui/WidgetTypeRegistry.h"
@@ -190,6 +191,7 @@ bool CApplication::Init()
     gui::CCursorManager::Instance().SetFocusQuery([this] { return m_Active && !m_Minimized; });
     gui::CButtonWidget::SetCursorHook([](int32_t code) { gui::CCursorManager::Instance().SetCursor(code); });
     gui::CClipButtonWidget::SetCursorHook([](int32_t code) { gui::CCursorManager::Instance().SetCursor(code); });
+    gui::CEditWidget::SetCursorHook([](int32_t code) { gui::CCursorManager::Instance().SetCursor(code); });
     SetRootWindowSource([this]() -> gui::CBaseWidget* { return m_InputManager->GetRoot().get(); });
     gui::CWindow::SetLogicalScreenSource([this] {
         return misc::FloatVector{float(m_Renderer->m_SourceWidth), float(m_Renderer->m_SourceHeight)};
@@ -214,6 +216,7 @@ void CApplication::Shutdown()
     m_InputManager->DropRoots();
     gui::CButtonWidget::SetCursorHook(nullptr);
     gui::CClipButtonWidget::SetCursorHook(nullptr);
+    gui::CEditWidget::SetCursorHook(nullptr);
     SetRootWindowSource(nullptr);
     gui::CWindow::SetLogicalScreenSource(nullptr);
     m_Renderer->ReleaseGraphics(false);
