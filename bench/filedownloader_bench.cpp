@@ -3,6 +3,7 @@
 // ratio downloader / plain curl (target >= 0.9), then checks a resume: a download stopped near half
 // way, queued again, asks for exactly the ranges its ".fdstate" names as unfinished.
 
+#include "bench/TimesReporter.h"
 #include "filedownloader/IDownloadManager.h"
 #include "filedownloader/src/DownloadManager.h"
 #include "kesh/Entry.h"
@@ -242,28 +243,13 @@ BENCHMARK(PlainCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3
 BENCHMARK(FileDownloader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3);
 BENCHMARK(ResumeNearHalfWay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-class RatioReporter : public benchmark::ConsoleReporter
+void PrintRatios(const bench::TimesReporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_Times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    void PrintRatios() const
-    {
-        const auto ours = m_Times.find("FileDownloader");
-        const auto plain = m_Times.find("PlainCurl");
-        if (ours != m_Times.end() && plain != m_Times.end() && ours->second > 0)
-            std::printf("throughput, file downloader (8 blocks) / plain curl (medians): %.2f (target >= 0.9)\n",
-                        plain->second / ours->second);
-    }
-
-private:
-    std::map<std::string, double> m_Times;
-};
+    // Throughput is the inverse of time: plain curl's time over ours.
+    const double ratio = reporter.Ratio("PlainCurl", "FileDownloader");
+    if (ratio >= 0)
+        std::printf("throughput, file downloader (8 blocks) / plain curl (medians): %.2f (target >= 0.9)\n", ratio);
+}
 
 } // namespace
 
@@ -272,9 +258,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     TheWorld();
     {
-        RatioReporter reporter;
+        bench::TimesReporter reporter(bench::TimesReporter::Keep::Medians);
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        reporter.PrintRatios();
+        PrintRatios(reporter);
     }
     benchmark::Shutdown();
     return 0;

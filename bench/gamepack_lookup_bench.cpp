@@ -4,6 +4,7 @@
 // for lowering its key and for its plain vector search, so the target ratio is at most 1.5. Prints
 // the ratio at the end.
 
+#include "bench/TimesReporter.h"
 #include "engine/fs/CGamePack.h"
 #include "os/file.h"
 #include "os/folders.h"
@@ -96,27 +97,12 @@ void OrderedMapFind(benchmark::State& state)
 BENCHMARK(OrderedMapFind)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PackFindEntry)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter
+void PrintRatio(const bench::TimesReporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void PrintRatio() const
-    {
-        const auto pack = m_Times.find("PackFindEntry");
-        const auto map = m_Times.find("OrderedMapFind");
-        if (pack != m_Times.end() && map != m_Times.end() && map->second > 0)
-            std::printf("ratio FindEntry / std::map::find: %.3f (target <= 1.5)\n", pack->second / map->second);
-    }
-
-private:
-    std::map<std::string, double> m_Times;
-};
+    const double ratio = reporter.Ratio("PackFindEntry", "OrderedMapFind");
+    if (ratio >= 0)
+        std::printf("ratio FindEntry / std::map::find: %.3f (target <= 1.5)\n", ratio);
+}
 
 } // namespace
 
@@ -124,9 +110,9 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     PackPath(); // built once, before anything is timed
-    RatioReporter reporter;
+    bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
+    PrintRatio(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 // (libjpeg-turbo, JCS_EXT_BGRA), each from memory into a fresh buffer. The library adds only its
 // choice of decoder and its data cursor, so each ratio should be at most 1.2. Prints the ratios.
 
+#include "bench/TimesReporter.h"
 #include "engine/misc/imagelib/ImageLib.h"
 
 #include <benchmark/benchmark.h>
@@ -162,27 +163,12 @@ BENCHMARK(LibraryPng)->Unit(benchmark::kMillisecond);
 BENCHMARK(DirectJpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibraryJpeg)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter
+void PrintRatio(const bench::TimesReporter& reporter, const char* ours, const char* direct)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void PrintRatio(const char* ours, const char* direct) const
-    {
-        const auto a = m_Times.find(ours);
-        const auto b = m_Times.find(direct);
-        if (a != m_Times.end() && b != m_Times.end() && b->second > 0)
-            std::printf("ratio %s / %s: %.3f (target <= 1.2)\n", ours, direct, a->second / b->second);
-    }
-
-private:
-    std::map<std::string, double> m_Times;
-};
+    const double ratio = reporter.Ratio(ours, direct);
+    if (ratio >= 0)
+        std::printf("ratio %s / %s: %.3f (target <= 1.2)\n", ours, direct, ratio);
+}
 
 } // namespace
 
@@ -191,10 +177,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     Png(); // made once, before anything is timed
     Jpeg();
-    RatioReporter reporter;
+    bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("LibraryPng", "DirectPng");
-    reporter.PrintRatio("LibraryJpeg", "DirectJpeg");
+    PrintRatio(reporter, "LibraryPng", "DirectPng");
+    PrintRatio(reporter, "LibraryJpeg", "DirectJpeg");
     benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,7 @@
 // platform library against zlib and jsoncpp called directly on the same data. Prints the time ratio
 // of each pair (target: at most 1.1).
 
+#include "bench/TimesReporter.h"
 #include "kesh/common/GZipUtils.h"
 #include "netlib/converters/JsonObject.h"
 
@@ -143,19 +144,12 @@ BENCHMARK(BM_JsonRoundTrip_Kesh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonRoundTrip_Jsoncpp)->Unit(benchmark::kMillisecond);
 
 // Console output plus the ratio of each "<name>_Kesh" to its baseline.
-class RatioReporter : public benchmark::ConsoleReporter
+class RatioReporter : public bench::TimesReporter
 {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
     void Finalize() override
     {
-        ConsoleReporter::Finalize();
+        TimesReporter::Finalize();
         const std::pair<const char*, const char*> pairs[] = {
             {"BM_Gzip9_Kesh", "BM_Gzip9_Zlib"},
             {"BM_Gunzip_Kesh", "BM_Gunzip_Zlib"},
@@ -163,15 +157,11 @@ public:
         };
         for (const auto& [ours, base] : pairs)
         {
-            const auto a = m_Times.find(ours);
-            const auto b = m_Times.find(base);
-            if (a != m_Times.end() && b != m_Times.end() && b->second > 0)
-                std::printf("ratio %-24s %.3f (target <= 1.1)\n", ours, a->second / b->second);
+            const double ratio = Ratio(ours, base);
+            if (ratio >= 0)
+                std::printf("ratio %-24s %.3f (target <= 1.1)\n", ours, ratio);
         }
     }
-
-private:
-    std::map<std::string, double> m_Times;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // handles, both on the same loopback server in the same run. Prints the requests-per-second ratio
 // pool / plain loop at the end (the pool's bookkeeping should cost at most a tenth).
 
+#include "bench/TimesReporter.h"
 #include "netlib/SessionManager.h"
 #include "netlib/src/CurlRequest.h"
 #include "testing/httpserver/TestHttpServer.h"
@@ -132,28 +133,13 @@ void PlainCurlMulti(benchmark::State& state)
 BENCHMARK(PlainCurlMulti)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(5);
 BENCHMARK(NetlibPool)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(5);
 
-class RatioReporter : public benchmark::ConsoleReporter
+void PrintRatios(const bench::TimesReporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_Times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    void PrintRatios() const
-    {
-        const auto pool = m_Times.find("NetlibPool");
-        const auto plain = m_Times.find("PlainCurlMulti");
-        if (pool != m_Times.end() && plain != m_Times.end() && pool->second > 0)
-            std::printf("requests per second, pool / plain multi loop (medians): %.2f (target >= 0.9)\n",
-                        plain->second / pool->second);
-    }
-
-private:
-    std::map<std::string, double> m_Times;
-};
+    // Requests per second are the inverse of time: the plain loop's time over the pool's.
+    const double ratio = reporter.Ratio("PlainCurlMulti", "NetlibPool");
+    if (ratio >= 0)
+        std::printf("requests per second, pool / plain multi loop (medians): %.2f (target >= 0.9)\n", ratio);
+}
 
 } // namespace
 
@@ -162,9 +148,9 @@ int main(int argc, char** argv)
     curl_global_init(CURL_GLOBAL_ALL);
     benchmark::Initialize(&argc, argv);
     {
-        RatioReporter reporter;
+        bench::TimesReporter reporter(bench::TimesReporter::Keep::Medians);
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        reporter.PrintRatios();
+        PrintRatios(reporter);
     }
     benchmark::Shutdown();
     Server().Stop();

@@ -5,6 +5,7 @@
 // over as borrowed pointers, so the load should cost a fraction of the read: the target ratio is
 // at most 0.25. Prints the ratio at the end.
 
+#include "bench/TimesReporter.h"
 #include "engine/res/CAssetData.h"
 #include "engine/res/CPackage.h"
 #include "engine/res/CResourceFactory.h"
@@ -112,27 +113,12 @@ void PlainRead(benchmark::State& state)
 BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenAndLoad)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter
+void PrintRatio(const bench::TimesReporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void PrintRatio() const
-    {
-        const auto load = m_Times.find("OpenAndLoad");
-        const auto read = m_Times.find("PlainRead");
-        if (load != m_Times.end() && read != m_Times.end() && read->second > 0)
-            std::printf("ratio Open+Load / read(2): %.3f (target <= 0.25)\n", load->second / read->second);
-    }
-
-private:
-    std::map<std::string, double> m_Times;
-};
+    const double ratio = reporter.Ratio("OpenAndLoad", "PlainRead");
+    if (ratio >= 0)
+        std::printf("ratio Open+Load / read(2): %.3f (target <= 0.25)\n", ratio);
+}
 
 } // namespace
 
@@ -140,9 +126,9 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     PackagePath(); // built once, before anything is timed
-    RatioReporter reporter;
+    bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
+    PrintRatio(reporter);
     benchmark::Shutdown();
     return 0;
 }

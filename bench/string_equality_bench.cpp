@@ -2,6 +2,7 @@
 // std::string's ==, on equal ids and on ids of the same length that differ only near the end (as
 // ids sharing a prefix do: "192_cursor_normal", "193_cursor_hand"). Prints each ob/std ratio at the end.
 
+#include "bench/TimesReporter.h"
 #include "engine/ObString.h"
 
 #include <benchmark/benchmark.h>
@@ -45,40 +46,24 @@ BENCHMARK_CAPTURE(ObEqual, different, kIdA, kIdB);
 BENCHMARK_CAPTURE(StdEqual, different, kIdA, kIdB);
 
 // Shows the normal console output and keeps each run's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter
+void PrintRatios(const bench::TimesReporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    for (const char* kind : {"equal", "different"})
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        const double ratio = reporter.Ratio(std::string("ObEqual/") + kind, std::string("StdEqual/") + kind);
+        if (ratio >= 0)
+            std::printf("ratio ob::String / std::string (%s ids): %.2f\n", kind, ratio);
     }
-    void PrintRatios() const
-    {
-        for (const char* kind : {"equal", "different"})
-        {
-            const auto ob = m_Times.find(std::string("ObEqual/") + kind);
-            const auto std = m_Times.find(std::string("StdEqual/") + kind);
-            if (ob != m_Times.end() && std != m_Times.end() && std->second > 0)
-                std::printf("ratio ob::String / std::string (%s ids): %.2f\n", kind,
-                            ob->second / std->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_Times;
-};
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    PrintRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }
