@@ -19,10 +19,8 @@ void IF2PLogListener::Detach()
 }
 
 F2PBaseLogListener::F2PBaseLogListener(std::vector<int32_t> fields, int32_t maxLevel, int32_t maxVerbosity)
-    : m_Buffer(kLineBufferSize)
-    , m_Fields(std::move(fields))
-    , m_MaxLevel(maxLevel)
-    , m_MaxVerbosity(maxVerbosity)
+    : m_Buffer(kLineBufferSize), m_Fields(std::move(fields)), m_MaxLevel(maxLevel),
+      m_MaxVerbosity(maxVerbosity)
 {
 }
 
@@ -60,15 +58,25 @@ bool F2PBaseLogListener::FormatMessage(const F2PLogMessage& record)
         std::string text;
         switch (id)
         {
-        case kF2PFieldSourceFullName: text = " " + record.m_SourceFullName; break;
-        case kF2PFieldLocation: text = " " + record.m_Location; break;
-        case kF2PFieldFunction: text = " " + record.m_Function; break;
-        case kF2PFieldSourceName: text = " " + record.m_SourceName; break;
+        case kF2PFieldSourceFullName:
+            text = " " + record.m_SourceFullName;
+            break;
+        case kF2PFieldLocation:
+            text = " " + record.m_Location;
+            break;
+        case kF2PFieldFunction:
+            text = " " + record.m_Function;
+            break;
+        case kF2PFieldSourceName:
+            text = " " + record.m_SourceName;
+            break;
         case kF2PFieldVerbosity:
             std::snprintf(number, sizeof number, " lvl=%d", static_cast<int>(record.m_Verbosity));
             text = number;
             break;
-        case kF2PFieldLevelName: text = std::string(" ") + F2PLogLevelName(record.m_Level); break;
+        case kF2PFieldLevelName:
+            text = std::string(" ") + F2PLogLevelName(record.m_Level);
+            break;
         case kF2PFieldDate:
         case kF2PFieldTimeOfDay:
         {
@@ -90,7 +98,8 @@ bool F2PBaseLogListener::FormatMessage(const F2PLogMessage& record)
             std::snprintf(number, sizeof number, " ID=%d", static_cast<int>(record.m_Id));
             text = number;
             break;
-        default: continue;
+        default:
+            continue;
         }
         fits = Append(text);
     }

@@ -3,8 +3,9 @@
 #include <cstdio>
 
 F2PConsoleLogListener::F2PConsoleLogListener()
-    : F2PBaseLogListener({kF2PFieldId, kF2PFieldVerbosity, kF2PFieldSourceFullName, kF2PFieldMessage, kF2PFieldLocation},
-                         3, 10000)
+    : F2PBaseLogListener(
+          {kF2PFieldId, kF2PFieldVerbosity, kF2PFieldSourceFullName, kF2PFieldMessage, kF2PFieldLocation}, 3,
+          10000)
 {
 }
 

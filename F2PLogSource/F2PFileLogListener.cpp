@@ -3,8 +3,8 @@
 #include "os/file.h"
 
 F2PFileLogListener::F2PFileLogListener(std::string fileName, Start start)
-    : F2PBaseLogListener({kF2PFieldSourceName, kF2PFieldLevelName, kF2PFieldMessage}, 3, 10000)
-    , m_FileName(std::move(fileName))
+    : F2PBaseLogListener({kF2PFieldSourceName, kF2PFieldLevelName, kF2PFieldMessage}, 3, 10000),
+      m_FileName(std::move(fileName))
 {
     if (start == Start::Empty)
     {

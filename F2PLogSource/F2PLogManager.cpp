@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <chrono>
 
-namespace {
+namespace
+{
 std::atomic<F2PLogManager*> g_Existing{nullptr};
 constexpr auto kIdlePoll = std::chrono::milliseconds(50);
 } // namespace
@@ -23,8 +24,7 @@ F2PLogManager* F2PLogManager::Existing()
     return g_Existing.load();
 }
 
-F2PLogManager::F2PLogManager()
-    : F2PLogSource("General", this)
+F2PLogManager::F2PLogManager() : F2PLogSource("General", this)
 {
     // The thread starts last, once everything it touches exists.
     m_Thread = std::thread([this] { DispatchThread(); });

@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
+namespace
+{
 
 std::atomic<uint32_t> g_UnnamedCounter{0};
 
@@ -32,25 +33,25 @@ const char* F2PLogLevelName(int32_t level)
 {
     switch (level)
     {
-    case kF2PLogCrit: return "CRIT";
-    case kF2PLogErr: return "ERR";
-    case kF2PLogWarn: return "WARN";
-    case kF2PLogInfo: return "INFO";
-    case kF2PLogDebug: return "DEBUG";
-    default: return "UNKNOWN";
+    case kF2PLogCrit:
+        return "CRIT";
+    case kF2PLogErr:
+        return "ERR";
+    case kF2PLogWarn:
+        return "WARN";
+    case kF2PLogInfo:
+        return "INFO";
+    case kF2PLogDebug:
+        return "DEBUG";
+    default:
+        return "UNKNOWN";
     }
 }
 
-F2PLogSource::F2PLogSource(std::string name)
-    : m_Name(NameOrUnnamed(std::move(name)))
-    , m_FullName(m_Name)
-{
-}
+F2PLogSource::F2PLogSource(std::string name) : m_Name(NameOrUnnamed(std::move(name))), m_FullName(m_Name) {}
 
 F2PLogSource::F2PLogSource(std::string name, F2PLogManager* manager)
-    : m_Name(std::move(name))
-    , m_FullName(m_Name)
-    , m_Manager(manager)
+    : m_Name(std::move(name)), m_FullName(m_Name), m_Manager(manager)
 {
 }
 
@@ -62,8 +63,8 @@ void F2PLogSource::AddLogger(F2PLogSource& parent, F2PLogSource& child)
            "F2PLogSource::AddLogger");
 }
 
-void F2PLogSource::AddLog(std::string location, std::string message, const F2PLogSource& source, int32_t level,
-                          int32_t verbosity, std::string function)
+void F2PLogSource::AddLog(std::string location, std::string message, const F2PLogSource& source,
+                          int32_t level, int32_t verbosity, std::string function)
 {
     if (!source.m_Manager)
     {

@@ -41,5 +41,6 @@ private:
 std::string F2PLogLocation(const char* file, int line);
 
 // Logs from the calling line: F2P_LOG(source, kF2PLogInfo, 1, "Class::Function", "text " + value).
-#define F2P_LOG(source, level, verbosity, function, message) \
-    F2PLogSource::AddLog(F2PLogLocation(__FILE__, __LINE__), (message), (source), (level), (verbosity), (function))
+#define F2P_LOG(source, level, verbosity, function, message)                                                 \
+    F2PLogSource::AddLog(F2PLogLocation(__FILE__, __LINE__), (message), (source), (level), (verbosity),      \
+                         (function))

@@ -11,7 +11,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 constexpr int kLargestPort = 65535;
 constexpr uint32_t kFinalFlushMs = 2000;

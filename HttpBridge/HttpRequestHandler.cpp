@@ -7,7 +7,8 @@
 
 #include <json/value.h>
 
-namespace {
+namespace
+{
 
 const char kBadPath[] = "Path should be. OperationClass/Function?arg1=v1&&...";
 
@@ -43,7 +44,8 @@ HttpRequestHandler::HttpRequestHandler(const std::string& responsePath, Publish 
 {
     F2PLogSource::AddLogger(F2PLogManager::Instance(), *this);
     if (!m_Publish)
-        m_Publish = [](const char* data, size_t length) { return ZMQPublisher::Instance().PublishMessage(data, length); };
+        m_Publish = [](const char* data, size_t length)
+        { return ZMQPublisher::Instance().PublishMessage(data, length); };
     bool found = false;
     m_Response = ReadTextMode(responsePath, found);
     if (!found)

@@ -15,7 +15,8 @@
 class HttpRequestHandler : public F2PLogSource
 {
 public:
-    static constexpr const char* kDefaultResponse = "<script type=\"text/javascript\"> window.close(); </script>";
+    static constexpr const char* kDefaultResponse =
+        "<script type=\"text/javascript\"> window.close(); </script>";
     static constexpr int kCopies = 3;
 
     // Sends one message on the bus; the bridge's is ZMQPublisher::Instance().PublishMessage.
@@ -27,7 +28,8 @@ public:
     static void OnRequest(WebRequest& request);
 
     // Reads the response text once from responsePath, in text mode (CR LF becomes LF).
-    explicit HttpRequestHandler(const std::string& responsePath = "response.txt", Publish publish = Publish());
+    explicit HttpRequestHandler(const std::string& responsePath = "response.txt",
+                                Publish publish = Publish());
 
     void HandleRequest(const WebRequest& request);
     void PublishOperation(const std::string& function, const WebRequest& request);

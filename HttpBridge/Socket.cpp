@@ -1,13 +1,11 @@
 #include "HttpBridge/Socket.h"
 
-Socket::Socket(os::SocketHandle handle)
-    : m_Shared(new Shared)
+Socket::Socket(os::SocketHandle handle) : m_Shared(new Shared)
 {
     m_Shared->m_Handle = handle;
 }
 
-Socket::Socket(const Socket& other)
-    : m_Shared(other.m_Shared)
+Socket::Socket(const Socket& other) : m_Shared(other.m_Shared)
 {
     if (m_Shared)
         m_Shared->m_Uses.fetch_add(1);
@@ -95,9 +93,12 @@ Socket SocketServer::Accept()
     os::SocketHandle connection = os::kInvalidSocket;
     switch (os::AcceptTcp(Handle(), connection))
     {
-    case os::AcceptResult::Accepted: return Socket(connection);
-    case os::AcceptResult::NoConnection: return Socket();
-    case os::AcceptResult::Failed: break;
+    case os::AcceptResult::Accepted:
+        return Socket(connection);
+    case os::AcceptResult::NoConnection:
+        return Socket();
+    case os::AcceptResult::Failed:
+        break;
     }
     throw "Invalid Socket";
 }

@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 class Writer
 {
@@ -21,9 +22,15 @@ private:
     {
         switch (value.type())
         {
-        case Json::nullValue: m_Text += "null"; break;
-        case Json::intValue: m_Text += std::to_string(value.asLargestInt()); break;
-        case Json::uintValue: m_Text += std::to_string(value.asLargestUInt()); break;
+        case Json::nullValue:
+            m_Text += "null";
+            break;
+        case Json::intValue:
+            m_Text += std::to_string(value.asLargestInt());
+            break;
+        case Json::uintValue:
+            m_Text += std::to_string(value.asLargestUInt());
+            break;
         case Json::realValue:
         {
             char number[32];
@@ -31,7 +38,9 @@ private:
             m_Text += number;
             break;
         }
-        case Json::booleanValue: m_Text += value.asBool() ? "true" : "false"; break;
+        case Json::booleanValue:
+            m_Text += value.asBool() ? "true" : "false";
+            break;
         case Json::stringValue:
         {
             const char* begin = nullptr;
@@ -40,8 +49,12 @@ private:
             m_Text += QuoteStyledJsonString(begin, end);
             break;
         }
-        case Json::arrayValue: WriteContainer(value, '[', ']'); break;
-        case Json::objectValue: WriteContainer(value, '{', '}'); break;
+        case Json::arrayValue:
+            WriteContainer(value, '[', ']');
+            break;
+        case Json::objectValue:
+            WriteContainer(value, '{', '}');
+            break;
         }
     }
 
@@ -91,18 +104,33 @@ std::string QuoteStyledJsonString(const char* begin, const char* end)
     {
         switch (*c)
         {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (static_cast<unsigned char>(*c) < 0x20)
             {
                 char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(static_cast<unsigned char>(*c)));
+                std::snprintf(escape, sizeof escape, "\\u%04X",
+                              static_cast<unsigned>(static_cast<unsigned char>(*c)));
                 out += escape;
             }
             else

@@ -9,7 +9,8 @@
 #include <mutex>
 #include <thread>
 
-namespace {
+namespace
+{
 
 // The handler slot every connection thread reads.
 std::mutex g_HandlerLock;
@@ -114,7 +115,8 @@ void SplitRequestTarget(std::string text, std::string& path, std::map<std::strin
 
 std::string DecodeBase64(const std::string& text)
 {
-    static constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static constexpr std::string_view kAlphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     uint32_t bits = 0;
     int count = 0;

@@ -21,7 +21,7 @@ struct WebRequest
     std::string m_AcceptEncoding;
     std::string m_UserAgent;
     std::string m_Status = "202 OK";
-    std::string m_Realm;  // a non-empty realm turns the reply into "401 Unauthorized"
+    std::string m_Realm; // a non-empty realm turns the reply into "401 Unauthorized"
     std::string m_Answer;
     bool m_AuthGiven = false;
     std::string m_Username;

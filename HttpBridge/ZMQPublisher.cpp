@@ -32,7 +32,7 @@ bool ZMQPublisher::Start()
     }
     m_Context = std::make_unique<zmq::context_t>(1);
     m_Socket = std::make_unique<zmq::socket_t>(*m_Context, zmq::socket_type::pub);
-    for (int port = kFirstPort;; )
+    for (int port = kFirstPort;;)
     {
         char endpoint[64];
         // Loopback only: whoever can reach this port can make the shell act.

@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-namespace zmq {
+namespace zmq
+{
 class context_t;
 class socket_t;
 } // namespace zmq

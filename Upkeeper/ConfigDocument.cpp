@@ -12,7 +12,8 @@ std::string ConfigDocument::GetValue(std::string_view path) const
     for (;;)
     {
         const size_t slash = path.find('/', start);
-        const std::string_view piece = path.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        const std::string_view piece =
+            path.substr(start, slash == std::string_view::npos ? slash : slash - start);
         const int index = element->FindChild(piece);
         if (index < 0)
             return {};

@@ -9,7 +9,8 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct PkeyDeleter
 {
@@ -33,8 +34,8 @@ std::unique_ptr<EVP_PKEY, PkeyDeleter> ReadPublicKey(const std::string& file, st
         return nullptr;
     }
     std::unique_ptr<BIO, BioDeleter> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
-    std::unique_ptr<EVP_PKEY, PkeyDeleter> key(
-        bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+    std::unique_ptr<EVP_PKEY, PkeyDeleter> key(bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr)
+                                                   : nullptr);
     if (!key)
     {
         error = "no public key in " + file;

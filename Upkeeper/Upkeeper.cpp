@@ -25,7 +25,8 @@
 
 #define UPKEEPER_LOG(level, function, message) F2P_LOG(*this, (level), 1, (function), (message))
 
-namespace {
+namespace
+{
 
 constexpr const char* kRunUpdate = "Upkeeper::RunUpdate";
 constexpr const char* kGetUpdateFrom = "Upkeeper::GetUpdateFrom";
@@ -33,7 +34,8 @@ constexpr const char* kDownloadAndExtract = "Upkeeper::DownloadAndExtract";
 constexpr const char* kCheckUnprocessedFiles = "Upkeeper::CheckUnprocessedFiles";
 
 constexpr const char* kWorkFolder = "updater";
-constexpr const char* kUpdateTemplate = "/$(AppClass)/$(AppCode)/next_update/?version=$(Version)&ts=$(TimeStamp)";
+constexpr const char* kUpdateTemplate =
+    "/$(AppClass)/$(AppCode)/next_update/?version=$(Version)&ts=$(TimeStamp)";
 // A signature is 64 bytes; anything much longer is not one.
 constexpr size_t kMaxSignatureBytes = 4096;
 constexpr uint32_t kKillSettleMs = 2000;
@@ -63,7 +65,8 @@ std::string AssertionText(const char* condition)
 
 bool EndsWith(const std::string& text, const std::string& ending)
 {
-    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+    return text.size() >= ending.size() &&
+           text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 } // namespace
@@ -117,8 +120,8 @@ std::string PercentEncode(const std::string& value)
     for (const char c : value)
     {
         const unsigned char u = static_cast<unsigned char>(c);
-        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' || u == '.' ||
-            u == '_' || u == '~')
+        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' ||
+            u == '.' || u == '_' || u == '~')
         {
             out += c;
         }
@@ -144,8 +147,7 @@ std::string FillUpdateTemplate(const std::string& applicationClass, const std::s
 }
 
 Upkeeper::Upkeeper(UpkeeperSettings settings)
-    : F2PLogSource(NextUnnamedSourceName(), &F2PLogManager::Instance())
-    , m_Settings(std::move(settings))
+    : F2PLogSource(NextUnnamedSourceName(), &F2PLogManager::Instance()), m_Settings(std::move(settings))
 {
 }
 
@@ -171,9 +173,11 @@ void Upkeeper::LoadSettings(const std::string& path)
     }
     m_Settings = ParseUpkeeperSettings(text, os::ParentFolder(path), problems);
     for (const std::string& problem : problems)
-        UPKEEPER_LOG(kF2PLogWarn, kFunction, "Settings file " + path + ", " + problem + "; the line is skipped");
+        UPKEEPER_LOG(kF2PLogWarn, kFunction,
+                     "Settings file " + path + ", " + problem + "; the line is skipped");
     UPKEEPER_LOG(kF2PLogInfo, kFunction,
-                 "Update service " + m_Settings.m_UpdateService + ", publisher key " + m_Settings.m_PublicKeyFile);
+                 "Update service " + m_Settings.m_UpdateService + ", publisher key " +
+                     m_Settings.m_PublicKeyFile);
 }
 
 void Upkeeper::SendNotice(const std::string& notice)
@@ -202,7 +206,8 @@ bool Upkeeper::Run(const std::string& programFile, const std::string& applicatio
         m_BusClient.reset();
     if (!m_BusClient)
         UPKEEPER_LOG(kF2PLogWarn, "Upkeeper::Run",
-                     "No bus to the shell on port " + std::to_string(busPort) + "; the update goes on without notices");
+                     "No bus to the shell on port " + std::to_string(busPort) +
+                         "; the update goes on without notices");
     m_ProgramFile = ToWide(programFile);
     m_Relaunch = false;
     const bool result = RunUpdate(applicationClass, applicationCode);
@@ -249,14 +254,15 @@ bool Upkeeper::RunUpdate(const std::string& applicationClass, const std::string&
 
 std::string Upkeeper::GetUpdateFrom(const std::string& currentVersion)
 {
-    const std::string url =
-        m_Settings.m_UpdateService + FillUpdateTemplate(ToNarrow(m_ApplicationClass), ToNarrow(m_ApplicationCode),
-                                                        currentVersion, os::UnixTimeSeconds());
+    const std::string url = m_Settings.m_UpdateService +
+                            FillUpdateTemplate(ToNarrow(m_ApplicationClass), ToNarrow(m_ApplicationCode),
+                                               currentVersion, os::UnixTimeSeconds());
     UPKEEPER_LOG(kF2PLogInfo, kGetUpdateFrom, "Formed update URL: " + url);
     const std::string resp = GetUrlContent(url);
     UPKEEPER_LOG(kF2PLogInfo, kGetUpdateFrom, "Update URL responce: " + resp);
 
-    const auto failed = [&](const char* condition) {
+    const auto failed = [&](const char* condition)
+    {
         UPKEEPER_LOG(kF2PLogWarn, kGetUpdateFrom, AssertionText(condition));
         return currentVersion;
     };
@@ -375,7 +381,8 @@ int Upkeeper::DownloadAndExtract(const std::string& link)
     if (!transfer.ok || !written)
     {
         UPKEEPER_LOG(kF2PLogErr, kDownloadAndExtract,
-                     "Package " + link + " was not downloaded: " + (transfer.ok ? "the file could not be written" : transfer.error));
+                     "Package " + link + " was not downloaded: " +
+                         (transfer.ok ? "the file could not be written" : transfer.error));
         os::RemoveFile(packagePath);
         return kPackageFailed;
     }
@@ -392,7 +399,8 @@ int Upkeeper::DownloadAndExtract(const std::string& link)
         os::SetMode(installer, 0755);
         KillProcesses({ToWide(ProgramFileOf(ToNarrow(m_ProgramFile)))});
         if (os::StartDetachedProcess(installer) < 0)
-            UPKEEPER_LOG(kF2PLogErr, kDownloadAndExtract, "The installer " + installer + " could not be started");
+            UPKEEPER_LOG(kF2PLogErr, kDownloadAndExtract,
+                         "The installer " + installer + " could not be started");
         return kInstallerStarted;
     }
 
@@ -419,7 +427,8 @@ bool Upkeeper::CheckSignature(const std::string& link, const std::string& packag
     if (!fetched.ok)
     {
         UPKEEPER_LOG(kF2PLogErr, kDownloadAndExtract,
-                     "Package " + link + " refused: its signature " + link + ".sig was not fetched: " + fetched.error);
+                     "Package " + link + " refused: its signature " + link +
+                         ".sig was not fetched: " + fetched.error);
         return false;
     }
     std::string error;

@@ -19,7 +19,8 @@ std::string DoubleToText(double value);
 
 // libcurl's progress callback (CURLOPT_PROGRESSFUNCTION); data is the bus client (ZMQClient*).
 // Sends "progress <now> <total>" once both counts are non-zero. Always 0.
-int progress_cb_func(void* data, double downloadTotal, double downloadNow, double uploadTotal, double uploadNow);
+int progress_cb_func(void* data, double downloadTotal, double downloadNow, double uploadTotal,
+                     double uploadNow);
 // libcurl's write callback for a download into an open file (FILE*): the items written.
 size_t WriteToFileCallback(void* data, size_t itemSize, size_t itemCount, void* file);
 // libcurl's write callback for a download into a std::string: the piece's length.

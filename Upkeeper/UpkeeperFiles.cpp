@@ -10,7 +10,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 // Programs keep the ".exe" ending of the platform the packages are made for; like its file search,
 // the ending matches in any letter case.

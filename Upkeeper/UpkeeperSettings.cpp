@@ -7,7 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 std::string Trim(const std::string& text)
 {

@@ -8,7 +8,8 @@
 #include <memory>
 #include <mutex>
 
-namespace {
+namespace
+{
 
 // Keeps loopback requests off any proxy while honouring the hosts the environment already exempts.
 std::string NoProxyList()

@@ -7,7 +7,8 @@
 
 const char* const kXmlStandardDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
 
-namespace {
+namespace
+{
 
 constexpr std::string_view kWhite = " \t\r\n";
 constexpr std::string_view kCDataOpen = "<![CDATA[";
@@ -205,7 +206,8 @@ void WriteElement(std::string& out, const XmlElement& element, size_t depth)
     std::vector<bool> cdataDone(element.m_CData.size());
     // Writes the items not yet written whose position is at most limit (all of them for npos).
     auto writeItems = [&](const std::vector<XmlText>& items, std::vector<bool>& done, size_t limit,
-                          std::string_view open, std::string_view close) {
+                          std::string_view open, std::string_view close)
+    {
         for (size_t i = 0; i < items.size(); ++i)
         {
             if (done[i] || (limit != std::string::npos && items[i].m_Position > limit))
@@ -235,9 +237,7 @@ void WriteElement(std::string& out, const XmlElement& element, size_t depth)
 
 // ---- XmlElement -------------------------------------------------------------------------------
 
-XmlElement::XmlElement(std::string name, XmlElement* parent) : m_Name(std::move(name)), m_Parent(parent)
-{
-}
+XmlElement::XmlElement(std::string name, XmlElement* parent) : m_Name(std::move(name)), m_Parent(parent) {}
 
 int XmlElement::FindChild(std::string_view name) const
 {
@@ -346,7 +346,8 @@ void XmlDocument::AddTopLevel(std::unique_ptr<XmlElement> element, bool hasEndTa
 
 void XmlDocument::ParseElements(XmlElement* parent, std::string_view text, int depth)
 {
-    auto addText = [parent](std::string_view raw) {
+    auto addText = [parent](std::string_view raw)
+    {
         const std::string_view trimmed = Trim(raw);
         if (parent && !trimmed.empty())
             parent->m_Texts.push_back({std::string(trimmed), parent->m_Children.size()});
@@ -373,8 +374,9 @@ void XmlDocument::ParseElements(XmlElement* parent, std::string_view text, int d
             // characters and its closing "?>".
             const bool comment = markup.starts_with(kCommentOpen);
             const size_t cut = comment ? 3 : 2;
-            std::string body = markup.size() >= 4 + cut ? std::string(markup.substr(4, markup.size() - 4 - cut))
-                                                        : std::string();
+            std::string body = markup.size() >= 4 + cut
+                                   ? std::string(markup.substr(4, markup.size() - 4 - cut))
+                                   : std::string();
             if (parent)
                 parent->m_Comments.push_back({std::move(body), parent->m_Children.size()});
             else
@@ -384,9 +386,9 @@ void XmlDocument::ParseElements(XmlElement* parent, std::string_view text, int d
         if (markup.starts_with(kCDataOpen))
         {
             if (parent)
-                parent->m_CData.push_back({std::string(markup.substr(kCDataOpen.size(),
-                                                                     markup.size() - kCDataOpen.size() - 3)),
-                                           parent->m_Children.size()});
+                parent->m_CData.push_back(
+                    {std::string(markup.substr(kCDataOpen.size(), markup.size() - kCDataOpen.size() - 3)),
+                     parent->m_Children.size()});
             continue;
         }
         // Closing tags are consumed with their elements below; a stray one, a document type or an
@@ -479,11 +481,21 @@ std::string EncodeEntities(std::string_view text)
             else
                 out += "&amp;";
             break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += text[i]; break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            out += text[i];
+            break;
         }
     }
     return out;

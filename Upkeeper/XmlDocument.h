@@ -19,7 +19,7 @@ struct XmlText
 
 struct XmlAttribute
 {
-    std::string m_Name; // escaped
+    std::string m_Name;  // escaped
     std::string m_Value; // as written
 };
 
@@ -63,7 +63,7 @@ struct XmlHeader
 enum XmlLoadState
 {
     kXmlLoaded = 0,
-    kXmlNoDeclaration = 1, // no declaration, or no "<" after it
+    kXmlNoDeclaration = 1,   // no declaration, or no "<" after it
     kXmlUnclosedElement = 2, // a start tag without its end tag
 };
 

@@ -57,7 +57,8 @@ bool ZMQClient::Send(const char* text, size_t length)
     static std::array<char, kReplyBufferSize> buffer;
     try
     {
-        const zmq::recv_buffer_result_t reply = m_Socket.recv(zmq::mutable_buffer(buffer.data(), buffer.size()));
+        const zmq::recv_buffer_result_t reply =
+            m_Socket.recv(zmq::mutable_buffer(buffer.data(), buffer.size()));
         if (!reply)
             return false;
         // Further parts of a multi-part reply would keep the socket from sending again.

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace bench
+{
 
 // Counts the draws that reach the backend, passing everything through.
 class CountingDevice : public os::IRenderDevice
@@ -16,14 +17,20 @@ public:
     explicit CountingDevice(os::IRenderDevice& inner) : m_Inner(inner) {}
     int m_Draws = 0;
 
-    int32_t CreateOrReset(void* w, int a, int b, bool f) override { return m_Inner.CreateOrReset(w, a, b, f); }
+    int32_t CreateOrReset(void* w, int a, int b, bool f) override
+    {
+        return m_Inner.CreateOrReset(w, a, b, f);
+    }
     bool HasDevice() const override { return m_Inner.HasDevice(); }
     void ReleaseDevice() override { m_Inner.ReleaseDevice(); }
     int32_t GetCaps(os::DeviceCaps& c) override { return m_Inner.GetCaps(c); }
     int32_t TestCooperativeLevel() override { return m_Inner.TestCooperativeLevel(); }
     std::vector<os::DisplayMode> EnumerateDisplayModes() override { return m_Inner.EnumerateDisplayModes(); }
     void SetRenderState(os::RenderState s, uint32_t v) override { m_Inner.SetRenderState(s, v); }
-    void SetTextureStageState(uint32_t s, uint32_t t, uint32_t v) override { m_Inner.SetTextureStageState(s, t, v); }
+    void SetTextureStageState(uint32_t s, uint32_t t, uint32_t v) override
+    {
+        m_Inner.SetTextureStageState(s, t, v);
+    }
     void SetSamplerState(uint32_t s, uint32_t t, uint32_t v) override { m_Inner.SetSamplerState(s, t, v); }
     void SetTexture(uint32_t s, os::TextureHandle t) override { m_Inner.SetTexture(s, t); }
     void SetRenderTarget(os::TextureHandle t) override { m_Inner.SetRenderTarget(t); }
@@ -52,7 +59,8 @@ public:
         return m_Inner.LockTexture(t, f, r, w);
     }
     int32_t UnlockTexture(os::TextureHandle t) override { return m_Inner.UnlockTexture(t); }
-    int32_t CreateProgram(const std::string& v, const std::string& f, os::ProgramHandle& p, std::string& l) override
+    int32_t CreateProgram(const std::string& v, const std::string& f, os::ProgramHandle& p,
+                          std::string& l) override
     {
         return m_Inner.CreateProgram(v, f, p, l);
     }

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace bench
+{
 
 class TimesReporter : public benchmark::ConsoleReporter
 {
@@ -29,7 +30,8 @@ public:
             if (m_Keep == Keep::Iterations && run.run_type == Run::RT_Iteration && run.iterations > 0 &&
                 !run.error_occurred)
                 m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            else if (m_Keep == Keep::Medians && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            else if (m_Keep == Keep::Medians && run.run_type == Run::RT_Aggregate &&
+                     run.aggregate_name == "median")
                 m_Times[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
     }

@@ -18,7 +18,8 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
@@ -32,7 +33,8 @@ using ob::graphics::CD3D9Device;
 // The frame's vertices, quad by quad, shifted by -0.5 as the renderer does.
 const std::vector<os::RenderVertex>& FrameVertices()
 {
-    static const std::vector<os::RenderVertex> vertices = [] {
+    static const std::vector<os::RenderVertex> vertices = []
+    {
         std::vector<os::RenderVertex> v(kQuads * 6);
         for (int q = 0; q < kQuads; ++q)
         {
@@ -201,9 +203,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (g_DeviceSeconds > 0 && g_BaselineSeconds > 0)
-        std::printf("device/hand-written GL CPU time per frame: %.3f (%.1f us against %.1f us), backend draws %d\n",
-                    g_DeviceSeconds / g_BaselineSeconds, g_DeviceSeconds * 1e6, g_BaselineSeconds * 1e6,
-                    g_DeviceDraws);
+        std::printf(
+            "device/hand-written GL CPU time per frame: %.3f (%.1f us against %.1f us), backend draws %d\n",
+            g_DeviceSeconds / g_BaselineSeconds, g_DeviceSeconds * 1e6, g_BaselineSeconds * 1e6,
+            g_DeviceDraws);
     CD3D9Context::Instance().SetBackend(nullptr);
     return 0;
 }

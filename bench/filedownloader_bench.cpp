@@ -30,7 +30,8 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr size_t kSize = size_t(100) << 20;
 constexpr unsigned kBlocks = 8;
@@ -52,34 +53,38 @@ struct World
             std::memcpy(&content[i], &x, 4);
         }
         folder = std::filesystem::temp_directory_path() /
-                 ("filedownloader_bench_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+                 ("filedownloader_bench_" +
+                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         std::filesystem::create_directories(folder);
         // Served from memory, ranges answered here: the server's file route reads the file per request.
-        server.Route("/big", [this](const testing_support::HttpLoggedRequest& r) {
-            testing_support::HttpReply reply;
-            reply.ranges = false;
-            unsigned long long from = 0, to = 0;
-            const std::string range = r.Header("Range");
-            if (!range.empty() && std::sscanf(range.c_str(), "bytes=%llu-%llu", &from, &to) == 2 && from <= to &&
-                to < content.size())
+        server.Route(
+            "/big",
+            [this](const testing_support::HttpLoggedRequest& r)
             {
-                reply.status = 206;
-                reply.body = content.substr(from, to - from + 1);
-                reply.Header("Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(to) + "/" +
-                                                  std::to_string(content.size()));
-            }
-            else
-            {
-                reply.body = content;
-                reply.Header("Accept-Ranges", "bytes");
-            }
-            if (paced)
-            {
-                reply.chunkSize = 256 << 10;
-                reply.chunkDelayMs = 40;
-            }
-            return reply;
-        });
+                testing_support::HttpReply reply;
+                reply.ranges = false;
+                unsigned long long from = 0, to = 0;
+                const std::string range = r.Header("Range");
+                if (!range.empty() && std::sscanf(range.c_str(), "bytes=%llu-%llu", &from, &to) == 2 &&
+                    from <= to && to < content.size())
+                {
+                    reply.status = 206;
+                    reply.body = content.substr(from, to - from + 1);
+                    reply.Header("Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(to) +
+                                                      "/" + std::to_string(content.size()));
+                }
+                else
+                {
+                    reply.body = content;
+                    reply.Header("Accept-Ranges", "bytes");
+                }
+                if (paced)
+                {
+                    reply.chunkSize = 256 << 10;
+                    reply.chunkDelayMs = 40;
+                }
+                return reply;
+            });
         kesh::ServiceFactories f;
         f.netlibGlobalContext = [] { return std::make_shared<netlib::CurlGlobalContext>(); };
         f.sessionManager = [] { return std::make_shared<netlib::SessionManager>(); };
@@ -200,7 +205,8 @@ void ResumeNearHalfWay(benchmark::State& state)
             Json::CharReaderBuilder builder;
             std::string errors;
             Json::Value root;
-            if (in && Json::parseFromStream(builder, in, &root, &errors) && root["written"].asUInt64() >= kSize * 2 / 5)
+            if (in && Json::parseFromStream(builder, in, &root, &errors) &&
+                root["written"].asUInt64() >= kSize * 2 / 5)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -248,7 +254,8 @@ void PrintRatios(const bench::TimesReporter& reporter)
     // Throughput is the inverse of time: plain curl's time over ours.
     const double ratio = reporter.Ratio("PlainCurl", "FileDownloader");
     if (ratio >= 0)
-        std::printf("throughput, file downloader (8 blocks) / plain curl (medians): %.2f (target >= 0.9)\n", ratio);
+        std::printf("throughput, file downloader (8 blocks) / plain curl (medians): %.2f (target >= 0.9)\n",
+                    ratio);
 }
 
 } // namespace

@@ -22,7 +22,8 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
@@ -42,7 +43,8 @@ std::vector<uint8_t> TexturePixels(int index)
 
 FloatRect QuadRect(int q)
 {
-    return {static_cast<float>((q * 37) % (kWidth / 2 - 32)), static_cast<float>((q * 53) % (kHeight / 2 - 32)), 32, 32};
+    return {static_cast<float>((q * 37) % (kWidth / 2 - 32)),
+            static_cast<float>((q * 53) % (kHeight / 2 - 32)), 32, 32};
 }
 
 // The frame's transform: scale by 1.5, then move by (20, 10).
@@ -195,7 +197,8 @@ void BM_HandWrittenGl(benchmark::State& state)
                 v.v = (ys[i] - r.y) / r.height;
             }
         }
-        baseline.gl->DrawFrame(baseline.vertices.data(), static_cast<uint32_t>(baseline.vertices.size()), baseline.runs);
+        baseline.gl->DrawFrame(baseline.vertices.data(), static_cast<uint32_t>(baseline.vertices.size()),
+                               baseline.runs);
         const auto end = Clock::now();
         baseline.gl->FinishFrame();
         const double seconds = std::chrono::duration<double>(end - start).count();
@@ -217,9 +220,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (g_RendererSeconds > 0 && g_BaselineSeconds > 0)
-        std::printf("renderer/hand-written GL CPU time per frame: %.3f (%.1f us against %.1f us), backend draws %d\n",
-                    g_RendererSeconds / g_BaselineSeconds, g_RendererSeconds * 1e6, g_BaselineSeconds * 1e6,
-                    g_RendererDraws);
+        std::printf(
+            "renderer/hand-written GL CPU time per frame: %.3f (%.1f us against %.1f us), backend draws %d\n",
+            g_RendererSeconds / g_BaselineSeconds, g_RendererSeconds * 1e6, g_BaselineSeconds * 1e6,
+            g_RendererDraws);
     TheEngine().images.clear();
     TheEngine().textures.clear();
     TheEngine().renderer.reset();

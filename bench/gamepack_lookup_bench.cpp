@@ -19,7 +19,8 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 constexpr size_t kEntries = 20000;
 
@@ -30,14 +31,17 @@ std::string Name(size_t i)
 
 const std::string& PackPath()
 {
-    static const std::string path = [] {
-        const std::string file = os::JoinPaths(os::TempFolder(), "gamepack_bench_" + std::to_string(getpid()) + ".pack");
+    static const std::string path = []
+    {
+        const std::string file =
+            os::JoinPaths(os::TempFolder(), "gamepack_bench_" + std::to_string(getpid()) + ".pack");
         std::vector<ob::tools::GamePackFile> files;
         for (size_t i = 0; i < kEntries; ++i)
             files.push_back({Name(i), {static_cast<uint8_t>(i)}});
         std::vector<uint8_t> bytes;
         std::string error;
-        if (!ob::tools::BuildGamePack(files, bytes, error) || !os::WriteWholeFile(file, bytes.data(), bytes.size()))
+        if (!ob::tools::BuildGamePack(files, bytes, error) ||
+            !os::WriteWholeFile(file, bytes.data(), bytes.size()))
             std::fprintf(stderr, "cannot build the pack: %s\n", error.c_str()), std::exit(1);
         std::atexit([] { os::RemoveFile(PackPath()); });
         return file;

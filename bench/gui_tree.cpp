@@ -22,7 +22,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace ob::graphics;
 using namespace ob::gui;
@@ -63,7 +64,8 @@ struct World
         root = ob::misc::MakeRef<CWidget>(ob::ShortString("root"), 0, 0);
         if (top != nullptr && top->GetFirstChild() != nullptr)
         {
-            ob::misc::CRefPtr<CWidget> tree(WidgetTypeRegistry::Instance().CreateObject(ob::ShortString("box_widget")));
+            ob::misc::CRefPtr<CWidget> tree(
+                WidgetTypeRegistry::Instance().CreateObject(ob::ShortString("box_widget")));
             tree->ReadTemplate(*top->GetFirstChild(), templates);
             root->AddChild(tree);
             tree->SetSize(kWidth, kHeight);
@@ -87,7 +89,8 @@ struct World
         {
             ob::misc::FloatMatrix at;
             const ob::misc::FloatVector p = image->GetAbsolutePosition(false);
-            at.SetTranslation(static_cast<float>(static_cast<int>(p.x)), static_cast<float>(static_cast<int>(p.y)));
+            at.SetTranslation(static_cast<float>(static_cast<int>(p.x)),
+                              static_cast<float>(static_cast<int>(p.y)));
             leaves.push_back({image->GetImage(), at});
         }
         for (const WidgetPtr& child : widget.GetChildren())

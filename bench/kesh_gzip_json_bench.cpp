@@ -16,11 +16,13 @@
 #include <random>
 #include <string>
 
-namespace {
+namespace
+{
 
 const std::string& JsonText()
 {
-    static const std::string text = [] {
+    static const std::string text = []
+    {
         std::mt19937 rng(11);
         std::string s = "{\"version\":1,\"game_state\":{\"items\":[";
         for (int i = 0; s.size() < (4u << 20); ++i)

@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int kRequests = 2000;
 constexpr int kParallel = 8;
@@ -24,7 +25,8 @@ constexpr int kParallel = 8;
 testing_support::TestHttpServer& Server()
 {
     static testing_support::TestHttpServer server;
-    static bool routed = [] {
+    static bool routed = []
+    {
         server.Route("/small", testing_support::HttpReply(200, "small reply body"));
         return true;
     }();

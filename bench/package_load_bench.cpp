@@ -23,7 +23,8 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 constexpr size_t kAssets = 2000;
 constexpr size_t kAssetBytes = 100 * 1000; // 200 MB in all
@@ -52,15 +53,18 @@ public:
 
 const std::string& PackagePath()
 {
-    static const std::string path = [] {
-        const std::string file = os::JoinPaths(os::TempFolder(), "package_load_bench_" + std::to_string(getpid()) + ".pkg");
+    static const std::string path = []
+    {
+        const std::string file =
+            os::JoinPaths(os::TempFolder(), "package_load_bench_" + std::to_string(getpid()) + ".pkg");
         ob::tools::PackageBuilder builder("bench", {"low"});
         std::string error;
         std::vector<uint8_t> data(kAssetBytes);
         for (size_t i = 0; i < kAssets; ++i)
         {
             const std::string id = "asset_" + std::to_string(i);
-            ob::res::CCommonAssetDesc desc(ob::ShortString("File"), ob::ShortString(id.c_str()), ob::ShortString("low"));
+            ob::res::CCommonAssetDesc desc(ob::ShortString("File"), ob::ShortString(id.c_str()),
+                                           ob::ShortString("low"));
             desc.ReleaseProfile();
             desc.m_File.Assign((id + ".bin").c_str());
             for (size_t b = 0; b < data.size(); b += 64)

@@ -5,12 +5,12 @@
 // batch flush; the GPU wait is excluded. Figure: system frame / direct quads (target at most 2).
 // The program also counts heap allocations per frame in the steady state (expected: 0).
 
+#include "engine/core/CTimeSystem.h"
 #include "engine/graphics/CD3D9Context.h"
 #include "engine/graphics/CRenderer.h"
 #include "engine/graphics/CSurface.h"
 #include "engine/graphics/CTexture.h"
 #include "engine/misc/anim/CParticleSystem.h"
-#include "engine/core/CTimeSystem.h"
 #include "os/clock.h"
 #include "os/gl_device.h"
 
@@ -28,7 +28,8 @@
 // The counting operators pair malloc with free; g++ cannot see that once they are inlined.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-namespace {
+namespace
+{
 std::atomic<uint64_t> g_Allocations{0};
 }
 
@@ -48,7 +49,8 @@ void operator delete(void* p, std::size_t) noexcept
     std::free(p);
 }
 
-namespace {
+namespace
+{
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
@@ -188,7 +190,8 @@ void BM_DirectQuads(benchmark::State& state)
         }
         renderer.PrepareTexturedDraw(e.texture->m_Surface);
         renderer.Device().SetPendingBlend(BlendAdditive);
-        renderer.Device().PushVertices(os::kTriangleList, e.direct.data(), static_cast<uint32_t>(e.direct.size()));
+        renderer.Device().PushVertices(os::kTriangleList, e.direct.data(),
+                                       static_cast<uint32_t>(e.direct.size()));
         renderer.Device().Flush();
         const auto end = Clock::now();
         renderer.Device().Present();
@@ -211,7 +214,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (g_SystemSeconds > 0 && g_DirectSeconds > 0)
-        std::printf("particle system frame/direct quads: %.3f (%.1f us against %.1f us); allocations per frame %.2f\n",
+        std::printf("particle system frame/direct quads: %.3f (%.1f us against %.1f us); allocations per "
+                    "frame %.2f\n",
                     g_SystemSeconds / g_DirectSeconds, g_SystemSeconds * 1e6, g_DirectSeconds * 1e6,
                     g_AllocationsPerFrame);
     TheEngine().system.reset();

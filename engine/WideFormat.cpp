@@ -458,7 +458,8 @@ WChar* WideFormat(WChar* buffer, size_t size, const WChar* format, va_list args)
     return buffer;
 }
 
-WChar* WideFormatArgs(WChar* buffer, size_t size, const WChar* format, const WideFormatArg* args, size_t count)
+WChar* WideFormatArgs(WChar* buffer, size_t size, const WChar* format, const WideFormatArg* args,
+                      size_t count)
 {
     if (!buffer || size == 0)
         return buffer;

@@ -42,13 +42,12 @@ struct WideFormatArg
 
     WideFormatArg(std::nullptr_t) {}
     template <typename T>
-        requires(std::is_integral_v<T> || std::is_enum_v<T>)
-    WideFormatArg(T v) : kind(Kind::Int), integer(static_cast<int64_t>(v))
+    requires(std::is_integral_v<T> || std::is_enum_v<T>) WideFormatArg(T v)
+        : kind(Kind::Int), integer(static_cast<int64_t>(v))
     {
     }
     template <typename T>
-        requires std::is_floating_point_v<T>
-    WideFormatArg(T v) : kind(Kind::Double), real(static_cast<double>(v))
+    requires std::is_floating_point_v<T> WideFormatArg(T v) : kind(Kind::Double), real(static_cast<double>(v))
     {
     }
     WideFormatArg(const WChar* text) : kind(Kind::Text), pointer(text) {}
@@ -58,8 +57,8 @@ struct WideFormatArg
     WideFormatArg(int16_t* count) : kind(Kind::Count16), pointer(count) {}
     WideFormatArg(uint16_t* count) : kind(Kind::Count16), pointer(count) {}
     template <typename T>
-        requires(!std::is_same_v<std::remove_cv_t<T>, WChar>)
-    WideFormatArg(T* p) : kind(Kind::Pointer), pointer(p)
+    requires(!std::is_same_v<std::remove_cv_t<T>, WChar>) WideFormatArg(T* p)
+        : kind(Kind::Pointer), pointer(p)
     {
     }
 };
@@ -68,13 +67,15 @@ struct WideFormatArg
 // missing or of a kind the directive does not take writes nothing (the argument is used up), so a
 // format that does not fit its arguments, such as a localised text from a package, can neither read
 // nor write memory it was not given. 'n' stores only through a pointer of the width it names.
-WChar* WideFormatArgs(WChar* buffer, size_t size, const WChar* format, const WideFormatArg* args, size_t count);
+WChar* WideFormatArgs(WChar* buffer, size_t size, const WChar* format, const WideFormatArg* args,
+                      size_t count);
 // Clears the buffer, formats into it and returns the length of the result (0 when size is 0).
 int WideSprintfArgs(WChar* buffer, size_t size, const WChar* format, const WideFormatArg* args, size_t count);
 
 // WideSprintf (buffer, capacity in characters, format, arguments...): the type-checked form of
 // printf into a caller's buffer; the result is the length of the text left there.
-template <typename... Args> int WideSprintf(WChar* buffer, size_t size, const WChar* format, const Args&... args)
+template <typename... Args>
+int WideSprintf(WChar* buffer, size_t size, const WChar* format, const Args&... args)
 {
     if constexpr (sizeof...(Args) == 0)
         return WideSprintfArgs(buffer, size, format, nullptr, 0);

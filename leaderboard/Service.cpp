@@ -9,7 +9,8 @@
 #include <type_traits>
 #include <utility>
 
-namespace leaderboard {
+namespace leaderboard
+{
 
 using kesh::log::Attribute;
 using netlib::converters::HttpGetQuery;
@@ -18,10 +19,10 @@ using netlib::converters::JSON_OBJECT;
 using netlib::converters::JSON_STRING;
 using netlib::converters::JsonObject;
 
-namespace {
+namespace
+{
 
-template <class Container>
-std::string Join(const Container& items)
+template <class Container> std::string Join(const Container& items)
 {
     std::string out;
     bool first = true;
@@ -43,8 +44,7 @@ std::string Text(const JsonObject& object, const char* key)
     return object.GetValueType(key) == JSON_STRING ? object.GetValue<std::string>(key) : std::string();
 }
 
-template <class T>
-T Number(const JsonObject& object, const char* key)
+template <class T> T Number(const JsonObject& object, const char* key)
 {
     return object.HasValue(key) ? object.GetValue<T>(key) : T();
 }
@@ -271,8 +271,8 @@ void Service::ProcessResponses()
         Deliver(request.type, result, *handler);
 }
 
-bool Service::CheckReply(int type, const netlib::IHttpOperation& operation, ILeaderboardEventsHandler& handler,
-                         JsonObject& result)
+bool Service::CheckReply(int type, const netlib::IHttpOperation& operation,
+                         ILeaderboardEventsHandler& handler, JsonObject& result)
 {
     const netlib::HttpResponse response = operation.GetResponse();
     const JsonObject body(response.body);

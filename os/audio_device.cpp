@@ -12,7 +12,8 @@
 #include <thread>
 #include <vector>
 
-namespace os {
+namespace os
+{
 
 struct AudioDeviceWatcher::State
 {
@@ -42,7 +43,8 @@ struct AudioDeviceWatcher::State
     }
 };
 
-namespace {
+namespace
+{
 
 std::mutex g_RegistryLock;
 std::vector<std::shared_ptr<AudioDeviceWatcher::State>> g_Registry;
@@ -92,31 +94,35 @@ bool AudioDeviceWatcher::Start(Callback callback, ConnectedProbe probe, uint32_t
     state->lastId = MakeId(DefaultAudioOutputName(), 0);
     try
     {
-        state->thread = std::thread([raw = state.get()] {
-            SetCurrentThreadName("audio devices");
-            for (;;)
+        state->thread = std::thread(
+            [raw = state.get()]
             {
+                SetCurrentThreadName("audio devices");
+                for (;;)
                 {
-                    std::unique_lock<std::mutex> lock(raw->waitLock);
-                    if (raw->wake.wait_for(lock, std::chrono::milliseconds(raw->periodMs), [raw] { return raw->stop; }))
+                    {
+                        std::unique_lock<std::mutex> lock(raw->waitLock);
+                        if (raw->wake.wait_for(lock, std::chrono::milliseconds(raw->periodMs),
+                                               [raw] { return raw->stop; }))
+                            return;
+                    }
+                    std::lock_guard<std::mutex> lock(raw->deliveryLock);
+                    if (!raw->running)
                         return;
+                    const std::string name = DefaultAudioOutputName();
+                    const bool connected = raw->probe ? raw->probe() : true;
+                    if (!connected && !raw->disconnected)
+                        ++raw->disconnects;
+                    raw->disconnected = !connected;
+                    const std::u16string id = MakeId(name, raw->disconnects);
+                    if (id == raw->lastId || !raw->callback)
+                        continue;
+                    raw->lastId = id;
+                    for (AudioRole role :
+                         {AudioRole::Console, AudioRole::Multimedia, AudioRole::Communications})
+                        raw->callback(AudioFlow::Render, role, id);
                 }
-                std::lock_guard<std::mutex> lock(raw->deliveryLock);
-                if (!raw->running)
-                    return;
-                const std::string name = DefaultAudioOutputName();
-                const bool connected = raw->probe ? raw->probe() : true;
-                if (!connected && !raw->disconnected)
-                    ++raw->disconnects;
-                raw->disconnected = !connected;
-                const std::u16string id = MakeId(name, raw->disconnects);
-                if (id == raw->lastId || !raw->callback)
-                    continue;
-                raw->lastId = id;
-                for (AudioRole role : {AudioRole::Console, AudioRole::Multimedia, AudioRole::Communications})
-                    raw->callback(AudioFlow::Render, role, id);
-            }
-        });
+            });
     }
     catch (const std::system_error&)
     {
@@ -163,11 +169,13 @@ int InjectAudioDeviceChange(AudioFlow flow, AudioRole role, const std::u16string
         std::lock_guard<std::mutex> lock(g_RegistryLock);
         targets = g_Registry;
     }
-    std::thread delivery([&] {
-        SetCurrentThreadName("audio inject");
-        for (const auto& state : targets)
-            state->Deliver(flow, role, id);
-    });
+    std::thread delivery(
+        [&]
+        {
+            SetCurrentThreadName("audio inject");
+            for (const auto& state : targets)
+                state->Deliver(flow, role, id);
+        });
     delivery.join();
     return static_cast<int>(targets.size());
 }

@@ -12,7 +12,8 @@
 #include <memory>
 #include <string>
 
-namespace os {
+namespace os
+{
 
 enum class AudioFlow
 {

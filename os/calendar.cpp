@@ -2,7 +2,8 @@
 
 #include <time.h>
 
-namespace os {
+namespace os
+{
 
 bool LocalCalendarTime(int64_t unixSeconds, std::tm& out)
 {

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <ctime>
 
-namespace os {
+namespace os
+{
 
 // False when the time cannot be represented; out is then zeroed.
 bool LocalCalendarTime(int64_t unixSeconds, std::tm& out);

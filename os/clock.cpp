@@ -2,7 +2,8 @@
 
 #include <ctime>
 
-namespace os {
+namespace os
+{
 
 uint64_t MonotonicUs()
 {
@@ -29,7 +30,8 @@ void SleepMs(uint32_t ms)
     }
 }
 
-namespace {
+namespace
+{
 class RealClock final : public IClock
 {
 public:

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-namespace os {
+namespace os
+{
 
 // Milliseconds of a monotonic clock; the origin is arbitrary, only differences mean anything.
 uint64_t MonotonicMs();

@@ -9,8 +9,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace os {
-namespace {
+namespace os
+{
+namespace
+{
 
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr size_t kMaxFolder = 4096;
@@ -110,12 +112,18 @@ const char* SignalName(int sig)
 {
     switch (sig)
     {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGBUS: return "SIGBUS";
-    case SIGFPE: return "SIGFPE";
-    case SIGILL: return "SIGILL";
-    case SIGABRT: return "SIGABRT";
-    default: return "signal";
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGILL:
+        return "SIGILL";
+    case SIGABRT:
+        return "SIGABRT";
+    default:
+        return "signal";
     }
 }
 
@@ -160,7 +168,9 @@ void Handler(int sig, siginfo_t* info, void*)
         close(fd);
     }
     // Die by the same signal: the default action, unblocked, raised again.
-    struct sigaction def{};
+    struct sigaction def
+    {
+    };
     def.sa_handler = SIG_DFL;
     sigemptyset(&def.sa_mask);
     sigaction(sig, &def, nullptr);
@@ -208,7 +218,9 @@ bool InstallCrashHandler(const std::string& folder)
         if (sigaltstack(&ss, nullptr) != 0)
             ok = false;
     }
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_sigaction = Handler;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);

@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <string>
 
-namespace os {
+namespace os
+{
 
 // "<folder>/crashdump-YYYY-MM-DD-HH-MM.dmp" for the local time given as seconds since the epoch plus
 // the UTC offset; every '\\' of the result becomes '/'.

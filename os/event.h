@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <mutex>
 
-namespace os {
+namespace os
+{
 
 class Event
 {
@@ -17,7 +18,10 @@ public:
         Manual // stays signalled until Reset()
     };
 
-    explicit Event(Reset reset = Reset::Auto, bool signalled = false) : m_Manual(reset == Reset::Manual), m_Signalled(signalled) {}
+    explicit Event(Reset reset = Reset::Auto, bool signalled = false)
+        : m_Manual(reset == Reset::Manual), m_Signalled(signalled)
+    {
+    }
 
     void Set()
     {

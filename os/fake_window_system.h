@@ -10,7 +10,8 @@
 #include <set>
 #include <vector>
 
-namespace os {
+namespace os
+{
 
 class FakeWindowSystem : public IWindowSystem
 {

@@ -9,7 +9,8 @@
 
 #include <utility>
 
-namespace os {
+namespace os
+{
 
 int LastError()
 {
@@ -21,9 +22,7 @@ File::~File()
     Close();
 }
 
-File::File(File&& other) noexcept : m_Fd(std::exchange(other.m_Fd, -1))
-{
-}
+File::File(File&& other) noexcept : m_Fd(std::exchange(other.m_Fd, -1)) {}
 
 File& File::operator=(File&& other) noexcept
 {
@@ -66,7 +65,9 @@ bool File::Open(const std::string& path, OpenMode mode)
     } while (m_Fd < 0 && errno == EINTR);
     if (m_Fd < 0)
         return false;
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(m_Fd, &st) == 0 && S_ISDIR(st.st_mode))
     {
         Close();
@@ -138,7 +139,9 @@ int64_t File::Tell() const
 
 int64_t File::Size() const
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(m_Fd, &st) != 0)
         return -1;
     return st.st_size;

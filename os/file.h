@@ -7,17 +7,18 @@
 #include <string>
 #include <vector>
 
-namespace os {
+namespace os
+{
 
 // The last error number of this thread (errno), what Windows code reads from GetLastError.
 int LastError();
 
 enum class OpenMode
 {
-    Read,      // existing file, read only
-    Write,     // create or truncate, write only
-    ReadWrite, // create if missing, keep content
-    Append,    // create if missing, writes go to the end
+    Read,              // existing file, read only
+    Write,             // create or truncate, write only
+    ReadWrite,         // create if missing, keep content
+    Append,            // create if missing, writes go to the end
     ReadWriteExisting, // existing file, read and write
     ReadWriteTruncate, // create or truncate, read and write
 };

@@ -12,11 +12,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace os {
+namespace os
+{
 
 static bool CopyBesideAndRename(const std::string& from, const std::string& to)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::lstat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
     {
         errno = EXDEV;

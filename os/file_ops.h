@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-namespace os {
+namespace os
+{
 
 // Moves a file (or link) to `to`, replacing an existing file there atomically. Across file systems
 // the file is copied to a temporary name beside the target, keeping its permission bits, renamed

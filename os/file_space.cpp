@@ -6,11 +6,14 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-namespace os {
+namespace os
+{
 
 PathKind GetPathKind(const std::string& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (path.empty() || ::stat(path.c_str(), &st) != 0)
         return PathKind::None;
     return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::Other;
@@ -23,7 +26,8 @@ bool CreateFolder(const std::string& path)
 
 bool AllocateFileSpace(const std::string& path, uint64_t size, AllocateStep* failedStep)
 {
-    auto fail = [&](AllocateStep step) {
+    auto fail = [&](AllocateStep step)
+    {
         if (failedStep)
             *failedStep = step;
         return false;
@@ -62,7 +66,9 @@ bool AllocateFileSpace(const std::string& path, uint64_t size, AllocateStep* fai
 
 bool FreeDiskBytes(const std::string& path, uint64_t& bytes)
 {
-    struct statvfs st{};
+    struct statvfs st
+    {
+    };
     bytes = 0;
     if (path.empty() || ::statvfs(path.c_str(), &st) != 0)
         return false;
@@ -72,8 +78,12 @@ bool FreeDiskBytes(const std::string& path, uint64_t& bytes)
 
 bool IsSameFile(const std::string& a, const std::string& b)
 {
-    struct stat sa{};
-    struct stat sb{};
+    struct stat sa
+    {
+    };
+    struct stat sb
+    {
+    };
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }

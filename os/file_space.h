@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-namespace os {
+namespace os
+{
 
 enum class PathKind
 {

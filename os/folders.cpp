@@ -10,7 +10,8 @@
 
 #include <memory>
 
-namespace os {
+namespace os
+{
 
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out)
 {
@@ -27,13 +28,17 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out)
         FolderEntry entry;
         entry.name = name;
         entry.isHidden = name[0] == '.';
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
         {
             entry.isLink = S_ISLNK(st.st_mode);
             if (entry.isLink)
             {
-                struct stat target{};
+                struct stat target
+                {
+                };
                 if (::fstatat(dirFd, e->d_name, &target, 0) == 0)
                     st = target;
             }
@@ -48,31 +53,41 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out)
 
 bool PathExists(const std::string& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::stat(path.c_str(), &st) == 0;
 }
 
 bool IsFolder(const std::string& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool IsFile(const std::string& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool IsSymbolicLink(const std::string& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 int64_t FileSize(const std::string& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return -1;
     return st.st_size;
@@ -102,7 +117,9 @@ bool SetMode(const std::string& path, unsigned mode)
 
 unsigned GetMode(const std::string& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(path.c_str(), &st) != 0)
         return 0;
     return st.st_mode & 07777;
@@ -126,7 +143,9 @@ bool RemoveEmptyFolder(const std::string& path)
 // Works relative to an open folder descriptor so that a link swapped in during the walk is not followed.
 static bool DeleteAt(int parentFd, const char* name)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT;
     if (!S_ISDIR(st.st_mode))

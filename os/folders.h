@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace os {
+namespace os
+{
 
 struct FolderEntry
 {

@@ -1,7 +1,7 @@
 #include "os/gl_device.h"
 
-#include <SDL.h>
 #include <GL/glcorearb.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstring>
@@ -9,78 +9,80 @@
 #include <string>
 #include <vector>
 
-namespace os {
+namespace os
+{
 
-namespace {
+namespace
+{
 
 // The GL entry points the device uses, loaded once a context exists.
-#define OB_GL_FUNCTIONS(X)                                                                                 \
-    X(PFNGLGETERRORPROC, GetError)                                                                         \
-    X(PFNGLGETINTEGERVPROC, GetIntegerv)                                                                   \
-    X(PFNGLVIEWPORTPROC, Viewport)                                                                         \
-    X(PFNGLCLEARCOLORPROC, ClearColor)                                                                     \
-    X(PFNGLCLEARPROC, Clear)                                                                               \
-    X(PFNGLENABLEPROC, Enable)                                                                             \
-    X(PFNGLDISABLEPROC, Disable)                                                                           \
-    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                                       \
-    X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                   \
-    X(PFNGLGENTEXTURESPROC, GenTextures)                                                                   \
-    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                             \
-    X(PFNGLBINDTEXTUREPROC, BindTexture)                                                                   \
-    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                               \
-    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                                     \
-    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                                               \
-    X(PFNGLCOMPRESSEDTEXIMAGE2DPROC, CompressedTexImage2D)                                                 \
-    X(PFNGLCOMPRESSEDTEXSUBIMAGE2DPROC, CompressedTexSubImage2D)                                           \
-    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                               \
-    X(PFNGLTEXPARAMETERIVPROC, TexParameteriv)                                                             \
-    X(PFNGLGETTEXIMAGEPROC, GetTexImage)                                                                   \
-    X(PFNGLGETCOMPRESSEDTEXIMAGEPROC, GetCompressedTexImage)                                               \
-    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                                           \
-    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                                     \
-    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                                           \
-    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                                                 \
-    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                                             \
-    X(PFNGLREADPIXELSPROC, ReadPixels)                                                                     \
-    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                           \
-    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                                     \
-    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                                           \
-    X(PFNGLGENBUFFERSPROC, GenBuffers)                                                                     \
-    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                               \
-    X(PFNGLBINDBUFFERPROC, BindBuffer)                                                                     \
-    X(PFNGLBUFFERDATAPROC, BufferData)                                                                     \
-    X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                                                               \
-    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                                   \
-    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                           \
-    X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                     \
-    X(PFNGLCREATESHADERPROC, CreateShader)                                                                 \
-    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                 \
-    X(PFNGLCOMPILESHADERPROC, CompileShader)                                                               \
-    X(PFNGLGETSHADERIVPROC, GetShaderiv)                                                                   \
-    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                                                         \
-    X(PFNGLDELETESHADERPROC, DeleteShader)                                                                 \
-    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                                               \
-    X(PFNGLATTACHSHADERPROC, AttachShader)                                                                 \
-    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                                   \
-    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                                                 \
-    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                                                       \
-    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                                               \
-    X(PFNGLUSEPROGRAMPROC, UseProgram)                                                                     \
-    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                                     \
-    X(PFNGLUNIFORM1IPROC, Uniform1i)                                                                       \
-    X(PFNGLUNIFORM3FPROC, Uniform3f)                                                                       \
-    X(PFNGLUNIFORM1FVPROC, Uniform1fv)                                                                     \
-    X(PFNGLUNIFORM2FVPROC, Uniform2fv)                                                                     \
-    X(PFNGLUNIFORM3FVPROC, Uniform3fv)                                                                     \
-    X(PFNGLUNIFORM4FVPROC, Uniform4fv)                                                                     \
-    X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv)                                                         \
-    X(PFNGLGENSAMPLERSPROC, GenSamplers)                                                                   \
-    X(PFNGLDELETESAMPLERSPROC, DeleteSamplers)                                                             \
-    X(PFNGLBINDSAMPLERPROC, BindSampler)                                                                   \
-    X(PFNGLSAMPLERPARAMETERIPROC, SamplerParameteri)                                                       \
-    X(PFNGLFENCESYNCPROC, FenceSync)                                                                       \
-    X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                                             \
-    X(PFNGLDELETESYNCPROC, DeleteSync)                                                                     \
+#define OB_GL_FUNCTIONS(X)                                                                                   \
+    X(PFNGLGETERRORPROC, GetError)                                                                           \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv)                                                                     \
+    X(PFNGLVIEWPORTPROC, Viewport)                                                                           \
+    X(PFNGLCLEARCOLORPROC, ClearColor)                                                                       \
+    X(PFNGLCLEARPROC, Clear)                                                                                 \
+    X(PFNGLENABLEPROC, Enable)                                                                               \
+    X(PFNGLDISABLEPROC, Disable)                                                                             \
+    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                                         \
+    X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                     \
+    X(PFNGLGENTEXTURESPROC, GenTextures)                                                                     \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                               \
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                                                                     \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                                 \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                                       \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                                                 \
+    X(PFNGLCOMPRESSEDTEXIMAGE2DPROC, CompressedTexImage2D)                                                   \
+    X(PFNGLCOMPRESSEDTEXSUBIMAGE2DPROC, CompressedTexSubImage2D)                                             \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                                 \
+    X(PFNGLTEXPARAMETERIVPROC, TexParameteriv)                                                               \
+    X(PFNGLGETTEXIMAGEPROC, GetTexImage)                                                                     \
+    X(PFNGLGETCOMPRESSEDTEXIMAGEPROC, GetCompressedTexImage)                                                 \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                                             \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                                       \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                                             \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                                                   \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                                               \
+    X(PFNGLREADPIXELSPROC, ReadPixels)                                                                       \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                             \
+    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                                       \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                                             \
+    X(PFNGLGENBUFFERSPROC, GenBuffers)                                                                       \
+    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                                 \
+    X(PFNGLBINDBUFFERPROC, BindBuffer)                                                                       \
+    X(PFNGLBUFFERDATAPROC, BufferData)                                                                       \
+    X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                                                                 \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                                     \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                             \
+    X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                       \
+    X(PFNGLCREATESHADERPROC, CreateShader)                                                                   \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                   \
+    X(PFNGLCOMPILESHADERPROC, CompileShader)                                                                 \
+    X(PFNGLGETSHADERIVPROC, GetShaderiv)                                                                     \
+    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                                                           \
+    X(PFNGLDELETESHADERPROC, DeleteShader)                                                                   \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                                                 \
+    X(PFNGLATTACHSHADERPROC, AttachShader)                                                                   \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                                     \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                                                   \
+    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                                                         \
+    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                                                 \
+    X(PFNGLUSEPROGRAMPROC, UseProgram)                                                                       \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                                       \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                                                                         \
+    X(PFNGLUNIFORM3FPROC, Uniform3f)                                                                         \
+    X(PFNGLUNIFORM1FVPROC, Uniform1fv)                                                                       \
+    X(PFNGLUNIFORM2FVPROC, Uniform2fv)                                                                       \
+    X(PFNGLUNIFORM3FVPROC, Uniform3fv)                                                                       \
+    X(PFNGLUNIFORM4FVPROC, Uniform4fv)                                                                       \
+    X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv)                                                           \
+    X(PFNGLGENSAMPLERSPROC, GenSamplers)                                                                     \
+    X(PFNGLDELETESAMPLERSPROC, DeleteSamplers)                                                               \
+    X(PFNGLBINDSAMPLERPROC, BindSampler)                                                                     \
+    X(PFNGLSAMPLERPARAMETERIPROC, SamplerParameteri)                                                         \
+    X(PFNGLFENCESYNCPROC, FenceSync)                                                                         \
+    X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                                               \
+    X(PFNGLDELETESYNCPROC, DeleteSync)                                                                       \
     X(PFNGLFLUSHPROC, Flush)
 
 struct GlFunctions
@@ -92,8 +94,8 @@ struct GlFunctions
     bool Load()
     {
         bool ok = true;
-#define OB_GL_LOAD(type, name)                                                                             \
-    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));                                     \
+#define OB_GL_LOAD(type, name)                                                                               \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));                                        \
     ok = ok && name != nullptr;
         OB_GL_FUNCTIONS(OB_GL_LOAD)
 #undef OB_GL_LOAD
@@ -270,7 +272,8 @@ public:
     int32_t CreateTexture(uint32_t width, uint32_t height, TextureFormat format, bool renderTarget,
                           TextureHandle& texture) override;
     void ReleaseTexture(TextureHandle texture) override;
-    int32_t LockTexture(TextureHandle texture, uint32_t flags, LockedRect& rect, uint32_t& levelWidth) override;
+    int32_t LockTexture(TextureHandle texture, uint32_t flags, LockedRect& rect,
+                        uint32_t& levelWidth) override;
     int32_t UnlockTexture(TextureHandle texture) override;
 
     int32_t CreateProgram(const std::string& vertex, const std::string& fragment, ProgramHandle& program,
@@ -279,7 +282,8 @@ public:
     int32_t SetProgramConstant(ProgramHandle program, const char* name, const float* values,
                                uint32_t count) override;
 
-    bool ReadTarget(TextureHandle target, std::vector<uint8_t>& bgra, uint32_t& width, uint32_t& height) override;
+    bool ReadTarget(TextureHandle target, std::vector<uint8_t>& bgra, uint32_t& width,
+                    uint32_t& height) override;
 
 private:
     struct Texture
@@ -377,8 +381,9 @@ int32_t GlRenderDevice::CreateOrReset(void* window, int width, int height, bool 
         }
         else
         {
-            m_Window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, std::max(width, 1),
-                                        std::max(height, 1), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            m_Window =
+                SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, std::max(width, 1),
+                                 std::max(height, 1), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
             m_OwnWindow = true;
             if (m_Window == nullptr)
                 return kRenderNotAvailable;
@@ -545,7 +550,8 @@ void GlRenderDevice::SetSamplerState(uint32_t stage, uint32_t type, uint32_t val
         break;
     case kSamplerMagFilter:
     case kSamplerMinFilter:
-        gl.SamplerParameteri(sampler, type == kSamplerMagFilter ? GL_TEXTURE_MAG_FILTER : GL_TEXTURE_MIN_FILTER,
+        gl.SamplerParameteri(sampler,
+                             type == kSamplerMagFilter ? GL_TEXTURE_MAG_FILTER : GL_TEXTURE_MIN_FILTER,
                              value == kFilterPoint ? GL_NEAREST : GL_LINEAR);
         break;
     default: // textures have one level: no mipmap filter
@@ -656,7 +662,8 @@ void GlRenderDevice::ApplyDrawState()
         const GLenum source = BlendOf(state(RenderState::SrcBlend));
         const GLenum destination = BlendOf(state(RenderState::DestBlend));
         const bool separate = state(RenderState::SeparateAlphaBlendEnable) != 0;
-        gl.BlendFuncSeparate(source, destination, separate ? BlendOf(state(RenderState::SrcBlendAlpha)) : source,
+        gl.BlendFuncSeparate(source, destination,
+                             separate ? BlendOf(state(RenderState::SrcBlendAlpha)) : source,
                              separate ? BlendOf(state(RenderState::DestBlendAlpha)) : destination);
     }
 }
@@ -666,8 +673,9 @@ int32_t GlRenderDevice::Clear(uint32_t argb)
     if (!HasDevice())
         return kRenderInvalidCall;
     ApplyTarget();
-    gl.ClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
-                  static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
+    gl.ClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
+                  static_cast<float>((argb >> 8) & 0xFF) / 255.0f, static_cast<float>(argb & 0xFF) / 255.0f,
+                  static_cast<float>(argb >> 24) / 255.0f);
     gl.Clear(GL_COLOR_BUFFER_BIT);
     return kRenderOk;
 }
@@ -747,8 +755,8 @@ void GlRenderDevice::BindForUpdate(GLuint id)
     gl.BindTexture(GL_TEXTURE_2D, id);
 }
 
-int32_t GlRenderDevice::CreateTexture(uint32_t width, uint32_t height, TextureFormat format, bool renderTarget,
-                                      TextureHandle& texture)
+int32_t GlRenderDevice::CreateTexture(uint32_t width, uint32_t height, TextureFormat format,
+                                      bool renderTarget, TextureHandle& texture)
 {
     if (!HasDevice())
         return kRenderInvalidCall;
@@ -830,7 +838,8 @@ void GlRenderDevice::ReleaseTexture(TextureHandle texture)
     m_Textures.erase(it);
 }
 
-int32_t GlRenderDevice::LockTexture(TextureHandle texture, uint32_t flags, LockedRect& rect, uint32_t& levelWidth)
+int32_t GlRenderDevice::LockTexture(TextureHandle texture, uint32_t flags, LockedRect& rect,
+                                    uint32_t& levelWidth)
 {
     auto it = m_Textures.find(texture);
     if (it == m_Textures.end() || it->second.locked)
@@ -867,8 +876,8 @@ int32_t GlRenderDevice::UnlockTexture(TextureHandle texture)
                                    static_cast<GLsizei>(t.height), static_cast<GLenum>(layout.internalFormat),
                                    static_cast<GLsizei>(t.staging.size()), t.staging.data());
     else
-        gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(t.width), static_cast<GLsizei>(t.height),
-                         layout.format, layout.type, t.staging.data());
+        gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(t.width),
+                         static_cast<GLsizei>(t.height), layout.format, layout.type, t.staging.data());
     t.locked = false;
     std::vector<uint8_t>().swap(t.staging);
     return gl.GetError() == GL_NO_ERROR ? kRenderOk : kRenderInvalidCall;
@@ -893,7 +902,8 @@ GLuint GlRenderDevice::Compile(GLenum kind, const std::string& text, std::string
     return shader;
 }
 
-bool GlRenderDevice::Link(const std::string& vertex, const std::string& fragment, Program& out, std::string& log)
+bool GlRenderDevice::Link(const std::string& vertex, const std::string& fragment, Program& out,
+                          std::string& log)
 {
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertex.empty() ? std::string(kVertexStage) : vertex, log);
     const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, fragment, log) : 0;
@@ -934,8 +944,8 @@ bool GlRenderDevice::Link(const std::string& vertex, const std::string& fragment
     return true;
 }
 
-int32_t GlRenderDevice::CreateProgram(const std::string& vertex, const std::string& fragment, ProgramHandle& program,
-                                      std::string& log)
+int32_t GlRenderDevice::CreateProgram(const std::string& vertex, const std::string& fragment,
+                                      ProgramHandle& program, std::string& log)
 {
     log.clear();
     if (!HasDevice())
@@ -997,7 +1007,8 @@ int32_t GlRenderDevice::SetProgramConstant(ProgramHandle program, const char* na
     return gl.GetError() == GL_NO_ERROR ? kRenderOk : kRenderFailed;
 }
 
-bool GlRenderDevice::ReadTarget(TextureHandle target, std::vector<uint8_t>& bgra, uint32_t& width, uint32_t& height)
+bool GlRenderDevice::ReadTarget(TextureHandle target, std::vector<uint8_t>& bgra, uint32_t& width,
+                                uint32_t& height)
 {
     if (!HasDevice())
         return false;

@@ -22,7 +22,8 @@
 
 #include <memory>
 
-namespace os {
+namespace os
+{
 
 std::unique_ptr<IRenderDevice> CreateGlRenderDevice();
 

@@ -1,43 +1,45 @@
 #include "os/gl_reference_quads.h"
 
-#include <SDL.h>
 #include <GL/glcorearb.h>
+#include <SDL.h>
 
 #include <utility>
 
-namespace os {
+namespace os
+{
 
-namespace {
+namespace
+{
 
-#define OB_REFERENCE_GL(X)                                                                                 \
-    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                           \
-    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                                           \
-    X(PFNGLGENBUFFERSPROC, GenBuffers)                                                                     \
-    X(PFNGLBINDBUFFERPROC, BindBuffer)                                                                     \
-    X(PFNGLBUFFERDATAPROC, BufferData)                                                                     \
-    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                                   \
-    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                           \
-    X(PFNGLCREATESHADERPROC, CreateShader)                                                                 \
-    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                 \
-    X(PFNGLCOMPILESHADERPROC, CompileShader)                                                               \
-    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                                               \
-    X(PFNGLATTACHSHADERPROC, AttachShader)                                                                 \
-    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                                   \
-    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                                                 \
-    X(PFNGLUSEPROGRAMPROC, UseProgram)                                                                     \
-    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                                     \
-    X(PFNGLUNIFORM3FPROC, Uniform3f)                                                                       \
-    X(PFNGLGENTEXTURESPROC, GenTextures)                                                                   \
-    X(PFNGLBINDTEXTUREPROC, BindTexture)                                                                   \
-    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                                     \
-    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                               \
-    X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                   \
-    X(PFNGLENABLEPROC, Enable)                                                                             \
-    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                                       \
-    X(PFNGLVIEWPORTPROC, Viewport)                                                                         \
-    X(PFNGLCLEARCOLORPROC, ClearColor)                                                                     \
-    X(PFNGLCLEARPROC, Clear)                                                                               \
-    X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                     \
+#define OB_REFERENCE_GL(X)                                                                                   \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                             \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                                             \
+    X(PFNGLGENBUFFERSPROC, GenBuffers)                                                                       \
+    X(PFNGLBINDBUFFERPROC, BindBuffer)                                                                       \
+    X(PFNGLBUFFERDATAPROC, BufferData)                                                                       \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                                     \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                             \
+    X(PFNGLCREATESHADERPROC, CreateShader)                                                                   \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                   \
+    X(PFNGLCOMPILESHADERPROC, CompileShader)                                                                 \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                                                 \
+    X(PFNGLATTACHSHADERPROC, AttachShader)                                                                   \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                                     \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                                                   \
+    X(PFNGLUSEPROGRAMPROC, UseProgram)                                                                       \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                                       \
+    X(PFNGLUNIFORM3FPROC, Uniform3f)                                                                         \
+    X(PFNGLGENTEXTURESPROC, GenTextures)                                                                     \
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                                                                     \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                                       \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                                 \
+    X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                     \
+    X(PFNGLENABLEPROC, Enable)                                                                               \
+    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                                         \
+    X(PFNGLVIEWPORTPROC, Viewport)                                                                           \
+    X(PFNGLCLEARCOLORPROC, ClearColor)                                                                       \
+    X(PFNGLCLEARPROC, Clear)                                                                                 \
+    X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                       \
     X(PFNGLFINISHPROC, Finish)
 
 class Reference : public GlReferenceQuads
@@ -70,8 +72,8 @@ public:
         if (m_Context == nullptr)
             return false;
         bool loaded = true;
-#define OB_REFERENCE_LOAD(type, name)                                                                      \
-    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));                                     \
+#define OB_REFERENCE_LOAD(type, name)                                                                        \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));                                        \
     loaded = loaded && name != nullptr;
         OB_REFERENCE_GL(OB_REFERENCE_LOAD)
 #undef OB_REFERENCE_LOAD
@@ -122,7 +124,10 @@ public:
         return true;
     }
 
-    void MakeCurrent() override { SDL_GL_MakeCurrent(m_Window, m_Context); }
+    void MakeCurrent() override
+    {
+        SDL_GL_MakeCurrent(m_Window, m_Context);
+    }
 
     int AddTexture(uint32_t width, uint32_t height, const uint8_t* bgra) override
     {
@@ -133,8 +138,8 @@ public:
         TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_BGRA,
-                   GL_UNSIGNED_BYTE, bgra);
+        TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
+                   GL_BGRA, GL_UNSIGNED_BYTE, bgra);
         m_Textures.push_back(texture);
         return static_cast<int>(m_Textures.size()) - 1;
     }
@@ -142,8 +147,9 @@ public:
     void DrawFrame(const RenderVertex* vertices, uint32_t count, const std::vector<uint32_t>& runs) override
     {
         Clear(GL_COLOR_BUFFER_BIT);
-        BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * static_cast<GLsizeiptr>(sizeof(RenderVertex)),
-                   vertices, GL_STREAM_DRAW);
+        BufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(count) * static_cast<GLsizeiptr>(sizeof(RenderVertex)), vertices,
+                   GL_STREAM_DRAW);
         GLint first = 0;
         for (size_t i = 0; i < runs.size() && i < m_Textures.size(); ++i)
         {

@@ -9,7 +9,8 @@
 #include <memory>
 #include <vector>
 
-namespace os {
+namespace os
+{
 
 class GlReferenceQuads
 {
@@ -21,7 +22,8 @@ public:
     virtual int AddTexture(uint32_t width, uint32_t height, const uint8_t* bgra) = 0;
     // Clears, uploads count vertices at once and draws them as triangle lists, runs[i] vertices with
     // texture i in turn.
-    virtual void DrawFrame(const RenderVertex* vertices, uint32_t count, const std::vector<uint32_t>& runs) = 0;
+    virtual void DrawFrame(const RenderVertex* vertices, uint32_t count,
+                           const std::vector<uint32_t>& runs) = 0;
     // Waits for the GPU and presents.
     virtual void FinishFrame() = 0;
 };

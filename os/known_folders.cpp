@@ -6,7 +6,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
-namespace os {
+namespace os
+{
 
 static std::string Env(const char* name)
 {

@@ -4,7 +4,8 @@
 
 #include <string>
 
-namespace os {
+namespace os
+{
 
 // Per-user application data: $XDG_DATA_HOME, else $HOME/.local/share.
 std::string AppDataFolder();

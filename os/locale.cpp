@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 
-namespace os {
+namespace os
+{
 
 std::string UiLanguageCode()
 {

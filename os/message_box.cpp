@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace os {
+namespace os
+{
 
-namespace {
+namespace
+{
 
 // SDL message boxes need a real video driver; offscreen and dummy have none.
 bool HasDisplay()

@@ -4,7 +4,8 @@
 
 #include <string>
 
-namespace os {
+namespace os
+{
 
 enum class MessageBoxKind
 {

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-namespace os {
+namespace os
+{
 
 struct Message
 {
@@ -125,17 +126,17 @@ enum VirtualKey : int32_t
     kVkF12 = 0x7B,
     kVkNumLock = 0x90,
     kVkScroll = 0x91,
-    kVkOem1 = 0xBA,      // ;:
-    kVkOemPlus = 0xBB,   // =+
+    kVkOem1 = 0xBA,    // ;:
+    kVkOemPlus = 0xBB, // =+
     kVkOemComma = 0xBC,
     kVkOemMinus = 0xBD,
     kVkOemPeriod = 0xBE,
-    kVkOem2 = 0xBF,      // /?
-    kVkOem3 = 0xC0,      // `~
-    kVkOem4 = 0xDB,      // [{
-    kVkOem5 = 0xDC,      // backslash
-    kVkOem6 = 0xDD,      // ]}
-    kVkOem7 = 0xDE,      // '"
+    kVkOem2 = 0xBF, // /?
+    kVkOem3 = 0xC0, // `~
+    kVkOem4 = 0xDB, // [{
+    kVkOem5 = 0xDC, // backslash
+    kVkOem6 = 0xDD, // ]}
+    kVkOem7 = 0xDE, // '"
 };
 
 // Standard cursor ids of the system cursors.
@@ -147,14 +148,27 @@ enum : int32_t
     kCursorHand = 32649,
 };
 
-constexpr uint16_t LoWord(int64_t v) { return static_cast<uint16_t>(v & 0xFFFF); }
-constexpr uint16_t HiWord(int64_t v) { return static_cast<uint16_t>((v >> 16) & 0xFFFF); }
+constexpr uint16_t LoWord(int64_t v)
+{
+    return static_cast<uint16_t>(v & 0xFFFF);
+}
+constexpr uint16_t HiWord(int64_t v)
+{
+    return static_cast<uint16_t>((v >> 16) & 0xFFFF);
+}
 // The signed words of a packed point (GET_X_LPARAM / GET_Y_LPARAM).
-constexpr int32_t SignedLoWord(int64_t v) { return static_cast<int16_t>(LoWord(v)); }
-constexpr int32_t SignedHiWord(int64_t v) { return static_cast<int16_t>(HiWord(v)); }
+constexpr int32_t SignedLoWord(int64_t v)
+{
+    return static_cast<int16_t>(LoWord(v));
+}
+constexpr int32_t SignedHiWord(int64_t v)
+{
+    return static_cast<int16_t>(HiWord(v));
+}
 constexpr int64_t MakePointParam(int32_t x, int32_t y)
 {
-    return static_cast<int64_t>((static_cast<uint32_t>(x) & 0xFFFF) | ((static_cast<uint32_t>(y) & 0xFFFF) << 16));
+    return static_cast<int64_t>((static_cast<uint32_t>(x) & 0xFFFF) |
+                                ((static_cast<uint32_t>(y) & 0xFFFF) << 16));
 }
 
 // The id of a message registered by name: the same name gives the same id within the process, and

@@ -6,7 +6,8 @@
 #include <netpacket/packet.h>
 #include <sys/socket.h>
 
-namespace os {
+namespace os
+{
 
 bool ListNetworkAdapters(std::vector<NetworkAdapter>& out)
 {

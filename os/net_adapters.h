@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-namespace os {
+namespace os
+{
 
 struct NetworkAdapter
 {

@@ -15,7 +15,8 @@
 
 extern char** environ;
 
-namespace os {
+namespace os
+{
 
 ProcessId CurrentProcessId()
 {
@@ -65,7 +66,8 @@ bool TerminateProcess(ProcessId id)
     return ::kill(static_cast<pid_t>(id), SIGKILL) == 0;
 }
 
-namespace {
+namespace
+{
 
 struct ArgumentVector
 {

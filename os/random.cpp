@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <sys/random.h>
 
-namespace os {
+namespace os
+{
 
 bool RandomBytes(void* data, size_t size)
 {

@@ -3,7 +3,8 @@
 
 #include <cstddef>
 
-namespace os {
+namespace os
+{
 
 // Fills size bytes; false when the kernel could not deliver them (the buffer is then undefined).
 bool RandomBytes(void* data, size_t size);

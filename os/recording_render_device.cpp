@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-namespace os {
+namespace os
+{
 
 size_t RecordingRenderDevice::Count(CallKind kind) const
 {
@@ -113,8 +114,8 @@ int32_t RecordingRenderDevice::Clear(uint32_t argb)
     return kRenderOk;
 }
 
-int32_t RecordingRenderDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
-                                               uint32_t stride)
+int32_t RecordingRenderDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount,
+                                               const void* vertices, uint32_t stride)
 {
     uint32_t count = 0;
     switch (type)

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace os {
+namespace os
+{
 
 class RecordingRenderDevice : public IRenderDevice
 {
@@ -123,7 +124,8 @@ public:
     int32_t CreateTexture(uint32_t width, uint32_t height, TextureFormat format, bool renderTarget,
                           TextureHandle& texture) override;
     void ReleaseTexture(TextureHandle texture) override;
-    int32_t LockTexture(TextureHandle texture, uint32_t flags, LockedRect& rect, uint32_t& levelWidth) override;
+    int32_t LockTexture(TextureHandle texture, uint32_t flags, LockedRect& rect,
+                        uint32_t& levelWidth) override;
     int32_t UnlockTexture(TextureHandle texture) override;
 
     int32_t CreateProgram(const std::string& vertex, const std::string& fragment, ProgramHandle& program,
@@ -132,7 +134,8 @@ public:
     int32_t SetProgramConstant(ProgramHandle program, const char* name, const float* values,
                                uint32_t count) override;
 
-    bool ReadTarget(TextureHandle target, std::vector<uint8_t>& bgra, uint32_t& width, uint32_t& height) override;
+    bool ReadTarget(TextureHandle target, std::vector<uint8_t>& bgra, uint32_t& width,
+                    uint32_t& height) override;
 
 private:
     void Record(CallKind kind, uint32_t a = 0, uint32_t b = 0, uint32_t c = 0)

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace os {
+namespace os
+{
 
 uint32_t TextureRowPitch(TextureFormat format, uint32_t width)
 {

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace os {
+namespace os
+{
 
 // Result codes, 32-bit like the engine's device results. 0 is success.
 inline constexpr int32_t kRenderOk = 0;
@@ -200,15 +201,16 @@ public:
                                   TextureHandle& texture) = 0;
     virtual void ReleaseTexture(TextureHandle texture) = 0;
     // Level 0's memory in the texture's layout; without kLockDiscard it holds the current texels.
-    virtual int32_t LockTexture(TextureHandle texture, uint32_t flags, LockedRect& rect, uint32_t& levelWidth) = 0;
+    virtual int32_t LockTexture(TextureHandle texture, uint32_t flags, LockedRect& rect,
+                                uint32_t& levelWidth) = 0;
     // Sends what was written since the lock to the texture.
     virtual int32_t UnlockTexture(TextureHandle texture) = 0;
 
     // A program from GLSL 330 texts; an empty vertex text takes the device's own vertex stage.
     // Programs read ob_Texture0 and ob_Texture1 (stages 0 and 1) and the vertex stage's v_Color and
     // v_TexCoord. The compiler's messages go to log.
-    virtual int32_t CreateProgram(const std::string& vertex, const std::string& fragment, ProgramHandle& program,
-                                  std::string& log) = 0;
+    virtual int32_t CreateProgram(const std::string& vertex, const std::string& fragment,
+                                  ProgramHandle& program, std::string& log) = 0;
     virtual void ReleaseProgram(ProgramHandle program) = 0;
     // Sets count floats of a uniform (1 to 4 a vector, 9 a 3x3 matrix, else a float array).
     virtual int32_t SetProgramConstant(ProgramHandle program, const char* name, const float* values,

@@ -12,9 +12,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace os {
+namespace os
+{
 
-namespace {
+namespace
+{
 
 std::string NotifyText(const std::string& product)
 {

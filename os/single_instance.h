@@ -9,7 +9,8 @@
 
 #include <string>
 
-namespace os {
+namespace os
+{
 
 class SingleInstanceLock
 {

@@ -7,9 +7,11 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-namespace os {
+namespace os
+{
 
-namespace {
+namespace
+{
 
 bool MakeAddress(const std::string& address, int port, sockaddr_in& out)
 {
@@ -39,7 +41,8 @@ void CloseKeepingErrno(SocketHandle socket)
 bool LocalName(SocketHandle socket, sockaddr_in& out)
 {
     socklen_t length = sizeof out;
-    return ::getsockname(socket, reinterpret_cast<sockaddr*>(&out), &length) == 0 && out.sin_family == AF_INET;
+    return ::getsockname(socket, reinterpret_cast<sockaddr*>(&out), &length) == 0 &&
+           out.sin_family == AF_INET;
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-namespace os {
+namespace os
+{
 
 using SocketHandle = int;
 constexpr SocketHandle kInvalidSocket = -1;

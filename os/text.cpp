@@ -1,6 +1,7 @@
 #include "os/text.h"
 
-namespace os {
+namespace os
+{
 
 char32_t DecodeUtf8(std::string_view text, size_t& pos)
 {

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-namespace os {
+namespace os
+{
 
 inline constexpr char32_t kReplacementChar = 0xFFFD;
 

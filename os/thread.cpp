@@ -5,7 +5,8 @@
 #include <time.h>
 #include <unistd.h>
 
-namespace os {
+namespace os
+{
 
 void SetCurrentThreadName(const std::string& name)
 {

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-namespace os {
+namespace os
+{
 
 // Names the calling thread for debuggers (at most 15 bytes are kept).
 void SetCurrentThreadName(const std::string& name);

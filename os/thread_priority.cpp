@@ -11,11 +11,13 @@
 #include <mutex>
 #include <type_traits>
 
-namespace os {
+namespace os
+{
 
 static_assert(std::is_same_v<pthread_t, NativeThreadHandle>);
 
-namespace {
+namespace
+{
 
 struct Mapping
 {
@@ -24,9 +26,9 @@ struct Mapping
 };
 
 constexpr Mapping kMappings[] = {
-    {kThreadPriorityIdle, 19},        {kThreadPriorityLowest, 10},  {kThreadPriorityBelowNormal, 5},
-    {kThreadPriorityNormal, 0},       {kThreadPriorityAboveNormal, -5},
-    {kThreadPriorityHighest, -10},    {kThreadPriorityTimeCritical, -20},
+    {kThreadPriorityIdle, 19},          {kThreadPriorityLowest, 10},      {kThreadPriorityBelowNormal, 5},
+    {kThreadPriorityNormal, 0},         {kThreadPriorityAboveNormal, -5}, {kThreadPriorityHighest, -10},
+    {kThreadPriorityTimeCritical, -20},
 };
 
 // Linux encodes a thread's CPU-time clock id from its kernel thread id: ~(tid << 3) | 6. That is the

@@ -4,7 +4,8 @@
 // Each maps onto the thread's own nice value. Raising a priority needs a privilege the player may not
 // have; such a refusal is reported by the result.
 
-namespace os {
+namespace os
+{
 
 // The native handle of a std::thread (pthread_t).
 using NativeThreadHandle = unsigned long;

@@ -12,7 +12,8 @@
 #include <map>
 #include <mutex>
 
-namespace os {
+namespace os
+{
 
 uint32_t RegisterMessage(const std::string& name)
 {
@@ -27,7 +28,8 @@ uint32_t RegisterMessage(const std::string& name)
     return id;
 }
 
-namespace {
+namespace
+{
 
 std::atomic<bool> g_EndSession{false};
 int g_LiveSystems = 0; // window systems that listen for the signals (main thread only)
@@ -57,53 +59,94 @@ int32_t VirtualKeyOf(SDL_Keycode key)
         return kVkNumpad0 + 1 + (key - SDLK_KP_1);
     switch (key)
     {
-    case SDLK_BACKSPACE: return kVkBack;
-    case SDLK_TAB: return kVkTab;
+    case SDLK_BACKSPACE:
+        return kVkBack;
+    case SDLK_TAB:
+        return kVkTab;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return kVkReturn;
-    case SDLK_ESCAPE: return kVkEscape;
-    case SDLK_SPACE: return kVkSpace;
-    case SDLK_PAGEUP: return kVkPrior;
-    case SDLK_PAGEDOWN: return kVkNext;
-    case SDLK_END: return kVkEnd;
-    case SDLK_HOME: return kVkHome;
-    case SDLK_LEFT: return kVkLeft;
-    case SDLK_UP: return kVkUp;
-    case SDLK_RIGHT: return kVkRight;
-    case SDLK_DOWN: return kVkDown;
-    case SDLK_INSERT: return kVkInsert;
-    case SDLK_DELETE: return kVkDelete;
-    case SDLK_PAUSE: return kVkPause;
-    case SDLK_CAPSLOCK: return kVkCapital;
-    case SDLK_PRINTSCREEN: return kVkSnapshot;
-    case SDLK_NUMLOCKCLEAR: return kVkNumLock;
-    case SDLK_SCROLLLOCK: return kVkScroll;
+    case SDLK_KP_ENTER:
+        return kVkReturn;
+    case SDLK_ESCAPE:
+        return kVkEscape;
+    case SDLK_SPACE:
+        return kVkSpace;
+    case SDLK_PAGEUP:
+        return kVkPrior;
+    case SDLK_PAGEDOWN:
+        return kVkNext;
+    case SDLK_END:
+        return kVkEnd;
+    case SDLK_HOME:
+        return kVkHome;
+    case SDLK_LEFT:
+        return kVkLeft;
+    case SDLK_UP:
+        return kVkUp;
+    case SDLK_RIGHT:
+        return kVkRight;
+    case SDLK_DOWN:
+        return kVkDown;
+    case SDLK_INSERT:
+        return kVkInsert;
+    case SDLK_DELETE:
+        return kVkDelete;
+    case SDLK_PAUSE:
+        return kVkPause;
+    case SDLK_CAPSLOCK:
+        return kVkCapital;
+    case SDLK_PRINTSCREEN:
+        return kVkSnapshot;
+    case SDLK_NUMLOCKCLEAR:
+        return kVkNumLock;
+    case SDLK_SCROLLLOCK:
+        return kVkScroll;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return kVkShift;
+    case SDLK_RSHIFT:
+        return kVkShift;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return kVkControl;
+    case SDLK_RCTRL:
+        return kVkControl;
     case SDLK_LALT:
-    case SDLK_RALT: return kVkMenu;
+    case SDLK_RALT:
+        return kVkMenu;
     case SDLK_EQUALS:
-    case SDLK_PLUS: return kVkOemPlus;
-    case SDLK_MINUS: return kVkOemMinus;
+    case SDLK_PLUS:
+        return kVkOemPlus;
+    case SDLK_MINUS:
+        return kVkOemMinus;
     case SDLK_SLASH:
-    case SDLK_QUESTION: return kVkOem2;
-    case SDLK_COMMA: return kVkOemComma;
-    case SDLK_PERIOD: return kVkOemPeriod;
-    case SDLK_SEMICOLON: return kVkOem1;
-    case SDLK_BACKQUOTE: return kVkOem3;
-    case SDLK_LEFTBRACKET: return kVkOem4;
-    case SDLK_BACKSLASH: return kVkOem5;
-    case SDLK_RIGHTBRACKET: return kVkOem6;
-    case SDLK_QUOTE: return kVkOem7;
-    case SDLK_KP_0: return kVkNumpad0;
-    case SDLK_KP_MULTIPLY: return kVkMultiply;
-    case SDLK_KP_PLUS: return kVkAdd;
-    case SDLK_KP_MINUS: return kVkSubtract;
-    case SDLK_KP_PERIOD: return kVkDecimal;
-    case SDLK_KP_DIVIDE: return kVkDivide;
-    default: return 0;
+    case SDLK_QUESTION:
+        return kVkOem2;
+    case SDLK_COMMA:
+        return kVkOemComma;
+    case SDLK_PERIOD:
+        return kVkOemPeriod;
+    case SDLK_SEMICOLON:
+        return kVkOem1;
+    case SDLK_BACKQUOTE:
+        return kVkOem3;
+    case SDLK_LEFTBRACKET:
+        return kVkOem4;
+    case SDLK_BACKSLASH:
+        return kVkOem5;
+    case SDLK_RIGHTBRACKET:
+        return kVkOem6;
+    case SDLK_QUOTE:
+        return kVkOem7;
+    case SDLK_KP_0:
+        return kVkNumpad0;
+    case SDLK_KP_MULTIPLY:
+        return kVkMultiply;
+    case SDLK_KP_PLUS:
+        return kVkAdd;
+    case SDLK_KP_MINUS:
+        return kVkSubtract;
+    case SDLK_KP_PERIOD:
+        return kVkDecimal;
+    case SDLK_KP_DIVIDE:
+        return kVkDivide;
+    default:
+        return 0;
     }
 }
 
@@ -112,11 +155,16 @@ uint16_t ControlCharacterOf(int32_t vk)
 {
     switch (vk)
     {
-    case kVkBack: return 8;
-    case kVkTab: return 9;
-    case kVkReturn: return 13;
-    case kVkEscape: return 27;
-    default: return 0;
+    case kVkBack:
+        return 8;
+    case kVkTab:
+        return 9;
+    case kVkReturn:
+        return 13;
+    case kVkEscape:
+        return 27;
+    default:
+        return 0;
     }
 }
 
@@ -124,10 +172,14 @@ SDL_SystemCursor SdlCursorOf(int32_t standard)
 {
     switch (standard)
     {
-    case kCursorHand: return SDL_SYSTEM_CURSOR_HAND;
-    case kCursorIBeam: return SDL_SYSTEM_CURSOR_IBEAM;
-    case kCursorWait: return SDL_SYSTEM_CURSOR_WAIT;
-    default: return SDL_SYSTEM_CURSOR_ARROW;
+    case kCursorHand:
+        return SDL_SYSTEM_CURSOR_HAND;
+    case kCursorIBeam:
+        return SDL_SYSTEM_CURSOR_IBEAM;
+    case kCursorWait:
+        return SDL_SYSTEM_CURSOR_WAIT;
+    default:
+        return SDL_SYSTEM_CURSOR_ARROW;
     }
 }
 
@@ -302,7 +354,9 @@ public:
         {
             out.width = mode.w;
             out.height = mode.h;
-            out.bitsPerPixel = SDL_BITSPERPIXEL(mode.format) >= 24 ? 32 : static_cast<int32_t>(SDL_BITSPERPIXEL(mode.format));
+            out.bitsPerPixel = SDL_BITSPERPIXEL(mode.format) >= 24
+                                   ? 32
+                                   : static_cast<int32_t>(SDL_BITSPERPIXEL(mode.format));
         }
         return out;
     }
@@ -400,15 +454,20 @@ public:
         const SDL_Keymod mod = SDL_GetModState();
         switch (vk)
         {
-        case kVkShift: return (mod & KMOD_SHIFT) != 0;
-        case kVkControl: return (mod & KMOD_CTRL) != 0;
-        case kVkMenu: return (mod & KMOD_ALT) != 0;
-        default: break;
+        case kVkShift:
+            return (mod & KMOD_SHIFT) != 0;
+        case kVkControl:
+            return (mod & KMOD_CTRL) != 0;
+        case kVkMenu:
+            return (mod & KMOD_ALT) != 0;
+        default:
+            break;
         }
         int count = 0;
         const Uint8* state = SDL_GetKeyboardState(&count);
         for (int scancode = 0; scancode < count; ++scancode)
-            if (state[scancode] != 0 && VirtualKeyOf(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode))) == vk)
+            if (state[scancode] != 0 &&
+                VirtualKeyOf(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode))) == vk)
                 return true;
         return false;
     }
@@ -490,7 +549,8 @@ private:
             if (!OurWindow(event.motion.windowID))
                 return;
             m_Pointer = {event.motion.x, event.motion.y};
-            Queue(kWmMouseMove, MouseKeys(SDL_GetModState()), MakePointParam(event.motion.x, event.motion.y), time);
+            Queue(kWmMouseMove, MouseKeys(SDL_GetModState()), MakePointParam(event.motion.x, event.motion.y),
+                  time);
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -502,10 +562,20 @@ private:
             uint64_t bit = 0;
             switch (event.button.button)
             {
-            case SDL_BUTTON_LEFT: base = kWmLButtonDown; bit = kMkLButton; break;
-            case SDL_BUTTON_RIGHT: base = kWmRButtonDown; bit = kMkRButton; break;
-            case SDL_BUTTON_MIDDLE: base = kWmMButtonDown; bit = kMkMButton; break;
-            default: return;
+            case SDL_BUTTON_LEFT:
+                base = kWmLButtonDown;
+                bit = kMkLButton;
+                break;
+            case SDL_BUTTON_RIGHT:
+                base = kWmRButtonDown;
+                bit = kMkRButton;
+                break;
+            case SDL_BUTTON_MIDDLE:
+                base = kWmMButtonDown;
+                bit = kMkMButton;
+                break;
+            default:
+                return;
             }
             if (down)
                 m_Buttons |= bit;
@@ -526,8 +596,10 @@ private:
                 notches = -notches;
             const int32_t delta = notches * 120;
             const Point origin = ClientOrigin();
-            const uint64_t wparam = (MouseKeys(SDL_GetModState()) & 0xFFFF) | ((static_cast<uint64_t>(delta) & 0xFFFF) << 16);
-            Queue(kWmMouseWheel, wparam, MakePointParam(origin.x + m_Pointer.x, origin.y + m_Pointer.y), time);
+            const uint64_t wparam =
+                (MouseKeys(SDL_GetModState()) & 0xFFFF) | ((static_cast<uint64_t>(delta) & 0xFFFF) << 16);
+            Queue(kWmMouseWheel, wparam, MakePointParam(origin.x + m_Pointer.x, origin.y + m_Pointer.y),
+                  time);
             return;
         }
         case SDL_WINDOWEVENT:
@@ -538,17 +610,30 @@ private:
             SDL_GetWindowSize(m_Window, &w, &h);
             switch (event.window.event)
             {
-            case SDL_WINDOWEVENT_FOCUS_GAINED: Queue(kWmActivateApp, 1, 0, time); return;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                Queue(kWmActivateApp, 1, 0, time);
+                return;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 m_Buttons = 0;
                 Queue(kWmActivateApp, 0, 0, time);
                 return;
-            case SDL_WINDOWEVENT_MINIMIZED: Queue(kWmSize, kSizeMinimized, 0, time); return;
-            case SDL_WINDOWEVENT_MAXIMIZED: Queue(kWmSize, kSizeMaximized, MakePointParam(w, h), time); return;
-            case SDL_WINDOWEVENT_RESTORED: Queue(kWmSize, kSizeRestored, MakePointParam(w, h), time); return;
-            case SDL_WINDOWEVENT_CLOSE: Queue(kWmClose, 0, 0, time); return;
-            case SDL_WINDOWEVENT_EXPOSED: Queue(kWmPaint, 0, 0, time); return;
-            default: return;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                Queue(kWmSize, kSizeMinimized, 0, time);
+                return;
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                Queue(kWmSize, kSizeMaximized, MakePointParam(w, h), time);
+                return;
+            case SDL_WINDOWEVENT_RESTORED:
+                Queue(kWmSize, kSizeRestored, MakePointParam(w, h), time);
+                return;
+            case SDL_WINDOWEVENT_CLOSE:
+                Queue(kWmClose, 0, 0, time);
+                return;
+            case SDL_WINDOWEVENT_EXPOSED:
+                Queue(kWmPaint, 0, 0, time);
+                return;
+            default:
+                return;
             }
         }
         case SDL_DISPLAYEVENT:

@@ -14,7 +14,8 @@
 #include <memory>
 #include <string>
 
-namespace os {
+namespace os
+{
 
 struct Point
 {
@@ -45,7 +46,8 @@ public:
 
     // Makes the main window, shown, at (x, y) with that outer size; full screen means no frame.
     // False when the platform has no window for us (the reason goes to the log of the caller).
-    virtual bool CreateWindow(const std::string& titleUtf8, int x, int y, int width, int height, bool fullscreen) = 0;
+    virtual bool CreateWindow(const std::string& titleUtf8, int x, int y, int width, int height,
+                              bool fullscreen) = 0;
     virtual bool HasWindow() const = 0;
     // Restyles the window: a frame and a caption for a window, none for full screen.
     virtual bool SetFramed(bool framed) = 0;

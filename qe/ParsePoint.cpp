@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-namespace qe {
+namespace qe
+{
 
 ob::misc::FloatVector ParsePoint(const char* text)
 {

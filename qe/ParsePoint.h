@@ -3,7 +3,8 @@
 
 #include "engine/graphics/Vectors.h"
 
-namespace qe {
+namespace qe
+{
 
 // Two floats read with "%f %f"; each is 0 when absent or unreadable.
 ob::misc::FloatVector ParsePoint(const char* text);

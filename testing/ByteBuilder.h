@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-namespace testing_support {
+namespace testing_support
+{
 
 class ByteBuilder
 {

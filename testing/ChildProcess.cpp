@@ -11,7 +11,8 @@
 
 extern char** environ;
 
-namespace testing_support {
+namespace testing_support
+{
 
 ChildProcess::~ChildProcess()
 {

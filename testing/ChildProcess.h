@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace testing_support
+{
 
 class ChildProcess
 {
@@ -16,8 +17,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // Starts program with args in workingFolder; output goes to outputPath ("" keeps the test's).
-    bool Start(const std::string& program, const std::vector<std::string>& args, const std::string& workingFolder,
-               const std::string& outputPath = std::string());
+    bool Start(const std::string& program, const std::vector<std::string>& args,
+               const std::string& workingFolder, const std::string& outputPath = std::string());
     // True once the child ended within timeoutMs; exitCode is its code, or 128 + signal.
     bool Wait(int timeoutMs, int& exitCode);
     bool Running();

@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-namespace testing_support {
+namespace testing_support
+{
 
 inline std::string Md5HexForTest(const std::string& text)
 {

@@ -8,7 +8,8 @@
 
 #include <memory>
 
-namespace testing_support {
+namespace testing_support
+{
 
 class KeshEntryForTest
 {

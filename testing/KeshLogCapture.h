@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace testing_support
+{
 
 struct CapturedRecord
 {

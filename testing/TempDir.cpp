@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace testing_support {
+namespace testing_support
+{
 
 TempDir::TempDir()
 {

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace testing_support
+{
 
 struct WebmFrame
 {
@@ -77,7 +78,10 @@ public:
             body.push_back(uint8_t(bits >> shift));
         return Element(id, body);
     }
-    static Bytes String(uint32_t id, const std::string& text) { return Element(id, Bytes(text.begin(), text.end())); }
+    static Bytes String(uint32_t id, const std::string& text)
+    {
+        return Element(id, Bytes(text.begin(), text.end()));
+    }
     static void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
 
     static Bytes Build(const WebmSpec& spec)

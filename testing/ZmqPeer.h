@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace testing_support
+{
 
 class ZmqPeer
 {
@@ -41,7 +42,8 @@ public:
     }
 
     // The next whole message, or nothing when none arrives within the time-out.
-    std::optional<std::vector<std::string>> Receive(std::chrono::milliseconds timeout = std::chrono::seconds(5))
+    std::optional<std::vector<std::string>>
+    Receive(std::chrono::milliseconds timeout = std::chrono::seconds(5))
     {
         if (!Poll(ZMQ_POLLIN, timeout))
             return std::nullopt;

@@ -35,12 +35,14 @@ public:
     bool WaitForMessage(const std::string& message, int timeoutMs = 5000)
     {
         std::unique_lock<std::mutex> lock(m_Lock);
-        return m_Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
-            for (const F2PLogMessage& r : m_Records)
-                if (r.m_Message == message)
-                    return true;
-            return false;
-        });
+        return m_Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                  [&]
+                                  {
+                                      for (const F2PLogMessage& r : m_Records)
+                                          if (r.m_Message == message)
+                                              return true;
+                                      return false;
+                                  });
     }
 
     std::vector<std::string> Lines()

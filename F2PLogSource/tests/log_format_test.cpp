@@ -1,6 +1,6 @@
+#include "CaptureListener.h"
 #include "F2PLogSource/F2PConsoleLogListener.h"
 #include "F2PLogSource/F2PFileLogListener.h"
-#include "CaptureListener.h"
 #include "os/calendar.h"
 #include "testing/TempDir.h"
 
@@ -8,7 +8,8 @@
 
 #include <ctime>
 
-namespace {
+namespace
+{
 
 F2PLogMessage SampleRecord()
 {
@@ -63,8 +64,8 @@ TEST(F2PLogFormat, FieldListsGiveTheirTexts)
 
 TEST(F2PLogFormat, LevelNames)
 {
-    const std::pair<int32_t, std::string> names[] = {{0, "CRIT"}, {1, "ERR"},     {2, "WARN"},   {3, "INFO"},
-                                                     {4, "DEBUG"}, {5, "UNKNOWN"}, {-1, "UNKNOWN"}};
+    const std::pair<int32_t, std::string> names[] = {
+        {0, "CRIT"}, {1, "ERR"}, {2, "WARN"}, {3, "INFO"}, {4, "DEBUG"}, {5, "UNKNOWN"}, {-1, "UNKNOWN"}};
     CaptureListener listener({5}, 100, 100);
     for (const auto& [level, name] : names)
     {
@@ -82,7 +83,8 @@ TEST(F2PLogFormat, LevelsAndVerbositiesAboveTheMaximumWriteNothing)
         int32_t level, verbosity;
         bool written;
     };
-    const Case cases[] = {{3, 3, true}, {0, 0, true}, {4, 0, false}, {3, 4, false}, {4, 4, false}, {-5, 1, true}};
+    const Case cases[] = {{3, 3, true},  {0, 0, true},  {4, 0, false},
+                          {3, 4, false}, {4, 4, false}, {-5, 1, true}};
     for (const Case& c : cases)
     {
         CaptureListener listener({9}, 3, 3);

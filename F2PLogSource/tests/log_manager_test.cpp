@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <thread>
 
-namespace {
+namespace
+{
 
 void Log(const F2PLogSource& source, const std::string& message, int32_t level = 3, int32_t verbosity = 1)
 {
@@ -98,10 +99,12 @@ TEST(F2PLogManager, ConcurrentSourcesLoseNothingAndKeepTheirOrder)
     constexpr int kEach = 250;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([t, &manager] {
-            for (int i = 0; i < kEach; ++i)
-                Log(manager, std::to_string(t) + ":" + std::to_string(i));
-        });
+        threads.emplace_back(
+            [t, &manager]
+            {
+                for (int i = 0; i < kEach; ++i)
+                    Log(manager, std::to_string(t) + ":" + std::to_string(i));
+            });
     for (auto& thread : threads)
         thread.join();
     ASSERT_TRUE(manager.Flush(10000));

@@ -5,7 +5,8 @@
 
 #include <string>
 
-namespace bridge_test {
+namespace bridge_test
+{
 
 // Sends the bytes, then reads until the server closes; "" when the connection fails.
 inline std::string Exchange(int port, const std::string& request, bool closeSending = false)

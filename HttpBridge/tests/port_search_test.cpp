@@ -7,7 +7,8 @@
 
 #include <new>
 
-namespace {
+namespace
+{
 
 class PortSearchTest : public ::testing::Test
 {
@@ -37,7 +38,8 @@ protected:
 TEST_F(PortSearchTest, EveryAttemptRewritesThePortFileAndTheSearchEndsPast65535)
 {
     m_Search.m_FirstPort = 65534;
-    m_Search.m_RunServer = [this](int) {
+    m_Search.m_RunServer = [this](int)
+    {
         m_FileDuringCall.push_back(m_Dir.Read("Portmark.bin"));
         throw "INVALID_SOCKET";
     };
@@ -55,7 +57,8 @@ TEST_F(PortSearchTest, EveryAttemptRewritesThePortFileAndTheSearchEndsPast65535)
 TEST_F(PortSearchTest, AnyFailureMovesOnAndAPortFileThatCannotBeOpenedEndsIt)
 {
     m_Search.m_FirstPort = 10699;
-    m_Search.m_RunServer = [this](int port) {
+    m_Search.m_RunServer = [this](int port)
+    {
         m_FileDuringCall.push_back(m_Dir.Read("Portmark.bin"));
         if (port == 10699)
             throw std::bad_alloc();
@@ -70,10 +73,14 @@ TEST_F(PortSearchTest, AnyFailureMovesOnAndAPortFileThatCannotBeOpenedEndsIt)
     EXPECT_EQ(m_FileDuringCall, (std::vector<std::string>{"10699 -1\r\n", "10700 -1\r\n", "10701 -1\r\n"}));
 
     std::vector<std::string> expected = {
-        " INFO main Try Start HTTP server on 10699", " WARN main Unable start at 10700",
-        " INFO main Try Start HTTP server on 10700", " CRIT main Unable bind server",
-        " WARN main Unable start at 10701",          " INFO main Try Start HTTP server on 10701",
-        " CRIT main Unable bind server",             " WARN main Unable start at 10702",
+        " INFO main Try Start HTTP server on 10699",
+        " WARN main Unable start at 10700",
+        " INFO main Try Start HTTP server on 10700",
+        " CRIT main Unable bind server",
+        " WARN main Unable start at 10701",
+        " INFO main Try Start HTTP server on 10701",
+        " CRIT main Unable bind server",
+        " WARN main Unable start at 10702",
     };
     expected.insert(expected.end(), 21, " WARN main Unable open Portmark.bin for writing");
     expected.push_back(" CRIT main Write to Portmark.bin failed");

@@ -11,7 +11,8 @@
 #include <sstream>
 #include <thread>
 
-namespace {
+namespace
+{
 
 // The example message of '/wcall/Open?x=1&y=two' with the counter at 1, NUL included.
 const std::string kOpenMessage = std::string("\n"
@@ -23,7 +24,8 @@ const std::string kOpenMessage = std::string("\n"
                                              "\t},\n"
                                              "\t\"opId\" : 1,\n"
                                              "\t\"operation\" : \"Open\"\n"
-                                             "}\n") + std::string(1, '\0');
+                                             "}\n") +
+                                 std::string(1, '\0');
 
 Json::Value Parse(const std::string& message)
 {
@@ -36,18 +38,18 @@ Json::Value Parse(const std::string& message)
 class RequestHandlerTest : public ::testing::Test
 {
 protected:
-    RequestHandlerTest()
-    {
-        F2PLogManager::Instance().AddListener(&m_Log);
-    }
+    RequestHandlerTest() { F2PLogManager::Instance().AddListener(&m_Log); }
 
-    std::unique_ptr<HttpRequestHandler> MakeHandler(const std::string& responsePath = "/nonexistent/response.txt")
+    std::unique_ptr<HttpRequestHandler>
+    MakeHandler(const std::string& responsePath = "/nonexistent/response.txt")
     {
-        return std::make_unique<HttpRequestHandler>(responsePath, [this](const char* data, size_t length) {
-            std::lock_guard<std::mutex> lock(m_Lock);
-            m_Published.emplace_back(data, length);
-            return true;
-        });
+        return std::make_unique<HttpRequestHandler>(responsePath,
+                                                    [this](const char* data, size_t length)
+                                                    {
+                                                        std::lock_guard<std::mutex> lock(m_Lock);
+                                                        m_Published.emplace_back(data, length);
+                                                        return true;
+                                                    });
     }
 
     static WebRequest Request(const std::string& requestLine)
@@ -168,10 +170,12 @@ TEST_F(RequestHandlerTest, ConcurrentRequestsGetTheirOwnIdsAndTheirCopiesStayTog
     constexpr int kEach = 20;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([&handler, t] {
-            for (int i = 0; i < kEach; ++i)
-                handler->HandleRequest(Request("GET /wcall/T" + std::to_string(t) + " HTTP/1.1\r\n"));
-        });
+        threads.emplace_back(
+            [&handler, t]
+            {
+                for (int i = 0; i < kEach; ++i)
+                    handler->HandleRequest(Request("GET /wcall/T" + std::to_string(t) + " HTTP/1.1\r\n"));
+            });
     for (auto& thread : threads)
         thread.join();
     ASSERT_EQ(m_Published.size(), size_t(3 * kThreads * kEach));
@@ -220,7 +224,8 @@ TEST(BridgeMessage, EscapesLikeTheClassicWriter)
                                                     "\t\"opId\" : 5,\n"
                                                     "\t\"operation\" : \"Op\"\n"
                                                     "}\n");
-    EXPECT_EQ(BuildOperationMessage("", 2, {}), "\n{\n\t\"args\" : null,\n\t\"opId\" : 2,\n\t\"operation\" : \"\"\n}\n");
+    EXPECT_EQ(BuildOperationMessage("", 2, {}),
+              "\n{\n\t\"args\" : null,\n\t\"opId\" : 2,\n\t\"operation\" : \"\"\n}\n");
 }
 
 TEST(BridgeMessage, MatchesJsoncppsStyledStreamWriterButForTheLeadingLineFeed)

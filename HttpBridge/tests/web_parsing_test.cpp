@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using Params = std::map<std::string, std::string>;
 
@@ -21,14 +22,14 @@ TEST(WebRequestParsing, RequestLines)
         {"GET /q?v=a%20b HTTP/1.1\r\n", "GET", "/q", {{"v", "a b"}}},
         {"GET /p%20q HTTP/1.1\r\n", "GET", "/p%20q", {}},
         {"POST /wcall/Open?x=1 HTTP/1.1\r\n", "POST", "/wcall/Open", {{"x", "1"}}},
-        {"GET /wcall/Open?x=1\r\n", "GET", "/wcall/Open", {{"x", "1"}}},        // no protocol word
-        {"GET /a?x=1 HTTP/2.0\r\n", "GET", "/a", {{"x", "1 HTTP/2.0"}}},       // only "HTTP/1." is cut
-        {"GETX /a HTTP/1.1\r\n", "GET", "X /a", {}},                            // the method's start counts
-        {"PUT /a HTTP/1.1\r\n", "", "/a", {}},                                  // unknown method, from the 4th
+        {"GET /wcall/Open?x=1\r\n", "GET", "/wcall/Open", {{"x", "1"}}}, // no protocol word
+        {"GET /a?x=1 HTTP/2.0\r\n", "GET", "/a", {{"x", "1 HTTP/2.0"}}}, // only "HTTP/1." is cut
+        {"GETX /a HTTP/1.1\r\n", "GET", "X /a", {}},                     // the method's start counts
+        {"PUT /a HTTP/1.1\r\n", "", "/a", {}},                           // unknown method, from the 4th
         {"GET     /spaces HTTP/1.1\n", "GET", "/spaces", {}},
-        {"GET /a?%4 HTTP/1.1\r\n", "GET", "/a", {{"%4", "%4"}}},               // a lone "%" stays
+        {"GET /a?%4 HTTP/1.1\r\n", "GET", "/a", {{"%4", "%4"}}}, // a lone "%" stays
         {"GET /a?v=%zz%2 HTTP/1.1\r\n", "GET", "/a", {{"v", "%zz%2"}}},
-        {"GET /a?v=%2541 HTTP/1.1\r\n", "GET", "/a", {{"v", "%41"}}},          // a decoded "%" stays
+        {"GET /a?v=%2541 HTTP/1.1\r\n", "GET", "/a", {{"v", "%41"}}}, // a decoded "%" stays
         {"GET /a?k%20=%00 HTTP/1.1\r\n", "GET", "/a", {{"k%20", std::string(1, '\0')}}},
         {"GET /a?=v&x= HTTP/1.1\r\n", "GET", "/a", {{"", "v"}, {"x", ""}}},
         {"GE\r\n", "", "", {}},
@@ -49,9 +50,9 @@ TEST(WebRequestParsing, RequestLines)
 TEST(WebRequestParsing, HeaderLines)
 {
     WebRequest request;
-    for (const char* line : {"Accept: text/html", "Accept-Language: de", "Accept-Encoding: gzip",
-                             "User-Agent: curl/7.88", "accept: lower case is ignored", "X-Other: 1",
-                             "Authorization: Basic dXNlcjpwYTpzcw=="})
+    for (const char* line :
+         {"Accept: text/html", "Accept-Language: de", "Accept-Encoding: gzip", "User-Agent: curl/7.88",
+          "accept: lower case is ignored", "X-Other: 1", "Authorization: Basic dXNlcjpwYTpzcw=="})
         ParseHeaderLine(line, request);
     EXPECT_EQ(request.m_Accept, "text/html");
     EXPECT_EQ(request.m_AcceptLanguage, "de");
@@ -70,8 +71,8 @@ TEST(WebRequestParsing, HeaderLines)
 TEST(WebRequestParsing, Base64StopsAtPaddingOrABadCharacter)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""},          {"TWFu", "Man"},      {"TWE=", "Ma"},  {"TWE", "Ma"},   {"TQ==", "M"},
-        {"TQ", "M"},       {"T", ""},            {"TWFu!TWFu", "Man"}, {"TW=Fu", "M"}, {"+/+/", "\xfb\xff\xbf"},
+        {"", ""},    {"TWFu", "Man"}, {"TWE=", "Ma"},       {"TWE", "Ma"},  {"TQ==", "M"},
+        {"TQ", "M"}, {"T", ""},       {"TWFu!TWFu", "Man"}, {"TW=Fu", "M"}, {"+/+/", "\xfb\xff\xbf"},
     };
     for (const auto& [text, bytes] : cases)
         EXPECT_EQ(DecodeBase64(text), bytes) << text;

@@ -9,7 +9,8 @@
 #include <mutex>
 #include <thread>
 
-namespace {
+namespace
+{
 
 using bridge_test::Body;
 using bridge_test::Exchange;
@@ -22,16 +23,19 @@ protected:
     {
         m_Server = std::make_unique<SocketServer>(0);
         m_Port = m_Server->Port();
-        m_Thread = std::thread([this, limits] {
-            try
+        m_Thread = std::thread(
+            [this, limits]
             {
-                ServeConnections(*m_Server, [this](WebRequest& r) { Handle(r); }, limits);
-            }
-            catch (const char* text)
-            {
-                m_Thrown = text;
-            }
-        });
+                try
+                {
+                    ServeConnections(
+                        *m_Server, [this](WebRequest& r) { Handle(r); }, limits);
+                }
+                catch (const char* text)
+                {
+                    m_Thrown = text;
+                }
+            });
     }
     void TearDown() override
     {
@@ -65,13 +69,12 @@ TEST_F(WebServerTest, ServesOneRequestPerConnectionAndCloses)
 {
     Start();
     EXPECT_EQ(os::LocalAddress(m_Server->Handle()), "127.0.0.1");
-    const std::string reply = Exchange(m_Port,
-                                       "GET /wcall/Open?x=1 HTTP/1.1\r\n"
-                                       "Host: 127.0.0.1\r\n"
-                                       "User-Agent: test\r\n"
-                                       "Accept: */*\r\n"
-                                       "\r\n"
-                                       "ignored body");
+    const std::string reply = Exchange(m_Port, "GET /wcall/Open?x=1 HTTP/1.1\r\n"
+                                               "Host: 127.0.0.1\r\n"
+                                               "User-Agent: test\r\n"
+                                               "Accept: */*\r\n"
+                                               "\r\n"
+                                               "ignored body");
     EXPECT_EQ(reply.substr(0, 16), "HTTP/1.1 202 OK\n");
     EXPECT_NE(reply.find("\nServer: BriskWebserver (Windows)\nConnection: close\n"), std::string::npos);
     EXPECT_NE(reply.find("\nContent-Length: 21\n\n"), std::string::npos);
@@ -130,7 +133,8 @@ TEST_F(WebServerTest, OverlongAndSilentConnectionsAreClosedWhileOthersAreServed)
     ASSERT_NE(silent, os::kInvalidSocket);
 
     std::string longReply = "unset";
-    std::thread huge([&] { longReply = Exchange(m_Port, "GET /" + std::string(1 << 20, 'a') + " HTTP/1.1\r\n\r\n"); });
+    std::thread huge(
+        [&] { longReply = Exchange(m_Port, "GET /" + std::string(1 << 20, 'a') + " HTTP/1.1\r\n\r\n"); });
     EXPECT_EQ(Body(Exchange(m_Port, "GET /meanwhile HTTP/1.1\r\n\r\n")), "answer to /meanwhile\n");
     huge.join();
     EXPECT_EQ(longReply.find("HTTP/1.1"), std::string::npos);

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr uint32_t kRelaunchPauseMs = 300;
 constexpr uint32_t kLogFlushMs = 5000;

@@ -7,7 +7,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 using testing_support::HttpReply;
 using testing_support::TempDir;
@@ -21,7 +22,9 @@ TEST(GetUrlContent, ReturnsBodiesAndEmptyTextOnFailure)
     pieces.chunkSize = reply.size() / 3 + 1;
     pieces.chunkDelayMs = 30;
     server.Route("/C/K/next_update/", pieces);
-    server.Route("/missing", HttpReply(404, "<html>\r\n<head><title>404 Not Found</title></head>\r\n<body></body></html>"));
+    server.Route(
+        "/missing",
+        HttpReply(404, "<html>\r\n<head><title>404 Not Found</title></head>\r\n<body></body></html>"));
     server.Route("/error", HttpReply(500, "oops"));
     HttpReply redirect(302, "moved");
     redirect.Header("Location", "/C/K/next_update/");
@@ -56,7 +59,8 @@ TEST(GetUrlContent, WriteCallbacksCollectPiecesInOrder)
     EXPECT_EQ(text, "abcde");
     // A piece that cannot be buffered ends the process the way a failed allocation does.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(WriteToStringCallback(a, SIZE_MAX / 2, 4, &text), testing::ExitedWithCode(1), "malloc\\(\\) failed");
+    EXPECT_EXIT(WriteToStringCallback(a, SIZE_MAX / 2, 4, &text), testing::ExitedWithCode(1),
+                "malloc\\(\\) failed");
 
     TempDir dir;
     std::FILE* file = std::fopen((dir / "out.bin").c_str(), "wb");

@@ -11,7 +11,8 @@
 #include <stdexcept>
 #include <string>
 
-namespace upkeeper_test {
+namespace upkeeper_test
+{
 
 class TestSigner
 {
@@ -55,7 +56,8 @@ private:
     {
         std::unique_ptr<BIO, int (*)(BIO*)> bio(BIO_new(BIO_s_mem()), &BIO_free);
         const int ok = publicOnly ? PEM_write_bio_PUBKEY(bio.get(), m_Key.get())
-                                  : PEM_write_bio_PrivateKey(bio.get(), m_Key.get(), nullptr, nullptr, 0, nullptr, nullptr);
+                                  : PEM_write_bio_PrivateKey(bio.get(), m_Key.get(), nullptr, nullptr, 0,
+                                                             nullptr, nullptr);
         if (ok != 1)
             throw std::runtime_error("PEM writing failed");
         char* data = nullptr;

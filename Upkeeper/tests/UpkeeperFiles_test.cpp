@@ -11,7 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using testing::UnorderedElementsAre;
 using testing_support::TempDir;
@@ -22,7 +23,10 @@ using upkeeper_test::ZipEntry;
 class InFolder
 {
 public:
-    explicit InFolder(const std::string& folder) : m_Old(os::CurrentFolder()) { os::SetCurrentFolder(folder); }
+    explicit InFolder(const std::string& folder) : m_Old(os::CurrentFolder())
+    {
+        os::SetCurrentFolder(folder);
+    }
     ~InFolder() { os::SetCurrentFolder(m_Old); }
 
 private:
@@ -39,7 +43,8 @@ TEST(UpkeeperFiles, ListExeFilesFindsProgramsOnly)
     dir.Write("pkg/SETUP.EXE", "");
     os::SetMode(dir.Write("pkg/shell", ""), 0755);
     os::SetMode(dir.Write("pkg/readme", ""), 0644);
-    EXPECT_THAT(ListExeFiles(ToWide(dir / "pkg")), UnorderedElementsAre(u"a.exe", u"d.exe", u"SETUP.EXE", u"shell"));
+    EXPECT_THAT(ListExeFiles(ToWide(dir / "pkg")),
+                UnorderedElementsAre(u"a.exe", u"d.exe", u"SETUP.EXE", u"shell"));
     EXPECT_TRUE(ListExeFiles(ToWide(dir / "missing")).empty());
 
     EXPECT_TRUE(FileExists(ToWide(dir / "pkg"), u"b.dll"));
@@ -86,7 +91,8 @@ TEST(UpkeeperFiles, KillProcessesStopsOnlyTheApplicationsOwnPrograms)
     TempDir dir;
     const std::string app = dir.MakeFolder("app");
     const std::string elsewhere = dir.MakeFolder("elsewhere");
-    auto start = [](const std::string& program) {
+    auto start = [](const std::string& program)
+    {
         os::CopyFile("/bin/sleep", program);
         os::SetMode(program, 0755);
         return os::StartProcess(program, {"60"});
@@ -136,7 +142,8 @@ TEST(UpkeeperFiles, UnzipWritesEntriesInsideTheTargetOnly)
     EXPECT_EQ(os::GetMode(dir / "out/CK/shell") & 0777, 0755u);
     EXPECT_EQ(os::GetMode(dir / "out/CK/notes.txt") & 0777, 0600u);
     EXPECT_TRUE(os::IsFolder(dir / "out/CK/empty"));
-    for (const char* bad : {"out/x.dll", "out/y.dll", "x.dll", "z.dll", "out/z.dll", "out/CK/C:", "out/CK/C:x"})
+    for (const char* bad :
+         {"out/x.dll", "out/y.dll", "x.dll", "z.dll", "out/z.dll", "out/CK/C:", "out/CK/C:x"})
         EXPECT_FALSE(os::PathExists(dir / bad)) << bad;
     EXPECT_FALSE(os::PathExists("/abs"));
 
@@ -164,7 +171,8 @@ TEST(UpkeeperFiles, UnzipFailures)
 
     // A damaged stored entry fails its checksum and is not left behind half right.
     const std::string payload = "the payload of the damaged entry";
-    ASSERT_TRUE(WriteZip(dir / "bad.zip", {{"good.txt", "g"}, {"bad.txt", payload, 0, true}, {"after.txt", "a"}}));
+    ASSERT_TRUE(
+        WriteZip(dir / "bad.zip", {{"good.txt", "g"}, {"bad.txt", payload, 0, true}, {"after.txt", "a"}}));
     std::string bytes;
     ASSERT_TRUE(os::ReadWholeFile(dir / "bad.zip", bytes));
     const size_t at = bytes.find(payload);

@@ -22,7 +22,8 @@
 #include <sstream>
 #include <thread>
 
-namespace {
+namespace
+{
 
 using testing_support::EnvOverride;
 using testing_support::HttpLoggedRequest;
@@ -46,24 +47,26 @@ public:
         m_Socket.bind("tcp://127.0.0.1:*");
         const std::string endpoint = m_Socket.get(zmq::sockopt::last_endpoint);
         m_Port = std::stoi(endpoint.substr(endpoint.rfind(':') + 1));
-        m_Thread = std::thread([this] {
-            while (!m_Stop)
+        m_Thread = std::thread(
+            [this]
             {
-                zmq::message_t message;
-                if (!m_Socket.recv(message))
-                    continue;
-                std::string text = message.to_string();
-                if (!text.empty() && text.back() == '\0')
-                    text.pop_back();
-                else
-                    text += "<no NUL>";
+                while (!m_Stop)
                 {
-                    std::lock_guard<std::mutex> lock(m_Mutex);
-                    m_Notices.push_back(text);
+                    zmq::message_t message;
+                    if (!m_Socket.recv(message))
+                        continue;
+                    std::string text = message.to_string();
+                    if (!text.empty() && text.back() == '\0')
+                        text.pop_back();
+                    else
+                        text += "<no NUL>";
+                    {
+                        std::lock_guard<std::mutex> lock(m_Mutex);
+                        m_Notices.push_back(text);
+                    }
+                    m_Socket.send(zmq::str_buffer("ok"), zmq::send_flags::none);
                 }
-                m_Socket.send(zmq::str_buffer("ok"), zmq::send_flags::none);
-            }
-        });
+            });
     }
     ~ShellBus()
     {
@@ -111,8 +114,8 @@ std::string ReadFile(const std::string& path)
 
 std::string ConfigText(const std::string& version)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n<root>\r\n\t<C_K>\r\n\t\t" + version +
-           "\r\n\t</C_K>\r\n</root>\r\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n<root>\r\n\t<C_K>\r\n\t\t" +
+           version + "\r\n\t</C_K>\r\n</root>\r\n";
 }
 
 std::string MakeZip(const TempDir& dir, const std::string& name, const std::vector<ZipEntry>& entries)
@@ -132,15 +135,18 @@ protected:
         m_Settings = m_Dir.Write("upkeeper.conf", "update_service = " + m_Server.Url("") +
                                                       "\npublic_key = keys/publisher.pem\n");
         m_Env.Set("OB_UPKEEPER_SETTINGS", m_Settings);
-        m_Server.Route("/C/K/next_update/", [this](const HttpLoggedRequest& request) {
-            std::lock_guard<std::mutex> lock(m_ChainMutex);
-            const std::string version = request.query.substr(0, request.query.find('&'));
-            const auto next = m_Chain.find(version.substr(version.find('=') + 1));
-            if (next == m_Chain.end())
-                return HttpReply(200, "{}");
-            return HttpReply(200, "{\"update\": {\"version\": \"" + next->second.first + "\", \"link\": \"" +
-                                      m_Server.Url(next->second.second) + "\"}}");
-        });
+        m_Server.Route("/C/K/next_update/",
+                       [this](const HttpLoggedRequest& request)
+                       {
+                           std::lock_guard<std::mutex> lock(m_ChainMutex);
+                           const std::string version = request.query.substr(0, request.query.find('&'));
+                           const auto next = m_Chain.find(version.substr(version.find('=') + 1));
+                           if (next == m_Chain.end())
+                               return HttpReply(200, "{}");
+                           return HttpReply(200, "{\"update\": {\"version\": \"" + next->second.first +
+                                                     "\", \"link\": \"" + m_Server.Url(next->second.second) +
+                                                     "\"}}");
+                       });
     }
 
     // The service answers version `from` with `to` and the package at path.
@@ -156,7 +162,10 @@ protected:
         if (!signature.empty())
             m_Server.Route(path + ".sig", HttpReply(200, signature));
     }
-    void ServeSigned(const std::string& path, const std::string& bytes) { Serve(path, bytes, m_Publisher.Sign(bytes)); }
+    void ServeSigned(const std::string& path, const std::string& bytes)
+    {
+        Serve(path, bytes, m_Publisher.Sign(bytes));
+    }
 
     int RunUpkeeper(const std::vector<std::string>& arguments)
     {
@@ -209,7 +218,8 @@ protected:
 
 TEST_F(UpkeeperProgram, FollowsTheChainAndRecordsTheLastVersion)
 {
-    ServeSigned("/p/1.0.zip", MakeZip(m_Dir, "1.0.zip", {{"data/", ""}, {"data/a.txt", "one"}, {"b.txt", "b1"}}));
+    ServeSigned("/p/1.0.zip",
+                MakeZip(m_Dir, "1.0.zip", {{"data/", ""}, {"data/a.txt", "one"}, {"b.txt", "b1"}}));
     ServeSigned("/p/1.1.zip", MakeZip(m_Dir, "1.1.zip", {{"data/", ""}, {"data/a.txt", "two"}}));
     Offer("0.0.0", "1.0", "/p/1.0.zip");
     Offer("1.0", "1.1", "/p/1.1.zip");
@@ -226,17 +236,23 @@ TEST_F(UpkeeperProgram, FollowsTheChainAndRecordsTheLastVersion)
     EXPECT_THAT(queries[0], testing::MatchesRegex("version=0\\.0\\.0&ts=[0-9]+"));
     EXPECT_THAT(queries[1], testing::MatchesRegex("version=1\\.0&ts=[0-9]+"));
     EXPECT_THAT(queries[2], testing::MatchesRegex("version=1\\.1&ts=[0-9]+"));
-    EXPECT_EQ(m_Bus.FixedNotices(), (std::vector<std::string>{"DownloadFinish", "DownloadFinish", "completed"}));
+    EXPECT_EQ(m_Bus.FixedNotices(),
+              (std::vector<std::string>{"DownloadFinish", "DownloadFinish", "completed"}));
     EXPECT_EQ(m_Bus.Notices().front().rfind("progress ", 0), 0u) << "progress comes first";
 
     const std::string log = Log();
-    EXPECT_THAT(log, testing::ContainsRegex(" INFO [0-9:]{8} UnName_0 Upkeeper::RunUpdate Current version is: 0\\.0\\.0\r\n"));
+    EXPECT_THAT(log, testing::ContainsRegex(
+                         " INFO [0-9:]{8} UnName_0 Upkeeper::RunUpdate Current version is: 0\\.0\\.0\r\n"));
     EXPECT_THAT(log, testing::HasSubstr(" UnName_0 Upkeeper::RunUpdate C_K update key to 1.1\r\n"));
-    EXPECT_THAT(log, testing::HasSubstr(" UnName_0 Upkeeper::DownloadAndExtract Target ZIP is. updater/CK/CK.zip\r\n"));
+    EXPECT_THAT(log, testing::HasSubstr(
+                         " UnName_0 Upkeeper::DownloadAndExtract Target ZIP is. updater/CK/CK.zip\r\n"));
     EXPECT_THAT(log, testing::HasSubstr(" UnName_0 Upkeeper::CheckUnprocessedFiles Kill require 0\r\n"));
     EXPECT_THAT(log, testing::HasSubstr(" General progress_cb_func progress "));
     EXPECT_THAT(log, testing::HasSubstr(" WARN "));
-    EXPECT_THAT(log, testing::HasSubstr("Upkeeper::GetUpdateFrom ERROR: Assertion failed: \"jsonRoot.isMember(\\\"update\\\")\" \r\n"));
+    EXPECT_THAT(
+        log,
+        testing::HasSubstr(
+            "Upkeeper::GetUpdateFrom ERROR: Assertion failed: \"jsonRoot.isMember(\\\"update\\\")\" \r\n"));
 
     // A second run starts from the recorded version and finds nothing newer; what an earlier run
     // could not move is placed now.
@@ -270,15 +286,19 @@ TEST_F(UpkeeperProgram, RepliesWithoutAnUpdate)
     };
     const std::string link = "\"link\": \"" + m_Server.Url("/p/x.zip") + "\"";
     const Case cases[] = {
-        {HttpReply(404, "<html><head><title>404 Not Found</title></head></html>"), R"(jsonReader.parse(resp, jsonRoot))"},
+        {HttpReply(404, "<html><head><title>404 Not Found</title></head></html>"),
+         R"(jsonReader.parse(resp, jsonRoot))"},
         {HttpReply(200, "not json"), R"(jsonReader.parse(resp, jsonRoot))"},
-        {HttpReply(200, std::string(100000, '[') + std::string(100000, ']')), R"(jsonReader.parse(resp, jsonRoot))"},
+        {HttpReply(200, std::string(100000, '[') + std::string(100000, ']')),
+         R"(jsonReader.parse(resp, jsonRoot))"},
         {HttpReply(200, "[1, 2]"), R"(jsonRoot.isMember(\"update\"))"},
         {HttpReply(200, "{\"update\": 5}"), R"(jsonRoot[\"update\"].isObject())"},
         {HttpReply(200, "{\"update\": {" + link + "}}"), R"(jsonRoot[\"update\"].isMember(\"version\"))"},
-        {HttpReply(200, "{\"update\": {\"version\": 2, " + link + "}}"), R"(jsonRoot[\"update\"].isMember(\"version\"))"},
+        {HttpReply(200, "{\"update\": {\"version\": 2, " + link + "}}"),
+         R"(jsonRoot[\"update\"].isMember(\"version\"))"},
         {HttpReply(200, "{\"update\": {\"version\": \"2\"}}"), R"(jsonRoot[\"update\"].isMember(\"link\"))"},
-        {HttpReply(200, "{\"update\": {\"version\": \"2\", \"link\": [\"x\"]}}"), R"(jsonRoot[\"update\"].isMember(\"link\"))"},
+        {HttpReply(200, "{\"update\": {\"version\": \"2\", \"link\": [\"x\"]}}"),
+         R"(jsonRoot[\"update\"].isMember(\"link\"))"},
     };
     for (const Case& c : cases)
     {
@@ -288,8 +308,9 @@ TEST_F(UpkeeperProgram, RepliesWithoutAnUpdate)
         m_Server.Route("/C/K/next_update/", c.reply);
         EXPECT_EQ(RunUpkeeper(Standard()), 0);
         EXPECT_THAT(Log(), testing::HasSubstr(std::string(" WARN ")));
-        EXPECT_THAT(Log(), testing::HasSubstr(std::string(" UnName_0 Upkeeper::GetUpdateFrom ERROR: Assertion failed: \"") +
-                                              c.condition + "\" \r\n"));
+        EXPECT_THAT(Log(), testing::HasSubstr(
+                               std::string(" UnName_0 Upkeeper::GetUpdateFrom ERROR: Assertion failed: \"") +
+                               c.condition + "\" \r\n"));
         EXPECT_EQ(ReadFile(App("up_C.bin")), ConfigText("0.0.0"));
         EXPECT_EQ(m_Bus.Notices().back(), "completed");
     }
@@ -308,7 +329,8 @@ TEST_F(UpkeeperProgram, StopsReplacesAndRestartsTheShellsProgram)
     ASSERT_GT(running, 0);
     for (int i = 0; i < 1000 && ReadFile(App("shell.started")).empty(); ++i)
         os::SleepMs(10);
-    ASSERT_EQ(ReadFile(App("shell.started")), std::to_string(running) + " " + std::to_string(stub.size()) + "\n");
+    ASSERT_EQ(ReadFile(App("shell.started")),
+              std::to_string(running) + " " + std::to_string(stub.size()) + "\n");
 
     ServeSigned("/p/1.0.zip", MakeZip(m_Dir, "1.0.zip", {{"shell", newStub, 0755}, {"readme.txt", "new"}}));
     Offer("0.0.0", "1.0", "/p/1.0.zip");
@@ -373,13 +395,15 @@ TEST_F(UpkeeperProgram, StopsReplacesAndRestartsTheShellsProgram)
 
 TEST_F(UpkeeperProgram, PackagesThatFailInstallNothing)
 {
-    const std::string zip = MakeZip(m_Dir, "1.0.zip", {{"data/", ""}, {"data/a.txt", "one"}, {"game.exe", "x"}});
+    const std::string zip =
+        MakeZip(m_Dir, "1.0.zip", {{"data/", ""}, {"data/a.txt", "one"}, {"game.exe", "x"}});
     const std::string good = m_Publisher.Sign(zip);
     std::string changed = zip;
     changed[changed.size() / 2] ^= 0x20;
     const TestSigner stranger;
     // Signed, but its second entry's data does not match its checksum: it unpacks in part only.
-    std::string damaged = MakeZip(m_Dir, "damaged.zip", {{"first.txt", "first", 0, true}, {"second.txt", "second", 0, true}});
+    std::string damaged =
+        MakeZip(m_Dir, "damaged.zip", {{"first.txt", "first", 0, true}, {"second.txt", "second", 0, true}});
     damaged[damaged.find("second", damaged.find("second.txt") + 10)] = 'S';
     const std::string installer = "#!/bin/sh\necho ran > installer.ran\n";
 
@@ -394,12 +418,15 @@ TEST_F(UpkeeperProgram, PackagesThatFailInstallNothing)
     HttpReply dropped(200, zip);
     dropped.dropAfter = static_cast<long long>(zip.size() / 2);
     const std::vector<Case> cases = {
-        {"one byte changed", "/p/a.zip", HttpReply(200, changed), good, "refused: the signature does not match the package"},
-        {"signed by another key", "/p/b.zip", HttpReply(200, zip), stranger.Sign(zip), "refused: the signature does not match"},
+        {"one byte changed", "/p/a.zip", HttpReply(200, changed), good,
+         "refused: the signature does not match the package"},
+        {"signed by another key", "/p/b.zip", HttpReply(200, zip), stranger.Sign(zip),
+         "refused: the signature does not match"},
         {"no signature", "/p/c.zip", HttpReply(200, zip), "", ".sig was not fetched: HTTP status 404"},
         {"unsigned installer", "/p/setup.exe", HttpReply(200, installer), "", ".sig was not fetched"},
         {"transfer dropped half way", "/p/d.zip", dropped, good, "was not downloaded"},
-        {"error page", "/p/e.zip", HttpReply(500, "<html>oops</html>"), "", "was not downloaded: HTTP status 500"},
+        {"error page", "/p/e.zip", HttpReply(500, "<html>oops</html>"), "",
+         "was not downloaded: HTTP status 500"},
         {"archive that unpacks in part", "/p/f.zip", HttpReply(200, damaged), m_Publisher.Sign(damaged),
          "did not unpack whole; what it left in updater/CK is removed"},
     };
@@ -426,7 +453,8 @@ TEST_F(UpkeeperProgram, PackagesThatFailInstallNothing)
         const std::vector<std::string> notices = m_Bus.Notices();
         ASSERT_FALSE(notices.empty());
         EXPECT_EQ(notices.back(), "completed");
-        EXPECT_EQ(std::count(notices.begin() + static_cast<long>(before), notices.end(), "DownloadFinish"), 1);
+        EXPECT_EQ(std::count(notices.begin() + static_cast<long>(before), notices.end(), "DownloadFinish"),
+                  1);
         EXPECT_THAT(Log(), testing::HasSubstr(c.logged));
         EXPECT_THAT(Log(), testing::HasSubstr(" ERR "));
     }
@@ -466,13 +494,15 @@ TEST_F(UpkeeperProgram, FourTimesThePackageMustFitTheFreeSpace)
 {
     const std::string zip = MakeZip(m_Dir, "big.zip", {{"big.txt", "big"}});
     // The size request sees a 100 MB package; the download itself is small.
-    m_Server.Route("/p/big.zip", [zip](const HttpLoggedRequest& request) {
-        if (request.method != "HEAD")
-            return HttpReply(200, zip);
-        HttpReply head(200, "");
-        head.Header("Content-Length", "104857600");
-        return head;
-    });
+    m_Server.Route("/p/big.zip",
+                   [zip](const HttpLoggedRequest& request)
+                   {
+                       if (request.method != "HEAD")
+                           return HttpReply(200, zip);
+                       HttpReply head(200, "");
+                       head.Header("Content-Length", "104857600");
+                       return head;
+                   });
     m_Server.Route("/p/big.zip.sig", HttpReply(200, m_Publisher.Sign(zip)));
     Offer("0.0.0", "3.0", "/p/big.zip");
 
@@ -493,9 +523,10 @@ TEST_F(UpkeeperProgram, FourTimesThePackageMustFitTheFreeSpace)
         const std::vector<std::string> notices = m_Bus.Notices();
         if (c.exitCode == 1)
         {
-            EXPECT_THAT(Log(), testing::HasSubstr(" ERR ")); 
-            EXPECT_THAT(Log(), testing::HasSubstr(" UnName_0 Upkeeper::DownloadAndExtract Unsefisecnt free space on disc. "
-                                                  "Space 3.67002e+008 require 4.1943e+008\r\n"));
+            EXPECT_THAT(Log(), testing::HasSubstr(" ERR "));
+            EXPECT_THAT(Log(), testing::HasSubstr(
+                                   " UnName_0 Upkeeper::DownloadAndExtract Unsefisecnt free space on disc. "
+                                   "Space 3.67002e+008 require 4.1943e+008\r\n"));
             EXPECT_THAT(Log(), testing::HasSubstr(" Upkeeper::GetUpdateFrom Unable update\r\n"));
             EXPECT_EQ(std::vector<std::string>(notices.begin() + static_cast<long>(before), notices.end()),
                       std::vector<std::string>{"completed"});
@@ -517,7 +548,9 @@ TEST_F(UpkeeperProgram, BadArgumentsAndAMissingBus)
     EXPECT_EQ(RunUpkeeper({"C", "K", "x" + std::to_string(m_Bus.Port()), m_App + "/shell"}), 0);
     EXPECT_EQ(ReadFile(App("up_C.bin")), ConfigText("0.0.0"));
     EXPECT_THAT(Log(), testing::HasSubstr(" WARN "));
-    EXPECT_THAT(Log(), testing::HasSubstr(" Upkeeper::Run No bus to the shell on port 0; the update goes on without notices\r\n"));
+    EXPECT_THAT(Log(),
+                testing::HasSubstr(
+                    " Upkeeper::Run No bus to the shell on port 0; the update goes on without notices\r\n"));
 
     struct Case
     {

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(UpkeeperText, WideAndNarrowConversions)
 {
@@ -27,10 +28,18 @@ TEST(UpkeeperText, DoublesWriteThreeDigitExponents)
         const char* text;
     };
     const Case cases[] = {
-        {16384, "16384"},           {524288, "524288"},        {1048576, "1.04858e+006"},
-        {20971520, "2.09715e+007"}, {1234567, "1.23457e+006"}, {0.5, "0.5"},
-        {0, "0"},                   {-1, "-1"},                {1e-5, "1e-005"},
-        {1e100, "1e+100"},          {4e8, "4e+008"},           {1.5e-300, "1.5e-300"},
+        {16384, "16384"},
+        {524288, "524288"},
+        {1048576, "1.04858e+006"},
+        {20971520, "2.09715e+007"},
+        {1234567, "1.23457e+006"},
+        {0.5, "0.5"},
+        {0, "0"},
+        {-1, "-1"},
+        {1e-5, "1e-005"},
+        {1e100, "1e+100"},
+        {4e8, "4e+008"},
+        {1.5e-300, "1.5e-300"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DoubleToText(c.value), c.text) << c.value;

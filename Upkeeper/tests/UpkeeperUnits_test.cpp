@@ -14,7 +14,8 @@
 
 #include <climits>
 
-namespace {
+namespace
+{
 
 using testing_support::HttpReply;
 using testing_support::TempDir;
@@ -29,8 +30,8 @@ TEST(UpkeeperArguments, PortProgramFileAndNames)
         int expected;
     };
     const PortCase ports[] = {
-        {"5555", 5555}, {"5555x", 5555}, {"x5555", 0}, {"  \t42", 42}, {"+7", 7}, {"-3", -3},
-        {"", 0},        {"-", 0},        {"99999999999", 0}, {"2147483647", INT_MAX},
+        {"5555", 5555}, {"5555x", 5555}, {"x5555", 0}, {"  \t42", 42},     {"+7", 7},
+        {"-3", -3},     {"", 0},         {"-", 0},     {"99999999999", 0}, {"2147483647", INT_MAX},
     };
     for (const PortCase& c : ports)
     {
@@ -61,7 +62,8 @@ TEST(UpkeeperArguments, UpdateRequestTemplate)
     EXPECT_EQ(FillUpdateTemplate("C", "K", "1.0", 1400000000), "/C/K/next_update/?version=1.0&ts=1400000000");
     EXPECT_EQ(FillUpdateTemplate("C", "K", "0.0.0", 5), "/C/K/next_update/?version=0.0.0&ts=5");
     // A version from the service stays one query value.
-    EXPECT_EQ(FillUpdateTemplate("C", "K", "1.0&ts=0#x y", 5), "/C/K/next_update/?version=1.0%26ts%3D0%23x%20y&ts=5");
+    EXPECT_EQ(FillUpdateTemplate("C", "K", "1.0&ts=0#x y", 5),
+              "/C/K/next_update/?version=1.0%26ts%3D0%23x%20y&ts=5");
     EXPECT_EQ(PercentEncode("a-Z_0.9~"), "a-Z_0.9~");
     EXPECT_EQ(PercentEncode("\xc3\xa9/"), "%C3%A9%2F");
     // Each placeholder is filled once, in turn, so a class that holds the next placeholder fills it.
@@ -96,7 +98,8 @@ TEST(UpkeeperSettingsFile, KeysDefaultsAndBadLines)
                               "public_key =\n",
                               "", problems);
     ASSERT_EQ(problems.size(), 5u);
-    EXPECT_EQ(problems[0], "line 1 \"update_service = ftp://x\": the update service must be an http or https address");
+    EXPECT_EQ(problems[0],
+              "line 1 \"update_service = ftp://x\": the update service must be an http or https address");
     EXPECT_EQ(problems[2], "line 4 \"colour = blue\": unknown key");
     EXPECT_EQ(problems[3], "line 5 \"no equals sign\": no \"=\"");
     EXPECT_EQ(s.m_UpdateService, UpkeeperSettings::kDefaultService);
@@ -129,16 +132,20 @@ TEST(PackageSignature, AcceptsOnlyThePublishersSignatureOfTheExactBytes)
         std::string packagePath, signature, keyPath, error;
     };
     const Case cases[] = {
-        {"one byte changed", dir.Write("changed.zip", changed), signature, key, "the signature does not match the package"},
-        {"another key's signature", path, other.Sign(package), key, "the signature does not match the package"},
+        {"one byte changed", dir.Write("changed.zip", changed), signature, key,
+         "the signature does not match the package"},
+        {"another key's signature", path, other.Sign(package), key,
+         "the signature does not match the package"},
         {"signature cut", path, signature.substr(0, 63), key, "the signature has 63 bytes, not 64"},
         {"no signature", path, empty, key, "the signature has 0 bytes, not 64"},
-        {"missing key file", path, signature, dir / "none.pem", "cannot read the public key file " + (dir / "none.pem")},
+        {"missing key file", path, signature, dir / "none.pem",
+         "cannot read the public key file " + (dir / "none.pem")},
         {"a secret instead of a public key", path, signature, dir.Write("secret.pem", publisher.PrivatePem()),
          "no public key in " + (dir / "secret.pem")},
         {"not an Ed25519 key", path, signature, dir.Write("ec.pem", ecKey.PublicPem()),
          "the key in " + (dir / "ec.pem") + " is not an Ed25519 key"},
-        {"missing package", dir / "gone.zip", signature, key, "cannot read the package " + (dir / "gone.zip")},
+        {"missing package", dir / "gone.zip", signature, key,
+         "cannot read the package " + (dir / "gone.zip")},
     };
     for (const Case& c : cases)
     {

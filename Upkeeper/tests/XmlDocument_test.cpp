@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using testing_support::TempDir;
 
@@ -30,7 +31,7 @@ TEST(XmlDocument, ReadsTrimmedTextAndWalksPaths)
 {
     TempDir dir;
     const std::string file = dir.Write("up_X.bin", kDecl + "\n<root>\n\t<C_K>\n\t\t1.0\n\t</C_K>\n"
-                                                          "\t<a><b>deep</b><b>second</b></a>\n</root>\n");
+                                                           "\t<a><b>deep</b><b>second</b></a>\n</root>\n");
     ConfigDocument& config = GetConfigDocument(file);
     EXPECT_EQ(config.GetValue("C_K"), "1.0");
     EXPECT_EQ(config.GetValue("a/b"), "deep");
@@ -41,9 +42,10 @@ TEST(XmlDocument, ReadsTrimmedTextAndWalksPaths)
 
 TEST(XmlDocument, CommentsCDataAndValueAttributeRoundTrip)
 {
-    const std::string source = kDecl + "\n<!-- head -->\n<root>\n\t<!-- first -->\n"
-                                       "\t<C_K value=\"2.0\">1.0</C_K>\n\ttext between\n"
-                                       "\t<![CDATA[raw <data>]]>\n\t<a><b>deep</b></a>\n</root>\n<!-- tail -->\n";
+    const std::string source = kDecl +
+                               "\n<!-- head -->\n<root>\n\t<!-- first -->\n"
+                               "\t<C_K value=\"2.0\">1.0</C_K>\n\ttext between\n"
+                               "\t<![CDATA[raw <data>]]>\n\t<a><b>deep</b></a>\n</root>\n<!-- tail -->\n";
     const std::string expected = kDecl + "\r\n<!-- head -->\r\n<root>\r\n\t<!-- first -->\r\n"
                                          "\t<C_K value=\"2.0\">\r\n\t\t1.0\r\n\t</C_K>\r\n"
                                          "\ttext between\r\n\t<![CDATA[raw <data>]]>\r\n"
@@ -64,7 +66,8 @@ TEST(XmlDocument, CommentsCDataAndValueAttributeRoundTrip)
 
 TEST(XmlDocument, Utf16FileIsSavedAsUtf8WithoutMark)
 {
-    const std::u16string text = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><root><C_K>1.\u00e9</C_K></root>";
+    const std::u16string text =
+        u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><root><C_K>1.\u00e9</C_K></root>";
     std::string bytes = "\xFF\xFE";
     for (char16_t unit : text)
     {
@@ -79,7 +82,8 @@ TEST(XmlDocument, Utf16FileIsSavedAsUtf8WithoutMark)
         EXPECT_EQ(doc.LoadState(), kXmlLoaded);
         EXPECT_EQ(doc.Header().m_Declaration.substr(0, 3), "\xEF\xBB\xBF");
         ASSERT_TRUE(doc.Save(dir / "utf8.xml"));
-        EXPECT_EQ(dir.Read("utf8.xml"), kDecl + "\r\n<root>\r\n\t<C_K>\r\n\t\t1.\xC3\xA9\r\n\t</C_K>\r\n</root>\r\n");
+        EXPECT_EQ(dir.Read("utf8.xml"),
+                  kDecl + "\r\n<root>\r\n\t<C_K>\r\n\t\t1.\xC3\xA9\r\n\t</C_K>\r\n</root>\r\n");
     }
 }
 
@@ -166,8 +170,9 @@ TEST(XmlDocument, SetValueReplacesTextsAndKeepsTheRest)
     ASSERT_EQ(config.SetValue("A&B", "x<y"), 0);
     EXPECT_EQ(config.GetValue("C_K"), "1.1");
     EXPECT_EQ(config.GetValue("A&B"), "x&lt;y"); // stored escaped, read as stored
-    EXPECT_EQ(doc.Write(), kDecl + "\r\n<root>\r\n\t<C_K id=\"x\">\r\n\t\t<!--note-->\r\n\t\t1.1\r\n\t</C_K>\r\n"
-                                   "\t<A&amp;B>\r\n\t\tx&lt;y\r\n\t</A&B>\r\n</root>\r\n");
+    EXPECT_EQ(doc.Write(), kDecl +
+                               "\r\n<root>\r\n\t<C_K id=\"x\">\r\n\t\t<!--note-->\r\n\t\t1.1\r\n\t</C_K>\r\n"
+                               "\t<A&amp;B>\r\n\t\tx&lt;y\r\n\t</A&B>\r\n</root>\r\n");
 }
 
 TEST(XmlDocument, EntityCoding)
@@ -181,10 +186,10 @@ TEST(XmlDocument, EntityCoding)
     const Case cases[] = {
         {"&amp;&lt;&gt;&quot;&apos;", "&<>\"'"},
         {"&#65;&#x42;C", "ABC"},
-        {"&#65x", "A"},              // the character ending the digits goes too
-        {"&#233;", "\xC3\xA9"},      // written as UTF-8
+        {"&#65x", "A"},         // the character ending the digits goes too
+        {"&#233;", "\xC3\xA9"}, // written as UTF-8
         {"&#x20AC;", "\xE2\x82\xAC"},
-        {"&#x10041;", "A"},          // a 16-bit code
+        {"&#x10041;", "A"}, // a 16-bit code
         {"&#;&#x;&foo;&", "&#;&#x;&foo;&"},
         {"&#66", "B"},
     };
@@ -194,7 +199,8 @@ TEST(XmlDocument, EntityCoding)
 
 TEST(XmlDocument, FindElementEndSkipsWhatCannotClose)
 {
-    const std::string text = "<a x=\"</a>\"><!-- </a> --><![CDATA[</a>]]><?p </a>?><a/><a>in</a><b></b></a>tail";
+    const std::string text =
+        "<a x=\"</a>\"><!-- </a> --><![CDATA[</a>]]><?p </a>?><a/><a>in</a><b></b></a>tail";
     EXPECT_EQ(FindElementEnd(text, 0), text.find("tail"));
     EXPECT_EQ(FindElementEnd("<a><a></a>", 0), std::string::npos);
 

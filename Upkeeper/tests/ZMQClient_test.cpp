@@ -11,7 +11,8 @@
 #include <mutex>
 #include <thread>
 
-namespace {
+namespace
+{
 
 // Stands in for the shell: a REP socket on a free loopback port that answers a script of replies.
 class ShellPeer
@@ -37,17 +38,19 @@ public:
 
     void Serve(std::vector<Step> steps)
     {
-        m_Thread = std::thread([this, steps = std::move(steps)] {
-            for (const Step& step : steps)
+        m_Thread = std::thread(
+            [this, steps = std::move(steps)]
             {
-                zmq::message_t message;
-                if (!m_Socket.recv(message))
-                    return;
-                m_Received.push_back(message.to_string());
-                os::SleepMs(static_cast<uint32_t>(step.delayMs));
-                m_Socket.send(zmq::buffer(step.reply), zmq::send_flags::none);
-            }
-        });
+                for (const Step& step : steps)
+                {
+                    zmq::message_t message;
+                    if (!m_Socket.recv(message))
+                        return;
+                    m_Received.push_back(message.to_string());
+                    os::SleepMs(static_cast<uint32_t>(step.delayMs));
+                    m_Socket.send(zmq::buffer(step.reply), zmq::send_flags::none);
+                }
+            });
     }
     // What arrived, once the script has run.
     const std::vector<std::string>& Received()
@@ -73,7 +76,10 @@ private:
 class CaptureListener : public F2PBaseLogListener
 {
 public:
-    CaptureListener() : F2PBaseLogListener({kF2PFieldSourceFullName, kF2PFieldFunction, kF2PFieldMessage}, 3, 3) {}
+    CaptureListener()
+        : F2PBaseLogListener({kF2PFieldSourceFullName, kF2PFieldFunction, kF2PFieldMessage}, 3, 3)
+    {
+    }
     ~CaptureListener() override { Detach(); }
     std::vector<std::string> Lines()
     {
@@ -121,7 +127,8 @@ TEST(ZMQClient, ProgressNoticesReachTheShellAndTheLog)
     ASSERT_TRUE(F2PLogManager::Instance().Flush(5000));
     F2PLogManager::Instance().RemoveListener(&listener);
     const std::vector<std::string> lines = listener.Lines();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), " General progress_cb_func progress 524288 2.09715e+007\n"), 1)
+    EXPECT_EQ(
+        std::count(lines.begin(), lines.end(), " General progress_cb_func progress 524288 2.09715e+007\n"), 1)
         << testing::PrintToString(lines);
 }
 

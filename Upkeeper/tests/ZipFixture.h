@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-namespace upkeeper_test {
+namespace upkeeper_test
+{
 
 struct ZipEntry
 {
     std::string name;
     std::string data;
-    unsigned mode = 0; // Unix permission bits stored in the external attributes; 0: none (DOS host)
+    unsigned mode = 0;   // Unix permission bits stored in the external attributes; 0: none (DOS host)
     bool stored = false; // no compression, so the data stands in the archive as it is
 };
 
@@ -27,15 +28,17 @@ inline bool WriteZip(const std::string& path, const std::vector<ZipEntry>& entri
     {
         zip_fileinfo info{};
         const bool folder = !entry.name.empty() && entry.name.back() == '/';
-        info.external_fa = entry.mode ? (static_cast<uLong>((folder ? 0040000u : 0100000u) | entry.mode) << 16) : 0;
+        info.external_fa =
+            entry.mode ? (static_cast<uLong>((folder ? 0040000u : 0100000u) | entry.mode) << 16) : 0;
         const uLong madeBy = entry.mode ? (3u << 8) | 20u : 20u;
-        ok = ok &&
-             zipOpenNewFileInZip4_64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                     entry.stored ? 0 : Z_DEFLATED, entry.stored ? 0 : Z_DEFAULT_COMPRESSION, 0,
-                                     -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, madeBy, 0,
-                                     0) == ZIP_OK &&
-             zipWriteInFileInZip(zip, entry.data.data(), static_cast<unsigned>(entry.data.size())) == ZIP_OK &&
-             zipCloseFileInZip(zip) == ZIP_OK;
+        ok =
+            ok &&
+            zipOpenNewFileInZip4_64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                    entry.stored ? 0 : Z_DEFLATED, entry.stored ? 0 : Z_DEFAULT_COMPRESSION,
+                                    0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, madeBy, 0,
+                                    0) == ZIP_OK &&
+            zipWriteInFileInZip(zip, entry.data.data(), static_cast<unsigned>(entry.data.size())) == ZIP_OK &&
+            zipCloseFileInZip(zip) == ZIP_OK;
     }
     return zipClose(zip, nullptr) == ZIP_OK && ok;
 }

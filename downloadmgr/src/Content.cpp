@@ -6,7 +6,8 @@
 
 #include <charconv>
 
-namespace downloadmgr {
+namespace downloadmgr
+{
 
 using kesh::filesystem::Path;
 
@@ -15,7 +16,8 @@ Path ContentFile::GetRelativePath() const
     return rel_path / Path(url).GetFileName();
 }
 
-namespace {
+namespace
+{
 
 // A path that stays below the folder it is joined to: not absolute (leading separator or drive
 // letter) and without a ".." component. The installer deletes files and folders at these places.
@@ -86,8 +88,8 @@ bool ParseContentList(const std::string& text, Content& content)
             const pugi::xml_attribute size = file.attribute("size");
             if (!relPath || !url || !hash || !size)
             {
-                KESH_LOG(kesh::log::kError) << "Content list file lacks rel_path, url, hash or size in item:"
-                                            << id.value();
+                KESH_LOG(kesh::log::kError)
+                    << "Content list file lacks rel_path, url, hash or size in item:" << id.value();
                 return false;
             }
             ContentFile f;
@@ -107,9 +109,9 @@ bool ParseContentList(const std::string& text, Content& content)
             if (!IsContained(f.rel_path) || fileName.IsEmpty() || fileName.GetUtf8() == "." ||
                 !IsContained(fileName))
             {
-                KESH_LOG(kesh::log::kError) << "Content list file path leaves its folder in item:" << id.value()
-                                            << kesh::log::Attribute("rel_path", f.rel_path)
-                                            << kesh::log::Attribute("url", f.url);
+                KESH_LOG(kesh::log::kError)
+                    << "Content list file path leaves its folder in item:" << id.value()
+                    << kesh::log::Attribute("rel_path", f.rel_path) << kesh::log::Attribute("url", f.url);
                 return false;
             }
             files.push_back(std::move(f));

@@ -8,14 +8,15 @@
 #include <map>
 #include <string>
 
-namespace downloadmgr {
+namespace downloadmgr
+{
 
 struct ContentFile
 {
     kesh::filesystem::Path rel_path; // folder below the download and install folders
     std::string url;
-    std::string hash;                // lower-case hex SHA-1
-    uint32_t downloaded = 0;         // always 0 in a list
+    std::string hash;        // lower-case hex SHA-1
+    uint32_t downloaded = 0; // always 0 in a list
     uint32_t size = 0;
     std::string attr;
 

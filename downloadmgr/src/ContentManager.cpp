@@ -7,7 +7,8 @@
 #include "kesh/log/Log.h"
 #include "netlib/SessionManager.h"
 
-namespace downloadmgr {
+namespace downloadmgr
+{
 
 using kesh::filesystem::Path;
 
@@ -57,8 +58,9 @@ void ContentManager::Init()
     {
         auto entry = kesh::GetEntry();
         auto sessions = entry ? entry->GetSessionManager() : nullptr;
-        if (auto session = sessions ? sessions->CreateHttpSession(kSessionName, reinterpret_cast<netlib::PoolKey>(this))
-                                    : nullptr)
+        if (auto session =
+                sessions ? sessions->CreateHttpSession(kSessionName, reinterpret_cast<netlib::PoolKey>(this))
+                         : nullptr)
         {
             m_Session = std::make_unique<netlib::HttpSessionEventWrapper>(std::move(session));
             m_Session->AddHandler(this, false);
@@ -100,10 +102,17 @@ void ContentManager::SendRequest(Kind kind, const std::string& url, int64_t time
     auto operation = m_Session->Execute(std::move(request));
     switch (kind)
     {
-    case Kind::kCurrentList: m_CurrentListOperation = std::move(operation); break;
-    case Kind::kNewList: m_NewListOperation = std::move(operation); break;
-    case Kind::kVersion: m_VersionOperation = std::move(operation); break;
-    case Kind::kNone: break;
+    case Kind::kCurrentList:
+        m_CurrentListOperation = std::move(operation);
+        break;
+    case Kind::kNewList:
+        m_NewListOperation = std::move(operation);
+        break;
+    case Kind::kVersion:
+        m_VersionOperation = std::move(operation);
+        break;
+    case Kind::kNone:
+        break;
     }
 }
 
@@ -220,7 +229,8 @@ bool ContentManager::HandleEvent(const Event& event)
         PostEvent(Event(MESSAGE_UPDATE_NOT_AVAILABLE, m_Content.contentVersion));
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return true;
 }
@@ -277,14 +287,22 @@ void ContentManager::OnRequestCompleted(const std::shared_ptr<netlib::IHttpOpera
     }
     switch (kind)
     {
-    case Kind::kCurrentList: OnCurrentContentListReceived(operation); break;
-    case Kind::kNewList: OnNewContentListReceived(operation); break;
-    case Kind::kVersion: OnContentVersionReceived(operation); break;
-    case Kind::kNone: break;
+    case Kind::kCurrentList:
+        OnCurrentContentListReceived(operation);
+        break;
+    case Kind::kNewList:
+        OnNewContentListReceived(operation);
+        break;
+    case Kind::kVersion:
+        OnContentVersionReceived(operation);
+        break;
+    case Kind::kNone:
+        break;
     }
 }
 
-namespace {
+namespace
+{
 
 bool IsUsable(const netlib::IHttpOperation& operation, netlib::HttpResponse& response)
 {
@@ -338,8 +356,9 @@ void ContentManager::OnContentVersionReceived(const std::shared_ptr<netlib::IHtt
     netlib::HttpResponse response;
     if (!IsUsable(*operation, response))
     {
-        PostEvent(Event(operation->GetError() == netlib::kTimeoutHttpError ? ERROR_DOWNLOAD_CONTENT_VERSION_TIMEOUT
-                                                                          : ERROR_DOWNLOAD_CONTENT_VERSION));
+        PostEvent(Event(operation->GetError() == netlib::kTimeoutHttpError
+                            ? ERROR_DOWNLOAD_CONTENT_VERSION_TIMEOUT
+                            : ERROR_DOWNLOAD_CONTENT_VERSION));
         return;
     }
     const std::string version = ParseContentVersion(netlib::ToString(response.body));

@@ -15,7 +15,8 @@
 #include <mutex>
 #include <string>
 
-namespace downloadmgr {
+namespace downloadmgr
+{
 
 class ItemManager;
 

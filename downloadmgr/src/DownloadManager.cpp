@@ -4,20 +4,21 @@
 
 #include "kesh/log/Log.h"
 
-namespace downloadmgr {
+namespace downloadmgr
+{
 
 using kesh::filesystem::Path;
 
 // Guarded slots: nothing works before the current content list is loaded. A macro, so that the record
 // carries the slot's own signature.
-#define DOWNLOADMGR_GUARD(result)                                                                  \
-    do                                                                                             \
-    {                                                                                              \
-        if (!m_ItemManager.IsInitialized())                                                        \
-        {                                                                                          \
-            KESH_LOG(kesh::log::kError) << "Not initialized";                                      \
-            return result;                                                                         \
-        }                                                                                          \
+#define DOWNLOADMGR_GUARD(result)                                                                            \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (!m_ItemManager.IsInitialized())                                                                  \
+        {                                                                                                    \
+            KESH_LOG(kesh::log::kError) << "Not initialized";                                                \
+            return result;                                                                                   \
+        }                                                                                                    \
     } while (false)
 
 // Warned slots go on with the lists as they are.
@@ -76,8 +77,14 @@ bool DownloadManager::ProcessEvent()
         bool deliver = m_ItemManager.HandleEvent(event);
         switch (event.code)
         {
-        case MESSAGE_INTERNAL_UPDATE_DOWNLOAD_STARTED: event.code = MESSAGE_DOWNLOAD_STARTED; deliver = true; break;
-        case MESSAGE_INTERNAL_UPDATE_DOWNLOAD_COMPLETED: event.code = MESSAGE_DOWNLOAD_COMPLETED; deliver = true; break;
+        case MESSAGE_INTERNAL_UPDATE_DOWNLOAD_STARTED:
+            event.code = MESSAGE_DOWNLOAD_STARTED;
+            deliver = true;
+            break;
+        case MESSAGE_INTERNAL_UPDATE_DOWNLOAD_COMPLETED:
+            event.code = MESSAGE_DOWNLOAD_COMPLETED;
+            deliver = true;
+            break;
         case MESSAGE_INTERNAL_UPDATE_DOWNLOAD_ERROR:
             event.code = ERROR_DOWNLOAD;
             event.itemId.clear();
@@ -88,14 +95,21 @@ bool DownloadManager::ProcessEvent()
             event.itemId.clear();
             deliver = true;
             break;
-        case MESSAGE_INTERNAL_UPDATE_INSTALL_STARTED: event.code = MESSAGE_INSTALL_STARTED; deliver = true; break;
-        case MESSAGE_INTERNAL_UPDATE_INSTALL_COMPLETED: event.code = MESSAGE_INSTALL_COMPLETED; deliver = true; break;
+        case MESSAGE_INTERNAL_UPDATE_INSTALL_STARTED:
+            event.code = MESSAGE_INSTALL_STARTED;
+            deliver = true;
+            break;
+        case MESSAGE_INTERNAL_UPDATE_INSTALL_COMPLETED:
+            event.code = MESSAGE_INSTALL_COMPLETED;
+            deliver = true;
+            break;
         case MESSAGE_INTERNAL_UPDATE_INSTALL_ERROR:
             event.code = ERROR_INSTALL;
             event.itemId.clear();
             deliver = true;
             break;
-        default: break;
+        default:
+            break;
         }
         // A copy: the handler may replace itself.
         if (deliver)
@@ -252,8 +266,9 @@ void DownloadManager::SetOptionWord(const unsigned int& word)
 bool DownloadManager::IsUpdateReadyToInstall()
 {
     const ItemDownloader& downloader = m_ItemManager.GetDownloader();
-    return m_ItemManager.GetUpdateState() == kUpdateDownloadedState && !m_ItemManager.GetInstalledItems().empty() &&
-           downloader.HasItems() && downloader.AllItemsCompleted();
+    return m_ItemManager.GetUpdateState() == kUpdateDownloadedState &&
+           !m_ItemManager.GetInstalledItems().empty() && downloader.HasItems() &&
+           downloader.AllItemsCompleted();
 }
 
 bool DownloadManager::IsInProgress(int kind)

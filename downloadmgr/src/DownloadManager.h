@@ -11,7 +11,8 @@
 #include <memory>
 #include <mutex>
 
-namespace downloadmgr {
+namespace downloadmgr
+{
 
 class DownloadManager : public IDownloadManager, public std::enable_shared_from_this<DownloadManager>
 {
@@ -56,7 +57,8 @@ public:
     bool IsDownloadingCompleted(const std::string& id) override;
     std::list<std::string> GetAvailableItems(const bool fromNewList) override;
     bool IsItemAvailable(const std::string& id, const bool fromNewList) override;
-    std::list<kesh::filesystem::Path> GetListOfItemFiles(const std::string& id, const bool fromNewList) override;
+    std::list<kesh::filesystem::Path> GetListOfItemFiles(const std::string& id,
+                                                         const bool fromNewList) override;
     void EnableBackgroundDownloading(bool enable) override;
     std::list<kesh::filesystem::Path> GetListOfDownloadingFiles(const std::string& id) override;
     bool UninstallItem(const std::string& id) override;

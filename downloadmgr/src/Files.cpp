@@ -2,7 +2,8 @@
 
 #include "kesh/Entry.h"
 
-namespace downloadmgr {
+namespace downloadmgr
+{
 
 std::shared_ptr<kesh::filesystem::FileManagerGeneric> Files()
 {

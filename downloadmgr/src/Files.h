@@ -6,7 +6,8 @@
 
 #include <memory>
 
-namespace downloadmgr {
+namespace downloadmgr
+{
 
 std::shared_ptr<kesh::filesystem::FileManagerGeneric> Files();
 

@@ -10,7 +10,8 @@
 
 #include <algorithm>
 
-namespace downloadmgr {
+namespace downloadmgr
+{
 
 using kesh::filesystem::Path;
 
@@ -61,7 +62,8 @@ bool ItemDownloader::CheckFreeSpace(const std::list<ContentFile>& files)
     }
     if (needed == 0)
         return true;
-    return GetFreeSpace(settings.folders.download) > needed && GetFreeSpace(settings.folders.install) > needed;
+    return GetFreeSpace(settings.folders.download) > needed &&
+           GetFreeSpace(settings.folders.install) > needed;
 }
 
 bool ItemDownloader::DownloadItem(const std::string& id, const Content& oldList, const Content& newList)
@@ -112,9 +114,10 @@ bool ItemDownloader::CollectErrors()
         return false;
     for (auto it = m_Items.begin(); it != m_Items.end();)
     {
-        const bool hit = std::any_of(it->files.begin(), it->files.end(), [&](const FileDownloadState& f) {
-            return std::find(failed.begin(), failed.end(), f.temp_file) != failed.end();
-        });
+        const bool hit =
+            std::any_of(it->files.begin(), it->files.end(),
+                        [&](const FileDownloadState& f)
+                        { return std::find(failed.begin(), failed.end(), f.temp_file) != failed.end(); });
         if (!hit)
         {
             ++it;
@@ -163,7 +166,8 @@ void ItemDownloader::ResumeFiles()
 
 void ItemDownloader::CancelItem(const std::string& id, bool deleteFiles)
 {
-    auto it = std::find_if(m_Items.begin(), m_Items.end(), [&](const ItemDownloadState& s) { return s.id == id; });
+    auto it =
+        std::find_if(m_Items.begin(), m_Items.end(), [&](const ItemDownloadState& s) { return s.id == id; });
     if (it == m_Items.end())
         return;
     for (const FileDownloadState& f : it->files)
@@ -215,7 +219,8 @@ bool ItemDownloader::HasSameFile(const std::list<ContentFile>& files, const Cont
 {
     const Path rel = file.GetRelativePath();
     return std::any_of(files.begin(), files.end(),
-                       [&](const ContentFile& o) { return o.hash == file.hash && o.GetRelativePath() == rel; });
+                       [&](const ContentFile& o)
+                       { return o.hash == file.hash && o.GetRelativePath() == rel; });
 }
 
 std::list<ContentFile> ItemDownloader::GetChangedFiles(const std::string& id, const Content& oldList,
@@ -232,8 +237,8 @@ std::list<ContentFile> ItemDownloader::GetChangedFiles(const std::string& id, co
     return changed;
 }
 
-unsigned int ItemDownloader::GetUpdatesSize(const std::list<std::string>& installedIds, const Content& currentList,
-                                            const Content& newList) const
+unsigned int ItemDownloader::GetUpdatesSize(const std::list<std::string>& installedIds,
+                                            const Content& currentList, const Content& newList) const
 {
     unsigned int size = 0;
     for (const std::string& id : installedIds)
@@ -249,7 +254,8 @@ bool ItemDownloader::IsDownloading() const
 
 bool ItemDownloader::AllItemsCompleted() const
 {
-    return std::all_of(m_Items.begin(), m_Items.end(), [](const ItemDownloadState& s) { return s.is_completed; });
+    return std::all_of(m_Items.begin(), m_Items.end(),
+                       [](const ItemDownloadState& s) { return s.is_completed; });
 }
 
 bool ItemDownloader::IsItemDownloaded(const std::string& id) const

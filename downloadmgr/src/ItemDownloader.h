@@ -16,7 +16,8 @@
 #include <memory>
 #include <string>
 
-namespace downloadmgr {
+namespace downloadmgr
+{
 
 class ItemManager;
 

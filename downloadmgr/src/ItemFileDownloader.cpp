@@ -9,13 +9,15 @@
 
 #include <vector>
 
-namespace downloadmgr {
+namespace downloadmgr
+{
 
 using filedownloader::IDownloadingFile;
 using kesh::filesystem::Path;
 using kesh::log::Attribute;
 
-namespace {
+namespace
+{
 
 constexpr int kDeviceIdKey = 6;
 
@@ -74,8 +76,8 @@ Path ItemFileDownloader::TempPathFor(const std::string& requestUrl) const
 {
     if (m_Manager)
         return m_TempDirectory / m_Manager->GetTempFileName(requestUrl);
-    return m_TempDirectory / netlib::ToHexString(netlib::Sha1::Calculate(requestUrl.data(),
-                                                                          static_cast<unsigned int>(requestUrl.size())));
+    return m_TempDirectory / netlib::ToHexString(netlib::Sha1::Calculate(
+                                 requestUrl.data(), static_cast<unsigned int>(requestUrl.size())));
 }
 
 Path ItemFileDownloader::DownloadFile(const std::string& url, const std::string& hash)
@@ -87,9 +89,8 @@ Path ItemFileDownloader::DownloadFile(const std::string& url, const std::string&
         // The defaults of Init apply to all four parameters.
         filedownloader::DownloadRequest request{requestUrl, {}};
         std::weak_ptr<Core> core = m_Core;
-        file = m_Manager->QueueDownload(request, [core](const std::shared_ptr<IDownloadingFile>& f) {
-            OnFileStateChanged(core, f);
-        });
+        file = m_Manager->QueueDownload(request, [core](const std::shared_ptr<IDownloadingFile>& f)
+                                        { OnFileStateChanged(core, f); });
     }
     DownloadingFile record;
     record.file = file;
@@ -270,7 +271,8 @@ void ItemFileDownloader::RestartPending()
         for (auto& [url, record] : m_Core->files)
             if (record.file == file && !record.started)
             {
-                KESH_LOG(kesh::log::kError) << "File download could not be restarted" << Attribute("url", url);
+                KESH_LOG(kesh::log::kError)
+                    << "File download could not be restarted" << Attribute("url", url);
                 record.failed = true;
                 break;
             }
@@ -297,8 +299,8 @@ std::list<Path> ItemFileDownloader::GetDownloadedFiles()
     for (auto& [url, file] : succeeded)
     {
         auto it = m_Core->files.find(url);
-        if (it == m_Core->files.end() || it->second.file != file || !it->second.checked || !it->second.hashValid ||
-            it->second.restartPending)
+        if (it == m_Core->files.end() || it->second.file != file || !it->second.checked ||
+            !it->second.hashValid || it->second.restartPending)
             continue;
         result.push_back(it->second.tempPath);
         m_Core->files.erase(it);

@@ -19,7 +19,8 @@
 #include <mutex>
 #include <string>
 
-namespace downloadmgr {
+namespace downloadmgr
+{
 
 class ItemFileDownloader
 {

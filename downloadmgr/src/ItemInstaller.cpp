@@ -7,11 +7,13 @@
 
 #include <algorithm>
 
-namespace downloadmgr {
+namespace downloadmgr
+{
 
 using kesh::filesystem::Path;
 
-bool ItemInstaller::AddItem(const ItemDownloadState& downloaded, const Content& oldList, const Content& newList)
+bool ItemInstaller::AddItem(const ItemDownloadState& downloaded, const Content& oldList,
+                            const Content& newList)
 {
     if (AllItemsCompleted())
         m_Records.clear();
@@ -27,7 +29,8 @@ bool ItemInstaller::AddItem(const ItemDownloadState& downloaded, const Content& 
 bool ItemInstaller::ContainsFile(const std::list<ContentFile>& files, const ContentFile& file)
 {
     const Path rel = file.GetRelativePath();
-    return std::any_of(files.begin(), files.end(), [&](const ContentFile& f) { return f.GetRelativePath() == rel; });
+    return std::any_of(files.begin(), files.end(),
+                       [&](const ContentFile& f) { return f.GetRelativePath() == rel; });
 }
 
 std::list<InstallOperation> ItemInstaller::GetDeleteOperations(const std::string& id, const Content& oldList,
@@ -104,8 +107,8 @@ bool ItemInstaller::InstallItem()
         }
         if (!ProcessOperation(op))
         {
-            KESH_LOG(kesh::log::kError) << (op.need_delete ? "Delete" : "Install") << "file failed:"
-                                        << op.path.GetUtf8();
+            KESH_LOG(kesh::log::kError)
+                << (op.need_delete ? "Delete" : "Install") << "file failed:" << op.path.GetUtf8();
             record->has_error = true;
             break;
         }
@@ -153,7 +156,8 @@ bool ItemInstaller::IsInstalling() const
 
 bool ItemInstaller::AllItemsCompleted() const
 {
-    return std::all_of(m_Records.begin(), m_Records.end(), [](const InstallItemState& r) { return r.is_completed; });
+    return std::all_of(m_Records.begin(), m_Records.end(),
+                       [](const InstallItemState& r) { return r.is_completed; });
 }
 
 std::list<std::string> ItemInstaller::GetListOfInstalledItems() const

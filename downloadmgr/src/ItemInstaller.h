@@ -16,7 +16,8 @@
 #include <list>
 #include <string>
 
-namespace downloadmgr {
+namespace downloadmgr
+{
 
 class ItemManager;
 

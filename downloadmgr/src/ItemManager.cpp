@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-namespace downloadmgr {
+namespace downloadmgr
+{
 
 using kesh::filesystem::Path;
 using kesh::log::Attribute;
@@ -64,11 +65,11 @@ bool ItemManager::DownloadItem(const std::string& id)
 {
     if (IsUpdateInProgress() || IsItemInstalled(id) || !m_ContentManager.IsItemAvailable(id, false))
     {
-        KESH_LOG(kesh::log::kWarning) << "Can't download item:" << id
-                                      << Attribute("IsUpdateInProgress()", IsUpdateInProgress())
-                                      << Attribute("IsItemInstalled(id)", IsItemInstalled(id))
-                                      << Attribute("m_ContentManager.IsItemAvailable(id, false)",
-                                                   m_ContentManager.IsItemAvailable(id, false));
+        KESH_LOG(kesh::log::kWarning)
+            << "Can't download item:" << id << Attribute("IsUpdateInProgress()", IsUpdateInProgress())
+            << Attribute("IsItemInstalled(id)", IsItemInstalled(id))
+            << Attribute("m_ContentManager.IsItemAvailable(id, false)",
+                         m_ContentManager.IsItemAvailable(id, false));
         return false;
     }
     return m_Downloader->DownloadItem(id, Content(), m_ContentManager.GetContent());
@@ -78,10 +79,9 @@ bool ItemManager::InstallItem(const std::string& id)
 {
     if (IsUpdateInProgress() || !m_Downloader->IsItemDownloaded(id))
     {
-        KESH_LOG(kesh::log::kWarning) << "Can't install item:" << id
-                                      << Attribute("IsUpdateInProgress()", IsUpdateInProgress())
-                                      << Attribute("m_Downloader.IsItemDownloaded(id)",
-                                                   m_Downloader->IsItemDownloaded(id));
+        KESH_LOG(kesh::log::kWarning)
+            << "Can't install item:" << id << Attribute("IsUpdateInProgress()", IsUpdateInProgress())
+            << Attribute("m_Downloader.IsItemDownloaded(id)", m_Downloader->IsItemDownloaded(id));
         return false;
     }
     return m_Installer->AddItem(m_Downloader->GetItemState(id), Content(), m_ContentManager.GetContent());
@@ -91,9 +91,9 @@ bool ItemManager::UninstallItem(const std::string& id)
 {
     if (IsUpdateInProgress() || !IsItemInstalled(id))
     {
-        KESH_LOG(kesh::log::kWarning) << "Can't uninstall item:" << id
-                                      << Attribute("IsUpdateInProgress()", IsUpdateInProgress())
-                                      << Attribute("IsItemInstalled(id)", IsItemInstalled(id));
+        KESH_LOG(kesh::log::kWarning)
+            << "Can't uninstall item:" << id << Attribute("IsUpdateInProgress()", IsUpdateInProgress())
+            << Attribute("IsItemInstalled(id)", IsItemInstalled(id));
         return false;
     }
     const std::string version = m_ContentManager.GetContent().contentVersion;
@@ -198,7 +198,8 @@ void ItemManager::StartUpdateDownload()
     {
         m_ContentManager.AdoptNewContentList();
         m_UpdateContext.state = kNoUpdateState;
-        PostEvent(Event(MESSAGE_INTERNAL_UPDATE_DOWNLOAD_COMPLETED, m_ContentManager.GetContent().contentVersion));
+        PostEvent(
+            Event(MESSAGE_INTERNAL_UPDATE_DOWNLOAD_COMPLETED, m_ContentManager.GetContent().contentVersion));
         return;
     }
     PostEvent(Event(MESSAGE_INTERNAL_UPDATE_DOWNLOAD_STARTED, next.contentVersion));
@@ -212,7 +213,8 @@ std::list<std::string> ItemManager::GetItemsNotInUpdate(std::list<std::string> u
     installed.sort();
     update.sort();
     std::list<std::string> rest;
-    std::set_difference(installed.begin(), installed.end(), update.begin(), update.end(), std::back_inserter(rest));
+    std::set_difference(installed.begin(), installed.end(), update.begin(), update.end(),
+                        std::back_inserter(rest));
     return rest;
 }
 
@@ -220,16 +222,17 @@ bool ItemManager::InstallUpdates()
 {
     if (m_UpdateContext.state != kUpdateDownloadedState)
     {
-        KESH_LOG(kesh::log::kWarning) << "Can't install updates" << Attribute("m_UpdateContext.state", m_UpdateContext.state);
+        KESH_LOG(kesh::log::kWarning)
+            << "Can't install updates" << Attribute("m_UpdateContext.state", m_UpdateContext.state);
         return false;
     }
     const Content& current = m_ContentManager.GetContent();
     const Content& next = m_ContentManager.GetNewContent();
     if (current.contentVersion == next.contentVersion)
     {
-        KESH_LOG(kesh::log::kWarning) << "Content versions are the same"
-                                      << Attribute("newContent.contentVersion", next.contentVersion)
-                                      << Attribute("content.contentVersion", current.contentVersion);
+        KESH_LOG(kesh::log::kWarning)
+            << "Content versions are the same" << Attribute("newContent.contentVersion", next.contentVersion)
+            << Attribute("content.contentVersion", current.contentVersion);
         return false;
     }
     const std::list<std::string> a = m_Downloader->GetListOfDownloadedItems();
@@ -238,7 +241,8 @@ bool ItemManager::InstallUpdates()
     {
         m_ContentManager.AdoptNewContentList();
         m_UpdateContext.state = kNoUpdateState;
-        PostEvent(Event(MESSAGE_INTERNAL_UPDATE_INSTALL_COMPLETED, m_ContentManager.GetContent().contentVersion));
+        PostEvent(
+            Event(MESSAGE_INTERNAL_UPDATE_INSTALL_COMPLETED, m_ContentManager.GetContent().contentVersion));
         return true;
     }
     m_UpdateContext.state = kInstallingUpdateState;
@@ -269,7 +273,8 @@ ItemProgress ItemManager::GetProgress(const std::string& id, int kind)
         m_Downloader->GetProgress(id, progress.done, progress.total);
     else if (kind == 1)
         m_Installer->GetProgress(id, progress.done, progress.total);
-    progress.ratio = progress.total == 0 ? 0.0f : static_cast<float>(progress.done) / static_cast<float>(progress.total);
+    progress.ratio =
+        progress.total == 0 ? 0.0f : static_cast<float>(progress.done) / static_cast<float>(progress.total);
     return progress;
 }
 
@@ -371,10 +376,18 @@ bool ItemManager::HandleEvent(const Event& event)
     bool passes = true;
     switch (m_UpdateContext.state)
     {
-    case kNoUpdateState: passes = FilterIdleEvent(event); break;
-    case kDownloadingUpdateState: passes = HandleUpdateDownloadEvent(event); break;
-    case kUpdateDownloadedState: passes = true; break;
-    case kInstallingUpdateState: passes = HandleUpdateInstallEvent(event); break;
+    case kNoUpdateState:
+        passes = FilterIdleEvent(event);
+        break;
+    case kDownloadingUpdateState:
+        passes = HandleUpdateDownloadEvent(event);
+        break;
+    case kUpdateDownloadedState:
+        passes = true;
+        break;
+    case kInstallingUpdateState:
+        passes = HandleUpdateInstallEvent(event);
+        break;
     }
 
     switch (event.code)
@@ -386,7 +399,8 @@ bool ItemManager::HandleEvent(const Event& event)
     case MESSAGE_INTERNAL_INSTALL_ALL_COMPLETED:
         SaveManagerState();
         break;
-    default: break;
+    default:
+        break;
     }
 
     return passes ? m_ContentManager.HandleEvent(event) : false;
@@ -410,8 +424,9 @@ void ItemManager::ApplyState(pugi::xml_node itemManager)
     m_Downloader->ApplyState(itemManager.child("downloader"));
     m_Installer->ApplyState(itemManager.child("installer"));
     const int state = itemManager.attribute("update_state").as_int(0);
-    m_UpdateContext.state = state >= kNoUpdateState && state <= kInstallingUpdateState ? static_cast<UpdateState>(state)
-                                                                                       : kNoUpdateState;
+    m_UpdateContext.state = state >= kNoUpdateState && state <= kInstallingUpdateState
+                                ? static_cast<UpdateState>(state)
+                                : kNoUpdateState;
     for (pugi::xml_node item : itemManager.children("item"))
         m_InstalledItems.push_back(item.attribute("id").value());
 

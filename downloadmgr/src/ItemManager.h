@@ -15,7 +15,8 @@
 #include <memory>
 #include <string>
 
-namespace downloadmgr {
+namespace downloadmgr
+{
 
 class DownloadManager;
 

@@ -4,7 +4,8 @@
 
 #include "kesh/log/Log.h"
 
-namespace downloadmgr {
+namespace downloadmgr
+{
 
 using kesh::filesystem::Path;
 
@@ -20,7 +21,8 @@ void StateFileWriter::write(const void* data, size_t size)
         m_Failed = true;
 }
 
-namespace {
+namespace
+{
 
 bool ParseFile(const Path& path, pugi::xml_document& document, pugi::xml_parse_result& result)
 {
@@ -49,22 +51,26 @@ void State::Load(pugi::xml_document& document) const
     pugi::xml_parse_result result;
     if (ParseFile(m_Path, document, result))
         return;
-    KESH_LOG(kesh::log::kError) << "Can't parse config.xml for download manager. Trying to parse config.xml.tmp"
-                                << kesh::log::Attribute("result", result.description());
+    KESH_LOG(kesh::log::kError)
+        << "Can't parse config.xml for download manager. Trying to parse config.xml.tmp"
+        << kesh::log::Attribute("result", result.description());
     if (ParseFile(m_TempPath, document, result))
     {
         KESH_LOG_AS(kesh::log::kError, kesh::log::kSuccess)
             << "config.xml.tmp parse result" << kesh::log::Attribute("result", result.description());
         return;
     }
-    KESH_LOG(kesh::log::kError) << "config.xml.tmp parse result" << kesh::log::Attribute("result", result.description());
+    KESH_LOG(kesh::log::kError) << "config.xml.tmp parse result"
+                                << kesh::log::Attribute("result", result.description());
     document.reset();
 }
 
-namespace {
+namespace
+{
 
 // Writes the document to `path` through the platform file; false when any byte did not go out.
-bool WriteDocument(kesh::filesystem::FileManagerGeneric& files, const Path& path, const pugi::xml_document& document)
+bool WriteDocument(kesh::filesystem::FileManagerGeneric& files, const Path& path,
+                   const pugi::xml_document& document)
 {
     auto file = files.Open(path, kesh::filesystem::WRITE | kesh::filesystem::CREATE);
     if (!file)

@@ -9,7 +9,8 @@
 
 #include <memory>
 
-namespace downloadmgr {
+namespace downloadmgr
+{
 
 class State
 {

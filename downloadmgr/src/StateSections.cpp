@@ -11,11 +11,13 @@
 #include <list>
 #include <string>
 
-namespace downloadmgr {
+namespace downloadmgr
+{
 
 using kesh::filesystem::Path;
 
-namespace {
+namespace
+{
 
 const char* Bool(bool value)
 {
@@ -98,7 +100,8 @@ void ItemDownloader::SaveState(pugi::xml_node downloader) const
 void ItemDownloader::ApplyState(pugi::xml_node downloader)
 {
     std::list<ItemDownloadState> items;
-    auto discard = [&] {
+    auto discard = [&]
+    {
         items.clear();
         m_Items.clear();
     };
@@ -174,7 +177,8 @@ void ItemInstaller::SaveState(pugi::xml_node installer) const
 void ItemInstaller::ApplyState(pugi::xml_node installer)
 {
     std::list<InstallItemState> records;
-    auto discard = [&] {
+    auto discard = [&]
+    {
         records.clear();
         m_Records.clear();
     };

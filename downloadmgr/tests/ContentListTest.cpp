@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using downloadmgr::Content;
 using downloadmgr::ContentFile;
@@ -15,9 +16,11 @@ using downloadmgr_test::ListXml;
 TEST(ContentList, ParsesRootItemsAndFilesInDocumentOrder)
 {
     const std::string xml = ListXml(
-        "7", {{"b", FileXml("img", "http://h/a/b/pic.png?x=1", "00ff", "123") +
-                        "<file rel_path=\"\" url=\"http://h/z.bin\" hash=\"11\" size=\"4294967295\" attr=\"music\"/>"},
-              {"a", ""}});
+        "7",
+        {{"b",
+          FileXml("img", "http://h/a/b/pic.png?x=1", "00ff", "123") +
+              "<file rel_path=\"\" url=\"http://h/z.bin\" hash=\"11\" size=\"4294967295\" attr=\"music\"/>"},
+         {"a", ""}});
     Content c;
     ASSERT_TRUE(ParseContentList(xml, c));
     EXPECT_EQ(c.contentVersion, "7");
@@ -41,7 +44,8 @@ TEST(ContentList, ParsesRootItemsAndFilesInDocumentOrder)
 TEST(ContentList, FirstOfTwoEqualIdsStays)
 {
     Content c;
-    ASSERT_TRUE(ParseContentList(ListXml("1", {{"x", FileXml("first", "http://h/1")}, {"x", FileXml("second", "http://h/2")}}), c));
+    ASSERT_TRUE(ParseContentList(
+        ListXml("1", {{"x", FileXml("first", "http://h/1")}, {"x", FileXml("second", "http://h/2")}}), c));
     ASSERT_EQ(c.items.size(), 1u);
     EXPECT_EQ(c.items.at("x").front().rel_path.GetUtf8(), "first");
 }
@@ -60,8 +64,10 @@ TEST(ContentList, InvalidListsAreRejectedWhole)
         {"no version", "<downloadable_content min_client=\"1\" user_data=\"\"/>"},
         {"no min_client", "<downloadable_content version=\"1\" user_data=\"\"/>"},
         {"no user_data", "<downloadable_content version=\"1\" min_client=\"1\"/>"},
-        {"item without id", "<downloadable_content version=\"1\" min_client=\"1\" user_data=\"\"><item/></downloadable_content>"},
-        {"file without hash", ListXml("1", {{"a", good + "<file rel_path=\"r\" url=\"http://h/f\" size=\"1\"/>"}})},
+        {"item without id", "<downloadable_content version=\"1\" min_client=\"1\" "
+                            "user_data=\"\"><item/></downloadable_content>"},
+        {"file without hash",
+         ListXml("1", {{"a", good + "<file rel_path=\"r\" url=\"http://h/f\" size=\"1\"/>"}})},
         {"file without size", ListXml("1", {{"a", "<file rel_path=\"r\" url=\"http://h/f\" hash=\"1\"/>"}})},
         {"file without url", ListXml("1", {{"a", "<file rel_path=\"r\" hash=\"1\" size=\"1\"/>"}})},
         {"file without rel_path", ListXml("1", {{"a", "<file url=\"http://h/f\" hash=\"1\" size=\"1\"/>"}})},

@@ -10,7 +10,8 @@
 #include <filesystem>
 #include <future>
 
-namespace {
+namespace
+{
 
 using namespace downloadmgr;
 using downloadmgr_test::DownloadManagerTest;
@@ -24,17 +25,18 @@ using ContentManagerTest = DownloadManagerTest;
 TEST_F(ContentManagerTest, WithoutCacheTheListIsRequestedStoredAsServedAndLoaded)
 {
     // Bytes that a re-serialisation would change: the cache must hold them exactly.
-    const std::string served = "<?xml version=\"1.0\"?>\r\n<downloadable_content  version='3' min_client=\"0\" "
-                               "user_data=\"u&amp;d\">\t<item id=\"a\"/></downloadable_content>";
+    const std::string served =
+        "<?xml version=\"1.0\"?>\r\n<downloadable_content  version='3' min_client=\"0\" "
+        "user_data=\"u&amp;d\">\t<item id=\"a\"/></downloadable_content>";
     m_Server.Route(kListPath, testing_support::HttpReply(200, served));
     Start();
     EXPECT_EQ(m_Manager->QueuedEventCount(), 1u);
     EXPECT_FALSE(m_Manager->IsInitialized());
 
     ASSERT_TRUE(ProcessUntilCount(3));
-    EXPECT_THAT(m_Handler->Codes(), ElementsAre(ERROR_LOAD_CONTENT_LIST_CACHE,
-                                                MESSAGE_INTERNAL_CUR_CONTENT_LIST_DOWNLOADED,
-                                                MESSAGE_CUR_CONTENT_LIST_LOADED));
+    EXPECT_THAT(m_Handler->Codes(),
+                ElementsAre(ERROR_LOAD_CONTENT_LIST_CACHE, MESSAGE_INTERNAL_CUR_CONTENT_LIST_DOWNLOADED,
+                            MESSAGE_CUR_CONTENT_LIST_LOADED));
     EXPECT_TRUE(m_Handler->events.front().hadManager);
     EXPECT_TRUE(m_Manager->IsInitialized());
     EXPECT_EQ(m_Manager->GetContentVersion(), "3");
@@ -48,7 +50,8 @@ TEST_F(ContentManagerTest, WithoutCacheTheListIsRequestedStoredAsServedAndLoaded
 
 TEST_F(ContentManagerTest, ValidCacheLoadsAtOnceWithoutRequest)
 {
-    WriteCache(ListXml("9", {{"a", FileXml("r", "http://h/f.bin", "ab", "5") + FileXml("r", "http://h/g.bin", "cd", "6")}}));
+    WriteCache(ListXml(
+        "9", {{"a", FileXml("r", "http://h/f.bin", "ab", "5") + FileXml("r", "http://h/g.bin", "cd", "6")}}));
     Start();
     EXPECT_TRUE(m_Manager->IsInitialized());
     EXPECT_EQ(m_Manager->GetContentVersion(), "9");
@@ -69,7 +72,8 @@ TEST_F(ContentManagerTest, InvalidCacheIsDeletedAndTheListRequested)
 {
     const std::string bad[] = {
         ListXml("1", {{"a", FileXml("r", "http://h/f")}}, "content"),
-        ListXml("1", {{"a", FileXml("r", "http://h/f") + "<file rel_path=\"r\" url=\"http://h/g\" size=\"1\"/>"}}),
+        ListXml("1",
+                {{"a", FileXml("r", "http://h/f") + "<file rel_path=\"r\" url=\"http://h/g\" size=\"1\"/>"}}),
         ListXml("1", {{"a", FileXml("..\\x", "http://h/f")}}),
     };
     for (const std::string& xml : bad)
@@ -113,7 +117,8 @@ TEST_F(ContentManagerTest, NotFoundStopsTheRequests)
     Start(); // the server answers 404 to every unscripted path
     ASSERT_TRUE(ProcessUntilCount(2));
     Drain(300);
-    EXPECT_THAT(m_Handler->Codes(), ElementsAre(ERROR_LOAD_CONTENT_LIST_CACHE, ERROR_DOWNLOAD_CONTENT_LIST_CACHE_NOT_FOUND));
+    EXPECT_THAT(m_Handler->Codes(),
+                ElementsAre(ERROR_LOAD_CONTENT_LIST_CACHE, ERROR_DOWNLOAD_CONTENT_LIST_CACHE_NOT_FOUND));
     EXPECT_EQ(m_Server.RequestCount(), 1u);
 }
 
@@ -152,11 +157,14 @@ protected:
 TEST_F(VersionCheckTest, AnotherVersionFetchesTheNewListAndOffersTheUpdate)
 {
     m_Server.Route(kVersionPath, testing_support::HttpReply(200, VersionXml("4")));
-    m_Server.Route(kListPath, testing_support::HttpReply(200, ListXml("4", {{"a", FileXml("r", "http://h/g.bin")}})));
+    m_Server.Route(kListPath,
+                   testing_support::HttpReply(200, ListXml("4", {{"a", FileXml("r", "http://h/g.bin")}})));
     Start();
     m_Manager->CheckUpdates();
-    ASSERT_TRUE(ProcessUntil([&] { return !m_Handler->events.empty() && m_Handler->events.back().code == 5; }));
-    EXPECT_THAT(m_Handler->Codes(), ElementsAre(1, MESSAGE_INTERNAL_NEW_CONTENT_LIST_DOWNLOADED, MESSAGE_UPDATE_AVAILABLE));
+    ASSERT_TRUE(
+        ProcessUntil([&] { return !m_Handler->events.empty() && m_Handler->events.back().code == 5; }));
+    EXPECT_THAT(m_Handler->Codes(),
+                ElementsAre(1, MESSAGE_INTERNAL_NEW_CONTENT_LIST_DOWNLOADED, MESSAGE_UPDATE_AVAILABLE));
     EXPECT_EQ(m_Handler->events.back().contentVersion, "4");
     EXPECT_EQ(m_Manager->GetNewContentVersion(), "4");
     EXPECT_EQ(m_Manager->GetContentVersion(), "5");
@@ -208,17 +216,20 @@ TEST_F(VersionCheckTest, NewListWhileNothingIsInstalledBecomesCurrent)
     // The version reply waits until the item is uninstalled, so the new list arrives with nothing installed.
     std::promise<void> uninstalled;
     std::shared_future<void> ready = uninstalled.get_future().share();
-    m_Server.Route(kVersionPath, [ready](const testing_support::HttpLoggedRequest&) {
-        ready.wait();
-        return testing_support::HttpReply(200, VersionXml("4"));
-    });
+    m_Server.Route(kVersionPath,
+                   [ready](const testing_support::HttpLoggedRequest&)
+                   {
+                       ready.wait();
+                       return testing_support::HttpReply(200, VersionXml("4"));
+                   });
     const std::string newList = ListXml("4", {{"b", FileXml("r", "http://h/g.bin")}});
     m_Server.Route(kListPath, testing_support::HttpReply(200, newList));
     Start();
     m_Manager->CheckUpdates();
     ASSERT_TRUE(m_Manager->UninstallItem("a"));
     uninstalled.set_value();
-    ASSERT_TRUE(ProcessUntil([&] { return !m_Handler->events.empty() && m_Handler->events.back().code == 6; }));
+    ASSERT_TRUE(
+        ProcessUntil([&] { return !m_Handler->events.empty() && m_Handler->events.back().code == 6; }));
     for (const auto& e : m_Handler->events)
         EXPECT_NE(e.code, MESSAGE_UPDATE_AVAILABLE);
     EXPECT_EQ(m_Handler->events.back().contentVersion, "4");

@@ -9,7 +9,8 @@
 
 #include <filesystem>
 
-namespace {
+namespace
+{
 
 using namespace downloadmgr;
 using downloadmgr_test::DownloadManagerTest;
@@ -26,7 +27,8 @@ protected:
     {
         DownloadManagerTest::SetUp();
         ItemManagerParts parts;
-        parts.downloader = [this](ItemManager* owner) {
+        parts.downloader = [this](ItemManager* owner)
+        {
             auto d = std::make_unique<ScriptedDownloader>(owner);
             m_Downloader = d.get();
             return d;
@@ -184,8 +186,10 @@ TEST_F(DeliveryTest, StateFileKeepsUpdateStateAndInstalledItems)
     m_Manager.reset(); // the destructor writes the state
     const std::string saved = m_Dir.Read("cfg/config.xml");
     EXPECT_EQ(saved, m_Dir.Read("cfg/config.xml.tmp"));
-    EXPECT_EQ(saved, "<?xml version=\"1.0\"?>\n<config>\n\t<item_manager update_state=\"0\">\n\t\t<downloader />\n"
-                     "\t\t<installer />\n\t\t<item id=\"a\" />\n\t\t<item id=\"b\" />\n\t</item_manager>\n</config>\n");
+    EXPECT_EQ(
+        saved,
+        "<?xml version=\"1.0\"?>\n<config>\n\t<item_manager update_state=\"0\">\n\t\t<downloader />\n"
+        "\t\t<installer />\n\t\t<item id=\"a\" />\n\t\t<item id=\"b\" />\n\t</item_manager>\n</config>\n");
 
     // A broken config.xml falls back to the second copy.
     m_Dir.Write("cfg/config.xml", "<config><item_man");

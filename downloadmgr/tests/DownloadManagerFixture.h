@@ -19,7 +19,8 @@
 #include <thread>
 #include <vector>
 
-namespace downloadmgr_test {
+namespace downloadmgr_test
+{
 
 struct Delivered
 {
@@ -33,8 +34,9 @@ struct Delivered
 class RecordingHandler : public downloadmgr::EventHandler
 {
 public:
-    void OnEvent(std::shared_ptr<downloadmgr::IDownloadManager> manager, int code, const std::string& contentVersion,
-                 const std::string& itemId, const std::string& attribute) override
+    void OnEvent(std::shared_ptr<downloadmgr::IDownloadManager> manager, int code,
+                 const std::string& contentVersion, const std::string& itemId,
+                 const std::string& attribute) override
     {
         events.push_back({code, contentVersion, itemId, attribute, manager != nullptr});
     }
@@ -63,7 +65,8 @@ inline std::string ListXml(const std::string& version,
 inline std::string FileXml(const std::string& relPath, const std::string& url, const std::string& hash = "ab",
                            const std::string& size = "10")
 {
-    return "<file rel_path=\"" + relPath + "\" url=\"" + url + "\" hash=\"" + hash + "\" size=\"" + size + "\"/>";
+    return "<file rel_path=\"" + relPath + "\" url=\"" + url + "\" hash=\"" + hash + "\" size=\"" + size +
+           "\"/>";
 }
 
 inline std::string VersionXml(const std::string& version)

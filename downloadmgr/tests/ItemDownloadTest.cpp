@@ -10,7 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
+namespace
+{
 
 using namespace downloadmgr;
 using downloadmgr_test::ItemTest;
@@ -42,9 +43,10 @@ TEST_F(ItemTest, ItemOfThreeFilesDownloadsAndInstalls)
     ASSERT_TRUE(m_Manager->InstallItem("a"));
     ASSERT_TRUE(ProcessUntilCode(MESSAGE_INTERNAL_INSTALL_ALL_COMPLETED));
     Drain(0);
-    ASSERT_THAT(m_Handler->Codes(), ElementsAre(MESSAGE_INSTALL_STARTED, MESSAGE_INSTALL_FILE, MESSAGE_INSTALL_FILE,
-                                                MESSAGE_INSTALL_FILE, MESSAGE_INSTALL_COMPLETED,
-                                                MESSAGE_INTERNAL_INSTALL_ALL_COMPLETED));
+    ASSERT_THAT(m_Handler->Codes(),
+                ElementsAre(MESSAGE_INSTALL_STARTED, MESSAGE_INSTALL_FILE, MESSAGE_INSTALL_FILE,
+                            MESSAGE_INSTALL_FILE, MESSAGE_INSTALL_COMPLETED,
+                            MESSAGE_INTERNAL_INSTALL_ALL_COMPLETED));
     EXPECT_EQ(m_Handler->events[1].itemId, InstallPath("r/a1.bin"));
     EXPECT_EQ(m_Handler->events[1].attribute, "x1");
     EXPECT_EQ(m_Handler->events[2].itemId, InstallPath("r/deep/a2.bin"));
@@ -83,13 +85,15 @@ TEST_F(ItemTest, BodyThatNeverMatchesItsHashFailsAfterFiveRestarts)
     }
     EXPECT_THAT(log.Texts(kesh::log::kError), testing::Contains(testing::HasSubstr("Hash invalid")));
     EXPECT_THAT(log.Texts(kesh::log::kInfo),
-                testing::Contains(testing::HasSubstr("Stopping file download because restart count reached max value")));
+                testing::Contains(
+                    testing::HasSubstr("Stopping file download because restart count reached max value")));
 }
 
 TEST_F(ItemTest, UpdateFetchesOnlyChangedFilesAndDeletesDroppedOnes)
 {
     // Installed: a1, a2, a3 of list 1. List 2 changes a2 and drops a3.
-    const std::string v1 = Serve({{"r", "a1.bin", "one", "p"}, {"r", "a2.bin", "two", "q"}, {"r", "a3.bin", "three", ""}});
+    const std::string v1 =
+        Serve({{"r", "a1.bin", "one", "p"}, {"r", "a2.bin", "two", "q"}, {"r", "a3.bin", "three", ""}});
     m_Dir.Write("inst/r/a1.bin", "one");
     m_Dir.Write("inst/r/a2.bin", "two");
     m_Dir.Write("inst/r/a3.bin", "three");
@@ -106,9 +110,10 @@ TEST_F(ItemTest, UpdateFetchesOnlyChangedFilesAndDeletesDroppedOnes)
     ASSERT_TRUE(m_Manager->InstallUpdates());
     ASSERT_TRUE(ProcessUntilCode(MESSAGE_INSTALL_COMPLETED));
     Drain(0);
-    EXPECT_THAT(m_Handler->Codes(), ElementsAre(MESSAGE_INTERNAL_NEW_CONTENT_LIST_DOWNLOADED, MESSAGE_DOWNLOAD_STARTED,
-                                                MESSAGE_DOWNLOAD_COMPLETED, MESSAGE_INSTALL_STARTED,
-                                                MESSAGE_INSTALL_FILE, MESSAGE_INSTALL_COMPLETED));
+    EXPECT_THAT(m_Handler->Codes(),
+                ElementsAre(MESSAGE_INTERNAL_NEW_CONTENT_LIST_DOWNLOADED, MESSAGE_DOWNLOAD_STARTED,
+                            MESSAGE_DOWNLOAD_COMPLETED, MESSAGE_INSTALL_STARTED, MESSAGE_INSTALL_FILE,
+                            MESSAGE_INSTALL_COMPLETED));
     EXPECT_EQ(m_Manager->GetContentVersion(), "2");
     EXPECT_EQ(m_Dir.Read("inst/r/a2.bin"), "two, changed");
     EXPECT_EQ(m_Dir.Read("inst/r/a1.bin"), "one");
@@ -138,7 +143,8 @@ TEST_F(ItemTest, FreeSpaceMustExceedTheBytesNotAlreadyPresent)
         bool present; // both files lie in the download folder as temporary files of an earlier run
         int code;
     };
-    const Case cases[] = {{8, false, ERROR_NOT_ENOUGH_FREE_SPACE}, {9, false, MESSAGE_DOWNLOAD_STARTED},
+    const Case cases[] = {{8, false, ERROR_NOT_ENOUGH_FREE_SPACE},
+                          {9, false, MESSAGE_DOWNLOAD_STARTED},
                           {0, true, MESSAGE_DOWNLOAD_STARTED}};
     for (const Case& c : cases)
     {
@@ -152,7 +158,8 @@ TEST_F(ItemTest, FreeSpaceMustExceedTheBytesNotAlreadyPresent)
                 m_Dir.Write("dl/" + downloadmgr_test::Sha1Hex(request), "");
             }
         ItemManagerParts parts;
-        parts.downloader = [&](ItemManager* owner) { return std::make_unique<SizedDownloader>(owner, c.free); };
+        parts.downloader = [&](ItemManager* owner)
+        { return std::make_unique<SizedDownloader>(owner, c.free); };
         StartOn(ListXml("1", {{"a", files}}), parts);
         EXPECT_EQ(m_Manager->DownloadItem("a"), c.code == MESSAGE_DOWNLOAD_STARTED) << c.free;
         Drain(0);
@@ -164,7 +171,8 @@ TEST_F(ItemTest, FreeSpaceMustExceedTheBytesNotAlreadyPresent)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST_F(ItemTest, FileOfSeveralBlocksIsVerifiedWhole)
 {
@@ -184,7 +192,8 @@ TEST_F(ItemTest, FileOfSeveralBlocksIsVerifiedWhole)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST_F(ItemTest, TwoFailedFilesEndTheirItemOnce)
 {

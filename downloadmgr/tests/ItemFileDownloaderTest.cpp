@@ -14,7 +14,8 @@
 
 #include <filesystem>
 
-namespace {
+namespace
+{
 
 using downloadmgr::ItemFileDownloader;
 using filedownloader::DownloadState;
@@ -75,8 +76,9 @@ class FakeManager : public filedownloader::IDownloadManager
 public:
     void SetMaxParallelDownloads(unsigned int count) override { parallel = count; }
     void SetDefaultParameters(const filedownloader::DownloadParameters& p) override { defaults = p; }
-    std::shared_ptr<filedownloader::IDownloadingFile> QueueDownload(filedownloader::DownloadRequest request,
-                                                                     const filedownloader::DownloadListener& listener) override
+    std::shared_ptr<filedownloader::IDownloadingFile>
+    QueueDownload(filedownloader::DownloadRequest request,
+                  const filedownloader::DownloadListener& listener) override
     {
         if (refuse)
             return nullptr;
@@ -121,7 +123,8 @@ protected:
     }
 
     // Queues `url`, expecting `body`, and lets its file arrive with `actual`.
-    std::shared_ptr<FakeFile> Arrive(const std::string& url, const std::string& body, const std::string& actual)
+    std::shared_ptr<FakeFile> Arrive(const std::string& url, const std::string& body,
+                                     const std::string& actual)
     {
         m_Downloader.DownloadFile(url, Sha1Hex(body));
         auto file = m_Manager->files.back();
@@ -208,7 +211,8 @@ TEST_F(ItemFileDownloaderTest, UnreadableFileIsRestartedLikeAMismatch)
     m_Downloader.DownloadFile("http://h/gone", Sha1Hex("x"));
     auto file = m_Manager->files.back();
     file->Set(filedownloader::kSucceededDownloadState); // no temporary file at all
-    EXPECT_THAT(log.Texts(kesh::log::kError), testing::Contains(testing::HasSubstr("Can't open file to check hash")));
+    EXPECT_THAT(log.Texts(kesh::log::kError),
+                testing::Contains(testing::HasSubstr("Can't open file to check hash")));
     m_Downloader.RestartPending();
     EXPECT_EQ(file->restarts, 1);
 }

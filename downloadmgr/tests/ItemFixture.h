@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace downloadmgr_test {
+namespace downloadmgr_test
+{
 
 inline std::string Sha1Hex(const std::string& body)
 {
@@ -22,9 +23,10 @@ inline std::string Sha1Hex(const std::string& body)
 
 struct ServedFile
 {
-    ServedFile(std::string relPath_, std::string name_, std::string body_, std::string attr_, std::string hash_ = {})
-        : relPath(std::move(relPath_)), name(std::move(name_)), body(std::move(body_)), attr(std::move(attr_)),
-          hash(std::move(hash_))
+    ServedFile(std::string relPath_, std::string name_, std::string body_, std::string attr_,
+               std::string hash_ = {})
+        : relPath(std::move(relPath_)), name(std::move(name_)), body(std::move(body_)),
+          attr(std::move(attr_)), hash(std::move(hash_))
     {
     }
     std::string relPath;
@@ -55,8 +57,8 @@ protected:
         {
             m_Server.Route("/files/" + f.name, testing_support::HttpReply(200, f.body));
             xml += "<file rel_path=\"" + f.relPath + "\" url=\"" + FileUrl(f.name) + "\" hash=\"" +
-                   (f.hash.empty() ? Sha1Hex(f.body) : f.hash) + "\" size=\"" + std::to_string(f.body.size()) +
-                   "\" attr=\"" + f.attr + "\"/>";
+                   (f.hash.empty() ? Sha1Hex(f.body) : f.hash) + "\" size=\"" +
+                   std::to_string(f.body.size()) + "\" attr=\"" + f.attr + "\"/>";
         }
         return xml;
     }
@@ -74,7 +76,8 @@ protected:
     bool ProcessUntilCode(int code, int timeoutMs = 10000)
     {
         return ProcessUntil(
-            [&] {
+            [&]
+            {
                 for (const auto& e : m_Handler->events)
                     if (e.code == code)
                         return true;
@@ -84,7 +87,8 @@ protected:
     }
 
     // Starts on the cached list; with `drain`, delivers the list's 1 and forgets it.
-    void StartOn(const std::string& listXml, const downloadmgr::ItemManagerParts& parts = {}, bool drain = true)
+    void StartOn(const std::string& listXml, const downloadmgr::ItemManagerParts& parts = {},
+                 bool drain = true)
     {
         WriteCache(listXml);
         Start(parts);

@@ -10,7 +10,8 @@
 
 #include <filesystem>
 
-namespace {
+namespace
+{
 
 using namespace downloadmgr;
 using downloadmgr_test::DownloadManagerTest;
@@ -26,24 +27,27 @@ protected:
     void SetUp() override
     {
         DownloadManagerTest::SetUp();
-        WriteCache(ListXml("1", {{"a", FileXml("r", "http://h/a1.bin", "11") + FileXml("r", "http://h/a2.bin", "22")},
-                                 {"b", FileXml("r", "http://h/b.bin", "33")}}));
+        WriteCache(ListXml(
+            "1", {{"a", FileXml("r", "http://h/a1.bin", "11") + FileXml("r", "http://h/a2.bin", "22")},
+                  {"b", FileXml("r", "http://h/b.bin", "33")}}));
         // The list the server publishes next: a2 changed.
         m_Server.Route(kListPath, testing_support::HttpReply(
                                       200, ListXml("2", {{"a", FileXml("r", "http://h/a1.bin", "11") +
-                                                               FileXml("r", "http://h/a2.bin", "99")},
+                                                                   FileXml("r", "http://h/a2.bin", "99")},
                                                          {"b", FileXml("r", "http://h/b.bin", "33")}})));
     }
 
     void StartScripted()
     {
         ItemManagerParts parts;
-        parts.downloader = [this](ItemManager* owner) {
+        parts.downloader = [this](ItemManager* owner)
+        {
             auto d = std::make_unique<ScriptedDownloader>(owner);
             m_Downloader = d.get();
             return d;
         };
-        parts.installer = [this](ItemManager* owner) {
+        parts.installer = [this](ItemManager* owner)
+        {
             auto i = std::make_unique<ScriptedInstaller>(owner);
             m_Installer = i.get();
             return i;
@@ -57,12 +61,14 @@ protected:
     // Delivers until the handler has seen `code`.
     bool ProcessUntilCode(int code)
     {
-        return ProcessUntil([&] {
-            for (const auto& e : m_Handler->events)
-                if (e.code == code)
-                    return true;
-            return false;
-        });
+        return ProcessUntil(
+            [&]
+            {
+                for (const auto& e : m_Handler->events)
+                    if (e.code == code)
+                        return true;
+                return false;
+            });
     }
 
     ScriptedDownloader* m_Downloader = nullptr;
@@ -74,7 +80,7 @@ TEST_F(ItemManagerTest, DownloadInstallAndRefusals)
     StartScripted();
     testing_support::KeshLogCapture log;
     EXPECT_FALSE(m_Manager->DownloadItem("zz")); // not in the list
-    EXPECT_FALSE(m_Manager->InstallItem("a"));  // not downloaded
+    EXPECT_FALSE(m_Manager->InstallItem("a"));   // not downloaded
     ASSERT_TRUE(m_Manager->DownloadItem("a"));
     EXPECT_EQ(m_Downloader->GetItemState("a").files.size(), 2u); // a first download fetches every file
     m_Downloader->Complete("a");
@@ -82,11 +88,11 @@ TEST_F(ItemManagerTest, DownloadInstallAndRefusals)
     m_Installer->completeOnUpdate = true;
     ASSERT_TRUE(ProcessUntilCode(MESSAGE_INSTALL_COMPLETED));
     Drain(0);
-    EXPECT_THAT(m_Handler->Codes(), ElementsAre(MESSAGE_DOWNLOAD_STARTED, MESSAGE_DOWNLOAD_COMPLETED,
-                                                MESSAGE_INSTALL_STARTED, MESSAGE_INSTALL_COMPLETED,
-                                                MESSAGE_INTERNAL_INSTALL_ALL_COMPLETED));
+    EXPECT_THAT(m_Handler->Codes(),
+                ElementsAre(MESSAGE_DOWNLOAD_STARTED, MESSAGE_DOWNLOAD_COMPLETED, MESSAGE_INSTALL_STARTED,
+                            MESSAGE_INSTALL_COMPLETED, MESSAGE_INTERNAL_INSTALL_ALL_COMPLETED));
     EXPECT_TRUE(m_Manager->IsItemInstalled("a"));
-    EXPECT_FALSE(m_Downloader->HasItems()); // the install start took the record
+    EXPECT_FALSE(m_Downloader->HasItems());     // the install start took the record
     EXPECT_FALSE(m_Manager->DownloadItem("a")); // installed
     const auto warnings = log.Texts(kesh::log::kWarning);
     ASSERT_EQ(warnings.size(), 3u);
@@ -126,7 +132,8 @@ TEST_F(ItemManagerTest, UninstallOfAnItemGoneFromTheList)
     StartScripted();
     ASSERT_TRUE(m_Manager->UninstallItem("gone"));
     Drain(0);
-    ASSERT_THAT(m_Handler->Codes(), ElementsAre(MESSAGE_UNINSTALL_STARTED, ERROR_UNINSTALL, MESSAGE_UNINSTALL_COMPLETED));
+    ASSERT_THAT(m_Handler->Codes(),
+                ElementsAre(MESSAGE_UNINSTALL_STARTED, ERROR_UNINSTALL, MESSAGE_UNINSTALL_COMPLETED));
     EXPECT_EQ(m_Handler->events[1].itemId, "gone");
     EXPECT_EQ(m_Handler->events[1].attribute, "");
     EXPECT_FALSE(m_Manager->IsItemInstalled("gone"));
@@ -151,7 +158,8 @@ TEST_F(ItemManagerTest, UpdateWalksFromDownloadToInstall)
     EXPECT_EQ(record.files.front().hash, "99");
     EXPECT_EQ(m_Handler->events.back().contentVersion, "2");
     Drain(0);
-    EXPECT_THAT(m_Handler->Codes(), ElementsAre(MESSAGE_INTERNAL_NEW_CONTENT_LIST_DOWNLOADED, MESSAGE_DOWNLOAD_STARTED));
+    EXPECT_THAT(m_Handler->Codes(),
+                ElementsAre(MESSAGE_INTERNAL_NEW_CONTENT_LIST_DOWNLOADED, MESSAGE_DOWNLOAD_STARTED));
 
     // The item's own 13 is hidden; 29 is seen as 13 with the empty id.
     m_Handler->events.clear();
@@ -249,14 +257,16 @@ TEST_F(ItemManagerTest, InvalidNewListIsDeletedAndEndsTheUpdate)
 {
     // At Init a broken new-list cache goes silently; fetched during an update it is 11.
     WriteNewCache("<downloadable_content version=\"3\"/>");
-    m_Server.Route(kListPath, testing_support::HttpReply(200, ListXml("2", {{"a", FileXml("..\\up", "http://h/a1.bin")}})));
+    m_Server.Route(kListPath, testing_support::HttpReply(
+                                  200, ListXml("2", {{"a", FileXml("..\\up", "http://h/a1.bin")}})));
     WriteInstalled({"a"});
     StartScripted();
     EXPECT_FALSE(std::filesystem::exists(DownloadFile("contentCache_tmp.xml")));
     EXPECT_TRUE(m_Handler->events.empty());
     ASSERT_TRUE(m_Manager->DownloadUpdates());
     ASSERT_TRUE(ProcessUntilCode(ERROR_PARSE_CONTENT_LIST));
-    EXPECT_THAT(m_Handler->Codes(), ElementsAre(MESSAGE_INTERNAL_NEW_CONTENT_LIST_DOWNLOADED, ERROR_PARSE_CONTENT_LIST));
+    EXPECT_THAT(m_Handler->Codes(),
+                ElementsAre(MESSAGE_INTERNAL_NEW_CONTENT_LIST_DOWNLOADED, ERROR_PARSE_CONTENT_LIST));
     EXPECT_FALSE(std::filesystem::exists(DownloadFile("contentCache_tmp.xml")));
     EXPECT_EQ(State(), kNoUpdateState);
     EXPECT_TRUE(m_Downloader->calls.empty());

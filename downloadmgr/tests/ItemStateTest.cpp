@@ -12,7 +12,8 @@
 
 #include <filesystem>
 
-namespace {
+namespace
+{
 
 using namespace downloadmgr;
 using downloadmgr_test::ItemTest;
@@ -22,22 +23,25 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 
 // The state file exactly as the manager writes it.
-const char* const kStateFile = "<?xml version=\"1.0\"?>\n"
-                               "<config>\n"
-                               "\t<item_manager update_state=\"0\">\n"
-                               "\t\t<downloader>\n"
-                               "\t\t\t<item id=\"a\" version=\"1\" is_completed=\"true\" completed_count=\"1\" completed_size=\"4\">\n"
-                               "\t\t\t\t<file rel_path=\"r\\s\" url=\"http://h/a.bin\" hash=\"ab\" size=\"4\" downloaded=\"4\" attr=\"x\" temp_file=\"\\d\\t1\" completed=\"true\" />\n"
-                               "\t\t\t</item>\n"
-                               "\t\t</downloader>\n"
-                               "\t\t<installer>\n"
-                               "\t\t\t<item id=\"b\" is_completed=\"true\" has_error=\"false\" need_delete=\"false\" version=\"1\">\n"
-                               "\t\t\t\t<file temp_name=\"\" path=\"\\i\\b.bin\" attr=\"\" need_delete=\"true\" is_completed=\"true\" />\n"
-                               "\t\t\t</item>\n"
-                               "\t\t</installer>\n"
-                               "\t\t<item id=\"b\" />\n"
-                               "\t</item_manager>\n"
-                               "</config>\n";
+const char* const kStateFile =
+    "<?xml version=\"1.0\"?>\n"
+    "<config>\n"
+    "\t<item_manager update_state=\"0\">\n"
+    "\t\t<downloader>\n"
+    "\t\t\t<item id=\"a\" version=\"1\" is_completed=\"true\" completed_count=\"1\" completed_size=\"4\">\n"
+    "\t\t\t\t<file rel_path=\"r\\s\" url=\"http://h/a.bin\" hash=\"ab\" size=\"4\" downloaded=\"4\" "
+    "attr=\"x\" temp_file=\"\\d\\t1\" completed=\"true\" />\n"
+    "\t\t\t</item>\n"
+    "\t\t</downloader>\n"
+    "\t\t<installer>\n"
+    "\t\t\t<item id=\"b\" is_completed=\"true\" has_error=\"false\" need_delete=\"false\" version=\"1\">\n"
+    "\t\t\t\t<file temp_name=\"\" path=\"\\i\\b.bin\" attr=\"\" need_delete=\"true\" is_completed=\"true\" "
+    "/>\n"
+    "\t\t\t</item>\n"
+    "\t\t</installer>\n"
+    "\t\t<item id=\"b\" />\n"
+    "\t</item_manager>\n"
+    "</config>\n";
 
 class ItemStateTest : public ItemTest
 {
@@ -48,13 +52,13 @@ protected:
     {
         m_Dir.Write("cfg/config.xml", "<?xml version=\"1.0\"?>\n<config><item_manager update_state=\"" +
                                           std::to_string(updateState) + "\"><downloader>" + downloader +
-                                          "</downloader><installer>" + installer + "</installer>" + installed +
-                                          "</item_manager></config>\n");
+                                          "</downloader><installer>" + installer + "</installer>" +
+                                          installed + "</item_manager></config>\n");
     }
     static std::string Op(const std::string& temp, const std::string& path, const std::string& attr = "")
     {
-        return "<file temp_name=\"" + Path(temp).GetUtf8() + "\" path=\"" + Path(path).GetUtf8() + "\" attr=\"" + attr +
-               "\" need_delete=\"false\" is_completed=\"false\"/>";
+        return "<file temp_name=\"" + Path(temp).GetUtf8() + "\" path=\"" + Path(path).GetUtf8() +
+               "\" attr=\"" + attr + "\" need_delete=\"false\" is_completed=\"false\"/>";
     }
     static std::string Record(const std::string& id, const std::string& ops, bool completed = false)
     {
@@ -98,12 +102,11 @@ TEST_F(ItemStateTest, InstallerReplacesWhatStandsInTheWay)
     m_Dir.Write("inst/s", "a file");
     const std::string t1 = m_Dir.Write("dl/t1", "A");
     const std::string t2 = m_Dir.Write("dl/t2", "B");
-    WriteState(0, "",
-               Record("a", Op(t1, m_Dir / "inst/r/a.bin", "p") + Op(t2, m_Dir / "inst/s/b.bin", "q")));
+    WriteState(0, "", Record("a", Op(t1, m_Dir / "inst/r/a.bin", "p") + Op(t2, m_Dir / "inst/s/b.bin", "q")));
     StartOn(ListXml("1"), {}, false);
     ASSERT_TRUE(ProcessUntilCode(MESSAGE_INTERNAL_INSTALL_ALL_COMPLETED));
-    EXPECT_THAT(ItemCodes(), ElementsAre(MESSAGE_INSTALL_FILE, MESSAGE_INSTALL_FILE, MESSAGE_INSTALL_COMPLETED,
-                                         MESSAGE_INTERNAL_INSTALL_ALL_COMPLETED));
+    EXPECT_THAT(ItemCodes(), ElementsAre(MESSAGE_INSTALL_FILE, MESSAGE_INSTALL_FILE,
+                                         MESSAGE_INSTALL_COMPLETED, MESSAGE_INTERNAL_INSTALL_ALL_COMPLETED));
     EXPECT_EQ(ItemEvents()[0].itemId, InstallPath("r/a.bin"));
     EXPECT_EQ(ItemEvents()[0].attribute, "p");
     EXPECT_EQ(ItemEvents()[0].contentVersion, "1"); // the stored version
@@ -122,7 +125,7 @@ TEST_F(ItemStateTest, FailedMoveStopsTheRecordInTheSameStep)
                                Op(t3, m_Dir / "inst/3.bin")));
     testing_support::KeshLogCapture log;
     StartOn(ListXml("1"), {}, false);
-    m_Manager->ProcessEvent(); // one update step: the pass and the error collection
+    m_Manager->ProcessEvent();                    // one update step: the pass and the error collection
     EXPECT_EQ(m_Manager->QueuedEventCount(), 2u); // 18 and 19, after the delivered 1
     Drain(0);
     EXPECT_THAT(ItemCodes(), ElementsAre(MESSAGE_INSTALL_FILE, ERROR_INSTALL));
@@ -137,17 +140,20 @@ TEST_F(ItemStateTest, FailedMoveStopsTheRecordInTheSameStep)
 
 TEST_F(ItemStateTest, MissingAttributeDropsOnlyItsSection)
 {
-    WriteState(0,
-               "<item id=\"a\" version=\"1\" is_completed=\"false\" completed_count=\"0\" completed_size=\"0\">"
-               "<file rel_path=\"r\" url=\"http://h/a.bin\" hash=\"ab\" size=\"4\" downloaded=\"0\" attr=\"\"/></item>",
-               Record("b", "", true), "<item id=\"b\"/>");
+    WriteState(
+        0,
+        "<item id=\"a\" version=\"1\" is_completed=\"false\" completed_count=\"0\" completed_size=\"0\">"
+        "<file rel_path=\"r\" url=\"http://h/a.bin\" hash=\"ab\" size=\"4\" downloaded=\"0\" "
+        "attr=\"\"/></item>",
+        Record("b", "", true), "<item id=\"b\"/>");
     testing_support::KeshLogCapture log;
     StartOn(ListXml("1"));
     EXPECT_TRUE(m_Manager->GetListOfItemsInProgress(0).empty());
     EXPECT_TRUE(m_Manager->IsItemInstalled("b"));
     EXPECT_EQ(m_Manager->GetItemManager().GetInstaller().Records().size(), 1u);
     EXPECT_THAT(log.Texts(kesh::log::kError),
-                testing::Contains(HasSubstr("temp_file attribute is empty. State for file r in item a can not be applied")));
+                testing::Contains(HasSubstr(
+                    "temp_file attribute is empty. State for file r in item a can not be applied")));
 }
 
 TEST_F(ItemStateTest, InterruptedUpdateFinishesAtTheFirstSteps)
@@ -185,7 +191,8 @@ TEST_F(ItemStateTest, DownloadResumesAfterARestart)
         ASSERT_TRUE(m_Manager->DownloadItem("a"));
         ASSERT_TRUE(ProcessUntil([&] { return !FileRequests("a.bin").empty(); }));
         m_Manager.reset();
-        EXPECT_THAT(m_Dir.Read("cfg/config.xml"), HasSubstr("<item id=\"a\" version=\"1\" is_completed=\"false\""));
+        EXPECT_THAT(m_Dir.Read("cfg/config.xml"),
+                    HasSubstr("<item id=\"a\" version=\"1\" is_completed=\"false\""));
         if (c.deleteConfig)
             std::filesystem::remove(m_Dir / "cfg/config.xml");
 
@@ -195,11 +202,14 @@ TEST_F(ItemStateTest, DownloadResumesAfterARestart)
         StartOn(list, {}, false);
         ASSERT_TRUE(ProcessUntilCode(MESSAGE_DOWNLOAD_COMPLETED)) << c.deleteConfig;
         EXPECT_THAT(ItemCodes(), ElementsAre(MESSAGE_DOWNLOAD_COMPLETED)); // no new 12: the record came back
-        EXPECT_EQ(m_Dir.Read("dl/" + downloadmgr_test::Sha1Hex(ItemFileDownloader::RequestUrl(FileUrl("a.bin")))), body);
+        EXPECT_EQ(
+            m_Dir.Read("dl/" + downloadmgr_test::Sha1Hex(ItemFileDownloader::RequestUrl(FileUrl("a.bin")))),
+            body);
         bool fellBack = false;
         for (const std::string& text : log.Texts(kesh::log::kError))
-            fellBack |= text.find("Can't parse config.xml for download manager. Trying to parse config.xml.tmp") !=
-                        std::string::npos;
+            fellBack |=
+                text.find("Can't parse config.xml for download manager. Trying to parse config.xml.tmp") !=
+                std::string::npos;
         EXPECT_EQ(fellBack, c.deleteConfig);
         m_Manager.reset();
     }

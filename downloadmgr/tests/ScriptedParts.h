@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace downloadmgr_test {
+namespace downloadmgr_test
+{
 
 class ScriptedDownloader : public downloadmgr::ItemDownloader
 {
@@ -52,7 +53,8 @@ public:
             {
                 item.is_completed = true;
                 item.completed_count = static_cast<uint32_t>(item.files.size());
-                m_Owner->PostEvent(downloadmgr::Event(downloadmgr::MESSAGE_DOWNLOAD_COMPLETED, item.version, id));
+                m_Owner->PostEvent(
+                    downloadmgr::Event(downloadmgr::MESSAGE_DOWNLOAD_COMPLETED, item.version, id));
             }
     }
     // A file failed: the item goes, 14.
@@ -84,7 +86,8 @@ public:
         record.id = downloaded.id;
         record.version = downloaded.version;
         m_Records.push_back(record);
-        m_Owner->PostEvent(downloadmgr::Event(downloadmgr::MESSAGE_INSTALL_STARTED, record.version, record.id));
+        m_Owner->PostEvent(
+            downloadmgr::Event(downloadmgr::MESSAGE_INSTALL_STARTED, record.version, record.id));
         return true;
     }
     // Next Update completes every record: 17 each, then 35.
@@ -96,9 +99,11 @@ public:
             if (!r.is_completed)
             {
                 r.is_completed = true;
-                m_Owner->PostEvent(downloadmgr::Event(downloadmgr::MESSAGE_INSTALL_COMPLETED, r.version, r.id));
+                m_Owner->PostEvent(
+                    downloadmgr::Event(downloadmgr::MESSAGE_INSTALL_COMPLETED, r.version, r.id));
             }
-        m_Owner->PostEvent(downloadmgr::Event(downloadmgr::MESSAGE_INTERNAL_INSTALL_ALL_COMPLETED, m_Records.back().version));
+        m_Owner->PostEvent(downloadmgr::Event(downloadmgr::MESSAGE_INTERNAL_INSTALL_ALL_COMPLETED,
+                                              m_Records.back().version));
         return true;
     }
     // The first pending record fails: 19.

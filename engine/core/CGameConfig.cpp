@@ -5,8 +5,10 @@
 #include "engine/fs/CFileManager.h"
 #include "os/folders.h"
 
-namespace ob::core {
-namespace {
+namespace ob::core
+{
+namespace
+{
 
 constexpr const WChar* kConfigFile = u"game.xml";
 constexpr const WChar* kAdditionalFile = u"win.game.xml";

@@ -19,7 +19,8 @@
 
 #include <cstdint>
 
-namespace ob::core {
+namespace ob::core
+{
 
 class CGameConfig
 {

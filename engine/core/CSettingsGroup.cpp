@@ -15,12 +15,14 @@
 #include <cstring>
 #include <strings.h>
 
-namespace ob::core {
+namespace ob::core
+{
 
 CSettingsGroup CSettingsGroup::s_Empty;
 const std::string CSettingsGroup::s_EmptyValue;
 
-namespace {
+namespace
+{
 
 ShortString ToKey(const char* data, size_t length)
 {
@@ -48,7 +50,8 @@ template <typename T> bool ToNumber(const std::string& text, const ShortString& 
     }
     catch (const boost::bad_lexical_cast&)
     {
-        diag::CLog::Instance().Write("core", 3, "Settings value '%s' of '%s' is not a number", text.c_str(), key.c_str());
+        diag::CLog::Instance().Write("core", 3, "Settings value '%s' of '%s' is not a number", text.c_str(),
+                                     key.c_str());
         return false;
     }
 }
@@ -74,12 +77,14 @@ SettingsAttribute::SettingsAttribute(CInternString key, std::string_view value)
 {
 }
 
-SettingsAttribute::SettingsAttribute(const SettingsAttribute& other) : m_Key(other.m_Key), m_Value(other.m_Value)
+SettingsAttribute::SettingsAttribute(const SettingsAttribute& other)
+    : m_Key(other.m_Key), m_Value(other.m_Value)
 {
     CSettingsRefCountedConstString::AddRef(m_Value);
 }
 
-SettingsAttribute::SettingsAttribute(SettingsAttribute&& other) noexcept : m_Key(other.m_Key), m_Value(other.m_Value)
+SettingsAttribute::SettingsAttribute(SettingsAttribute&& other) noexcept
+    : m_Key(other.m_Key), m_Value(other.m_Value)
 {
     other.m_Value = nullptr;
 }
@@ -136,9 +141,7 @@ void SettingsAttribute::SetValue(std::string_view value)
 
 CSettingsGroup::CSettingsGroup() = default;
 
-CSettingsGroup::CSettingsGroup(const ShortString& name) : m_Name(name)
-{
-}
+CSettingsGroup::CSettingsGroup(const ShortString& name) : m_Name(name) {}
 
 SettingsGroupPtr CSettingsGroup::MakeEmpty()
 {

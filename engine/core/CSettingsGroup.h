@@ -24,7 +24,8 @@
 #include <utility>
 #include <vector>
 
-namespace ob::core {
+namespace ob::core
+{
 
 class CSettingsGroup;
 using SettingsGroupPtr = boost::shared_ptr<CSettingsGroup>;
@@ -90,8 +91,8 @@ public:
     CSettingsGroup* FindGroup(const ShortString& name, bool recursive = false) const;
     // The same over the named index only: groups reached only through unnamed children are not visited.
     CSettingsGroup* FindNamedGroup(const ShortString& key, bool recursive = false) const;
-    CSettingsGroup* FindGroupWithAttribute(const ShortString& name, const ShortString& key, std::string_view value,
-                                           bool recursive = false) const;
+    CSettingsGroup* FindGroupWithAttribute(const ShortString& name, const ShortString& key,
+                                           std::string_view value, bool recursive = false) const;
     CSettingsGroup* GetFirstChild() const;
     // The parent's next child; null for the last one, without a parent, and for a group without a name.
     CSettingsGroup* NextSibling() const;

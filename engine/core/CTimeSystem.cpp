@@ -5,11 +5,13 @@
 #include <cmath>
 #include <limits>
 
-namespace ob::core {
+namespace ob::core
+{
 
 uint32_t g_FrameTimeMs = 0;
 
-namespace {
+namespace
+{
 
 // Truncates toward zero into 32 bits; values beyond the range stop at its ends instead of being
 // undefined.

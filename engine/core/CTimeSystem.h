@@ -15,7 +15,8 @@
 #include <set>
 #include <string>
 
-namespace ob::core {
+namespace ob::core
+{
 
 class CTimeSystem;
 class CTimeGroup;

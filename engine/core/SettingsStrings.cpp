@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace ob::core {
-namespace {
+namespace ob::core
+{
+namespace
+{
 
 constexpr size_t kMaxKeyLength = ShortString::kCapacity - 1;
 
@@ -140,18 +142,14 @@ CInternString CInternTable::Intern(std::string_view text, uint16_t hash)
     return CInternString(record);
 }
 
-CInternString::CInternString() : CInternString(CInternTable::Instance().Intern({}))
-{
-}
+CInternString::CInternString() : CInternString(CInternTable::Instance().Intern({})) {}
 
 CInternString::CInternString(const ShortString& key)
     : CInternString(CInternTable::Instance().Intern(key.View(), key.CachedHash()))
 {
 }
 
-CInternString::CInternString(std::string_view text) : CInternString(CInternTable::Instance().Intern(text))
-{
-}
+CInternString::CInternString(std::string_view text) : CInternString(CInternTable::Instance().Intern(text)) {}
 
 uint16_t CInternString::Length() const
 {
@@ -258,7 +256,8 @@ void SettingsValuePool::Release(CSettingsRefCountedConstString* node)
 
 void SettingsValuePool::Collect()
 {
-    diag::CLog::Instance().Write("core", 0, "CSettingsRefCountedConstString strings gc start. bytes: %u", m_TotalBytes);
+    diag::CLog::Instance().Write("core", 0, "CSettingsRefCountedConstString strings gc start. bytes: %u",
+                                 m_TotalBytes);
     for (Set& set : m_Sets)
     {
         for (auto it = set.begin(); it != set.end();)
@@ -274,7 +273,8 @@ void SettingsValuePool::Collect()
             }
         }
     }
-    diag::CLog::Instance().Write("core", 0, "CSettingsRefCountedConstString strings gc end. bytes: %u", m_TotalBytes);
+    diag::CLog::Instance().Write("core", 0, "CSettingsRefCountedConstString strings gc end. bytes: %u",
+                                 m_TotalBytes);
 }
 
 size_t SettingsValuePool::NodeCount() const

@@ -15,7 +15,8 @@
 #include <string_view>
 #include <vector>
 
-namespace ob::core {
+namespace ob::core
+{
 
 // Blocks of 65,536 bytes from the C heap, handed out from the low end of each block's free space.
 // Nothing is ever released while the arena lives; the process-wide arena is never destroyed.
@@ -75,7 +76,8 @@ public:
     std::string_view View() const { return {c_str(), Length()}; }
     bool Empty() const { return Length() == 0; }
 
-    // As ob::String::Equals: lengths, then hashes (computed and stored in both when missing), then characters.
+    // As ob::String::Equals: lengths, then hashes (computed and stored in both when missing), then
+    // characters.
     bool Equals(const ShortString& key) const;
     bool operator==(const CInternString& other) const { return m_Record == other.m_Record; }
     bool operator!=(const CInternString& other) const { return m_Record != other.m_Record; }

@@ -5,8 +5,10 @@
 #include <string_view>
 #include <vector>
 
-namespace ob::core {
-namespace {
+namespace ob::core
+{
+namespace
+{
 
 constexpr size_t kMaxPrologBytes = 255;
 constexpr size_t kMinDecodeBuffer = 128;
@@ -16,11 +18,23 @@ bool IsNameChar(unsigned char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-bool IsDecimal(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsDecimal(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
 // Character references take upper-case hexadecimal only.
-bool IsUpperHex(unsigned char c) { return IsDecimal(c) || (c >= 'A' && c <= 'F'); }
-bool IsAnyHex(unsigned char c) { return IsUpperHex(c) || (c >= 'a' && c <= 'f'); }
-unsigned HexValue(unsigned char c) { return IsDecimal(c) ? c - '0' : c - 'A' + 10; }
+bool IsUpperHex(unsigned char c)
+{
+    return IsDecimal(c) || (c >= 'A' && c <= 'F');
+}
+bool IsAnyHex(unsigned char c)
+{
+    return IsUpperHex(c) || (c >= 'a' && c <= 'f');
+}
+unsigned HexValue(unsigned char c)
+{
+    return IsDecimal(c) ? c - '0' : c - 'A' + 10;
+}
 
 // Bytes of the character at p: whole UTF-8 sequences by their lead byte in UTF-8 mode, never past end.
 size_t Step(const char* p, const char* end, bool utf8)
@@ -141,7 +155,8 @@ private:
 
     bool ReadProlog()
     {
-        const char* gt = static_cast<const char*>(std::memchr(m_Pos, '>', static_cast<size_t>(m_End - m_Pos)));
+        const char* gt =
+            static_cast<const char*>(std::memchr(m_Pos, '>', static_cast<size_t>(m_End - m_Pos)));
         if (gt == nullptr)
             return false;
         const size_t size = static_cast<size_t>(gt - m_Pos) + 1;
@@ -150,7 +165,8 @@ private:
         const std::string_view prolog(m_Pos, size);
         if (prolog.find("xml") == std::string_view::npos)
             return false;
-        m_Utf8 = prolog.find("utf-8") != std::string_view::npos || prolog.find("UTF-8") != std::string_view::npos;
+        m_Utf8 =
+            prolog.find("utf-8") != std::string_view::npos || prolog.find("UTF-8") != std::string_view::npos;
         m_Pos = gt + 1;
         return true;
     }
@@ -227,7 +243,8 @@ private:
 
         for (;;)
         {
-            while (m_Pos < m_End && *m_Pos != '/' && *m_Pos != '>' && !IsNameChar(static_cast<unsigned char>(*m_Pos)))
+            while (m_Pos < m_End && *m_Pos != '/' && *m_Pos != '>' &&
+                   !IsNameChar(static_cast<unsigned char>(*m_Pos)))
                 ++m_Pos;
             if (m_Pos == m_End)
                 return Result::Malformed;

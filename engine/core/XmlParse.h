@@ -9,7 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace ob::core {
+namespace ob::core
+{
 
 // One nesting level of the element stack.
 struct XmlElementRecord

@@ -1,7 +1,9 @@
 #include "engine/fs/CFileAccessPoints.h"
 
-namespace ob::fs {
-namespace {
+namespace ob::fs
+{
+namespace
+{
 
 CFileAccessPoints::FolderSource g_FolderSource = nullptr;
 CFapGamePackManager::Source g_GamePackSource = nullptr;
@@ -155,7 +157,8 @@ FileEntryList CFileAccessPoints::Enumerate(const CPath& folder, WStringView mask
     return all;
 }
 
-FileEntryList CFileAccessPoints::EnumerateAt(const CPath& folder, WStringView mask, bool, const std::vector<int>& indexes)
+FileEntryList CFileAccessPoints::EnumerateAt(const CPath& folder, WStringView mask, bool,
+                                             const std::vector<int>& indexes)
 {
     FileEntryList all;
     for (const int index : indexes)

@@ -15,7 +15,8 @@
 #include <memory>
 #include <vector>
 
-namespace ob::fs {
+namespace ob::fs
+{
 
 // The configuration's two folders, as the folder points take them.
 struct AccessPointFolders
@@ -54,12 +55,16 @@ public:
     FileEntryList Enumerate(const CPath& folder, WStringView mask, bool recursive, int index = -1);
     // Recursive listings at each of the given list positions in turn, joined in that order; indexes
     // outside the list give nothing.
-    FileEntryList EnumerateAt(const CPath& folder, WStringView mask, bool ignored, const std::vector<int>& indexes);
+    FileEntryList EnumerateAt(const CPath& folder, WStringView mask, bool ignored,
+                              const std::vector<int>& indexes);
     // The point at that list position; empty outside the list.
     std::shared_ptr<CFileAccessProxy> GetAccessPoint(int index) const;
     size_t Size() const { return m_List.size(); }
     // Position 0 to 8 of the table.
-    const std::shared_ptr<CFileAccessProxy>& TablePoint(size_t position) const { return m_Table.at(position); }
+    const std::shared_ptr<CFileAccessProxy>& TablePoint(size_t position) const
+    {
+        return m_Table.at(position);
+    }
 
     // Releases a loaded buffer by its kind and clears it: 0 done, 0x80000002 null pointer,
     // 0x80000006 a buffer of kind 0 that holds data (left as it is).

@@ -9,7 +9,8 @@
 
 #include <cstdint>
 
-namespace ob::fs {
+namespace ob::fs
+{
 
 enum FileAccessPointKind : int32_t
 {
@@ -50,7 +51,10 @@ public:
 class CFapFileManager : public CFileAccessProxy
 {
 public:
-    CFapFileManager(int32_t kind, CPath baseFolder) : CFileAccessProxy(kind), m_BaseFolder(std::move(baseFolder)) {}
+    CFapFileManager(int32_t kind, CPath baseFolder)
+        : CFileAccessProxy(kind), m_BaseFolder(std::move(baseFolder))
+    {
+    }
 
     bool Exists(const CPath& path) override;
     // A mapping (kind 2).
@@ -82,7 +86,10 @@ public:
 class CFapCommonAppDataDir : public CFapFileManager
 {
 public:
-    explicit CFapCommonAppDataDir(CPath sharedFolder) : CFapFileManager(kFapCommonAppDataDir, std::move(sharedFolder)) {}
+    explicit CFapCommonAppDataDir(CPath sharedFolder)
+        : CFapFileManager(kFapCommonAppDataDir, std::move(sharedFolder))
+    {
+    }
 };
 
 // What the game-pack point forwards to: the game-pack manager, which registers itself when it

@@ -2,9 +2,11 @@
 
 #include "engine/diag/CLog.h"
 
-namespace ob::fs {
+namespace ob::fs
+{
 
-namespace {
+namespace
+{
 
 WString Slashes(WStringView text)
 {
@@ -47,8 +49,10 @@ bool CGamePack::Map(std::vector<gamepack::Entry>* entries, bool log)
             const std::string path = m_Path.ToUtf8();
             logger.Write("gamepack", 3, "%s is invalid", path.c_str());
             logger.Write("gamepack", 3, "magic: 0x%08X, expect: 0x%08X", header.m_Magic, gamepack::kMagic);
-            logger.Write("gamepack", 3, "pack_size: 0x%08X, expect: 0x%08X", header.m_PackSize, mapping.m_Size);
-            logger.Write("gamepack", 3, "char_size: 0x%08X, expect: 0x%08X", header.m_CharSize, gamepack::kCharSize);
+            logger.Write("gamepack", 3, "pack_size: 0x%08X, expect: 0x%08X", header.m_PackSize,
+                         mapping.m_Size);
+            logger.Write("gamepack", 3, "char_size: 0x%08X, expect: 0x%08X", header.m_CharSize,
+                         gamepack::kCharSize);
         }
         CFileManager::Instance().Unmap(mapping);
         return false;

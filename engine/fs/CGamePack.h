@@ -12,7 +12,8 @@
 #include <deque>
 #include <vector>
 
-namespace ob::fs {
+namespace ob::fs
+{
 
 class CGamePack
 {

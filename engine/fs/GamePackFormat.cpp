@@ -2,9 +2,11 @@
 
 #include <cstring>
 
-namespace ob::fs::gamepack {
+namespace ob::fs::gamepack
+{
 
-namespace {
+namespace
+{
 
 uint16_t U16(const uint8_t* p)
 {

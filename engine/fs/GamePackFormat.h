@@ -24,7 +24,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace ob::fs::gamepack {
+namespace ob::fs::gamepack
+{
 
 struct Header
 {

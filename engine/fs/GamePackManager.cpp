@@ -2,9 +2,11 @@
 
 #include "engine/diag/CLog.h"
 
-namespace ob::fs {
+namespace ob::fs
+{
 
-namespace {
+namespace
+{
 
 PackageRegistry& Registry()
 {
@@ -71,12 +73,14 @@ void GamePackManager::Init(CFileAccessPoints& points)
             if (!pack->Open(entry.m_Path))
             {
                 const std::string path = WideToUtf8(Slashes(entry.m_Path.m_Path));
-                ob::diag::CLog::Instance().Write("GamePackManager", 3, "can't init gamepack %s", path.c_str());
+                ob::diag::CLog::Instance().Write("GamePackManager", 3, "can't init gamepack %s",
+                                                 path.c_str());
                 continue;
             }
             if (m_Packs.count(pack->m_Id) != 0)
             {
-                ob::diag::CLog::Instance().Write("res", 3, "Gamepack '%s' has non unique id", pack->m_Id.c_str());
+                ob::diag::CLog::Instance().Write("res", 3, "Gamepack '%s' has non unique id",
+                                                 pack->m_Id.c_str());
                 continue;
             }
             const ob::ShortString id = pack->m_Id;
@@ -161,7 +165,8 @@ bool GamePackManager::MapFile(const CPath& path, FileBuffer& out)
     return true;
 }
 
-void GamePackManager::Enumerate(FileEntryList& out, const CPath& folderPath, WStringView pattern, bool recursive)
+void GamePackManager::Enumerate(FileEntryList& out, const CPath& folderPath, WStringView pattern,
+                                bool recursive)
 {
     if (folderPath.m_Path.size() >= gamepack::kNameCapacity)
         return;

@@ -15,7 +15,8 @@
 #include <map>
 #include <memory>
 
-namespace ob::fs {
+namespace ob::fs
+{
 
 struct ShortStringBytesLess
 {
@@ -60,7 +61,10 @@ public:
     FileEntryList Enumerate(const CPath& folder, WStringView mask, bool recursive) override;
 
     CGamePack* FindPack(const ob::ShortString& id);
-    const std::map<ob::ShortString, std::unique_ptr<CGamePack>, ShortStringBytesLess>& Packs() const { return m_Packs; }
+    const std::map<ob::ShortString, std::unique_ptr<CGamePack>, ShortStringBytesLess>& Packs() const
+    {
+        return m_Packs;
+    }
 
 private:
     const gamepack::Entry* FindInPacks(const CPath& path, CGamePack*& pack);

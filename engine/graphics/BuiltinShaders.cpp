@@ -4,7 +4,8 @@
 
 #include "engine/graphics/CShader.h"
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 const char* const kColorizeShaderName = "__default_colorize_shader__";
 const char* const kGrayscaleShaderName = "__default_grayscale_shader__";
@@ -15,13 +16,14 @@ const char* const kMaskShaderName = "__default_mask_shader__";
 const char* const kTexturedShaderName = "__default_textured_shader__";
 const char* const kSimpleShaderName = "__default_simple_shader__";
 
-namespace {
+namespace
+{
 
-#define OB_SHADER_HEAD                                                                                                 \
-    "#version 330 core\n"                                                                                              \
-    "in vec4 v_Color;\n"                                                                                               \
-    "in vec2 v_TexCoord;\n"                                                                                            \
-    "uniform sampler2D ob_Texture0;\n"                                                                                 \
+#define OB_SHADER_HEAD                                                                                       \
+    "#version 330 core\n"                                                                                    \
+    "in vec4 v_Color;\n"                                                                                     \
+    "in vec2 v_TexCoord;\n"                                                                                  \
+    "uniform sampler2D ob_Texture0;\n"                                                                       \
     "out vec4 ob_FragColor;\n"
 
 const char* const kColorize = OB_SHADER_HEAD R"(

@@ -13,11 +13,13 @@
 #include <algorithm>
 #include <cstring>
 
-namespace ob::res {
+namespace ob::res
+{
 
 using F = AlphamaskFormat;
 
-namespace {
+namespace
+{
 
 bool NameIs(ob::core::XmlElementRecord* stack, int level, const char* name)
 {
@@ -48,9 +50,7 @@ struct BuiltEntry
 
 } // namespace
 
-CXmlAlphamasks::CXmlAlphamasks() : m_Res(*this)
-{
-}
+CXmlAlphamasks::CXmlAlphamasks() : m_Res(*this) {}
 
 bool CXmlAlphamasks::OnElement(ob::core::XmlElementRecord* stack, int level, XmlHandlerEntry& entry)
 {
@@ -111,9 +111,7 @@ bool ReadAlphamaskBindump(const uint8_t* data, size_t size, std::vector<Alphamas
     return true;
 }
 
-CAlphamasksFactory::CAlphamasksFactory() : CResourceFactory(kTypeAlphamasks)
-{
-}
+CAlphamasksFactory::CAlphamasksFactory() : CResourceFactory(kTypeAlphamasks) {}
 
 CAlphamasksFactory::~CAlphamasksFactory()
 {
@@ -156,14 +154,14 @@ uint32_t CAlphamasksFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data
     else
     {
         const ob::fs::FileBuffer& buffer = data->m_Buffers[0];
-        if (buffer.m_Data == nullptr || buffer.m_Size < 4 || buffer.m_Data[0] != 'A' || buffer.m_Data[1] != 'P' ||
-            buffer.m_Data[2] != 'H' || buffer.m_Data[3] != F::kRevision)
+        if (buffer.m_Data == nullptr || buffer.m_Size < 4 || buffer.m_Data[0] != 'A' ||
+            buffer.m_Data[1] != 'P' || buffer.m_Data[2] != 'H' || buffer.m_Data[3] != F::kRevision)
         {
             const unsigned found = buffer.m_Data != nullptr && buffer.m_Size >= 4 ? buffer.m_Data[3] : 0u;
-            ob::diag::CLog::Instance().Write(
-                "res", 3,
-                "Textures alpha bindump is corrupted or has another version. Current revision: %u, bindump's revision%u",
-                static_cast<unsigned>(F::kRevision), found);
+            ob::diag::CLog::Instance().Write("res", 3,
+                                             "Textures alpha bindump is corrupted or has another version. "
+                                             "Current revision: %u, bindump's revision%u",
+                                             static_cast<unsigned>(F::kRevision), found);
             result = kResNotFound;
         }
         else if (!ReadAlphamaskBindump(buffer.m_Data, buffer.m_Size, mask.m_Entries))
@@ -265,7 +263,8 @@ uint32_t CAlphamasksFactory::BuildInformationFile(const CXmlAlphamasks& xml, CAs
 
         const uint32_t width = image->GetWidth(), height = image->GetHeight();
         BuiltEntry out;
-        auto valueAt = [&](uint32_t x, uint32_t y) {
+        auto valueAt = [&](uint32_t x, uint32_t y)
+        {
             const uint32_t* p = image->GetPixel(x, y, 0);
             return p != nullptr && (*p >> 24) != 0 ? 1u : 0u;
         };
@@ -309,9 +308,9 @@ uint32_t CAlphamasksFactory::BuildInformationFile(const CXmlAlphamasks& xml, CAs
         surface->FreePixelCopy();
         graphics->ReleaseResource(id);
     }
-    std::stable_sort(built.begin(), built.end(), [](const BuiltEntry& a, const BuiltEntry& b) {
-        return CompareBytes(a.m_Entry.m_Name, b.m_Entry.m_Name) < 0;
-    });
+    std::stable_sort(built.begin(), built.end(),
+                     [](const BuiltEntry& a, const BuiltEntry& b)
+                     { return CompareBytes(a.m_Entry.m_Name, b.m_Entry.m_Name) < 0; });
 
     size_t total = F::kHeaderSize + built.size() * F::kEntrySize;
     for (const BuiltEntry& b : built)
@@ -351,7 +350,8 @@ uint32_t CAlphamasksFactory::BuildInformationFile(const CXmlAlphamasks& xml, CAs
     {
         for (uint32_t b = 0; b < data->m_Count && b < 2; ++b)
             ReleaseResourceBuffer(data->m_Buffers[b]);
-        data->m_Buffers[0] = ob::fs::FileBuffer{file, static_cast<uint32_t>(total), ob::fs::kFileBufferHeapArray};
+        data->m_Buffers[0] =
+            ob::fs::FileBuffer{file, static_cast<uint32_t>(total), ob::fs::kFileBufferHeapArray};
         data->m_Buffers[1] = ob::fs::FileBuffer{};
         data->m_Count = 1;
     }

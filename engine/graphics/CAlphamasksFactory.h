@@ -20,11 +20,13 @@
 #include <map>
 #include <vector>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 class CTexture;
 }
 
-namespace ob::res {
+namespace ob::res
+{
 
 struct AlphamaskFormat
 {

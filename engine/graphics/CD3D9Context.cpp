@@ -9,9 +9,11 @@
 
 #include <loki/Singleton.h>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
-namespace {
+namespace
+{
 
 using ContextHolder = Loki::SingletonHolder<CD3D9Context>;
 

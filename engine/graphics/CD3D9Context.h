@@ -11,7 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 // One entry of the display-mode list: every listed mode is a 32-bit mode.
 struct DisplayMode

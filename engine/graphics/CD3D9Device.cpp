@@ -5,9 +5,11 @@
 #include <cstring>
 #include <thread>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
-namespace {
+namespace
+{
 
 CD3D9Device::ShaderProgramSource& ProgramSource()
 {
@@ -17,7 +19,8 @@ CD3D9Device::ShaderProgramSource& ProgramSource()
 
 void LogFailure(int level, const char* what, int32_t result)
 {
-    diag::CLog::Instance().Write("graphics", level, "%s failed, result: %x", what, static_cast<unsigned>(result));
+    diag::CLog::Instance().Write("graphics", level, "%s failed, result: %x", what,
+                                 static_cast<unsigned>(result));
 }
 
 // Step and minimum vertex count per primitive type (index = type value).
@@ -32,18 +35,10 @@ struct StageEntry
     uint32_t sampler;
 };
 constexpr StageEntry kStageEntries[] = {
-    {os::kStageColorOp, 0},
-    {os::kStageColorArg1, 0},
-    {os::kStageColorArg2, 0},
-    {os::kStageAlphaOp, 0},
-    {os::kStageAlphaArg1, 0},
-    {os::kStageAlphaArg2, 0},
-    {os::kStageTexCoordIndex, 0},
-    {13, os::kSamplerAddressU},
-    {14, os::kSamplerAddressV},
-    {16, os::kSamplerMagFilter},
-    {17, os::kSamplerMinFilter},
-    {18, os::kSamplerMipFilter},
+    {os::kStageColorOp, 0},       {os::kStageColorArg1, 0},    {os::kStageColorArg2, 0},
+    {os::kStageAlphaOp, 0},       {os::kStageAlphaArg1, 0},    {os::kStageAlphaArg2, 0},
+    {os::kStageTexCoordIndex, 0}, {13, os::kSamplerAddressU},  {14, os::kSamplerAddressV},
+    {16, os::kSamplerMagFilter},  {17, os::kSamplerMinFilter}, {18, os::kSamplerMipFilter},
 };
 
 struct BlendPair

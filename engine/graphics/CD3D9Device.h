@@ -13,7 +13,8 @@
 #include <cstdint>
 #include <functional>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 class CShader;
 

@@ -10,7 +10,8 @@
 
 #include <cstring>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 misc::IntVector CEngineRenderPipelineHost::DeviceSize()
 {
@@ -31,7 +32,8 @@ std::shared_ptr<CTexture> CEngineRenderPipelineHost::CreateTarget(int32_t width,
     if (surface == nullptr)
         return nullptr;
     surface->m_Flags |= CSurface::kFlagEvictable; // the budget may drop it; Begin captures again
-    res::CImageAssetDesc* desc = res::CGraphicsFactory::CreateImageDescForRect(surface, IntRect{0, 0, width, height});
+    res::CImageAssetDesc* desc =
+        res::CGraphicsFactory::CreateImageDescForRect(surface, IntRect{0, 0, width, height});
     return std::make_shared<CTexture>(surface, desc, nullptr);
 }
 
@@ -40,7 +42,8 @@ std::weak_ptr<CShader> CEngineRenderPipelineHost::GetShader(const ShortString& n
     return m_Shaders != nullptr ? m_Shaders->GetShader(name) : std::weak_ptr<CShader>();
 }
 
-std::weak_ptr<CShader> CEngineRenderPipelineHost::LoadBuiltinShader(const ShortString& name, bool needsTexelSize)
+std::weak_ptr<CShader> CEngineRenderPipelineHost::LoadBuiltinShader(const ShortString& name,
+                                                                    bool needsTexelSize)
 {
     if (m_Shaders == nullptr)
         return {};
@@ -50,9 +53,9 @@ std::weak_ptr<CShader> CEngineRenderPipelineHost::LoadBuiltinShader(const ShortS
         const ShaderSource& (*source)();
     };
     static const Builtin kBuiltins[] = {
-        {kEffectColorizeShader, &GetColorizeSource}, {kEffectGrayscaleShader, &GetGrayscaleSource},
+        {kEffectColorizeShader, &GetColorizeSource},     {kEffectGrayscaleShader, &GetGrayscaleSource},
         {kEffectSaturationShader, &GetSaturationSource}, {kEffectBlurShader, &GetBlurSource},
-        {kEffectOutlineShader, &GetOutlineSource},   {kEffectMaskShader, &GetMaskSource},
+        {kEffectOutlineShader, &GetOutlineSource},       {kEffectMaskShader, &GetMaskSource},
     };
     for (const Builtin& b : kBuiltins)
     {

@@ -4,19 +4,22 @@
 
 #include "engine/graphics/IRenderPipelineHost.h"
 
-namespace ob::res {
+namespace ob::res
+{
 class CGraphicsFactory;
 class CShadersFactory;
 } // namespace ob::res
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 class CRenderer;
 
 class CEngineRenderPipelineHost : public IRenderPipelineHost
 {
 public:
-    CEngineRenderPipelineHost(CRenderer& renderer, res::CGraphicsFactory* graphics, res::CShadersFactory* shaders)
+    CEngineRenderPipelineHost(CRenderer& renderer, res::CGraphicsFactory* graphics,
+                              res::CShadersFactory* shaders)
         : m_Renderer(renderer), m_Graphics(graphics), m_Shaders(shaders)
     {
     }

@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <string>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
-namespace {
+namespace
+{
 
 CFlash::ControlFactory& Factory()
 {
@@ -101,7 +103,8 @@ bool CFlash::LoadMovie(const WString& path, int32_t width, int32_t height, const
 {
     if (!m_Control || path.empty())
         return false;
-    const WString resolved = ResolveMoviePath(path, fs::CFileManager::Instance().GetCurrentDirectory().m_Path);
+    const WString resolved =
+        ResolveMoviePath(path, fs::CFileManager::Instance().GetCurrentDirectory().m_Path);
     Stop();
     if (!m_Control->PutMovie(resolved))
         return false;

@@ -16,7 +16,8 @@
 #include <memory>
 #include <vector>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 class CSurface;
 class CTexture;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
-namespace {
+namespace
+{
 // Extra fonts nest rarely more than two deep; the bound also ends any cycle.
 constexpr int kMaxFontChain = 32;
 } // namespace
@@ -32,7 +34,8 @@ void CFont::SetTable(const uint8_t* table, bool owned)
 
 bool CFont::FindGlyphIn(uint16_t code, GlyphLookup& out, const CFont** visited, int& visitedCount) const
 {
-    if (std::find(visited, visited + visitedCount, this) != visited + visitedCount || visitedCount >= kMaxFontChain)
+    if (std::find(visited, visited + visitedCount, this) != visited + visitedCount ||
+        visitedCount >= kMaxFontChain)
         return false;
     visited[visitedCount++] = this;
     if (graphics::FindTableGlyph(m_Table, code, out.m_Glyph))

@@ -8,12 +8,14 @@
 #include <cstring>
 #include <string>
 
-namespace ob::res {
+namespace ob::res
+{
 
 using ob::core::XmlElementRecord;
 using ob::core::XmlText;
 
-namespace {
+namespace
+{
 
 CFontAssetDescV3::PointParser& Parser()
 {
@@ -61,8 +63,8 @@ void ParseLongString(const XmlText& value, ob::LongString& out)
     if (length >= ob::LongString::kCapacity)
     {
         const std::string whole(value.m_Data, value.m_Length);
-        ob::diag::CLog::Instance().Write("xml", 3, "String length '%s' is too long, must be %d chars", whole.c_str(),
-                                         static_cast<int>(ob::LongString::kCapacity));
+        ob::diag::CLog::Instance().Write("xml", 3, "String length '%s' is too long, must be %d chars",
+                                         whole.c_str(), static_cast<int>(ob::LongString::kCapacity));
         length = ob::LongString::kCapacity - 1;
     }
     out.Assign(std::string_view(value.m_Data, length));

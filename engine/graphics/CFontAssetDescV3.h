@@ -12,11 +12,13 @@
 #include <functional>
 #include <memory>
 
-namespace ob {
+namespace ob
+{
 using LongString = String<char, 248>;
 }
 
-namespace ob::res {
+namespace ob::res
+{
 
 // Copies an attribute value into a 248-place string; 248 characters or more are logged on "xml"
 // and cut to 247.
@@ -32,8 +34,8 @@ public:
         static constexpr size_t kColor = 596;          // 4 x i16: r, g, b, a
         static constexpr size_t kScaleX = 604;
         static constexpr size_t kScaleY = 608;
-        static constexpr size_t kTexSize = 612;        // pointer slot, stored as 0
-        static constexpr size_t kExtraFonts = 616;     // string image of 248 places
+        static constexpr size_t kTexSize = 612;    // pointer slot, stored as 0
+        static constexpr size_t kExtraFonts = 616; // string image of 248 places
         static constexpr size_t kSize = 872;
     };
     static_assert(Record::kExtraFonts + 8 + 248 == Record::kSize);

@@ -13,12 +13,14 @@
 #include <cstring>
 #include <string>
 
-namespace ob::res {
+namespace ob::res
+{
 
 using ob::graphics::CFont;
 using ob::graphics::CTexture;
 
-namespace {
+namespace
+{
 
 CFontsFactory::TextureSource& Source()
 {
@@ -83,9 +85,7 @@ void CFontsFactory::SetTextureSource(TextureSource source)
     Source() = std::move(source);
 }
 
-CFontsFactory::CFontsFactory() : CResourceFactory(kFontTypes, kFontTypes + 3)
-{
-}
+CFontsFactory::CFontsFactory() : CResourceFactory(kFontTypes, kFontTypes + 3) {}
 
 CFontsFactory::~CFontsFactory()
 {
@@ -165,8 +165,8 @@ uint32_t CFontsFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)
     }
     else
     {
-        ob::diag::CLog::Instance().Write("res", 3, "CCFontsFactory::OnNewResource called with invalid asset: %s",
-                                         desc->m_Id.c_str());
+        ob::diag::CLog::Instance().Write(
+            "res", 3, "CCFontsFactory::OnNewResource called with invalid asset: %s", desc->m_Id.c_str());
         result = kResNotFound;
     }
     CXmlAssetDesc::DeleteIfOwned(desc);
@@ -208,7 +208,8 @@ uint32_t CFontsFactory::CreateFont(CFontAssetDescV3& desc, CAssetData* data)
             // (lent from a package, mapped) stays where it is.
             font.SetTable(buffer.m_Data, false);
             if (buffer.m_Kind == ob::fs::kFileBufferHeapArray)
-                font.m_HeldBuffer = std::shared_ptr<const uint8_t>(buffer.m_Data, std::default_delete<const uint8_t[]>());
+                font.m_HeldBuffer =
+                    std::shared_ptr<const uint8_t>(buffer.m_Data, std::default_delete<const uint8_t[]>());
             data->Destroy(false);
         }
         else
@@ -241,7 +242,8 @@ uint32_t CFontsFactory::CreateFont(CFontAssetDescV3& desc, CAssetData* data)
         }
         font = *reference;
         const uint32_t size = graphics::FontTableSize(reference->m_Table);
-        font.m_OwnedTable = std::make_shared<std::vector<uint8_t>>(reference->m_Table, reference->m_Table + size);
+        font.m_OwnedTable =
+            std::make_shared<std::vector<uint8_t>>(reference->m_Table, reference->m_Table + size);
         font.SetTable(font.m_OwnedTable->data(), true);
         if (data)
             data->Destroy(true);
@@ -342,8 +344,9 @@ uint32_t CFontsFactory::PrepareDataForPackaginge(CXmlAssetDesc* desc, CAssetData
         parsed.m_Color = font->m_Color;
         parsed.m_Texture = LoadTexture(font->m_ImageAssetId);
         // A tool packs without the images loaded: the declared texture size gives the glyphs' uv.
-        if (!parsed.m_Texture && font->m_TexSize && font->m_TexSize->m_Width > 0 && font->m_TexSize->m_Height > 0 &&
-            font->m_TexSize->m_Width <= 0xFFFF && font->m_TexSize->m_Height <= 0xFFFF)
+        if (!parsed.m_Texture && font->m_TexSize && font->m_TexSize->m_Width > 0 &&
+            font->m_TexSize->m_Height > 0 && font->m_TexSize->m_Width <= 0xFFFF &&
+            font->m_TexSize->m_Height <= 0xFFFF)
             parsed.m_Texture = std::make_shared<CTexture>(
                 new ob::graphics::CSurface(static_cast<uint16_t>(font->m_TexSize->m_Width),
                                            static_cast<uint16_t>(font->m_TexSize->m_Height), 0),

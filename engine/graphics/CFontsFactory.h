@@ -13,11 +13,13 @@
 #include <set>
 #include <string>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 class CTexture;
 }
 
-namespace ob::res {
+namespace ob::res
+{
 
 struct CAssetData;
 

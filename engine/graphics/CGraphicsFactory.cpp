@@ -13,12 +13,14 @@
 #include <algorithm>
 #include <cstring>
 
-namespace ob::res {
+namespace ob::res
+{
 
 using ob::graphics::CSurface;
 using ob::graphics::CTexture;
 
-namespace {
+namespace
+{
 
 CGraphicsFactory*& TheFactory()
 {
@@ -104,10 +106,12 @@ CGraphicsFactory::CGraphicsFactory() : CResourceFactory(std::begin(kGraphicsType
     TheFactory() = this;
     CSurface::SetHost(this);
     ob::graphics::CImage::SetImageSource([this](const ob::ShortString& id) { return GetImage(id); });
-    CAnimImageAssetDescV3::SetImageLookup([this](const ob::ShortString& id) -> const CImageAssetDesc* {
-        const TexturePtr image = GetImage(id);
-        return image ? image->m_Desc : nullptr;
-    });
+    CAnimImageAssetDescV3::SetImageLookup(
+        [this](const ob::ShortString& id) -> const CImageAssetDesc*
+        {
+            const TexturePtr image = GetImage(id);
+            return image ? image->m_Desc : nullptr;
+        });
 }
 
 CGraphicsFactory::~CGraphicsFactory()
@@ -317,9 +321,9 @@ CXmlAssetDesc* CGraphicsFactory::CreateAssetDesc(const ob::ShortString& id, cons
 
 uint32_t CGraphicsFactory::ReleaseResource(const ob::ShortString& id)
 {
-    const auto it = std::find_if(m_Resources.begin(), m_Resources.end(), [&](const TexturePtr& r) {
-        return r->m_Desc != nullptr && r->m_Desc->m_Id.Equals(id);
-    });
+    const auto it =
+        std::find_if(m_Resources.begin(), m_Resources.end(),
+                     [&](const TexturePtr& r) { return r->m_Desc != nullptr && r->m_Desc->m_Id.Equals(id); });
     if (it == m_Resources.end())
         return kResNotFound;
     m_Resources.erase(it);
@@ -341,13 +345,15 @@ uint32_t CGraphicsFactory::PrepareDataForPackaginge(CXmlAssetDesc* desc, CAssetD
     if (desc == nullptr)
         return kResBadData;
     const bool still = IsStillType(desc->m_Type) || desc->m_Type == kTypeAtlas;
-    const bool animWithImage = desc->m_Type == kTypeAnimatedImage3 && anim != nullptr && !anim->m_Image.Empty();
+    const bool animWithImage =
+        desc->m_Type == kTypeAnimatedImage3 && anim != nullptr && !anim->m_Image.Empty();
     if (image == nullptr || !(still || desc->m_Type == kTypeAnimatedImage3))
     {
         LogRes("CGraphicsFactory::PrepareDataForPackaginge called with invalid asset: %s", desc->m_Id);
         return kResNotFound;
     }
-    if (auto* stored = dynamic_cast<CAnimImageStoredRecord*>(desc); stored != nullptr && stored->m_Record.empty())
+    if (auto* stored = dynamic_cast<CAnimImageStoredRecord*>(desc);
+        stored != nullptr && stored->m_Record.empty())
     {
         // The older layouts are read, never written from XML: new animations are "AnimatedImage.3".
         LogRes("CGraphicsFactory::PrepareDataForPackaginge: asset '%s' must be declared as AnimatedImage.3",
@@ -395,7 +401,8 @@ void CGraphicsFactory::Update()
 
 void CGraphicsFactory::ReleaseSurface(CSurface* surface)
 {
-    if (surface != nullptr && std::find(m_ReleaseList.begin(), m_ReleaseList.end(), surface) == m_ReleaseList.end())
+    if (surface != nullptr &&
+        std::find(m_ReleaseList.begin(), m_ReleaseList.end(), surface) == m_ReleaseList.end())
         m_ReleaseList.push_back(surface);
 }
 
@@ -524,7 +531,8 @@ CAnimImageAssetDescV3* CGraphicsFactory::CreateDefaultAnimDesc()
     return desc;
 }
 
-CImageAssetDesc* CGraphicsFactory::CreateImageDescForRect(const CSurface* surface, const ob::graphics::IntRect& rect)
+CImageAssetDesc* CGraphicsFactory::CreateImageDescForRect(const CSurface* surface,
+                                                          const ob::graphics::IntRect& rect)
 {
     CImageAssetDesc* desc = CreateDefaultImageDesc();
     desc->m_LogicalSize.m_Width = static_cast<uint16_t>(rect.width);
@@ -542,12 +550,14 @@ CImageAssetDesc* CGraphicsFactory::CreateImageDescForRect(const CSurface* surfac
 
 } // namespace ob::res
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 using ob::res::CGraphicsFactory;
 using ob::res::CImageAssetDesc;
 
-namespace {
+namespace
+{
 
 // A surface for desc through the factory (which keeps desc with it), or a bare one without.
 CSurface* MakeFileSurface(CImageAssetDesc* desc, const misc::imagelib::DecodedImage& image)
@@ -600,7 +610,8 @@ CSurface* CreateSurfaceFromImage(CSurface* surface, const misc::imagelib::Decode
     else
     {
         CImageAssetDesc* desc = CGraphicsFactory::CreateDefaultImageDesc();
-        desc->m_LogicalSize.m_Width = desc->m_InitialSize.m_Width = desc->m_ImageSize.m_Width = static_cast<uint16_t>(w);
+        desc->m_LogicalSize.m_Width = desc->m_InitialSize.m_Width = desc->m_ImageSize.m_Width =
+            static_cast<uint16_t>(w);
         desc->m_LogicalSize.m_Height = desc->m_InitialSize.m_Height = desc->m_ImageSize.m_Height =
             static_cast<uint16_t>(h);
         desc->Finish();
@@ -631,7 +642,8 @@ uint32_t ChooseFrameGrid(uint32_t n, uint32_t w, uint32_t h, uint32_t& gridWidth
     {
         const uint64_t gw = static_cast<uint64_t>(c) * (w + 1) - 1;
         const uint64_t gh = static_cast<uint64_t>(h + 1) * ((n + c - 1) / c) - 1;
-        if (gw > 0xFFFF || gh > 0xFFFF || !CSurface::CanCreateTexture(static_cast<uint32_t>(gw), static_cast<uint32_t>(gh)))
+        if (gw > 0xFFFF || gh > 0xFFFF ||
+            !CSurface::CanCreateTexture(static_cast<uint32_t>(gw), static_cast<uint32_t>(gh)))
             continue;
         const uint64_t area = gw * gh;
         if (best == 0 || area < bestArea)
@@ -658,18 +670,22 @@ CSurface* CreateSurfaceFromFrames(CSurface* surface, const misc::imagelib::Decod
     if (surface != nullptr)
     {
         const auto* anim = dynamic_cast<const res::CAnimImageAssetDescV3*>(surface->m_Desc);
-        if (anim == nullptr || !(anim->m_Type == res::kTypeAnimatedImage3) || anim->m_LogicalSize.m_Width != gw ||
-            anim->m_LogicalSize.m_Height != gh || anim->m_Parts.m_Count != parts)
+        if (anim == nullptr || !(anim->m_Type == res::kTypeAnimatedImage3) ||
+            anim->m_LogicalSize.m_Width != gw || anim->m_LogicalSize.m_Height != gh ||
+            anim->m_Parts.m_Count != parts)
             return nullptr;
     }
     else
     {
         res::CAnimImageAssetDescV3* desc = CGraphicsFactory::CreateDefaultAnimDesc();
-        desc->m_LogicalSize.m_Width = desc->m_InitialSize.m_Width = desc->m_ImageSize.m_Width = static_cast<uint16_t>(gw);
+        desc->m_LogicalSize.m_Width = desc->m_InitialSize.m_Width = desc->m_ImageSize.m_Width =
+            static_cast<uint16_t>(gw);
         desc->m_LogicalSize.m_Height = desc->m_InitialSize.m_Height = desc->m_ImageSize.m_Height =
             static_cast<uint16_t>(gh);
-        desc->m_Parts.m_FrameSize.m_Width = desc->m_Parts.m_InitialFrameSize.m_Width = static_cast<uint16_t>(w);
-        desc->m_Parts.m_FrameSize.m_Height = desc->m_Parts.m_InitialFrameSize.m_Height = static_cast<uint16_t>(h);
+        desc->m_Parts.m_FrameSize.m_Width = desc->m_Parts.m_InitialFrameSize.m_Width =
+            static_cast<uint16_t>(w);
+        desc->m_Parts.m_FrameSize.m_Height = desc->m_Parts.m_InitialFrameSize.m_Height =
+            static_cast<uint16_t>(h);
         desc->m_Parts.m_Count = parts;
         desc->m_Sequence.m_ItemCount = static_cast<uint16_t>(parts);
         desc->m_Sequence.m_SequenceType = res::CXmlAnimSequence::kLoop;

@@ -19,11 +19,13 @@
 #include <memory>
 #include <vector>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 class CTexture;
 }
 
-namespace ob::res {
+namespace ob::res
+{
 
 class CGraphicsFactory : public CResourceFactory, public ob::graphics::ISurfaceHost
 {
@@ -100,7 +102,8 @@ uint32_t ProbeImageInfo(CImageAssetDesc* desc, const ob::fs::FileBuffer& block);
 
 } // namespace ob::res
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 // Surfaces from image files (the source path of a surface).
 bool LoadSurfaceFromFile(CSurface* surface);

@@ -4,9 +4,11 @@
 #include "engine/graphics/CTexture.h"
 #include "engine/res/CAnimImageAssetDescV3.h"
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
-namespace {
+namespace
+{
 
 CImage::ImageSource& Source()
 {

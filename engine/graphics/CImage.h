@@ -18,7 +18,8 @@
 #include <memory>
 #include <vector>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 class CTexture;
 class CRenderer;
@@ -80,7 +81,8 @@ public:
     const SourceRect* GetSourceRect() const;
     bool HasSourceRect() const { return m_SourceRect != nullptr; }
     // Appends the resource's asset id.
-    uint32_t CollectDependencies(std::vector<ShortString>& names, const ShortString& id = ShortString()) override;
+    uint32_t CollectDependencies(std::vector<ShortString>& names,
+                                 const ShortString& id = ShortString()) override;
     // Draws the resource into rect under transform with the handle's colour, scale and flags
     // (CImageDraw.cpp, beside the renderer).
     void Draw(CRenderer& renderer, const FloatRect& rect, const misc::FloatMatrix& transform) const;

@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 void CImage::Draw(CRenderer& renderer, const FloatRect& rect, const misc::FloatMatrix& transform) const
 {

@@ -9,9 +9,11 @@
 #include <boost/make_shared.hpp>
 #include <cstring>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
-namespace {
+namespace
+{
 
 constexpr const char* kEffectsFile = "properties/render_effects.xml";
 
@@ -35,7 +37,8 @@ CRenderEffectsRegistry& CRenderEffectsRegistry::Instance()
 {
     if (g_Replacement != nullptr)
         return *g_Replacement;
-    static CRenderEffectsRegistry* registry = [] {
+    static CRenderEffectsRegistry* registry = []
+    {
         auto* r = new CRenderEffectsRegistry();
         r->LoadEffects(fs::CPath::FromUtf8(kEffectsFile));
         return r;
@@ -72,8 +75,7 @@ void CRenderEffectsRegistry::LoadEffects(const fs::CPath& path)
         effects = root.FindGroup(ShortString("RenderEffects"));
     if (effects == nullptr)
     {
-        diag::CLog::Instance().Write("graphics", 2, "Can not load effects from '%s'",
-                                     path.ToUtf8().c_str());
+        diag::CLog::Instance().Write("graphics", 2, "Can not load effects from '%s'", path.ToUtf8().c_str());
         return;
     }
     ReadEffectGroup(*effects);
@@ -126,8 +128,8 @@ CRenderPipelineControl* CRenderEffectsRegistry::CreateControl(const ShortString&
     auto cls = m_Classes.find(className);
     if (cls == m_Classes.end())
     {
-        diag::CLog::Instance().Write("graphics", 2, "Can not find class '%s' for effect '%s'", className.c_str(),
-                                     id.c_str());
+        diag::CLog::Instance().Write("graphics", 2, "Can not find class '%s' for effect '%s'",
+                                     className.c_str(), id.c_str());
         return nullptr;
     }
     CRenderPipelineControl* control = cls->second();

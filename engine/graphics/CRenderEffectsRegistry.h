@@ -11,11 +11,13 @@
 #include <map>
 #include <vector>
 
-namespace ob::fs {
+namespace ob::fs
+{
 class CPath;
 }
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 class CRenderPipelineControl;
 

@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <numbers>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
-namespace {
+namespace
+{
 
 IRenderPipelineHost* g_Host = nullptr;
 
@@ -22,8 +24,8 @@ struct Keyword
 };
 
 constexpr Keyword kModes[] = {
-    {"none", CRenderPipelineControl::kModeNone},   {"on-start", CRenderPipelineControl::kModeOnStart},
-    {"on-stop", CRenderPipelineControl::kModeOnStop}, {"once", CRenderPipelineControl::kModeOnce},
+    {"none", CRenderPipelineControl::kModeNone},         {"on-start", CRenderPipelineControl::kModeOnStart},
+    {"on-stop", CRenderPipelineControl::kModeOnStop},    {"once", CRenderPipelineControl::kModeOnce},
     {"snapshot", CRenderPipelineControl::kModeSnapshot},
 };
 constexpr Keyword kBlendModes[] = {{"none", 1}, {"normal", 2}, {"additive", 3}};
@@ -290,7 +292,8 @@ misc::FloatMatrix CRenderPipelineControl::ReadTransformations(const core::CSetti
 CRenderPipelineControl::Quad CRenderPipelineControl::ParseQuad(const std::string& text)
 {
     float v[8] = {};
-    std::sscanf(text.c_str(), "%f %f %f %f %f %f %f %f", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]);
+    std::sscanf(text.c_str(), "%f %f %f %f %f %f %f %f", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
+                &v[7]);
     return {misc::FloatVector{v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]}, {v[6], v[7]}};
 }
 

@@ -17,11 +17,13 @@
 #include <memory>
 #include <string>
 
-namespace ob::core {
+namespace ob::core
+{
 class CSettingsGroup;
 }
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 class CRenderer;
 class CShader;

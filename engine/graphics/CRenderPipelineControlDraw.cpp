@@ -15,9 +15,11 @@
 #include <algorithm>
 #include <cstring>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
-namespace {
+namespace
+{
 
 const misc::Color kWhite{255, 255, 255, 255};
 
@@ -362,7 +364,8 @@ void CRenderMaskEffect::ApplyParameters(CRenderer& renderer)
     stack.SetMask(m_Mask->m_Surface);
     const misc::FloatMatrix& top = stack.GetTransform();
     if (std::memcmp(top.Data(), m_CachedTransform.Data(), sizeof(float) * 9) == 0 &&
-        m_EffectShader->m_ConstantsSet && m_EffectShader->m_ChangeCount == m_ConstantCount && m_ConstantCount != 0)
+        m_EffectShader->m_ConstantsSet && m_EffectShader->m_ChangeCount == m_ConstantCount &&
+        m_ConstantCount != 0)
     {
         m_EffectShader->m_ConstantsSet = true;
         return;

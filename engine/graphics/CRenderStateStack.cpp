@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 using misc::FloatMatrix;
 using misc::FloatVector;
 
-namespace {
+namespace
+{
 
 constexpr float kBand = 0.1f;
 
@@ -37,7 +39,8 @@ void ClipByLine(const CClipPolygon& poly, const FloatVector& a, const FloatVecto
         const float side = Side(line, cur);
         const bool prevInside = prevSide > -kBand && std::fabs(prevSide) >= kBand;
         const bool prevOutside = prevSide <= -kBand;
-        auto crossing = [&]() {
+        auto crossing = [&]()
+        {
             const float t = prevSide / (prevSide - side);
             return FloatVector{prev.x + (cur.x - prev.x) * t, prev.y + (cur.y - prev.y) * t};
         };
@@ -118,7 +121,8 @@ void CRenderStateStack::Reset()
         shader.reset();
     m_TransformTop = m_ColorTop = m_BlendTop = m_AlphaBlendTop = m_ShaderTop = m_MaskTop = 0;
     m_ClipTop = -1;
-    m_TransformOver = m_ColorOver = m_ClipOver = m_BlendOver = m_AlphaBlendOver = m_ShaderOver = m_MaskOver = 0;
+    m_TransformOver = m_ColorOver = m_ClipOver = m_BlendOver = m_AlphaBlendOver = m_ShaderOver = m_MaskOver =
+        0;
     m_Transforms[0].SetIdentity();
     m_Colors[0] = misc::Color{255, 255, 255, 255};
     m_BlendModes[0] = BlendNormal;
@@ -131,8 +135,8 @@ bool CRenderStateStack::Push(int32_t& top, int32_t& overflow, const char* name)
     if (top + 1 >= kDepth)
     {
         ++overflow;
-        ob::diag::CLog::Instance().Write("renderer", 3, "Render state stack '%s' is full (%d levels); push refused",
-                                         name, kDepth);
+        ob::diag::CLog::Instance().Write(
+            "renderer", 3, "Render state stack '%s' is full (%d levels); push refused", name, kDepth);
         return false;
     }
     ++top;
@@ -247,8 +251,8 @@ void CRenderStateStack::PushClipQuad(const FloatVector quad[4])
     c = result;
 }
 
-const os::RenderVertex* CRenderStateStack::TransformVertices(const os::RenderVertex* vertices, uint32_t& count,
-                                                             bool noClip)
+const os::RenderVertex* CRenderStateStack::TransformVertices(const os::RenderVertex* vertices,
+                                                             uint32_t& count, bool noClip)
 {
     FloatMatrix m;
     GetTransform().Product(m, m_View);
@@ -299,7 +303,8 @@ void CRenderStateStack::ClipTriangles(std::vector<os::RenderVertex>& vertices)
             vertices.clear();
             return;
         }
-        bool allInside = true, anyRightOfMin = false, anyLeftOfMax = false, anyBelowMin = false, anyAboveMax = false;
+        bool allInside = true, anyRightOfMin = false, anyLeftOfMax = false, anyBelowMin = false,
+             anyAboveMax = false;
         for (const os::RenderVertex& v : vertices)
         {
             allInside = allInside && v.x >= minX && v.x <= maxX && v.y >= minY && v.y <= maxY;
@@ -337,7 +342,8 @@ void CRenderStateStack::ClipTriangles(std::vector<os::RenderVertex>& vertices)
         const double x0 = v[0].x, y0 = v[0].y;
         const double dx1 = v[1].x - x0, dy1 = v[1].y - y0, dx2 = v[2].x - x0, dy2 = v[2].y - y0;
         const double det = dx1 * dy2 - dx2 * dy1;
-        auto plane = [&](double a0, double a1, double a2, double x, double y) {
+        auto plane = [&](double a0, double a1, double a2, double x, double y)
+        {
             if (std::fabs(det) < 1e-12)
                 return a0;
             const double da1 = a1 - a0, da2 = a2 - a0;
@@ -346,7 +352,8 @@ void CRenderStateStack::ClipTriangles(std::vector<os::RenderVertex>& vertices)
             return a0 + gx * (x - x0) + gy * (y - y0);
         };
         const int n = result.Count();
-        auto emit = [&](int i) {
+        auto emit = [&](int i)
+        {
             const FloatVector q = result.m_Points[static_cast<size_t>(i)];
             os::RenderVertex out = first;
             out.x = q.x;

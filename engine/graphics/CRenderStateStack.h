@@ -14,7 +14,8 @@
 #include <memory>
 #include <vector>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 class CShader;
 class CSurface;
@@ -79,7 +80,10 @@ public:
     // The top shader without restoring it.
     const std::shared_ptr<CShader>& PeekShader() const { return m_Shaders[Top(m_ShaderTop)]; }
     bool HasClip() const { return m_ClipTop >= 0; }
-    const CClipPolygon* GetClip() const { return m_ClipTop >= 0 ? &m_Clips[static_cast<size_t>(m_ClipTop)] : nullptr; }
+    const CClipPolygon* GetClip() const
+    {
+        return m_ClipTop >= 0 ? &m_Clips[static_cast<size_t>(m_ClipTop)] : nullptr;
+    }
     int32_t ClipDepth() const { return m_ClipTop; }
     int32_t TransformDepth() const { return m_TransformTop; }
 

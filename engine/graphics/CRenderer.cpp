@@ -6,7 +6,8 @@
 
 #include <cmath>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 CRenderer::CRenderer(CD3D9Context& context)
     : m_Context(context), m_StateStack(std::make_unique<CRenderStateStack>()),
@@ -23,8 +24,8 @@ void CRenderer::ComputeAspect()
     m_AspectOffset = {0.0f, 0.0f};
     const int32_t sw = m_SourceWidth, sh = m_SourceHeight;
     const uint32_t W = m_Width, H = m_Height;
-    if ((sw == 0 && sh == 0) || (static_cast<uint32_t>(sw) == W && static_cast<uint32_t>(sh) == H) || W == 0 ||
-        H == 0 || sw == 0 || sh == 0)
+    if ((sw == 0 && sh == 0) || (static_cast<uint32_t>(sw) == W && static_cast<uint32_t>(sh) == H) ||
+        W == 0 || H == 0 || sw == 0 || sh == 0)
         return;
     const float as = static_cast<float>(sw) / static_cast<float>(sh);
     const float at = static_cast<float>(W) / static_cast<float>(H);
@@ -111,10 +112,11 @@ bool CRenderer::InitGraphics()
                             static_cast<int>(m_Height), m_IsFullscreen);
     ComputeAspect();
     Remap();
-    ob::diag::CLog::Instance().Write("renderer", 1,
-                                     "CRenderer::InitGraphics calculated aspect: m_AspectK.X=%f m_AspectK.Y=%f "
-                                     "m_AspectOffset.Y=%f m_AspectOffset.X=%f",
-                                     m_AspectK.x, m_AspectK.y, m_AspectOffset.y, m_AspectOffset.x);
+    ob::diag::CLog::Instance().Write(
+        "renderer", 1,
+        "CRenderer::InitGraphics calculated aspect: m_AspectK.X=%f m_AspectK.Y=%f "
+        "m_AspectOffset.Y=%f m_AspectOffset.X=%f",
+        m_AspectK.x, m_AspectK.y, m_AspectOffset.y, m_AspectOffset.x);
     if (HasDevice())
         m_Device->InitStates();
     m_NeedReset = false;

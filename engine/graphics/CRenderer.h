@@ -18,7 +18,8 @@
 #include <memory>
 #include <vector>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 class CSurface;
 class CTexture;
@@ -64,7 +65,8 @@ public:
     // Draw operations; positions in source units.
     void DrawLine(const misc::FloatVector& p1, const misc::FloatVector& p2, const misc::Color& color);
     void FillQuad(const misc::FloatVector quad[4], const misc::Color& color);
-    void DrawTexturedRect(CTexture* texture, const FloatRect& rect, const res::TexRect& uv, const misc::Color& color);
+    void DrawTexturedRect(CTexture* texture, const FloatRect& rect, const res::TexRect& uv,
+                          const misc::Color& color);
     // Corners top-left, top-right, bottom-right, bottom-left.
     void DrawTexturedQuad(CTexture* texture, const misc::FloatVector quad[4], const res::TexRect& uv,
                           const misc::Color& color);
@@ -74,8 +76,10 @@ public:
     void DrawImageFrame(CTexture* texture, const FloatRect& rect, int32_t frame, const misc::Color& color);
     void DrawImageFrameQuad(CTexture* texture, const misc::FloatVector quad[4], int32_t frame,
                             const misc::Color& color);
-    void DrawImageFrameTiled(CTexture* texture, const FloatRect& rect, int32_t frame, const misc::Color& color);
-    void DrawImageRect(CTexture* texture, const FloatRect& rect, const SourceRect& source, const misc::Color& color);
+    void DrawImageFrameTiled(CTexture* texture, const FloatRect& rect, int32_t frame,
+                             const misc::Color& color);
+    void DrawImageRect(CTexture* texture, const FloatRect& rect, const SourceRect& source,
+                       const misc::Color& color);
     void DrawImageRectTiled(CTexture* texture, const FloatRect& rect, const SourceRect& source,
                             const misc::Color& color);
     void DrawString(CFont* font, const WString& text, float x, float y, const misc::Color& textColor,

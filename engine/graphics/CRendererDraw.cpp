@@ -11,12 +11,14 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 using misc::Color;
 using misc::FloatVector;
 
-namespace {
+namespace
+{
 
 os::RenderVertex Vertex(float x, float y, float u, float v, uint32_t diffuse)
 {
@@ -79,8 +81,8 @@ bool CRenderer::SetTexScale(CShader* shader, float x, float y)
 void CRenderer::PrepareTexturedDraw(CSurface* surface)
 {
     std::shared_ptr<CShader> shader = m_StateStack->GetShader();
-    if (shader && surface != nullptr && IRenderServices::Get().NeedsTexelSize(*shader) && surface->m_Width != 0 &&
-        surface->m_Height != 0)
+    if (shader && surface != nullptr && IRenderServices::Get().NeedsTexelSize(*shader) &&
+        surface->m_Width != 0 && surface->m_Height != 0)
         SetTexScale(shader.get(), 1.0f / surface->m_Width, 1.0f / surface->m_Height);
     m_Device->SetPendingShader(shader.get());
     m_Device->SetPendingBlend(m_StateStack->GetBlendMode());
@@ -116,9 +118,10 @@ void CRenderer::FillQuad(const FloatVector quad[4], const Color& color)
     if (SkipDraw(color))
         return;
     const uint32_t d = UntexturedColor(color);
-    const os::RenderVertex v[6] = {Vertex(quad[0].x, quad[0].y, 0, 0, d), Vertex(quad[1].x, quad[1].y, 0, 0, d),
-                                   Vertex(quad[2].x, quad[2].y, 0, 0, d), Vertex(quad[0].x, quad[0].y, 0, 0, d),
-                                   Vertex(quad[2].x, quad[2].y, 0, 0, d), Vertex(quad[3].x, quad[3].y, 0, 0, d)};
+    const os::RenderVertex v[6] = {
+        Vertex(quad[0].x, quad[0].y, 0, 0, d), Vertex(quad[1].x, quad[1].y, 0, 0, d),
+        Vertex(quad[2].x, quad[2].y, 0, 0, d), Vertex(quad[0].x, quad[0].y, 0, 0, d),
+        Vertex(quad[2].x, quad[2].y, 0, 0, d), Vertex(quad[3].x, quad[3].y, 0, 0, d)};
     uint32_t count = 6;
     const os::RenderVertex* mapped = m_StateStack->TransformVertices(v, count, m_NoClipping);
     if (count < 3)
@@ -148,25 +151,27 @@ void CRenderer::PushTriangles(CSurface* surface, const os::RenderVertex* vertice
     m_Device->PushVertices(os::kTriangleList, out, count);
 }
 
-void CRenderer::PushTexturedRect(CTexture* texture, float x, float y, float w, float h, const res::TexRect& uv,
-                                 uint32_t d)
+void CRenderer::PushTexturedRect(CTexture* texture, float x, float y, float w, float h,
+                                 const res::TexRect& uv, uint32_t d)
 {
     const os::RenderVertex v[6] = {
-        Vertex(x, y, uv.m_Left, uv.m_Top, d),          Vertex(x + w, y, uv.m_Right, uv.m_Top, d),
-        Vertex(x, y + h, uv.m_Left, uv.m_Bottom, d),   Vertex(x, y + h, uv.m_Left, uv.m_Bottom, d),
-        Vertex(x + w, y, uv.m_Right, uv.m_Top, d),     Vertex(x + w, y + h, uv.m_Right, uv.m_Bottom, d),
+        Vertex(x, y, uv.m_Left, uv.m_Top, d),        Vertex(x + w, y, uv.m_Right, uv.m_Top, d),
+        Vertex(x, y + h, uv.m_Left, uv.m_Bottom, d), Vertex(x, y + h, uv.m_Left, uv.m_Bottom, d),
+        Vertex(x + w, y, uv.m_Right, uv.m_Top, d),   Vertex(x + w, y + h, uv.m_Right, uv.m_Bottom, d),
     };
     PushTriangles(texture->m_Surface, v, 6);
 }
 
-void CRenderer::DrawTexturedRect(CTexture* texture, const FloatRect& rect, const res::TexRect& uv, const Color& color)
+void CRenderer::DrawTexturedRect(CTexture* texture, const FloatRect& rect, const res::TexRect& uv,
+                                 const Color& color)
 {
     if (texture == nullptr || SkipDraw(color))
         return;
     PushTexturedRect(texture, rect.x, rect.y, rect.width, rect.height, uv, TexturedColor(color));
 }
 
-void CRenderer::DrawTexturedQuad(CTexture* texture, const FloatVector p[4], const res::TexRect& uv, const Color& color)
+void CRenderer::DrawTexturedQuad(CTexture* texture, const FloatVector p[4], const res::TexRect& uv,
+                                 const Color& color)
 {
     if (texture == nullptr || SkipDraw(color))
         return;
@@ -184,7 +189,8 @@ void CRenderer::DrawTexturedQuad(CTexture* texture, const FloatVector p[4], cons
         C = {T.x + s * d1.x, T.y + s * d1.y};
     }
     const uint32_t d = TexturedColor(color);
-    const os::RenderVertex c = Vertex(C.x, C.y, (uv.m_Left + uv.m_Right) / 2, (uv.m_Top + uv.m_Bottom) / 2, d);
+    const os::RenderVertex c =
+        Vertex(C.x, C.y, (uv.m_Left + uv.m_Right) / 2, (uv.m_Top + uv.m_Bottom) / 2, d);
     const os::RenderVertex q0 = Vertex(p[0].x, p[0].y, uv.m_Left, uv.m_Top, d);
     const os::RenderVertex q1 = Vertex(p[1].x, p[1].y, uv.m_Right, uv.m_Top, d);
     const os::RenderVertex q2 = Vertex(p[2].x, p[2].y, uv.m_Right, uv.m_Bottom, d);
@@ -223,7 +229,8 @@ void CRenderer::DrawTexturedRectTiled(CTexture* texture, const FloatRect& rect, 
     const uint32_t d = TexturedColor(color);
 
     // One row of cells at y with height h over texture rows [v0, v1].
-    auto row = [&](float y, float h, float v0, float v1) {
+    auto row = [&](float y, float h, float v0, float v1)
+    {
         float x = rect.x;
         PushTexturedRect(texture, x, y, cw, h, {us[0], v0, us[1], v1}, d);
         x += cw;
@@ -272,19 +279,22 @@ void CRenderer::DrawImageFrame(CTexture* texture, const FloatRect& r, int32_t fr
     if (IsTrimmed(*texture))
     {
         const FrameTrim t = texture->GetFrameTrim(frame, r.width, r.height);
-        rect = {r.x + t.m_OffsetX, r.y + t.m_OffsetY, r.width * t.m_WidthFraction, r.height * t.m_HeightFraction};
+        rect = {r.x + t.m_OffsetX, r.y + t.m_OffsetY, r.width * t.m_WidthFraction,
+                r.height * t.m_HeightFraction};
     }
     DrawTexturedRect(texture, rect, texture->GetFrameRect(frame), color);
 }
 
-void CRenderer::DrawImageFrameQuad(CTexture* texture, const FloatVector quad[4], int32_t frame, const Color& color)
+void CRenderer::DrawImageFrameQuad(CTexture* texture, const FloatVector quad[4], int32_t frame,
+                                   const Color& color)
 {
     if (texture == nullptr)
         return;
     FloatVector q[4] = {quad[0], quad[1], quad[2], quad[3]};
     if (IsTrimmed(*texture))
     {
-        const FrameTrim t = texture->GetFrameTrim(frame, std::fabs(quad[2].x - quad[0].x), std::fabs(quad[2].y - quad[0].y));
+        const FrameTrim t =
+            texture->GetFrameTrim(frame, std::fabs(quad[2].x - quad[0].x), std::fabs(quad[2].y - quad[0].y));
         for (FloatVector& p : q)
             p = {quad[0].x + (p.x - quad[0].x) * t.m_WidthFraction + t.m_OffsetX,
                  quad[0].y + (p.y - quad[0].y) * t.m_HeightFraction + t.m_OffsetY};
@@ -300,12 +310,14 @@ void CRenderer::DrawImageFrameTiled(CTexture* texture, const FloatRect& r, int32
     if (IsTrimmed(*texture))
     {
         const FrameTrim t = texture->GetFrameTrim(frame, r.width, r.height);
-        rect = {r.x + t.m_OffsetX, r.y + t.m_OffsetY, r.width * t.m_WidthFraction, r.height * t.m_HeightFraction};
+        rect = {r.x + t.m_OffsetX, r.y + t.m_OffsetY, r.width * t.m_WidthFraction,
+                r.height * t.m_HeightFraction};
     }
     DrawTexturedRectTiled(texture, rect, texture->GetFrameRect(frame), color);
 }
 
-namespace {
+namespace
+{
 
 res::TexRect SourceUv(const CTexture& texture, const SourceRect& s)
 {
@@ -318,7 +330,8 @@ res::TexRect SourceUv(const CTexture& texture, const SourceRect& s)
 
 } // namespace
 
-void CRenderer::DrawImageRect(CTexture* texture, const FloatRect& rect, const SourceRect& source, const Color& color)
+void CRenderer::DrawImageRect(CTexture* texture, const FloatRect& rect, const SourceRect& source,
+                              const Color& color)
 {
     if (texture == nullptr || SkipDraw(color))
         return;

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <string>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
-namespace {
+namespace
+{
 
 os::IRenderDevice* Device()
 {
@@ -45,9 +47,7 @@ void main()
 
 } // namespace
 
-CShader::CShader(const ShortString& name, bool custom) : m_Name(name), m_IsCustom(custom)
-{
-}
+CShader::CShader(const ShortString& name, bool custom) : m_Name(name), m_IsCustom(custom) {}
 
 CShader::~CShader() = default;
 
@@ -70,17 +70,18 @@ bool CShader::Load(const ShaderSource& source)
     m_IsLoaded = true;
     if (source.m_VertexSource.empty() && source.m_FragmentSource.empty())
         return false;
-    const bool ok = Compile(OrNull(source.m_VertexSource), OrNull(source.m_FragmentSource), OrNull(source.m_VertexEntry),
-                            OrNull(source.m_VertexVersion), OrNull(source.m_FragmentEntry),
-                            OrNull(source.m_FragmentVersion));
+    const bool ok = Compile(OrNull(source.m_VertexSource), OrNull(source.m_FragmentSource),
+                            OrNull(source.m_VertexEntry), OrNull(source.m_VertexVersion),
+                            OrNull(source.m_FragmentEntry), OrNull(source.m_FragmentVersion));
     // Refused only for want of a device: no attempt was made, the texts wait for Restore.
     if (!ok && IsWaitingForDevice())
         m_IsLoaded = false;
     return ok;
 }
 
-bool CShader::LoadFromData(const fs::FileBuffer* vertex, const fs::FileBuffer* fragment, const char* vertexEntry,
-                           const char* vertexVersion, const char* fragmentEntry, const char* fragmentVersion)
+bool CShader::LoadFromData(const fs::FileBuffer* vertex, const fs::FileBuffer* fragment,
+                           const char* vertexEntry, const char* vertexVersion, const char* fragmentEntry,
+                           const char* fragmentVersion)
 {
     if (m_IsLoaded && !m_IsCustom)
         return false;
@@ -89,7 +90,8 @@ bool CShader::LoadFromData(const fs::FileBuffer* vertex, const fs::FileBuffer* f
     const std::string fs = TextOf(fragment);
     if (vs.empty() && fs.empty())
         return false;
-    const bool ok = Compile(OrNull(vs), OrNull(fs), vertexEntry, vertexVersion, fragmentEntry, fragmentVersion);
+    const bool ok =
+        Compile(OrNull(vs), OrNull(fs), vertexEntry, vertexVersion, fragmentEntry, fragmentVersion);
     if (!ok && IsWaitingForDevice())
         m_IsLoaded = false;
     return ok;
@@ -100,9 +102,7 @@ bool CShader::WriteFragmentConstant(const char*, const float*, uint32_t)
     return false;
 }
 
-CD3D9Shader::CD3D9Shader(const ShortString& name, bool custom) : CShader(name, custom)
-{
-}
+CD3D9Shader::CD3D9Shader(const ShortString& name, bool custom) : CShader(name, custom) {}
 
 CD3D9Shader::~CD3D9Shader()
 {
@@ -149,7 +149,8 @@ bool CD3D9Shader::MakeProgram(bool logCreateFailure)
     {
         if (logCreateFailure)
             diag::CLog::Instance().Write("graphics", 3, "%s",
-                                         m_PixelCode.empty() ? "CreateVertexShader failed" : "CreatePixelShader failed");
+                                         m_PixelCode.empty() ? "CreateVertexShader failed"
+                                                             : "CreatePixelShader failed");
         return false;
     }
     m_Program = program;
@@ -242,7 +243,8 @@ bool CD3D9Shader::WriteFragmentConstant(const char* name, const float* values, u
     return device->SetProgramConstant(m_Program, name, values, count) == os::kRenderOk;
 }
 
-namespace {
+namespace
+{
 
 bool Ready(CShader* shader)
 {

@@ -17,7 +17,8 @@
 #include <cstdint>
 #include <string>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 // An empty string means the item is absent.
 struct ShaderSource
@@ -52,7 +53,8 @@ public:
     virtual bool SupportsDynamicLoops() const { return true; }
     // Each argument a C string or null.
     virtual bool Compile(const char* vertexSource, const char* fragmentSource, const char* vertexEntry,
-                         const char* vertexVersion, const char* fragmentEntry, const char* fragmentVersion) = 0;
+                         const char* vertexVersion, const char* fragmentEntry,
+                         const char* fragmentVersion) = 0;
 
     bool Load(const ShaderSource& source);
     // The texts of an asset's data blocks (null for a missing block); the names are the

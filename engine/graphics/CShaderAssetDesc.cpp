@@ -1,6 +1,7 @@
 #include "engine/graphics/CShaderAssetDesc.h"
 
-namespace ob::res {
+namespace ob::res
+{
 
 static_assert(sizeof(ob::ShortString) == 96, "the stored string image");
 static_assert(ShaderRecord::kFragmentVersion + 96 == ShaderRecord::kSize);

@@ -10,7 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace ob::res {
+namespace ob::res
+{
 
 struct ShaderRecord
 {

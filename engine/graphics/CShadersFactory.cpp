@@ -10,12 +10,14 @@
 
 #include <algorithm>
 
-namespace ob::res {
+namespace ob::res
+{
 
 using ob::graphics::CD3D9Shader;
 using ob::graphics::CShader;
 
-namespace {
+namespace
+{
 
 std::function<void()>& RendererReset()
 {
@@ -69,7 +71,7 @@ std::weak_ptr<CShader> CShadersFactory::GetShader(const ob::ShortString& name)
 }
 
 std::weak_ptr<CShader> CShadersFactory::LoadCustomShader(const ob::ShortString& name,
-                                                        const ob::graphics::ShaderSource& source)
+                                                         const ob::graphics::ShaderSource& source)
 {
     if (name.Empty())
         return {};
@@ -140,19 +142,21 @@ uint32_t CShadersFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)
         result = kResDuplicate;
     else if (!(desc->m_Type == kTypeShader) || dynamic_cast<CShaderAssetDesc*>(desc) == nullptr)
     {
-        ob::diag::CLog::Instance().Write("res", 3, "CShadersFactory::OnNewResource called with invalid asset: %s",
-                                         desc->m_Id.c_str());
+        ob::diag::CLog::Instance().Write(
+            "res", 3, "CShadersFactory::OnNewResource called with invalid asset: %s", desc->m_Id.c_str());
         result = kResNotFound;
     }
     else
     {
         auto* shaderDesc = static_cast<CShaderAssetDesc*>(desc);
-        const ob::fs::FileBuffer* vertex = data != nullptr && data->m_Count > 0 ? &data->m_Buffers[0] : nullptr;
-        const ob::fs::FileBuffer* fragment = data != nullptr && data->m_Count > 1 ? &data->m_Buffers[1] : nullptr;
+        const ob::fs::FileBuffer* vertex =
+            data != nullptr && data->m_Count > 0 ? &data->m_Buffers[0] : nullptr;
+        const ob::fs::FileBuffer* fragment =
+            data != nullptr && data->m_Count > 1 ? &data->m_Buffers[1] : nullptr;
         auto shader = std::make_shared<CD3D9Shader>(desc->m_Id, false);
-        const bool ok = shader->LoadFromData(vertex, fragment, OrNull(shaderDesc->m_VertexEntry),
-                                             OrNull(shaderDesc->m_VertexVersion), OrNull(shaderDesc->m_FragmentEntry),
-                                             OrNull(shaderDesc->m_FragmentVersion));
+        const bool ok = shader->LoadFromData(
+            vertex, fragment, OrNull(shaderDesc->m_VertexEntry), OrNull(shaderDesc->m_VertexVersion),
+            OrNull(shaderDesc->m_FragmentEntry), OrNull(shaderDesc->m_FragmentVersion));
         // The texts are copied: an asset handed over before the device exists (the main package
         // loads while the application is built) compiles at its first Restore.
         if (ok || shader->IsWaitingForDevice())
@@ -183,8 +187,8 @@ uint32_t CShadersFactory::ReleaseResource(const ob::ShortString& id)
 {
     if (id.Empty())
         return kResNotFound;
-    const auto it = std::find_if(m_Shaders.begin(), m_Shaders.end(),
-                                 [&](const auto& s) { return s->m_Name.Equals(id); });
+    const auto it =
+        std::find_if(m_Shaders.begin(), m_Shaders.end(), [&](const auto& s) { return s->m_Name.Equals(id); });
     if (it == m_Shaders.end() || (*it)->m_IsCustom)
         return kResNotFound;
     if (*it == m_TexturedShader)

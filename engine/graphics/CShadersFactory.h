@@ -11,7 +11,8 @@
 #include <memory>
 #include <vector>
 
-namespace ob::res {
+namespace ob::res
+{
 
 class CShadersFactory : public CResourceFactory
 {
@@ -47,7 +48,8 @@ public:
 private:
     std::shared_ptr<ob::graphics::CD3D9Shader> Find(const ob::ShortString& name) const;
     std::shared_ptr<ob::graphics::CShader> MakeDefault(std::shared_ptr<ob::graphics::CD3D9Shader>& slot,
-                                                       const char* name, const ob::graphics::ShaderSource& source);
+                                                       const char* name,
+                                                       const ob::graphics::ShaderSource& source);
 
     std::vector<std::shared_ptr<ob::graphics::CD3D9Shader>> m_Shaders;
     std::shared_ptr<ob::graphics::CD3D9Shader> m_TexturedShader;

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cstring>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
-namespace {
+namespace
+{
 
 using os::TextureFormat;
 
@@ -166,10 +168,11 @@ uint32_t CSurface::CreateTexture()
         ReadLimits(*device);
         if (!WithinLimits(m_Width, m_Height))
         {
-            diag::CLog::Instance().Write("CSurface", 3,
-                                         "Invalid surface '%s' parameters: width = %d, height = %d, format = %d, "
-                                         "flags = %d",
-                                         GetName().c_str(), m_Width, m_Height, static_cast<int>(m_Format), m_Flags);
+            diag::CLog::Instance().Write(
+                "CSurface", 3,
+                "Invalid surface '%s' parameters: width = %d, height = %d, format = %d, "
+                "flags = %d",
+                GetName().c_str(), m_Width, m_Height, static_cast<int>(m_Format), m_Flags);
             m_Failed = 1;
             return res::kResBadData;
         }
@@ -178,7 +181,8 @@ uint32_t CSurface::CreateTexture()
     SurfaceFormat format = GetSurfaceFormat(m_Format);
     if (!format.m_Supported)
     {
-        diag::CLog::Instance().Write("graphics", 3, "unknown format for windows texture: %d, using ARGB8 by default",
+        diag::CLog::Instance().Write("graphics", 3,
+                                     "unknown format for windows texture: %d, using ARGB8 by default",
                                      static_cast<int>(m_Format));
         m_Format = 1;
         format = GetSurfaceFormat(1);
@@ -186,8 +190,8 @@ uint32_t CSurface::CreateTexture()
     if (device == nullptr)
         return res::kResOk;
     os::TextureHandle texture = 0;
-    const int32_t result =
-        device->CreateTexture(m_Width, m_Height, format.m_DeviceFormat, (m_Flags & kFlagRenderTarget) != 0, texture);
+    const int32_t result = device->CreateTexture(m_Width, m_Height, format.m_DeviceFormat,
+                                                 (m_Flags & kFlagRenderTarget) != 0, texture);
     if (result != os::kRenderOk)
     {
         LogDeviceFailure("Create texture", result);
@@ -214,7 +218,8 @@ void CSurface::EvictTextures()
         CSurface* newer = surface->m_Newer;
         if ((surface->m_Flags & kFlagEvictable) == 0)
         {
-            const bool reloadable = !surface->GetName().Empty() || (surface->m_Flags & kFlagMasterCopy) != 0 ||
+            const bool reloadable = !surface->GetName().Empty() ||
+                                    (surface->m_Flags & kFlagMasterCopy) != 0 ||
                                     !surface->m_SourcePath.Empty();
             if (reloadable)
                 surface->m_Flags |= kFlagEvictable;
@@ -342,7 +347,8 @@ bool CSurface::UploadData(const uint8_t* pixels, uint32_t length, uint32_t width
         return false;
     os::LockedRect rect;
     uint32_t levelWidth = 0;
-    const int32_t locked = device->LockTexture(m_Texture, os::kLockDiscard | os::kLockNoSysLock, rect, levelWidth);
+    const int32_t locked =
+        device->LockTexture(m_Texture, os::kLockDiscard | os::kLockNoSysLock, rect, levelWidth);
     if (locked != os::kRenderOk)
     {
         LogDeviceFailure("LockRect", locked);
@@ -390,8 +396,8 @@ bool CSurface::UploadPixelCopy()
         GetTexture();
     if (m_Texture == 0 || !m_Pixels)
         return false;
-    return UploadData(reinterpret_cast<const uint8_t*>(m_Pixels.get()), static_cast<uint32_t>(m_Width) * m_Height * 4,
-                      m_Width, m_Height);
+    return UploadData(reinterpret_cast<const uint8_t*>(m_Pixels.get()),
+                      static_cast<uint32_t>(m_Width) * m_Height * 4, m_Width, m_Height);
 }
 
 void CSurface::ReadPixels()
@@ -418,8 +424,8 @@ void CSurface::ReadPixels()
         const uint32_t words = m_Width / (4 / texelBytes);
         const auto* source = static_cast<const uint8_t*>(rect.bits);
         for (uint32_t y = 0; y < m_Height; ++y)
-            std::memcpy(m_Pixels.get() + static_cast<size_t>(y) * words, source + static_cast<size_t>(y) * rect.pitch,
-                        static_cast<size_t>(words) * 4);
+            std::memcpy(m_Pixels.get() + static_cast<size_t>(y) * words,
+                        source + static_cast<size_t>(y) * rect.pitch, static_cast<size_t>(words) * 4);
     }
     device->UnlockTexture(m_Texture);
 }

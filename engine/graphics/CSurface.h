@@ -13,11 +13,13 @@
 #include <cstdint>
 #include <memory>
 
-namespace ob::res {
+namespace ob::res
+{
 class CImageAssetDesc;
 }
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 class CSurface;
 

@@ -9,12 +9,14 @@
 #include <cmath>
 #include <cwctype>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 using misc::Color;
 using misc::FloatVector;
 
-namespace {
+namespace
+{
 
 bool IsSpace(WChar c)
 {
@@ -227,19 +229,20 @@ public:
     {
         const float h = LineHeightOf(c, m_Line);
         const int32_t px = m_Point[0], py = m_Point[1];
-        if (!(static_cast<float>(py) >= static_cast<float>(ch.y) && static_cast<float>(ch.y) + h >= static_cast<float>(py)))
+        if (!(static_cast<float>(py) >= static_cast<float>(ch.y) &&
+              static_cast<float>(ch.y) + h >= static_cast<float>(py)))
             return true;
         const int32_t advance = ch.glyph.m_Advance;
         if (ch.x <= px && px <= ch.x + advance)
         {
-            Record(ch, px < ch.x + advance / 2, static_cast<float>(ch.y) + h / 2 > static_cast<float>(py));
+            Record(ch, px<ch.x + advance / 2, static_cast<float>(ch.y) + h / 2> static_cast<float>(py));
             return false;
         }
         const uint32_t distance = static_cast<uint32_t>(std::abs(px - advance / 2 - ch.x));
         if (distance < m_Smallest)
         {
             m_Smallest = distance;
-            Record(ch, px < ch.x + advance / 2, static_cast<float>(ch.y) + h / 2 > static_cast<float>(py));
+            Record(ch, px<ch.x + advance / 2, static_cast<float>(ch.y) + h / 2> static_cast<float>(py));
         }
         return true;
     }
@@ -279,8 +282,8 @@ public:
     bool OnLine(LayoutContext& c, int32_t line, int32_t y, int32_t xOffset, int32_t width) override
     {
         const CFont& f = *c.font;
-        const float Y = static_cast<float>(c.box[1] + y + (TrimFirst(c, line) ? f.m_BelowBaseline : f.m_PixHeight) +
-                                           f.m_Padding.top + 4);
+        const float Y = static_cast<float>(
+            c.box[1] + y + (TrimFirst(c, line) ? f.m_BelowBaseline : f.m_PixHeight) + f.m_Padding.top + 4);
         const float x = static_cast<float>(c.box[0] + xOffset);
         c.renderer->DrawLine({x, Y}, {x + static_cast<float>(width), Y}, *c.textColor);
         return true;
@@ -330,7 +333,8 @@ bool CTextRender::RenderText(const WChar* text, uint32_t& flags, uint32_t& lengt
         flags |= kTextTrimFirstLine;
     if (flags & kTextMeasure)
         flags &= ~0xFE0u;
-    const uint32_t horizontal = flags & (kTextAlignLeft | kTextAlignCenter | kTextAlignRight | kTextAlignJustify);
+    const uint32_t horizontal =
+        flags & (kTextAlignLeft | kTextAlignCenter | kTextAlignRight | kTextAlignJustify);
     if ((horizontal & (horizontal - 1)) != 0)
     {
         log.Write("graphics", 2, "Invalid horizontal text alignment");
@@ -539,9 +543,10 @@ void CTextRender::Walk()
         m_Active[i]->OnEnd(c);
 }
 
-bool CTextRender::DrawText(CRenderer& renderer, CFont* font, const WChar* text, const int32_t box[4], uint32_t flags,
-                           const Color& textColor, const Color& backgroundColor, const Color& selectedTextColor,
-                           const Color& selectionColor, int32_t selectionStart, int32_t selectionEnd)
+bool CTextRender::DrawText(CRenderer& renderer, CFont* font, const WChar* text, const int32_t box[4],
+                           uint32_t flags, const Color& textColor, const Color& backgroundColor,
+                           const Color& selectedTextColor, const Color& selectionColor,
+                           int32_t selectionStart, int32_t selectionEnd)
 {
     if (!Prepare(font, text, box, flags))
         return false;
@@ -625,15 +630,18 @@ bool CTextRender::HitTest(CFont* font, const WChar* text, const int32_t box[4], 
     m_HitTester->m_Point[1] = point[1];
     if (IsScaled(*font))
     {
-        m_HitTester->m_Point[0] = static_cast<int32_t>(static_cast<float>(point[0] - box[0]) / font->m_ScaleX);
-        m_HitTester->m_Point[1] = static_cast<int32_t>(static_cast<float>(point[1] - box[1]) / font->m_ScaleY);
+        m_HitTester->m_Point[0] =
+            static_cast<int32_t>(static_cast<float>(point[0] - box[0]) / font->m_ScaleX);
+        m_HitTester->m_Point[1] =
+            static_cast<int32_t>(static_cast<float>(point[1] - box[1]) / font->m_ScaleY);
     }
     m_Active[m_ActiveCount++] = m_HitTester.get();
     Walk();
     return true;
 }
 
-bool CTextRender::MeasureText(CFont* font, const WChar* text, const int32_t box[4], uint32_t flags, int32_t out[2])
+bool CTextRender::MeasureText(CFont* font, const WChar* text, const int32_t box[4], uint32_t flags,
+                              int32_t out[2])
 {
     if (!Prepare(font, text, box, flags | kTextMeasure))
         return false;

@@ -14,7 +14,8 @@
 #include <memory>
 #include <vector>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 class CRenderer;
 class CSurface;
@@ -83,7 +84,8 @@ public:
         virtual ~WalkModule() = default;
         virtual bool OnBegin(LayoutContext&) { return true; }
         virtual bool OnLineStart(LayoutContext&, int32_t /*line*/, int32_t /*y*/) { return true; }
-        virtual bool OnLine(LayoutContext&, int32_t /*line*/, int32_t /*y*/, int32_t /*xOffset*/, int32_t /*width*/)
+        virtual bool OnLine(LayoutContext&, int32_t /*line*/, int32_t /*y*/, int32_t /*xOffset*/,
+                            int32_t /*width*/)
         {
             return true;
         }
@@ -98,8 +100,8 @@ public:
 
     bool DrawText(CRenderer& renderer, CFont* font, const WChar* text, const int32_t box[4], uint32_t flags,
                   const misc::Color& textColor, const misc::Color& backgroundColor,
-                  const misc::Color& selectedTextColor, const misc::Color& selectionColor, int32_t selectionStart,
-                  int32_t selectionEnd);
+                  const misc::Color& selectedTextColor, const misc::Color& selectionColor,
+                  int32_t selectionStart, int32_t selectionEnd);
     // out: x, y, width, height in the box's coordinate system.
     bool GetCharPosition(CFont* font, const WChar* text, const int32_t box[4], uint32_t flags, int32_t index,
                          int32_t out[4]);

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
-namespace {
+namespace
+{
 
 // Subtracts the delays in turn and answers the position at which r goes below 0, or -1.
 int32_t Walk(const res::CXmlAnimSequence& s, int64_t r, bool backward)
@@ -206,8 +208,10 @@ uint32_t* CTexture::GetPixel(uint32_t x, uint32_t y, int32_t position) const
     if (m_Surface == nullptr || !m_Surface->m_Pixels || m_Desc == nullptr)
         return nullptr;
     const res::TexRect& rect = GetFrameRect(position == -1 ? 0 : position);
-    const uint32_t w = m_AnimDesc != nullptr ? m_AnimDesc->m_Parts.m_FrameSize.m_Width : m_Desc->m_InitialSize.m_Width;
-    const uint32_t h = m_AnimDesc != nullptr ? m_AnimDesc->m_Parts.m_FrameSize.m_Height : m_Desc->m_InitialSize.m_Height;
+    const uint32_t w =
+        m_AnimDesc != nullptr ? m_AnimDesc->m_Parts.m_FrameSize.m_Width : m_Desc->m_InitialSize.m_Width;
+    const uint32_t h =
+        m_AnimDesc != nullptr ? m_AnimDesc->m_Parts.m_FrameSize.m_Height : m_Desc->m_InitialSize.m_Height;
     if (x >= w || y >= h)
         return nullptr;
     const uint32_t logicalW = m_Desc->m_LogicalSize.m_Width;
@@ -216,8 +220,10 @@ uint32_t* CTexture::GetPixel(uint32_t x, uint32_t y, int32_t position) const
     const uint32_t initialH = m_Desc->m_InitialSize.m_Height;
     if (initialW == 0 || initialH == 0)
         return nullptr;
-    const uint32_t tx = x * logicalW / initialW + static_cast<uint32_t>(std::max(0.0f, m_Surface->m_Width * rect.m_Left));
-    const uint32_t ty = y * logicalH / initialH + static_cast<uint32_t>(std::max(0.0f, m_Surface->m_Height * rect.m_Top));
+    const uint32_t tx =
+        x * logicalW / initialW + static_cast<uint32_t>(std::max(0.0f, m_Surface->m_Width * rect.m_Left));
+    const uint32_t ty =
+        y * logicalH / initialH + static_cast<uint32_t>(std::max(0.0f, m_Surface->m_Height * rect.m_Top));
     if (tx >= logicalW || ty >= logicalH)
         return nullptr;
     // The copy holds the surface's texels and no more.

@@ -8,11 +8,13 @@
 
 #include <cstdint>
 
-namespace ob::res {
+namespace ob::res
+{
 class CAnimImageAssetDescV3;
 }
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 class CSurface;
 

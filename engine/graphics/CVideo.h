@@ -15,11 +15,13 @@
 #include <cstdint>
 #include <memory>
 
-namespace ob::core {
+namespace ob::core
+{
 class CTimeSystem;
 }
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 class CRenderer;
 class CSurface;
@@ -35,12 +37,16 @@ public:
     virtual void Pause() = 0;
     virtual void Resume() = 0;
     virtual void Seek(uint32_t ms) = 0;
-    virtual void Draw(CRenderer& renderer, float x, float y, float width, float height, const misc::Color& color) = 0;
+    virtual void Draw(CRenderer& renderer, float x, float y, float width, float height,
+                      const misc::Color& color) = 0;
     virtual void Draw(CRenderer& renderer, float x, float y, float width, float height)
     {
         Draw(renderer, x, y, width, height, misc::Color{});
     }
-    virtual void Draw(CRenderer& renderer, float x, float y) { Draw(renderer, x, y, -1.0f, -1.0f, misc::Color{}); }
+    virtual void Draw(CRenderer& renderer, float x, float y)
+    {
+        Draw(renderer, x, y, -1.0f, -1.0f, misc::Color{});
+    }
     virtual void Update() = 0;
     virtual uint32_t GetTime() const = 0;
     virtual uint32_t GetDuration() const = 0;
@@ -118,7 +124,8 @@ public:
     void Pause() override { ++m_Playback->m_PauseCount; }
     void Resume() override;
     void Seek(uint32_t ms) override;
-    void Draw(CRenderer& renderer, float x, float y, float width, float height, const misc::Color& color) override;
+    void Draw(CRenderer& renderer, float x, float y, float width, float height,
+              const misc::Color& color) override;
     void Update() override;
     uint32_t GetTime() const override { return m_Playback->m_Time; }
     uint32_t GetDuration() const override;
@@ -160,7 +167,8 @@ class CWebMTranslucentVideo : public CWebMVideo
 {
 public:
     CWebMTranslucentVideo() : CWebMVideo(2) {}
-    bool OpenTranslucent(const uint8_t* colour, uint32_t colourSize, const uint8_t* alpha, uint32_t alphaSize) override;
+    bool OpenTranslucent(const uint8_t* colour, uint32_t colourSize, const uint8_t* alpha,
+                         uint32_t alphaSize) override;
 };
 
 // Makes the video of a "Video" asset; ok false on failure (the video is still returned, except for

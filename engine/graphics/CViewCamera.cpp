@@ -4,11 +4,13 @@
 #include <cmath>
 #include <limits>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 using misc::FloatVector;
 
-namespace {
+namespace
+{
 
 std::shared_ptr<misc::CPid<float>> ClonePid(const std::shared_ptr<misc::CPid<float>>& pid)
 {
@@ -73,7 +75,8 @@ void CViewCamera::CPidAxis::SetTarget(FloatVector target)
 
 void CViewCamera::CPidAxis::Step()
 {
-    auto stepOne = [](std::shared_ptr<Pid>& pid, float& v) {
+    auto stepOne = [](std::shared_ptr<Pid>& pid, float& v)
+    {
         if (!pid)
             return;
         pid->Update(v);
@@ -255,7 +258,8 @@ bool CViewCamera::ClampZoom(FloatVector& zoom) const
     FloatVector fit;
     bool hasX = false, hasY = false;
     FitZoom(fit, hasX, hasY);
-    auto clampAxis = [](float& z, float minimum, bool hasFit, float fitZoom, float maximum) {
+    auto clampAxis = [](float& z, float minimum, bool hasFit, float fitZoom, float maximum)
+    {
         float lo = hasFit ? std::max(minimum, fitZoom) : minimum;
         float hi = maximum;
         if (hi < lo)

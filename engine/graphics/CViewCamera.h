@@ -11,11 +11,13 @@
 #include <functional>
 #include <memory>
 
-namespace ob::core {
+namespace ob::core
+{
 class CTimeSystem;
 }
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 class CViewCamera
 {

@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 // ---- reader ----
 
@@ -61,7 +62,8 @@ webm::Status OBMkvReader::Skip(std::uint64_t count, std::uint64_t* actually)
 
 // ---- index ----
 
-namespace {
+namespace
+{
 
 constexpr int64_t kMaxTime = int64_t(1) << 40;
 
@@ -131,7 +133,8 @@ public:
         m_InGroup = true;
         return Ok();
     }
-    webm::Status OnBlockBegin(const webm::ElementMetadata&, const webm::Block& block, webm::Action* action) override
+    webm::Status OnBlockBegin(const webm::ElementMetadata&, const webm::Block& block,
+                              webm::Action* action) override
     {
         *action = webm::Action::kRead;
         AddBlock(block, true);
@@ -426,7 +429,8 @@ const WebMBlock* CWebMBlockCursor::SeekToTime(int64_t t, bool& decodeNeeded, int
 
 // ---- stream ----
 
-namespace {
+namespace
+{
 
 CWebMStream::DecodeHook& Hook()
 {
@@ -523,8 +527,8 @@ bool CWebMStream::DecodeCurrent()
         return false;
     if (Hook())
         Hook()(*block);
-    if (vpx_codec_decode(&m_Decoder, m_FrameBuffer.get(), static_cast<unsigned int>(block->m_FrameSize), nullptr, 1) !=
-        VPX_CODEC_OK)
+    if (vpx_codec_decode(&m_Decoder, m_FrameBuffer.get(), static_cast<unsigned int>(block->m_FrameSize),
+                         nullptr, 1) != VPX_CODEC_OK)
         return false;
     vpx_codec_iter_t iter = nullptr;
     if (const vpx_image_t* picture = vpx_codec_get_frame(&m_Decoder, &iter))
@@ -568,7 +572,8 @@ void CWebMStream::Seek(int64_t t)
 
 // ---- colour conversion ----
 
-namespace {
+namespace
+{
 
 inline uint8_t Clamp255(int v)
 {
@@ -576,7 +581,8 @@ inline uint8_t Clamp255(int v)
 }
 
 template <typename AlphaOf>
-void Convert(uint8_t* destination, const vpx_image_t& picture, uint32_t width, uint32_t height, AlphaOf alphaOf)
+void Convert(uint8_t* destination, const vpx_image_t& picture, uint32_t width, uint32_t height,
+             AlphaOf alphaOf)
 {
     const uint32_t w = std::min<uint32_t>(picture.d_w, width);
     const uint32_t h = std::min<uint32_t>(picture.d_h, height);
@@ -610,12 +616,14 @@ void Yuv420ToRgb(uint8_t* destination, const vpx_image_t& picture, uint32_t widt
 void Yuv420ToRgba(uint8_t* destination, const vpx_image_t& colour, const vpx_image_t& alpha, uint32_t width,
                   uint32_t height)
 {
-    Convert(destination, colour, width, height, [&alpha](uint32_t x, uint32_t y) -> uint8_t {
-        if (x >= alpha.d_w || y >= alpha.d_h)
-            return 0;
-        const int a = alpha.planes[0][size_t(y) * alpha.stride[0] + x];
-        return Clamp255(((a - 16) * 298) >> 8);
-    });
+    Convert(destination, colour, width, height,
+            [&alpha](uint32_t x, uint32_t y) -> uint8_t
+            {
+                if (x >= alpha.d_w || y >= alpha.d_h)
+                    return 0;
+                const int a = alpha.planes[0][size_t(y) * alpha.stride[0] + x];
+                return Clamp255(((a - 16) * 298) >> 8);
+            });
 }
 
 } // namespace ob::graphics

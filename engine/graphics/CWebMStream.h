@@ -16,7 +16,8 @@
 #include <memory>
 #include <vector>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 // A read-only view of a WebM file in memory. The positional Read is what the stream reads frames
 // through; the sequential webm::Reader side feeds the parser.

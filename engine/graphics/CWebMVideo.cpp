@@ -12,9 +12,11 @@
 #include <cstring>
 #include <new>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
-namespace {
+namespace
+{
 
 mt::CThreadPool* g_Pool = nullptr;
 core::CTimeSystem* g_Time = nullptr;
@@ -248,12 +250,10 @@ void CWebMVideo::UpdateFrame()
     if (!p.m_Open || p.m_Ended)
         return;
     int64_t t = p.m_Time;
-    auto inCurrent = [&t](const VideoStreamState& st) {
-        return st.m_CurrentTime <= t && t < st.m_CurrentTime + st.m_CurrentDuration;
-    };
-    auto inNext = [&t](const VideoStreamState& st) {
-        return st.m_NextTime <= t && t < st.m_NextTime + st.m_NextDuration;
-    };
+    auto inCurrent = [&t](const VideoStreamState& st)
+    { return st.m_CurrentTime <= t && t < st.m_CurrentTime + st.m_CurrentDuration; };
+    auto inNext = [&t](const VideoStreamState& st)
+    { return st.m_NextTime <= t && t < st.m_NextTime + st.m_NextDuration; };
     bool stale[2] = {false, false};
     bool anyStale = false;
     for (uint32_t s = 0; s < p.m_StreamCount; ++s)
@@ -306,7 +306,8 @@ void CWebMVideo::UpdateFrame()
                 p.m_TaskId = -1;
                 usedTask = true;
                 for (uint32_t s = 0; s < p.m_StreamCount; ++s)
-                    usedTask &= p.m_Streams[s].m_Stream.Cursor() && p.m_Streams[s].m_Stream.Cursor()->Contains(t);
+                    usedTask &=
+                        p.m_Streams[s].m_Stream.Cursor() && p.m_Streams[s].m_Stream.Cursor()->Contains(t);
             }
             else
                 CancelTask();
@@ -352,7 +353,8 @@ void CWebMVideo::Seek(uint32_t ms)
     UpdateFrame();
 }
 
-void CWebMVideo::Draw(CRenderer& renderer, float x, float y, float width, float height, const misc::Color& color)
+void CWebMVideo::Draw(CRenderer& renderer, float x, float y, float width, float height,
+                      const misc::Color& color)
 {
     VideoPlayback& p = *m_Playback;
     if (!p.m_Open)
@@ -439,10 +441,9 @@ CVideo* CreateVideo(const ShortString& file, const uint8_t* colour, uint32_t col
 void RegisterVideoServices()
 {
     res::VideoServices services;
-    services.create = [](const ShortString& file, const uint8_t* colour, uint32_t colourSize, const uint8_t* alpha,
-                         uint32_t alphaSize, bool& ok) {
-        return CreateVideo(file, colour, colourSize, alpha, alphaSize, ok);
-    };
+    services.create = [](const ShortString& file, const uint8_t* colour, uint32_t colourSize,
+                         const uint8_t* alpha, uint32_t alphaSize, bool& ok)
+    { return CreateVideo(file, colour, colourSize, alpha, alphaSize, ok); };
     services.rewind = [](CVideo* video) { video->Seek(0); };
     services.destroy = [](CVideo* video) { delete video; };
     res::CVideosFactory::SetVideoServices(std::move(services));

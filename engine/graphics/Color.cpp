@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace ob::misc {
+namespace ob::misc
+{
 
-namespace {
+namespace
+{
 
 int16_t ModulateChannel(int16_t c, int16_t o)
 {

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-namespace ob::misc {
+namespace ob::misc
+{
 
 struct Color
 {
@@ -37,8 +38,8 @@ void AttributeToString(const char* text, size_t length, std::string& out);
 
 } // namespace ob::misc
 
-namespace ob::graphics {
-
+namespace ob::graphics
+{
 
 inline misc::Color& ColorFromArgb(misc::Color& out, uint32_t argb)
 {

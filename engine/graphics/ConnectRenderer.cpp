@@ -8,14 +8,17 @@
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CResourceManager.h"
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
-namespace {
+namespace
+{
 
 res::CShadersFactory* Shaders()
 {
     res::CResourceManager* manager = res::CResourceManager::Instance();
-    return manager != nullptr ? dynamic_cast<res::CShadersFactory*>(manager->FindFactory(res::kTypeShader)) : nullptr;
+    return manager != nullptr ? dynamic_cast<res::CShadersFactory*>(manager->FindFactory(res::kTypeShader))
+                              : nullptr;
 }
 
 class FactoryServices : public IRenderServices
@@ -68,10 +71,12 @@ void ConnectRenderer(CRenderer& renderer)
 {
     IRenderServices::Set(&Services());
     res::CShadersFactory::SetRendererShaderReset([&renderer] { renderer.ResetShaderState(); });
-    res::CFontsFactory::SetTextureSource([](const ShortString& id) -> std::shared_ptr<CTexture> {
-        res::CGraphicsFactory* g = res::CGraphicsFactory::Instance();
-        return g != nullptr ? g->GetImage(id) : nullptr;
-    });
+    res::CFontsFactory::SetTextureSource(
+        [](const ShortString& id) -> std::shared_ptr<CTexture>
+        {
+            res::CGraphicsFactory* g = res::CGraphicsFactory::Instance();
+            return g != nullptr ? g->GetImage(id) : nullptr;
+        });
 }
 
 void DisconnectRenderer()

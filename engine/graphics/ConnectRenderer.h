@@ -4,7 +4,8 @@
 // factory's images as the fonts' textures. The application calls it once after creating the
 // renderer and the factories; DisconnectRenderer undoes it before the renderer goes.
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 class CRenderer;
 

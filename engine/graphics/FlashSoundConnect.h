@@ -6,21 +6,25 @@
 #include "engine/graphics/CFlash.h"
 #include "engine/sound/CAudioManager.h"
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 inline void ConnectFlashSound()
 {
     FlashSoundServices services;
-    services.play = [](const ShortString& name) -> int32_t {
+    services.play = [](const ShortString& name) -> int32_t
+    {
         if (!sound::CAudioManager::Exists())
             return -1;
         return sound::CAudioManager::Instance()->PlaySound(name, -2, -2, -2, -2, -2);
     };
-    services.stop = [](int32_t handle) {
+    services.stop = [](int32_t handle)
+    {
         if (sound::CAudioManager::Exists())
             sound::CAudioManager::Instance()->Stop(handle, 0);
     };
-    services.pause = [](int32_t handle, bool pause) {
+    services.pause = [](int32_t handle, bool pause)
+    {
         if (sound::CAudioManager::Exists())
             sound::CAudioManager::Instance()->Pause(handle, pause);
     };

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
-namespace ob::misc {
+namespace ob::misc
+{
 
-namespace {
+namespace
+{
 
 void Multiply(float* r, const float* a, const float* b)
 {

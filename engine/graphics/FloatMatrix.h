@@ -4,7 +4,8 @@
 
 #include "engine/graphics/Vectors.h"
 
-namespace ob::misc {
+namespace ob::misc
+{
 
 struct FloatMatrix
 {

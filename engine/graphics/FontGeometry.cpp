@@ -2,9 +2,9 @@
 // values derive from what was read before them, the glyph record carries over from one Char to the
 // next, and the current pair text carries over from one Pair (and one document) to the next.
 
-#include "engine/diag/CLog.h"
 #include "engine/TextConv.h"
 #include "engine/core/XmlParse.h"
+#include "engine/diag/CLog.h"
 #include "engine/graphics/CFontsFactory.h"
 #include "engine/graphics/CSurface.h"
 #include "engine/graphics/CTexture.h"
@@ -19,13 +19,15 @@
 #include <utility>
 #include <vector>
 
-namespace ob::res {
+namespace ob::res
+{
 
 using ob::core::XmlElementRecord;
 using ob::core::XmlText;
 using namespace ob::graphics;
 
-namespace {
+namespace
+{
 
 constexpr uint32_t kMaxValue = 32767;
 
@@ -70,7 +72,7 @@ enum Element
     kPair = 2,
 };
 constexpr const char* kElements[] = {"Char", "Font", "Pair"};
-constexpr const char* kFontAttributes[] = {"Padding", "Space", "PixHeight", "Baseline", "SymbolGap",
+constexpr const char* kFontAttributes[] = {"Padding", "Space",   "PixHeight", "Baseline", "SymbolGap",
                                            "LineGap", "Version", "KernPairs", "KernData"};
 constexpr const char* kCharAttributes[] = {"Code", "Rect", "Width", "TopOffset"};
 constexpr const char* kPairAttributes[] = {"Chars", "Value"};
@@ -115,7 +117,8 @@ void OnFontAttribute(ParseState& s, int which, const std::string& v)
     const int32_t number = std::atoi(v.c_str());
     switch (which)
     {
-    case 0: {
+    case 0:
+    {
         int l = 0, t = 0, r = 0, b = 0;
         std::sscanf(v.c_str(), "%i %i %i %i", &l, &t, &r, &b);
         m.m_Padding.left = l;
@@ -124,13 +127,26 @@ void OnFontAttribute(ParseState& s, int which, const std::string& v)
         m.m_Padding.bottom = b;
         break;
     }
-    case 1: m.m_Space = number; break;
-    case 2: m.m_PixHeight = number - m.m_Padding.top - m.m_Padding.bottom; break;
-    case 3: m.m_BelowBaseline = m.m_PixHeight - number; break;
-    case 4: m.m_SymbolGap = number; break;
-    case 5: m.m_LineGap = number; break;
-    case 6: s.version = number; break;
-    default: break;
+    case 1:
+        m.m_Space = number;
+        break;
+    case 2:
+        m.m_PixHeight = number - m.m_Padding.top - m.m_Padding.bottom;
+        break;
+    case 3:
+        m.m_BelowBaseline = m.m_PixHeight - number;
+        break;
+    case 4:
+        m.m_SymbolGap = number;
+        break;
+    case 5:
+        m.m_LineGap = number;
+        break;
+    case 6:
+        s.version = number;
+        break;
+    default:
+        break;
     }
 }
 
@@ -139,12 +155,14 @@ void OnCharAttribute(ParseState& s, int which, const std::string& v)
     ParsedGlyph& g = s.glyph;
     switch (which)
     {
-    case 0: {
+    case 0:
+    {
         const WString wide = Utf8ToWide(v);
         g.code = wide.empty() ? 0 : static_cast<uint16_t>(wide[0]);
         break;
     }
-    case 1: {
+    case 1:
+    {
         if (s.refuseRects)
         {
             s.failed = true;
@@ -158,9 +176,14 @@ void OnCharAttribute(ParseState& s, int which, const std::string& v)
         g.h = static_cast<int16_t>(y2 - y1 + (s.version < 2 ? 1 : 0));
         break;
     }
-    case 2: g.advance = static_cast<int32_t>(std::strtod(v.c_str(), nullptr)); break;
-    case 3: g.topOffset = std::atoi(v.c_str()); break;
-    default: break;
+    case 2:
+        g.advance = static_cast<int32_t>(std::strtod(v.c_str(), nullptr));
+        break;
+    case 3:
+        g.topOffset = std::atoi(v.c_str());
+        break;
+    default:
+        break;
     }
 }
 
@@ -183,10 +206,17 @@ bool OnAttribute(void* context, XmlElementRecord*, int, const XmlText& name, con
     const std::string v = ValueText(value);
     switch (s->element)
     {
-    case kFont: OnFontAttribute(*s, Select(name.m_Data, name.m_Length, kFontAttributes), v); break;
-    case kChar: OnCharAttribute(*s, Select(name.m_Data, name.m_Length, kCharAttributes), v); break;
-    case kPair: OnPairAttribute(*s, Select(name.m_Data, name.m_Length, kPairAttributes), v); break;
-    default: break;
+    case kFont:
+        OnFontAttribute(*s, Select(name.m_Data, name.m_Length, kFontAttributes), v);
+        break;
+    case kChar:
+        OnCharAttribute(*s, Select(name.m_Data, name.m_Length, kCharAttributes), v);
+        break;
+    case kPair:
+        OnPairAttribute(*s, Select(name.m_Data, name.m_Length, kPairAttributes), v);
+        break;
+    default:
+        break;
     }
     return true;
 }
@@ -206,7 +236,8 @@ bool ParseFontGeometry(CFont& font, const char* text, size_t size)
 {
     ParseState state;
     CTexture* texture = font.m_Texture.get();
-    state.refuseRects = texture != nullptr && texture->m_AnimDesc != nullptr && texture->m_AnimDesc->m_Parts.m_Count > 1;
+    state.refuseRects =
+        texture != nullptr && texture->m_AnimDesc != nullptr && texture->m_AnimDesc->m_Parts.m_Count > 1;
     if (!ob::core::XmlParse(text, size, &state, OnStart, OnAttribute, OnStartTagEnd, nullptr, nullptr) ||
         state.failed)
         return false;
@@ -262,12 +293,12 @@ bool ParseFontGeometry(CFont& font, const char* text, size_t size)
         {
             src.m_Kerning = run->second;
             std::stable_sort(src.m_Kerning.begin(), src.m_Kerning.end(),
-                             [](const KerningEntry& a, const KerningEntry& b) { return a.m_Previous < b.m_Previous; });
+                             [](const KerningEntry& a, const KerningEntry& b)
+                             { return a.m_Previous < b.m_Previous; });
             // One entry per previous character: the first pair recorded for it stays.
             src.m_Kerning.erase(std::unique(src.m_Kerning.begin(), src.m_Kerning.end(),
-                                            [](const KerningEntry& a, const KerningEntry& b) {
-                                                return a.m_Previous == b.m_Previous;
-                                            }),
+                                            [](const KerningEntry& a, const KerningEntry& b)
+                                            { return a.m_Previous == b.m_Previous; }),
                                 src.m_Kerning.end());
         }
         sources.push_back(std::move(src));

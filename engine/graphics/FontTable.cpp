@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
-namespace {
+namespace
+{
 
 using L = FontTableLayout;
 
@@ -149,9 +151,11 @@ int32_t GetKerning(const uint8_t* table, const Glyph& glyph, uint16_t previous)
 std::vector<uint8_t> WriteFontTable(const FontMetrics& m, std::vector<GlyphSource> glyphs)
 {
     std::stable_sort(glyphs.begin(), glyphs.end(),
-                     [](const GlyphSource& a, const GlyphSource& b) { return a.m_Glyph.m_Code < b.m_Glyph.m_Code; });
+                     [](const GlyphSource& a, const GlyphSource& b)
+                     { return a.m_Glyph.m_Code < b.m_Glyph.m_Code; });
     glyphs.erase(std::unique(glyphs.begin(), glyphs.end(),
-                             [](const GlyphSource& a, const GlyphSource& b) { return a.m_Glyph.m_Code == b.m_Glyph.m_Code; }),
+                             [](const GlyphSource& a, const GlyphSource& b)
+                             { return a.m_Glyph.m_Code == b.m_Glyph.m_Code; }),
                  glyphs.end());
     size_t kernTotal = 0;
     for (const GlyphSource& g : glyphs)

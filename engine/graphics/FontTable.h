@@ -14,7 +14,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 struct FontTableLayout
 {

@@ -11,7 +11,8 @@
 
 #include <memory>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 class CShader;
 class CTexture;

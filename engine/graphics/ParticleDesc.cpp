@@ -2,11 +2,13 @@
 
 #include <cstring>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 namespace pd = particledesc;
 
-namespace {
+namespace
+{
 
 template <typename T> T Load(const uint8_t* data, size_t at)
 {

@@ -11,9 +11,11 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
-namespace particledesc {
+namespace particledesc
+{
 inline constexpr size_t kSize = 384;
 inline constexpr size_t kId = 0;
 inline constexpr size_t kPos = 96;
@@ -51,7 +53,8 @@ inline constexpr size_t kWindCos = 280;
 inline constexpr size_t kWindSin = 284;
 inline constexpr size_t kTexId = 288;
 static_assert(kTexId + sizeof(ob::ShortString) == kSize);
-static_assert(kPos == kId + sizeof(ob::ShortString) && kSizeCurve == kSpin + 20 && kStartColor == kSizeCurve + 20);
+static_assert(kPos == kId + sizeof(ob::ShortString) && kSizeCurve == kSpin + 20 &&
+              kStartColor == kSizeCurve + 20);
 static_assert(kWindCos == kBaseVarColor + sizeof(ob::misc::Color));
 } // namespace particledesc
 

@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <numbers>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
-namespace {
+namespace
+{
 
 bool Has(const core::CSettingsGroup& group, const char* key)
 {
@@ -26,7 +28,8 @@ void ReadColor(const core::CSettingsGroup& group, const char* key, misc::Color& 
 
 // A present unsigned setting, clamped; a negative text wraps to a large value, so it lands on the
 // upper bound.
-void ReadClampedUInt(const core::CSettingsGroup& group, const char* key, uint32_t lo, uint32_t hi, uint32_t& out)
+void ReadClampedUInt(const core::CSettingsGroup& group, const char* key, uint32_t lo, uint32_t hi,
+                     uint32_t& out)
 {
     group.ReadUInt(ShortString(key), out);
     out = std::clamp(out, lo, hi);
@@ -290,7 +293,8 @@ void CShadowEffect::UpdateShadowMatrix()
 
 // Blurred shadow.
 
-namespace {
+namespace
+{
 
 std::shared_ptr<CGaussianBlurEffect> MakeInnerBlur()
 {

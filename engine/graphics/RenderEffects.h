@@ -11,7 +11,8 @@
 #include <memory>
 #include <vector>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 // The names under which the built-in effect programs are compiled.
 inline constexpr const char* kEffectColorizeShader = "__default_colorize_shader__";

@@ -1,8 +1,10 @@
 #include "engine/graphics/RenderServices.h"
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
-namespace {
+namespace
+{
 
 IRenderServices*& Current()
 {

@@ -5,7 +5,8 @@
 
 #include <memory>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 class CShader;
 

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-namespace ob::misc {
+namespace ob::misc
+{
 
 struct FloatVector
 {

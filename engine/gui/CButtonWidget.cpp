@@ -4,13 +4,13 @@
 #include "engine/graphics/CAlphamasksFactory.h"
 #include "engine/graphics/CSurface.h"
 #include "engine/graphics/CTexture.h"
-#include "engine/res/AssetConstants.h"
-#include "engine/res/CResourceManager.h"
 #include "engine/gui/CImageWidget.h"
 #include "engine/gui/CLabelWidget.h"
 #include "engine/gui/StyleTemplates.h"
 #include "engine/gui/TemplateValues.h"
 #include "engine/gui/WidgetEventMask.h"
+#include "engine/res/AssetConstants.h"
+#include "engine/res/CResourceManager.h"
 #include "engine/sound/CAudioManager.h"
 
 #include <algorithm>
@@ -80,10 +80,11 @@ CButtonWidget::CButtonWidget(const graphics::CImage& image, const WidgetPtr& lab
 }
 
 CButtonWidget::CButtonWidget(const CButtonWidget& other)
-    : CWidget(other), m_Colors(other.m_Colors), m_PressSound(other.m_PressSound), m_OverSound(other.m_OverSound),
-      m_DisabledPressSound(other.m_DisabledPressSound), m_StatesMask(other.m_StatesMask),
-      m_TileStepX(other.m_TileStepX), m_TileStepY(other.m_TileStepY), m_UseAlpha(other.m_UseAlpha),
-      m_UseTiling(other.m_UseTiling), m_StripWidth(other.m_StripWidth), m_StripHeight(other.m_StripHeight)
+    : CWidget(other), m_Colors(other.m_Colors), m_PressSound(other.m_PressSound),
+      m_OverSound(other.m_OverSound), m_DisabledPressSound(other.m_DisabledPressSound),
+      m_StatesMask(other.m_StatesMask), m_TileStepX(other.m_TileStepX), m_TileStepY(other.m_TileStepY),
+      m_UseAlpha(other.m_UseAlpha), m_UseTiling(other.m_UseTiling), m_StripWidth(other.m_StripWidth),
+      m_StripHeight(other.m_StripHeight)
 {
     m_PressCallback = other.m_PressCallback;
     m_OverCallback = other.m_OverCallback;
@@ -159,7 +160,8 @@ std::array<int32_t, 4> CButtonWidget::FrameOffsets(std::string_view mask, int32_
     return offsets;
 }
 
-void CButtonWidget::SetStateImages(const std::array<WidgetPtr, 4>& images, int32_t stripWidth, int32_t stripHeight)
+void CButtonWidget::SetStateImages(const std::array<WidgetPtr, 4>& images, int32_t stripWidth,
+                                   int32_t stripHeight)
 {
     for (size_t i = 0; i < 4; ++i)
     {
@@ -202,10 +204,12 @@ bool CButtonWidget::BuildStateImages(const graphics::CImage& image)
     {
         auto widget = misc::MakeRef<CImageWidget>(image, ShortString(kButtonStateImageNames[i]));
         widget->GetImage().SetSourceRect({offsets[i], y0, frameWidth, h});
-        widget->GetImage().m_Flags = graphics::CImage::kFlagSnap | (m_UseTiling ? graphics::CImage::kFlagTiled : 0u);
+        widget->GetImage().m_Flags =
+            graphics::CImage::kFlagSnap | (m_UseTiling ? graphics::CImage::kFlagTiled : 0u);
         images[i] = widget;
     }
-    SetStateImages(images, static_cast<int32_t>(resource->GetWidth()), static_cast<int32_t>(resource->GetHeight()));
+    SetStateImages(images, static_cast<int32_t>(resource->GetWidth()),
+                   static_cast<int32_t>(resource->GetHeight()));
     return true;
 }
 
@@ -299,7 +303,8 @@ void CButtonWidget::Update()
         SetImageAlpha(m_From, static_cast<int16_t>(t * 255.0f));
         const misc::Color& a = m_Colors[static_cast<size_t>(m_From)];
         const misc::Color& b = m_Colors[static_cast<size_t>(m_To)];
-        auto mix = [t](int16_t x, int16_t y) {
+        auto mix = [t](int16_t x, int16_t y)
+        {
             const int32_t v = static_cast<int32_t>(x + (y - x) * (1.0f - t));
             return static_cast<int16_t>(std::clamp(v, 0, 255));
         };
@@ -358,7 +363,8 @@ bool CButtonWidget::HitTest(const misc::IntVector& point)
     if (!texture)
         return false;
     if (res::CResourceManager* manager = res::CResourceManager::Instance())
-        if (const auto* masks = dynamic_cast<const res::CAlphamasksFactory*>(manager->FindFactory(res::kTypeAlphamasks)))
+        if (const auto* masks =
+                dynamic_cast<const res::CAlphamasksFactory*>(manager->FindFactory(res::kTypeAlphamasks)))
         {
             const int answer = masks->HitTest(texture, point.x, point.y);
             if (answer == 2)
@@ -371,7 +377,8 @@ bool CButtonWidget::HitTest(const misc::IntVector& point)
     const auto x = static_cast<uint32_t>(point.x);
     const auto y = static_cast<uint32_t>(point.y);
     const uint32_t* pixel = texture->GetPixel(x, y, frame);
-    if (!pixel && texture->m_Surface && !texture->m_Surface->m_Pixels && texture->m_Surface->AllocatePixelCopy())
+    if (!pixel && texture->m_Surface && !texture->m_Surface->m_Pixels &&
+        texture->m_Surface->AllocatePixelCopy())
     {
         texture->m_Surface->ReadPixels();
         pixel = texture->GetPixel(x, y, frame);
@@ -412,7 +419,8 @@ bool CButtonWidget::OnMouseMove(const misc::IntVector& point, uint32_t modifiers
     return true;
 }
 
-bool CButtonWidget::OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast)
+bool CButtonWidget::OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                                bool broadcast)
 {
     DispatchMouseDown(point, button, modifiers, broadcast);
     if (m_State == kButtonDisabled || broadcast)
@@ -423,7 +431,8 @@ bool CButtonWidget::OnMouseDown(const misc::IntVector& point, int32_t button, ui
     return true;
 }
 
-bool CButtonWidget::OnMouseUp(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast)
+bool CButtonWidget::OnMouseUp(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                              bool broadcast)
 {
     DispatchMouseUp(point, button, modifiers, broadcast);
     const bool hit = HitTest(point);
@@ -504,7 +513,8 @@ void CButtonWidget::ReadTemplate(const core::CSettingsGroup& element, const core
         AddChild(m_Label);
     }
 
-    static const char* const kColorKeys[4] = {"color_normal", "color_over", "color_pressed", "color_disabled"};
+    static const char* const kColorKeys[4] = {"color_normal", "color_over", "color_pressed",
+                                              "color_disabled"};
     for (size_t i = 0; i < 4; ++i)
         if (const auto* color = t.FindAttribute(ShortString(kColorKeys[i])))
             m_Colors[i] = misc::ParseColor(color->Value());

@@ -27,15 +27,16 @@ class CButtonWidget : public CWidget
 {
 public:
     // The label (may be null) becomes a child; the event mask is eventMask | 0x8848.
-    CButtonWidget(const graphics::CImage& image, const WidgetPtr& label, const ShortString& name, int32_t layer,
-                  uint32_t eventMask);
+    CButtonWidget(const graphics::CImage& image, const WidgetPtr& label, const ShortString& name,
+                  int32_t layer, uint32_t eventMask);
     ~CButtonWidget() override;
 
     void SetSize(float width, float height) override;
     using CBaseWidget::SetSize;
     misc::FloatVector GetNaturalSize() override;
     bool OnMouseMove(const misc::IntVector& point, uint32_t modifiers, bool broadcast) override;
-    bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast) override;
+    bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                     bool broadcast) override;
     bool OnMouseUp(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast) override;
     bool OnDoubleClick(const misc::IntVector& point, uint32_t modifiers, bool broadcast) override;
     // Use tiling, tile steps, fade time, sounds, states mask, colours, "disabled"/"disable_button",
@@ -69,10 +70,16 @@ public:
     int32_t GetState() const { return m_State; }
     int32_t GetFromState() const { return m_From; }
     int32_t GetToState() const { return m_To; }
-    const WidgetPtr& GetStateImage(int32_t state) const { return m_StateImages[static_cast<size_t>(state & 3)]; }
+    const WidgetPtr& GetStateImage(int32_t state) const
+    {
+        return m_StateImages[static_cast<size_t>(state & 3)];
+    }
     const WidgetPtr& GetLabel() const { return m_Label; }
     const misc::Color& GetStateColor(int32_t state) const { return m_Colors[static_cast<size_t>(state & 3)]; }
-    void SetStateColor(int32_t state, const misc::Color& color) { m_Colors[static_cast<size_t>(state & 3)] = color; }
+    void SetStateColor(int32_t state, const misc::Color& color)
+    {
+        m_Colors[static_cast<size_t>(state & 3)] = color;
+    }
     float GetFadeTime() const { return m_FadeTime; }
     void SetFadeTime(float ms) { m_FadeTime = ms; }
     core::CTimer* GetFadeTimer() const { return m_FadeTimer; }

@@ -73,9 +73,10 @@ CCheckboxWidget::CCheckboxWidget(const graphics::CImage& boxImage, const graphic
 }
 
 CCheckboxWidget::CCheckboxWidget(const CCheckboxWidget& other)
-    : CWidget(other), m_CheckState(other.m_CheckState), m_Indent(other.m_Indent), m_CheckSound(other.m_CheckSound),
-      m_CheckedSound(other.m_CheckedSound), m_UncheckedSound(other.m_UncheckedSound),
-      m_FadeTimer(NewFadeTimer(other.m_CheckTime != 0)), m_CheckTime(other.m_CheckTime)
+    : CWidget(other), m_CheckState(other.m_CheckState), m_Indent(other.m_Indent),
+      m_CheckSound(other.m_CheckSound), m_CheckedSound(other.m_CheckedSound),
+      m_UncheckedSound(other.m_UncheckedSound), m_FadeTimer(NewFadeTimer(other.m_CheckTime != 0)),
+      m_CheckTime(other.m_CheckTime)
 {
 }
 

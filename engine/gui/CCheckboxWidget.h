@@ -31,7 +31,8 @@ public:
     // Box image width + label width, box image height (the indent is not counted).
     misc::FloatVector GetNaturalSize() override;
     bool OnMouseMove(const misc::IntVector& point, uint32_t modifiers, bool broadcast) override;
-    bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast) override;
+    bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                     bool broadcast) override;
     // "checkbox_template": images, "indent", sounds, "font", "text_loc", "check_time"; the element's
     // "text" and "checked" (always notifying), then the concrete widget's attributes.
     void ReadTemplate(const core::CSettingsGroup& element, const core::CSettingsGroup& templates) override;

@@ -69,9 +69,7 @@ void StopAndResume(misc::anim::CClip& clip)
 
 } // namespace
 
-CClipButtonWidget::CClipButtonWidget(const ShortString& name) : CWidget(name, 0, 0x48)
-{
-}
+CClipButtonWidget::CClipButtonWidget(const ShortString& name) : CWidget(name, 0, 0x48) {}
 
 CClipButtonWidget::CClipButtonWidget(const CClipButtonWidget& other)
     : CWidget(other), m_OnPressed(other.m_OnPressed), m_OnOvered(other.m_OnOvered),
@@ -195,7 +193,8 @@ bool CClipButtonWidget::OnTap(const misc::IntVector& point, bool)
     return HitTest(point);
 }
 
-void CClipButtonWidget::ReadTemplate(const core::CSettingsGroup& element, const core::CSettingsGroup& templates)
+void CClipButtonWidget::ReadTemplate(const core::CSettingsGroup& element,
+                                     const core::CSettingsGroup& templates)
 {
     CWidget::ReadTemplate(element, templates);
     const core::CSettingsGroup& style = FindStyleTemplate(templates, "clip_button", element, "template");

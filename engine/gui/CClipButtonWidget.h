@@ -39,7 +39,8 @@ public:
     misc::FloatVector GetNaturalSize() override;
     void OnDisabledChanged(bool disabled) override;
     bool OnMouseMove(const misc::IntVector& point, uint32_t modifiers, bool broadcast) override;
-    bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast) override;
+    bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                     bool broadcast) override;
     bool OnMouseUp(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast) override;
     // Takes taps over the button and does nothing else.
     bool OnTap(const misc::IntVector& point, bool broadcast) override;

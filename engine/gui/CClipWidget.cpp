@@ -17,9 +17,7 @@ const ShortString kFixedSizeKey("fixed_size");
 const ShortString kUseAlphaKey("use_alpha");
 } // namespace
 
-CClipWidget::CClipWidget(const ShortString& name) : CWidget(name, 0, 0)
-{
-}
+CClipWidget::CClipWidget(const ShortString& name) : CWidget(name, 0, 0) {}
 
 CClipWidget::CClipWidget(const CClipWidget& other)
     : CWidget(other), m_Clip(other.m_Clip), m_Autoplay(other.m_Autoplay), m_FixedSize(other.m_FixedSize),

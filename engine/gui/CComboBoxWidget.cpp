@@ -126,7 +126,8 @@ void CComboBoxWidget::NotifyLineSelected()
         parent->OnEvent("line_selected", this);
 }
 
-bool CComboBoxWidget::OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast)
+bool CComboBoxWidget::OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                                  bool broadcast)
 {
     const misc::CRefPtr<CComboBoxWidget> self(this);
     const uint32_t listFlags = m_List ? m_List->GetFlags() : 0u;
@@ -170,11 +171,13 @@ void CComboBoxWidget::ReadTemplate(const core::CSettingsGroup& element, const co
     m_SelectSound = ReadWidgetSoundName(style, "sound_on_select");
 
     // Reading again replaces the parts.
-    for (const WidgetPtr& old : {WidgetPtr(m_Background), WidgetPtr(m_Label), WidgetPtr(m_Button), WidgetPtr(m_List)})
+    for (const WidgetPtr& old :
+         {WidgetPtr(m_Background), WidgetPtr(m_Label), WidgetPtr(m_Button), WidgetPtr(m_List)})
         if (old && old->GetParent() == this)
             RemoveChild(old);
 
-    m_Button = misc::MakeRef<CButtonWidget>(graphics::CImage(), WidgetPtr(), ShortString(kComboBoxButtonName), 0, 0u);
+    m_Button = misc::MakeRef<CButtonWidget>(graphics::CImage(), WidgetPtr(), ShortString(kComboBoxButtonName),
+                                            0, 0u);
     m_Button->SetTemplateIdApplies(false);
     m_Button->ReadTemplate(style, templates);
 
@@ -191,12 +194,14 @@ void CComboBoxWidget::ReadTemplate(const core::CSettingsGroup& element, const co
     }
     m_Label->SetInsets(insets);
 
-    m_Background = misc::MakeRef<CImageWidget>(ShortString(CutTemplateName(style.GetAttributeValue(ShortString("back_image")))),
-                                               ShortString(kComboBoxBackName));
+    m_Background = misc::MakeRef<CImageWidget>(
+        ShortString(CutTemplateName(style.GetAttributeValue(ShortString("back_image")))),
+        ShortString(kComboBoxBackName));
     m_Background->SetTemplateIdApplies(false);
     m_Background->GetImage().m_Flags |= graphics::CImage::kFlagTiled | graphics::CImage::kFlagSnap;
 
-    m_List = misc::MakeRef<CListWidget>(graphics::CImage(), nullptr, ShortString(kComboBoxListName), 0, kEventMouseWheel);
+    m_List = misc::MakeRef<CListWidget>(graphics::CImage(), nullptr, ShortString(kComboBoxListName), 0,
+                                        kEventMouseWheel);
     m_List->SetTemplateIdApplies(false);
     m_List->ReadTemplate(style, templates);
     m_List->SetListHeight(TemplateInt("list_height", element.GetAttributeValue(ShortString("list_height"))));

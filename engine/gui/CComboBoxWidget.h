@@ -31,7 +31,8 @@ public:
     using CBaseWidget::SetSize;
     misc::FloatVector GetNaturalSize() override;
     void OnEvent(const char* name, CBaseWidget* sender) override;
-    bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast) override;
+    bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                     bool broadcast) override;
     void ReadTemplate(const core::CSettingsGroup& element, const core::CSettingsGroup& templates) override;
     misc::CRefPtr<CBaseWidget> Clone() override;
     void BindParts(CBaseWidget& source) override;

@@ -124,8 +124,8 @@ CEditWidget::CEditWidget(const ShortString& name)
 {
 }
 
-CEditWidget::CEditWidget(const graphics::CImage& backImage, const graphics::CImage& cursorImage, const WString& text,
-                         const std::array<float, 4>& insets, const ShortString& name)
+CEditWidget::CEditWidget(const graphics::CImage& backImage, const graphics::CImage& cursorImage,
+                         const WString& text, const std::array<float, 4>& insets, const ShortString& name)
     : CWidget(name, 0, kEditMask), m_Text(text), m_Insets(insets)
 {
     SetAnchors(kAnchorLeft | kAnchorTop);
@@ -346,7 +346,8 @@ int32_t CEditWidget::PositionFromPoint(const misc::IntVector& point)
     bool left = false;
     bool upper = false;
     graphics::CTextRender render;
-    if (!render.HitTest(m_Font, m_Text.c_str(), box.data(), GetTextFlags(), at, index, left, upper) || index < 0)
+    if (!render.HitTest(m_Font, m_Text.c_str(), box.data(), GetTextFlags(), at, index, left, upper) ||
+        index < 0)
         return 0;
     if (left)
         return index;
@@ -410,12 +411,12 @@ void CEditWidget::Draw(graphics::CRenderer& renderer)
     const std::array<int32_t, 4> box = GetTextRect();
     const misc::Color none{0, 0, 0, 0};
     if (IsFocused() && HasSelection())
-        renderer.TextRender().DrawText(renderer, m_Font, m_Text.c_str(), box.data(), GetTextFlags(), m_TextColor,
-                                       none, m_SelectedTextColor, m_SelectionColor, m_SelectionStart,
-                                       m_SelectionEnd - 1);
+        renderer.TextRender().DrawText(renderer, m_Font, m_Text.c_str(), box.data(), GetTextFlags(),
+                                       m_TextColor, none, m_SelectedTextColor, m_SelectionColor,
+                                       m_SelectionStart, m_SelectionEnd - 1);
     else
-        renderer.TextRender().DrawText(renderer, m_Font, m_Text.c_str(), box.data(), GetTextFlags(), m_TextColor,
-                                       none, none, none, -1, -1);
+        renderer.TextRender().DrawText(renderer, m_Font, m_Text.c_str(), box.data(), GetTextFlags(),
+                                       m_TextColor, none, none, none, -1, -1);
 }
 
 uint32_t CEditWidget::CollectDependencies(std::vector<ShortString>& names, const ShortString& id)
@@ -428,9 +429,9 @@ uint32_t CEditWidget::CollectDependencies(std::vector<ShortString>& names, const
         if (m_Font->CollectDependencies(names, ShortString()) != 0)
             return kFailed;
     }
-    for (CWidget* part : {static_cast<CWidget*>(m_BackImage.get()), static_cast<CWidget*>(m_CursorImage.get()),
-                          static_cast<CWidget*>(m_HorizontalScroll.get()),
-                          static_cast<CWidget*>(m_VerticalScroll.get())})
+    for (CWidget* part :
+         {static_cast<CWidget*>(m_BackImage.get()), static_cast<CWidget*>(m_CursorImage.get()),
+          static_cast<CWidget*>(m_HorizontalScroll.get()), static_cast<CWidget*>(m_VerticalScroll.get())})
         if (part != nullptr && part->CollectDependencies(names, ShortString()) != 0)
             return kFailed;
     return CWidget::CollectDependencies(names, id);
@@ -472,7 +473,8 @@ void CEditWidget::ReadTemplate(const core::CSettingsGroup& element, const core::
     }
 
     m_CursorImage = misc::MakeRef<CImageWidget>(
-        ShortString(CutTemplateName(style.GetAttributeString(ShortString("cursor_image")))), parts::kEditCursor);
+        ShortString(CutTemplateName(style.GetAttributeString(ShortString("cursor_image")))),
+        parts::kEditCursor);
     m_CursorImage->SetTemplateIdApplies(false);
     m_BackImage = misc::MakeRef<CImageWidget>(
         ShortString(CutTemplateName(style.GetAttributeString(ShortString("back_image")))), parts::kEditBack);
@@ -509,8 +511,8 @@ void CEditWidget::ReadTemplate(const core::CSettingsGroup& element, const core::
     };
     m_HorizontalScroll = makeBar("horz_scroll", parts::kEditHorizScroll, "horizontal_scroll",
                                  kAnchorLeft | kAnchorRight | kAnchorBottom);
-    m_VerticalScroll =
-        makeBar("vert_scroll", parts::kEditVertScroll, "vertical_scroll", kAnchorRight | kAnchorTop | kAnchorBottom);
+    m_VerticalScroll = makeBar("vert_scroll", parts::kEditVertScroll, "vertical_scroll",
+                               kAnchorRight | kAnchorTop | kAnchorBottom);
 
     const misc::FloatVector size = GetSize();
     const float hHeight = m_HorizontalScroll ? m_HorizontalScroll->GetSize().y : 0.0f;
@@ -555,7 +557,8 @@ void CEditWidget::EraseSelection()
     ClampSelection();
     if (m_Caret == m_SelectionEnd)
         SetCaretPosition(m_SelectionStart, true);
-    m_Text.erase(static_cast<size_t>(m_SelectionStart), static_cast<size_t>(m_SelectionEnd - m_SelectionStart));
+    m_Text.erase(static_cast<size_t>(m_SelectionStart),
+                 static_cast<size_t>(m_SelectionEnd - m_SelectionStart));
 }
 
 bool CEditWidget::OnChar(uint16_t character, uint32_t modifiers, intptr_t systemData, bool flag)
@@ -695,7 +698,8 @@ bool CEditWidget::Cut()
             SetCaretPosition(m_SelectionStart, true);
         core::SetClipboardText(m_Text.substr(static_cast<size_t>(m_SelectionStart),
                                              static_cast<size_t>(m_SelectionEnd - m_SelectionStart)));
-        m_Text.erase(static_cast<size_t>(m_SelectionStart), static_cast<size_t>(m_SelectionEnd - m_SelectionStart));
+        m_Text.erase(static_cast<size_t>(m_SelectionStart),
+                     static_cast<size_t>(m_SelectionEnd - m_SelectionStart));
         SetSelection(m_Caret, m_Caret);
         SetText(m_Text);
         return true;
@@ -772,9 +776,7 @@ bool CEditWidget::OnKeyDown(int32_t key, uint32_t modifiers, intptr_t systemData
             const int32_t x = rect[0] + rect[2] / 2;
             if (key == kKeyUp)
             {
-                SetCaretPosition(PositionFromPoint({x,
-                                                    rect[1] - lineHeight / 2 - lineSpacing}),
-                                 true);
+                SetCaretPosition(PositionFromPoint({x, rect[1] - lineHeight / 2 - lineSpacing}), true);
             }
             else
             {
@@ -788,9 +790,8 @@ bool CEditWidget::OnKeyDown(int32_t key, uint32_t modifiers, intptr_t systemData
                 if (rect[1] == last[1])
                     SetCaretPosition(Length(), true);
                 else
-                    SetCaretPosition(PositionFromPoint({x,
-                                                        rect[1] + lineHeight + lineHeight / 2 + lineSpacing}),
-                                     true);
+                    SetCaretPosition(
+                        PositionFromPoint({x, rect[1] + lineHeight + lineHeight / 2 + lineSpacing}), true);
             }
         }
         Extend(anchor, modifiers);
@@ -869,9 +870,10 @@ bool CEditWidget::OnKeyDown(int32_t key, uint32_t modifiers, intptr_t systemData
     case 'C':
         if (!s_ClipboardEnabled)
             return false;
-        core::SetClipboardText(HasSelection() ? m_Text.substr(static_cast<size_t>(m_SelectionStart),
-                                                              static_cast<size_t>(m_SelectionEnd - m_SelectionStart))
-                                              : m_Text);
+        core::SetClipboardText(HasSelection()
+                                   ? m_Text.substr(static_cast<size_t>(m_SelectionStart),
+                                                   static_cast<size_t>(m_SelectionEnd - m_SelectionStart))
+                                   : m_Text);
         return true;
     case 'X':
         return s_ClipboardEnabled && Cut();
@@ -884,7 +886,8 @@ bool CEditWidget::OnKeyDown(int32_t key, uint32_t modifiers, intptr_t systemData
 
 // ---- Mouse ----
 
-bool CEditWidget::OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast)
+bool CEditWidget::OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                              bool broadcast)
 {
     if (DispatchMouseDown(point, button, modifiers, broadcast))
         return true;

@@ -86,7 +86,8 @@ public:
     bool OnChar(uint16_t character, uint32_t modifiers, intptr_t systemData, bool flag) override;
     bool OnKeyDown(int32_t key, uint32_t modifiers, intptr_t systemData, bool flag) override;
     bool OnMouseMove(const misc::IntVector& point, uint32_t modifiers, bool broadcast) override;
-    bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast) override;
+    bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                     bool broadcast) override;
     bool OnMouseUp(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast) override;
     void ReadTemplate(const core::CSettingsGroup& element, const core::CSettingsGroup& templates) override;
     bool Prefetch() override;

@@ -61,11 +61,10 @@ void CFlashWidget::SetHostFactory(HostFactory factory)
     Factory() = std::move(factory);
 }
 
-CFlashWidget::CFlashWidget(const ShortString& name) : CFlashWidget(WString(), 0, 0, ShortString(), name)
-{
-}
+CFlashWidget::CFlashWidget(const ShortString& name) : CFlashWidget(WString(), 0, 0, ShortString(), name) {}
 
-CFlashWidget::CFlashWidget(const WString& path, uint32_t, uint32_t, const ShortString& sound, const ShortString& name)
+CFlashWidget::CFlashWidget(const WString& path, uint32_t, uint32_t, const ShortString& sound,
+                           const ShortString& name)
     : CWidget(name, 0, 0), m_Flash(MakeHost())
 {
     Load(path, 0, 0, sound);

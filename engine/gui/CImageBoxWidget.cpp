@@ -13,7 +13,8 @@ namespace
 
 graphics::CImage FrameNamed(std::string_view name)
 {
-    graphics::CImage image = name.empty() ? graphics::CImage() : graphics::CImage(ShortString(CutTemplateName(name)));
+    graphics::CImage image =
+        name.empty() ? graphics::CImage() : graphics::CImage(ShortString(CutTemplateName(name)));
     image.m_Flags = graphics::CImage::kFlagTiled;
     return image;
 }

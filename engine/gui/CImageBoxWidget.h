@@ -24,8 +24,10 @@ public:
     void SetSize(float width, float height, bool arrangeAbsolute) override;
     void SetSize(float width, float height) override;
     bool OnMouseMove(const misc::IntVector& point, uint32_t modifiers, bool broadcast) override;
-    bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast) override;
-    bool OnMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers, bool broadcast) override;
+    bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                     bool broadcast) override;
+    bool OnMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers,
+                      bool broadcast) override;
     // "insets" of the "imagebox_template" style, "frame_image", the size (0 extents from the
     // frame), then the concrete widget's attributes.
     void ReadTemplate(const core::CSettingsGroup& element, const core::CSettingsGroup& templates) override;

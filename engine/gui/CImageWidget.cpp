@@ -88,7 +88,8 @@ void CImageWidget::ApplyStretch()
     const auto centre = [&](float width, float height) {
         rect = {(size.x - width) / 2.0f, (size.y - height) / 2.0f, width, height};
     };
-    const auto proportional = [&] {
+    const auto proportional = [&]
+    {
         if (w == 0.0f || h == 0.0f)
         {
             centre(w, h);

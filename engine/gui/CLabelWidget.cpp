@@ -82,9 +82,10 @@ CLabelWidget::CLabelWidget(graphics::CFont* font, const WString& text, const Sho
 CLabelWidget::CLabelWidget(const CLabelWidget& other)
     : CWidget(other), m_Text(other.m_Text), m_Font(other.m_Font), m_BackgroundColor(other.m_BackgroundColor),
       m_Justification(other.m_Justification), m_FontScale(other.m_FontScale),
-      m_ReferenceScale(other.m_ReferenceScale), m_MultiLine(other.m_MultiLine), m_Underline(other.m_Underline),
-      m_AutoScale(other.m_AutoScale), m_AdvancedAutoScale(other.m_AdvancedAutoScale),
-      m_AdaptiveMultiLine(other.m_AdaptiveMultiLine), m_HasSpace(other.m_HasSpace)
+      m_ReferenceScale(other.m_ReferenceScale), m_MultiLine(other.m_MultiLine),
+      m_Underline(other.m_Underline), m_AutoScale(other.m_AutoScale),
+      m_AdvancedAutoScale(other.m_AdvancedAutoScale), m_AdaptiveMultiLine(other.m_AdaptiveMultiLine),
+      m_HasSpace(other.m_HasSpace)
 {
 }
 
@@ -246,8 +247,8 @@ void CLabelWidget::Draw(graphics::CRenderer& renderer)
         const std::array<int32_t, 4> box = GetTextBox(m_FontScale);
         const misc::Color white{255, 255, 255, 255};
         const misc::Color none{0, 0, 0, 0};
-        renderer.TextRender().DrawText(renderer, m_Font, m_Text.c_str(), box.data(), flags, white, m_BackgroundColor,
-                                       white, none, -1, -1);
+        renderer.TextRender().DrawText(renderer, m_Font, m_Text.c_str(), box.data(), flags, white,
+                                       m_BackgroundColor, white, none, -1, -1);
     }
     CWidget::Draw(renderer);
 }
@@ -299,7 +300,8 @@ void CLabelWidget::ReadAutoScaleAttributes(const core::CSettingsGroup& group)
                 m_AdvancedAutoScale = known.advanced;
                 break;
             }
-    if (const core::SettingsAttribute* adaptive = group.FindAttribute(ShortString("adaptive_multi_string_flag")))
+    if (const core::SettingsAttribute* adaptive =
+            group.FindAttribute(ShortString("adaptive_multi_string_flag")))
         m_AdaptiveMultiLine = adaptive->Value() == "true";
     ReadTemplateFloat(group, "label_font_reference_scale", m_ReferenceScale);
 }

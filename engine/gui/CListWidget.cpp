@@ -52,8 +52,8 @@ bool Contains(std::string_view text, std::string_view word)
 
 CListWidget::CListWidget(const ShortString& name) : CListWidget(graphics::CImage(), nullptr, name, 0, 0) {}
 
-CListWidget::CListWidget(const graphics::CImage& backgroundImage, graphics::CFont* font, const ShortString& name,
-                         int32_t layer, uint32_t eventMask)
+CListWidget::CListWidget(const graphics::CImage& backgroundImage, graphics::CFont* font,
+                         const ShortString& name, int32_t layer, uint32_t eventMask)
     : CWidget(name, layer, eventMask | kListMask), m_Font(font)
 {
     SetAnchors(kAnchorLeft | kAnchorTop);
@@ -117,7 +117,8 @@ void CListWidget::UpdateLineColors()
     for (size_t i = 0; i < m_Lines.size(); ++i)
     {
         const int32_t index = static_cast<int32_t>(i);
-        const uint32_t key = index == m_Over ? kColorOver : (index == m_Selected ? kColorSelected : kColorNormal);
+        const uint32_t key =
+            index == m_Over ? kColorOver : (index == m_Selected ? kColorSelected : kColorNormal);
         m_Lines[i]->SetColor(LineColor(key));
     }
 }
@@ -196,7 +197,8 @@ void CListWidget::OnEvent(const char* name, CBaseWidget* sender)
 int32_t CListWidget::HitTestLine(const misc::IntVector& point) const
 {
     const WidgetInsets& insets = GetInsets();
-    const misc::FloatVector p{static_cast<float>(point.x) - insets.left, static_cast<float>(point.y) - insets.top};
+    const misc::FloatVector p{static_cast<float>(point.x) - insets.left,
+                              static_cast<float>(point.y) - insets.top};
     for (size_t i = 0; i < m_Lines.size(); ++i)
         if (IsInsideCorners(m_Lines[i]->GetCorners(), p))
             return static_cast<int32_t>(i);
@@ -215,7 +217,8 @@ misc::FloatVector CListWidget::GetNaturalSize()
     width = std::max(width, static_cast<float>(image.x));
     float height = std::max(static_cast<float>(image.y), bar.y);
     if (m_Font)
-        height = std::max(height, GetLineHeight() * static_cast<float>(m_ListHeight) + insets.top + insets.bottom);
+        height =
+            std::max(height, GetLineHeight() * static_cast<float>(m_ListHeight) + insets.top + insets.bottom);
     return {width, height};
 }
 
@@ -244,7 +247,8 @@ void CListWidget::Draw(graphics::CRenderer& renderer)
         line->Render(renderer);
 }
 
-bool CListWidget::OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast)
+bool CListWidget::OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                              bool broadcast)
 {
     if (DispatchMouseDown(point, button, modifiers, broadcast))
         return true;
@@ -273,7 +277,8 @@ bool CListWidget::OnMouseMove(const misc::IntVector& point, uint32_t modifiers, 
     return !(broadcast && !handled);
 }
 
-bool CListWidget::OnMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers, bool broadcast)
+bool CListWidget::OnMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers,
+                               bool broadcast)
 {
     if (DispatchMouseWheel(point, notches, modifiers, broadcast))
         return true;
@@ -309,7 +314,8 @@ void CListWidget::ReadTemplate(const core::CSettingsGroup& element, const core::
 
     m_Font = FindGuiFont(ShortString(CutTemplateName(style.GetAttributeValue(ShortString("font")))));
 
-    const int32_t listHeight = TemplateInt("list_height", element.GetAttributeValue(ShortString("list_height")));
+    const int32_t listHeight =
+        TemplateInt("list_height", element.GetAttributeValue(ShortString("list_height")));
     m_ListHeight = listHeight <= 0 ? 5 : listHeight;
 
     const std::string& scrollTemplate = style.GetAttributeValue(ShortString("scroll_template"));
@@ -340,7 +346,8 @@ void CListWidget::ReadTemplate(const core::CSettingsGroup& element, const core::
         RemoveChild(m_Background);
         PurgeRemovedChildrenNow();
     }
-    m_Background = NewBackground(backgroundName.Empty() ? graphics::CImage() : graphics::CImage(backgroundName));
+    m_Background =
+        NewBackground(backgroundName.Empty() ? graphics::CImage() : graphics::CImage(backgroundName));
 
     const misc::FloatVector natural = GetNaturalSize();
     SetSize(natural.x, natural.y);
@@ -404,7 +411,8 @@ void CListWidget::BindParts(CBaseWidget& source)
 
 uint32_t CListWidget::CollectDependencies(std::vector<ShortString>& names, const ShortString& id)
 {
-    for (CWidget* part : {static_cast<CWidget*>(m_ScrollBar.get()), static_cast<CWidget*>(m_Background.get())})
+    for (CWidget* part :
+         {static_cast<CWidget*>(m_ScrollBar.get()), static_cast<CWidget*>(m_Background.get())})
         if (part && part->CollectDependencies(names, ShortString()) != 0)
             return 0x80000000u;
     if (m_Font)

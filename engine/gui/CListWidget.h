@@ -50,8 +50,10 @@ public:
     // Passed on to the parent first; the bar's "value_changed" then scrolls the lines.
     void OnEvent(const char* name, CBaseWidget* sender) override;
     bool OnMouseMove(const misc::IntVector& point, uint32_t modifiers, bool broadcast) override;
-    bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast) override;
-    bool OnMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers, bool broadcast) override;
+    bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                     bool broadcast) override;
+    bool OnMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers,
+                      bool broadcast) override;
     void ReadTemplate(const core::CSettingsGroup& element, const core::CSettingsGroup& templates) override;
     bool Prefetch() override;
     // The children, then inside the clip of the line area the selection band and the lines.
@@ -76,7 +78,10 @@ public:
     float GetLineHeight() const;
 
     size_t GetLineCount() const { return m_Lines.size(); }
-    CLabelWidget* GetLine(size_t index) const { return index < m_Lines.size() ? m_Lines[index].get() : nullptr; }
+    CLabelWidget* GetLine(size_t index) const
+    {
+        return index < m_Lines.size() ? m_Lines[index].get() : nullptr;
+    }
     int32_t GetSelected() const { return m_Selected; }
     int32_t GetOver() const { return m_Over; }
     float GetScrollOffset() const { return m_ScrollOffset; }

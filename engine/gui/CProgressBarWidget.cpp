@@ -102,7 +102,8 @@ void CProgressBarWidget::UpdateBar()
     image.FetchSize();
 }
 
-void CProgressBarWidget::ReadTemplate(const core::CSettingsGroup& element, const core::CSettingsGroup& templates)
+void CProgressBarWidget::ReadTemplate(const core::CSettingsGroup& element,
+                                      const core::CSettingsGroup& templates)
 {
     const graphics::CImage frame = ImageNamed(element.GetAttributeValue(ShortString("frame")));
     const graphics::CImage fill = ImageNamed(element.GetAttributeValue(ShortString("progress")));

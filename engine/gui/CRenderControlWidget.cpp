@@ -30,7 +30,8 @@ CRenderControlWidget::CRenderControlWidget(const CRenderControlWidget& other)
 {
 }
 
-void CRenderControlWidget::ReadTemplate(const core::CSettingsGroup& element, const core::CSettingsGroup& templates)
+void CRenderControlWidget::ReadTemplate(const core::CSettingsGroup& element,
+                                        const core::CSettingsGroup& templates)
 {
     const core::CSettingsGroup& style = FindStyleTemplate(templates, "render_control", element);
     m_ShaderName = ShortString();
@@ -54,7 +55,8 @@ bool CRenderControlWidget::Prefetch()
                 shader->Restore();
     if (!m_MaskName.Empty())
         if (res::CGraphicsFactory* images = res::CGraphicsFactory::Instance())
-            if (res::CGraphicsFactory::TexturePtr mask = images->GetImage(m_MaskName); mask && mask->m_Surface)
+            if (res::CGraphicsFactory::TexturePtr mask = images->GetImage(m_MaskName);
+                mask && mask->m_Surface)
                 mask->m_Surface->GetTexture();
     return true;
 }

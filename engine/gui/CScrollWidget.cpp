@@ -1,12 +1,12 @@
 #include "engine/gui/CScrollWidget.h"
 
+#include "engine/graphics/CTexture.h"
 #include "engine/gui/CornerTest.h"
 #include "engine/gui/PartNames.h"
 #include "engine/gui/StyleTemplates.h"
 #include "engine/gui/TemplateValues.h"
 #include "engine/gui/WidgetEventMask.h"
 #include "engine/gui/WidgetSound.h"
-#include "engine/graphics/CTexture.h"
 
 #include <algorithm>
 
@@ -71,9 +71,10 @@ CScrollWidget::CScrollWidget(const graphics::CImage& trackImage, const graphics:
 }
 
 CScrollWidget::CScrollWidget(const CScrollWidget& other)
-    : CWidget(other), m_DragOffset(other.m_DragOffset), m_Range(other.m_Range), m_ButtonStep(other.m_ButtonStep),
-      m_WheelStep(other.m_WheelStep), m_Vertical(other.m_Vertical), m_DragSound(other.m_DragSound),
-      m_ButtonSound(other.m_ButtonSound), m_SetValueSound(other.m_SetValueSound)
+    : CWidget(other), m_DragOffset(other.m_DragOffset), m_Range(other.m_Range),
+      m_ButtonStep(other.m_ButtonStep), m_WheelStep(other.m_WheelStep), m_Vertical(other.m_Vertical),
+      m_DragSound(other.m_DragSound), m_ButtonSound(other.m_ButtonSound),
+      m_SetValueSound(other.m_SetValueSound)
 {
 }
 
@@ -230,7 +231,8 @@ bool CScrollWidget::OnMouseMove(const misc::IntVector& point, uint32_t modifiers
     return true;
 }
 
-bool CScrollWidget::OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast)
+bool CScrollWidget::OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                                bool broadcast)
 {
     const int32_t thumbBefore = StateOf(m_Thumb.get());
     if (DispatchMouseDown(point, button, modifiers, broadcast))
@@ -250,7 +252,8 @@ bool CScrollWidget::OnMouseDown(const misc::IntVector& point, int32_t button, ui
     return true;
 }
 
-bool CScrollWidget::OnMouseUp(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast)
+bool CScrollWidget::OnMouseUp(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                              bool broadcast)
 {
     const int32_t upBefore = StateOf(m_UpButton.get());
     const int32_t downBefore = StateOf(m_DownButton.get());
@@ -272,7 +275,8 @@ bool CScrollWidget::OnMouseUp(const misc::IntVector& point, int32_t button, uint
     return true;
 }
 
-bool CScrollWidget::OnMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers, bool broadcast)
+bool CScrollWidget::OnMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers,
+                                 bool broadcast)
 {
     if (DispatchMouseWheel(point, notches, modifiers, broadcast))
         return true;
@@ -295,8 +299,8 @@ void CScrollWidget::ReadTemplate(const core::CSettingsGroup& element, const core
     if (style.FindAttribute(ShortString("vertical")))
         m_Vertical = style.GetBool(ShortString("vertical"));
 
-    MakeParts(NamedImage(style, "back_image"), NamedImage(style, "thumb_image"), NamedImage(style, "top_image"),
-              NamedImage(style, "bottom_image"));
+    MakeParts(NamedImage(style, "back_image"), NamedImage(style, "thumb_image"),
+              NamedImage(style, "top_image"), NamedImage(style, "bottom_image"));
     const misc::FloatVector natural = GetNaturalSize();
     SetSize(natural.x, natural.y);
     LayoutParts();

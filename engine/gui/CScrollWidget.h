@@ -22,7 +22,8 @@ public:
     // Four empty images (the registry's bar).
     explicit CScrollWidget(const ShortString& name = ShortString());
     CScrollWidget(const graphics::CImage& trackImage, const graphics::CImage& thumbImage,
-                  const graphics::CImage& upImage, const graphics::CImage& downImage, const ShortString& name);
+                  const graphics::CImage& upImage, const graphics::CImage& downImage,
+                  const ShortString& name);
     // The range, steps, orientation and sounds; the parts are re-bound by BindParts.
     CScrollWidget(const CScrollWidget& other);
     ~CScrollWidget() override;
@@ -32,9 +33,11 @@ public:
     void SetSize(float width, float height) override;
     misc::FloatVector GetNaturalSize() override;
     bool OnMouseMove(const misc::IntVector& point, uint32_t modifiers, bool broadcast) override;
-    bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast) override;
+    bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                     bool broadcast) override;
     bool OnMouseUp(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast) override;
-    bool OnMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers, bool broadcast) override;
+    bool OnMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers,
+                      bool broadcast) override;
     // "scroll_template" (sounds, "vertical", the four images), then the element's "max_value",
     // "page_size", "value" (raising "value_changed" once), "mouse_wheel_k", "button_value" and the
     // concrete widget's attributes. The old parts are gone before the new ones are made.

@@ -22,7 +22,8 @@ float InsetValue(const core::CSettingsGroup& group, const char* key)
 
 } // namespace
 
-CSliderWidget::CSliderWidget(const ShortString& name) : CSliderWidget(graphics::CImage(), graphics::CImage(), name)
+CSliderWidget::CSliderWidget(const ShortString& name)
+    : CSliderWidget(graphics::CImage(), graphics::CImage(), name)
 {
 }
 
@@ -109,7 +110,8 @@ void CSliderWidget::NotifyValueChanged()
         GetParent()->OnEvent("value_changed", this);
 }
 
-bool CSliderWidget::OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast)
+bool CSliderWidget::OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                                bool broadcast)
 {
     DispatchMouseDown(point, button, modifiers, broadcast);
     const float px = static_cast<float>(point.x);
@@ -147,7 +149,8 @@ bool CSliderWidget::OnMouseMove(const misc::IntVector& point, uint32_t modifiers
     return true;
 }
 
-bool CSliderWidget::OnMouseUp(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast)
+bool CSliderWidget::OnMouseUp(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                              bool broadcast)
 {
     DispatchMouseUp(point, button, modifiers, broadcast);
     if (!m_Dragging)

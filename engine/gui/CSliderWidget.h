@@ -18,7 +18,8 @@ class CSliderWidget : public CWidget
 public:
     // Empty images (the registry's slider).
     explicit CSliderWidget(const ShortString& name = ShortString());
-    CSliderWidget(const graphics::CImage& trackImage, const graphics::CImage& thumbImage, const ShortString& name);
+    CSliderWidget(const graphics::CImage& trackImage, const graphics::CImage& thumbImage,
+                  const ShortString& name);
     // Value and sound; the parts are re-bound by BindParts; not dragging.
     CSliderWidget(const CSliderWidget& other);
     ~CSliderWidget() override;
@@ -29,7 +30,8 @@ public:
     // Track image width; the larger of the two image heights.
     misc::FloatVector GetNaturalSize() override;
     bool OnMouseMove(const misc::IntVector& point, uint32_t modifiers, bool broadcast) override;
-    bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast) override;
+    bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                     bool broadcast) override;
     bool OnMouseUp(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast) override;
     // "slider_template": "sound", the "insets" child, "slider_image", "thumb_image"; the element's
     // "value" (raising "value_changed" once), then the concrete widget's attributes.

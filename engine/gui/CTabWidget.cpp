@@ -202,8 +202,8 @@ void CTabWidget::ReadTemplate(const core::CSettingsGroup& element, const core::C
     if (m_Tabs.empty())
         return;
 
-    m_Background = misc::MakeRef<CImageWidget>(ShortString(CutTemplateName(style.GetAttributeValue(ShortString("back_image")))),
-                                               ShortString());
+    m_Background = misc::MakeRef<CImageWidget>(
+        ShortString(CutTemplateName(style.GetAttributeValue(ShortString("back_image")))), ShortString());
     for (const Tab& tab : m_Tabs)
         tab.panel->SetAnchors(kAnchorLeft | kAnchorRight | kAnchorTop | kAnchorBottom);
     for (const Tab& tab : m_Tabs)

@@ -1,7 +1,7 @@
 #include "engine/gui/CTableWidget.h"
 
-#include "engine/graphics/CRenderer.h"
 #include "engine/graphics/CRenderStateStack.h"
+#include "engine/graphics/CRenderer.h"
 #include "engine/graphics/CTexture.h"
 #include "engine/gui/CLayoutBox.h"
 #include "engine/gui/CornerTest.h"
@@ -154,7 +154,8 @@ void CTableWidget::SetSize(float width, float height)
     const float tableWidth = GetSize().x;
     for (size_t c = 0; c < m.widths.size(); ++c)
         if (m.flexes[c] != 0 && m.flexSum != 0)
-            m.widths[c] = (tableWidth - m.fixed) * static_cast<float>(m.flexes[c]) / static_cast<float>(m.flexSum);
+            m.widths[c] =
+                (tableWidth - m.fixed) * static_cast<float>(m.flexes[c]) / static_cast<float>(m.flexSum);
     m_ColumnWidths = m.widths;
     m_RowHeights = m.heights;
     for (size_t r = 0; r < m_Rows.size() && r < m_RowHeights.size(); ++r)
@@ -177,7 +178,8 @@ misc::FloatVector CTableWidget::GetNaturalSize()
     float flexible = 0.0f;
     for (size_t c = 0; c < m.widths.size(); ++c)
         if (m.flexes[c] != 0)
-            flexible = std::max(flexible, m.widths[c] * static_cast<float>(m.flexSum) / static_cast<float>(m.flexes[c]));
+            flexible = std::max(flexible, m.widths[c] * static_cast<float>(m.flexSum) /
+                                              static_cast<float>(m.flexes[c]));
     const float bar = m_ScrollBar ? m_ScrollBar->GetSize().x : 0.0f;
     return {flexible + m.fixed + bar, VisibleHeight(m.heights)};
 }
@@ -285,7 +287,8 @@ template <typename F> void CTableWidget::ForEachCellAt(const misc::IntVector& po
         }
 }
 
-bool CTableWidget::OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast)
+bool CTableWidget::OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                               bool broadcast)
 {
     const misc::CRefPtr<CTableWidget> self(this);
     if (m_SelectionEnabled)
@@ -296,15 +299,18 @@ bool CTableWidget::OnMouseDown(const misc::IntVector& point, int32_t button, uin
 bool CTableWidget::OnDoubleClick(const misc::IntVector& point, uint32_t modifiers, bool broadcast)
 {
     const misc::CRefPtr<CTableWidget> self(this);
-    ForEachCellAt(point, [this](int32_t r) {
-        if (r != 0 || !m_HasTitle)
-            if (CBaseWidget* parent = GetParent())
-                parent->OnEvent("table_double_click", this);
-    });
+    ForEachCellAt(point,
+                  [this](int32_t r)
+                  {
+                      if (r != 0 || !m_HasTitle)
+                          if (CBaseWidget* parent = GetParent())
+                              parent->OnEvent("table_double_click", this);
+                  });
     return DispatchDoubleClick(point, modifiers, broadcast);
 }
 
-bool CTableWidget::OnMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers, bool broadcast)
+bool CTableWidget::OnMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers,
+                                bool broadcast)
 {
     if (DispatchMouseWheel(point, notches, modifiers, broadcast))
         return true;
@@ -320,7 +326,8 @@ void CTableWidget::ReadTemplate(const core::CSettingsGroup& element, const core:
     const core::CSettingsGroup& style = FindStyleTemplate(templates, "table", element);
     m_DefaultBackImage = TemplateName(style.GetAttributeValue(ShortString("default_back_image")));
 
-    const graphics::CImage strip = ImageNamed(TemplateName(style.GetAttributeValue(ShortString("lines_image"))));
+    const graphics::CImage strip =
+        ImageNamed(TemplateName(style.GetAttributeValue(ShortString("lines_image"))));
     int32_t stripWidth = 0;
     int32_t stripHeight = 0;
     if (const std::shared_ptr<graphics::CTexture>& resource = strip.Resource())
@@ -399,10 +406,12 @@ void CTableWidget::Draw(graphics::CRenderer& renderer)
     for (float h : m_RowHeights)
         H += h;
     const float V = VisibleHeight(m_RowHeights);
-    const graphics::SourceRect* source = m_LineImages[0].Resource() ? m_LineImages[0].GetSourceRect() : nullptr;
+    const graphics::SourceRect* source =
+        m_LineImages[0].Resource() ? m_LineImages[0].GetSourceRect() : nullptr;
     const float pw = source ? static_cast<float>(source->width) : 0.0f;
     const float ph = source ? static_cast<float>(source->height) : 0.0f;
-    const float o = (m_ScrollBar && !m_ScrollBar->HasFlags(kWidgetDisabled)) ? -m_ScrollBar->GetValue() : 0.0f;
+    const float o =
+        (m_ScrollBar && !m_ScrollBar->HasFlags(kWidgetDisabled)) ? -m_ScrollBar->GetValue() : 0.0f;
     const float h0 = m_RowHeights.empty() ? 0.0f : m_RowHeights[0];
 
     std::vector<float> xs;
@@ -414,12 +423,14 @@ void CTableWidget::Draw(graphics::CRenderer& renderer)
     for (int32_t r = 0; r + 1 < m_RowCount; ++r)
         ys.push_back(y += m_RowHeights[static_cast<size_t>(r)]);
 
-    const auto piece = [&](size_t k, float px, float py, float w, float h) {
+    const auto piece = [&](size_t k, float px, float py, float w, float h)
+    {
         const graphics::CImage& image = m_LineImages[k];
         image.Draw(renderer, graphics::FloatRect{px, py, w, h}, image.m_Transform);
     };
     const auto junction = [&](size_t k, float px, float py) { piece(k, px, py, pw, ph); };
-    const auto renderRow = [&](size_t r) {
+    const auto renderRow = [&](size_t r)
+    {
         for (const Cell& cell : m_Rows[r])
         {
             if (cell.background)

@@ -38,9 +38,11 @@ public:
     using CBaseWidget::SetSize;
     misc::FloatVector GetNaturalSize() override;
     void OnEvent(const char* name, CBaseWidget* sender) override;
-    bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast) override;
+    bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                     bool broadcast) override;
     bool OnDoubleClick(const misc::IntVector& point, uint32_t modifiers, bool broadcast) override;
-    bool OnMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers, bool broadcast) override;
+    bool OnMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers,
+                      bool broadcast) override;
     void ReadTemplate(const core::CSettingsGroup& element, const core::CSettingsGroup& templates) override;
     void Draw(graphics::CRenderer& renderer) override;
     // A table is never copied: null.

@@ -12,7 +12,8 @@ CShaderEffect::CShaderEffect(const ShortString& shaderName)
     m_Control->SetShader(shaderName);
 }
 
-CShaderEffect::CShaderEffect(std::unique_ptr<graphics::CRenderPipelineControl> control) : m_Control(std::move(control))
+CShaderEffect::CShaderEffect(std::unique_ptr<graphics::CRenderPipelineControl> control)
+    : m_Control(std::move(control))
 {
 }
 
@@ -43,7 +44,10 @@ CMaskEffect::CMaskEffect(const ShortString& maskName)
 {
 }
 
-CMaskEffect::CMaskEffect(std::unique_ptr<graphics::CRenderMaskEffect> control) : m_MaskControl(std::move(control)) {}
+CMaskEffect::CMaskEffect(std::unique_ptr<graphics::CRenderMaskEffect> control)
+    : m_MaskControl(std::move(control))
+{
+}
 
 CMaskEffect::~CMaskEffect() = default;
 

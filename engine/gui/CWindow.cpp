@@ -65,15 +65,17 @@ bool SnapAxis(int32_t extent, int32_t corners, int32_t step, int32_t& target)
 CWindow::CWindow() : CBaseWindow(ShortString()) {}
 
 CWindow::CWindow(const CWindow& other)
-    : CBaseWindow(other), res::CPackagesHolder(), m_Moveable(other.m_Moveable), m_ShowEffect(other.m_ShowEffect),
-      m_HideEffect(other.m_HideEffect), m_OpenSound(other.m_OpenSound), m_CloseSound(other.m_CloseSound),
-      m_TileStepX(other.m_TileStepX), m_TileStepY(other.m_TileStepY)
+    : CBaseWindow(other), res::CPackagesHolder(), m_Moveable(other.m_Moveable),
+      m_ShowEffect(other.m_ShowEffect), m_HideEffect(other.m_HideEffect), m_OpenSound(other.m_OpenSound),
+      m_CloseSound(other.m_CloseSound), m_TileStepX(other.m_TileStepX), m_TileStepY(other.m_TileStepY)
 {
     std::copy(std::begin(other.m_ToolTipInsets), std::end(other.m_ToolTipInsets), m_ToolTipInsets);
     if (other.m_ToolTipBackground)
-        m_ToolTipBackground = misc::CRefPtr<CWidget>(dynamic_cast<CWidget*>(other.m_ToolTipBackground->DeepClone().get()));
+        m_ToolTipBackground =
+            misc::CRefPtr<CWidget>(dynamic_cast<CWidget*>(other.m_ToolTipBackground->DeepClone().get()));
     if (other.m_ToolTipLabel)
-        m_ToolTipLabel = misc::CRefPtr<CWidget>(dynamic_cast<CWidget*>(other.m_ToolTipLabel->DeepClone().get()));
+        m_ToolTipLabel =
+            misc::CRefPtr<CWidget>(dynamic_cast<CWidget*>(other.m_ToolTipLabel->DeepClone().get()));
 }
 
 CWindow::~CWindow()
@@ -148,7 +150,8 @@ void CWindow::SetSize(float width, float height)
 
 misc::IntVector CWindow::BackgroundImageSize() const
 {
-    if (const auto* image = dynamic_cast<const CImageWidget*>(m_Background.get()); image && image->GetImage().Resource())
+    if (const auto* image = dynamic_cast<const CImageWidget*>(m_Background.get());
+        image && image->GetImage().Resource())
         return image->GetImageSize();
     return {m_BackgroundImageW, m_BackgroundImageH};
 }
@@ -259,7 +262,8 @@ bool CWindow::OnMouseMove(const misc::IntVector& point, uint32_t modifiers, bool
         if (ScreenSource())
         {
             const misc::FloatVector screen = ScreenSource()();
-            auto clampAxis = [](float v, float limit) {
+            auto clampAxis = [](float v, float limit)
+            {
                 const float lo = std::min(0.0f, limit);
                 const float hi = std::max(0.0f, limit);
                 return std::clamp(v, lo, hi);
@@ -343,9 +347,11 @@ OB_WINDOW_POINTER_SLOT(OnTap, DispatchTap, (const misc::IntVector& point, bool b
 OB_WINDOW_POINTER_SLOT(OnDoubleTap, DispatchDoubleTap, (const misc::IntVector& point, bool broadcast),
                        (local, broadcast))
 OB_WINDOW_POINTER_SLOT(OnGesture26, DispatchGesture26,
-                       (const misc::IntVector& point, int32_t value, bool broadcast), (local, value, broadcast))
+                       (const misc::IntVector& point, int32_t value, bool broadcast),
+                       (local, value, broadcast))
 OB_WINDOW_POINTER_SLOT(OnGesture27, DispatchGesture27,
-                       (const misc::IntVector& point, int32_t value, bool broadcast), (local, value, broadcast))
+                       (const misc::IntVector& point, int32_t value, bool broadcast),
+                       (local, value, broadcast))
 OB_WINDOW_POINTER_SLOT(OnGesture28, DispatchGesture28,
                        (const misc::IntVector& point, float a, float b, int32_t value, bool broadcast),
                        (local, a, b, value, broadcast))
@@ -444,16 +450,22 @@ void CWindow::ReadToolTip(const core::CSettingsGroup& t, const core::CSettingsGr
         {
             static const char* const kKeys[4] = {"left", "right", "top", "bottom"};
             for (size_t i = 0; i < 4; ++i)
-                m_ToolTipInsets[i] =
-                    static_cast<int32_t>(TemplateFloat(kKeys[i], insets->GetAttributeString(ShortString(kKeys[i]))));
+                m_ToolTipInsets[i] = static_cast<int32_t>(
+                    TemplateFloat(kKeys[i], insets->GetAttributeString(ShortString(kKeys[i]))));
         }
         const std::string justification = t.GetAttributeString(ShortString("label_justification"));
         auto has = [&](const char* word) { return justification.find(word) != std::string::npos; };
-        label->SetJustification(has("left") ? -1 : has("right") ? 1 : 0, has("top") ? -1 : has("bottom") ? 1 : 0);
+        label->SetJustification(has("left")    ? -1
+                                : has("right") ? 1
+                                               : 0,
+                                has("top")      ? -1
+                                : has("bottom") ? 1
+                                                : 0);
         const bool multiLine = t.GetAttributeString(ShortString("multi_string_flag")) == "true";
         label->SetMultiLine(multiLine);
         if (multiLine)
-            label->SetSize(TemplateFloat("label_width", t.GetAttributeString(ShortString("label_width"))), 0.0f);
+            label->SetSize(TemplateFloat("label_width", t.GetAttributeString(ShortString("label_width"))),
+                           0.0f);
     }
     const std::string color = t.GetAttributeString(ShortString("tool_tip_color"));
     if (!color.empty())

@@ -47,10 +47,12 @@ public:
     bool OnKeyDown(int32_t key, uint32_t modifiers, intptr_t systemData, bool flag) override;
     bool OnKeyUp(int32_t key, uint32_t modifiers, intptr_t systemData, bool flag) override;
     bool OnMouseMove(const misc::IntVector& point, uint32_t modifiers, bool broadcast) override;
-    bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast) override;
+    bool OnMouseDown(const misc::IntVector& point, int32_t button, uint32_t modifiers,
+                     bool broadcast) override;
     bool OnMouseUp(const misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast) override;
     bool OnDoubleClick(const misc::IntVector& point, uint32_t modifiers, bool broadcast) override;
-    bool OnMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers, bool broadcast) override;
+    bool OnMouseWheel(const misc::IntVector& point, int32_t notches, uint32_t modifiers,
+                      bool broadcast) override;
     bool OnTap(const misc::IntVector& point, bool broadcast) override;
     bool OnDoubleTap(const misc::IntVector& point, bool broadcast) override;
     bool OnGesture26(const misc::IntVector& point, int32_t value, bool broadcast) override;

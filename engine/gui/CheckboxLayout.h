@@ -40,7 +40,8 @@ inline int32_t CheckFadeAlpha(int32_t& elapsed, int32_t checkTime)
         elapsed = 0;
     if (elapsed > checkTime)
         elapsed = checkTime;
-    const int32_t alpha = static_cast<int32_t>(static_cast<float>(elapsed) / static_cast<float>(checkTime) * 255.0f);
+    const int32_t alpha =
+        static_cast<int32_t>(static_cast<float>(elapsed) / static_cast<float>(checkTime) * 255.0f);
     return alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha);
 }
 

@@ -25,8 +25,7 @@ bool IsInsideCorners(const std::array<misc::FloatVector, 4>& c, const misc::Floa
 
 bool IsPointInChild(const CBaseWidget& child, const misc::IntVector& point)
 {
-    return IsInsideCorners(child.GetCorners(),
-                           {static_cast<float>(point.x), static_cast<float>(point.y)});
+    return IsInsideCorners(child.GetCorners(), {static_cast<float>(point.x), static_cast<float>(point.y)});
 }
 
 } // namespace ob::gui

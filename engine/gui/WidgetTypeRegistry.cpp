@@ -53,9 +53,10 @@ void RegisterWidgetTypes()
     // The built-in types in the table's order; the first registration of a name wins.
     registry.Register(ShortString("label_widget"), MakeWidgetCreator<CLabelWidget>());
     registry.Register(ShortString("image_widget"), MakeWidgetCreator<CImageWidget>());
-    registry.Register(ShortString("button_widget"), WidgetCreator([]() -> CWidget* {
-                          return new CButtonWidget(graphics::CImage(), WidgetPtr(), ShortString(), 0, 0);
-                      }));
+    registry.Register(
+        ShortString("button_widget"),
+        WidgetCreator([]() -> CWidget*
+                      { return new CButtonWidget(graphics::CImage(), WidgetPtr(), ShortString(), 0, 0); }));
     registry.Register(ShortString("checkbox_widget"), MakeWidgetCreator<CCheckboxWidget>());
     registry.Register(ShortString("scroll_widget"), MakeWidgetCreator<CScrollWidget>());
     registry.Register(ShortString("list_widget"), MakeWidgetCreator<CListWidget>());
@@ -64,16 +65,19 @@ void RegisterWidgetTypes()
     registry.Register(ShortString("slider_widget"), MakeWidgetCreator<CSliderWidget>());
     registry.Register(ShortString("tab_widget"), MakeWidgetCreator<CTabWidget>());
     registry.Register(ShortString("table_widget"), MakeWidgetCreator<CTableWidget>());
-    registry.Register(ShortString("image_box_widget"), WidgetCreator([]() -> CWidget* {
-                          return new CImageBoxWidget(ShortString(), ShortString());
-                      }));
+    registry.Register(
+        ShortString("image_box_widget"),
+        WidgetCreator([]() -> CWidget* { return new CImageBoxWidget(ShortString(), ShortString()); }));
     registry.Register(ShortString("progress_bar_widget"), MakeWidgetCreator<CProgressBarWidget>());
     registry.Register(ShortString("clip_widget"), MakeWidgetCreator<CClipWidget>());
     registry.Register(ShortString("drag_box_widget"), MakeWidgetCreator<CDragBoxWidget>());
-    registry.Register(ShortString("box_widget"), WidgetCreator([]() -> CWidget* {
-                          // The plain concrete widget: layer 0, event mask 0, anchors left and top.
-                          return new CWidget(ShortString(), 0, 0);
-                      }));
+    registry.Register(ShortString("box_widget"), WidgetCreator(
+                                                     []() -> CWidget*
+                                                     {
+                                                         // The plain concrete widget: layer 0, event mask 0,
+                                                         // anchors left and top.
+                                                         return new CWidget(ShortString(), 0, 0);
+                                                     }));
     registry.Register(ShortString("render_control_widget"), MakeWidgetCreator<CRenderControlWidget>());
     registry.Register(ShortString("clip_button_widget"), MakeWidgetCreator<CClipButtonWidget>());
     registry.Register(ShortString("view_widget"), MakeWidgetCreator<CViewWidget>());

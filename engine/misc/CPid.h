@@ -9,7 +9,8 @@
 #include <cmath>
 #include <cstdint>
 
-namespace ob::misc {
+namespace ob::misc
+{
 
 // Seven 32-bit values, in this order; a maximum step of 0 or below means no limit.
 struct CPidParameters

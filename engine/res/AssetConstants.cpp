@@ -1,6 +1,7 @@
 #include "engine/res/AssetConstants.h"
 
-namespace ob::res {
+namespace ob::res
+{
 
 const ob::ShortString kTypeImage("Image");
 const ob::ShortString kTypeAnimatedImage("AnimatedImage");
@@ -21,7 +22,8 @@ const ob::ShortString kTypeStrings("Strings");
 const ob::ShortString kTypeStrings2("Strings.2");
 const ob::ShortString kTypeGui("Gui");
 
-const ob::ShortString kGraphicsTypes[5] = {"Image", "AnimatedImage", "AnimatedImage.2", "AnimatedImage.3", "Atlas"};
+const ob::ShortString kGraphicsTypes[5] = {"Image", "AnimatedImage", "AnimatedImage.2", "AnimatedImage.3",
+                                           "Atlas"};
 const ob::ShortString kFontTypes[3] = {"Font", "Font.2", "Font.3"};
 const ob::ShortString kStringsTypes[2] = {"Strings", "Strings.2"};
 

@@ -5,7 +5,8 @@
 #include "engine/ObString.h"
 #include "engine/fs/CPath.h"
 
-namespace ob::res {
+namespace ob::res
+{
 
 // Asset type names; a description's m_Type selects the factory (compared exactly, case-sensitive).
 extern const ob::ShortString kTypeImage;           // "Image"
@@ -33,9 +34,9 @@ extern const ob::ShortString kGraphicsTypes[5];
 extern const ob::ShortString kFontTypes[3];
 extern const ob::ShortString kStringsTypes[2];
 
-extern const ob::ShortString kMainPackage;    // "main_package": loaded while the application is built
-extern const ob::ShortString kGamePackName;   // "game.pack"
-extern const ob::ShortString kBindumpPrefix;  // "_b_": data files already converted for the engine
+extern const ob::ShortString kMainPackage;   // "main_package": loaded while the application is built
+extern const ob::ShortString kGamePackName;  // "game.pack"
+extern const ob::ShortString kBindumpPrefix; // "_b_": data files already converted for the engine
 
 extern const ob::fs::CPath kPackagesFolder;   // "packages": searched for package files
 extern const ob::fs::CPath kPackageExtension; // ".pkg"

@@ -2,7 +2,8 @@
 
 #include "engine/res/ResFiles.h"
 
-namespace ob::res {
+namespace ob::res
+{
 
 void CAssetData::Destroy(bool releaseBuffers)
 {

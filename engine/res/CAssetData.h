@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-namespace ob::res {
+namespace ob::res
+{
 
 struct CAssetData
 {

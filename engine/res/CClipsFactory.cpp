@@ -5,9 +5,11 @@
 #include "engine/res/PackageFormat.h"
 #include "engine/res/ResultCodes.h"
 
-namespace ob::res {
+namespace ob::res
+{
 
-namespace {
+namespace
+{
 
 ClipServices& Services()
 {
@@ -75,8 +77,8 @@ bool CClipsFactory::IsValidPrebuilt(const ob::fs::FileBuffer& block) const
     std::string error;
     if (Services().validate && !Services().validate(block.m_Data, block.m_Size, error))
     {
-        ob::diag::CLog::Instance().Write("res", 3, "Clip '%s' is not valid clip data: %s", m_CheckedId.c_str(),
-                                         error.c_str());
+        ob::diag::CLog::Instance().Write("res", 3, "Clip '%s' is not valid clip data: %s",
+                                         m_CheckedId.c_str(), error.c_str());
         return false;
     }
     return true;
@@ -88,7 +90,8 @@ uint32_t CClipsFactory::Convert(const CXmlAssetDesc& desc, const ob::fs::FileBuf
     const BlockConverter& compile = Services().compile;
     if (!compile)
     {
-        ob::diag::CLog::Instance().Write("res", 3, "Clip '%s' can not be read: no clip compiler", desc.m_Id.c_str());
+        ob::diag::CLog::Instance().Write("res", 3, "Clip '%s' can not be read: no clip compiler",
+                                         desc.m_Id.c_str());
         return kResBadData;
     }
     block.clear();

@@ -6,7 +6,8 @@
 
 #include <string>
 
-namespace ob::res {
+namespace ob::res
+{
 
 struct ClipServices
 {
@@ -34,7 +35,8 @@ public:
     uint32_t PrepareDataForPackaginge(CXmlAssetDesc* desc, CAssetData* data, bool wideChars) override;
 
 protected:
-    uint32_t Convert(const CXmlAssetDesc& desc, const ob::fs::FileBuffer& source, std::vector<uint8_t>& block) override;
+    uint32_t Convert(const CXmlAssetDesc& desc, const ob::fs::FileBuffer& source,
+                     std::vector<uint8_t>& block) override;
     bool IsValidPrebuilt(const ob::fs::FileBuffer& block) const override;
 
 private:

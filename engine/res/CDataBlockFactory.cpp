@@ -7,9 +7,11 @@
 
 #include <cstring>
 
-namespace ob::res {
+namespace ob::res
+{
 
-namespace {
+namespace
+{
 
 ob::fs::FileBuffer OwnedCopy(const std::vector<uint8_t>& block)
 {
@@ -25,9 +27,7 @@ ob::fs::FileBuffer OwnedCopy(const std::vector<uint8_t>& block)
 
 } // namespace
 
-CDataBlockFactory::CDataBlockFactory(const ob::ShortString& type) : CResourceFactory(type), m_Type(type)
-{
-}
+CDataBlockFactory::CDataBlockFactory(const ob::ShortString& type) : CResourceFactory(type), m_Type(type) {}
 
 CDataBlockFactory::~CDataBlockFactory()
 {
@@ -43,29 +43,32 @@ CXmlAssetDesc* CDataBlockFactory::CreateAssetDesc(const ob::ShortString& id, con
 uint32_t CDataBlockFactory::HandOver(CXmlAssetDesc* desc, CAssetData* data, const char* invalidText,
                                      uint32_t prebuiltKind)
 {
-    return RunNewResourceFrame(*this, desc, data, m_Type, invalidText, [&]() -> uint32_t {
-        if (data == nullptr || data->m_Count == 0 || data->m_Buffers[0].m_Data == nullptr)
-            return kResBadData;
-        const ob::fs::FileBuffer& source = data->m_Buffers[0];
-        if (!desc->m_File.Empty() && IsBindumpName(desc->m_File))
-        {
-            if (!IsValidPrebuilt(source))
-                return kResBadData;
-            ob::fs::FileBuffer kept = source;
-            if (prebuiltKind != 0xFFFFFFFFu)
-                kept.m_Kind = prebuiltKind;
-            m_Blocks[desc->m_Id] = kept;
-            data->Destroy(false);
-            return kResOk;
-        }
-        std::vector<uint8_t> block;
-        const uint32_t converted = Convert(*desc, source, block);
-        if (converted != kResOk)
-            return converted;
-        m_Blocks[desc->m_Id] = OwnedCopy(block);
-        data->Destroy(true);
-        return kResOk;
-    });
+    return RunNewResourceFrame(*this, desc, data, m_Type, invalidText,
+                               [&]() -> uint32_t
+                               {
+                                   if (data == nullptr || data->m_Count == 0 ||
+                                       data->m_Buffers[0].m_Data == nullptr)
+                                       return kResBadData;
+                                   const ob::fs::FileBuffer& source = data->m_Buffers[0];
+                                   if (!desc->m_File.Empty() && IsBindumpName(desc->m_File))
+                                   {
+                                       if (!IsValidPrebuilt(source))
+                                           return kResBadData;
+                                       ob::fs::FileBuffer kept = source;
+                                       if (prebuiltKind != 0xFFFFFFFFu)
+                                           kept.m_Kind = prebuiltKind;
+                                       m_Blocks[desc->m_Id] = kept;
+                                       data->Destroy(false);
+                                       return kResOk;
+                                   }
+                                   std::vector<uint8_t> block;
+                                   const uint32_t converted = Convert(*desc, source, block);
+                                   if (converted != kResOk)
+                                       return converted;
+                                   m_Blocks[desc->m_Id] = OwnedCopy(block);
+                                   data->Destroy(true);
+                                   return kResOk;
+                               });
 }
 
 uint32_t CDataBlockFactory::ReleaseResource(const ob::ShortString& id)

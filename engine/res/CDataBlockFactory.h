@@ -14,7 +14,8 @@
 #include <map>
 #include <vector>
 
-namespace ob::res {
+namespace ob::res
+{
 
 // Converts source data (XML) into a newly built block; false when the text cannot be read.
 using BlockConverter = std::function<bool(const uint8_t* data, uint32_t size, std::vector<uint8_t>& block)>;

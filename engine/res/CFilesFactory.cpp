@@ -4,9 +4,11 @@
 #include "engine/res/FactoryFrame.h"
 #include "engine/res/ResFiles.h"
 
-namespace ob::res {
+namespace ob::res
+{
 
-namespace {
+namespace
+{
 CFilesFactory* g_FilesFactory = nullptr;
 }
 
@@ -31,8 +33,10 @@ CFilesFactory::~CFilesFactory()
 
 uint32_t CFilesFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)
 {
-    return RunNewResourceFrame(*this, desc, data, kTypeFile, "CFilesFactory::OnNewResource called with invalid asset: ",
-                               [&]() -> uint32_t {
+    return RunNewResourceFrame(*this, desc, data, kTypeFile,
+                               "CFilesFactory::OnNewResource called with invalid asset: ",
+                               [&]() -> uint32_t
+                               {
                                    FileEntry entry;
                                    if (data && data->m_Count > 0)
                                        entry.m_Buffer = data->m_Buffers[0];

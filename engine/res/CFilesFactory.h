@@ -1,13 +1,14 @@
 #pragma once
 // ob::res::CFilesFactory: assets of type "File" kept as their raw data, by id.
 
+#include "engine/fs/FileBuffer.h"
 #include "engine/res/CResourceFactory.h"
 #include "engine/res/CResourceManager.h"
-#include "engine/fs/FileBuffer.h"
 
 #include <map>
 
-namespace ob::res {
+namespace ob::res
+{
 
 struct FileEntry
 {

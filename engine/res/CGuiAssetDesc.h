@@ -4,7 +4,8 @@
 
 #include "engine/res/CXmlAssetDesc.h"
 
-namespace ob::res {
+namespace ob::res
+{
 
 class CGuiAssetDesc : public CXmlAssetDesc
 {

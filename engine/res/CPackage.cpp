@@ -9,9 +9,11 @@
 
 #include <string>
 
-namespace ob::res {
+namespace ob::res
+{
 
-namespace {
+namespace
+{
 
 const ob::ShortString& EmptyName()
 {
@@ -50,9 +52,7 @@ const ob::ShortString& CBinAssetPackageEntry::GetCollection() const
     return EmptyName();
 }
 
-CPackage::CPackage(const ob::ShortString& profile) : m_Profile(profile)
-{
-}
+CPackage::CPackage(const ob::ShortString& profile) : m_Profile(profile) {}
 
 CPackage::~CPackage()
 {
@@ -133,7 +133,8 @@ uint32_t CPackage::Open(const ob::fs::CPath& path)
     ob::fs::FileBuffer buffer = {};
     if (!LoadResourceFile(path, buffer))
     {
-        ob::diag::CLog::Instance().Write("res", 3, "CPackage: can not map package: %s", path.ToUtf8().c_str());
+        ob::diag::CLog::Instance().Write("res", 3, "CPackage: can not map package: %s",
+                                         path.ToUtf8().c_str());
         return kResCannotLoad;
     }
     const uint32_t result = OpenBuffer(buffer);
@@ -159,7 +160,8 @@ bool CPackage::EnsureMapped()
     if (view.Parse(buffer.m_Data, buffer.m_Size) != pkg::ParseStatus::Ok ||
         view.AssetCount() != (m_Entries ? m_Entries->m_Entries.size() : 0) || view.Name() != GetName().View())
     {
-        ob::diag::CLog::Instance().Write("res", 3, "CPackage: package file changed: %s", m_Path.ToUtf8().c_str());
+        ob::diag::CLog::Instance().Write("res", 3, "CPackage: package file changed: %s",
+                                         m_Path.ToUtf8().c_str());
         ReleaseResourceBuffer(buffer);
         return false;
     }

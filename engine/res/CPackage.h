@@ -19,7 +19,8 @@
 #include <optional>
 #include <vector>
 
-namespace ob::res {
+namespace ob::res
+{
 
 class CXmlAssetDesc;
 struct CAssetData;

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <string_view>
 
-namespace ob::res {
+namespace ob::res
+{
 
 CPackagesHolder::CPackagesHolder() = default;
 

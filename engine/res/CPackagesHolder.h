@@ -8,7 +8,8 @@
 
 #include <vector>
 
-namespace ob::res {
+namespace ob::res
+{
 
 class CPackagesHolder
 {

@@ -5,9 +5,11 @@
 #include "engine/res/PackageFormat.h"
 #include "engine/res/ResultCodes.h"
 
-namespace ob::res {
+namespace ob::res
+{
 
-namespace {
+namespace
+{
 
 ParticleServices& Services()
 {
@@ -57,8 +59,8 @@ uint32_t CParticlesFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)
 {
     m_CheckedId = desc != nullptr ? desc->m_Id : ob::ShortString();
     // Prebuilt blocks stay in the package's memory and are never released by the factory.
-    return HandOver(desc, data, "CCParticlesFactory::OnNewResource called with invalid asset: ",
-                    ob::fs::kFileBufferLent);
+    return HandOver(desc, data,
+                    "CCParticlesFactory::OnNewResource called with invalid asset: ", ob::fs::kFileBufferLent);
 }
 
 // Prebuilt records come from downloadable packages and are used in place, read-only: exactly one
@@ -103,7 +105,8 @@ uint32_t CParticlesFactory::Convert(const CXmlAssetDesc& desc, const ob::fs::Fil
     return kResOk;
 }
 
-uint32_t CParticlesFactory::CollectDependencies(std::vector<ob::ShortString>& names, const ob::ShortString& id)
+uint32_t CParticlesFactory::CollectDependencies(std::vector<ob::ShortString>& names,
+                                                const ob::ShortString& id)
 {
     if (id.Empty())
         return kResWrongState;

@@ -5,7 +5,8 @@
 
 #include "engine/res/CDataBlockFactory.h"
 
-namespace ob::res {
+namespace ob::res
+{
 
 struct ParticleServices
 {
@@ -34,7 +35,8 @@ public:
     uint32_t OnNewResource(CXmlAssetDesc* desc, CAssetData* data) override;
 
 protected:
-    uint32_t Convert(const CXmlAssetDesc& desc, const ob::fs::FileBuffer& source, std::vector<uint8_t>& block) override;
+    uint32_t Convert(const CXmlAssetDesc& desc, const ob::fs::FileBuffer& source,
+                     std::vector<uint8_t>& block) override;
     bool IsValidPrebuilt(const ob::fs::FileBuffer& block) const override;
 
 private:

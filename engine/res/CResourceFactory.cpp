@@ -2,11 +2,10 @@
 
 #include "engine/res/CResourceManager.h"
 
-namespace ob::res {
-
-CResourceFactory::CResourceFactory(const ob::ShortString& type) : CResourceFactory(&type, &type + 1)
+namespace ob::res
 {
-}
+
+CResourceFactory::CResourceFactory(const ob::ShortString& type) : CResourceFactory(&type, &type + 1) {}
 
 CResourceFactory::CResourceFactory(const ob::ShortString* first, const ob::ShortString* last)
     : m_Types(first, last)
@@ -28,8 +27,6 @@ uint32_t CResourceFactory::PrepareDataForPackaginge(CXmlAssetDesc*, CAssetData*,
     return 0;
 }
 
-void CResourceFactory::Update()
-{
-}
+void CResourceFactory::Update() {}
 
 } // namespace ob::res

@@ -11,7 +11,8 @@
 #include <initializer_list>
 #include <vector>
 
-namespace ob::res {
+namespace ob::res
+{
 
 struct CAssetData;
 

@@ -14,11 +14,13 @@
 
 #include <string_view>
 
-namespace ob::res {
+namespace ob::res
+{
 
 PendingPackagesPtr g_PendingPackages;
 
-namespace {
+namespace
+{
 
 CResourceManager* g_Manager = nullptr;
 
@@ -279,7 +281,8 @@ uint32_t CResourceManager::LoadPackageList(const char* text, const PendingPackag
     for (;;)
     {
         const size_t space = all.find(' ', start);
-        const std::string_view piece = all.substr(start, space == std::string_view::npos ? all.npos : space - start);
+        const std::string_view piece =
+            all.substr(start, space == std::string_view::npos ? all.npos : space - start);
         LoadPackage(ob::ShortString(piece), pending);
         if (space == std::string_view::npos)
             break;

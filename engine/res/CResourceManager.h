@@ -18,7 +18,8 @@
 #include <set>
 #include <vector>
 
-namespace ob::res {
+namespace ob::res
+{
 
 class CPackage;
 class CPackagesHolder;
@@ -34,8 +35,8 @@ using PendingPackagesPtr = std::shared_ptr<PendingPackages>;
 extern PendingPackagesPtr g_PendingPackages;
 
 // Logged for every pending reference that no longer resolves.
-inline constexpr const char* kAbnormalUsageLine =
-    "Abnormal usage of resources subsystem. One of your objects has link to the package which had been deleted";
+inline constexpr const char* kAbnormalUsageLine = "Abnormal usage of resources subsystem. One of your "
+                                                  "objects has link to the package which had been deleted";
 
 // Byte-wise order of the characters (case-sensitive).
 struct ShortStringLess

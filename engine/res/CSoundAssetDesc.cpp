@@ -8,12 +8,14 @@
 #include <string>
 #include <utility>
 
-namespace ob::res {
+namespace ob::res
+{
 
 using ob::core::XmlElementRecord;
 using ob::core::XmlText;
 
-namespace {
+namespace
+{
 
 CSoundAssetDesc::SoundGroupLookup& Lookup()
 {

@@ -7,7 +7,8 @@
 #include <functional>
 #include <string_view>
 
-namespace ob::res {
+namespace ob::res
+{
 
 class CSoundAssetDesc : public CXmlAssetDesc
 {

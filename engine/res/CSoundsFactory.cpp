@@ -3,9 +3,11 @@
 #include "engine/res/AssetConstants.h"
 #include "engine/res/FactoryFrame.h"
 
-namespace ob::res {
+namespace ob::res
+{
 
-namespace {
+namespace
+{
 
 SoundServices& Services()
 {
@@ -72,7 +74,9 @@ void CSoundsFactory::Unmake(Entry& entry)
 uint32_t CSoundsFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)
 {
     return RunNewResourceFrame(*this, desc, data, kTypeSound,
-                               "CCSoundsFactory::OnNewResource called with invalid asset: ", [&]() -> uint32_t {
+                               "CCSoundsFactory::OnNewResource called with invalid asset: ",
+                               [&]() -> uint32_t
+                               {
                                    Entry& entry = m_Sounds[desc->m_Id];
                                    const auto* sound = dynamic_cast<const CSoundAssetDesc*>(desc);
                                    entry.m_Source = sound ? std::make_unique<CSoundAssetDesc>(*sound)
@@ -144,7 +148,8 @@ ob::sound::CSoundType* CSoundsFactory::FindSound(const ob::ShortString& id)
         if (it->second.m_Trimmed)
         {
             CAssetData* data = nullptr;
-            if (manager == nullptr || manager->GetAssetData(it->second.m_Source.get(), &data) != kResOk || !data)
+            if (manager == nullptr || manager->GetAssetData(it->second.m_Source.get(), &data) != kResOk ||
+                !data)
                 return nullptr;
             Make(it->second, data);
         }

@@ -20,7 +20,8 @@
 #include <map>
 #include <memory>
 
-namespace ob::res {
+namespace ob::res
+{
 
 struct SoundServices
 {

@@ -2,12 +2,14 @@
 
 #include <cstring>
 
-namespace ob::res {
+namespace ob::res
+{
 
 using ob::core::XmlElementRecord;
 using ob::core::XmlText;
 
-bool CStringsContainerHelper::OnAttribute(XmlElementRecord*, int, const XmlText& name, const XmlText& value, bool)
+bool CStringsContainerHelper::OnAttribute(XmlElementRecord*, int, const XmlText& name, const XmlText& value,
+                                          bool)
 {
     if (m_Languages.empty())
         return true;

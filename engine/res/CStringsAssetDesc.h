@@ -14,7 +14,8 @@
 #include <memory>
 #include <vector>
 
-namespace ob::res {
+namespace ob::res
+{
 
 // The language files of a declaration.
 class CStringsContainerHelper : public CXmlSelfLoadedData

@@ -15,9 +15,11 @@
 
 #include <cstring>
 
-namespace ob::res {
+namespace ob::res
+{
 
-namespace {
+namespace
+{
 
 CStringsFactory* g_StringsFactory = nullptr;
 
@@ -100,8 +102,8 @@ uint32_t CStringsFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)
         result = LoadSingle(*desc, data);
     else
     {
-        ob::diag::CLog::Instance().Write("res", 3, "CCStringsFactory::OnNewResource called with invalid asset: %s",
-                                         desc->m_Id.c_str());
+        ob::diag::CLog::Instance().Write(
+            "res", 3, "CCStringsFactory::OnNewResource called with invalid asset: %s", desc->m_Id.c_str());
         result = kResNotFound;
     }
     CXmlAssetDesc::DeleteIfOwned(desc);
@@ -147,8 +149,8 @@ uint32_t CStringsFactory::LoadMulti(CXmlAssetDesc& desc, CAssetData* data)
     {
         // Building the data from the language files needs the asset's collection, which the
         // resource manager does not provide: only prebuilt data loads.
-        ob::diag::CLog::Instance().Write("strings", 3, "Can not create strings asset '%s' from bindump without data.",
-                                         desc.m_Id.c_str());
+        ob::diag::CLog::Instance().Write(
+            "strings", 3, "Can not create strings asset '%s' from bindump without data.", desc.m_Id.c_str());
         return kResNotFound;
     }
     if (data == nullptr || data->m_Count == 0 || data->m_Buffers[0].m_Data == nullptr ||
@@ -228,7 +230,8 @@ uint32_t CStringsFactory::PrepareDataForPackaginge(CXmlAssetDesc* desc, CAssetDa
         return kResMissingData;
     if (!desc->m_Type.Equals(kTypeStrings2))
     {
-        ob::diag::CLog::Instance().Write("strings", 3, "Incompatible type for asset '%s'", desc->m_Type.c_str());
+        ob::diag::CLog::Instance().Write("strings", 3, "Incompatible type for asset '%s'",
+                                         desc->m_Type.c_str());
         return kResNotFound;
     }
     const int unitBytes = wideChars ? 2 : 4;
@@ -249,7 +252,8 @@ uint32_t CStringsFactory::PrepareDataForPackaginge(CXmlAssetDesc* desc, CAssetDa
             StringsTable table;
             if (!ReadStringsXml(reinterpret_cast<const uint8_t*>(text.data()), text.size(), table))
             {
-                ob::diag::CLog::Instance().Write("strings", 3, "Strings file '%s' of asset '%s' can not be read",
+                ob::diag::CLog::Instance().Write("strings", 3,
+                                                 "Strings file '%s' of asset '%s' can not be read",
                                                  path.c_str(), desc->m_Id.c_str());
                 return kResBadData;
             }
@@ -266,7 +270,8 @@ uint32_t CStringsFactory::PrepareDataForPackaginge(CXmlAssetDesc* desc, CAssetDa
     }
     else
     {
-        ob::diag::CLog::Instance().Write("strings", 3, "Strings asset '%s' names no language file", desc->m_Id.c_str());
+        ob::diag::CLog::Instance().Write("strings", 3, "Strings asset '%s' names no language file",
+                                         desc->m_Id.c_str());
         return kResMissingData;
     }
 
@@ -300,8 +305,8 @@ const WChar* CStringsFactory::GetString(int32_t number)
         text = notFound;
     }
     if (m_LogLookups)
-        ob::diag::CLog::Instance().Write("sre", 1, text != notFound ? "String %d - OK." : "String %d - failed.",
-                                         number);
+        ob::diag::CLog::Instance().Write(
+            "sre", 1, text != notFound ? "String %d - OK." : "String %d - failed.", number);
     return text;
 }
 
@@ -311,7 +316,8 @@ WString CStringsFactory::Localize(WStringView text)
     out.reserve(text.size());
     bool reading = false;
     uint32_t value = 0;
-    auto endNumber = [&]() {
+    auto endNumber = [&]()
+    {
         if (value != 0)
             out.append(GetString(static_cast<int32_t>(value)));
         else

@@ -14,7 +14,8 @@
 #include <map>
 #include <string_view>
 
-namespace ob::res {
+namespace ob::res
+{
 
 // The user's interface language as an ISO 639 code, into a buffer of 16 bytes (at most 15
 // characters and a terminator); false when it is not known.

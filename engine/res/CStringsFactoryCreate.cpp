@@ -5,11 +5,10 @@
 #include "engine/core/CGameConfig.h"
 #include "engine/res/CStringsFactory.h"
 
-namespace ob::res {
-
-CStringsFactory::CStringsFactory() : CStringsFactory(ob::core::CGameConfig::Instance().m_Debug > 2)
+namespace ob::res
 {
-}
+
+CStringsFactory::CStringsFactory() : CStringsFactory(ob::core::CGameConfig::Instance().m_Debug > 2) {}
 
 void CStringsFactory::Create()
 {

@@ -1,6 +1,7 @@
 #include "engine/res/CVideoAssetDesc.h"
 
-namespace ob::res {
+namespace ob::res
+{
 
 bool CVideoAssetDesc::ReadAttribute(ob::core::XmlElementRecord*, int, const ob::core::XmlText& name,
                                     const ob::core::XmlText& value, bool)

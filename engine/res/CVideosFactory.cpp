@@ -3,9 +3,11 @@
 #include "engine/res/AssetConstants.h"
 #include "engine/res/FactoryFrame.h"
 
-namespace ob::res {
+namespace ob::res
+{
 
-namespace {
+namespace
+{
 
 VideoServices& Services()
 {
@@ -50,8 +52,9 @@ void CVideosFactory::Make(Entry& entry, CAssetData* data)
     const ob::fs::FileBuffer& colour = data->m_Buffers[0];
     const ob::fs::FileBuffer* alpha = data->m_Count > 1 ? &data->m_Buffers[1] : nullptr;
     bool ok = true;
-    ob::graphics::CVideo* video = services.create(entry.m_Source->m_File, colour.m_Data, colour.m_Size,
-                                                  alpha ? alpha->m_Data : nullptr, alpha ? alpha->m_Size : 0, ok);
+    ob::graphics::CVideo* video =
+        services.create(entry.m_Source->m_File, colour.m_Data, colour.m_Size, alpha ? alpha->m_Data : nullptr,
+                        alpha ? alpha->m_Size : 0, ok);
     if (!ok && video != nullptr)
     {
         if (services.destroy)
@@ -76,18 +79,19 @@ void CVideosFactory::Unmake(Entry& entry)
 
 uint32_t CVideosFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)
 {
-    return RunNewResourceFrame(*this, desc, data, kTypeVideo,
-                               "CCVideosFactory::OnNewResource called with invalid asset: ", [&]() -> uint32_t {
-                                   Entry& entry = m_Videos[desc->m_Id];
-                                   entry.m_Source = std::make_unique<CVideoAssetDesc>(desc->m_Type, desc->m_Id,
-                                                                                      ob::ShortString());
-                                   entry.m_Source->ReleaseProfile();
-                                   entry.m_Source->m_File = desc->m_File;
-                                   entry.m_Source->m_File2 = desc->m_File2;
-                                   entry.m_Source->m_Package = desc->m_Package;
-                                   Make(entry, data);
-                                   return kResOk;
-                               });
+    return RunNewResourceFrame(
+        *this, desc, data, kTypeVideo, "CCVideosFactory::OnNewResource called with invalid asset: ",
+        [&]() -> uint32_t
+        {
+            Entry& entry = m_Videos[desc->m_Id];
+            entry.m_Source = std::make_unique<CVideoAssetDesc>(desc->m_Type, desc->m_Id, ob::ShortString());
+            entry.m_Source->ReleaseProfile();
+            entry.m_Source->m_File = desc->m_File;
+            entry.m_Source->m_File2 = desc->m_File2;
+            entry.m_Source->m_Package = desc->m_Package;
+            Make(entry, data);
+            return kResOk;
+        });
 }
 
 CXmlAssetDesc* CVideosFactory::CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
@@ -149,7 +153,8 @@ ob::graphics::CVideo* CVideosFactory::GetVideo(const ob::ShortString& id)
         if (it->second.m_Trimmed)
         {
             CAssetData* data = nullptr;
-            if (manager == nullptr || manager->GetAssetData(it->second.m_Source.get(), &data) != kResOk || !data)
+            if (manager == nullptr || manager->GetAssetData(it->second.m_Source.get(), &data) != kResOk ||
+                !data)
                 return nullptr;
             Make(it->second, data);
         }

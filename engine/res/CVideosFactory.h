@@ -18,18 +18,21 @@
 #include <map>
 #include <memory>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 class CVideo;
 }
 
-namespace ob::res {
+namespace ob::res
+{
 
 struct VideoServices
 {
     // CreateVideo: file name, colour data and size, alpha data and size (null and 0 for none), ok
     // flag out. May return an object with ok false; the factory then destroys it.
-    std::function<ob::graphics::CVideo*(const ob::ShortString& file, const uint8_t* colour, uint32_t colourSize,
-                                        const uint8_t* alpha, uint32_t alphaSize, bool& ok)>
+    std::function<ob::graphics::CVideo*(const ob::ShortString& file, const uint8_t* colour,
+                                        uint32_t colourSize, const uint8_t* alpha, uint32_t alphaSize,
+                                        bool& ok)>
         create;
     std::function<void(ob::graphics::CVideo*)> rewind;  // seek to 0
     std::function<void(ob::graphics::CVideo*)> destroy; // delete

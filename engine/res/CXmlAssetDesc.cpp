@@ -6,7 +6,8 @@
 #include <cstring>
 #include <string>
 
-namespace ob::res {
+namespace ob::res
+{
 
 using ob::core::XmlElementRecord;
 using ob::core::XmlText;
@@ -17,8 +18,8 @@ void ParseShortString(const XmlText& value, ob::ShortString& out)
     if (length >= ob::ShortString::kCapacity)
     {
         const std::string whole(value.m_Data, value.m_Length);
-        ob::diag::CLog::Instance().Write("xml", 3, "String length '%s' is too long, must be %d chars", whole.c_str(),
-                                         static_cast<int>(ob::ShortString::kCapacity));
+        ob::diag::CLog::Instance().Write("xml", 3, "String length '%s' is too long, must be %d chars",
+                                         whole.c_str(), static_cast<int>(ob::ShortString::kCapacity));
         length = ob::ShortString::kCapacity - 1;
     }
     out.Assign(std::string_view(value.m_Data, length));
@@ -26,21 +27,17 @@ void ParseShortString(const XmlText& value, ob::ShortString& out)
 
 CXmlAssetDesc::CXmlAssetDesc() = default;
 
-CXmlAssetDesc::CXmlAssetDesc(const ob::ShortString& type, const ob::ShortString& id, const ob::ShortString& profile)
+CXmlAssetDesc::CXmlAssetDesc(const ob::ShortString& type, const ob::ShortString& id,
+                             const ob::ShortString& profile)
     : m_Id(id), m_Type(type), m_Profile(new ob::ShortString(profile))
 {
 }
 
 CXmlAssetDesc::CXmlAssetDesc(const CXmlAssetDesc& other)
-    : CXmlSelfLoadedData(other),
-      m_Id(other.m_Id),
-      m_Type(other.m_Type),
-      m_File(other.m_File),
+    : CXmlSelfLoadedData(other), m_Id(other.m_Id), m_Type(other.m_Type), m_File(other.m_File),
       m_File2(other.m_File2),
       m_Profile(other.m_Owned && other.m_Profile ? new ob::ShortString(*other.m_Profile) : nullptr),
-      m_Package(other.m_Package),
-      m_Flags(other.m_Flags),
-      m_Owned(1)
+      m_Package(other.m_Package), m_Flags(other.m_Flags), m_Owned(1)
 {
 }
 
@@ -141,7 +138,8 @@ void CXmlAssetDesc::Clear()
     m_File2.Assign("");
 }
 
-namespace {
+namespace
+{
 
 bool ReadName(const uint8_t* record, size_t at, ob::ShortString& out)
 {

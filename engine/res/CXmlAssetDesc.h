@@ -14,7 +14,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace ob::res {
+namespace ob::res
+{
 
 class CPackage;
 
@@ -35,8 +36,8 @@ class CXmlAssetDesc : public CXmlSelfLoadedData
 public:
     enum : uint32_t
     {
-        kFlagFound = 1,   // the wanted profile element was met
-        kFlagInside = 2,  // the reader is inside it
+        kFlagFound = 1,  // the wanted profile element was met
+        kFlagInside = 2, // the reader is inside it
     };
 
     CXmlAssetDesc();

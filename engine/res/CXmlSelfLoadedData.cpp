@@ -6,7 +6,8 @@
 #include <cstring>
 #include <vector>
 
-namespace ob::res {
+namespace ob::res
+{
 
 using ob::core::XmlElementRecord;
 using ob::core::XmlText;
@@ -37,7 +38,8 @@ bool XmlTextEquals(const XmlText& text, const char* literal)
     return text.m_Length == n && (n == 0 || std::memcmp(text.m_Data, literal, n) == 0);
 }
 
-namespace {
+namespace
+{
 
 struct LoadContext
 {
@@ -128,8 +130,8 @@ uint32_t CXmlSelfLoadedData::LoadFromXml(const ob::ShortString& rootName, const 
         c.handlers.push_back(c.root);
         c.handled.push_back(true);
     }
-    const bool ok = ob::core::XmlParse(reinterpret_cast<const char*>(data->m_Data), data->m_Size, &c, OnStart, OnAttr,
-                                       nullptr, OnEnd, nullptr);
+    const bool ok = ob::core::XmlParse(reinterpret_cast<const char*>(data->m_Data), data->m_Size, &c, OnStart,
+                                       OnAttr, nullptr, OnEnd, nullptr);
     return ok ? kResOk : kResBadData;
 }
 

@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-namespace ob::res {
+namespace ob::res
+{
 
 class CXmlSelfLoadedData;
 

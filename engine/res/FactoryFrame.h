@@ -10,7 +10,8 @@
 #include "engine/res/CXmlAssetDesc.h"
 #include "engine/res/ResultCodes.h"
 
-namespace ob::res {
+namespace ob::res
+{
 
 template <typename HandOver>
 uint32_t RunNewResourceFrame(CResourceFactory& factory, CXmlAssetDesc* desc, CAssetData* data,

@@ -4,16 +4,19 @@
 #include "engine/res/CResourceManager.h"
 #include "engine/res/ResultCodes.h"
 
-namespace ob::res {
+namespace ob::res
+{
 
 void ConnectGamePacks()
 {
     ob::fs::PackageRegistry registry;
-    registry.registerBuffer = [](const ob::fs::FileBuffer& buffer, ob::ShortString& name) -> uint32_t {
+    registry.registerBuffer = [](const ob::fs::FileBuffer& buffer, ob::ShortString& name) -> uint32_t
+    {
         CResourceManager* manager = CResourceManager::Instance();
         return manager ? manager->RegisterPackageBuffer(buffer, name) : kResWrongState;
     };
-    registry.unregister = [](const ob::ShortString& name, bool force) -> uint32_t {
+    registry.unregister = [](const ob::ShortString& name, bool force) -> uint32_t
+    {
         CResourceManager* manager = CResourceManager::Instance();
         return manager ? manager->UnregisterPackage(name, force) : kResWrongState;
     };

@@ -3,7 +3,8 @@
 // "game.pack" are registered with, and unregistered from, whichever manager exists at the time.
 // The manager's construction does this; calling it again is harmless.
 
-namespace ob::res {
+namespace ob::res
+{
 
 void ConnectGamePacks();
 

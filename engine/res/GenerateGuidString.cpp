@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace ob::misc {
+namespace ob::misc
+{
 
 const char* GenerateGuidString()
 {

@@ -8,7 +8,8 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace ob::res::pkg {
+namespace ob::res::pkg
+{
 
 uint16_t LoadU16(const uint8_t* p)
 {
@@ -62,7 +63,8 @@ void WriteStringImage(uint8_t* p, std::string_view chars)
 
 // ---- reader ------------------------------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 bool Fits(uint64_t at, uint64_t length, size_t size)
 {
@@ -132,7 +134,8 @@ ParseStatus PackageView::Parse(const uint8_t* data, size_t size)
             return ParseStatus::BadData;
         for (size_t i = 0; i < m_AssetCount; ++i)
         {
-            const uint64_t desc = uint64_t(m_DescriptionBase) + AssetWord(p, i, ProfileRecord::kDescriptionOffset);
+            const uint64_t desc =
+                uint64_t(m_DescriptionBase) + AssetWord(p, i, ProfileRecord::kDescriptionOffset);
             if (!Fits(desc, DescriptionRecord::kSize, size))
                 return ParseStatus::BadData;
             for (size_t field : {DescriptionRecord::kId, DescriptionRecord::kType, DescriptionRecord::kFile,
@@ -177,8 +180,9 @@ std::string_view PackageView::AliasName(size_t alias) const
 std::string_view PackageView::AliasTarget(size_t alias) const
 {
     std::string_view s;
-    StringAt(m_Data, m_Size,
-             m_AliasTableAt + AliasTable::kRecords + alias * AliasTable::kRecordSize + AliasTable::kTargetName, s);
+    StringAt(
+        m_Data, m_Size,
+        m_AliasTableAt + AliasTable::kRecords + alias * AliasTable::kRecordSize + AliasTable::kTargetName, s);
     return s;
 }
 
@@ -231,7 +235,8 @@ size_t PackageView::Blocks(size_t profile, size_t asset, BlockRef out[2]) const
 
 // ---- writer ------------------------------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 std::string_view View(const std::vector<uint8_t>& v)
 {

@@ -18,7 +18,8 @@
 #include <string_view>
 #include <vector>
 
-namespace ob::res::pkg {
+namespace ob::res::pkg
+{
 
 inline constexpr uint32_t kMagic = 0x0147424F; // 'O' 'B' 'G' 0x01
 inline constexpr uint32_t kNoBlock = 0xFFFFFFFF;
@@ -43,9 +44,9 @@ struct Header
     static constexpr size_t kDescriptionBase = 4;
     static constexpr size_t kDataBase = 8;
     static constexpr size_t kName = 12;
-    static constexpr size_t kAssetCount = 108; // u16
+    static constexpr size_t kAssetCount = 108;   // u16
     static constexpr size_t kProfileCount = 110; // u8
-    static constexpr size_t kFlags = 111; // u8
+    static constexpr size_t kFlags = 111;        // u8
     static constexpr size_t kSize = 112;
 };
 
@@ -110,9 +111,9 @@ void WriteStringImage(uint8_t* p, std::string_view chars);
 enum class ParseStatus
 {
     Ok,
-    BadData,   // truncated, out-of-range offset or malformed string: 0x80000006, no log line
+    BadData, // truncated, out-of-range offset or malformed string: 0x80000006, no log line
     WrongMagic,
-    Empty,     // N == 0 (the name is still available)
+    Empty, // N == 0 (the name is still available)
 };
 
 struct BlockRef
@@ -173,7 +174,7 @@ struct PackageContents
 {
     std::string name;
     std::vector<std::string> profiles;
-    bool aliasTable = false; // written (possibly with M = 0) when true
+    bool aliasTable = false;                                  // written (possibly with M = 0) when true
     std::vector<std::pair<std::string, std::string>> aliases; // alias name, target profile
     std::vector<std::vector<std::vector<uint8_t>>> records;
     std::vector<std::vector<std::vector<std::vector<uint8_t>>>> blocks;

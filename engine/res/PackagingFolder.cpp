@@ -2,9 +2,11 @@
 
 #include "os/folders.h"
 
-namespace ob::res {
+namespace ob::res
+{
 
-namespace {
+namespace
+{
 std::string& Folder()
 {
     static std::string folder;

@@ -5,7 +5,8 @@
 
 #include <string>
 
-namespace ob::res {
+namespace ob::res
+{
 
 void SetPackagingSourceFolder(std::string folder);
 const std::string& PackagingSourceFolder();

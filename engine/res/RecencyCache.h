@@ -7,7 +7,8 @@
 #include <unordered_map>
 #include <utility>
 
-namespace ob::res {
+namespace ob::res
+{
 
 template <typename Resource> class RecencyCache
 {

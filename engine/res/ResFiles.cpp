@@ -2,7 +2,8 @@
 
 #include "engine/fs/CFileAccessPoints.h"
 
-namespace ob::res {
+namespace ob::res
+{
 
 bool LoadResourceFile(const ob::fs::CPath& path, ob::fs::FileBuffer& buffer)
 {

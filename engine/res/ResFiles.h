@@ -6,7 +6,8 @@
 #include "engine/fs/CPath.h"
 #include "engine/fs/FileBuffer.h"
 
-namespace ob::res {
+namespace ob::res
+{
 
 // Loads a file (any access point) into a buffer record.
 bool LoadResourceFile(const ob::fs::CPath& path, ob::fs::FileBuffer& buffer);

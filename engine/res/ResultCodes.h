@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-namespace ob::res {
+namespace ob::res
+{
 
 inline constexpr uint32_t kResOk = 0x00000000;
 inline constexpr uint32_t kResCannotLoad = 0x80000001;    // file cannot be loaded or mapped

@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace ob::res {
+namespace ob::res
+{
 
 StringsContainer::StringsContainer(StringsContainer&& other) noexcept
 {
@@ -69,7 +70,8 @@ uint32_t BuildStringsContainer(const ob::fs::FileBuffer& chunk, StringsContainer
     const uint32_t textBytes = size >= 4 ? pkg::LoadU32(chunk.m_Data) : 0;
     if (size < 4 || uint64_t(textBytes) + StringsChunkLayout::kText > size)
     {
-        ob::diag::CLog::Instance().Write("res", 3, "Strings container '%s': text size %u does not fit its %u bytes",
+        ob::diag::CLog::Instance().Write("res", 3,
+                                         "Strings container '%s': text size %u does not fit its %u bytes",
                                          out.m_AssetId.c_str(), textBytes, chunk.m_Size);
         return kResBadData;
     }
@@ -95,13 +97,15 @@ uint32_t BuildStringsContainer(const ob::fs::FileBuffer& chunk, StringsContainer
     }
     const uint8_t* pair = text + textBytes;
     const uint8_t* end = chunk.m_Data + size;
-    for (; end - pair >= static_cast<ptrdiff_t>(StringsChunkLayout::kPairSize); pair += StringsChunkLayout::kPairSize)
+    for (; end - pair >= static_cast<ptrdiff_t>(StringsChunkLayout::kPairSize);
+         pair += StringsChunkLayout::kPairSize)
     {
         const int32_t number = static_cast<int32_t>(pkg::LoadU32(pair));
         const uint32_t offset = pkg::LoadU32(pair + 4);
         if (offset >= units || !terminated[offset])
         {
-            ob::diag::CLog::Instance().Write("res", 3, "Strings container '%s': string %d has a bad offset %u",
+            ob::diag::CLog::Instance().Write("res", 3,
+                                             "Strings container '%s': string %d has a bad offset %u",
                                              out.m_AssetId.c_str(), number, offset);
             continue;
         }
@@ -110,7 +114,8 @@ uint32_t BuildStringsContainer(const ob::fs::FileBuffer& chunk, StringsContainer
     return kResOk;
 }
 
-namespace {
+namespace
+{
 
 struct XmlReadState
 {
@@ -139,8 +144,8 @@ bool OnStringsText(void* context, ob::core::XmlElementRecord* stack, int depth, 
     if (!state.hasCurrent)
         return true;
     const ob::core::XmlElementRecord& element = stack[depth];
-    (*state.out)[state.current] = ob::Utf8ToWide(std::string_view(element.m_Text ? element.m_Text : "",
-                                                                  element.m_Text ? element.m_TextLength : 0));
+    (*state.out)[state.current] = ob::Utf8ToWide(
+        std::string_view(element.m_Text ? element.m_Text : "", element.m_Text ? element.m_TextLength : 0));
     state.hasCurrent = false;
     return true;
 }
@@ -154,8 +159,8 @@ bool ReadStringsXml(const uint8_t* data, size_t size, StringsTable& out)
         return false;
     XmlReadState state;
     state.out = &out;
-    return ob::core::XmlParse(reinterpret_cast<const char*>(data), size, &state, nullptr, OnStringsAttribute, nullptr,
-                              nullptr, OnStringsText);
+    return ob::core::XmlParse(reinterpret_cast<const char*>(data), size, &state, nullptr, OnStringsAttribute,
+                              nullptr, nullptr, OnStringsText);
 }
 
 std::vector<uint8_t> PackStringsChunk(const StringsTable& strings, int unitBytes)
@@ -175,7 +180,8 @@ std::vector<uint8_t> PackStringsChunk(const StringsTable& strings, int unitBytes
         units += view.size() + 1;
     }
     const size_t textBytes = units * width;
-    std::vector<uint8_t> chunk(StringsChunkLayout::kText + textBytes + texts.size() * StringsChunkLayout::kPairSize, 0);
+    std::vector<uint8_t> chunk(
+        StringsChunkLayout::kText + textBytes + texts.size() * StringsChunkLayout::kPairSize, 0);
     pkg::StoreU32(chunk.data(), static_cast<uint32_t>(textBytes));
     size_t at = 0;
     uint8_t* pair = chunk.data() + StringsChunkLayout::kText + textBytes;

@@ -23,7 +23,8 @@
 #include <string>
 #include <vector>
 
-namespace ob::res {
+namespace ob::res
+{
 
 struct StringsChunkLayout
 {
@@ -37,7 +38,7 @@ struct StringsMultiLayout
     static constexpr size_t kCount = 0;
     static constexpr size_t kHeads = 4;
     static constexpr size_t kHeadStride = 104;
-    static constexpr size_t kHeadCode = 0;        // 96-byte engine string record
+    static constexpr size_t kHeadCode = 0; // 96-byte engine string record
     static constexpr size_t kHeadChunkOffset = 96;
     static constexpr size_t kHeadChunkSize = 100;
 };

@@ -12,9 +12,11 @@
 #include <map>
 #include <string>
 
-namespace ob::sound {
+namespace ob::sound
+{
 
-namespace {
+namespace
+{
 
 CAudioManager* g_Instance = nullptr;
 
@@ -107,13 +109,15 @@ void CAudioManager::WriteStatistics()
         ++counts[entry.second->m_Type];
     if (m_Catalog != nullptr)
     {
-        m_Catalog->ForEachSound([&](const ob::ShortString& name, CSoundType& type) {
-            auto it = counts.find(&type);
-            if (it == counts.end() || it->second == 0)
-                return;
-            const std::string text(name.View());
-            std::fprintf(file, "%20s %i\n", text.c_str(), it->second);
-        });
+        m_Catalog->ForEachSound(
+            [&](const ob::ShortString& name, CSoundType& type)
+            {
+                auto it = counts.find(&type);
+                if (it == counts.end() || it->second == 0)
+                    return;
+                const std::string text(name.View());
+                std::fprintf(file, "%20s %i\n", text.c_str(), it->second);
+            });
     }
     std::fclose(file);
 }

@@ -9,11 +9,13 @@
 
 #include <cstdint>
 
-namespace os {
+namespace os
+{
 class IClock;
 }
 
-namespace ob::sound {
+namespace ob::sound
+{
 
 class CAudioManager : public CBaseAudioManager
 {

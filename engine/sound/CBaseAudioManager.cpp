@@ -5,7 +5,8 @@
 #include <cmath>
 #include <vector>
 
-namespace ob::sound {
+namespace ob::sound
+{
 
 CBaseAudioManager::CBaseAudioManager(ob::core::CTimeSystem& time)
     : m_TimeGroup(time.CreateTimeGroup("BaseAudioManager")), m_SourceProvider(&PoolSourceProvider())
@@ -59,21 +60,22 @@ bool CBaseAudioManager::SoundExists(const ob::ShortString& name)
     return FindType(name) != nullptr;
 }
 
-bool CBaseAudioManager::StartSound(int32_t handle, float pan, float volume, int32_t priority, int32_t repeatCount,
-                                   float)
+bool CBaseAudioManager::StartSound(int32_t handle, float pan, float volume, int32_t priority,
+                                   int32_t repeatCount, float)
 {
     CSoundImpl* sound = FindHandle(handle);
     return sound != nullptr && sound->Start(pan, volume, priority, repeatCount);
 }
 
-int32_t CBaseAudioManager::PlaySoundInGroup(const ob::ShortString& name, const ob::ShortString& group, float pan,
-                                            float volume, int32_t priority, int32_t repeatCount, float unused)
+int32_t CBaseAudioManager::PlaySoundInGroup(const ob::ShortString& name, const ob::ShortString& group,
+                                            float pan, float volume, int32_t priority, int32_t repeatCount,
+                                            float unused)
 {
     return Play(name, &group, pan, volume, priority, repeatCount, unused);
 }
 
-int32_t CBaseAudioManager::Play(const ob::ShortString& name, const ob::ShortString* group, float pan, float volume,
-                                int32_t priority, int32_t repeatCount, float unused)
+int32_t CBaseAudioManager::Play(const ob::ShortString& name, const ob::ShortString* group, float pan,
+                                float volume, int32_t priority, int32_t repeatCount, float unused)
 {
     if (name.Empty())
         return 0;

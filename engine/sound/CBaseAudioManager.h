@@ -20,7 +20,8 @@
 #include <map>
 #include <memory>
 
-namespace ob::sound {
+namespace ob::sound
+{
 
 // The descriptions by name, as the sounds factory keeps them.
 class ISoundCatalog
@@ -32,7 +33,8 @@ public:
     // The name under which the description is kept; null when it is kept under none.
     virtual const ob::ShortString* GetSoundName(const CSoundType* type) = 0;
     // Every description held, in name order.
-    virtual void ForEachSound(const std::function<void(const ob::ShortString& name, CSoundType& type)>& visit) = 0;
+    virtual void
+    ForEachSound(const std::function<void(const ob::ShortString& name, CSoundType& type)>& visit) = 0;
 };
 
 class CBaseAudioManager
@@ -58,9 +60,10 @@ public:
     virtual void AddGroup(const ob::ShortString& group);
     virtual bool IsPlaying(int32_t handle) const;
     virtual bool SoundExists(const ob::ShortString& name);
-    virtual bool StartSound(int32_t handle, float pan, float volume, int32_t priority, int32_t repeatCount, float unused);
-    virtual int32_t PlaySoundInGroup(const ob::ShortString& name, const ob::ShortString& group, float pan, float volume,
-                                     int32_t priority, int32_t repeatCount, float unused);
+    virtual bool StartSound(int32_t handle, float pan, float volume, int32_t priority, int32_t repeatCount,
+                            float unused);
+    virtual int32_t PlaySoundInGroup(const ob::ShortString& name, const ob::ShortString& group, float pan,
+                                     float volume, int32_t priority, int32_t repeatCount, float unused);
     virtual int32_t PlaySound(const ob::ShortString& name, float pan, float volume, int32_t priority,
                               int32_t repeatCount, float unused);
     virtual bool Pause(int32_t handle, bool pause);
@@ -127,8 +130,8 @@ public:
 
 protected:
     // PlaySound, and PlaySoundInGroup with the group's name.
-    int32_t Play(const ob::ShortString& name, const ob::ShortString* group, float pan, float volume, int32_t priority,
-                 int32_t repeatCount, float unused);
+    int32_t Play(const ob::ShortString& name, const ob::ShortString* group, float pan, float volume,
+                 int32_t priority, int32_t repeatCount, float unused);
     // Removes an entry: its instance gives the source back, then its priority stops counting.
     Sounds::iterator Remove(Sounds::iterator it);
     CSoundType* FindType(const ob::ShortString& name);

@@ -11,7 +11,8 @@
 #include <cstdint>
 #include <list>
 
-namespace ob::sound {
+namespace ob::sound
+{
 
 // The value of an optional argument that keeps the current one.
 inline constexpr int32_t kKeepValue = -2;

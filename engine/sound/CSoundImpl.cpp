@@ -4,9 +4,11 @@
 #include "engine/sound/SoundGroups.h"
 #include "engine/sound/openal/CAlSourcePool.h"
 
-namespace ob::sound {
+namespace ob::sound
+{
 
-namespace {
+namespace
+{
 
 class CPoolSourceProvider final : public ISoundSourceProvider
 {

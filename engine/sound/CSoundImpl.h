@@ -10,7 +10,8 @@
 
 #include <cstdint>
 
-namespace ob::sound {
+namespace ob::sound
+{
 
 class CBaseAudioManager;
 

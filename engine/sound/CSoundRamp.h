@@ -8,7 +8,8 @@
 
 #include "engine/core/CTimeSystem.h"
 
-namespace ob::sound {
+namespace ob::sound
+{
 
 // The audio manager's time group while a manager exists (it sets and clears it); sound timers are
 // made there, or in the root group of the process's time system without a manager.
@@ -27,10 +28,7 @@ class CSoundRamp
 {
 public:
     // Idle: a new timer; start, end and last 1000 ms before its elapsed time, no change.
-    CSoundRamp() : m_Timer(CreateSoundTimer())
-    {
-        m_Start = m_End = m_Last = Now() - 1000.0f;
-    }
+    CSoundRamp() : m_Timer(CreateSoundTimer()) { m_Start = m_End = m_Last = Now() - 1000.0f; }
     // Start at `delay` ms from now, complete `duration` ms later.
     static CSoundRamp Make(float change, float duration, float delay)
     {

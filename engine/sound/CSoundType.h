@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-namespace ob::sound {
+namespace ob::sound
+{
 
 class CSoundType : public CBaseSound
 {
@@ -47,12 +48,12 @@ public:
     }
 
     ob::res::CAssetData* m_Data = nullptr; // owned
-    double m_Length = -1.0;               // ms; -1 until the first instance measured it
-    int32_t m_Instances = 0;              // started, unpaused and unfinished instances
-    float m_LastPlayTime = 0.0f;          // m_Timer's elapsed time at the last start or resume
+    double m_Length = -1.0;                // ms; -1 until the first instance measured it
+    int32_t m_Instances = 0;               // started, unpaused and unfinished instances
+    float m_LastPlayTime = 0.0f;           // m_Timer's elapsed time at the last start or resume
     uint8_t m_MaxConcurrent = 255;
-    float m_ConcurrentDelay = -1.0f;      // ms; below 0 no delay applies
-    ob::core::CTimerHandle m_Timer;       // the clock of the two limits
+    float m_ConcurrentDelay = -1.0f; // ms; below 0 no delay applies
+    ob::core::CTimerHandle m_Timer;  // the clock of the two limits
 };
 
 } // namespace ob::sound

@@ -6,9 +6,11 @@
 #include <memory>
 #include <mutex>
 
-namespace ob::sound {
+namespace ob::sound
+{
 
-namespace {
+namespace
+{
 
 std::mutex g_NotifierLock;
 std::unique_ptr<DeviceChangeNotifier> g_Notifier;
@@ -24,11 +26,9 @@ DeviceChangeNotifier::~DeviceChangeNotifier()
 
 bool DeviceChangeNotifier::Start()
 {
-    return m_Source.Start(
-        [this](os::AudioFlow flow, os::AudioRole role, const std::u16string& id) {
-            OnDefaultDeviceChanged(flow, role, id);
-        },
-        [] { return IsAlDeviceConnected(); });
+    return m_Source.Start([this](os::AudioFlow flow, os::AudioRole role, const std::u16string& id)
+                          { OnDefaultDeviceChanged(flow, role, id); },
+                          [] { return IsAlDeviceConnected(); });
 }
 
 void DeviceChangeNotifier::Stop()

@@ -11,7 +11,8 @@
 #include <functional>
 #include <string>
 
-namespace ob::sound {
+namespace ob::sound
+{
 
 class DeviceChangeNotifier
 {

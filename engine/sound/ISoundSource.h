@@ -1,7 +1,8 @@
 #pragma once
 // What a playing sound holds of the output layer: one source of the pool, streaming its sound file.
 
-namespace ob::sound {
+namespace ob::sound
+{
 
 class ISoundSource
 {

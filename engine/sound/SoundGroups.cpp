@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
-namespace ob::sound {
+namespace ob::sound
+{
 
-namespace {
+namespace
+{
 
 const ob::ShortString kBuiltInNames[4] = {ob::ShortString("other"), ob::ShortString("sound"),
                                           ob::ShortString("music"), ob::ShortString("voice")};
@@ -69,7 +71,8 @@ void LoadCustomSoundGroups()
     groups.m_Tree = ob::core::CSettingsGroup::MakeEmpty();
     if (!groups.m_Tree->LoadXml(ob::fs::CPath::FromUtf8(kCustomSoundGroupsFile)))
         return;
-    const ob::core::CSettingsGroup* top = groups.m_Tree->FindGroup(ob::ShortString("CustomSoundGroups"), false);
+    const ob::core::CSettingsGroup* top =
+        groups.m_Tree->FindGroup(ob::ShortString("CustomSoundGroups"), false);
     if (top == nullptr)
         return;
     const ob::ShortString kGroupTag("sound_group");
@@ -83,8 +86,8 @@ void LoadCustomSoundGroups()
         int32_t value = 0;
         if (!group.m_NumericText.empty() && !ParseDecimal(group.m_NumericText, value))
         {
-            SoundLog("sound", 3, "Sound group '%s' has numeric_id '%s', which is not a decimal number", group.m_Name.c_str(),
-                     group.m_NumericText.c_str());
+            SoundLog("sound", 3, "Sound group '%s' has numeric_id '%s', which is not a decimal number",
+                     group.m_Name.c_str(), group.m_NumericText.c_str());
             continue;
         }
         group.m_Id = static_cast<uint8_t>(value);

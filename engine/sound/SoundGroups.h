@@ -13,7 +13,8 @@
 
 #include <cstdint>
 
-namespace ob::sound {
+namespace ob::sound
+{
 
 inline constexpr const char* kCustomSoundGroupsFile = "properties/custom_sound_groups.xml";
 

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <mutex>
 
-namespace ob::sound {
+namespace ob::sound
+{
 
-namespace {
+namespace
+{
 
 std::mutex g_HookLock;
 SoundLogHook g_Hook;

@@ -5,7 +5,8 @@
 #include <functional>
 #include <string>
 
-namespace ob::sound {
+namespace ob::sound
+{
 
 // One log line: channel, level (2 warning, 3 error) and printf-style text.
 void SoundLog(const char* channel, int level, const char* format, ...) __attribute__((format(printf, 3, 4)));

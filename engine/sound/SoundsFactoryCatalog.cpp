@@ -2,9 +2,11 @@
 
 #include "engine/res/CSoundsFactory.h"
 
-namespace ob::sound {
+namespace ob::sound
+{
 
-namespace {
+namespace
+{
 
 class CFactoryCatalog final : public ISoundCatalog
 {

@@ -4,7 +4,8 @@
 
 #include "engine/sound/CBaseAudioManager.h"
 
-namespace ob::sound {
+namespace ob::sound
+{
 
 // The process's catalog over the factory; with no factory nothing is found.
 ISoundCatalog& SoundsFactoryCatalog();

@@ -5,7 +5,8 @@
 
 #include <cstring>
 
-namespace filedownloader {
+namespace filedownloader
+{
 
 Block::~Block()
 {
@@ -29,8 +30,8 @@ bool Block::Init(netlib::PoolKey key)
     return true;
 }
 
-std::shared_ptr<netlib::IHttpOperation> Block::Start(netlib::HttpRequest request, uint64_t start, uint64_t end,
-                                                     netlib::HttpStateCallback callback)
+std::shared_ptr<netlib::IHttpOperation> Block::Start(netlib::HttpRequest request, uint64_t start,
+                                                     uint64_t end, netlib::HttpStateCallback callback)
 {
     if (start != kNone)
         request.rangeFrom = static_cast<int64_t>(start);

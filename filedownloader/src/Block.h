@@ -11,7 +11,8 @@
 #include <cstdint>
 #include <memory>
 
-namespace filedownloader {
+namespace filedownloader
+{
 
 class Block
 {
@@ -54,7 +55,7 @@ public:
     uint64_t m_CurPos = 0;
     uint64_t m_End = 0; // one past the last byte; 0 open-ended
     uint32_t m_BufferFill = 0;
-    bool m_Used = false; // started since the download (re)started from scratch
+    bool m_Used = false;       // started since the download (re)started from scratch
     bool m_EndHandled = false; // the end of the current transfer was handled (under the downloader's lock)
     std::shared_ptr<netlib::IHttpSession> m_Session;
     std::shared_ptr<netlib::IHttpOperation> m_Operation;

@@ -5,7 +5,8 @@
 #include "kesh/log/Log.h"
 #include "netlib/converters/JsonArray.h"
 
-namespace filedownloader {
+namespace filedownloader
+{
 
 using kesh::log::Attribute;
 using netlib::converters::JsonArray;
@@ -43,7 +44,8 @@ JsonObject ContinueManager::ReadState(bool& found) const
     return JsonObject(netlib::NetworkData(bytes.data(), static_cast<unsigned int>(bytes.size())));
 }
 
-bool ContinueManager::ReadBlocks(const JsonObject& state, std::vector<std::pair<uint64_t, uint64_t>>& blocks) const
+bool ContinueManager::ReadBlocks(const JsonObject& state,
+                                 std::vector<std::pair<uint64_t, uint64_t>>& blocks) const
 {
     blocks.clear();
     const Json::Value& all = state.GetJsonValue()["blocks"];
@@ -62,9 +64,9 @@ bool ContinueManager::ReadBlocks(const JsonObject& state, std::vector<std::pair<
         const uint64_t c = cur->asUInt64(), e = end->asUInt64();
         if ((e != 0 && c > e) || e > m_Length || c >= m_Length)
         {
-            KESH_LOG(kesh::log::kWarning) << "Fdstate has a block outside the file. Can't continue"
-                                          << Attribute("cur_pos", c) << Attribute("end_pos", e)
-                                          << Attribute("length", m_Length) << FD_WHERE;
+            KESH_LOG(kesh::log::kWarning)
+                << "Fdstate has a block outside the file. Can't continue" << Attribute("cur_pos", c)
+                << Attribute("end_pos", e) << Attribute("length", m_Length) << FD_WHERE;
             return false;
         }
         blocks.emplace_back(c, e);
@@ -98,7 +100,8 @@ bool ContinueManager::LoadStateAndContinue()
     const int version = state.GetValue<int>("version");
     if (version != 1)
     {
-        KESH_LOG(kesh::log::kWarning) << "Unsupported fdstate version" << Attribute("version", version) << FD_WHERE;
+        KESH_LOG(kesh::log::kWarning)
+            << "Unsupported fdstate version" << Attribute("version", version) << FD_WHERE;
         return false;
     }
     const std::string url = state.GetValue<std::string>("url");
@@ -123,14 +126,15 @@ bool ContinueManager::LoadStateAndContinue()
     const uint64_t fileSize = files->GetFileSize(temp);
     if (fileSize != m_Length)
     {
-        KESH_LOG(kesh::log::kWarning) << "File has incorrect size. Can't continue" << Attribute("fileSize", fileSize)
-                                      << FD_WHERE;
+        KESH_LOG(kesh::log::kWarning)
+            << "File has incorrect size. Can't continue" << Attribute("fileSize", fileSize) << FD_WHERE;
         return false;
     }
     if (m_Written > m_Length)
     {
-        KESH_LOG(kesh::log::kWarning) << "Fdstate has more written than its length. Can't continue"
-                                      << Attribute("written", m_Written) << Attribute("length", m_Length) << FD_WHERE;
+        KESH_LOG(kesh::log::kWarning)
+            << "Fdstate has more written than its length. Can't continue" << Attribute("written", m_Written)
+            << Attribute("length", m_Length) << FD_WHERE;
         return false;
     }
     if (m_Written == m_Length)
@@ -144,13 +148,15 @@ bool ContinueManager::LoadStateAndContinue()
         return false;
     if (blocks.empty())
     {
-        KESH_LOG(kesh::log::kError) << "Fdstate doesn't have information about blocks. Can't continue" << FD_WHERE;
+        KESH_LOG(kesh::log::kError) << "Fdstate doesn't have information about blocks. Can't continue"
+                                    << FD_WHERE;
         return false;
     }
     m_Owner.m_State = FileDownloader::kMainHeadersState;
     m_Owner.m_DownloadingFile->SetState(kConnectingDownloadState);
     // The other blocks wait until the main headers confirm the length.
-    m_Owner.StartBlock(FileDownloader::kMainBlockN, blocks[0].first, blocks[0].second != 0 ? blocks[0].second : Block::kNone);
+    m_Owner.StartBlock(FileDownloader::kMainBlockN, blocks[0].first,
+                       blocks[0].second != 0 ? blocks[0].second : Block::kNone);
     return true;
 }
 
@@ -223,8 +229,8 @@ bool ContinueManager::SaveRanges(const std::vector<std::pair<uint64_t, uint64_t>
     auto file = files->Open(tmpPath, kesh::filesystem::WRITE | kesh::filesystem::CREATE);
     if (!file)
     {
-        KESH_LOG(kesh::log::kError) << "Can't open file for write fdstate_tmp" << Attribute("fdstateTmpPath", tmpPath)
-                                    << FD_WHERE;
+        KESH_LOG(kesh::log::kError) << "Can't open file for write fdstate_tmp"
+                                    << Attribute("fdstateTmpPath", tmpPath) << FD_WHERE;
         return false;
     }
     if (file->Write(text.GetData(), text.GetSize()) < text.GetSize())
@@ -237,7 +243,8 @@ bool ContinueManager::SaveRanges(const std::vector<std::pair<uint64_t, uint64_t>
     // Renamed over the old state, so a stop at any point leaves one whole state file.
     if (!files->MoveFile(tmpPath, statePath))
     {
-        KESH_LOG(kesh::log::kError) << "Can't copy fdstate_tmp to fdstate" << Attribute("fdstatePath", statePath)
+        KESH_LOG(kesh::log::kError) << "Can't copy fdstate_tmp to fdstate"
+                                    << Attribute("fdstatePath", statePath)
                                     << Attribute("fdstateTmpPath", tmpPath) << FD_WHERE;
         return false;
     }

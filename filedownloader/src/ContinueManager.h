@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-namespace filedownloader {
+namespace filedownloader
+{
 
 class FileDownloader;
 
@@ -37,7 +38,8 @@ private:
     // The state file, else a non-empty "_tmp" copy; `found` tells whether either had any bytes.
     netlib::converters::JsonObject ReadState(bool& found) const;
     // The state's blocks as checked {cur_pos, end_pos} pairs; false when one is malformed.
-    bool ReadBlocks(const netlib::converters::JsonObject& state, std::vector<std::pair<uint64_t, uint64_t>>& blocks) const;
+    bool ReadBlocks(const netlib::converters::JsonObject& state,
+                    std::vector<std::pair<uint64_t, uint64_t>>& blocks) const;
     void ProbeExistingFile(uint64_t size);
 
     FileDownloader& m_Owner;

@@ -8,7 +8,8 @@
 
 #include <vector>
 
-namespace filedownloader {
+namespace filedownloader
+{
 
 using kesh::log::Attribute;
 
@@ -90,10 +91,12 @@ std::shared_ptr<IDownloadingFile> DownloadManager::QueueDownload(DownloadRequest
     file->SetListener(listener);
     std::weak_ptr<DownloadManager> weak = weak_from_this();
     // A weak reference: a late change of a file whose manager is gone only updates the file.
-    file->SetStateHandler([weak](const std::shared_ptr<DownloadingFile>& f) {
-        if (auto manager = weak.lock())
-            manager->OnFileStateChanged(f);
-    });
+    file->SetStateHandler(
+        [weak](const std::shared_ptr<DownloadingFile>& f)
+        {
+            if (auto manager = weak.lock())
+                manager->OnFileStateChanged(f);
+        });
     file->SetTempFilePath(request.parameters.tempDirectory / GetTempFileName(request.url));
 
     m_Files.push_back(file);
@@ -139,7 +142,8 @@ bool DownloadManager::SetRequestParameters(DownloadRequest& request)
 
 kesh::filesystem::Path DownloadManager::GetTempFileName(const std::string& url)
 {
-    const netlib::NetworkData digest = netlib::Sha1::Calculate(url.data(), static_cast<unsigned int>(url.size()));
+    const netlib::NetworkData digest =
+        netlib::Sha1::Calculate(url.data(), static_cast<unsigned int>(url.size()));
     kesh::filesystem::Path name(netlib::ToHexString(digest));
     name.SetValidSlash(kesh::filesystem::SymbBackSlash);
     return name;

@@ -12,7 +12,8 @@
 #include <mutex>
 #include <thread>
 
-namespace filedownloader {
+namespace filedownloader
+{
 
 class FileDownloader;
 

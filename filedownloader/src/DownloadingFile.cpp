@@ -5,7 +5,8 @@
 
 #include <chrono>
 
-namespace filedownloader {
+namespace filedownloader
+{
 
 bool DownloadingFile::IsFinished() const
 {
@@ -70,9 +71,10 @@ bool DownloadingFile::Wait(uint64_t duration)
         m_WaitCondition.wait(lock, [&] { return m_Done; });
         return true;
     }
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<int64_t, std::ratio<1, 10000000>>(static_cast<int64_t>(duration)));
+    const auto deadline =
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<int64_t, std::ratio<1, 10000000>>(static_cast<int64_t>(duration)));
     return m_WaitCondition.wait_until(lock, deadline, [&] { return m_Done; });
 }
 

@@ -9,7 +9,8 @@
 #include <memory>
 #include <mutex>
 
-namespace filedownloader {
+namespace filedownloader
+{
 
 class FileDownloader;
 class DownloadingFile;

@@ -5,16 +5,15 @@
 
 #include <algorithm>
 
-namespace filedownloader {
+namespace filedownloader
+{
 
 using kesh::log::Attribute;
 
 // Every message names the request URL and the temporary file.
 #define FD_WHERE Attribute("url", m_Request.url) << Attribute("path", TempPath())
 
-FileDownloader::FileDownloader(netlib::PoolKey poolKey) : m_PoolKey(poolKey), m_ContinueManager(*this)
-{
-}
+FileDownloader::FileDownloader(netlib::PoolKey poolKey) : m_PoolKey(poolKey), m_ContinueManager(*this) {}
 
 FileDownloader::~FileDownloader()
 {
@@ -111,11 +110,13 @@ void FileDownloader::StartBlock(unsigned int blockN, uint64_t start, uint64_t en
         request.url += "?ok";
     }
     std::weak_ptr<FileDownloader> weak = weak_from_this();
-    request.onHeaders = [weak, blockN](int code, const netlib::HttpHeaders& headers) {
+    request.onHeaders = [weak, blockN](int code, const netlib::HttpHeaders& headers)
+    {
         auto self = weak.lock();
         return self && self->OnHeaders(blockN, code, headers);
     };
-    request.onData = [weak, blockN](const void* data, unsigned int size) {
+    request.onData = [weak, blockN](const void* data, unsigned int size)
+    {
         auto self = weak.lock();
         return self && self->OnReceive(blockN, data, size);
     };
@@ -131,7 +132,8 @@ void FileDownloader::StartBlock(unsigned int blockN, uint64_t start, uint64_t en
         Stop(kServerDownloadError);
         return;
     }
-    auto callback = [weak, blockN](const std::shared_ptr<netlib::IHttpOperation>& op) {
+    auto callback = [weak, blockN](const std::shared_ptr<netlib::IHttpOperation>& op)
+    {
         if (auto self = weak.lock())
             self->OnBlockStateChange(blockN, op);
     };
@@ -334,7 +336,8 @@ bool FileDownloader::OnReceive(unsigned int blockN, const void* data, unsigned i
     return true;
 }
 
-void FileDownloader::OnBlockStateChange(unsigned int blockN, const std::shared_ptr<netlib::IHttpOperation>& operation)
+void FileDownloader::OnBlockStateChange(unsigned int blockN,
+                                        const std::shared_ptr<netlib::IHttpOperation>& operation)
 {
     if (!operation->IsFinished())
         return;

@@ -23,7 +23,8 @@
 #include <mutex>
 #include <vector>
 
-namespace filedownloader {
+namespace filedownloader
+{
 
 // Header readers of the main block, by exact name: "Content-Length", the total after the first '/' of
 // "Content-Range" (0 when missing, without '/', or "*"), and the URL path (after the first '/' behind
@@ -89,7 +90,8 @@ public:
     static std::vector<std::pair<uint64_t, uint64_t>> PlanBlocks(uint64_t length, unsigned int maxBlocks);
     // Whether a new block fetching half of `remainder` (average speed, plus the average latency in
     // 100-ns ticks) would finish before the block alone does.
-    static bool IsWorthSplitting(uint64_t remainder, float blockSpeed, float averageSpeed, uint64_t averageLatency);
+    static bool IsWorthSplitting(uint64_t remainder, float blockSpeed, float averageSpeed,
+                                 uint64_t averageLatency);
 
 private:
     friend class ContinueManager;

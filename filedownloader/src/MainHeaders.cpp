@@ -9,13 +9,15 @@
 
 #include <charconv>
 
-namespace filedownloader {
+namespace filedownloader
+{
 
 using kesh::log::Attribute;
 
 #define FD_WHERE Attribute("url", m_Request.url) << Attribute("path", TempPath())
 
-namespace {
+namespace
+{
 
 // An unsigned decimal; 0 when the text is not one.
 uint64_t ParseUnsigned(std::string_view text)
@@ -196,8 +198,8 @@ bool FileDownloader::OpenFile()
             KESH_LOG(kesh::log::kWarning) << "Can't save continue data" << FD_WHERE;
         if (!fits && !files->AllocateFile(path, m_Length))
         {
-            KESH_LOG(kesh::log::kWarning) << "Can't allocate file. Cancelling download"
-                                          << Attribute("m_Length", m_Length) << FD_WHERE;
+            KESH_LOG(kesh::log::kWarning)
+                << "Can't allocate file. Cancelling download" << Attribute("m_Length", m_Length) << FD_WHERE;
             return false;
         }
         m_File = files->Open(path, kesh::filesystem::READ | kesh::filesystem::WRITE);

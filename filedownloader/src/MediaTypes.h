@@ -7,7 +7,8 @@
 #include <optional>
 #include <string_view>
 
-namespace filedownloader {
+namespace filedownloader
+{
 
 struct MediaTypeRow
 {

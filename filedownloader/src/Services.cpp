@@ -5,9 +5,11 @@
 
 #include <atomic>
 
-namespace filedownloader::detail {
+namespace filedownloader::detail
+{
 
-namespace {
+namespace
+{
 std::atomic<std::shared_ptr<kesh::filesystem::FileManagerGeneric>> g_TestFiles;
 }
 

@@ -7,7 +7,8 @@
 
 #include <memory>
 
-namespace filedownloader::detail {
+namespace filedownloader::detail
+{
 
 std::shared_ptr<kesh::filesystem::FileManagerGeneric> FileManager();
 std::shared_ptr<netlib::ISessionManager> SessionManager();

@@ -13,8 +13,10 @@
 #include <cstdlib>
 #include <set>
 
-namespace fdtest {
-namespace {
+namespace fdtest
+{
+namespace
+{
 
 using namespace filedownloader;
 
@@ -35,9 +37,9 @@ std::string Zeroed(std::string content, const std::vector<std::pair<size_t, size
 struct ResumeCase
 {
     const char* name;
-    const char* state;    // "" for none; %URL% is the queued URL
-    const char* tmpCopy;  // "" for none
-    int tempFile;         // 0 none, 1 all zeros, 2 the content, 3 content with the saved blocks zeroed, 4 empty
+    const char* state;   // "" for none; %URL% is the queued URL
+    const char* tmpCopy; // "" for none
+    int tempFile; // 0 none, 1 all zeros, 2 the content, 3 content with the saved blocks zeroed, 4 empty
     unsigned maxBlocks;
     std::vector<std::string> ranges; // ranged requests expected, in any order
     bool noRequestAtAll;             // completed inside QueueDownload
@@ -47,27 +49,69 @@ struct ResumeCase
 TEST_F(DownloadTest, SavedStatesResumeOrStartOver)
 {
     const std::string content = Pattern(100000);
-    const char* threeBlocks = R"({"blocks":[{"cur_pos":10000,"end_pos":20000},{"cur_pos":40000,"end_pos":50000},)"
-                              R"({"cur_pos":90000,"end_pos":100000}],"length":100000,"url":"%URL%","version":1,"written":70000})";
-    const char* oneBlock = R"({"blocks":[{"cur_pos":50000,"end_pos":100000}],"length":100000,"url":"%URL%","version":1,"written":50000})";
+    const char* threeBlocks =
+        R"({"blocks":[{"cur_pos":10000,"end_pos":20000},{"cur_pos":40000,"end_pos":50000},)"
+        R"({"cur_pos":90000,"end_pos":100000}],"length":100000,"url":"%URL%","version":1,"written":70000})";
+    const char* oneBlock =
+        R"({"blocks":[{"cur_pos":50000,"end_pos":100000}],"length":100000,"url":"%URL%","version":1,"written":50000})";
     const ResumeCase cases[] = {
-        {"version 2", R"({"blocks":[{"cur_pos":0,"end_pos":100000}],"length":100000,"url":"%URL%","version":2,"written":0})",
-         "", 1, 1, {}, false, "Unsupported fdstate version"},
-        {"other url", R"({"blocks":[{"cur_pos":0,"end_pos":100000}],"length":100000,"url":"http://other/","version":1,"written":0})",
-         "", 1, 1, {}, false, "Urls in fdstate and requested download are not the same:"},
-        {"written equals length", R"({"blocks":[],"length":100000,"url":"%URL%","version":1,"written":100000})", "", 2, 1,
-         {}, true},
+        {"version 2",
+         R"({"blocks":[{"cur_pos":0,"end_pos":100000}],"length":100000,"url":"%URL%","version":2,"written":0})",
+         "",
+         1,
+         1,
+         {},
+         false,
+         "Unsupported fdstate version"},
+        {"other url",
+         R"({"blocks":[{"cur_pos":0,"end_pos":100000}],"length":100000,"url":"http://other/","version":1,"written":0})",
+         "",
+         1,
+         1,
+         {},
+         false,
+         "Urls in fdstate and requested download are not the same:"},
+        {"written equals length",
+         R"({"blocks":[],"length":100000,"url":"%URL%","version":1,"written":100000})",
+         "",
+         2,
+         1,
+         {},
+         true},
         {"empty state beside a copy", "", oneBlock, 3, 1, {"bytes=50000-99999"}, false},
-        {"three blocks with a maximum of 1", threeBlocks, "", 3, 1,
-         {"bytes=10000-19999", "bytes=40000-49999", "bytes=90000-99999"}, false},
+        {"three blocks with a maximum of 1",
+         threeBlocks,
+         "",
+         3,
+         1,
+         {"bytes=10000-19999", "bytes=40000-49999", "bytes=90000-99999"},
+         false},
         {"complete file without state", "", "", 2, 1, {"bytes=0-0"}, false},
         {"empty file without state", "", "", 4, 1, {}, false},
-        {"cur_pos above end_pos", R"({"blocks":[{"cur_pos":60000,"end_pos":50000}],"length":100000,"url":"%URL%","version":1,"written":0})",
-         "", 1, 1, {}, false, "Fdstate has a block outside the file. Can't continue"},
-        {"end_pos above length", R"({"blocks":[{"cur_pos":0,"end_pos":100001}],"length":100000,"url":"%URL%","version":1,"written":0})",
-         "", 1, 1, {}, false, "Fdstate has a block outside the file. Can't continue"},
-        {"block of the wrong kind", R"({"blocks":[{"cur_pos":"0","end_pos":100000}],"length":100000,"url":"%URL%","version":1,"written":0})",
-         "", 1, 1, {}, false, "Fdstate has a damaged block. Can't continue"},
+        {"cur_pos above end_pos",
+         R"({"blocks":[{"cur_pos":60000,"end_pos":50000}],"length":100000,"url":"%URL%","version":1,"written":0})",
+         "",
+         1,
+         1,
+         {},
+         false,
+         "Fdstate has a block outside the file. Can't continue"},
+        {"end_pos above length",
+         R"({"blocks":[{"cur_pos":0,"end_pos":100001}],"length":100000,"url":"%URL%","version":1,"written":0})",
+         "",
+         1,
+         1,
+         {},
+         false,
+         "Fdstate has a block outside the file. Can't continue"},
+        {"block of the wrong kind",
+         R"({"blocks":[{"cur_pos":"0","end_pos":100000}],"length":100000,"url":"%URL%","version":1,"written":0})",
+         "",
+         1,
+         1,
+         {},
+         false,
+         "Fdstate has a damaged block. Can't continue"},
         {"not JSON", "garbage", "", 1, 1, {}, false, "Unsupported fdstate version"},
     };
     int i = 0;
@@ -83,14 +127,21 @@ TEST_F(DownloadTest, SavedStatesResumeOrStartOver)
             WriteFile(temp + ".fdstate_tmp", Replace(c.tmpCopy, "%URL%", url));
         switch (c.tempFile)
         {
-        case 1: WriteFile(temp, std::string(content.size(), '\0')); break;
-        case 2: WriteFile(temp, content); break;
+        case 1:
+            WriteFile(temp, std::string(content.size(), '\0'));
+            break;
+        case 2:
+            WriteFile(temp, content);
+            break;
         case 3:
             WriteFile(temp, Zeroed(content, c.ranges.size() == 1
                                                 ? std::vector<std::pair<size_t, size_t>>{{50000, 100000}}
-                                                : std::vector<std::pair<size_t, size_t>>{{10000, 20000}, {40000, 50000}, {90000, 100000}}));
+                                                : std::vector<std::pair<size_t, size_t>>{
+                                                      {10000, 20000}, {40000, 50000}, {90000, 100000}}));
             break;
-        case 4: WriteFile(temp, ""); break;
+        case 4:
+            WriteFile(temp, "");
+            break;
         }
 
         testing_support::KeshLogCapture capture;
@@ -181,7 +232,8 @@ std::vector<SavedBlock> ProgressedBlocks(const std::string& path)
     Json::CharReaderBuilder builder;
     std::string errors;
     std::istringstream in(ReadFile(path));
-    if (!Json::parseFromStream(builder, in, &root, &errors) || !root.isObject() || root["written"].asUInt64() == 0)
+    if (!Json::parseFromStream(builder, in, &root, &errors) || !root.isObject() ||
+        root["written"].asUInt64() == 0)
         return {};
     std::vector<SavedBlock> blocks;
     for (const auto& b : root["blocks"])

@@ -20,7 +20,8 @@
 #include <string>
 #include <vector>
 
-namespace fdtest {
+namespace fdtest
+{
 
 using filedownloader::DownloadRequest;
 using filedownloader::IDownloadingFile;
@@ -54,8 +55,8 @@ inline ::testing::AssertionResult SameBytes(const std::string& actual, const std
     size_t at = 0;
     while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
         ++at;
-    return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
-                                         << ", first difference at " << at;
+    return ::testing::AssertionFailure()
+           << "sizes " << actual.size() << " and " << expected.size() << ", first difference at " << at;
 }
 
 inline bool FileExists(const std::string& path)
@@ -95,7 +96,8 @@ struct ListenerLog
 
     filedownloader::DownloadListener Listener()
     {
-        return [this](const std::shared_ptr<IDownloadingFile>& file) {
+        return [this](const std::shared_ptr<IDownloadingFile>& file)
+        {
             std::lock_guard lock(mutex);
             states.push_back(file->GetState());
         };
@@ -138,7 +140,8 @@ protected:
         return m_Server.Url(route);
     }
 
-    std::shared_ptr<IDownloadingFile> Queue(const std::string& url, unsigned maxBlocks = 1, bool confirm = false,
+    std::shared_ptr<IDownloadingFile> Queue(const std::string& url, unsigned maxBlocks = 1,
+                                            bool confirm = false,
                                             const filedownloader::DownloadListener& listener = {})
     {
         DownloadRequest request;

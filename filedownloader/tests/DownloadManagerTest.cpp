@@ -4,8 +4,10 @@
 #include "kesh/log/Level.h"
 #include "testing/KeshLogCapture.h"
 
-namespace fdtest {
-namespace {
+namespace fdtest
+{
+namespace
+{
 
 using namespace filedownloader;
 
@@ -16,7 +18,8 @@ struct EventLog
 
     DownloadListener For(int index)
     {
-        return [this, index](const std::shared_ptr<IDownloadingFile>& file) {
+        return [this, index](const std::shared_ptr<IDownloadingFile>& file)
+        {
             std::lock_guard lock(mutex);
             events.emplace_back(index, file->GetState());
         };
@@ -49,11 +52,10 @@ TEST_F(DownloadTest, WithAMaximumOfOneFilesDownloadOneAfterAnother)
     for (auto& f : files)
         ASSERT_TRUE(WaitDone(f));
     using E = std::pair<int, DownloadState>;
-    const std::vector<E> expected = {E{0, kConnectingDownloadState}, E{0, kDownloadingDownloadState},
-                                     E{0, kSucceededDownloadState},  E{1, kConnectingDownloadState},
-                                     E{1, kDownloadingDownloadState}, E{1, kSucceededDownloadState},
-                                     E{2, kConnectingDownloadState}, E{2, kDownloadingDownloadState},
-                                     E{2, kSucceededDownloadState}};
+    const std::vector<E> expected = {
+        E{0, kConnectingDownloadState}, E{0, kDownloadingDownloadState}, E{0, kSucceededDownloadState},
+        E{1, kConnectingDownloadState}, E{1, kDownloadingDownloadState}, E{1, kSucceededDownloadState},
+        E{2, kConnectingDownloadState}, E{2, kDownloadingDownloadState}, E{2, kSucceededDownloadState}};
     EXPECT_EQ(log.Events(), expected);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(SameBytes(ReadFile(TempFileOf(m_Server.Url("/seq" + std::to_string(i)))), contents[i]));

@@ -6,8 +6,10 @@
 #include <set>
 #include <thread>
 
-namespace fdtest {
-namespace {
+namespace fdtest
+{
+namespace
+{
 
 using namespace filedownloader;
 
@@ -72,18 +74,20 @@ TEST_F(DownloadTest, ContentRangeTotalGivesLengthAndRanges)
     // The first answer is a 200 with a range header for its first 100 bytes of 5000; the downloader
     // then asks for the rest by range.
     const std::string content = Pattern(5000);
-    m_Server.Route("/cr", [content](const HttpLoggedRequest& r) {
-        if (!r.HasHeader("Range"))
-        {
-            HttpReply first(200, content.substr(0, 100));
-            first.ranges = false;
-            first.Header("Content-Range", "bytes 0-99/5000");
-            first.Header("Content-Type", "image/png");
-            return first;
-        }
-        HttpReply rest(200, content);
-        return rest; // the server answers the range with 206
-    });
+    m_Server.Route("/cr",
+                   [content](const HttpLoggedRequest& r)
+                   {
+                       if (!r.HasHeader("Range"))
+                       {
+                           HttpReply first(200, content.substr(0, 100));
+                           first.ranges = false;
+                           first.Header("Content-Range", "bytes 0-99/5000");
+                           first.Header("Content-Type", "image/png");
+                           return first;
+                       }
+                       HttpReply rest(200, content);
+                       return rest; // the server answers the range with 206
+                   });
     auto file = Queue(m_Server.Url("/cr"), 8);
     ASSERT_TRUE(WaitDone(file));
     EXPECT_EQ(file->GetState(), kSucceededDownloadState);
@@ -124,7 +128,8 @@ struct CodeCase
 
 TEST_F(DownloadTest, MainBlockCodesStopWithTheirErrors)
 {
-    const CodeCase cases[] = {{404, kNotFoundDownloadError}, {500, kServerDownloadError}, {302, kServerDownloadError}};
+    const CodeCase cases[] = {
+        {404, kNotFoundDownloadError}, {500, kServerDownloadError}, {302, kServerDownloadError}};
     for (const auto& c : cases)
     {
         const std::string route = "/code" + std::to_string(c.status);
@@ -135,7 +140,8 @@ TEST_F(DownloadTest, MainBlockCodesStopWithTheirErrors)
         ASSERT_TRUE(WaitDone(file)) << c.status;
         EXPECT_EQ(file->GetState(), kFailedDownloadState) << c.status;
         EXPECT_EQ(file->GetError(), c.error) << c.status;
-        EXPECT_EQ(listener.States(), (std::vector<DownloadState>{kConnectingDownloadState, kFailedDownloadState}));
+        EXPECT_EQ(listener.States(),
+                  (std::vector<DownloadState>{kConnectingDownloadState, kFailedDownloadState}));
         EXPECT_FALSE(FileExists(TempFileOf(m_Server.Url(route)))) << "no file for an error page";
     }
 }
@@ -148,7 +154,8 @@ TEST_F(DownloadTest, FreeSpaceEqualToTheLengthIsNotEnough)
     {
         uint64_t free;
         DownloadState state;
-    } cases[] = {{40000, kFailedDownloadState}, {39999, kFailedDownloadState}, {40001, kSucceededDownloadState}};
+    } cases[] = {
+        {40000, kFailedDownloadState}, {39999, kFailedDownloadState}, {40001, kSucceededDownloadState}};
     for (const auto& c : cases)
     {
         filedownloader::detail::SetFileManagerForTests(std::make_shared<SmallDisk>(c.free));
@@ -226,17 +233,19 @@ TEST_F(DownloadTest, ABlockAnswered404NeverWritesIntoTheFile)
     const std::string path = m_Dir.Write("served/f", content);
     std::mutex mutex;
     int refusals = 0;
-    m_Server.Route("/f", [&](const HttpLoggedRequest& r) {
-        HttpReply reply;
-        reply.file = path;
-        if (r.Header("Range") == "bytes=50000-99999")
-        {
-            std::lock_guard lock(mutex);
-            if (refusals++ < 2)
-                return HttpReply(404, std::string(50000, 'E'));
-        }
-        return reply;
-    });
+    m_Server.Route("/f",
+                   [&](const HttpLoggedRequest& r)
+                   {
+                       HttpReply reply;
+                       reply.file = path;
+                       if (r.Header("Range") == "bytes=50000-99999")
+                       {
+                           std::lock_guard lock(mutex);
+                           if (refusals++ < 2)
+                               return HttpReply(404, std::string(50000, 'E'));
+                       }
+                       return reply;
+                   });
     auto file = Queue(m_Server.Url("/f"), 2);
     ASSERT_TRUE(WaitDone(file));
     EXPECT_EQ(file->GetState(), kSucceededDownloadState);

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using namespace filedownloader;
 
@@ -46,10 +47,17 @@ TEST(FileDownloaderNames, MediaTypeTableKeepsItsTellingRows)
     {
         const char* type;
         const char* extension;
-    } rows[] = {{"application/octet-stream", "bin"}, {"application/zip", "zip"}, {"application/json", "json"},
-                {"application/xml", "xml"},          {"text/html", "html"},      {"text/plain", "txt"},
-                {"image/jpeg", "jpeg"},              {"image/png", "png"},       {"audio/ogg", "oga"},
-                {"audio/mpeg", "mpga"},              {"video/mp4", "mp4"}};
+    } rows[] = {{"application/octet-stream", "bin"},
+                {"application/zip", "zip"},
+                {"application/json", "json"},
+                {"application/xml", "xml"},
+                {"text/html", "html"},
+                {"text/plain", "txt"},
+                {"image/jpeg", "jpeg"},
+                {"image/png", "png"},
+                {"audio/ogg", "oga"},
+                {"audio/mpeg", "mpga"},
+                {"video/mp4", "mp4"}};
     for (const auto& r : rows)
     {
         const auto found = FindExtensionForMimeType(r.type);
@@ -96,8 +104,10 @@ TEST(FileDownloaderHeaders, LengthAndRangeTotal)
 TEST(FileDownloaderMaths, SplitPlan)
 {
     using Ranges = std::vector<std::pair<uint64_t, uint64_t>>;
-    EXPECT_EQ(FileDownloader::PlanBlocks(100000, 8),
-              (Ranges{{0, 16666}, {16666, 33332}, {33332, 49998}, {49998, 66664}, {66664, 83330}, {83330, 100000}}));
+    EXPECT_EQ(
+        FileDownloader::PlanBlocks(100000, 8),
+        (Ranges{
+            {0, 16666}, {16666, 33332}, {33332, 49998}, {49998, 66664}, {66664, 83330}, {83330, 100000}}));
     EXPECT_EQ(FileDownloader::PlanBlocks(16383, 8), (Ranges{{0, 16383}}));
     EXPECT_EQ(FileDownloader::PlanBlocks(32768, 8), (Ranges{{0, 16384}, {16384, 32768}}));
     EXPECT_EQ(FileDownloader::PlanBlocks(1000000, 1), (Ranges{{0, 1000000}}));
@@ -108,12 +118,13 @@ TEST(FileDownloaderMaths, SplitDecision)
 {
     // t1 = r*1000/s*10000 ticks alone; t2 = (r/2)*1000/avg*10000 + latency with help.
     EXPECT_FALSE(FileDownloader::IsWorthSplitting(32767, 1000, 1000, 0)) << "too small a remainder";
-    EXPECT_TRUE(FileDownloader::IsWorthSplitting(100000, 1000, 1000, 10000000));    // 100 s vs 51 s
-    EXPECT_FALSE(FileDownloader::IsWorthSplitting(100000, 1000, 1000, 500000000));  // 100 s vs 100 s
+    EXPECT_TRUE(FileDownloader::IsWorthSplitting(100000, 1000, 1000, 10000000));   // 100 s vs 51 s
+    EXPECT_FALSE(FileDownloader::IsWorthSplitting(100000, 1000, 1000, 500000000)); // 100 s vs 100 s
     EXPECT_TRUE(FileDownloader::IsWorthSplitting(100000, 0, 1000, 10000000)) << "no own speed: the average";
     EXPECT_FALSE(FileDownloader::IsWorthSplitting(100000, 0.5f, 1000, 0)) << "below 1 byte a second";
     EXPECT_FALSE(FileDownloader::IsWorthSplitting(100000, 1000, 0.5f, 0));
-    EXPECT_FALSE(FileDownloader::IsWorthSplitting(100000, 10000000, 1000, 0)) << "a fast block finishes alone";
+    EXPECT_FALSE(FileDownloader::IsWorthSplitting(100000, 10000000, 1000, 0))
+        << "a fast block finishes alone";
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "kesh/common/ThreadPriority.h"
 #include "kesh/unicode/Converters.h"
+#include "kesh/common/ThreadPriority.h"
 
 #include "testing/KeshLogCapture.h"
 
@@ -7,7 +7,8 @@
 
 #include <future>
 
-namespace {
+namespace
+{
 
 using namespace kesh::unicode;
 
@@ -98,10 +99,11 @@ TEST(KeshUnicode, NullInputIsAFailedCheck)
     std::string narrow = "x";
     WStringToUtf8(nullptr, narrow);
     EXPECT_TRUE(narrow.empty());
-    EXPECT_EQ(capture.Texts(64),
-              (std::vector<std::string>{
-                  "MultiByteToWideChar return must be greater than 0 (Expected: (res) > (0), actual: 0 vs 0)",
-                  "WideCharToMultiByte return must be greater than 0 (Expected: (res) > (0), actual: 0 vs 0)"}));
+    EXPECT_EQ(
+        capture.Texts(64),
+        (std::vector<std::string>{
+            "MultiByteToWideChar return must be greater than 0 (Expected: (res) > (0), actual: 0 vs 0)",
+            "WideCharToMultiByte return must be greater than 0 (Expected: (res) > (0), actual: 0 vs 0)"}));
 }
 
 TEST(KeshThreadPriority, NotJoinableThreadIsAFailedCheck)
@@ -126,8 +128,7 @@ TEST(KeshThreadPriority, SetAndGetOnRunningThread)
     EXPECT_EQ(kesh::common::GetThreadPriority(worker).value, -2);
     EXPECT_EQ(kesh::common::GetThreadPriority(worker.native_handle()).value, -2);
     EXPECT_FALSE(kesh::common::SetThreadPriority(worker, {5})) << "not a Windows priority value";
-    EXPECT_EQ(capture.Texts(64),
-              (std::vector<std::string>{"Can't set thread priority (Expected: res)"}));
+    EXPECT_EQ(capture.Texts(64), (std::vector<std::string>{"Can't set thread priority (Expected: res)"}));
     stop.set_value();
     worker.join();
 }

@@ -12,7 +12,8 @@
 #include <mutex>
 #include <thread>
 
-namespace {
+namespace
+{
 
 using testing_support::KeshLogCapture;
 
@@ -28,8 +29,7 @@ struct Probe
     }
 };
 
-template <class T>
-std::shared_ptr<T> AsService(const std::shared_ptr<Probe>& probe)
+template <class T> std::shared_ptr<T> AsService(const std::shared_ptr<Probe>& probe)
 {
     return std::shared_ptr<T>(probe, reinterpret_cast<T*>(probe.get()));
 }
@@ -74,13 +74,14 @@ protected:
     }
 
     // A factory whose objects record when they are made and destroyed, and run `m_OnDestroy`.
-    template <class T>
-    std::function<std::shared_ptr<T>()> Factory(std::string name)
+    template <class T> std::function<std::shared_ptr<T>()> Factory(std::string name)
     {
-        return [this, name] {
+        return [this, name]
+        {
             Note("made " + name);
             auto probe = std::make_shared<Probe>();
-            probe->onDestroy = [this, name] {
+            probe->onDestroy = [this, name]
+            {
                 Note("released " + name);
                 if (m_OnDestroy)
                     m_OnDestroy(name);
@@ -240,12 +241,13 @@ TEST_F(KeshEntry, ShutdownReleasesInOrderAndFileManagerStaysReachable)
         fileManager = entry->GetFileManager();
         envInfo = entry->GetEnvInfo();
     }
-    EXPECT_EQ(Events("made "), (std::vector<std::string>{"ProfileLib", "Leaderboard", "DownloadManager",
-                                                          "FileDownloader", "global context",
-                                                          "session manager"}));
+    EXPECT_EQ(Events("made "),
+              (std::vector<std::string>{"ProfileLib", "Leaderboard", "DownloadManager", "FileDownloader",
+                                        "global context", "session manager"}));
     std::vector<std::string> alive;
     bool reachedFromAnotherThread = false;
-    m_OnDestroy = [&](const std::string& name) {
+    m_OnDestroy = [&](const std::string& name)
+    {
         alive.push_back(name + (fileManager.expired() || envInfo.expired() ? " without" : " with"));
         if (name != "DownloadManager")
             return;
@@ -266,9 +268,9 @@ TEST_F(KeshEntry, ShutdownReleasesInOrderAndFileManagerStaysReachable)
     kesh::DestroyKesh();
     m_OnDestroy = nullptr;
     EXPECT_TRUE(capture.Texts(kesh::log::kFailedCheck).empty());
-    EXPECT_EQ(alive, (std::vector<std::string>{"ProfileLib with", "Leaderboard with",
-                                                "DownloadManager with", "FileDownloader with",
-                                                "session manager with", "global context with"}));
+    EXPECT_EQ(alive, (std::vector<std::string>{"ProfileLib with", "Leaderboard with", "DownloadManager with",
+                                               "FileDownloader with", "session manager with",
+                                               "global context with"}));
     EXPECT_TRUE(reachedFromAnotherThread);
     EXPECT_TRUE(fileManager.expired());
     EXPECT_TRUE(envInfo.expired());
@@ -280,9 +282,12 @@ TEST_F(KeshEntry, ShutdownReportsServicesStillHeldInOrder)
     std::vector<std::shared_ptr<void>> held;
     {
         auto entry = kesh::GetEntry();
-        held = {entry->GetSyncServerClient(true), entry->GetLeaderboard(true),
-                entry->GetDownloadManager(true), entry->GetFileDownloader(true),
-                entry->GetSessionManager(),        entry->GetFileManager(),
+        held = {entry->GetSyncServerClient(true),
+                entry->GetLeaderboard(true),
+                entry->GetDownloadManager(true),
+                entry->GetFileDownloader(true),
+                entry->GetSessionManager(),
+                entry->GetFileManager(),
                 entry->GetEnvInfo()};
     }
     KeshLogCapture capture;

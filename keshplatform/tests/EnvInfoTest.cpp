@@ -4,7 +4,8 @@
 
 #include <regex>
 
-namespace {
+namespace
+{
 
 using kesh::EnvInfo;
 
@@ -13,7 +14,8 @@ EnvInfo<1>::Sources Fixed(std::string program, std::vector<std::vector<uint8_t>>
 {
     EnvInfo<1>::Sources s;
     s.executablePath = [program] { return program; };
-    s.listAdapters = [addresses, readable](std::vector<os::NetworkAdapter>& out) {
+    s.listAdapters = [addresses, readable](std::vector<os::NetworkAdapter>& out)
+    {
         int index = 1;
         for (const auto& a : addresses)
             out.push_back({index++, "eth", a});

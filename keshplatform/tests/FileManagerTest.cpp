@@ -1,10 +1,10 @@
 #include "kesh/filesystem/FileManager.h"
 #include "kesh/filesystem/detail/FileManagerPosix.h"
 
+#include "kesh/log/Level.h"
 #include "os/file.h"
 #include "os/file_ops.h"
 #include "os/folders.h"
-#include "kesh/log/Level.h"
 #include "testing/KeshLogCapture.h"
 #include "testing/TempDir.h"
 
@@ -14,7 +14,8 @@
 #include <cstring>
 #include <set>
 
-namespace {
+namespace
+{
 
 using kesh::filesystem::DirEntry;
 using kesh::filesystem::File;
@@ -234,9 +235,9 @@ TEST_F(KeshFileManager, CreateDirRecursively)
         KeshLogCapture capture;
         EXPECT_FALSE(m_Fm->CreateDirRecursively(Path(At("x/file/y")), false));
         const auto records = capture.Records();
-        const auto it = std::find_if(records.begin(), records.end(), [](const auto& r) {
-            return r.text == "Can't create directory because file exists on path";
-        });
+        const auto it = std::find_if(
+            records.begin(), records.end(),
+            [](const auto& r) { return r.text == "Can't create directory because file exists on path"; });
         ASSERT_NE(it, records.end());
         EXPECT_EQ(it->Attr("path"), At("x/file"));
         EXPECT_EQ(m_Dir.Read("x/file"), "keep");
@@ -342,9 +343,9 @@ TEST_F(KeshFileManager, SearchMatchesWindowsMasksAndSkipsHiddenEntries)
         bool match;
     };
     const Case cases[] = {
-        {"README", "*.*", true}, {"a.txt", "*", true},      {"a.txt", "*.txt", true},
-        {"a.txt", "?.txt", true}, {"ab.txt", "?.txt", false}, {"a.txt", "*.dat", false},
-        {"file", "file.*", true}, {"file.x", "file.*", true}, {"a.txt.fdstate", "*.fdstate", true},
+        {"README", "*.*", true},   {"a.txt", "*", true},       {"a.txt", "*.txt", true},
+        {"a.txt", "?.txt", true},  {"ab.txt", "?.txt", false}, {"a.txt", "*.dat", false},
+        {"file", "file.*", true},  {"file.x", "file.*", true}, {"a.txt.fdstate", "*.fdstate", true},
         {"A.TXT", "*.txt", false},
     };
     for (const Case& c : cases)

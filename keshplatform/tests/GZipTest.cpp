@@ -10,7 +10,8 @@
 #include <random>
 #include <string>
 
-namespace {
+namespace
+{
 
 namespace gz = kesh::common::gzip;
 

@@ -7,7 +7,8 @@
 #include <atomic>
 #include <thread>
 
-namespace {
+namespace
+{
 
 using kesh::log::Logger;
 using kesh::log::Record;
@@ -88,7 +89,8 @@ TEST_F(LogCore, RecordCarriesSiteAndTime)
 {
     const auto before = std::chrono::duration_cast<std::chrono::microseconds>(
                             std::chrono::system_clock::now().time_since_epoch())
-                            .count() * 10;
+                            .count() *
+                        10;
     Record r(kesh::log::kError, "void f()", "f.cpp", 7);
     EXPECT_EQ(r.GetLevel(), 2);
     EXPECT_STREQ(r.GetFunction(), "void f()");
@@ -102,7 +104,11 @@ TEST_F(LogCore, MaskZeroRunsNoSinkAndBuildsNothing)
     auto writer = std::make_shared<CountingWriter>();
     ASSERT_TRUE(Logger::Instance().AddSink(MakeSink(writer)));
     int evaluated = 0;
-    auto touch = [&] { ++evaluated; return "word"; };
+    auto touch = [&]
+    {
+        ++evaluated;
+        return "word";
+    };
     KESH_LOG(kesh::log::kError) << touch();
     KESH_CHECK(false, touch());
     KESH_CHECK_GT(0, 0, touch());
@@ -126,8 +132,7 @@ TEST_F(LogCore, FailedChecksBuildTheirText)
     EXPECT_EQ(records[0].level, 64);
     EXPECT_EQ(records[0].text, "MultiByteToWideChar return must be greater than 0 "
                                "(Expected: (res) > (0), actual: 0 vs 0)");
-    EXPECT_EQ(records[1].text,
-              "Can't get thread priority when thread is not joinable (Expected: joinable)");
+    EXPECT_EQ(records[1].text, "Can't get thread priority when thread is not joinable (Expected: joinable)");
     EXPECT_EQ(records[1].Attr("priority"), "-2");
 }
 
@@ -219,10 +224,12 @@ TEST_F(LogCore, ConcurrentWritersAndSinkChanges)
     logger.SetEnabledLevels(0xFF);
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([] {
-            for (int i = 0; i < 500; ++i)
-                KESH_LOG(kesh::log::kInfo) << i;
-        });
+        threads.emplace_back(
+            []
+            {
+                for (int i = 0; i < 500; ++i)
+                    KESH_LOG(kesh::log::kInfo) << i;
+            });
     auto extra = std::make_shared<CountingWriter>();
     for (int i = 0; i < 50; ++i)
     {

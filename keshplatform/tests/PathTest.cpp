@@ -6,7 +6,8 @@
 
 #include <map>
 
-namespace {
+namespace
+{
 
 using kesh::filesystem::Path;
 
@@ -76,14 +77,8 @@ TEST(KeshPath, JoinAndAppend)
         const char* joined;
     };
     const Case cases[] = {
-        {"\\", "x", "\\x"},
-        {"\\", "\\x", "\\\\x"},
-        {"C:", "\\x", "C:\\x"},
-        {"C:\\a", "", "C:\\a"},
-        {"", "b/c/", "b\\c"},
-        {"a", "b//c/", "a\\b\\c"},
-        {"a", "/b", "a\\b"},
-        {"", "", ""},
+        {"\\", "x", "\\x"},   {"\\", "\\x", "\\\\x"},    {"C:", "\\x", "C:\\x"}, {"C:\\a", "", "C:\\a"},
+        {"", "b/c/", "b\\c"}, {"a", "b//c/", "a\\b\\c"}, {"a", "/b", "a\\b"},    {"", "", ""},
     };
     for (const auto& c : cases)
     {
@@ -103,7 +98,8 @@ TEST(KeshPath, JoinAndAppend)
 
 TEST(KeshPath, SplitStartsWithAndRemoveExtension)
 {
-    auto texts = [](const std::vector<Path>& pieces) {
+    auto texts = [](const std::vector<Path>& pieces)
+    {
         std::vector<std::string> out;
         for (const auto& p : pieces)
             out.push_back(p.GetUtf8());

@@ -11,7 +11,8 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace
+{
 
 TEST(KeshSharedMutex, ReadersShareWritersExclude)
 {
@@ -23,28 +24,32 @@ TEST(KeshSharedMutex, ReadersShareWritersExclude)
 
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([&] {
+        threads.emplace_back(
+            [&]
+            {
+                for (int i = 0; i < 200; ++i)
+                {
+                    std::shared_lock<kesh::common::SharedMutex> lock(m);
+                    const int inside = ++readersInside;
+                    int seen = maxReaders.load();
+                    while (inside > seen && !maxReaders.compare_exchange_weak(seen, inside))
+                    {
+                    }
+                    std::this_thread::yield();
+                    --readersInside;
+                }
+            });
+    threads.emplace_back(
+        [&]
+        {
             for (int i = 0; i < 200; ++i)
             {
-                std::shared_lock<kesh::common::SharedMutex> lock(m);
-                const int inside = ++readersInside;
-                int seen = maxReaders.load();
-                while (inside > seen && !maxReaders.compare_exchange_weak(seen, inside))
-                {
-                }
-                std::this_thread::yield();
-                --readersInside;
+                std::unique_lock<kesh::common::SharedMutex> lock(m);
+                if (readersInside.load() != 0)
+                    writerSawReaders = true;
+                ++guarded;
             }
         });
-    threads.emplace_back([&] {
-        for (int i = 0; i < 200; ++i)
-        {
-            std::unique_lock<kesh::common::SharedMutex> lock(m);
-            if (readersInside.load() != 0)
-                writerSawReaders = true;
-            ++guarded;
-        }
-    });
     for (auto& t : threads)
         t.join();
     EXPECT_FALSE(writerSawReaders);

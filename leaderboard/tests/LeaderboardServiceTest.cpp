@@ -13,7 +13,8 @@
 #include <functional>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 using leaderboard::Service;
 using netlib::converters::JsonObject;
@@ -27,7 +28,8 @@ class FakeSession : public netlib::IHttpSession
 {
 public:
     const std::string& GetName() const override { return m_Name; }
-    std::shared_ptr<netlib::IHttpOperation> SendRequest(netlib::HttpRequest request, netlib::HttpStateCallback) override
+    std::shared_ptr<netlib::IHttpOperation> SendRequest(netlib::HttpRequest request,
+                                                        netlib::HttpStateCallback) override
     {
         auto operation = std::make_shared<netlib::HttpOperation>();
         operation->SetRequest(request);
@@ -43,7 +45,8 @@ private:
 class FakeSessionManager : public netlib::ISessionManager
 {
 public:
-    std::shared_ptr<netlib::IHttpSession> CreateHttpSession(const std::string& name, netlib::PoolKey key) override
+    std::shared_ptr<netlib::IHttpSession> CreateHttpSession(const std::string& name,
+                                                            netlib::PoolKey key) override
     {
         names.push_back(name);
         keys.push_back(key);
@@ -55,7 +58,10 @@ public:
     {
         return nullptr;
     }
-    std::shared_ptr<netlib::IHttpSession> GetActiveHttpSession(const std::string&) override { return session; }
+    std::shared_ptr<netlib::IHttpSession> GetActiveHttpSession(const std::string&) override
+    {
+        return session;
+    }
     std::shared_ptr<netlib::IZmqSession> GetActiveZmqSession(const std::string&) override { return nullptr; }
     kesh::common::ThreadPriority GetWorkerThreadPriority(netlib::PoolKey) override { return {}; }
     void SetWorkerThreadPriority(netlib::PoolKey, const kesh::common::ThreadPriority&) override {}
@@ -114,7 +120,10 @@ public:
         Add("rewards info " + std::to_string(list.size()));
     }
     void OnLeaderboardId(const std::string& id) override { Add("id " + id); }
-    void OnError(int code, const std::string& message) override { Add("error " + std::to_string(code) + " " + message); }
+    void OnError(int code, const std::string& message) override
+    {
+        Add("error " + std::to_string(code) + " " + message);
+    }
 
 private:
     void Add(std::string call) { calls.push_back(std::move(call)); }
@@ -174,42 +183,79 @@ TEST_F(LeaderboardService, QueriesCarryTheirParametersInOrderAndAreSigned)
         const char* action;
     };
     const std::vector<Case> kCases = {
-        {"full user", [&](Service& s) { s.UpdateUser(user, {"f1", "f2"}, {"f3"}); },
-         {{"name", "Ann & Bo"}, {"gender", "female"}, {"location", "Oslo"}, {"birthDate", "1990-01-02"},
-          {"photo", "http://p/x.png?a=1"}, {"addFriends", "f1,f2"}, {"deleteFriends", "f3"}},
+        {"full user",
+         [&](Service& s) {
+             s.UpdateUser(user, {"f1", "f2"}, {"f3"});
+         },
+         {{"name", "Ann & Bo"},
+          {"gender", "female"},
+          {"location", "Oslo"},
+          {"birthDate", "1990-01-02"},
+          {"photo", "http://p/x.png?a=1"},
+          {"addFriends", "f1,f2"},
+          {"deleteFriends", "f3"}},
          "update-user"},
         {"empty user", [](Service& s) { s.UpdateUser({}, {}, {}); }, {}, "update-user"},
-        {"male", [](Service& s) {
+        {"male",
+         [](Service& s)
+         {
              leaderboard::UserInfo male;
              male.gender = leaderboard::UserInfo::kMaleGender;
              s.UpdateUser(male, {}, {});
          },
-         {{"gender", "male"}}, "update-user"},
-        {"score", [](Service& s) { s.UpdateUserScore("total", 1234567, ""); },
-         {{"scoreType", "total"}, {"score", "1234567"}}, "update-user-score"},
-        {"fractional score with event", [](Service& s) { s.UpdateUserScore("total", 12.5, "ev1"); },
-         {{"scoreType", "total"}, {"score", "12.5"}, {"event_id", "ev1"}}, "update-user-score"},
-        {"user score, timestamp 0", [](Service& s) { s.GetUserScore("weekly", 0, true, ""); },
-         {{"tournamentType", "weekly"}, {"userType", "friends"}}, "get-user-score"},
-        {"user score with timestamp", [](Service& s) { s.GetUserScore("weekly", 99, false, "ev"); },
-         {{"tournamentType", "weekly"}, {"userType", "global"}, {"tournamentTimestamp", "99"}, {"event_id", "ev"}},
+         {{"gender", "male"}},
+         "update-user"},
+        {"score",
+         [](Service& s) { s.UpdateUserScore("total", 1234567, ""); },
+         {{"scoreType", "total"}, {"score", "1234567"}},
+         "update-user-score"},
+        {"fractional score with event",
+         [](Service& s) { s.UpdateUserScore("total", 12.5, "ev1"); },
+         {{"scoreType", "total"}, {"score", "12.5"}, {"event_id", "ev1"}},
+         "update-user-score"},
+        {"user score, timestamp 0",
+         [](Service& s) { s.GetUserScore("weekly", 0, true, ""); },
+         {{"tournamentType", "weekly"}, {"userType", "friends"}},
          "get-user-score"},
-        {"friends leaderboard", [](Service& s) { s.GetLeaderboard("weekly", 0, true, 10, 5, {"lvl", "xp"}, ""); },
+        {"user score with timestamp",
+         [](Service& s) { s.GetUserScore("weekly", 99, false, "ev"); },
+         {{"tournamentType", "weekly"},
+          {"userType", "global"},
+          {"tournamentTimestamp", "99"},
+          {"event_id", "ev"}},
+         "get-user-score"},
+        {"friends leaderboard",
+         [](Service& s) {
+             s.GetLeaderboard("weekly", 0, true, 10, 5, {"lvl", "xp"}, "");
+         },
          {{"tournamentType", "weekly"}, {"limit", "10"}, {"offset", "5"}, {"progressFields", "lvl,xp"}},
          "get-friends-leaderboard"},
-        {"leaderboard", [](Service& s) { s.GetLeaderboard("weekly", 7, false, 3, 0, {}, "ev"); },
-         {{"tournamentType", "weekly"}, {"limit", "3"}, {"offset", "0"}, {"tournamentTimestamp", "7"},
+        {"leaderboard",
+         [](Service& s) { s.GetLeaderboard("weekly", 7, false, 3, 0, {}, "ev"); },
+         {{"tournamentType", "weekly"},
+          {"limit", "3"},
+          {"offset", "0"},
+          {"tournamentTimestamp", "7"},
           {"event_id", "ev"}},
          "get-leaderboard"},
-        {"leaderboard id, timestamp 0", [](Service& s) { s.GetLeaderboardId("weekly", 0); },
-         {{"tournamentType", "weekly"}, {"tournamentTimestamp", "0"}}, "get-leaderboard-id"},
+        {"leaderboard id, timestamp 0",
+         [](Service& s) { s.GetLeaderboardId("weekly", 0); },
+         {{"tournamentType", "weekly"}, {"tournamentTimestamp", "0"}},
+         "get-leaderboard-id"},
         {"playing friends", [](Service& s) { s.GetUserPlayingFriends(); }, {}, "get-user-playing-friends"},
         {"rewards", [](Service& s) { s.GetUserRewards(); }, {}, "get-user-rewards"},
-        {"mark rewards", [](Service& s) { s.MarkRewardsReceived({1, 22, 333}); }, {{"rewards", "1,22,333"}},
+        {"mark rewards",
+         [](Service& s) {
+             s.MarkRewardsReceived({1, 22, 333});
+         },
+         {{"rewards", "1,22,333"}},
          "mark-rewards-received"},
-        {"mark no rewards", [](Service& s) { s.MarkRewardsReceived({}); }, {{"rewards", ""}},
+        {"mark no rewards",
+         [](Service& s) { s.MarkRewardsReceived({}); },
+         {{"rewards", ""}},
          "mark-rewards-received"},
-        {"rewards info", [](Service& s) {
+        {"rewards info",
+         [](Service& s) {
              s.GetLeaderboardsRewardsInfo("weekly", 0, {{"b", "2"}, {"a", "1"}, {"c", ""}});
          },
          {{"tournamentType", "weekly"}, {"tournamentTimestamp", "0"}, {"a", "1"}, {"b", "2"}},
@@ -281,12 +327,14 @@ TEST_F(LeaderboardService, ResultsAreReadByType)
         int code = 200;
     };
     const std::vector<Case> kCases = {
-        {"update user", [](Service& s) { s.UpdateUser({}, {}, {}); }, R"({"Response":{"status":0}})", "completed 0"},
-        {"update score", [](Service& s) { s.UpdateUserScore("t", 1, ""); }, R"({"Response":{}})", "completed 1"},
+        {"update user", [](Service& s) { s.UpdateUser({}, {}, {}); }, R"({"Response":{"status":0}})",
+         "completed 0"},
+        {"update score", [](Service& s) { s.UpdateUserScore("t", 1, ""); }, R"({"Response":{}})",
+         "completed 1"},
         {"mark rewards", [](Service& s) { s.MarkRewardsReceived({1}); }, R"({"Response":{"status":0}})",
          "completed 3"},
-        {"status 0 with HTTP 500", [](Service& s) { s.MarkRewardsReceived({1}); }, R"({"Response":{"status":0}})",
-         "completed 3", 500},
+        {"status 0 with HTTP 500", [](Service& s) { s.MarkRewardsReceived({1}); },
+         R"({"Response":{"status":0}})", "completed 3", 500},
         {"user score", [](Service& s) { s.GetUserScore("t", 0, false, ""); },
          R"({"Response":{"status":0,"score":12.5,"position":4}})", "score 12.5 4"},
         {"user score missing values", [](Service& s) { s.GetUserScore("t", 0, false, ""); },
@@ -302,8 +350,8 @@ TEST_F(LeaderboardService, ResultsAreReadByType)
          "error 6 JSON Response.status: -1. Response.message: "},
         {"no Response", [](Service& s) { s.GetUserRewards(); }, R"({"status":0})",
          R"(error 6 Incorrect JSON. http body: {"status":0})"},
-        {"not JSON", [](Service& s) { s.GetUserRewards(); }, "<html>", "error 6 Incorrect JSON. http body: <html>",
-         404},
+        {"not JSON", [](Service& s) { s.GetUserRewards(); }, "<html>",
+         "error 6 Incorrect JSON. http body: <html>", 404},
         {"truncated", [](Service& s) { s.GetUserRewards(); }, R"({"Response":{"status":0,"rewards":[)",
          R"(error 6 Incorrect JSON. http body: {"Response":{"status":0,"rewards":[)"},
     };
@@ -345,7 +393,9 @@ TEST_F(LeaderboardService, LeaderboardAndRewardsAreParsed)
     EXPECT_TRUE(entries[1].user.progressFields.IsEmpty());
 
     m_Service->GetUserRewards();
-    Finish(Last(), R"({"Response":{"status":0,"rewards":[{"id":5,"product":"gold","amount":100,"source":{"k":"v"}}]}})");
+    Finish(
+        Last(),
+        R"({"Response":{"status":0,"rewards":[{"id":5,"product":"gold","amount":100,"source":{"k":"v"}}]}})");
     m_Service->ProcessResponses();
     ASSERT_EQ(m_Handler->rewards.size(), 1u);
     EXPECT_EQ(m_Handler->rewards[0].id, 5u);
@@ -443,7 +493,8 @@ TEST_F(LeaderboardOverHttp, EntryHandsOutPrivateAndSharedClients)
 TEST_F(LeaderboardOverHttp, ReplyAndClosedPort)
 {
     testing_support::TestHttpServer server;
-    server.Route("/board", testing_support::HttpReply(200, R"({"Response":{"status":0,"leaderboardId":"lb"}})"));
+    server.Route("/board",
+                 testing_support::HttpReply(200, R"({"Response":{"status":0,"leaderboardId":"lb"}})"));
     {
         auto client = kesh::GetEntry()->GetLeaderboard(false);
         auto handler = std::make_shared<RecordingHandler>();

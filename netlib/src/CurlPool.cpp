@@ -7,12 +7,14 @@
 
 #include <vector>
 
-namespace netlib {
+namespace netlib
+{
 
-namespace {
+namespace
+{
 constexpr size_t kMaxIdleHandles = 16;
 constexpr long kMaxCachedConnections = 32;
-}
+} // namespace
 
 CurlPool::CurlPool()
 {
@@ -191,11 +193,13 @@ void CurlPool::Run()
                 break;
             // Transfers just added are due at once: waiting on sockets first would only cost a call.
             int events = 0;
-            CURLMcode rc = m_StartedInPass ? CURLM_OK : curl_multi_poll(m_MultiHandle, nullptr, 0, 10, &events);
+            CURLMcode rc =
+                m_StartedInPass ? CURLM_OK : curl_multi_poll(m_MultiHandle, nullptr, 0, 10, &events);
             if (rc != CURLM_OK)
             {
-                KESH_LOG(kesh::log::kError) << "curl_multi_wait() failed:" << curl_multi_strerror(rc)
-                                            << kesh::log::Attribute("m_MultiHandle", reinterpret_cast<uintptr_t>(m_MultiHandle));
+                KESH_LOG(kesh::log::kError)
+                    << "curl_multi_wait() failed:" << curl_multi_strerror(rc)
+                    << kesh::log::Attribute("m_MultiHandle", reinterpret_cast<uintptr_t>(m_MultiHandle));
                 CompleteAll(rc);
                 break;
             }
@@ -203,8 +207,9 @@ void CurlPool::Run()
             rc = curl_multi_perform(m_MultiHandle, &running);
             if (rc != CURLM_OK)
             {
-                KESH_LOG(kesh::log::kError) << "curl_multi_perform() failed:" << curl_multi_strerror(rc)
-                                            << kesh::log::Attribute("m_MultiHandle", reinterpret_cast<uintptr_t>(m_MultiHandle));
+                KESH_LOG(kesh::log::kError)
+                    << "curl_multi_perform() failed:" << curl_multi_strerror(rc)
+                    << kesh::log::Attribute("m_MultiHandle", reinterpret_cast<uintptr_t>(m_MultiHandle));
                 CompleteAll(rc);
                 break;
             }
@@ -275,8 +280,9 @@ bool CurlPool::StartPassLocked(std::vector<FailedStart>& failed)
             const CURLMcode rc = curl_multi_add_handle(m_MultiHandle, entry.context->GetHandle());
             if (rc != CURLM_OK)
             {
-                KESH_LOG(kesh::log::kError) << "curl_multi_add_handle() failed:" << curl_multi_strerror(rc)
-                                            << kesh::log::Attribute("m_MultiHandle", reinterpret_cast<uintptr_t>(m_MultiHandle));
+                KESH_LOG(kesh::log::kError)
+                    << "curl_multi_add_handle() failed:" << curl_multi_strerror(rc)
+                    << kesh::log::Attribute("m_MultiHandle", reinterpret_cast<uintptr_t>(m_MultiHandle));
                 failed.push_back({nullptr, entry.context, rc});
                 continue;
             }
@@ -324,7 +330,8 @@ void CurlPool::Complete(CURL* handle, CURLMcode multiResult, CURLcode transferRe
     if (rc != CURLM_OK)
         KESH_LOG(kesh::log::kError) << "curl_multi_remove_handle() failed:" << curl_multi_strerror(rc)
                                     << kesh::log::Attribute("curl", reinterpret_cast<uintptr_t>(handle))
-                                    << kesh::log::Attribute("m_MultiHandle", reinterpret_cast<uintptr_t>(m_MultiHandle));
+                                    << kesh::log::Attribute("m_MultiHandle",
+                                                            reinterpret_cast<uintptr_t>(m_MultiHandle));
     KESH_CHECK(context != nullptr, "Not found active operation to complete");
     if (!context)
         return;

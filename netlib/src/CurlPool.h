@@ -15,7 +15,8 @@
 #include <thread>
 #include <vector>
 
-namespace netlib {
+namespace netlib
+{
 
 class HttpSession;
 class HttpOperationContext;

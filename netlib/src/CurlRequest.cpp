@@ -6,8 +6,10 @@
 
 #include <cstring>
 
-namespace netlib {
-namespace {
+namespace netlib
+{
+namespace
+{
 
 // Both pass (buffer, bytes) on and return the callback's byte count; without a callback all is taken.
 size_t ReadTrampoline(char* buffer, size_t size, size_t count, void* userData)
@@ -35,7 +37,8 @@ size_t HeaderTrampoline(char* buffer, size_t size, size_t count, void* userData)
     return (*fn)(std::string_view(buffer, bytes)) ? bytes : bytes + 1;
 }
 
-int ProgressTrampoline(void* userData, curl_off_t downloadTotal, curl_off_t downloadNow, curl_off_t, curl_off_t)
+int ProgressTrampoline(void* userData, curl_off_t downloadTotal, curl_off_t downloadNow, curl_off_t,
+                       curl_off_t)
 {
     if (!userData)
         return 0;
@@ -64,7 +67,8 @@ CURLcode CurlRequest::Set(CURLoption option, const void* value)
 
 std::string CurlRequest::UserAgent()
 {
-    static const std::string agent = [] {
+    static const std::string agent = []
+    {
         static const char kRemoved[] = "()<>@,;:\\\"/[]?={}";
         std::string out;
         for (const char* p = kesh::GetVersionString(); *p; ++p)
@@ -150,11 +154,14 @@ void CurlRequest::SetLowSpeed(long bytesPerSecond, long seconds)
 CURLcode CurlRequest::SetTcpKeepalive(bool enable, unsigned idleDelay, unsigned interval)
 {
     CURLcode rc = Set(CURLOPT_TCP_KEEPALIVE, enable ? 1L : 0L);
-    KESH_CHECK(rc == CURLE_OK, "Failed to set CURLOPT_TCP_KEEPALIVE") << kesh::log::Attribute("enable", enable);
+    KESH_CHECK(rc == CURLE_OK, "Failed to set CURLOPT_TCP_KEEPALIVE")
+        << kesh::log::Attribute("enable", enable);
     rc = Set(CURLOPT_TCP_KEEPIDLE, static_cast<long>(idleDelay));
-    KESH_CHECK(rc == CURLE_OK, "Failed to set CURLOPT_TCP_KEEPIDLE") << kesh::log::Attribute("idleDelay", idleDelay);
+    KESH_CHECK(rc == CURLE_OK, "Failed to set CURLOPT_TCP_KEEPIDLE")
+        << kesh::log::Attribute("idleDelay", idleDelay);
     rc = Set(CURLOPT_TCP_KEEPINTVL, static_cast<long>(interval));
-    KESH_CHECK(rc == CURLE_OK, "Failed to set CURLOPT_TCP_KEEPINTVL") << kesh::log::Attribute("interval", interval);
+    KESH_CHECK(rc == CURLE_OK, "Failed to set CURLOPT_TCP_KEEPINTVL")
+        << kesh::log::Attribute("interval", interval);
     return rc;
 }
 
@@ -162,7 +169,8 @@ std::string CurlRequest::RangeText(int64_t from, int64_t to)
 {
     if (from == -1 && to == -1)
         return {};
-    return (from == -1 ? std::string() : std::to_string(from)) + "-" + (to == -1 ? std::string() : std::to_string(to));
+    return (from == -1 ? std::string() : std::to_string(from)) + "-" +
+           (to == -1 ? std::string() : std::to_string(to));
 }
 
 CURLcode CurlRequest::SetRange(int64_t from, int64_t to)
@@ -247,7 +255,8 @@ CURLcode CurlRequest::ApplyPendingOptions()
 int CurlRequest::GetResponseCode() const
 {
     long code = 0;
-    return curl_easy_getinfo(m_Handle, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK ? static_cast<int>(code) : 0;
+    return curl_easy_getinfo(m_Handle, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK ? static_cast<int>(code)
+                                                                                  : 0;
 }
 
 unsigned CurlRequest::GetContentLength() const

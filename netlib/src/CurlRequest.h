@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 
-namespace netlib {
+namespace netlib
+{
 
 class CurlRequest
 {

@@ -7,17 +7,18 @@
 #include <openssl/md5.h>
 #include <openssl/sha.h>
 
-namespace netlib {
+namespace netlib
+{
 
 static_assert(sizeof(MD5_CTX) == Md5::kContextSize);
 static_assert(sizeof(SHA_CTX) == Sha1::kContextSize);
 static_assert(MD5_DIGEST_LENGTH == Md5::kDigestSize);
 static_assert(SHA_DIGEST_LENGTH == Sha1::kDigestSize);
 
-namespace {
+namespace
+{
 
-template <class Ctx>
-Ctx* ContextOf(const NetworkData& context)
+template <class Ctx> Ctx* ContextOf(const NetworkData& context)
 {
     if (context.GetData() == nullptr || context.GetSize() < sizeof(Ctx))
         return nullptr;
@@ -51,15 +52,13 @@ struct Sha1Calls
     }
 };
 
-template <class Calls>
-bool InitImpl(const NetworkData& context)
+template <class Calls> bool InitImpl(const NetworkData& context)
 {
     auto* ctx = ContextOf<typename Calls::Ctx>(context);
     return ctx != nullptr && Calls::Init(ctx) == 1;
 }
 
-template <class Calls>
-bool UpdateImpl(const NetworkData& context, const void* data, unsigned int size)
+template <class Calls> bool UpdateImpl(const NetworkData& context, const void* data, unsigned int size)
 {
     auto* ctx = ContextOf<typename Calls::Ctx>(context);
     if (ctx == nullptr)
@@ -69,26 +68,22 @@ bool UpdateImpl(const NetworkData& context, const void* data, unsigned int size)
     return data != nullptr && Calls::Update(ctx, data, size) == 1;
 }
 
-template <class Calls>
-bool FinalImpl(unsigned char* digest, const NetworkData& context)
+template <class Calls> bool FinalImpl(unsigned char* digest, const NetworkData& context)
 {
     auto* ctx = ContextOf<typename Calls::Ctx>(context);
     return ctx != nullptr && digest != nullptr && Calls::Final(digest, ctx) == 1;
 }
 
-template <class Calls>
-NetworkData FinishImpl(const NetworkData& context)
+template <class Calls> NetworkData FinishImpl(const NetworkData& context)
 {
     NetworkData digest;
     digest.Allocate(Calls::kDigest);
-    if (digest.IsEmpty() ||
-        !FinalImpl<Calls>(reinterpret_cast<unsigned char*>(digest.GetData()), context))
+    if (digest.IsEmpty() || !FinalImpl<Calls>(reinterpret_cast<unsigned char*>(digest.GetData()), context))
         return {};
     return digest;
 }
 
-template <class Calls>
-NetworkData CalculateImpl(const void* data, unsigned int size)
+template <class Calls> NetworkData CalculateImpl(const void* data, unsigned int size)
 {
     NetworkData digest;
     digest.Allocate(Calls::kDigest);
@@ -102,7 +97,10 @@ NetworkData CalculateImpl(const void* data, unsigned int size)
 
 } // namespace
 
-bool Md5::Init(const NetworkData& context) { return InitImpl<Md5Calls>(context); }
+bool Md5::Init(const NetworkData& context)
+{
+    return InitImpl<Md5Calls>(context);
+}
 bool Md5::Update(const NetworkData& context, const void* data, unsigned int size)
 {
     return UpdateImpl<Md5Calls>(context, data, size);
@@ -111,13 +109,19 @@ bool Md5::Final(unsigned char* digest, const NetworkData& context)
 {
     return FinalImpl<Md5Calls>(digest, context);
 }
-NetworkData Md5::Finish(const NetworkData& context) { return FinishImpl<Md5Calls>(context); }
+NetworkData Md5::Finish(const NetworkData& context)
+{
+    return FinishImpl<Md5Calls>(context);
+}
 NetworkData Md5::Calculate(const void* data, unsigned int size)
 {
     return CalculateImpl<Md5Calls>(data, size);
 }
 
-bool Sha1::Init(const NetworkData& context) { return InitImpl<Sha1Calls>(context); }
+bool Sha1::Init(const NetworkData& context)
+{
+    return InitImpl<Sha1Calls>(context);
+}
 bool Sha1::Update(const NetworkData& context, const void* data, unsigned int size)
 {
     return UpdateImpl<Sha1Calls>(context, data, size);
@@ -126,7 +130,10 @@ bool Sha1::Final(unsigned char* digest, const NetworkData& context)
 {
     return FinalImpl<Sha1Calls>(digest, context);
 }
-NetworkData Sha1::Finish(const NetworkData& context) { return FinishImpl<Sha1Calls>(context); }
+NetworkData Sha1::Finish(const NetworkData& context)
+{
+    return FinishImpl<Sha1Calls>(context);
+}
 NetworkData Sha1::Calculate(const void* data, unsigned int size)
 {
     return CalculateImpl<Sha1Calls>(data, size);

@@ -2,9 +2,11 @@
 
 #include "kesh/common/GZipUtils.h"
 
-namespace netlib::gzip {
+namespace netlib::gzip
+{
 
-namespace {
+namespace
+{
 
 Result Wrap(kesh::common::gzip::Result&& r)
 {

@@ -5,14 +5,16 @@
 #include <chrono>
 #include <strings.h>
 
-namespace netlib {
+namespace netlib
+{
 
 bool CaseInsensitiveLess::operator()(const std::string& a, const std::string& b) const
 {
     return ::strcasecmp(a.c_str(), b.c_str()) < 0;
 }
 
-namespace {
+namespace
+{
 constexpr int64_t kEndlessTicks = 1'000'000'000'000'000;
 std::mutex g_SettingsMutex;
 std::string g_TrustStore = kSystemTrustStorePath;

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <strings.h>
 
-namespace netlib {
-namespace {
+namespace netlib
+{
+namespace
+{
 
 constexpr int64_t kTicksPerMs = 10000;
 constexpr int64_t kTicksPerSecond = 10000000;
@@ -46,7 +48,8 @@ bool HttpOperationContext::PrepareOperation(CURL* recycled)
     m_Request.SetTimeoutMs(static_cast<long>(r.timeout / kTicksPerMs));
     m_Request.SetConnectTimeoutMs(static_cast<long>(r.connectTimeout / kTicksPerMs));
     m_Request.SetLowSpeed(r.lowSpeedLimit, static_cast<long>(r.lowSpeedTime / kTicksPerSecond));
-    m_Request.SetTcpKeepalive(r.tcpKeepalive.enable, static_cast<unsigned>(r.tcpKeepalive.idleDelay / kTicksPerSecond),
+    m_Request.SetTcpKeepalive(r.tcpKeepalive.enable,
+                              static_cast<unsigned>(r.tcpKeepalive.idleDelay / kTicksPerSecond),
                               static_cast<unsigned>(r.tcpKeepalive.interval / kTicksPerSecond));
     m_Request.SetRange(r.rangeFrom, r.rangeTo);
     m_Request.SetFollowLocation(r.followLocation);

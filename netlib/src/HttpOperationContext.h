@@ -9,7 +9,8 @@
 #include <mutex>
 #include <vector>
 
-namespace netlib {
+namespace netlib
+{
 
 class HttpOperationContext : public std::enable_shared_from_this<HttpOperationContext>
 {

@@ -3,7 +3,8 @@
 #include "kesh/log/Log.h"
 #include "netlib/src/CurlPool.h"
 
-namespace netlib {
+namespace netlib
+{
 
 HttpSession::HttpSession(std::string name, std::shared_ptr<CurlPool> pool)
     : m_Name(std::move(name)), m_Pool(std::move(pool))

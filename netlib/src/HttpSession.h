@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-namespace netlib {
+namespace netlib
+{
 
 class CurlPool;
 

@@ -2,7 +2,8 @@
 
 #include "kesh/log/Log.h"
 
-namespace netlib {
+namespace netlib
+{
 
 helpers::EventHandlerRegistry::~EventHandlerRegistry()
 {
@@ -49,36 +50,41 @@ HttpSessionEventWrapper::~HttpSessionEventWrapper()
 
 std::shared_ptr<IHttpOperation> HttpSessionEventWrapper::Execute(HttpRequest request)
 {
-    auto op = m_Session->SendRequest(std::move(request), [gate = m_Gate](const std::shared_ptr<IHttpOperation>& op) {
-        if (!op->IsFinished())
-            return;
-        HttpSessionEventWrapper* owner;
-        {
-            std::lock_guard lock(gate->mutex);
-            owner = gate->owner;
-            if (!owner)
-                return;
-            ++gate->inside;
-        }
-        owner->RaiseEvent(new HttpSessionRequestCompletedEvent(op));
-        {
-            std::lock_guard lock(gate->mutex);
-            --gate->inside;
-        }
-        gate->idle.notify_all();
-    });
+    auto op = m_Session->SendRequest(std::move(request),
+                                     [gate = m_Gate](const std::shared_ptr<IHttpOperation>& op)
+                                     {
+                                         if (!op->IsFinished())
+                                             return;
+                                         HttpSessionEventWrapper* owner;
+                                         {
+                                             std::lock_guard lock(gate->mutex);
+                                             owner = gate->owner;
+                                             if (!owner)
+                                                 return;
+                                             ++gate->inside;
+                                         }
+                                         owner->RaiseEvent(new HttpSessionRequestCompletedEvent(op));
+                                         {
+                                             std::lock_guard lock(gate->mutex);
+                                             --gate->inside;
+                                         }
+                                         gate->idle.notify_all();
+                                     });
     std::lock_guard lock(m_OpsMutex);
     // Keep the list short: finished operations need no cancel.
-    std::erase_if(m_Operations, [](const std::weak_ptr<IHttpOperation>& w) {
-        auto o = w.lock();
-        return !o || o->IsFinished();
-    });
+    std::erase_if(m_Operations,
+                  [](const std::weak_ptr<IHttpOperation>& w)
+                  {
+                      auto o = w.lock();
+                      return !o || o->IsFinished();
+                  });
     m_Operations.push_back(op);
     return op;
 }
 
-std::nullptr_t HttpSessionEventWrapper::RedirectEventToHandlers(HttpSessionEvent* event,
-                                                                const std::list<IHttpEventsHandler*>& handlers)
+std::nullptr_t
+HttpSessionEventWrapper::RedirectEventToHandlers(HttpSessionEvent* event,
+                                                 const std::list<IHttpEventsHandler*>& handlers)
 {
     if (event->m_Type != 0)
     {

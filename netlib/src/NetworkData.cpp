@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace netlib {
+namespace netlib
+{
 
-namespace {
+namespace
+{
 
 void NoDelete(char*) {}
 
@@ -24,8 +26,7 @@ std::shared_ptr<char> AdoptMalloced(char* block)
 
 } // namespace
 
-NetworkData::NetworkData(NetworkData&& other) noexcept
-    : m_Data(std::move(other.m_Data)), m_Size(other.m_Size)
+NetworkData::NetworkData(NetworkData&& other) noexcept : m_Data(std::move(other.m_Data)), m_Size(other.m_Size)
 {
     other.m_Size = 0;
 }

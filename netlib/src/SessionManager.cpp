@@ -6,7 +6,8 @@
 
 #include <curl/curl.h>
 
-namespace netlib {
+namespace netlib
+{
 
 CurlGlobalContext::CurlGlobalContext()
 {
@@ -40,8 +41,10 @@ SessionManager::~SessionManager()
     {
         if (auto session = weak.lock())
         {
-            KESH_CHECK_LE(session.use_count(), 1,
-                          "HttpSession: '" + name + "' is not released. You must release all HttpSessions before destroying netlib");
+            KESH_CHECK_LE(
+                session.use_count(), 1,
+                "HttpSession: '" + name +
+                    "' is not released. You must release all HttpSessions before destroying netlib");
         }
     }
 }
@@ -62,8 +65,7 @@ std::string SessionManager::UniqueName(const std::string& name, const char* defa
     return count == 0 ? base : base + "__n__" + std::to_string(count);
 }
 
-template <class Map>
-void SessionManager::RemoveExpired(Map& sessions, std::map<std::string, int>& counts)
+template <class Map> void SessionManager::RemoveExpired(Map& sessions, std::map<std::string, int>& counts)
 {
     for (auto it = sessions.begin(); it != sessions.end();)
     {
@@ -76,7 +78,8 @@ void SessionManager::RemoveExpired(Map& sessions, std::map<std::string, int>& co
         std::string base = it->first;
         const size_t mark = base.rfind("__n__");
         if (mark != std::string::npos && mark + 5 < base.size() &&
-            base.find_first_not_of("0123456789", mark + 5) == std::string::npos && counts.count(base.substr(0, mark)))
+            base.find_first_not_of("0123456789", mark + 5) == std::string::npos &&
+            counts.count(base.substr(0, mark)))
             base.resize(mark);
         auto count = counts.find(base);
         if (count != counts.end() && --count->second <= 0)
@@ -108,7 +111,8 @@ std::shared_ptr<IHttpSession> SessionManager::GetActiveHttpSession(const std::st
     auto sessionIter = m_HttpSessions.find(name);
     if (sessionIter == m_HttpSessions.end())
     {
-        KESH_CHECK(sessionIter != m_HttpSessions.end(), "Http session not found") << kesh::log::Attribute("name", name);
+        KESH_CHECK(sessionIter != m_HttpSessions.end(), "Http session not found")
+            << kesh::log::Attribute("name", name);
         KESH_LOG(kesh::log::kError) << "HTTP session with name" << name << "not found. Returning nullptr";
         return nullptr;
     }

@@ -5,9 +5,11 @@
 #include "kesh/log/Log.h"
 #include "netlib/src/ZmqSession.h"
 
-namespace netlib {
+namespace netlib
+{
 
-namespace {
+namespace
+{
 
 // Made on the first ZeroMQ socket, with one I/O thread.
 bool CreateZmqContext(std::shared_ptr<::zmq::context_t>& context)
@@ -52,14 +54,16 @@ bool CreateZmqContext(std::shared_ptr<::zmq::context_t>& context)
     if (type == zmq::kSubSocketType && zmq_setsockopt(socket.handle(), ZMQ_SUBSCRIBE, "ping", 4) != 0)
     {
         const int error = zmq_errno();
-        KESH_LOG(kesh::log::kError) << "::zmq::socket_t setsockopt ZMQ_SUBSCRIBE" << error << zmq_strerror(error);
+        KESH_LOG(kesh::log::kError) << "::zmq::socket_t setsockopt ZMQ_SUBSCRIBE" << error
+                                    << zmq_strerror(error);
         return {};
     }
     const int linger = 0;
     if (zmq_setsockopt(socket.handle(), ZMQ_LINGER, &linger, sizeof linger) != 0)
     {
         const int error = zmq_errno();
-        KESH_LOG(kesh::log::kError) << "::zmq::socket_t setsockopt ZMQ_LINGER" << error << zmq_strerror(error);
+        KESH_LOG(kesh::log::kError) << "::zmq::socket_t setsockopt ZMQ_LINGER" << error
+                                    << zmq_strerror(error);
         return {};
     }
     return socket;
@@ -67,8 +71,8 @@ bool CreateZmqContext(std::shared_ptr<::zmq::context_t>& context)
 
 } // namespace
 
-std::shared_ptr<IZmqSession> SessionManager::CreateZmqSession(const std::string& name, const std::string& address,
-                                                              zmq::SocketType type)
+std::shared_ptr<IZmqSession>
+SessionManager::CreateZmqSession(const std::string& name, const std::string& address, zmq::SocketType type)
 {
     std::lock_guard lock(m_Mutex);
     if (address.empty())
@@ -99,7 +103,8 @@ std::shared_ptr<IZmqSession> SessionManager::GetActiveZmqSession(const std::stri
     auto sessionIter = m_ZmqSessions.find(name);
     if (sessionIter == m_ZmqSessions.end())
     {
-        KESH_CHECK(sessionIter != m_ZmqSessions.end(), "Zmq session not found") << kesh::log::Attribute("name", name);
+        KESH_CHECK(sessionIter != m_ZmqSessions.end(), "Zmq session not found")
+            << kesh::log::Attribute("name", name);
         KESH_LOG(kesh::log::kError) << "ZMQ session with name" << name << "not found. Returning nullptr";
         return nullptr;
     }
@@ -128,7 +133,8 @@ void SessionManager::DisconnectZmqSessions()
             continue;
         KESH_CHECK_LE(session.use_count(), 1,
                       "ZmqSession: '" + name +
-                          "' is not released. You must disconnect and release all ZmqSessions before destroying netlib");
+                          "' is not released. You must disconnect and release all ZmqSessions before "
+                          "destroying netlib");
         session->Disconnect();
     }
 }

@@ -7,9 +7,11 @@
 #include <chrono>
 #include <cstring>
 
-namespace netlib {
+namespace netlib
+{
 
-namespace {
+namespace
+{
 
 // The worker's input poll; also the longest a pass waits when nothing happens.
 constexpr std::chrono::milliseconds kPollTimeout{10};
@@ -53,11 +55,8 @@ ZmqEvent detail::ZmqEventManager::DeliverNextQueued()
 
 ZmqSession::ZmqSession(::zmq::socket_t socket, std::string name, std::shared_ptr<::zmq::context_t> context,
                        std::shared_ptr<ITickClock> clock)
-    : m_Context(std::move(context)),
-      m_Socket(std::move(socket)),
-      m_Name(std::move(name)),
-      m_Clock(clock ? std::move(clock) : MonotonicTickClock()),
-      m_EventManager(this)
+    : m_Context(std::move(context)), m_Socket(std::move(socket)), m_Name(std::move(name)),
+      m_Clock(clock ? std::move(clock) : MonotonicTickClock()), m_EventManager(this)
 {
     m_EventManager.AddHandler(this, true);
 }
@@ -114,7 +113,8 @@ std::string ZmqSession::GetSocketId()
     if (zmq_getsockopt(m_Socket.handle(), ZMQ_IDENTITY, buffer, &size) != 0)
     {
         const char* reason = LastErrorText();
-        KESH_LOG(kesh::log::kError) << "ZMQ" << m_Name << "::zmq::socket_t::getsockopt ZMQ_IDENTITY" << reason;
+        KESH_LOG(kesh::log::kError) << "ZMQ" << m_Name << "::zmq::socket_t::getsockopt ZMQ_IDENTITY"
+                                    << reason;
         return {};
     }
     return std::string(buffer, size);
@@ -148,7 +148,8 @@ bool ZmqSession::Connect()
     // second worker would split the messages between two partial buffers.
     if (m_Worker.joinable())
     {
-        KESH_LOG(kesh::log::kWarning) << "ZMQ" << m_Name << "Connect while the worker runs; kept the running worker";
+        KESH_LOG(kesh::log::kWarning)
+            << "ZMQ" << m_Name << "Connect while the worker runs; kept the running worker";
         return true;
     }
     if (zmq_connect(m_Socket.handle(), m_Address.c_str()) != 0)
@@ -219,7 +220,8 @@ ZmqEvent ZmqSession::GetNextEvent()
 void ZmqSession::SetKeepAliveTime(int64_t ticks)
 {
     m_KeepAliveTime = ticks;
-    KESH_LOG(kesh::log::kInfo) << "ZMQ" << m_Name << "setting keep alive to" << ticks / kTicksPerMillisecond << "ms";
+    KESH_LOG(kesh::log::kInfo) << "ZMQ" << m_Name << "setting keep alive to" << ticks / kTicksPerMillisecond
+                               << "ms";
 }
 
 int64_t ZmqSession::GetKeepAliveTime()
@@ -230,8 +232,8 @@ int64_t ZmqSession::GetKeepAliveTime()
 void ZmqSession::SetKeepAliveTimeout(int64_t ticks)
 {
     m_KeepAliveTimeout = ticks;
-    KESH_LOG(kesh::log::kInfo) << "ZMQ" << m_Name << "setting keep alive timeout to" << ticks / kTicksPerMillisecond
-                               << "ms";
+    KESH_LOG(kesh::log::kInfo) << "ZMQ" << m_Name << "setting keep alive timeout to"
+                               << ticks / kTicksPerMillisecond << "ms";
 }
 
 int64_t ZmqSession::GetKeepAliveTimeout()
@@ -239,7 +241,8 @@ int64_t ZmqSession::GetKeepAliveTimeout()
     return m_KeepAliveTimeout;
 }
 
-ZmqEvent ZmqSession::RedirectEventToHandlers(ZmqSessionEvent* event, const std::list<IZmqCallbacksHandler*>& handlers)
+ZmqEvent ZmqSession::RedirectEventToHandlers(ZmqSessionEvent* event,
+                                             const std::list<IZmqCallbacksHandler*>& handlers)
 {
     IZmqSession* session = this;
     ZmqEvent result;
@@ -294,8 +297,8 @@ void ZmqSession::ReceiveFrame(ZmqMessage& partial)
 {
     // While a message is held back, wake as soon as the socket can take it again instead of waiting
     // out the poll.
-    ::zmq::pollitem_t item{m_Socket.handle(), 0, static_cast<short>(ZMQ_POLLIN | (m_SendHeldBack ? ZMQ_POLLOUT : 0)),
-                           0};
+    ::zmq::pollitem_t item{m_Socket.handle(), 0,
+                           static_cast<short>(ZMQ_POLLIN | (m_SendHeldBack ? ZMQ_POLLOUT : 0)), 0};
     if (::zmq::poll(&item, 1, kPollTimeout) <= 0 || !(item.revents & ZMQ_POLLIN))
         return;
     ::zmq::message_t frame;
@@ -327,7 +330,8 @@ void ZmqSession::WorkerThread()
                 Send(NetworkData(kPing, sizeof kPing));
             const int64_t lastReceive = m_LastReceiveTime;
             int64_t quiet = 0;
-            if (lastReceive != 0 && !__builtin_add_overflow(m_KeepAliveTime.load(), m_KeepAliveTimeout.load(), &quiet) &&
+            if (lastReceive != 0 &&
+                !__builtin_add_overflow(m_KeepAliveTime.load(), m_KeepAliveTimeout.load(), &quiet) &&
                 now - lastReceive > quiet)
             {
                 m_LastReceiveTime = 0;
@@ -360,7 +364,8 @@ void ZmqSession::SendQueuedMessages()
                 // Refused or failed: the message stays first and the next pass goes on from this frame.
                 const int error = zmq_errno();
                 if (error != EAGAIN)
-                    KESH_LOG(kesh::log::kError) << "ZMQ" << m_Name << "::zmq::socket_t::send" << zmq_strerror(error);
+                    KESH_LOG(kesh::log::kError)
+                        << "ZMQ" << m_Name << "::zmq::socket_t::send" << zmq_strerror(error);
                 m_SendHeldBack = true;
                 return;
             }

@@ -15,11 +15,13 @@
 #include <string>
 #include <thread>
 
-namespace netlib {
+namespace netlib
+{
 
 class ZmqSession;
 
-namespace detail {
+namespace detail
+{
 
 // The event manager of a session, with the queued delivery that GetNextEvent needs.
 class ZmqEventManager
@@ -72,7 +74,8 @@ public:
 
     // Calls the handlers' callback of the event's kind in list order and returns the delivered event;
     // an unknown kind is an error record and kind 0. Called by the event manager under its mutex.
-    ZmqEvent RedirectEventToHandlers(ZmqSessionEvent* event, const std::list<IZmqCallbacksHandler*>& handlers);
+    ZmqEvent RedirectEventToHandlers(ZmqSessionEvent* event,
+                                     const std::list<IZmqCallbacksHandler*>& handlers);
     // False for SUB and PULL sockets, which cannot send, and when the type cannot be read.
     bool IsSocketCanSend();
 

@@ -3,13 +3,15 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using namespace netlib;
 
 TEST(CurlRequest, UserAgentIsTheBannerWithoutSeparators)
 {
-    EXPECT_EQ(CurlRequest::UserAgent(), "VestraPlatformLibs v2.3.4.37 fernwick  34f0d2e. Built on 2014-12-22 113930");
+    EXPECT_EQ(CurlRequest::UserAgent(),
+              "VestraPlatformLibs v2.3.4.37 fernwick  34f0d2e. Built on 2014-12-22 113930");
 }
 
 TEST(CurlRequest, RangeTexts)
@@ -19,7 +21,8 @@ TEST(CurlRequest, RangeTexts)
         int64_t from, to;
         const char* text;
     };
-    const Case cases[] = {{0, 99, "0-99"}, {100, -1, "100-"}, {-1, 500, "-500"}, {-1, -1, ""}, {100, 199, "100-199"}};
+    const Case cases[] = {
+        {0, 99, "0-99"}, {100, -1, "100-"}, {-1, 500, "-500"}, {-1, -1, ""}, {100, 199, "100-199"}};
     for (const Case& c : cases)
         EXPECT_EQ(CurlRequest::RangeText(c.from, c.to), c.text) << c.from << " " << c.to;
 }

@@ -1,12 +1,13 @@
-#include "netlib/HttpEvents.h"
 #include "netlib/HttpOperation.h"
+#include "netlib/HttpEvents.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace
+{
 
 using namespace netlib;
 

@@ -1,9 +1,9 @@
 // HTTP transfers end to end against the loopback test server.
+#include "kesh/log/Level.h"
 #include "netlib/GZip.h"
 #include "netlib/HttpEvents.h"
 #include "netlib/HttpSettings.h"
 #include "netlib/SessionManager.h"
-#include "kesh/log/Level.h"
 #include "testing/KeshLogCapture.h"
 #include "testing/TempDir.h"
 #include "testing/httpserver/TestHttpServer.h"
@@ -15,7 +15,8 @@
 #include <cstring>
 #include <thread>
 
-namespace {
+namespace
+{
 
 using namespace netlib;
 using testing_support::HttpLoggedRequest;
@@ -39,7 +40,10 @@ NetworkData Bytes(const std::string& s)
 class TrustStoreOverride
 {
 public:
-    explicit TrustStoreOverride(const std::string& path) : m_Old(GetTrustStorePath()) { SetTrustStorePath(path); }
+    explicit TrustStoreOverride(const std::string& path) : m_Old(GetTrustStorePath())
+    {
+        SetTrustStorePath(path);
+    }
     ~TrustStoreOverride() { SetTrustStorePath(m_Old); }
 
 private:
@@ -56,7 +60,8 @@ protected:
         s_Curl = nullptr;
     }
 
-    std::shared_ptr<IHttpOperation> Run(HttpRequest request, const std::shared_ptr<IHttpSession>& session = nullptr)
+    std::shared_ptr<IHttpOperation> Run(HttpRequest request,
+                                        const std::shared_ptr<IHttpSession>& session = nullptr)
     {
         auto s = session ? session : m_Session;
         auto op = s->SendRequest(std::move(request), nullptr);
@@ -97,7 +102,8 @@ CurlGlobalContext* HttpTransfer::s_Curl = nullptr;
 TEST_F(HttpTransfer, DefaultGetAsksForGzipAndUnpacksTheReply)
 {
     const std::string page(20000, 'p');
-    m_Server.Route("/gz", HttpReply(200, testing_support::GzipForTest(page)).Header("Content-Encoding", "gzip"));
+    m_Server.Route("/gz",
+                   HttpReply(200, testing_support::GzipForTest(page)).Header("Content-Encoding", "gzip"));
     HttpReply upper(200, testing_support::GzipForTest("caps"));
     upper.Header("content-encoding", "GZIP");
     m_Server.Route("/upper", upper);
@@ -108,7 +114,8 @@ TEST_F(HttpTransfer, DefaultGetAsksForGzipAndUnpacksTheReply)
     EXPECT_EQ(Text(op->GetResponse().body), page);
     const HttpLoggedRequest sent = Last();
     EXPECT_EQ(sent.Header("Accept-Encoding"), "gzip");
-    EXPECT_EQ(sent.Header("User-Agent"), "VestraPlatformLibs v2.3.4.37 fernwick  34f0d2e. Built on 2014-12-22 113930");
+    EXPECT_EQ(sent.Header("User-Agent"),
+              "VestraPlatformLibs v2.3.4.37 fernwick  34f0d2e. Built on 2014-12-22 113930");
     // Progress counts the bytes on the wire, before unpacking.
     EXPECT_EQ(op->GetProgress().downloaded, std::stoull(op->GetResponse().headers.at("Content-Length")));
 
@@ -145,7 +152,8 @@ TEST_F(HttpTransfer, RangedOnDataAndOwnEncodingRequestsDoNotAddAcceptEncoding)
     HttpRequest streamed = Get("/file");
     std::string received;
     size_t largest = 0;
-    streamed.onData = [&](const void* data, unsigned size) {
+    streamed.onData = [&](const void* data, unsigned size)
+    {
         received.append(static_cast<const char*>(data), size);
         largest = std::max<size_t>(largest, size);
         return true;
@@ -234,7 +242,7 @@ TEST_F(HttpTransfer, PostBodiesAreGzippedOnlyWhenSmallerAndNeverExpect)
     };
     const Case cases[] = {
         {std::string(5000, 'x'), true, true},
-        {"ab", true, false},               // the gzip form would be larger
+        {"ab", true, false}, // the gzip form would be larger
         {std::string(5000, 'x'), false, false},
         {std::string(2 << 20, 'y'), false, false}, // large enough for libcurl's own Expect
         {"", false, false},
@@ -267,7 +275,8 @@ TEST_F(HttpTransfer, PostBodiesAreGzippedOnlyWhenSmallerAndNeverExpect)
     HttpRequest reader = Get("/post");
     reader.method = kPostHttpMethod;
     reader.postDataSize = static_cast<int64_t>(source.size());
-    reader.onReadData = [&](void* buffer, unsigned size) {
+    reader.onReadData = [&](void* buffer, unsigned size)
+    {
         const unsigned n = std::min<unsigned>(size, static_cast<unsigned>(source.size() - offset));
         std::memcpy(buffer, source.data() + offset, n);
         offset += n;
@@ -287,7 +296,8 @@ TEST_F(HttpTransfer, CallbacksAndLimitsEndTransfers)
     HttpRequest refuse = Get("/ok");
     int seenCode = 0;
     std::string seenMark;
-    refuse.onHeaders = [&](int code, const HttpHeaders& headers) {
+    refuse.onHeaders = [&](int code, const HttpHeaders& headers)
+    {
         seenCode = code;
         seenMark = headers.count("x-mark") ? headers.at("x-mark") : "";
         return false;
@@ -355,7 +365,8 @@ TEST_F(HttpTransfer, ProgressLatencyAndHeadersOfBodilessReplies)
 
     HttpRequest empty = Get("/empty");
     int code = 0;
-    empty.onHeaders = [&](int c, const HttpHeaders& headers) {
+    empty.onHeaders = [&](int c, const HttpHeaders& headers)
+    {
         code = headers.count("X-Empty") ? c : -1;
         return true;
     };
@@ -380,14 +391,17 @@ TEST_F(HttpTransfer, CancelFromInsideACallback)
     IHttpOperation* self = nullptr;
     int finalCalls = 0;
     HttpRequest r = Get("/paced");
-    r.onData = [&](const void*, unsigned) {
+    r.onData = [&](const void*, unsigned)
+    {
         self->Cancel(); // the transfer context's lock is recursive
         return true;
     };
-    auto op = m_Session->SendRequest(r, [&](const std::shared_ptr<IHttpOperation>& o) {
-        self = o.get();
-        finalCalls += o->IsFinished() ? 1 : 0;
-    });
+    auto op = m_Session->SendRequest(r,
+                                     [&](const std::shared_ptr<IHttpOperation>& o)
+                                     {
+                                         self = o.get();
+                                         finalCalls += o->IsFinished() ? 1 : 0;
+                                     });
     ASSERT_TRUE(op->Wait(kWaitLimit));
     EXPECT_EQ(op->GetState(), kCancelledHttpState);
     EXPECT_EQ(finalCalls, 0);
@@ -441,7 +455,8 @@ TEST_F(HttpTransfer, CancelsAreSilent)
     m_Server.Route("/stall", stall);
     m_Server.Route("/ok", HttpReply(200, "ok"));
     std::atomic<int> finalCalls{0};
-    auto counting = [&](const std::shared_ptr<IHttpOperation>& op) {
+    auto counting = [&](const std::shared_ptr<IHttpOperation>& op)
+    {
         if (op->IsFinished())
             ++finalCalls;
     };
@@ -518,14 +533,18 @@ TEST_F(HttpTransfer, BadInputIsReportedThroughTheLogCore)
 
     const auto checks = log.Texts(kesh::log::kFailedCheck);
     EXPECT_TRUE(HasRecordStartingWith(checks, "Request url is empty (Expected: !request.url.empty())"));
-    EXPECT_TRUE(HasRecordStartingWith(checks, "Performing POST but postSize is incorrect (Expected: (postSize) != (0)"));
+    EXPECT_TRUE(HasRecordStartingWith(
+        checks, "Performing POST but postSize is incorrect (Expected: (postSize) != (0)"));
     EXPECT_TRUE(HasRecordStartingWith(checks, "GZip decompress failed"));
-    EXPECT_TRUE(HasRecordStartingWith(checks, "Http session not found (Expected: sessionIter != m_HttpSessions.end())"));
-    EXPECT_TRUE(HasRecordStartingWith(log.Texts(kesh::log::kError), "HTTP session with name nobody not found. Returning nullptr"));
+    EXPECT_TRUE(HasRecordStartingWith(
+        checks, "Http session not found (Expected: sessionIter != m_HttpSessions.end())"));
+    EXPECT_TRUE(HasRecordStartingWith(log.Texts(kesh::log::kError),
+                                      "HTTP session with name nobody not found. Returning nullptr"));
 
     log.Clear();
     m_Manager.reset(); // m_Session is still held
-    EXPECT_TRUE(HasRecordStartingWith(log.Texts(kesh::log::kFailedCheck), "HttpSession: 'test' is not released."));
+    EXPECT_TRUE(
+        HasRecordStartingWith(log.Texts(kesh::log::kFailedCheck), "HttpSession: 'test' is not released."));
 }
 
 class CountingHandler : public IHttpEventsHandler
@@ -538,7 +557,8 @@ public:
         this->session = session;
         worker = std::this_thread::get_id();
         if (next)
-            followUp = next->SendRequest(HttpRequest{nextRequest}, nullptr); // queueing from a handler is allowed
+            followUp =
+                next->SendRequest(HttpRequest{nextRequest}, nullptr); // queueing from a handler is allowed
         next = nullptr;
     }
     std::mutex mutex;
@@ -598,7 +618,12 @@ TEST_F(HttpsTransfer, PeersAreVerifiedAgainstTheTrustStore)
     struct Case
     {
         TestHttpServer::Tls tls;
-        enum { kTestCa, kSystem, kMissing } store;
+        enum
+        {
+            kTestCa,
+            kSystem,
+            kMissing
+        } store;
         bool ok;
     };
     const Case cases[] = {

@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-namespace {
+namespace
+{
 
 using netlib::NetworkData;
 using netlib::converters::JsonArray;
@@ -32,11 +33,17 @@ TEST(NetlibJson, NumbersAndTheirFallbacks)
         double asDouble;
     };
     const Case cases[] = {
-        {"t", 0, 0, 0.0},       {"r", 3, 3, 3.9},   {"n", -3, 0, -3.9},
-        {"s", 0, 0, 0.0},       {"i", 7, 7, 7.0},   {"big", 0, 0, 1e30},
-        {"ten", 0, 30000000000ull, 3e10},           {"neg", -1, 0, -1.0},
+        {"t", 0, 0, 0.0},
+        {"r", 3, 3, 3.9},
+        {"n", -3, 0, -3.9},
+        {"s", 0, 0, 0.0},
+        {"i", 7, 7, 7.0},
+        {"big", 0, 0, 1e30},
+        {"ten", 0, 30000000000ull, 3e10},
+        {"neg", -1, 0, -1.0},
         {"u", 0, UINT64_MAX, 18446744073709551615.0},
-        {"null", 0, 0, 0.0},    {"huge", 0, 2147483648ull, 2147483648.0},
+        {"null", 0, 0, 0.0},
+        {"huge", 0, 2147483648ull, 2147483648.0},
         {"absent", 0, 0, 0.0},
     };
     for (const auto& c : cases)
@@ -137,7 +144,8 @@ TEST(NetlibJson, BuildAndSerialise)
     JsonObject inner;
     inner.SetValue("k", "v");
     small.SetValue("game_state", inner);
-    EXPECT_EQ(small.ToString(), "{\n   \"game_state\" : {\n      \"k\" : \"v\"\n   },\n   \"version\" : 1\n}\n");
+    EXPECT_EQ(small.ToString(),
+              "{\n   \"game_state\" : {\n      \"k\" : \"v\"\n   },\n   \"version\" : 1\n}\n");
 
     const JsonObject back(netlib::converters::ToNetworkData(o));
     EXPECT_TRUE(back.ParseSucceeded());

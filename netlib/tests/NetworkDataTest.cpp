@@ -1,5 +1,5 @@
-#include "netlib/Digests.h"
 #include "netlib/NetworkData.h"
+#include "netlib/Digests.h"
 
 #include "testing/KeshLogCapture.h"
 
@@ -7,7 +7,8 @@
 
 #include <random>
 
-namespace {
+namespace
+{
 
 using netlib::NetworkData;
 
@@ -117,12 +118,10 @@ TEST(NetlibNetworkData, Base64RoundTripsAMebibyte)
 TEST(NetlibDigests, PublishedValuesOneShotAndInPieces)
 {
     const std::string abc = "abc";
-    EXPECT_EQ(netlib::ToHexString(netlib::Md5::Calculate(abc.data(), 3)),
-              "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(netlib::ToHexString(netlib::Md5::Calculate(abc.data(), 3)), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(netlib::ToHexString(netlib::Sha1::Calculate(NetworkData(abc))),
               "a9993e364706816aba3e25717850c26c9cd0d89d");
-    EXPECT_EQ(netlib::ToHexString(netlib::Md5::Calculate(nullptr, 0)),
-              "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(netlib::ToHexString(netlib::Md5::Calculate(nullptr, 0)), "d41d8cd98f00b204e9800998ecf8427e");
 
     NetworkData md5;
     md5.Allocate(netlib::Md5::ContextSize());

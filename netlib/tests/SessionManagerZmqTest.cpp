@@ -12,7 +12,8 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace
+{
 
 using namespace netlib;
 using testing::Contains;
@@ -21,8 +22,7 @@ using testing_support::KeshLogCapture;
 using testing_support::ZmqPeer;
 
 // Calls `poll` until it gives true or ten seconds have passed.
-template <class Poll>
-bool Eventually(Poll poll)
+template <class Poll> bool Eventually(Poll poll)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!poll())
@@ -50,7 +50,8 @@ TEST(SessionManagerZmq, NamesRefusalsAndLookups)
     EXPECT_EQ(manager.CreateHttpSession("z", 0)->GetName(), "z");
 
     EXPECT_EQ(manager.CreateZmqSession("e", "", netlib::zmq::kPairSocketType), nullptr);
-    EXPECT_EQ(manager.CreateZmqSession("bad", "tcp://127.0.0.1:1", static_cast<netlib::zmq::SocketType>(99)), nullptr);
+    EXPECT_EQ(manager.CreateZmqSession("bad", "tcp://127.0.0.1:1", static_cast<netlib::zmq::SocketType>(99)),
+              nullptr);
     const std::vector<std::string> errors = capture.Texts(kesh::log::kError);
     EXPECT_THAT(errors, Contains(HasSubstr("Address is empty")));
     EXPECT_THAT(errors, Contains(HasSubstr("::zmq::socket_t()")));
@@ -79,7 +80,8 @@ TEST(SessionManagerZmq, ProcessZmqEventsDeliversOneEventPerSession)
     EXPECT_FALSE(manager.ProcessZmqEvents());
     auto session = manager.CreateZmqSession("pull", peer.Endpoint(), netlib::zmq::kPullSocketType);
     ASSERT_TRUE(session);
-    session->SetKeepAliveTimeout(3600 * kTicksPerSecond); // keep-alive time and time-out 0 would time out at once
+    session->SetKeepAliveTimeout(3600 *
+                                 kTicksPerSecond); // keep-alive time and time-out 0 would time out at once
     ASSERT_TRUE(session->Connect());
     ASSERT_TRUE(peer.Send({"a"}));
     // Status 0, then the message, then nothing.
@@ -105,12 +107,14 @@ TEST(SessionManagerZmq, DestructionDisconnectsSessionsStillHeld)
         session->SetKeepAliveTimeout(3600 * kTicksPerSecond);
         ASSERT_TRUE(session->Connect());
         ZmqEvent first;
-        ASSERT_TRUE(Eventually([&] {
-            peer.Send({"other"});
-            peer.Send({"ping"});
-            first = session->GetNextEvent();
-            return first.kind != ZmqEvent::kNoZmqEvent;
-        }));
+        ASSERT_TRUE(Eventually(
+            [&]
+            {
+                peer.Send({"other"});
+                peer.Send({"ping"});
+                first = session->GetNextEvent();
+                return first.kind != ZmqEvent::kNoZmqEvent;
+            }));
         EXPECT_EQ(first.kind, ZmqEvent::kStatusZmqEvent);
         EXPECT_EQ(first.status, kConnectedZmqStatus);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

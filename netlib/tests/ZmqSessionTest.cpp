@@ -10,7 +10,8 @@
 #include <condition_variable>
 #include <thread>
 
-namespace {
+namespace
+{
 
 using namespace netlib;
 using testing_support::KeshLogCapture;
@@ -108,8 +109,7 @@ std::vector<ZmqEvent> NextEvents(IZmqSession& session, size_t count)
     return events;
 }
 
-template <class Poll>
-bool Eventually(Poll poll)
+template <class Poll> bool Eventually(Poll poll)
 {
     const auto deadline = std::chrono::steady_clock::now() + kWait;
     while (!poll())
@@ -144,7 +144,8 @@ TEST(ZmqSession, OnlyAOneFramePingIsKeepAlive)
         Frames message;
         bool isData;
     };
-    const Case cases[] = {{{"ping"}, false}, {{"ping", "x"}, true}, {{"pingx"}, true}, {{"pin"}, true}, {{"PING"}, true}};
+    const Case cases[] = {
+        {{"ping"}, false}, {{"ping", "x"}, true}, {{"pingx"}, true}, {{"pin"}, true}, {{"PING"}, true}};
     for (const Case& c : cases)
     {
         Fixture f(ZMQ_PAIR, ZMQ_PAIR);
@@ -193,7 +194,8 @@ TEST(ZmqSession, KeepAliveTimeoutRaisesDisconnectedOnceUntilTheNextMessage)
 
     ASSERT_TRUE(f.peer.Send({"b"}));
     ASSERT_TRUE(recorder.WaitFor(5));
-    EXPECT_EQ(recorder.Events(), (std::vector<std::string>{"status 0", "msg a", "status 1", "status 0", "msg b"}));
+    EXPECT_EQ(recorder.Events(),
+              (std::vector<std::string>{"status 0", "msg a", "status 1", "status 0", "msg b"}));
 }
 
 // With a keep-alive time of 0 a sending socket would queue a ping on every pass; SUB and PULL cannot
@@ -230,7 +232,8 @@ TEST(ZmqSession, DealerPingsOncePerElapsedKeepAliveTime)
 {
     Fixture f(ZMQ_ROUTER, ZMQ_DEALER, kSecond);
     ASSERT_TRUE(f.session->Connect());
-    auto receivePing = [&](milliseconds timeout) {
+    auto receivePing = [&](milliseconds timeout)
+    {
         auto m = f.peer.Receive(timeout);
         return m && m->size() == 2 && (*m)[1] == "ping";
     };
@@ -286,7 +289,8 @@ TEST(ZmqSession, FailedSendKeepsTheMessageFirst)
     ASSERT_TRUE(f.session->Connect());
     EXPECT_EQ(f.peer.Receive(), Frames{"hello"});
     ASSERT_TRUE(Eventually([&] { return !capture.Texts(kesh::log::kError).empty(); }));
-    EXPECT_THAT(capture.Texts(kesh::log::kError), testing::Each(testing::HasSubstr("ZMQ test ::zmq::socket_t::send")));
+    EXPECT_THAT(capture.Texts(kesh::log::kError),
+                testing::Each(testing::HasSubstr("ZMQ test ::zmq::socket_t::send")));
     ASSERT_TRUE(f.peer.Send({"r1"}));
     EXPECT_EQ(f.peer.Receive(), Frames{"again"});
     ASSERT_TRUE(f.peer.Send({"r2"}));
@@ -326,7 +330,8 @@ TEST(ZmqSession, ConnectAndDisconnectEdges)
     Fixture f(ZMQ_ROUTER, ZMQ_DEALER);
     Recorder recorder;
     f.session->AddHandler(&recorder, false);
-    auto receivePing = [&] {
+    auto receivePing = [&]
+    {
         auto m = f.peer.Receive();
         return m && m->size() == 2 && (*m)[1] == "ping" ? (*m)[0] : std::string();
     };
@@ -341,7 +346,8 @@ TEST(ZmqSession, ConnectAndDisconnectEdges)
     // A second Connect keeps the one worker; every message still arrives once.
     ASSERT_TRUE(f.session->Connect());
     EXPECT_TRUE(f.session->Connect());
-    EXPECT_THAT(capture.Texts(kesh::log::kWarning), testing::Contains(testing::HasSubstr("while the worker runs")));
+    EXPECT_THAT(capture.Texts(kesh::log::kWarning),
+                testing::Contains(testing::HasSubstr("while the worker runs")));
     const std::string route = receivePing();
     ASSERT_FALSE(route.empty());
     for (const char* text : {"a", "b"})
@@ -352,7 +358,8 @@ TEST(ZmqSession, ConnectAndDisconnectEdges)
 
     // Disconnecting again only logs.
     f.session->Disconnect();
-    EXPECT_THAT(capture.Texts(kesh::log::kError), testing::Contains(testing::HasSubstr("ZMQ test ::zmq::disconnect")));
+    EXPECT_THAT(capture.Texts(kesh::log::kError),
+                testing::Contains(testing::HasSubstr("ZMQ test ::zmq::disconnect")));
 }
 
 TEST(ZmqSession, RejectedAddressLeavesTheSessionUsable)
@@ -361,8 +368,9 @@ TEST(ZmqSession, RejectedAddressLeavesTheSessionUsable)
     Fixture f(ZMQ_PAIR, ZMQ_PAIR);
     f.session->SetAddress("tcp://no port here");
     EXPECT_FALSE(f.session->Connect());
-    EXPECT_THAT(capture.Texts(kesh::log::kError),
-                testing::Contains(testing::HasSubstr("ZMQ test ::zmq::socket_t::connect tcp://no port here")));
+    EXPECT_THAT(
+        capture.Texts(kesh::log::kError),
+        testing::Contains(testing::HasSubstr("ZMQ test ::zmq::socket_t::connect tcp://no port here")));
     EXPECT_EQ(f.session->GetWorkerThreadPriority().value, 0); // no worker
 
     f.session->SetAddress(f.peer.Endpoint());
@@ -393,7 +401,8 @@ TEST(ZmqSession, SocketOptionsAndKeepAliveSettings)
     EXPECT_EQ(f.session->GetKeepAliveTimeout(), 2500 * kTicksPerMillisecond);
     const std::vector<std::string> infos = capture.Texts(kesh::log::kInfo);
     EXPECT_THAT(infos, testing::Contains(testing::HasSubstr("ZMQ test setting keep alive to 5000 ms")));
-    EXPECT_THAT(infos, testing::Contains(testing::HasSubstr("ZMQ test setting keep alive timeout to 2500 ms")));
+    EXPECT_THAT(infos,
+                testing::Contains(testing::HasSubstr("ZMQ test setting keep alive timeout to 2500 ms")));
 
     ::zmq::socket_t sub(f.peer.Context(), ZMQ_SUB);
     ZmqSession subscriber(std::move(sub), "sub");
@@ -453,7 +462,8 @@ TEST(ZmqSession, RedirectOfValueAndUnknownEvents)
     ZmqSessionEvent unknown(7);
     EXPECT_EQ(f.session->RedirectEventToHandlers(&unknown, {&recorder}).kind, ZmqEvent::kNoZmqEvent);
     EXPECT_EQ(recorder.Events(), std::vector<std::string>{"notice 42"});
-    EXPECT_THAT(capture.Texts(kesh::log::kError), testing::Contains(testing::HasSubstr("unknown _event type 7")));
+    EXPECT_THAT(capture.Texts(kesh::log::kError),
+                testing::Contains(testing::HasSubstr("unknown _event type 7")));
 }
 
 TEST(ZmqSession, EmptyMessagesAreNotQueued)

@@ -8,7 +8,8 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct Recorder
 {
@@ -24,7 +25,8 @@ struct Recorder
 
     os::AudioDeviceWatcher::Callback Callback()
     {
-        return [this](os::AudioFlow flow, os::AudioRole role, const std::u16string& id) {
+        return [this](os::AudioFlow flow, os::AudioRole role, const std::u16string& id)
+        {
             std::lock_guard<std::mutex> guard(lock);
             calls.push_back({flow, role, id, std::this_thread::get_id()});
         };
@@ -63,7 +65,8 @@ TEST(AudioDeviceWatcher, ReportsNothingAtStartAndADisconnectAsAChangeForEveryRol
     Recorder recorder;
     std::atomic<bool> connected{true};
     os::AudioDeviceWatcher watcher;
-    ASSERT_TRUE(watcher.Start(recorder.Callback(), [&] { return connected.load(); }, 5));
+    ASSERT_TRUE(watcher.Start(
+        recorder.Callback(), [&] { return connected.load(); }, 5));
     os::SleepMs(60);
     EXPECT_TRUE(recorder.Calls().empty());
 
@@ -74,7 +77,8 @@ TEST(AudioDeviceWatcher, ReportsNothingAtStartAndADisconnectAsAChangeForEveryRol
     os::SleepMs(30); // a device that stays disconnected is one change, not one per poll
     const auto calls = recorder.Calls();
     ASSERT_EQ(calls.size(), 3u);
-    const std::u16string expected = [] {
+    const std::u16string expected = []
+    {
         std::u16string id;
         for (char c : os::DefaultAudioOutputName() + " #1")
             id += static_cast<char16_t>(static_cast<unsigned char>(c));

@@ -9,7 +9,8 @@
 #include <regex>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 TEST(CrashDumpPath, StampsLocalTimeAndUsesForwardSlashesOnly)
 {
@@ -61,7 +62,8 @@ TEST(CrashHandlerDeathTest, SegfaultWritesTheDumpAndDiesBySegfault)
         testing::KilledBySignal(SIGSEGV), "");
     const std::vector<std::string> dumps = Dumps(folder);
     ASSERT_EQ(dumps.size(), 1u);
-    EXPECT_TRUE(std::regex_match(dumps[0], std::regex(R"(crashdump-\d{4}-\d\d-\d\d-\d\d-\d\d\.dmp)"))) << dumps[0];
+    EXPECT_TRUE(std::regex_match(dumps[0], std::regex(R"(crashdump-\d{4}-\d\d-\d\d-\d\d-\d\d\.dmp)")))
+        << dumps[0];
     std::ifstream in(folder + "/" + dumps[0]);
     std::stringstream text;
     text << in.rdbuf();

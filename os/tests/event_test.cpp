@@ -6,7 +6,8 @@
 
 #include <thread>
 
-namespace {
+namespace
+{
 
 TEST(OsEvent, AutoResetWakesOnceManualStays)
 {

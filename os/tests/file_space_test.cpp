@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 class OsFileSpace : public testing_support::TempTreeTest
 {

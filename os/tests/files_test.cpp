@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 using testing_support::TempTreeTest;
 
@@ -71,7 +72,8 @@ TEST_F(OsFiles, AtomicWriteReplacesContentAndLeavesNoTemporary)
     std::vector<os::FolderEntry> entries;
     os::ListFolder(m_Dir.Path(), entries);
     EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
-                            [](const os::FolderEntry& e) { return e.name.find(".tmp") != std::string::npos; }),
+                            [](const os::FolderEntry& e)
+                            { return e.name.find(".tmp") != std::string::npos; }),
               0);
 }
 

@@ -25,7 +25,8 @@ TEST(OsLocale, TakesTheLanguagePartOfTheFirstSetVariable)
     for (const Case& c : kCases)
     {
         testing_support::EnvOverride env;
-        auto set = [&](const char* name, const char* value) {
+        auto set = [&](const char* name, const char* value)
+        {
             if (value)
                 env.Set(name, value);
             else

@@ -1,6 +1,6 @@
 #include "os/clock.h"
-#include "os/file_ops.h"
 #include "os/file.h"
+#include "os/file_ops.h"
 #include "os/folders.h"
 #include "os/process.h"
 #include "testing/TempDir.h"
@@ -11,7 +11,8 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 using testing_support::TempDir;
 
@@ -29,10 +30,11 @@ TEST(OsProcess, StartedProgramIsListedAndTerminated)
     for (int attempt = 0; attempt < 200 && !found; ++attempt)
     {
         const auto processes = os::ListProcesses();
-        found = std::any_of(processes.begin(), processes.end(), [&](const os::ProcessInfo& p) {
-            return p.id == id && p.executablePath == os::ResolvedPath(program);
-        });
-        EXPECT_TRUE(std::none_of(processes.begin(), processes.end(), [](const auto& p) { return p.id <= 0; }));
+        found = std::any_of(processes.begin(), processes.end(),
+                            [&](const os::ProcessInfo& p)
+                            { return p.id == id && p.executablePath == os::ResolvedPath(program); });
+        EXPECT_TRUE(
+            std::none_of(processes.begin(), processes.end(), [](const auto& p) { return p.id <= 0; }));
     }
     EXPECT_TRUE(found);
     EXPECT_FALSE(os::WaitForProcess(id, 0).has_value());
@@ -40,9 +42,11 @@ TEST(OsProcess, StartedProgramIsListedAndTerminated)
     // A removed program file is still reported under its own path.
     ASSERT_TRUE(os::RemoveFile(program));
     const auto processes = os::ListProcesses();
-    EXPECT_TRUE(std::any_of(processes.begin(), processes.end(), [&](const os::ProcessInfo& p) {
-        return p.id == id && p.executablePath == os::ResolvedPath(dir.Path()) + "/napper";
-    }));
+    EXPECT_TRUE(std::any_of(processes.begin(), processes.end(),
+                            [&](const os::ProcessInfo& p) {
+                                return p.id == id &&
+                                       p.executablePath == os::ResolvedPath(dir.Path()) + "/napper";
+                            }));
 
     ASSERT_TRUE(os::TerminateProcess(id));
     EXPECT_EQ(os::WaitForProcess(id, 10000), 128 + 9);
@@ -63,7 +67,8 @@ TEST(OsProcess, DetachedProgramLeadsItsOwnSessionWithStandardDescriptorsOnly)
     ASSERT_GT(id, 0);
     const std::string proc = "/proc/" + std::to_string(id);
     // Until the program has replaced the starter's copy of the process, its descriptors are not yet its own.
-    for (int attempt = 0; attempt < 500 && os::ResolvedPath(proc + "/exe") != os::ResolvedPath("/bin/sleep"); ++attempt)
+    for (int attempt = 0; attempt < 500 && os::ResolvedPath(proc + "/exe") != os::ResolvedPath("/bin/sleep");
+         ++attempt)
         os::SleepMs(5);
     std::vector<os::FolderEntry> fds;
     ASSERT_TRUE(os::ListFolder(proc + "/fd", fds));

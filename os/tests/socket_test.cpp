@@ -5,7 +5,8 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace
+{
 
 struct Pair
 {
@@ -65,10 +66,12 @@ TEST(Socket, ShutdownWakesABlockedAccept)
     const os::SocketHandle listener = os::ListenTcp("127.0.0.1", 0, 5);
     ASSERT_NE(listener, os::kInvalidSocket);
     os::AcceptResult result = os::AcceptResult::Accepted;
-    std::thread waiter([&] {
-        os::SocketHandle connection = os::kInvalidSocket;
-        result = os::AcceptTcp(listener, connection);
-    });
+    std::thread waiter(
+        [&]
+        {
+            os::SocketHandle connection = os::kInvalidSocket;
+            result = os::AcceptTcp(listener, connection);
+        });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     os::ShutdownSocket(listener);
     waiter.join();

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct Utf8Case
 {
@@ -32,7 +33,8 @@ TEST(OsText, Utf8ToUtf16Table)
 TEST(OsText, Utf16UnpairedSurrogatesBecomeReplacement)
 {
     const std::u16string lone = {u'a', char16_t(0xD800), u'b', char16_t(0xDC00)};
-    EXPECT_EQ(os::Utf16ToUtf8(lone), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(os::Utf16ToUtf8(lone), "a\xEF\xBF\xBD"
+                                     "b\xEF\xBF\xBD");
 }
 
 TEST(OsText, RoundTripsEveryPlane)

@@ -5,7 +5,8 @@
 #include <future>
 #include <thread>
 
-namespace {
+namespace
+{
 
 TEST(OsThreadPriority, AppliesToAnotherThreadAndReadsBack)
 {

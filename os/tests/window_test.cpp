@@ -8,7 +8,8 @@
 #include <csignal>
 #include <vector>
 
-namespace {
+namespace
+{
 
 class SdlWindowTest : public ::testing::Test
 {
@@ -35,7 +36,8 @@ protected:
     {
         std::vector<os::Message> out;
         for (const auto& m : Drain())
-            if ((m.id >= os::kWmKeyDown && m.id <= os::kWmSysKeyUp) || (m.id >= os::kWmMouseMove && m.id <= os::kWmMouseWheel))
+            if ((m.id >= os::kWmKeyDown && m.id <= os::kWmSysKeyUp) ||
+                (m.id >= os::kWmMouseMove && m.id <= os::kWmMouseWheel))
                 out.push_back(m);
         return out;
     }
@@ -222,7 +224,8 @@ TEST(SdlCursors, OffscreenDriverHasNoCursorsAndSaysSo)
 
 #include "os/gl_device.h"
 
-namespace {
+namespace
+{
 
 TEST(SdlWindowAndDevice, TheRenderDeviceDrawsIntoTheLayersWindow)
 {

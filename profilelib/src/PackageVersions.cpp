@@ -6,12 +6,14 @@
 #include <iterator>
 #include <vector>
 
-namespace profilelib {
+namespace profilelib
+{
 
 using netlib::converters::JSON_OBJECT;
 using netlib::converters::JsonObject;
 
-namespace {
+namespace
+{
 
 // The package's device object; empty when the package is missing or is not an object.
 JsonObject PackageObject(const JsonObject& versions, const std::string& packageId)

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <vector>
 
-namespace profilelib {
+namespace profilelib
+{
 
-namespace {
+namespace
+{
 
 std::string Md5Hex(const void* head, unsigned int size, const std::string& secret)
 {

@@ -10,7 +10,8 @@
 #include <string>
 #include <utility>
 
-namespace profilelib {
+namespace profilelib
+{
 
 using kesh::log::Attribute;
 using netlib::NetworkData;
@@ -20,7 +21,8 @@ using netlib::converters::JSON_OBJECT;
 using netlib::converters::JSON_STRING;
 using netlib::converters::JsonObject;
 
-namespace {
+namespace
+{
 
 constexpr const char* kSignatureHeader = "X-Content-DSA";
 constexpr int kGzipDataLevel = 9;
@@ -106,9 +108,10 @@ bool SyncServerClient::Init(const std::string& url, const kesh::filesystem::Path
         return false;
     }
     const auto sessionManager = entry->GetSessionManager();
-    const auto session = sessionManager
-                             ? sessionManager->CreateHttpSession("profilelib", reinterpret_cast<netlib::PoolKey>(this))
-                             : nullptr;
+    const auto session =
+        sessionManager
+            ? sessionManager->CreateHttpSession("profilelib", reinterpret_cast<netlib::PoolKey>(this))
+            : nullptr;
     if (!session)
     {
         KESH_LOG(kesh::log::kError) << "Can't create http session" << Attribute("name", "profilelib");
@@ -142,7 +145,8 @@ void SyncServerClient::Enqueue(SyncCommand command)
     m_Commands.push_back(std::move(command));
 }
 
-void SyncServerClient::Synchronize(const PackageInfo& package, ISyncEventsHandler* handler, const int64_t& timeout)
+void SyncServerClient::Synchronize(const PackageInfo& package, ISyncEventsHandler* handler,
+                                   const int64_t& timeout)
 {
     SyncCommand command;
     command.type = kSynchronizeCommand;
@@ -266,7 +270,8 @@ void SyncServerClient::ExecuteCommand()
         SignQuery(query, Secret());
         request.method = netlib::kGetHttpMethod;
         request.query = query.ToNetworkData();
-        m_Commands.front().operation = m_Session->SendRequest(std::move(request), netlib::HttpStateCallback());
+        m_Commands.front().operation =
+            m_Session->SendRequest(std::move(request), netlib::HttpStateCallback());
         return;
     }
     if (type != kSynchronizeCommand)
@@ -295,7 +300,8 @@ void SyncServerClient::ExecuteCommand()
     JsonObject packageData = command.data;
     if (m_GzipData)
     {
-        const netlib::gzip::Result packed = netlib::gzip::Compress(NetworkData(packageData.ToString()), kGzipDataLevel);
+        const netlib::gzip::Result packed =
+            netlib::gzip::Compress(NetworkData(packageData.ToString()), kGzipDataLevel);
         if (packed.success)
         {
             JsonObject wrapped;
@@ -305,8 +311,8 @@ void SyncServerClient::ExecuteCommand()
         else
         {
             // The server takes plain package data as well; a restore reads either form.
-            KESH_LOG(kesh::log::kError) << "Can't gzip package data, sending it uncompressed"
-                                        << Attribute("packageId", packageId);
+            KESH_LOG(kesh::log::kError)
+                << "Can't gzip package data, sending it uncompressed" << Attribute("packageId", packageId);
         }
     }
     JsonObject set;
@@ -465,17 +471,21 @@ void SyncServerClient::ProcessRestoreResult(SyncCommand& command, const JsonObje
         m_Version = ServerVersion(response);
         KESH_LOG(kesh::log::kInfo) << "serverSupportsVersion" << Attribute("m_Version", m_Version);
     }
-    const bool packageChanged = m_PackageVersions.ApplyServerVersions(packageId, ObjectMember(data, "package_versions"));
+    const bool packageChanged =
+        m_PackageVersions.ApplyServerVersions(packageId, ObjectMember(data, "package_versions"));
     const bool callOnNewVersion = command.force || !serverSupportsVersion || packageChanged;
     KESH_LOG(kesh::log::kInfo) << "Conflict result" << Attribute("callOnNewVersion", callOnNewVersion)
                                << Attribute("packageVersion", m_PackageVersions.GetVersion(packageId))
-                               << Attribute("m_Version", m_Version) << Attribute("packageChanged", packageChanged)
+                               << Attribute("m_Version", m_Version)
+                               << Attribute("packageChanged", packageChanged)
                                << Attribute("serverSupportsVersion", serverSupportsVersion)
-                               << Attribute("syncCmd.force", command.force) << Attribute("packageId", packageId);
+                               << Attribute("syncCmd.force", command.force)
+                               << Attribute("packageId", packageId);
     if (callOnNewVersion)
         DeliverServerData(command, data, JsonObject());
     else if (command.handler)
-        command.handler->OnSynchronized(command.package, kRestoreCommand, m_PackageVersions.GetVersion(packageId));
+        command.handler->OnSynchronized(command.package, kRestoreCommand,
+                                        m_PackageVersions.GetVersion(packageId));
     if (serverSupportsVersion)
         SaveVersionFile();
 }
@@ -510,7 +520,8 @@ void SyncServerClient::ResolveConflict(SyncCommand& command, const JsonObject& r
     const std::string packageId = command.package.GetId();
     m_Version = ServerVersion(response);
     const JsonObject data = ObjectMember(response, "data");
-    const bool packageChanged = m_PackageVersions.ApplyServerVersions(packageId, ObjectMember(data, "package_versions"));
+    const bool packageChanged =
+        m_PackageVersions.ApplyServerVersions(packageId, ObjectMember(data, "package_versions"));
     if (packageChanged)
     {
         DeliverServerData(command, data, command.data);

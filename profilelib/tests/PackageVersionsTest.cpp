@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-
-namespace {
+namespace
+{
 
 using netlib::converters::JsonObject;
 using profilelib::PackageVersions;
@@ -61,9 +61,11 @@ TEST(ProfilePackageVersions, ApplyServerVersionsTable)
         {"local other device missing on server is dropped", R"({"save":{"me":2,"gone":5}})",
          R"({"save":{"me":2}})", false, R"({"save":{"me":2}})"},
         {"other packages merge too", R"({"save":{"me":2},"extra":{"me":1}})",
-         R"({"save":{"me":2},"more":{"x":1}})", false, R"({"save":{"me":2},"extra":{"me":1},"more":{"x":1}})"},
-        {"changed: this device's entries of other packages go as well", R"({"save":{"me":2},"extra":{"me":1}})",
-         R"({"save":{"other":1}})", true, R"({"save":{"other":1},"extra":{}})"},
+         R"({"save":{"me":2},"more":{"x":1}})", false,
+         R"({"save":{"me":2},"extra":{"me":1},"more":{"x":1}})"},
+        {"changed: this device's entries of other packages go as well",
+         R"({"save":{"me":2},"extra":{"me":1}})", R"({"save":{"other":1}})", true,
+         R"({"save":{"other":1},"extra":{}})"},
         {"server object of the wrong kind reads as empty", R"({"save":{"me":2}})", R"({"save":7})", false,
          R"({"save":{"me":2}})"},
     };

@@ -14,7 +14,8 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 using namespace sync_test;
 using profilelib::SyncServerClient;
@@ -131,7 +132,8 @@ TEST_F(SyncClient, TwoSynchronizeCallsSendSignedUpdatesInTurn)
         EXPECT_NE(request.query.find("uid=a%26b%3Dc&"), std::string::npos) << request.query;
         EXPECT_EQ(query[3].second, kVersions[i]);
         // Keys in byte order: action, appid, uid, version; raw values, then the secret.
-        EXPECT_EQ(query[4].second, Md5Hex(std::string("update") + "fenrik" + "a&b=c" + kVersions[i] + kSecret));
+        EXPECT_EQ(query[4].second,
+                  Md5Hex(std::string("update") + "fenrik" + "a&b=c" + kVersions[i] + kSecret));
         EXPECT_EQ(request.Header("X-Content-DSA"), Md5Hex(request.body + kSecret));
 
         const JsonObject body = ParseJson(request.body);
@@ -140,7 +142,8 @@ TEST_F(SyncClient, TwoSynchronizeCallsSendSignedUpdatesInTurn)
         const JsonObject set = body.GetValue<JsonObject>("$set");
         EXPECT_EQ(set.GetMemberNames(), (std::vector<std::string>{"package_versions", "save"}));
         EXPECT_EQ(set.GetValue<JsonObject>("save"), handler.localData);
-        EXPECT_EQ(set.GetValue<JsonObject>("package_versions"), ParseJson(Versions(Device(), static_cast<int>(i) + 1)));
+        EXPECT_EQ(set.GetValue<JsonObject>("package_versions"),
+                  ParseJson(Versions(Device(), static_cast<int>(i) + 1)));
     }
 
     for (const auto& record : log.Records())
@@ -237,11 +240,14 @@ TEST_F(SyncClient, RestoreResults)
     const std::string newer = R"("package_versions":{"save":{"phone":1}})";
     const std::vector<Case> kCases = {
         {"501", R"({"status":501})", false, "error", 5, "Package not found: save", ""},
-        {"status 0 without the package", R"({"status":0,"data":{}})", false, "error", 5, "Package not found: save", ""},
+        {"status 0 without the package", R"({"status":0,"data":{}})", false, "error", 5,
+         "Package not found: save", ""},
         {"other status", R"({"status":7})", false, "error", 2, "7", ""},
-        {"no version_info", R"({"status":0,"data":{"save":{"coins":1}}})", false, "data", -1, "", R"({"coins":1})"},
+        {"no version_info", R"({"status":0,"data":{"save":{"coins":1}}})", false, "data", -1, "",
+         R"({"coins":1})"},
         {"no status reads as 0", R"({"data":{"save":{"coins":2}}})", false, "data", -1, "", R"({"coins":2})"},
-        {"gzip data", R"({"data":{"save":{"gzip":[")" + gz + R"("]}}})", false, "data", -1, "", R"({"coins":3})"},
+        {"gzip data", R"({"data":{"save":{"gzip":[")" + gz + R"("]}}})", false, "data", -1, "",
+         R"({"coins":3})"},
         {"gzip not an array", R"({"data":{"save":{"gzip":"x"}}})", false, "error", 1,
          "Incoming gzipped data is invalid.", ""},
         {"gzip not Base64", R"({"data":{"save":{"gzip":["***"]}}})", false, "error", 1,
@@ -294,7 +300,8 @@ TEST_F(SyncClient, RestoreWithoutChangeNeedsForceAndSavesTheVersionFile)
         client.SetUserId("u1");
         ASSERT_EQ(client.GetServerVersion(), 3u);
         server.Reply(R"({"Response":{"status":0,"version_info":{"version":4},"data":{"save":{"coins":8},)"
-                     R"("package_versions":)" + Versions(Device(), 2) + "}}}");
+                     R"("package_versions":)" +
+                     Versions(Device(), 2) + "}}}");
         RecordingHandler handler;
         client.Restore(m_Package, &handler, force, kTenSeconds);
         ASSERT_TRUE(Pump(client, [&] { return !handler.events.empty(); }));
@@ -325,7 +332,8 @@ TEST_F(SyncClient, RestoreWithoutVersionInfoWritesNoVersionFile)
 TEST_F(SyncClient, SavingKeepsOtherUsersAndUnknownUsersStartEmpty)
 {
     const std::string config = m_Dir / "cfg/versions.json";
-    m_Dir.Write("cfg/versions.json", R"({"version_fenrik_other":11,"package_versions_fenrik_other":{"save":{"x":4}}})");
+    m_Dir.Write("cfg/versions.json",
+                R"({"version_fenrik_other":11,"package_versions_fenrik_other":{"save":{"x":4}}})");
     ScriptedServer server;
     server.Reply(R"({"Response":{"status":0,"version_info":{"version":2}}})");
     SyncServerClient& client = Client(server.Url(), config);
@@ -378,7 +386,8 @@ TEST_F(SyncClient, FailuresReachTheHandlerOnce)
         {"truncated JSON", HttpReply(200, R"({"Response":{"status":0,"data":{"save":{"coi)"), false, 1,
          "'Response' element not found"},
         {"empty Response", HttpReply(200, R"({"Response":{}})"), false, 1, "'Response' element not found"},
-        {"Response not an object", HttpReply(200, R"({"Response":3})"), false, 1, "'Response' element not found"},
+        {"Response not an object", HttpReply(200, R"({"Response":3})"), false, 1,
+         "'Response' element not found"},
         {"no signature", HttpReply(200, goodBody), true, 1, "'X-Content-DSA' field not found"},
         {"wrong signature", badSignature, true, 1, "Response has invalid signature."},
         {"other status", HttpReply(200, R"({"Response":{"status":3}})"), false, 2, "3"},

@@ -15,7 +15,8 @@
 #include <utility>
 #include <vector>
 
-namespace sync_test {
+namespace sync_test
+{
 
 using netlib::converters::JsonObject;
 using profilelib::PackageInfo;
@@ -88,13 +89,16 @@ class ScriptedServer
 public:
     ScriptedServer()
     {
-        m_Server.Route("/sync", [this](const testing_support::HttpLoggedRequest&) {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            testing_support::HttpReply reply = m_Replies.empty() ? testing_support::HttpReply(500, "") : m_Replies.front();
-            if (m_Replies.size() > 1)
-                m_Replies.pop_front();
-            return reply;
-        });
+        m_Server.Route("/sync",
+                       [this](const testing_support::HttpLoggedRequest&)
+                       {
+                           std::lock_guard<std::mutex> lock(m_Mutex);
+                           testing_support::HttpReply reply =
+                               m_Replies.empty() ? testing_support::HttpReply(500, "") : m_Replies.front();
+                           if (m_Replies.size() > 1)
+                               m_Replies.pop_front();
+                           return reply;
+                       });
     }
     void Reply(testing_support::HttpReply reply)
     {

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(ParsePoint, ReadsTwoFloatsAndLeavesMissingOnesZero)
 {
@@ -14,7 +15,7 @@ TEST(ParsePoint, ReadsTwoFloatsAndLeavesMissingOnesZero)
         float x, y;
     };
     const Case cases[] = {
-        {"1.5 -2", 1.5f, -2.0f}, {"3", 3.0f, 0.0f}, {"", 0.0f, 0.0f},
+        {"1.5 -2", 1.5f, -2.0f}, {"3", 3.0f, 0.0f},   {"", 0.0f, 0.0f},
         {"abc 4", 0.0f, 0.0f},   {"0 2", 0.0f, 2.0f}, {"  7   8 9", 7.0f, 8.0f},
     };
     for (const Case& c : cases)

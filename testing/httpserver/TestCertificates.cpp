@@ -10,11 +10,19 @@
 #include <mutex>
 #include <stdexcept>
 
-namespace testing_support {
-namespace {
+namespace testing_support
+{
+namespace
+{
 
-struct KeyFree { void operator()(EVP_PKEY* p) const { EVP_PKEY_free(p); } };
-struct CertFree { void operator()(X509* p) const { X509_free(p); } };
+struct KeyFree
+{
+    void operator()(EVP_PKEY* p) const { EVP_PKEY_free(p); }
+};
+struct CertFree
+{
+    void operator()(X509* p) const { X509_free(p); }
+};
 using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
 using Cert = std::unique_ptr<X509, CertFree>;
 
@@ -56,8 +64,8 @@ Cert MakeCert(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* iss
     X509_NAME* name = X509_get_subject_name(cert.get());
     X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
                                reinterpret_cast<const unsigned char*>("Fernhollow tests"), -1, -1, 0);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName),
+                               -1, -1, 0);
     X509* signer = issuer ? issuer : cert.get();
     X509_set_issuer_name(cert.get(), X509_get_subject_name(signer));
     AddExtension(cert.get(), signer, NID_subject_key_identifier, "hash");
@@ -119,8 +127,8 @@ TestCertificates Make()
 
     out.trusted = MakeServer(ca.get(), caKey.get(), out.caPem, "IP:127.0.0.1,DNS:localhost", 2);
     out.wrongHost = MakeServer(ca.get(), caKey.get(), out.caPem, "DNS:wrong-host.invalid", 3);
-    out.untrusted = MakeServer(other.get(), otherKey.get(), out.untrustedCaPem,
-                               "IP:127.0.0.1,DNS:localhost", 2);
+    out.untrusted =
+        MakeServer(other.get(), otherKey.get(), out.untrustedCaPem, "IP:127.0.0.1,DNS:localhost", 2);
     return out;
 }
 

@@ -4,7 +4,8 @@
 
 #include <string>
 
-namespace testing_support {
+namespace testing_support
+{
 
 struct TestIdentity
 {

@@ -1,7 +1,7 @@
 #include "testing/httpserver/TestHttpServer.h"
 
-#include "testing/httpserver/TestCertificates.h"
 #include "os/thread.h"
+#include "testing/httpserver/TestCertificates.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -24,15 +24,18 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace testing_support {
-namespace {
+namespace testing_support
+{
+namespace
+{
 
 bool EqualNoCase(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) {
+                                                  return std::tolower(static_cast<unsigned char>(x)) ==
+                                                         std::tolower(static_cast<unsigned char>(y));
+                                              });
 }
 
 std::string Trim(const std::string& s)
@@ -49,22 +52,38 @@ const char* Reason(int status)
 {
     switch (status)
     {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 206: return "Partial Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 303: return "See Other";
-    case 304: return "Not Modified";
-    case 307: return "Temporary Redirect";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 416: return "Range Not Satisfiable";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 206:
+        return "Partial Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 303:
+        return "See Other";
+    case 304:
+        return "Not Modified";
+    case 307:
+        return "Temporary Redirect";
+    case 400:
+        return "Bad Request";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 416:
+        return "Range Not Satisfiable";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -105,7 +124,8 @@ bool ParseRange(const std::string& header, size_t size, size_t& first, size_t& l
     if (dash == std::string::npos || spec.find(',') != std::string::npos)
         return false;
     const std::string a = spec.substr(0, dash), b = spec.substr(dash + 1);
-    auto number = [](const std::string& s, unsigned long long& out) {
+    auto number = [](const std::string& s, unsigned long long& out)
+    {
         if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos)
             return false;
         out = std::strtoull(s.c_str(), nullptr, 10);
@@ -280,7 +300,8 @@ TestHttpServer::~TestHttpServer()
 
 std::string TestHttpServer::Url(const std::string& target) const
 {
-    return std::string(m_Tls == Tls::None ? "http" : "https") + "://127.0.0.1:" + std::to_string(m_Port) + target;
+    return std::string(m_Tls == Tls::None ? "http" : "https") + "://127.0.0.1:" + std::to_string(m_Port) +
+           target;
 }
 
 void TestHttpServer::Route(const std::string& path, HttpReply reply)
@@ -309,10 +330,13 @@ size_t TestHttpServer::RequestCount() const
 bool TestHttpServer::WaitForAnswered(size_t count, int timeoutMs) const
 {
     std::unique_lock lock(m_Mutex);
-    return m_Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
-        return std::count_if(m_Log.begin(), m_Log.end(), [](const auto& r) { return r.endMs >= 0; }) >=
-               static_cast<long>(count);
-    });
+    return m_Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [&]
+                              {
+                                  return std::count_if(m_Log.begin(), m_Log.end(),
+                                                       [](const auto& r)
+                                                       { return r.endMs >= 0; }) >= static_cast<long>(count);
+                              });
 }
 
 void TestHttpServer::ClearRequests()
@@ -459,7 +483,8 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
         req.query = q == std::string::npos ? std::string() : req.target.substr(q + 1);
 
         // Body.
-        if (EqualNoCase(req.Header("Expect"), "100-continue") && !conn->Write("HTTP/1.1 100 Continue\r\n\r\n"))
+        if (EqualNoCase(req.Header("Expect"), "100-continue") &&
+            !conn->Write("HTTP/1.1 100 Continue\r\n\r\n"))
             goto done;
         if (EqualNoCase(req.Header("Transfer-Encoding"), "chunked"))
         {
@@ -504,7 +529,8 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
             reply.contentLength = false;
         bool keep = !reply.close && reply.contentLength;
         bool ok = true;
-        auto finish = [&] {
+        auto finish = [&]
+        {
             std::lock_guard lock(m_Mutex);
             // Found by id: ClearRequests may have run meanwhile.
             for (auto it = m_Log.rbegin(); it != m_Log.rend(); ++it)
@@ -559,7 +585,8 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
             }
             reply.reason.clear();
         }
-        const bool noBody = reply.status == 204 || reply.status == 304 || (reply.status >= 100 && reply.status < 200);
+        const bool noBody =
+            reply.status == 204 || reply.status == 304 || (reply.status >= 100 && reply.status < 200);
         const bool head = req.method == "HEAD";
 
         std::string headers = "HTTP/1.1 " + std::to_string(reply.status) + " " +

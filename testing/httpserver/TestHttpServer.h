@@ -20,23 +20,24 @@
 #include <utility>
 #include <vector>
 
-namespace testing_support {
+namespace testing_support
+{
 
 struct HttpLoggedRequest
 {
     std::string method;
-    std::string target; // as sent: path and query
-    std::string path;   // target up to "?"
-    std::string query;  // after "?", empty when none
+    std::string target;                                       // as sent: path and query
+    std::string path;                                         // target up to "?"
+    std::string query;                                        // after "?", empty when none
     std::vector<std::pair<std::string, std::string>> headers; // in arrival order
-    std::string body;   // de-chunked
-    int connection = 0; // serial of the connection it came on, from 1
-    long long id = 0;   // serial of the request, from 1
-    double startMs = 0; // request complete, since the server started
-    double endMs = -1;  // reply fully sent (or dropped); -1 while in progress
+    std::string body;                                         // de-chunked
+    int connection = 0;                                       // serial of the connection it came on, from 1
+    long long id = 0;                                         // serial of the request, from 1
+    double startMs = 0;                                       // request complete, since the server started
+    double endMs = -1; // reply fully sent (or dropped); -1 while in progress
 
-    bool HasHeader(const std::string& name) const;      // case-insensitive
-    std::string Header(const std::string& name) const;  // first value, "" when missing
+    bool HasHeader(const std::string& name) const;     // case-insensitive
+    std::string Header(const std::string& name) const; // first value, "" when missing
     int HeaderCount(const std::string& name) const;
 };
 
@@ -46,16 +47,16 @@ struct HttpReply
     std::string reason;                   // default: the usual phrase for `status`
     std::vector<std::string> headerLines; // written verbatim, without CR LF ("X-B:23" stays as it is)
     std::string body;
-    std::string file;                     // when set, the file's bytes replace `body`
-    bool ranges = true;                   // answer "Range: bytes=..." of body/file with 206 or 416
-    bool contentLength = true;            // false: no Content-Length, the body ends at the close
-    bool close = false;                   // "Connection: close" and close after the reply
-    int headerDelayMs = 0;                // before the status line
-    int bodyDelayMs = 0;                  // between the headers and the body
-    bool stall = false;                   // after the headers, send nothing more until stop or hang-up
-                                          // (with no body scripted, no Content-Length is announced)
-    long long dropAfter = -1;             // close the connection after this many body bytes
-    size_t chunkSize = 0;                 // with chunkDelayMs: send the body in pieces of this size
+    std::string file;          // when set, the file's bytes replace `body`
+    bool ranges = true;        // answer "Range: bytes=..." of body/file with 206 or 416
+    bool contentLength = true; // false: no Content-Length, the body ends at the close
+    bool close = false;        // "Connection: close" and close after the reply
+    int headerDelayMs = 0;     // before the status line
+    int bodyDelayMs = 0;       // between the headers and the body
+    bool stall = false;        // after the headers, send nothing more until stop or hang-up
+                               // (with no body scripted, no Content-Length is announced)
+    long long dropAfter = -1;  // close the connection after this many body bytes
+    size_t chunkSize = 0;      // with chunkDelayMs: send the body in pieces of this size
     int chunkDelayMs = 0;
 
     HttpReply() = default;

@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct Image
 {
@@ -124,8 +125,8 @@ Image FontImage()
         for (int row = 0; row < 7; ++row)
             for (int col = 0; col < 5; ++col)
                 if (g.rows[row] & (0x10 >> col))
-                    img.Fill(x0 + col * kScale, y0 + row * kScale, x0 + (col + 1) * kScale, y0 + (row + 1) * kScale,
-                             255, 255, 255);
+                    img.Fill(x0 + col * kScale, y0 + row * kScale, x0 + (col + 1) * kScale,
+                             y0 + (row + 1) * kScale, 255, 255, 255);
         ++i;
     }
     return img;
@@ -219,15 +220,15 @@ int main(int argc, char** argv)
     const std::string out = argv[1];
     bool ok = os::CreateFolders(out + "/images", 0755) && os::CreateFolders(out + "/fonts", 0755) &&
               os::CreateFolders(out + "/strings", 0755) && os::CreateFolders(out + "/gui", 0755);
-    ok = ok && WritePng(out + "/images/picture.png", Picture()) && WritePng(out + "/images/button.png", Button(false)) &&
+    ok = ok && WritePng(out + "/images/picture.png", Picture()) &&
+         WritePng(out + "/images/button.png", Button(false)) &&
          WritePng(out + "/images/button_pressed.png", Button(true)) &&
          WritePng(out + "/images/font.png", FontImage());
-    auto write = [](const std::string& path, const std::string& text) {
-        return os::WriteFileAtomic(path, text.data(), text.size());
-    };
-    ok = ok && write(out + "/fonts/main.xml", FontXml()) && write(out + "/list.xml", kList) && write(out + "/fonts.xml", kFontList) &&
-         write(out + "/strings/en.xml", kStrings) && write(out + "/gui/demo.xml", kGui) &&
-         write(out + "/gui/templates.xml", kTemplates);
+    auto write = [](const std::string& path, const std::string& text)
+    { return os::WriteFileAtomic(path, text.data(), text.size()); };
+    ok = ok && write(out + "/fonts/main.xml", FontXml()) && write(out + "/list.xml", kList) &&
+         write(out + "/fonts.xml", kFontList) && write(out + "/strings/en.xml", kStrings) &&
+         write(out + "/gui/demo.xml", kGui) && write(out + "/gui/templates.xml", kTemplates);
     if (!ok)
     {
         std::fprintf(stderr, "contentgen: cannot write into %s\n", out.c_str());

@@ -38,7 +38,8 @@
 #define OB_DEMO_CONTENT_DIR "content"
 #endif
 
-namespace {
+namespace
+{
 
 using namespace ob;
 
@@ -79,14 +80,17 @@ bool WritePng(const std::string& path, const std::vector<uint8_t>& bgra, uint32_
     return std::fclose(file) == 0;
 }
 
-WString Wide(const std::string& s) { return WString(s.begin(), s.end()); }
+WString Wide(const std::string& s)
+{
+    return WString(s.begin(), s.end());
+}
 
 class CDemoApplication : public core::CApplication
 {
 public:
     CDemoApplication() : CApplication(ShortString("profile1")) {}
 
-    int frames = 0;          // 0: run until the window closes
+    int frames = 0; // 0: run until the window closes
     int clickAtFrame = -1;
     std::string screenshot;
     int width = 960, height = 540;
@@ -131,7 +135,7 @@ public:
             uint32_t w = 0, h = 0;
             if (renderer.Context().m_Device && renderer.Context().m_Device->ReadTarget(0, bgra, w, h) &&
                 WritePng(screenshot, bgra, w, h))
-                {
+            {
                 std::printf("demo: wrote %s (%ux%u)\n", screenshot.c_str(), w, h);
                 std::fflush(stdout);
             }
@@ -165,7 +169,8 @@ private:
         window->AddChild(picture);
 
         // The labels take their font, scale and text (from the strings) from the GUI asset.
-        auto label = [](const char* id, float x, float y, float w, float h) {
+        auto label = [](const char* id, float x, float y, float w, float h)
+        {
             auto made = misc::MakeRef<gui::CLabelWidget>(ShortString(id));
             res::CGuiFactory* factory = res::CGuiFactory::Instance();
             if (factory == nullptr || !factory->ApplyTemplate(ShortString(id), made.get()))
@@ -180,18 +185,21 @@ private:
         window->AddChild(m_Counter);
         auto caption = label("demo_caption", 64 + 48, 620 + 20, 120, 16);
         // The caption is drawn over the button's plates: a sibling after it, not its label.
-        m_Button = misc::MakeRef<gui::CButtonWidget>(graphics::CImage(), gui::WidgetPtr(), ShortString("button"), 0, 0u);
+        m_Button = misc::MakeRef<gui::CButtonWidget>(graphics::CImage(), gui::WidgetPtr(),
+                                                     ShortString("button"), 0, 0u);
         // One image widget per state (a widget is one child): the plate up for normal, over and
         // disabled, the darker plate for pressed.
         auto plate = [](const char* image, const char* name) {
-            return gui::WidgetPtr(misc::MakeRef<gui::CImageWidget>(ShortString(image), ShortString(name)).get());
+            return gui::WidgetPtr(
+                misc::MakeRef<gui::CImageWidget>(ShortString(image), ShortString(name)).get());
         };
         m_Button->SetPosition(64, 620);
         m_Button->SetSize(192, 56);
-        m_Button->SetStateImages({plate("button", "normal"), plate("button", "over"), plate("button_pressed", "pressed"),
-                                  plate("button", "disabled")},
+        m_Button->SetStateImages({plate("button", "normal"), plate("button", "over"),
+                                  plate("button_pressed", "pressed"), plate("button", "disabled")},
                                  192, 56);
-        m_Button->m_PressCallback = [this] {
+        m_Button->m_PressCallback = [this]
+        {
             ++m_Clicks;
             WString text = m_CounterText;
             if (!text.empty())

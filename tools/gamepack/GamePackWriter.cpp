@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cstring>
 
-namespace ob::tools {
+namespace ob::tools
+{
 
-namespace {
+namespace
+{
 
 void Put16(std::vector<uint8_t>& out, size_t at, uint16_t v)
 {
@@ -91,7 +93,8 @@ bool BuildGamePack(const std::vector<GamePackFile>& files, std::vector<uint8_t>&
         for (size_t c = 0; c < name.size(); ++c)
             Put16(out, record + EntryRecord::kName + 2 * c, name[c]);
         Put16(out, record + EntryRecord::kHash,
-              ob::String<WChar, kNameCapacity>::Hash(out.data() + record + EntryRecord::kName, name.size() * 2));
+              ob::String<WChar, kNameCapacity>::Hash(out.data() + record + EntryRecord::kName,
+                                                     name.size() * 2));
         const auto& bytes = items[i].file->data;
         Put32(out, record + EntryRecord::kDataSize, static_cast<uint32_t>(bytes.size()));
         Put32(out, record + EntryRecord::kDataOffset, static_cast<uint32_t>(data));

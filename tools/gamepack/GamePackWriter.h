@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace ob::tools {
+namespace ob::tools
+{
 
 struct GamePackFile
 {

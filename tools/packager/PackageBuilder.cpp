@@ -16,7 +16,8 @@
 #include <cstring>
 #include <sstream>
 
-namespace ob::tools {
+namespace ob::tools
+{
 
 using ob::res::CXmlAssetDesc;
 
@@ -69,7 +70,8 @@ bool PackageBuilder::AddAsset(const CXmlAssetDesc& desc, const std::vector<Block
     return AddAsset(descs, all, error);
 }
 
-namespace {
+namespace
+{
 
 struct DescDeleter
 {
@@ -133,7 +135,8 @@ bool PackageBuilder::AddAssetFromXml(const std::string& id, const std::string& t
     std::vector<std::vector<Block>> blocks;
     for (const auto& profile : m_Profiles)
     {
-        DescPtr desc(factory->CreateAssetDesc(ob::ShortString(id), ob::ShortString(profile), ob::ShortString(type)));
+        DescPtr desc(
+            factory->CreateAssetDesc(ob::ShortString(id), ob::ShortString(profile), ob::ShortString(type)));
         if (!desc)
             return error = where + ": the factory of type '" + type + "' refused the asset", false;
         ob::fs::FileBuffer text;
@@ -144,7 +147,8 @@ bool PackageBuilder::AddAssetFromXml(const std::string& id, const std::string& t
             return error = where + ": its XML cannot be read", false;
         if ((desc->m_Flags & CXmlAssetDesc::kFlagFound) == 0)
             return error = where + ": no <" + std::string(desc->GetBaseType().View()) + " id=\"" + profile +
-                           "\"> element for profile '" + profile + "'", false;
+                           "\"> element for profile '" + profile + "'",
+                   false;
         desc->m_Flags &= ~uint32_t(CXmlAssetDesc::kFlagInside);
 
         DataGuard data;
@@ -169,7 +173,8 @@ bool PackageBuilder::AddAssetFromXml(const std::string& id, const std::string& t
         {
             char code[16];
             std::snprintf(code, sizeof code, "0x%08X", prepared);
-            return error = where + ": the factory of type '" + type + "' refused its data (" + code + ")", false;
+            return error = where + ": the factory of type '" + type + "' refused its data (" + code + ")",
+                   false;
         }
         std::vector<Block> assetBlocks;
         for (uint32_t b = 0; b < data.data->m_Count && b < 2; ++b)
@@ -217,7 +222,8 @@ bool PackFromList(const std::string& listPath, const std::string& outPath, const
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_file(listPath.c_str());
     if (!parsed)
-        return error = listPath + ": " + parsed.description() + " at byte " + std::to_string(parsed.offset), false;
+        return error = listPath + ": " + parsed.description() + " at byte " + std::to_string(parsed.offset),
+               false;
     const pugi::xml_node root = doc.child("package");
     if (!root)
         return error = listPath + ": no <package> element", false;

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace ob::tools {
+namespace ob::tools
+{
 
 using Block = std::vector<uint8_t>;
 
@@ -54,7 +55,7 @@ private:
     std::vector<std::pair<std::string, std::string>> m_Aliases;
     bool m_ForceAliasTable = false;
     std::vector<std::string> m_Ids;
-    std::vector<std::vector<Block>> m_Records;              // [profile][asset]
+    std::vector<std::vector<Block>> m_Records;             // [profile][asset]
     std::vector<std::vector<std::vector<Block>>> m_Blocks; // [profile][asset][block]
 };
 

@@ -17,7 +17,8 @@
 #include "engine/res/CVideosFactory.h"
 #include "qe/ParsePoint.h"
 
-namespace ob::tools {
+namespace ob::tools
+{
 
 std::vector<std::unique_ptr<ob::res::CResourceFactory>> CreatePackagerFactories()
 {

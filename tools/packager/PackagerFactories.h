@@ -7,7 +7,8 @@
 #include <memory>
 #include <vector>
 
-namespace ob::tools {
+namespace ob::tools
+{
 
 std::vector<std::unique_ptr<ob::res::CResourceFactory>> CreatePackagerFactories();
 

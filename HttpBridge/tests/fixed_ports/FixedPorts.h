@@ -7,11 +7,12 @@
 
 #include <chrono>
 #include <optional>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
-namespace bridge_test {
+namespace bridge_test
+{
 
 // True when every port can be listened on now.
 inline bool PortsFree(const std::vector<int>& ports)

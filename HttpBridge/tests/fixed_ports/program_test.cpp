@@ -9,7 +9,8 @@
 
 #include <regex>
 
-namespace {
+namespace
+{
 
 using bridge_test::Body;
 using bridge_test::Exchange;
@@ -17,9 +18,10 @@ using bridge_test::PortsFree;
 using bridge_test::Subscriber;
 using bridge_test::TakenPort;
 
-const std::string kOpenMessage = std::string("\n{\n\t\"args\" : \n\t{\n\t\t\"x\" : \"1\",\n\t\t\"y\" : \"two\"\n\t},\n"
-                                             "\t\"opId\" : 1,\n\t\"operation\" : \"Open\"\n}\n") +
-                                 std::string(1, '\0');
+const std::string kOpenMessage =
+    std::string("\n{\n\t\"args\" : \n\t{\n\t\t\"x\" : \"1\",\n\t\t\"y\" : \"two\"\n\t},\n"
+                "\t\"opId\" : 1,\n\t\"operation\" : \"Open\"\n}\n") +
+    std::string(1, '\0');
 const char kScript[] = "<script type=\"text/javascript\"> window.close(); </script>";
 const std::string kTime = "\\d\\d:\\d\\d:\\d\\d";
 
@@ -62,7 +64,8 @@ protected:
     {
         const std::string log = m_Dir.Read("wrapper.log");
         const std::regex re(pattern);
-        return static_cast<size_t>(std::distance(std::sregex_iterator(log.begin(), log.end(), re), std::sregex_iterator()));
+        return static_cast<size_t>(
+            std::distance(std::sregex_iterator(log.begin(), log.end(), re), std::sregex_iterator()));
     }
 
     // The count once it reached the expected one, or what it is at the time-out.
@@ -109,9 +112,12 @@ TEST_F(BridgeProgramTest, FromAnEmptyFolderItServesAndPublishesEveryRequest)
     Subscriber shell(9600);
     ASSERT_TRUE(shell.WaitSubscribed(10000));
 
-    const std::string reply = Exchange(10600, "GET /wcall/Open?x=1&y=two HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    const std::string reply =
+        Exchange(10600, "GET /wcall/Open?x=1&y=two HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     const std::regex head("HTTP/1\\.1 202 OK\n"
-                          "Date: (Sun|Mon|Tue|Wed|Thu|Fri|Sat) [A-Z][a-z][a-z] [ 1-3]\\d " + kTime + " \\d{4} GMT\n"
+                          "Date: (Sun|Mon|Tue|Wed|Thu|Fri|Sat) [A-Z][a-z][a-z] [ 1-3]\\d " +
+                          kTime +
+                          " \\d{4} GMT\n"
                           "Server: BriskWebserver \\(Windows\\)\n"
                           "Connection: close\n"
                           "Content-Type: text/html; charset=ISO-8859-1\n"
@@ -135,13 +141,17 @@ TEST_F(BridgeProgramTest, FromAnEmptyFolderItServesAndPublishesEveryRequest)
     }
     EXPECT_FALSE(shell.Receive(300).has_value());
 
-    EXPECT_TRUE(WaitForLog(" INFO " + kTime + " General->UnName_1 HttpRequestHandler::HandleRequest "
+    EXPECT_TRUE(WaitForLog(" INFO " + kTime +
+                           " General->UnName_1 HttpRequestHandler::HandleRequest "
                            "Recive request /wcall/Open\r\n\r\n"));
-    EXPECT_TRUE(WaitForLog(" INFO " + kTime + " General->UnName_0 ZMQPublisher::Start Started on 9600\r\n\r\n"));
-    EXPECT_TRUE(WaitForLog(" INFO " + kTime + " General F2PLogSource::AddLogger Add inner logger UnName_1\r\n"));
+    EXPECT_TRUE(
+        WaitForLog(" INFO " + kTime + " General->UnName_0 ZMQPublisher::Start Started on 9600\r\n\r\n"));
+    EXPECT_TRUE(
+        WaitForLog(" INFO " + kTime + " General F2PLogSource::AddLogger Add inner logger UnName_1\r\n"));
     EXPECT_EQ(WaitForCount("ZMQPublisher::PublishMessage Send message \r\n\\{", 9), 9u);
     EXPECT_TRUE(m_Bridge.Running());
-    EXPECT_NE(m_Dir.Read("output.txt").find(" General main Try Start HTTP server on 10600\n"), std::string::npos);
+    EXPECT_NE(m_Dir.Read("output.txt").find(" General main Try Start HTTP server on 10600\n"),
+              std::string::npos);
 }
 
 TEST_F(BridgeProgramTest, ATakenHttpPortMovesItToTheNextAndRewritesThePortFile)
@@ -158,7 +168,8 @@ TEST_F(BridgeProgramTest, ATakenHttpPortMovesItToTheNextAndRewritesThePortFile)
     const std::string reply = Exchange(10601, "GET /other/x HTTP/1.1\r\n\r\n");
     EXPECT_NE(reply.find("\nContent-Length: 10\n\n"), std::string::npos);
     EXPECT_EQ(Body(reply), "<b>ok</b>\n\n");
-    EXPECT_TRUE(WaitForLog(" ERR " + kTime + " General->UnName_1 HttpRequestHandler::HandleRequest "
+    EXPECT_TRUE(WaitForLog(" ERR " + kTime +
+                           " General->UnName_1 HttpRequestHandler::HandleRequest "
                            "Unknown operation class: other\r\n"));
     EXPECT_EQ(m_Dir.Read("wrapper.log").find("earlier run"), std::string::npos);
 }
@@ -170,7 +181,10 @@ TEST_F(BridgeProgramTest, ATakenBusPortMovesThePublisherToTheNext)
     StartBridge();
     ASSERT_EQ(WaitForFile("Portmark.bin", "10600 9601\r\n"), "10600 9601\r\n");
     ASSERT_TRUE(WaitForLog("Started on 9601"));
-    EXPECT_EQ(CountInLog(" ERR " + kTime + " General->UnName_0 ZMQPublisher::Start Error bind soket 0x[0-9a-f]+ on port 9600\r\n"), 1u);
+    EXPECT_EQ(
+        CountInLog(" ERR " + kTime +
+                   " General->UnName_0 ZMQPublisher::Start Error bind soket 0x[0-9a-f]+ on port 9600\r\n"),
+        1u);
     EXPECT_EQ(CountInLog("Error bind soket"), 1u);
 }
 
@@ -185,7 +199,8 @@ TEST_F(BridgeProgramTest, AnUnwritablePortFileEndsItWithExitCodeOne)
     EXPECT_EQ(code, 1);
     EXPECT_GE(elapsed, 2000u);
     EXPECT_LT(elapsed, 10000u);
-    EXPECT_EQ(CountInLog(" WARN " + kTime + " General main Unable open Portmark.bin for writing\r\n\r\n"), 21u);
+    EXPECT_EQ(CountInLog(" WARN " + kTime + " General main Unable open Portmark.bin for writing\r\n\r\n"),
+              21u);
     EXPECT_EQ(CountInLog(" CRIT " + kTime + " General main Write to Portmark.bin failed\r\n\r\n"), 1u);
     EXPECT_EQ(CountInLog("Try Start HTTP server"), 0u);
 }

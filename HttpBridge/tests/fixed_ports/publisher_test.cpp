@@ -6,7 +6,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 using bridge_test::PortsFree;
 using bridge_test::Subscriber;
@@ -95,8 +96,9 @@ TEST_F(PublisherTest, ATakenPortMovesItToTheNextAfterOneError)
     EXPECT_EQ(publisher.Port(), 9601);
     EXPECT_EQ(Count(" ERR ZMQPublisher::Start Error bind soket 0x"), 1u);
     const auto messages = Messages();
-    const auto error = std::find_if(messages.begin(), messages.end(),
-                                    [](const std::string& m) { return m.find("Error bind soket") != std::string::npos; });
+    const auto error =
+        std::find_if(messages.begin(), messages.end(),
+                     [](const std::string& m) { return m.find("Error bind soket") != std::string::npos; });
     ASSERT_NE(error, messages.end());
     EXPECT_NE(error->find(" on port 9600"), std::string::npos);
 }

@@ -4,7 +4,8 @@
 
 #include <gmock/gmock.h>
 
-namespace {
+namespace
+{
 
 using namespace downloadmgr;
 using downloadmgr_test::DownloadManagerTest;

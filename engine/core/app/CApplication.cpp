@@ -3,9 +3,9 @@
 #include "engine/core/CGameConfig.h"
 #include "engine/core/CTimeSystem.h"
 #include "engine/core/app/CCursorManager.h"
+#include "engine/core/app/CStandaloneApplicationWindows.h"
 #include "engine/core/app/FramePacer.h"
 #include "engine/core/app/InputReplay.h"
-#include "engine/core/app/CStandaloneApplicationWindows.h"
 #include "engine/core/app/ScreenModes.h"
 #include "engine/diag/CLog.h"
 #include "engine/fs/GamePackManager.h"
@@ -17,8 +17,8 @@
 #include "engine/graphics/CRenderer.h"
 #include "engine/graphics/CShadersFactory.h"
 #include "engine/graphics/CVideo.h"
-#include "engine/graphics/FlashSoundConnect.h"
 #include "engine/graphics/ConnectRenderer.h"
+#include "engine/graphics/FlashSoundConnect.h"
 #include "engine/gui/CButtonWidget.h"
 #include "engine/gui/CClipButtonWidget.h"
 #include "engine/gui/CEditWidget.h"
@@ -44,19 +44,27 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace ob::core {
+namespace ob::core
+{
 
 CApplication* g_Application = nullptr;
 
-namespace {
+namespace
+{
 
 std::function<void(bool)> g_FlashPauseAll = [](bool pause) { graphics::CFlash::PauseAll(pause); };
 
-void Log(int level, const char* text) { diag::CLog::Instance().Write("app", level, "%s", text); }
+void Log(int level, const char* text)
+{
+    diag::CLog::Instance().Write("app", level, "%s", text);
+}
 
 } // namespace
 
-void CApplication::SetFlashPauseAll(std::function<void(bool)> pauseAll) { g_FlashPauseAll = std::move(pauseAll); }
+void CApplication::SetFlashPauseAll(std::function<void(bool)> pauseAll)
+{
+    g_FlashPauseAll = std::move(pauseAll);
+}
 
 CApplication::CApplication(const ShortString& profile)
 {
@@ -112,7 +120,8 @@ CApplication::CApplication(const ShortString& profile)
     m_RendererConnected = true;
     m_PipelineHost = std::make_unique<graphics::CEngineRenderPipelineHost>(
         *m_Renderer, res::CGraphicsFactory::Instance(),
-        dynamic_cast<res::CShadersFactory*>(res::CResourceManager::Instance()->FindFactory(res::kTypeShader)));
+        dynamic_cast<res::CShadersFactory*>(
+            res::CResourceManager::Instance()->FindFactory(res::kTypeShader)));
     graphics::IRenderPipelineHost::Set(m_PipelineHost.get());
     m_Renderer->SetHost(&m_RendererHost);
 
@@ -123,23 +132,28 @@ CApplication::CApplication(const ShortString& profile)
 void CApplication::CreateFactories()
 {
     res::CResourceManager* manager = res::CResourceManager::Instance();
-    auto make = [&](const char* name, bool exists, auto create) {
+    auto make = [&](const char* name, bool exists, auto create)
+    {
         if (exists)
             return;
         m_Factories.emplace_back(name, std::unique_ptr<res::CResourceFactory>(create()));
         Note(std::string("create ") + name);
     };
     make("strings", res::CStringsFactory::Instance() != nullptr, [] { return new res::CStringsFactory(); });
-    make("graphics", res::CGraphicsFactory::Instance() != nullptr, [] { return new res::CGraphicsFactory(); });
-    make("alphamasks", manager->FindFactory(res::kTypeAlphamasks) != nullptr, [] { return new res::CAlphamasksFactory(); });
+    make("graphics", res::CGraphicsFactory::Instance() != nullptr,
+         [] { return new res::CGraphicsFactory(); });
+    make("alphamasks", manager->FindFactory(res::kTypeAlphamasks) != nullptr,
+         [] { return new res::CAlphamasksFactory(); });
     make("sounds", res::CSoundsFactory::Instance() != nullptr, [] { return new res::CSoundsFactory(); });
     make("videos", res::CVideosFactory::Instance() != nullptr, [] { return new res::CVideosFactory(); });
     make("fonts", manager->FindFactory(res::kTypeFont) != nullptr, [] { return new res::CFontsFactory(); });
-    make("particles", res::CParticlesFactory::Instance() != nullptr, [] { return new res::CParticlesFactory(); });
+    make("particles", res::CParticlesFactory::Instance() != nullptr,
+         [] { return new res::CParticlesFactory(); });
     make("clips", manager->FindFactory(res::kTypeClip) != nullptr, [] { return new res::CClipsFactory(); });
     make("gui", res::CGuiFactory::Instance() != nullptr, [] { return new res::CGuiFactory(); });
     make("files", manager->FindFactory(res::kTypeFile) != nullptr, [] { return new res::CFilesFactory(); });
-    make("shaders", manager->FindFactory(res::kTypeShader) != nullptr, [] { return new res::CShadersFactory(); });
+    make("shaders", manager->FindFactory(res::kTypeShader) != nullptr,
+         [] { return new res::CShadersFactory(); });
 }
 
 void CApplication::BuildTitle()
@@ -190,12 +204,14 @@ bool CApplication::Init()
     gui::CCursorManager::Instance().SetShell(m_SystemIntegration);
     gui::CCursorManager::Instance().SetFocusQuery([this] { return m_Active && !m_Minimized; });
     gui::CButtonWidget::SetCursorHook([](int32_t code) { gui::CCursorManager::Instance().SetCursor(code); });
-    gui::CClipButtonWidget::SetCursorHook([](int32_t code) { gui::CCursorManager::Instance().SetCursor(code); });
+    gui::CClipButtonWidget::SetCursorHook([](int32_t code)
+                                          { gui::CCursorManager::Instance().SetCursor(code); });
     gui::CEditWidget::SetCursorHook([](int32_t code) { gui::CCursorManager::Instance().SetCursor(code); });
     SetRootWindowSource([this]() -> gui::CBaseWidget* { return m_InputManager->GetRoot().get(); });
-    gui::CWindow::SetLogicalScreenSource([this] {
-        return misc::FloatVector{float(m_Renderer->m_SourceWidth), float(m_Renderer->m_SourceHeight)};
-    });
+    gui::CWindow::SetLogicalScreenSource(
+        [this] {
+            return misc::FloatVector{float(m_Renderer->m_SourceWidth), float(m_Renderer->m_SourceHeight)};
+        });
     if (!m_SystemIntegration->CheckSingleInstance())
         return false;
     if (!m_SystemIntegration->Init())
@@ -304,7 +320,8 @@ void CApplication::RendererHost::ChangeScreenMode(bool fullscreen, bool is32Bit,
     m_App.ChangeScreenMode(fullscreen, is32Bit, width, height);
 }
 
-void CApplication::RendererHost::SetInputViewport(float x, float y, float width, float height, float kx, float ky)
+void CApplication::RendererHost::SetInputViewport(float x, float y, float width, float height, float kx,
+                                                  float ky)
 {
     m_App.m_InputManager->SetViewport(x, y, width, height, kx, ky);
 }
@@ -382,7 +399,8 @@ void CApplication::OnMessage()
             record->result = 1;
             break;
         case os::kWmKeyDown:
-            if (m_SystemIntegration->IsKeyDown(os::kVkMenu) && m_SystemIntegration->IsKeyDown(os::kVkControl) &&
+            if (m_SystemIntegration->IsKeyDown(os::kVkMenu) &&
+                m_SystemIntegration->IsKeyDown(os::kVkControl) &&
                 (record->wparam == 'P' || record->wparam == os::kVkF1))
             {
                 InputReplay::Instance().Toggle(*CTimeSystem::Instance().RootGroup());
@@ -399,7 +417,8 @@ void CApplication::OnMessage()
             UpdateFocusState();
             record->result = 0;
             return;
-        default: break;
+        default:
+            break;
         }
         if (!m_Minimized && m_Active)
             m_InputManager->OnWindowMessage(record->message, record->wparam, record->lparam);
@@ -489,8 +508,8 @@ bool CApplication::ChangeScreenMode(bool fullscreen, bool is32BitColor, int widt
             r.StateStack().Reset();
             if (res::CGraphicsFactory* g = res::CGraphicsFactory::Instance())
                 g->ReleaseRenderTargetTextures();
-            if (auto* shaders =
-                    dynamic_cast<res::CShadersFactory*>(res::CResourceManager::Instance()->FindFactory(res::kTypeShader)))
+            if (auto* shaders = dynamic_cast<res::CShadersFactory*>(
+                    res::CResourceManager::Instance()->FindFactory(res::kTypeShader)))
                 shaders->OnDeviceLost(false);
             r.Context().CreateOrReset(m_RendererHost.MainWindow(), request.width, request.height, false);
         }
@@ -498,7 +517,8 @@ bool CApplication::ChangeScreenMode(bool fullscreen, bool is32BitColor, int widt
     }
     Log(1, "change screen mode...");
     if (m_SystemIntegration != nullptr &&
-        m_SystemIntegration->CreateMainWindow(request.fullscreen, request.is32BitColor, request.width, request.height))
+        m_SystemIntegration->CreateMainWindow(request.fullscreen, request.is32BitColor, request.width,
+                                              request.height))
     {
         bool ok = true;
         if (r.m_IsFullscreen != request.fullscreen || r.m_Is32BitColor != request.is32BitColor ||
@@ -557,7 +577,8 @@ void CApplication::UpdateFrame()
         m_SystemIntegration->ScreenToClient(point);
         WinRect client;
         m_SystemIntegration->GetClientRect(client);
-        if (point.x >= client.left && point.x < client.right && point.y >= client.top && point.y < client.bottom)
+        if (point.x >= client.left && point.x < client.right && point.y >= client.top &&
+            point.y < client.bottom)
             gui::CCursorManager::Instance().Apply();
     }
 }

@@ -21,20 +21,24 @@
 #include <string>
 #include <vector>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 class CRenderer;
 class CEngineRenderPipelineHost;
 } // namespace ob::graphics
 
-namespace ob::mt {
+namespace ob::mt
+{
 class CThreadPool;
 }
 
-namespace ob::res {
+namespace ob::res
+{
 class CResourceFactory;
 }
 
-namespace ob::core {
+namespace ob::core
+{
 
 class CApplication : public IShellApplication
 {

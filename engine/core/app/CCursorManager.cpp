@@ -5,9 +5,11 @@
 
 #include <algorithm>
 
-namespace ob::gui {
+namespace ob::gui
+{
 
-namespace {
+namespace
+{
 
 CursorEntry BuiltIn(int32_t code, const char* image, int32_t systemCursor)
 {
@@ -58,7 +60,8 @@ void CCursorManager::LoadCursors()
 
 void CCursorManager::SetTable(const std::vector<CursorEntry>& entries)
 {
-    m_Entries.assign(entries.begin(), entries.begin() + static_cast<ptrdiff_t>(std::min(entries.size(), kMaxEntries)));
+    m_Entries.assign(entries.begin(),
+                     entries.begin() + static_cast<ptrdiff_t>(std::min(entries.size(), kMaxEntries)));
     for (CursorEntry& entry : m_Entries)
         entry.m_Loaded = false;
     m_DrawnImage = nullptr;
@@ -102,8 +105,8 @@ void CCursorManager::Apply()
         m_Shell->SetSystemCursor(entry->m_SystemCursor, true);
 }
 
-bool CCursorManager::DrawPoint(const core::WinPoint& pointer, const float view[4], bool fullscreen, float scaleX,
-                               float scaleY, misc::IntVector& out)
+bool CCursorManager::DrawPoint(const core::WinPoint& pointer, const float view[4], bool fullscreen,
+                               float scaleX, float scaleY, misc::IntVector& out)
 {
     const float left = view[0];
     const float top = view[1];
@@ -133,7 +136,8 @@ void CCursorManager::Draw(graphics::CRenderer& renderer)
     if (!DrawPoint(pointer, view, renderer.m_IsFullscreen, renderer.m_AspectK.x, renderer.m_AspectK.y, at))
         return;
     const graphics::FloatRect& size = m_DrawnImage->m_DestRect;
-    m_DrawnImage->Draw(renderer, {static_cast<float>(at.x), static_cast<float>(at.y), size.width, size.height},
+    m_DrawnImage->Draw(renderer,
+                       {static_cast<float>(at.x), static_cast<float>(at.y), size.width, size.height},
                        m_DrawnImage->m_Transform);
 }
 

@@ -18,11 +18,13 @@
 #include <memory>
 #include <vector>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 class CRenderer;
 }
 
-namespace ob::gui {
+namespace ob::gui
+{
 
 struct CursorEntry
 {

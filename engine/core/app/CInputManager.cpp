@@ -7,9 +7,11 @@
 
 #include <algorithm>
 
-namespace ob::gui {
+namespace ob::gui
+{
 
-namespace {
+namespace
+{
 
 int32_t Truncate(float v)
 {
@@ -169,17 +171,20 @@ void CInputManager::OnMouseWheel(const misc::IntVector& p, int32_t notches, uint
 
 void CInputManager::OnKeyDown(int32_t key, uint32_t modifiers, int64_t keyData)
 {
-    DeliverOnce([&](CBaseWidget& root) { root.OnKeyDown(key, modifiers, static_cast<intptr_t>(keyData), false); });
+    DeliverOnce([&](CBaseWidget& root)
+                { root.OnKeyDown(key, modifiers, static_cast<intptr_t>(keyData), false); });
 }
 
 void CInputManager::OnKeyUp(int32_t key, uint32_t modifiers, int64_t keyData)
 {
-    DeliverOnce([&](CBaseWidget& root) { root.OnKeyUp(key, modifiers, static_cast<intptr_t>(keyData), false); });
+    DeliverOnce([&](CBaseWidget& root)
+                { root.OnKeyUp(key, modifiers, static_cast<intptr_t>(keyData), false); });
 }
 
 void CInputManager::OnChar(uint16_t character, uint32_t modifiers, int64_t keyData)
 {
-    DeliverOnce([&](CBaseWidget& root) { root.OnChar(character, modifiers, static_cast<intptr_t>(keyData), false); });
+    DeliverOnce([&](CBaseWidget& root)
+                { root.OnChar(character, modifiers, static_cast<intptr_t>(keyData), false); });
 }
 
 void CInputManager::OnTap(const misc::IntVector& p)
@@ -331,7 +336,8 @@ void CInputManager::OnWindowMessage(uint32_t message, uint64_t wparam, int64_t l
         if (m_Shell != nullptr)
             m_Shell->ScreenToClient(p);
         const int32_t delta = static_cast<int16_t>(os::HiWord(static_cast<int64_t>(wparam)));
-        OnMouseWheel(ScreenToGui({p.x, p.y}), delta / 120, MouseModifiers(os::LoWord(static_cast<int64_t>(wparam))));
+        OnMouseWheel(ScreenToGui({p.x, p.y}), delta / 120,
+                     MouseModifiers(os::LoWord(static_cast<int64_t>(wparam))));
         return;
     }
     default:

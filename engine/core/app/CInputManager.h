@@ -15,7 +15,8 @@
 
 #include <functional>
 
-namespace ob::gui {
+namespace ob::gui
+{
 
 class CCursorManager;
 

@@ -4,9 +4,11 @@
 #include "engine/diag/CLog.h"
 #include "os/text.h"
 
-namespace ob::core {
+namespace ob::core
+{
 
-namespace {
+namespace
+{
 
 CStandaloneApplicationWindows* g_Shell = nullptr;
 
@@ -68,14 +70,16 @@ bool CStandaloneApplicationWindows::CreateMainWindow(bool fullscreen, bool, int 
     {
         if (!m_Windows->SetFramed(!fullscreen))
             return false;
-        const bool rendererFullscreen = m_Application != nullptr && m_Application->GetRendererMode().fullscreen;
+        const bool rendererFullscreen =
+            m_Application != nullptr && m_Application->GetRendererMode().fullscreen;
         const bool move = rendererFullscreen && !fullscreen;
         if (!m_Windows->SetWindowPos(x, y, outerWidth, outerHeight, move, fullscreen))
             return false;
     }
     else
     {
-        const std::string title = m_Application != nullptr ? os::Utf16ToUtf8(m_Application->GetTitle()) : std::string();
+        const std::string title =
+            m_Application != nullptr ? os::Utf16ToUtf8(m_Application->GetTitle()) : std::string();
         if (!m_Windows->CreateWindow(title, x, y, outerWidth, outerHeight, fullscreen))
             return false;
         if (fullscreen)
@@ -137,9 +141,14 @@ void CStandaloneApplicationWindows::DefaultProcess(MessageRecord& record)
     {
         switch (record.wparam & 0xFFF0)
         {
-        case os::kScRestore: m_Windows->Restore(); break;
-        case os::kScMinimize: m_Windows->Minimize(); break;
-        default: break;
+        case os::kScRestore:
+            m_Windows->Restore();
+            break;
+        case os::kScMinimize:
+            m_Windows->Minimize();
+            break;
+        default:
+            break;
         }
     }
 }
@@ -194,7 +203,8 @@ void CStandaloneApplicationWindows::ShowSystemCursor(bool show)
     if (!m_Windows->ShowCursor(show ? m_SystemCursor.m_Id : 0) && !m_NoCursorsReported)
     {
         m_NoCursorsReported = true;
-        diag::CLog::Instance().Write("app", 2, "the display has no system cursors (cursor %i)", m_SystemCursor.m_Id);
+        diag::CLog::Instance().Write("app", 2, "the display has no system cursors (cursor %i)",
+                                     m_SystemCursor.m_Id);
     }
     m_SystemCursorShown = show;
 }
@@ -237,7 +247,8 @@ int64_t CStandaloneApplicationWindows::WindowProc(const os::Message& message)
     if (m_Depth >= kMaxMessageDepth)
     {
         // Out of records: this message is only default-processed.
-        diag::CLog::Instance().Write("app", 3, "window messages nested deeper than %i: message 0x%x default-processed",
+        diag::CLog::Instance().Write("app", 3,
+                                     "window messages nested deeper than %i: message 0x%x default-processed",
                                      kMaxMessageDepth, message.id);
         MessageRecord saved = m_Overflow;
         m_Overflow = {m_Windows->NativeHandle(), message.id, message.wparam, message.lparam, 0, true};

@@ -15,7 +15,8 @@
 #include <array>
 #include <memory>
 
-namespace ob::core {
+namespace ob::core
+{
 
 class CStandaloneApplicationWindows : public CSystemIntegration
 {

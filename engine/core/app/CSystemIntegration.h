@@ -12,7 +12,8 @@
 
 #include <cstdint>
 
-namespace ob::core {
+namespace ob::core
+{
 
 // One window message being handled: the application's message handler reads it and sets its result.
 struct MessageRecord

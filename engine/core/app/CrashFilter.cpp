@@ -3,7 +3,8 @@
 #include "engine/core/CGameConfig.h"
 #include "os/crash_handler.h"
 
-namespace ob::diag {
+namespace ob::diag
+{
 
 bool InstallCrashFilter()
 {

@@ -3,7 +3,8 @@
 // function. A fatal signal writes "<user folder>/crashdump-YYYY-MM-DD-HH-MM.dmp" (local time) and
 // the process then dies by that signal (os/crash_handler.h).
 
-namespace ob::diag {
+namespace ob::diag
+{
 
 // Takes the user folder of the game configuration (created when there is none yet).
 bool InstallCrashFilter();

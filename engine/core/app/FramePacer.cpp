@@ -8,8 +8,10 @@
 #include <memory>
 #include <thread>
 
-namespace ob::core {
-namespace {
+namespace ob::core
+{
+namespace
+{
 
 std::atomic<uint32_t> g_Interval{0};
 std::unique_ptr<os::Event> g_Tick;
@@ -40,7 +42,8 @@ void SetFrameRate(unsigned framesPerSecond)
             g_Thread = std::make_unique<std::thread>(PacerMain, g_Tick.get());
             ++g_ThreadsStarted;
             // Best effort: raising a priority may be refused to an ordinary user.
-            os::SetThreadPriorityValue(os::NativeThreadHandle(g_Thread->native_handle()), os::kThreadPriorityTimeCritical);
+            os::SetThreadPriorityValue(os::NativeThreadHandle(g_Thread->native_handle()),
+                                       os::kThreadPriorityTimeCritical);
         }
         return;
     }
@@ -52,11 +55,24 @@ void SetFrameRate(unsigned framesPerSecond)
     g_Tick.reset();
 }
 
-namespace pacer {
-uint32_t Interval() { return g_Interval.load(); }
-bool HasThread() { return g_Thread != nullptr; }
-bool HasEvent() { return g_Tick != nullptr; }
-unsigned ThreadsStarted() { return g_ThreadsStarted; }
+namespace pacer
+{
+uint32_t Interval()
+{
+    return g_Interval.load();
+}
+bool HasThread()
+{
+    return g_Thread != nullptr;
+}
+bool HasEvent()
+{
+    return g_Tick != nullptr;
+}
+unsigned ThreadsStarted()
+{
+    return g_ThreadsStarted;
+}
 void WaitTick()
 {
     if (g_Tick)

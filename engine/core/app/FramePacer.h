@@ -8,13 +8,15 @@
 
 #include <cstdint>
 
-namespace ob::core {
+namespace ob::core
+{
 
 // Starts (n > 0), retunes or stops (n == 0, or n > 1000 where the interval is 0) the pacer. Stopping
 // joins the thread before the event goes.
 void SetFrameRate(unsigned framesPerSecond);
 
-namespace pacer {
+namespace pacer
+{
 // The interval in ms now (0: stopped).
 uint32_t Interval();
 bool HasThread();

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ob::gui::gestures {
+namespace ob::gui::gestures
+{
 
-namespace {
+namespace
+{
 
 int64_t DistanceSquared(const misc::IntVector& a, const misc::IntVector& b)
 {
@@ -33,7 +35,8 @@ void CTapGestureRecognizer::Reset()
     m_Tap.SetTapState(kGestureIdle);
 }
 
-void CTapGestureRecognizer::OnTapRecognized(_private::CTapRecognizer&, const TouchPoints& startPoints, int32_t)
+void CTapGestureRecognizer::OnTapRecognized(_private::CTapRecognizer&, const TouchPoints& startPoints,
+                                            int32_t)
 {
     if (m_Events != nullptr && !startPoints.empty())
         m_Events->OnTap(startPoints.front());
@@ -55,7 +58,8 @@ int32_t CDoubleTapGestureRecognizer::Now() const
     return static_cast<int32_t>(m_Clock->Now());
 }
 
-void CDoubleTapGestureRecognizer::OnTapRecognized(_private::CTapRecognizer&, const TouchPoints& startPoints, int32_t)
+void CDoubleTapGestureRecognizer::OnTapRecognized(_private::CTapRecognizer&, const TouchPoints& startPoints,
+                                                  int32_t)
 {
     if (startPoints.empty())
         return;
@@ -124,7 +128,8 @@ void CDoubleTapGestureRecognizer::Reset()
     m_DoubleDetected = false;
 }
 
-CDragGestureRecognizer::CDragGestureRecognizer() : CEngineGestureRecognizer("CDragGestureRecognizer", kGestureDrag)
+CDragGestureRecognizer::CDragGestureRecognizer()
+    : CEngineGestureRecognizer("CDragGestureRecognizer", kGestureDrag)
 {
 }
 
@@ -135,11 +140,18 @@ void CDragGestureRecognizer::Notify()
     int32_t phase = 0;
     switch (GetState())
     {
-    case kGestureBegan: phase = 1; break;
+    case kGestureBegan:
+        phase = 1;
+        break;
     case 2:
-    case kGestureRecognized: phase = 2; break;
-    case kGestureEnded: phase = 3; break;
-    default: break;
+    case kGestureRecognized:
+        phase = 2;
+        break;
+    case kGestureEnded:
+        phase = 3;
+        break;
+    default:
+        break;
     }
     m_Events->OnDrag(m_LastPoint, m_Speed, phase);
 }

@@ -12,12 +12,14 @@
 #include <memory>
 #include <vector>
 
-namespace ob::core {
+namespace ob::core
+{
 class CSystemIntegration;
 class CTimeSystem;
 } // namespace ob::core
 
-namespace ob::gui::gestures {
+namespace ob::gui::gestures
+{
 
 // Where recognized gestures go; points are in window pixels.
 class IGestureEvents
@@ -50,7 +52,8 @@ public:
     void TouchesEnded(const TouchPoints& points, int32_t time) override { m_Tap.Ended(points, time); }
     void Reset() override;
 
-    void OnTapRecognized(_private::CTapRecognizer& recognizer, const TouchPoints& startPoints, int32_t time) override;
+    void OnTapRecognized(_private::CTapRecognizer& recognizer, const TouchPoints& startPoints,
+                         int32_t time) override;
     void OnTapStateChanged(_private::CTapRecognizer&) override {}
 
     const _private::CTapRecognizer& Tap() const { return m_Tap; }
@@ -74,7 +77,8 @@ public:
     void Update() override;
     void Reset() override;
 
-    void OnTapRecognized(_private::CTapRecognizer& recognizer, const TouchPoints& startPoints, int32_t time) override;
+    void OnTapRecognized(_private::CTapRecognizer& recognizer, const TouchPoints& startPoints,
+                         int32_t time) override;
     void OnTapStateChanged(_private::CTapRecognizer& recognizer) override;
 
 private:

@@ -7,8 +7,10 @@
 
 #include <cstring>
 
-namespace ob::core {
-namespace {
+namespace ob::core
+{
+namespace
+{
 
 template <typename T> T ReadAt(const std::vector<uint8_t>& bytes, size_t offset)
 {
@@ -19,8 +21,9 @@ template <typename T> T ReadAt(const std::vector<uint8_t>& bytes, size_t offset)
 
 void ReportDamaged()
 {
-    diag::ShowMessage(1, "Ошибка", "%s",
-                      "Невозможно загрузить файл с данными!\n Файл испорчен либо сохранен другой версией движка");
+    diag::ShowMessage(
+        1, "Ошибка", "%s",
+        "Невозможно загрузить файл с данными!\n Файл испорчен либо сохранен другой версией движка");
 }
 
 } // namespace
@@ -108,8 +111,12 @@ void InputReplay::Send(const Record& r, gui::CInputManager& input, CSystemIntegr
     const uint32_t mods = r.modifiers;
     switch (r.kind)
     {
-    case 0: input.OnMouseDown(point, r.value, mods); break;
-    case 1: input.OnMouseUp(point, r.value, mods); break;
+    case 0:
+        input.OnMouseDown(point, r.value, mods);
+        break;
+    case 1:
+        input.OnMouseUp(point, r.value, mods);
+        break;
     case 2:
         input.OnMouseMove(point, mods);
         if (shell)
@@ -120,12 +127,23 @@ void InputReplay::Send(const Record& r, gui::CInputManager& input, CSystemIntegr
             shell->SetCursorPos(at);
         }
         break;
-    case 3: input.OnDoubleClick(point, mods); break;
-    case 4: input.OnMouseWheel(point, int16_t(r.value), mods); break;
-    case 5: input.OnKeyDown(r.value, mods, r.keyData); break;
-    case 6: input.OnKeyUp(r.value, mods, r.keyData); break;
-    case 7: input.OnChar(r.value, mods, r.keyData); break;
-    default: break; // kinds 8 to 15 carry no event
+    case 3:
+        input.OnDoubleClick(point, mods);
+        break;
+    case 4:
+        input.OnMouseWheel(point, int16_t(r.value), mods);
+        break;
+    case 5:
+        input.OnKeyDown(r.value, mods, r.keyData);
+        break;
+    case 6:
+        input.OnKeyUp(r.value, mods, r.keyData);
+        break;
+    case 7:
+        input.OnChar(r.value, mods, r.keyData);
+        break;
+    default:
+        break; // kinds 8 to 15 carry no event
     }
 }
 

@@ -17,11 +17,13 @@
 #include <string>
 #include <vector>
 
-namespace ob::gui {
+namespace ob::gui
+{
 class CInputManager;
 }
 
-namespace ob::core {
+namespace ob::core
+{
 
 class CTimeGroup;
 

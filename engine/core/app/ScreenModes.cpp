@@ -2,9 +2,11 @@
 
 #include "engine/graphics/CRenderer.h"
 
-namespace ob::core {
+namespace ob::core
+{
 
-ScreenModeRequest ChooseDisplayMode(const std::vector<graphics::DisplayMode>& modes, ScreenModeRequest request)
+ScreenModeRequest ChooseDisplayMode(const std::vector<graphics::DisplayMode>& modes,
+                                    ScreenModeRequest request)
 {
     if (modes.empty())
         return request;
@@ -54,12 +56,13 @@ void FitWindowToScreen(const WindowFitInput& in, int32_t& width, int32_t& height
 }
 
 std::vector<std::array<misc::FloatVector, 4>> LetterboxBars(int32_t sourceWidth, int32_t sourceHeight,
-                                                             misc::FloatVector scale, misc::FloatVector offset)
+                                                            misc::FloatVector scale, misc::FloatVector offset)
 {
     const float W = float(sourceWidth);
     const float H = float(sourceHeight);
     std::vector<std::array<misc::FloatVector, 4>> bars;
-    auto bar = [&](float x0, float y0, float x1, float y1) {
+    auto bar = [&](float x0, float y0, float x1, float y1)
+    {
         bars.push_back({misc::FloatVector{x0, y0}, misc::FloatVector{x1, y0}, misc::FloatVector{x1, y1},
                         misc::FloatVector{x0, y1}});
     };

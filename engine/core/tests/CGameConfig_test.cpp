@@ -9,7 +9,8 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace
+{
 
 using ob::core::CGameConfig;
 
@@ -102,7 +103,8 @@ TEST_F(GameConfig, DefaultsAndNumbers)
 TEST_F(GameConfig, AdditionalFileReplacesTheTreeButNotTheFolders)
 {
     WriteGameXml(R"(company="Acme" product="Game" version="3")", "<shipped/>");
-    m_Dir.Write("shared/Acme/Game/win.game.xml", R"(<?xml version="1.0"?><settings product="Other"/><extra/>)");
+    m_Dir.Write("shared/Acme/Game/win.game.xml",
+                R"(<?xml version="1.0"?><settings product="Other"/><extra/>)");
     m_Dir.Write("shared/Acme/Game/game.xml", R"(<?xml version="1.0"?><settings product="NotThisOne"/>)");
     CGameConfig config;
     EXPECT_EQ(Utf8(config.m_Product), "Other");
@@ -114,7 +116,9 @@ TEST_F(GameConfig, AdditionalFileReplacesTheTreeButNotTheFolders)
     EXPECT_NE(config.m_Settings->FindGroup("extra"), nullptr);
     EXPECT_EQ(config.m_Settings->CountGroups(""), 2);
     EXPECT_TRUE(config.m_Settings->GetName().Empty());
-    EXPECT_EQ(m_Log->Count("[core][1]: Loading additional game.xml from '" + m_Shared + "/Acme/Game/win.game.xml'"), 1u);
+    EXPECT_EQ(
+        m_Log->Count("[core][1]: Loading additional game.xml from '" + m_Shared + "/Acme/Game/win.game.xml'"),
+        1u);
     EXPECT_FALSE(os::PathExists(m_AppData + "/Acme/Other"));
 }
 
@@ -135,7 +139,9 @@ TEST_F(GameConfig, UnreadableAdditionalFileKeepsTheFirstTree)
     CGameConfig config;
     EXPECT_EQ(Utf8(config.m_Product), "Game");
     EXPECT_NE(config.m_Settings->FindGroup("shipped"), nullptr);
-    EXPECT_EQ(m_Log->Count("[core][3]: CSettings::LoadXml failed on file " + m_Shared + "/Acme/Game/win.game.xml"), 1u);
+    EXPECT_EQ(
+        m_Log->Count("[core][3]: CSettings::LoadXml failed on file " + m_Shared + "/Acme/Game/win.game.xml"),
+        1u);
 }
 
 TEST_F(GameConfig, NoGameXmlLeavesDefaultsAndEmptyFolders)

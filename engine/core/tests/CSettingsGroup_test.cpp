@@ -8,7 +8,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 using ob::ShortString;
 using ob::core::CSettingsGroup;
@@ -23,7 +24,10 @@ protected:
         EXPECT_TRUE(root->ReadXml(doc.data(), doc.size())) << doc;
         return root;
     }
-    static std::string Name(const CSettingsGroup* g) { return g ? std::string(g->GetName().View()) : "(null)"; }
+    static std::string Name(const CSettingsGroup* g)
+    {
+        return g ? std::string(g->GetName().View()) : "(null)";
+    }
 
     testing_support::TempDir m_Dir;
     testing_support::LogCapture m_Log{m_Dir / "test.oblog"};
@@ -152,8 +156,9 @@ TEST_F(Settings, AddKeepsDuplicatesAndSetReplacesTheFirst)
 
 TEST_F(Settings, TypedReads)
 {
-    SettingsGroupPtr r = Read("<?xml?><s i='-12' e='' f='1.5' t='true' T='TRUE' u='7' v='3 4' v1='7' h='0x10 010'"
-                              " w='\xC3\xA9' bad='12abc' badf='x1' s='text'/>");
+    SettingsGroupPtr r =
+        Read("<?xml?><s i='-12' e='' f='1.5' t='true' T='TRUE' u='7' v='3 4' v1='7' h='0x10 010'"
+             " w='\xC3\xA9' bad='12abc' badf='x1' s='text'/>");
     const CSettingsGroup& s = *r->GetFirstChild();
     EXPECT_EQ(s.GetAttributeInt("i"), -12);
     EXPECT_EQ(s.GetAttributeInt("e"), 0);
@@ -234,7 +239,8 @@ TEST_F(Settings, LongNamesAreCutAndLongValuesKept)
 
 TEST_F(Settings, CloneKeepsEarlierChildrenInFrontAndSharesValues)
 {
-    SettingsGroupPtr source = Read("<?xml?><settings a='1'><named_object name='key'><n/></named_object></settings>");
+    SettingsGroupPtr source =
+        Read("<?xml?><settings a='1'><named_object name='key'><n/></named_object></settings>");
     source->AddAttribute("top", "value");
     SettingsGroupPtr target = boost::make_shared<CSettingsGroup>(ShortString("old"));
     target->AddGroup("", boost::make_shared<CSettingsGroup>(ShortString("earlier")));

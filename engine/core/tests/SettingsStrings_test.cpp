@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using ob::core::CInternString;
 using ob::core::CInternTable;

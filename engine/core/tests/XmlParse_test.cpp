@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace
+{
 
 using ob::core::XmlElementRecord;
 using ob::core::XmlText;
@@ -15,7 +16,7 @@ using ob::core::XmlText;
 struct Recorder
 {
     std::string events; // "*": not checked
-    int utf8 = -1; // the flag of the last attribute or text callback
+    int utf8 = -1;      // the flag of the last attribute or text callback
     int starts = 0;
     int stopAtStart = 0; // stop at the n-th OnElementStart (0: never)
     bool textTerminated = true;
@@ -96,19 +97,20 @@ struct Case
 };
 
 const Case kCases[] = {
-    {"prolog, attributes and an entity", R"(<?xml version="1.0" encoding="utf-8"?><a b='1' c='x&amp;y'/>)", true,
-     "<a@0 b=1 c=x&y | >a@0", 1},
+    {"prolog, attributes and an entity", R"(<?xml version="1.0" encoding="utf-8"?><a b='1' c='x&amp;y'/>)",
+     true, "<a@0 b=1 c=x&y | >a@0", 1},
     {"leaf text", "<?xml?><a>hi</a>", true, "<a@0 | t[hi] >a@0", 0},
     {"empty text", "<?xml?><a></a>", true, "<a@0 | t[] >a@0", 0},
     {"empty-element tag has no text", "<?xml?><a/>", true, "<a@0 | >a@0"},
     {"a child removes the text", "<?xml?><a>x<b/>y</a>", true, "<a@0 | <b@1 | >b@1 >a@0"},
     {"a comment removes the text", "<?xml?><a><!-- c --></a>", true, "<a@0 | >a@0"},
     {"entity in a text", "<?xml?><a>1 &lt; 2</a>", true, "<a@0 | t[1 < 2] >a@0", 0},
-    {"decimal and hexadecimal references", "<?xml?><a d='&#65;' h='&#x41;' e='&#9;&#x9;'>&#65;&#x41;</a>", true,
-     "<a@0 d=A h=A e=\t\t | t[AA] >a@0", 0},
+    {"decimal and hexadecimal references", "<?xml?><a d='&#65;' h='&#x41;' e='&#9;&#x9;'>&#65;&#x41;</a>",
+     true, "<a@0 d=A h=A e=\t\t | t[AA] >a@0", 0},
     {"all named entities", "<?xml?><a v='&lt;&gt;&amp;&quot;&apos;'/>", true, "<a@0 v=<>&\"' | >a@0", 0},
     {"no prolog", "<root><a/></root>", false, ""},
-    {"encoding Utf-8 reads as ANSI", "<?xml encoding='Utf-8'?><a b='\xC3\xA9'/>", true, "<a@0 b=\xC3\xA9 | >a@0", 0},
+    {"encoding Utf-8 reads as ANSI", "<?xml encoding='Utf-8'?><a b='\xC3\xA9'/>", true,
+     "<a@0 b=\xC3\xA9 | >a@0", 0},
     {"upper-case UTF-8", "<?xml encoding='UTF-8'?><a b='1'/>", true, "<a@0 b=1 | >a@0", 1},
     {"missing closing quote", "<?xml?><a b=\"1/>", false, "<a@0"},
     {"closing tags are not matched", "<?xml?><a></b>", true, "<a@0 | t[] >a@0"},
@@ -167,13 +169,15 @@ TEST(XmlParse, DecodedTextIsZeroTerminatedAndRecordRestored)
         const char* textAtEnd = nullptr;
         uint32_t lengthAtEnd = 0;
     } ctx;
-    auto onText = [](void* c, XmlElementRecord* s, int d, bool) {
+    auto onText = [](void* c, XmlElementRecord* s, int d, bool)
+    {
         auto& x = *static_cast<Ctx*>(c);
         x.textDuringCall.assign(s[d].m_Text, s[d].m_TextLength);
         x.terminated = s[d].m_Text[s[d].m_TextLength] == '\0';
         return true;
     };
-    auto onEnd = [](void* c, XmlElementRecord* s, int d) {
+    auto onEnd = [](void* c, XmlElementRecord* s, int d)
+    {
         auto& x = *static_cast<Ctx*>(c);
         x.textAtEnd = s[d].m_Text;
         x.lengthAtEnd = s[d].m_TextLength;
@@ -191,11 +195,13 @@ TEST(XmlParse, CallerWordsAreKeptPerLevel)
 {
     // The reader never touches the caller's words: what OnElementStart stores is there at the end.
     const std::string doc = "<?xml?><a><b/><c></c></a>";
-    auto onStart = [](void*, XmlElementRecord* s, int d) {
+    auto onStart = [](void*, XmlElementRecord* s, int d)
+    {
         s[d].m_User[0] = const_cast<char*>(s[d].m_Name);
         return true;
     };
-    auto onEnd = [](void* c, XmlElementRecord* s, int d) {
+    auto onEnd = [](void* c, XmlElementRecord* s, int d)
+    {
         if (s[d].m_User[0] != s[d].m_Name)
             *static_cast<bool*>(c) = false;
         return true;
@@ -209,7 +215,8 @@ TEST(XmlParse, NullBufferAndNoCallbacks)
 {
     EXPECT_FALSE(ob::core::XmlParse(nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
     const std::string doc = "<?xml?><a b='&amp;'>t&gt;</a>";
-    EXPECT_TRUE(ob::core::XmlParse(doc.data(), doc.size(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(
+        ob::core::XmlParse(doc.data(), doc.size(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
 }
 
 } // namespace

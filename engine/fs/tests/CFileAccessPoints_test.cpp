@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using ob::fs::CFileAccessPoints;
 using ob::fs::CPath;
@@ -32,7 +33,10 @@ protected:
     {
         return CFileAccessPoints({CPath::FromUtf8(m_Dir / "user"), CPath::FromUtf8(shared)});
     }
-    static std::string Text(const FileBuffer& b) { return std::string(reinterpret_cast<const char*>(b.m_Data), b.m_Size); }
+    static std::string Text(const FileBuffer& b)
+    {
+        return std::string(reinterpret_cast<const char*>(b.m_Data), b.m_Size);
+    }
     // The loaded text, or "-" when nothing loads.
     static std::string Load(CFileAccessPoints& points, const CPath& path, int index = -1)
     {
@@ -126,8 +130,9 @@ TEST_F(AccessPoints, ListingJoinsSharedThenWorkingWithoutFolders)
     CFileAccessPoints points = Points(m_Shared);
 
     const std::vector<std::string> all = Paths(points.Enumerate(CPath(u"packages"), u"*.pkg", true));
-    const std::vector<std::string> expected = {
-        m_Shared + "/packages/s1.pkg", m_Shared + "/packages/sub/s2.pkg", "./packages/s1.pkg", "./packages/w1.pkg"};
+    const std::vector<std::string> expected = {m_Shared + "/packages/s1.pkg",
+                                               m_Shared + "/packages/sub/s2.pkg", "./packages/s1.pkg",
+                                               "./packages/w1.pkg"};
     EXPECT_EQ(all, expected);
 
     EXPECT_EQ(Paths(points.Enumerate(CPath(u"packages"), u"*.pkg", false, 1)),
@@ -137,8 +142,8 @@ TEST_F(AccessPoints, ListingJoinsSharedThenWorkingWithoutFolders)
               (std::vector<std::string>{m_Shared + "/packages/sub/s2.pkg"}));
 
     EXPECT_EQ(Paths(points.EnumerateAt(CPath(u"packages"), u"*.pkg", false, {1, 9, 0})),
-              (std::vector<std::string>{"./packages/s1.pkg", "./packages/w1.pkg", m_Shared + "/packages/s1.pkg",
-                                        m_Shared + "/packages/sub/s2.pkg"}));
+              (std::vector<std::string>{"./packages/s1.pkg", "./packages/w1.pkg",
+                                        m_Shared + "/packages/s1.pkg", m_Shared + "/packages/sub/s2.pkg"}));
 }
 
 TEST_F(AccessPoints, ReleaseBufferCodes)

@@ -13,7 +13,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 using namespace ob::fs;
 
@@ -32,7 +33,8 @@ std::vector<uint8_t> Pack(const std::vector<ob::tools::GamePackFile>& files)
 
 std::vector<uint8_t> GuiPack()
 {
-    return Pack({{"gui/main.pkg", Bytes("PKG")}, {"gui/a.png", Bytes("A")}, {"Gui\\Sub\\b.png", Bytes("BB")}});
+    return Pack(
+        {{"gui/main.pkg", Bytes("PKG")}, {"gui/a.png", Bytes("A")}, {"Gui\\Sub\\b.png", Bytes("BB")}});
 }
 
 std::vector<std::string> Names(const FileEntryList& list)
@@ -66,13 +68,16 @@ protected:
         folders.m_SharedFolder = CPath::FromUtf8(m_Dir / "shared");
         m_Points = std::make_unique<CFileAccessPoints>(folders);
         PackageRegistry registry;
-        registry.registerBuffer = [this](const FileBuffer& buffer, ob::ShortString& name) -> uint32_t {
-            m_Events.push_back("register:" + std::string(reinterpret_cast<const char*>(buffer.m_Data), buffer.m_Size) +
-                               ":" + std::to_string(buffer.m_Kind));
+        registry.registerBuffer = [this](const FileBuffer& buffer, ob::ShortString& name) -> uint32_t
+        {
+            m_Events.push_back(
+                "register:" + std::string(reinterpret_cast<const char*>(buffer.m_Data), buffer.m_Size) + ":" +
+                std::to_string(buffer.m_Kind));
             name.Assign("main");
             return 0;
         };
-        registry.unregister = [this](const ob::ShortString& name, bool force) -> uint32_t {
+        registry.unregister = [this](const ob::ShortString& name, bool force) -> uint32_t
+        {
             m_Events.push_back("unregister:" + std::string(name.View()) + (force ? ":force" : ""));
             return 0;
         };
@@ -188,7 +193,7 @@ TEST_F(GamePacks, TheFirstOfTwoPacksWithOneIdStays)
     EXPECT_EQ(m_Log.Count("[res][3]: Gamepack 'game.pack' has non unique id"), 1u);
     ASSERT_TRUE(packs.RegisterGamePackPackages());
     EXPECT_TRUE(packs.FileExists(CPath(u"from_shared.txt")));
-    EXPECT_TRUE(m_Events.empty()); // it holds no package
+    EXPECT_TRUE(m_Events.empty());                   // it holds no package
     EXPECT_FALSE(packs.FileExists(CPath(u"x.txt"))); // other packs stay unmapped
 }
 
@@ -203,12 +208,14 @@ TEST_F(GamePacks, MalformedPacksAreRefused)
         const char* what;
         std::vector<uint8_t> bytes;
     };
-    auto patched32 = [&](size_t at, uint32_t v) {
+    auto patched32 = [&](size_t at, uint32_t v)
+    {
         auto b = good;
         Put32(b, at, v);
         return b;
     };
-    auto patched16 = [&](size_t at, uint16_t v) {
+    auto patched16 = [&](size_t at, uint16_t v)
+    {
         auto b = good;
         std::memcpy(b.data() + at, &v, 2);
         return b;
@@ -219,7 +226,8 @@ TEST_F(GamePacks, MalformedPacksAreRefused)
         {"char size", patched32(Header::kCharSize, 4)},
         {"count", patched32(Header::kCount, 1000)},
         {"data past the end", patched32(entry0 + EntryRecord::kDataSize, 0xFFFFFFF0u)},
-        {"offset past the end", patched32(entry0 + EntryRecord::kDataOffset, static_cast<uint32_t>(good.size()))},
+        {"offset past the end",
+         patched32(entry0 + EntryRecord::kDataOffset, static_cast<uint32_t>(good.size()))},
         {"name too long", patched16(entry0 + EntryRecord::kLength, 112)},
         {"no terminator", patched16(entry0 + EntryRecord::kLength, 3)},
     };
@@ -250,14 +258,22 @@ TEST(GamePackMatcher, MatchesWithoutBacktracking)
         bool match;
     };
     const Case kCases[] = {
-        {u"*.pkg", u"gui/main.pkg", true},      {u"*.pkg", u"gui/main.old.pkg", false},
-        {u"*", u"a", true},                     {u"*", u"gui/sub/b.png", true},
-        {u"gui/*.png", u"gui/a.png", true},     {u"gui/*.png", u"gui/sub/b.png", true},
-        {u"gui/*", u"gui/", true},              {u"*a", u"a", false},
-        {u"?", u"a", true},                     {u"?", u"ab", false},
-        {u"??", u"a", false},                   {u"a?c", u"abc", true},
-        {u"gui\\a.png", u"gui/a.png", true},    {u"gui/a.png", u"gui/a.pn", false},
-        {u"gui/a.pn", u"gui/a.png", false},     {u"", u"", true},
+        {u"*.pkg", u"gui/main.pkg", true},
+        {u"*.pkg", u"gui/main.old.pkg", false},
+        {u"*", u"a", true},
+        {u"*", u"gui/sub/b.png", true},
+        {u"gui/*.png", u"gui/a.png", true},
+        {u"gui/*.png", u"gui/sub/b.png", true},
+        {u"gui/*", u"gui/", true},
+        {u"*a", u"a", false},
+        {u"?", u"a", true},
+        {u"?", u"ab", false},
+        {u"??", u"a", false},
+        {u"a?c", u"abc", true},
+        {u"gui\\a.png", u"gui/a.png", true},
+        {u"gui/a.png", u"gui/a.pn", false},
+        {u"gui/a.pn", u"gui/a.png", false},
+        {u"", u"", true},
     };
     for (const Case& c : kCases)
         EXPECT_EQ(MatchWildcard(c.wildcard, c.name), c.match)

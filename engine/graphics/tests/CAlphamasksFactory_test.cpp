@@ -14,7 +14,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using namespace ob::res;
 using namespace graphics_test;
@@ -30,7 +31,8 @@ protected:
         // 10 x 4, the left half transparent.
         pkg.Add(ImageDesc("Image", "half", "half.png"),
                 {Png(10, 4, [](uint32_t x, uint32_t) { return x < 5 ? 0x00FFFFFFu : 0xFF000000u; })});
-        pkg.Add(ImageDesc("Image", "clear", "clear.png"), {Png(100, 100, [](uint32_t, uint32_t) { return 0u; })});
+        pkg.Add(ImageDesc("Image", "clear", "clear.png"),
+                {Png(100, 100, [](uint32_t, uint32_t) { return 0u; })});
         pkg.Add(ImageDesc("Image", "long", "long.png"),
                 {Png(40001, 1, [](uint32_t x, uint32_t) { return x < 40000 ? 0x80000000u : 0u; })});
         ASSERT_EQ(pkg.Load(m_Manager), kResOk) << m_Log.Text();
@@ -63,7 +65,8 @@ protected:
 
     static int Hit(const CAlphamasksFactory& masks, const char* image, int x, int y)
     {
-        ob::graphics::CTexture texture(nullptr, new CImageAssetDesc(ImageDesc("Image", image, "", 1, 1)), nullptr);
+        ob::graphics::CTexture texture(nullptr, new CImageAssetDesc(ImageDesc("Image", image, "", 1, 1)),
+                                       nullptr);
         return masks.HitTest(&texture, x, y);
     }
 
@@ -85,7 +88,8 @@ TEST_F(Alphamasks, BindumpFromImagesAndHitTests)
               kResOk)
         << m_Log.Text();
     EXPECT_EQ(desc.m_File, ob::ShortString("_b_masks.xml"));
-    EXPECT_NE(m_Log.Text().find("Can not open file for read alphamask bindump for asset 'half'"), std::string::npos);
+    EXPECT_NE(m_Log.Text().find("Can not open file for read alphamask bindump for asset 'half'"),
+              std::string::npos);
     EXPECT_NE(m_Log.Text().find("Can not create alphamask bindump for asset 'nowhere'"), std::string::npos);
     // The images were released once encoded.
     EXPECT_FALSE(m_Graphics.IsLoaded(ob::ShortString("half")));
@@ -104,7 +108,8 @@ TEST_F(Alphamasks, BindumpFromImagesAndHitTests)
     EXPECT_EQ(entries[0].m_Size, 0u);
     EXPECT_EQ(entries[0].m_Offset, 0u);
     // half: runs alternate 5 transparent, 5 opaque; a run ends where the value changes.
-    const auto words = [&](const AlphamaskEntry& e) {
+    const auto words = [&](const AlphamaskEntry& e)
+    {
         std::vector<uint16_t> w;
         for (uint32_t at = 0; at < e.m_Size; at += 2)
             w.push_back(pkg::LoadU16(file.data() + e.m_Offset + at));
@@ -122,7 +127,7 @@ TEST_F(Alphamasks, BindumpFromImagesAndHitTests)
     EXPECT_TRUE(m_Masks.IsLoaded(ob::ShortString("masks")));
     EXPECT_EQ(Hit(m_Masks, "half", 7, 3), 2);
     EXPECT_EQ(Hit(m_Masks, "half", 2, 3), 1);
-    EXPECT_EQ(Hit(m_Masks, "half", -3, 0), 1);  // outside the mask
+    EXPECT_EQ(Hit(m_Masks, "half", -3, 0), 1); // outside the mask
     EXPECT_EQ(Hit(m_Masks, "half", 12, 10), 1);
     EXPECT_EQ(Hit(m_Masks, "clear", 50, 50), 1);
     EXPECT_EQ(Hit(m_Masks, "long", 39999, 0), 2);
@@ -156,7 +161,8 @@ TEST_F(Alphamasks, RefusedInput)
     Bytes revision1 = good;
     revision1[3] = 1;
     EXPECT_EQ(Load("r1", revision1), kResNotFound);
-    EXPECT_NE(m_Log.Text().find("Current revision: 2, bindump's revision1"), std::string::npos) << m_Log.Text();
+    EXPECT_NE(m_Log.Text().find("Current revision: 2, bindump's revision1"), std::string::npos)
+        << m_Log.Text();
 
     struct Case
     {
@@ -167,7 +173,12 @@ TEST_F(Alphamasks, RefusedInput)
         {"count beyond the file", [](Bytes& b) { pkg::StoreU32(b.data() + 4, 2); }},
         {"huge count", [](Bytes& b) { pkg::StoreU32(b.data() + 4, 0xFFFFFFFFu); }},
         {"truncated entry", [](Bytes& b) { b.resize(8 + 100); }},
-        {"runs beyond the file", [](Bytes& b) { pkg::StoreU32(b.data() + 8 + 100, uint32_t(b.size()) - 2); pkg::StoreU32(b.data() + 8 + 104, 4); }},
+        {"runs beyond the file",
+         [](Bytes& b)
+         {
+             pkg::StoreU32(b.data() + 8 + 100, uint32_t(b.size()) - 2);
+             pkg::StoreU32(b.data() + 8 + 104, 4);
+         }},
         {"huge run size", [](Bytes& b) { pkg::StoreU32(b.data() + 8 + 104, 0xFFFFFFFEu); }},
         {"odd run size", [](Bytes& b) { pkg::StoreU32(b.data() + 8 + 104, 3); }},
         {"bad name capacity", [](Bytes& b) { pkg::StoreU16(b.data() + 8 + 2, 12); }},

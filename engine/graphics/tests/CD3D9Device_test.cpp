@@ -2,7 +2,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 using graphics_test::FakeDeviceTest;
 using Kind = os::RecordingRenderDevice::CallKind;

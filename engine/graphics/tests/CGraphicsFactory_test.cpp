@@ -8,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using namespace ob::res;
 using namespace graphics_test;
@@ -109,12 +110,15 @@ TEST_F(GraphicsFactory, RefusedAssets)
     data->m_Count = 2;
     data->m_Buffers[0] = data->m_Buffers[1] = imagelib_fixtures::Block(png);
     data->m_Buffers[0].m_Kind = data->m_Buffers[1].m_Kind = ob::fs::kFileBufferLent;
-    EXPECT_EQ(m_Factory.OnNewResource(new CImageAssetDesc(ImageDesc("Atlas", "twice", "a.png")), data), kResNotFound);
-    EXPECT_NE(m_Log.Text().find("CGraphicsFactory::OnNewResource called with invalid asset: twice"), std::string::npos);
+    EXPECT_EQ(m_Factory.OnNewResource(new CImageAssetDesc(ImageDesc("Atlas", "twice", "a.png")), data),
+              kResNotFound);
+    EXPECT_NE(m_Log.Text().find("CGraphicsFactory::OnNewResource called with invalid asset: twice"),
+              std::string::npos);
     auto* orphan = new CImageAssetDesc(ImageDesc("Image", "orphan", ""));
     orphan->m_File2 = "no_atlas";
     EXPECT_EQ(m_Factory.OnNewResource(orphan, new CAssetData()), kResNotFound);
-    EXPECT_EQ(m_Factory.OnNewResource(new CCommonAssetDesc(kTypeFile, ob::ShortString("f"), ob::ShortString()), nullptr),
+    EXPECT_EQ(m_Factory.OnNewResource(
+                  new CCommonAssetDesc(kTypeFile, ob::ShortString("f"), ob::ShortString()), nullptr),
               kResNotFound);
 
     // A probe that finds 0 x 0.
@@ -138,7 +142,7 @@ TEST_F(GraphicsFactory, ExtensionTest)
         const char* file;
         bool pvr;
     };
-    const Case cases[] = {{"a.JPG", false}, {"a.PVRLZO", true}, {"b.lzo", true}, {"c.pvr", true},
+    const Case cases[] = {{"a.JPG", false}, {"a.PVRLZO", true}, {"b.lzo", true},         {"c.pvr", true},
                           {"pvr", true},    {"a.png", false},   {"x.pvr\\y.png", false}, {"a.pvr.gz", false}};
     for (const Case& c : cases)
         EXPECT_EQ(IsPvrFileName(ob::ShortString(c.file)), c.pvr) << c.file;

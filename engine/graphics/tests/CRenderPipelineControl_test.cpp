@@ -10,13 +10,14 @@
 #include <cmath>
 #include <memory>
 
-namespace {
+namespace
+{
 
+using graphics_test::Element;
 using graphics_test::FakePipelineHost;
 using ob::core::CSettingsGroup;
 using ob::graphics::CRenderPipelineControl;
 using ob::misc::FloatVector;
-using graphics_test::Element;
 
 class PipelineControl : public ::testing::Test
 {
@@ -62,11 +63,9 @@ TEST_F(PipelineControl, TargetSizeFromSettings)
         int width, height;
     };
     const Case cases[] = {
-        {R"(rtsize="300 200")", 150, 100},
-        {R"(rtsize="300 200" adjust_rtsize="false")", 300, 200},
+        {R"(rtsize="300 200")", 150, 100},      {R"(rtsize="300 200" adjust_rtsize="false")", 300, 200},
         {R"(rtsize="301 201")", 151, 101}, // ceil
-        {R"(adjust_rtsize="true")", 1024, 768},
-        {R"(adjust_rtsize="false")", 1024, 768},
+        {R"(adjust_rtsize="true")", 1024, 768}, {R"(adjust_rtsize="false")", 1024, 768},
     };
     for (const Case& c : cases)
     {
@@ -97,8 +96,8 @@ TEST_F(PipelineControl, TransformationsMultiplyInDocumentOrder)
     {
         SCOPED_TRACE(c.children);
         CRenderPipelineControl control;
-        control.ReadSettings(*Element(std::string("<effect><transformations>") + c.children +
-                                      "</transformations></effect>"));
+        control.ReadSettings(
+            *Element(std::string("<effect><transformations>") + c.children + "</transformations></effect>"));
         ASSERT_TRUE(control.m_HasTransformation);
         const FloatVector p = control.m_Transformation.Transform(c.in);
         EXPECT_NEAR(p.x, c.out.x, 1e-5);
@@ -198,7 +197,8 @@ TEST_F(PipelineControl, NonNumericSettingReadsZeroWithALine)
     testing_support::TempDir dir;
     testing_support::LogCapture log(dir / "log.oblog");
     CRenderPipelineControl c;
-    c.ReadSettings(*Element(R"(<effect><transformations><offset dx="ten" dy="2"/></transformations></effect>)"));
+    c.ReadSettings(
+        *Element(R"(<effect><transformations><offset dx="ten" dy="2"/></transformations></effect>)"));
     EXPECT_FLOAT_EQ(c.m_Transformation.m20, 0);
     EXPECT_FLOAT_EQ(c.m_Transformation.m21, 2);
     EXPECT_EQ(log.Count("is not a number"), 1u);

@@ -8,7 +8,8 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace ob::graphics;
 using ob::misc::FloatVector;

@@ -7,7 +7,8 @@
 #include <cmath>
 #include <memory>
 
-namespace {
+namespace
+{
 
 using namespace ob::graphics;
 using graphics_test::RendererTest;
@@ -59,9 +60,10 @@ TEST_F(RendererTest, FirstFrameCreatesTheDeviceFromTheClientSize)
     float rect[4];
     m_Renderer->GetViewRect(rect);
     EXPECT_FLOAT_EQ(rect[3], 575.0f);
-    EXPECT_EQ(m_Log.Count("CRenderer::InitGraphics called with m_SourceWidth=2732 m_SourceHeight=1536 m_Width=1024 "
-                          "m_Height=768 m_IsFullscreen=0"),
-              1u);
+    EXPECT_EQ(
+        m_Log.Count("CRenderer::InitGraphics called with m_SourceWidth=2732 m_SourceHeight=1536 m_Width=1024 "
+                    "m_Height=768 m_IsFullscreen=0"),
+        1u);
 }
 
 TEST_F(RendererTest, DeviceLossCycle)

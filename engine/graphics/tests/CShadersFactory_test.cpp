@@ -12,7 +12,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using namespace ob::res;
 
@@ -20,7 +21,8 @@ TEST(ShaderAssetDesc, XmlAndTheStoredRecord)
 {
     testing_support::TempDir dir;
     testing_support::LogCapture log(dir / "test.oblog");
-    const std::string xml = R"(<?xml version="1.0"?><Shader id="profile1" vertex_src="a.vert" fragment_src="b.frag"
+    const std::string xml =
+        R"(<?xml version="1.0"?><Shader id="profile1" vertex_src="a.vert" fragment_src="b.frag"
         vertex_entry="vmain" vertex_version="vs_3_0" fragment_entry="fmain" fragment_version="ps_2_0"/>)";
     CShaderAssetDesc desc(kTypeShader, ob::ShortString("s"), ob::ShortString("profile1"));
     const ob::fs::FileBuffer text{reinterpret_cast<const uint8_t*>(xml.data()), uint32_t(xml.size()),
@@ -57,8 +59,10 @@ TEST(ShadersFactory, WithoutADevice)
     int resets = 0;
     CShadersFactory::SetRendererShaderReset([&] { ++resets; });
 
-    EXPECT_NE(dynamic_cast<CShaderAssetDesc*>(std::unique_ptr<CXmlAssetDesc>(factory.CreateAssetDesc(
-                  ob::ShortString("s"), ob::ShortString(), kTypeShader)).get()),
+    EXPECT_NE(dynamic_cast<CShaderAssetDesc*>(
+                  std::unique_ptr<CXmlAssetDesc>(
+                      factory.CreateAssetDesc(ob::ShortString("s"), ob::ShortString(), kTypeShader))
+                      .get()),
               nullptr);
     EXPECT_EQ(factory.CreateAssetDesc(ob::ShortString("s"), ob::ShortString(), kTypeImage), nullptr);
     EXPECT_TRUE(factory.GetShader(ob::ShortString()).expired());
@@ -73,13 +77,17 @@ TEST(ShadersFactory, WithoutADevice)
     auto* desc = new CShaderAssetDesc(kTypeShader, ob::ShortString("asset"), ob::ShortString());
     auto* data = new CAssetData();
     data->m_Count = 2;
-    data->m_Buffers[1] = {reinterpret_cast<const uint8_t*>(text.data()), uint32_t(text.size()), ob::fs::kFileBufferLent};
+    data->m_Buffers[1] = {reinterpret_cast<const uint8_t*>(text.data()), uint32_t(text.size()),
+                          ob::fs::kFileBufferLent};
     ASSERT_EQ(factory.OnNewResource(desc, data), kResOk);
     EXPECT_TRUE(factory.GetShader(ob::ShortString("asset")).lock()->IsWaitingForDevice());
-    EXPECT_EQ(factory.OnNewResource(new CCommonAssetDesc(kTypeFile, ob::ShortString("f"), ob::ShortString()), nullptr),
+    EXPECT_EQ(factory.OnNewResource(new CCommonAssetDesc(kTypeFile, ob::ShortString("f"), ob::ShortString()),
+                                    nullptr),
               kResNotFound);
-    EXPECT_NE(log.Text().find("CShadersFactory::OnNewResource called with invalid asset: f"), std::string::npos);
-    auto custom = factory.LoadCustomShader(ob::ShortString("custom"), ob::graphics::GetColorizeSource()).lock();
+    EXPECT_NE(log.Text().find("CShadersFactory::OnNewResource called with invalid asset: f"),
+              std::string::npos);
+    auto custom =
+        factory.LoadCustomShader(ob::ShortString("custom"), ob::graphics::GetColorizeSource()).lock();
     ASSERT_TRUE(custom);
     EXPECT_TRUE(custom->m_IsCustom);
 

@@ -7,7 +7,8 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using graphics_test::FakeDeviceTest;
 using namespace ob::graphics;
@@ -167,8 +168,8 @@ TEST_F(Surface, FormatsChargeTheirBitsAndUnknownOnesBecomeBgra8)
         uint32_t charge;
         uint32_t after;
     };
-    const Case cases[] = {{1, 1024, 1}, {5, 512, 5}, {11, 128, 11}, {15, 256, 15}, {16, 256, 16},
-                          {2, 1024, 1}, {8, 1024, 1}, {0, 1024, 1}};
+    const Case cases[] = {{1, 1024, 1},  {5, 512, 5},  {11, 128, 11}, {15, 256, 15},
+                          {16, 256, 16}, {2, 1024, 1}, {8, 1024, 1},  {0, 1024, 1}};
     m_Host.m_Budget = {1u << 30, 1u << 31, 0};
     for (const Case& c : cases)
     {

@@ -9,7 +9,8 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace ob::graphics;
 using graphics_test::RendererTest;
@@ -112,7 +113,8 @@ TEST_F(Text, SelectionFillsOneRectanglePerLine)
     const int32_t box[4] = {10, 5, 1000, 1000};
     const Color selected{0, 255, 0, 255};
     const Color selection{0, 0, 255, 255};
-    ASSERT_TRUE(Txt().DrawText(*m_Renderer, &m_Font, u"abc\nabc", box, 0, m_White, m_None, selected, selection, 2, 4));
+    ASSERT_TRUE(Txt().DrawText(*m_Renderer, &m_Font, u"abc\nabc", box, 0, m_White, m_None, selected,
+                               selection, 2, 4));
     m_Renderer->Device().Flush();
     size_t fills = 0;
     std::vector<os::RenderVertex> glyphs;
@@ -169,8 +171,8 @@ TEST_F(Text, HitTestsAndMeasures)
         int32_t index;
         bool left;
     };
-    const Case cases[] = {{12, 5, 1, true}, {18, 5, 1, false}, {45, 5, 3, false}, {45, 25, 5, false}, {5, -5, -1, false},
-                          {5, 200, -1, false}};
+    const Case cases[] = {{12, 5, 1, true},   {18, 5, 1, false},  {45, 5, 3, false},
+                          {45, 25, 5, false}, {5, -5, -1, false}, {5, 200, -1, false}};
     for (const Case& c : cases)
     {
         const int32_t point[2] = {c.x, c.y};

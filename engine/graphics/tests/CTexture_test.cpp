@@ -9,7 +9,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 using namespace ob::graphics;
 using ob::res::CAnimImageAssetDescV3;
@@ -66,11 +67,20 @@ TEST_F(Texture, FrameIndexOfEachSequenceType)
         int32_t expected;
     };
     const Case cases[] = {
-        {Seq::kOnce, 0, 0},          {Seq::kOnce, 150, 1},          {Seq::kOnce, 400, 2},
-        {Seq::kOnce, 5000, 2},       {Seq::kOnce, 350, -1},         {Seq::kLoop, 450, 0},
-        {Seq::kLoop, 650, 2},        {Seq::kPingPong, 50, 0},       {Seq::kPingPong, 450, 2},
-        {Seq::kBackwardLoop, 50, 2}, {Seq::kBackwardLoop, 250, 0}, {Seq::kBackwardPingPong, 50, 2},
-        {Seq::kBackwardPingPong, 450, 0}, {9, 150, 0},
+        {Seq::kOnce, 0, 0},
+        {Seq::kOnce, 150, 1},
+        {Seq::kOnce, 400, 2},
+        {Seq::kOnce, 5000, 2},
+        {Seq::kOnce, 350, -1},
+        {Seq::kLoop, 450, 0},
+        {Seq::kLoop, 650, 2},
+        {Seq::kPingPong, 50, 0},
+        {Seq::kPingPong, 450, 2},
+        {Seq::kBackwardLoop, 50, 2},
+        {Seq::kBackwardLoop, 250, 0},
+        {Seq::kBackwardPingPong, 50, 2},
+        {Seq::kBackwardPingPong, 450, 0},
+        {9, 150, 0},
     };
     for (const Case& c : cases)
     {
@@ -262,7 +272,8 @@ TEST_F(Image, SourceRect)
 TEST_F(Image, ResourcesByIdComeFromTheSource)
 {
     auto still = std::make_shared<CTexture>(new CSurface(3, 3, 0), nullptr, nullptr);
-    CImage::SetImageSource([&](const ob::ShortString& id) { return id == ob::ShortString("x") ? still : nullptr; });
+    CImage::SetImageSource([&](const ob::ShortString& id)
+                           { return id == ob::ShortString("x") ? still : nullptr; });
     CImage found(ob::ShortString("x"));
     CImage missing(ob::ShortString("y"));
     CImage::SetImageSource(nullptr);

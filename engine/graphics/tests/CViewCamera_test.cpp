@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using ob::core::CTimeSystem;
 using ob::graphics::CViewCamera;

@@ -11,7 +11,8 @@
 
 #include <memory>
 
-namespace graphics_test {
+namespace graphics_test
+{
 
 class FakeDeviceTest : public ::testing::Test
 {

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace ob::graphics;
 
@@ -29,7 +30,10 @@ struct FakeControl : IFlashControl
         bool refuse = false;
     };
     explicit FakeControl(Log& log) : m_Log(log) {}
-    void SetTransparent(int32_t mode) override { m_Log.calls.push_back("transparent " + std::to_string(mode)); }
+    void SetTransparent(int32_t mode) override
+    {
+        m_Log.calls.push_back("transparent " + std::to_string(mode));
+    }
     bool PutMovie(const ob::WString& path) override
     {
         m_Log.calls.push_back("movie");
@@ -42,7 +46,10 @@ struct FakeControl : IFlashControl
     void StopPlay() override { m_Log.calls.push_back("stop"); }
     void GotoFrame(int32_t frame) override { m_Log.calls.push_back("goto " + std::to_string(frame)); }
     ob::WString GetVariable(const ob::WString& name) override { return m_Log.variables[name]; }
-    void SetVariable(const ob::WString& name, const ob::WString& value) override { m_Log.variables[name] = value; }
+    void SetVariable(const ob::WString& name, const ob::WString& value) override
+    {
+        m_Log.variables[name] = value;
+    }
     void SetObjectRects(int32_t w, int32_t h) override
     {
         m_Log.calls.push_back("rects " + std::to_string(w) + "x" + std::to_string(h));
@@ -70,14 +77,14 @@ protected:
         ASSERT_TRUE(m_Context.CreateOrReset(nullptr, 200, 100, false));
         ASSERT_EQ(m_Manager.Init(ob::ShortString("profile1")), ob::res::kResOk);
         FlashSoundServices sound;
-        sound.play = [this](const ob::ShortString& name) {
+        sound.play = [this](const ob::ShortString& name)
+        {
             m_Sound.calls.push_back("play " + std::string(name.c_str()));
             return 7;
         };
         sound.stop = [this](int32_t h) { m_Sound.calls.push_back("stop " + std::to_string(h)); };
-        sound.pause = [this](int32_t h, bool p) {
-            m_Sound.calls.push_back((p ? "pause " : "resume ") + std::to_string(h));
-        };
+        sound.pause = [this](int32_t h, bool p)
+        { m_Sound.calls.push_back((p ? "pause " : "resume ") + std::to_string(h)); };
         CFlash::SetSoundServices(sound);
     }
     void TearDown() override

@@ -14,7 +14,8 @@
 #include <memory>
 #include <string>
 
-namespace font_test {
+namespace font_test
+{
 
 inline ob::misc::FloatVector ScanPoint(const char* text)
 {
@@ -29,10 +30,12 @@ class TextureShelf
 public:
     TextureShelf()
     {
-        ob::res::CFontsFactory::SetTextureSource([this](const ob::ShortString& id) -> std::shared_ptr<ob::graphics::CTexture> {
-            auto it = m_Textures.find(std::string(id.View()));
-            return it != m_Textures.end() ? it->second : nullptr;
-        });
+        ob::res::CFontsFactory::SetTextureSource(
+            [this](const ob::ShortString& id) -> std::shared_ptr<ob::graphics::CTexture>
+            {
+                auto it = m_Textures.find(std::string(id.View()));
+                return it != m_Textures.end() ? it->second : nullptr;
+            });
     }
     ~TextureShelf() { ob::res::CFontsFactory::SetTextureSource(nullptr); }
 
@@ -44,7 +47,8 @@ public:
         desc->m_InitialSize.m_Height = desc->m_LogicalSize.m_Height = desc->m_ImageSize.m_Height = height;
         desc->m_TexRect = {0.0f, 0.0f, 1.0f, 1.0f};
         desc->m_Finished = 1;
-        auto texture = std::make_shared<ob::graphics::CTexture>(new ob::graphics::CSurface(width, height, 0), desc, nullptr);
+        auto texture = std::make_shared<ob::graphics::CTexture>(new ob::graphics::CSurface(width, height, 0),
+                                                                desc, nullptr);
         m_Textures[id] = texture;
         return texture;
     }
@@ -72,9 +76,11 @@ inline ob::res::CAssetData* Lent(const std::vector<uint8_t>& bytes)
     return data;
 }
 
-inline ob::res::CFontAssetDescV3* Declaration(const std::string& id, const std::string& file, const std::string& texture)
+inline ob::res::CFontAssetDescV3* Declaration(const std::string& id, const std::string& file,
+                                              const std::string& texture)
 {
-    auto* d = new ob::res::CFontAssetDescV3(ob::res::kTypeFont3, ob::ShortString(std::string_view(id)), ob::ShortString("profile1"));
+    auto* d = new ob::res::CFontAssetDescV3(ob::res::kTypeFont3, ob::ShortString(std::string_view(id)),
+                                            ob::ShortString("profile1"));
     d->m_File = ob::ShortString(std::string_view(file));
     d->m_ImageAssetId = ob::ShortString(std::string_view(texture));
     return d;

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace ob::graphics;
 using namespace font_test;
@@ -33,7 +34,9 @@ protected:
 
     CFont* Load(const std::string& id, const std::string& body, uint32_t expected = ob::res::kResOk)
     {
-        EXPECT_EQ(m_Factory.OnNewResource(Declaration(id, id + ".xml", "tex"), Data(Document(body))), expected) << body;
+        EXPECT_EQ(m_Factory.OnNewResource(Declaration(id, id + ".xml", "tex"), Data(Document(body))),
+                  expected)
+            << body;
         return m_Factory.FindFont(ob::ShortString(std::string_view(id)));
     }
 
@@ -52,7 +55,8 @@ protected:
 
 TEST_F(Fonts, GeometryRectsHeightsAndAdvancesFollowTheVersion)
 {
-    CFont* v1 = Load("v1", "<Font PixHeight=\"20\"/><Char Code=\"A\" Rect=\"0 0 9 19\" Width=\"300\" TopOffset=\"3\"/>");
+    CFont* v1 = Load(
+        "v1", "<Font PixHeight=\"20\"/><Char Code=\"A\" Rect=\"0 0 9 19\" Width=\"300\" TopOffset=\"3\"/>");
     ASSERT_NE(v1, nullptr);
     Glyph a = GlyphOf(v1, 'A');
     EXPECT_EQ(a.m_Width, 9);
@@ -107,10 +111,12 @@ TEST_F(Fonts, CharsPersistLaterCharWinsAndSpaceIsReplaced)
 
 TEST_F(Fonts, PairsFirstWinsAndTheirTextCarriesOver)
 {
-    CFont* f = Load("pairs", "<Char Code=\"A\" Width=\"10\"/><Char Code=\"V\" Width=\"11\"/><Char Code=\"W\" Width=\"11\"/>"
-                             "<Pair Chars=\"AV\" Value=\"-2\"/><Pair Chars=\"AV\" Value=\"-5\"/>"
-                             "<Pair Chars=\"AW\"/><Pair Value=\"-3\"/>"
-                             "<Pair Chars=\"AZ\" Value=\"4\"/>");
+    CFont* f =
+        Load("pairs",
+             "<Char Code=\"A\" Width=\"10\"/><Char Code=\"V\" Width=\"11\"/><Char Code=\"W\" Width=\"11\"/>"
+             "<Pair Chars=\"AV\" Value=\"-2\"/><Pair Chars=\"AV\" Value=\"-5\"/>"
+             "<Pair Chars=\"AW\"/><Pair Value=\"-3\"/>"
+             "<Pair Chars=\"AZ\" Value=\"4\"/>");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(CFont::GetKerning(f->m_Table, GlyphOf(f, 'V'), 'A'), -2);
     EXPECT_EQ(CFont::GetKerning(f->m_Table, GlyphOf(f, 'W'), 'A'), -3);
@@ -119,8 +125,9 @@ TEST_F(Fonts, PairsFirstWinsAndTheirTextCarriesOver)
 
 TEST_F(Fonts, StringWidthUsesOwnTableKerningAndSymbolGap)
 {
-    CFont* f = Load("aw", "<Font SymbolGap=\"1\"/><Char Code=\"A\" Width=\"10\"/><Char Code=\"V\" Width=\"11\"/>"
-                          "<Pair Chars=\"AV\" Value=\"-2\"/>");
+    CFont* f =
+        Load("aw", "<Font SymbolGap=\"1\"/><Char Code=\"A\" Width=\"10\"/><Char Code=\"V\" Width=\"11\"/>"
+                   "<Pair Chars=\"AV\" Value=\"-2\"/>");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->GetStringWidth(u"AV"), 21u);
     EXPECT_EQ(f->GetStringWidth(u"A?"), 11u);
@@ -128,7 +135,8 @@ TEST_F(Fonts, StringWidthUsesOwnTableKerningAndSymbolGap)
 
 TEST_F(Fonts, BadDocumentsAndMissingTexturesAreRefused)
 {
-    EXPECT_EQ(m_Factory.OnNewResource(Declaration("noprolog", "x.xml", "tex"), Data("<Font/>")), ob::res::kResBadData);
+    EXPECT_EQ(m_Factory.OnNewResource(Declaration("noprolog", "x.xml", "tex"), Data("<Font/>")),
+              ob::res::kResBadData);
     EXPECT_EQ(m_Log.Count("Can not parse font geometry"), 1u);
     EXPECT_EQ(m_Factory.OnNewResource(Declaration("notex", "x.xml", "nothing"), Data(Document("<Font/>"))),
               ob::res::kResNoPackage);
@@ -155,7 +163,8 @@ TEST_F(Fonts, PackagedTablesAreUsedInPlaceOnlyWhenWhole)
     ASSERT_EQ(table.size(), 48u + 2 * 36 + 4);
     ASSERT_TRUE(ValidateFontTable(table.data(), table.size()));
 
-    ASSERT_EQ(m_Factory.OnNewResource(Declaration("packed", "_b_packed.xml", "tex"), Lent(table)), ob::res::kResOk);
+    ASSERT_EQ(m_Factory.OnNewResource(Declaration("packed", "_b_packed.xml", "tex"), Lent(table)),
+              ob::res::kResOk);
     CFont* f = m_Factory.FindFont(ob::ShortString("packed"));
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->m_Table, table.data());
@@ -168,7 +177,8 @@ TEST_F(Fonts, PackagedTablesAreUsedInPlaceOnlyWhenWhole)
         const char* what;
         std::vector<uint8_t> bytes;
     };
-    std::vector<Case> cases = {{"truncated", {table.begin(), table.end() - 5}}, {"header only", {table.begin(), table.begin() + 40}}};
+    std::vector<Case> cases = {{"truncated", {table.begin(), table.end() - 5}},
+                               {"header only", {table.begin(), table.begin() + 40}}};
     std::vector<uint8_t> magic = table;
     magic[3] = 3;
     cases.push_back({"magic", magic});
@@ -182,7 +192,8 @@ TEST_F(Fonts, PackagedTablesAreUsedInPlaceOnlyWhenWhole)
     cases.push_back({"glyph count", count});
     for (const Case& c : cases)
     {
-        EXPECT_EQ(m_Factory.OnNewResource(Declaration("bad", "_b_bad.xml", "tex"), Lent(c.bytes)), ob::res::kResBadData)
+        EXPECT_EQ(m_Factory.OnNewResource(Declaration("bad", "_b_bad.xml", "tex"), Lent(c.bytes)),
+                  ob::res::kResBadData)
             << c.what;
         EXPECT_FALSE(m_Factory.IsLoaded(ob::ShortString("bad")));
     }
@@ -259,14 +270,16 @@ TEST_F(Fonts, DeclarationAttributesAndRecord)
     for (const Case& c : cases)
     {
         CFontAssetDescV3 d;
-        d.ReadAttribute(nullptr, 0, {"scale", 5}, {c.scale, static_cast<uint32_t>(std::strlen(c.scale))}, false);
+        d.ReadAttribute(nullptr, 0, {"scale", 5}, {c.scale, static_cast<uint32_t>(std::strlen(c.scale))},
+                        false);
         EXPECT_FLOAT_EQ(d.m_ScaleX, c.x) << c.scale;
         EXPECT_FLOAT_EQ(d.m_ScaleY, c.y) << c.scale;
     }
 
     CFontAssetDescV3 d(ob::res::kTypeFont3, ob::ShortString("f"), ob::ShortString("p"));
     const std::string longText(260, 'x');
-    d.ReadAttribute(nullptr, 0, {"extra_fonts", 11}, {longText.data(), static_cast<uint32_t>(longText.size())}, false);
+    d.ReadAttribute(nullptr, 0, {"extra_fonts", 11},
+                    {longText.data(), static_cast<uint32_t>(longText.size())}, false);
     EXPECT_EQ(d.m_ExtraFontsText.Length(), 247u);
     EXPECT_EQ(m_Log.Count("String length '" + longText + "' is too long, must be 248 chars"), 1u);
     d.ReadAttribute(nullptr, 0, {"color", 5}, {"#10 20 30 40", 12}, false);
@@ -292,7 +305,8 @@ TEST_F(Fonts, DeclarationAttributesAndRecord)
 
 TEST_F(Fonts, PackagingIsSelfContainedAndReproducible)
 {
-    const std::string doc = Document("<Font PixHeight=\"16\"/><Char Code=\"A\" Rect=\"0 0 8 8\" Width=\"9\"/>");
+    const std::string doc =
+        Document("<Font PixHeight=\"16\"/><Char Code=\"A\" Rect=\"0 0 8 8\" Width=\"9\"/>");
     std::vector<std::vector<uint8_t>> records;
     std::vector<std::vector<uint8_t>> tables;
     for (int i = 0; i < 2; ++i)

@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-namespace graphics_test {
+namespace graphics_test
+{
 
 using Bytes = std::vector<uint8_t>;
 
@@ -85,8 +86,8 @@ inline ob::res::CImageAssetDesc ImageDesc(const char* type, const char* id, cons
 }
 
 // A stored "AnimatedImage.2" (with two parts) or "AnimatedImage" record over an image of w x h.
-inline ob::res::CAnimImageStoredRecord OldAnimRecord(const char* type, const char* id, const char* file, uint16_t w,
-                                                     uint16_t h)
+inline ob::res::CAnimImageStoredRecord OldAnimRecord(const char* type, const char* id, const char* file,
+                                                     uint16_t w, uint16_t h)
 {
     using namespace ob::res;
     CImageAssetDesc image = ImageDesc(type, id, file, w, h);

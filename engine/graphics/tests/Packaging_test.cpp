@@ -13,7 +13,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using namespace ob::res;
 
@@ -55,7 +56,8 @@ TEST(Packaging, ImagesShadersAndAlphamasksPackWithoutADevice)
     ASSERT_TRUE(ob::tools::PackFromList(dir / "src/images.xml", dir / "out/images.pkg", "", error)) << error;
     // As the packager does for its --package arguments.
     ob::ShortString name;
-    ASSERT_EQ(manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(dir / "out/images.pkg"), name, true), kResOk);
+    ASSERT_EQ(manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(dir / "out/images.pkg"), name, true),
+              kResOk);
     auto* graphics = FindFactory<CGraphicsFactory>(factories);
     ASSERT_NE(graphics, nullptr);
     auto image = graphics->GetImage(ob::ShortString("img"));
@@ -63,20 +65,22 @@ TEST(Packaging, ImagesShadersAndAlphamasksPackWithoutADevice)
     EXPECT_EQ(image->m_Desc->m_ImageSize.m_Width, 4);
     auto* shaders = FindFactory<CShadersFactory>(factories);
     ASSERT_NE(shaders, nullptr);
-    auto shader = std::static_pointer_cast<ob::graphics::CD3D9Shader>(shaders->GetShader(ob::ShortString("red")).lock());
+    auto shader = std::static_pointer_cast<ob::graphics::CD3D9Shader>(
+        shaders->GetShader(ob::ShortString("red")).lock());
     ASSERT_TRUE(shader);
     EXPECT_TRUE(shader->IsWaitingForDevice());
     EXPECT_EQ(shader->m_PixelVersion, "ps_3_0");
 
-    ASSERT_TRUE(ob::tools::PackFromList(dir / "src/masks_list.xml", dir / "out/masks.pkg", "", error)) << error;
+    ASSERT_TRUE(ob::tools::PackFromList(dir / "src/masks_list.xml", dir / "out/masks.pkg", "", error))
+        << error;
     ASSERT_EQ(manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(dir / "out/masks.pkg"), name, true), kResOk)
         << log.Text();
     auto* masks = FindFactory<CAlphamasksFactory>(factories);
     ASSERT_NE(masks, nullptr);
     EXPECT_TRUE(masks->IsLoaded(ob::ShortString("masks")));
     // The image was released after its mask was made; a handle of the same id asks the mask.
-    ob::graphics::CTexture probe(nullptr, new CImageAssetDesc(graphics_test::ImageDesc("Image", "img", "", 4, 2)),
-                                 nullptr);
+    ob::graphics::CTexture probe(
+        nullptr, new CImageAssetDesc(graphics_test::ImageDesc("Image", "img", "", 4, 2)), nullptr);
     EXPECT_EQ(masks->HitTest(&probe, 0, 1), 1);
     EXPECT_EQ(masks->HitTest(&probe, 3, 1), 2);
 }

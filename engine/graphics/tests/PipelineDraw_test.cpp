@@ -20,7 +20,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace ob::graphics;
 using ob::misc::Color;
@@ -152,10 +153,10 @@ TEST_F(PipelineDraw, OnceKeepsTheProcessedImage)
     EXPECT_NE(second, first);
     auto draws = Draws();
     ASSERT_EQ(draws.size(), 3u);
-    EXPECT_EQ(draws[0].target, first);   // the subtree
-    EXPECT_EQ(draws[1].target, second);  // the first target through the state
+    EXPECT_EQ(draws[0].target, first);  // the subtree
+    EXPECT_EQ(draws[1].target, second); // the first target through the state
     EXPECT_EQ(draws[1].texture0, first);
-    EXPECT_EQ(draws[2].target, 0u);      // shown
+    EXPECT_EQ(draws[2].target, 0u); // shown
     EXPECT_EQ(draws[2].texture0, second);
 
     // Frame 2: none of the subtree, one quad; a nested control is never begun.
@@ -270,7 +271,8 @@ TEST_F(PipelineDraw, SharedShaderIsResentWhenAnotherWroteInBetween)
     ASSERT_TRUE(a.m_EffectShader);
     ASSERT_EQ(a.m_EffectShader, b.m_EffectShader);
     const auto& shader = a.m_EffectShader;
-    auto drawWith = [&](CRenderPipelineControl& e) {
+    auto drawWith = [&](CRenderPipelineControl& e)
+    {
         const int32_t before = shader->m_ChangeCount;
         e.Begin(*m_Renderer);
         DrawSprite();
@@ -285,7 +287,7 @@ TEST_F(PipelineDraw, SharedShaderIsResentWhenAnotherWroteInBetween)
     }
     Frame();
     EXPECT_EQ(drawWith(a), 1);
-    EXPECT_EQ(drawWith(a), 0); // nothing changed since its own write
+    EXPECT_EQ(drawWith(a), 0);      // nothing changed since its own write
     shader->m_ConstantsSet = false; // the device dropped them
     EXPECT_EQ(drawWith(a), 1);
 }
@@ -295,7 +297,8 @@ TEST_F(PipelineDraw, MaskViewIsSentOnlyAfterAMove)
     auto mask = std::make_shared<CTexture>(new CSurface(8, 8, 0), nullptr, nullptr);
     CRenderMaskEffect e(mask.get());
     ASSERT_TRUE(e.m_EffectShader);
-    auto drawAt = [&](float x) {
+    auto drawAt = [&](float x)
+    {
         m_Renderer->PushState();
         ob::misc::FloatMatrix at;
         at.SetTranslation(x, 0);

@@ -7,7 +7,8 @@
 #include <cstring>
 #include <numbers>
 
-namespace {
+namespace
+{
 
 using ob::misc::Color;
 using ob::misc::FloatMatrix;
@@ -21,10 +22,8 @@ TEST(ColorText, ParseColorForms)
         Color expected;
     };
     const Case cases[] = {
-        {"#128 255 0 0", {255, 0, 0, 128}},
-        {"#10", {255, 255, 255, 10}},
-        {"16711680", {255, 0, 0, 0}},
-        {"", {0, 0, 0, 0}},
+        {"#128 255 0 0", {255, 0, 0, 128}}, {"#10", {255, 255, 255, 10}},
+        {"16711680", {255, 0, 0, 0}},       {"", {0, 0, 0, 0}},
         {"4278255360", {0, 255, 0, 255}}, // 0xFF00FF00 wraps through a 32-bit int, as atoi reads it
         {"#300 -5 0 0", {-5, 0, 0, 300}}, // not clamped
     };
@@ -104,9 +103,9 @@ TEST(Geometry, ProjectPointOnLine)
         FloatVector a, b, p, expected;
     };
     const Case cases[] = {
-        {{0, 0}, {0, 5}, {3, 2}, {0, 2}},   // vertical
-        {{0, 1}, {5, 1}, {3, 7}, {3, 1}},   // horizontal
-        {{0, 0}, {2, 2}, {2, 0}, {1, 1}},   // diagonal
+        {{0, 0}, {0, 5}, {3, 2}, {0, 2}}, // vertical
+        {{0, 1}, {5, 1}, {3, 7}, {3, 1}}, // horizontal
+        {{0, 0}, {2, 2}, {2, 0}, {1, 1}}, // diagonal
     };
     for (const Case& c : cases)
     {

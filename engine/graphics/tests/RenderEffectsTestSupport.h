@@ -14,7 +14,8 @@
 #include <utility>
 #include <vector>
 
-namespace graphics_test {
+namespace graphics_test
+{
 
 // The first element of a document, kept alive with its root.
 inline std::shared_ptr<ob::core::CSettingsGroup> Element(const std::string& body)

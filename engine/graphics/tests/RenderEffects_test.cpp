@@ -11,7 +11,8 @@
 #include <memory>
 #include <numeric>
 
-namespace {
+namespace
+{
 
 using graphics_test::Element;
 using graphics_test::FakePipelineHost;
@@ -84,7 +85,7 @@ TEST_F(RenderEffects, ClampsOfTheSettings)
         {"", 3, 1, -0.5f, 0},
         {R"(size="1" radius="0" saturation="2" threshold="300")", 2, 1, 1.0f, 44},
         {R"(size="20" radius="9" saturation="-3" threshold="-1")", 13, 6, -1.0f, 255},
-        {R"(size="-1" radius="-1")", 13, 6, -0.5f, 0}, // unsigned: negative wraps to the top
+        {R"(size="-1" radius="-1")", 13, 6, -0.5f, 0},         // unsigned: negative wraps to the top
         {R"(size="" radius="" saturation="")", 2, 1, 0.0f, 0}, // empty reads 0
         {R"(size="7" radius="4" saturation="0.25")", 7, 4, 0.25f, 0},
     };
@@ -152,9 +153,9 @@ TEST_F(RenderEffects, OutlineWeights)
     gradient.ComputeWeights();
     ASSERT_EQ(gradient.m_Weights.size(), 49u);
     EXPECT_NEAR(Sum(gradient.m_Weights), 4.0f, 1e-4);
-    EXPECT_FLOAT_EQ(gradient.m_Weights[24].w, 0); // centre
+    EXPECT_FLOAT_EQ(gradient.m_Weights[24].w, 0);                          // centre
     EXPECT_GT(gradient.m_Weights[24 + 2].w, gradient.m_Weights[24 + 1].w); // grows outwards
-    EXPECT_FLOAT_EQ(gradient.m_Weights[0].w, 0); // corner outside the radius
+    EXPECT_FLOAT_EQ(gradient.m_Weights[0].w, 0);                           // corner outside the radius
 
     gradient.ReadSettings(*Element(R"(<effect outline_mode="dotted"/>)"));
     EXPECT_EQ(gradient.m_OutlineMode, COutlineEffect::kGradient);
@@ -182,7 +183,8 @@ TEST_F(RenderEffects, ShadowMatrixAndMode)
 TEST_F(RenderEffects, BlurredShadowInnerBlurStaysModeOneWithoutSavedState)
 {
     CBlurredShadowEffect e;
-    e.ReadSettings(*Element(R"(<effect offset="5 5"><blur mode="once" savestate="true" size="5" k="1.5"/></effect>)"));
+    e.ReadSettings(
+        *Element(R"(<effect offset="5 5"><blur mode="once" savestate="true" size="5" k="1.5"/></effect>)"));
     EXPECT_EQ(e.m_Blur->m_Mode, 1);
     EXPECT_FALSE(e.m_Blur->m_SaveState);
     EXPECT_EQ(e.m_Blur->m_Size, 5u);
@@ -301,7 +303,8 @@ TEST_F(EffectsRegistry, CompositeBuildsChildrenInOrderAndRefusesItself)
 
 TEST_F(EffectsRegistry, MaskAsksTheFactoryForItsImage)
 {
-    Load(R"(<?xml version="1.0"?><RenderEffects><effect id="m" class="render_mask" mask="hole"/></RenderEffects>)");
+    Load(
+        R"(<?xml version="1.0"?><RenderEffects><effect id="m" class="render_mask" mask="hole"/></RenderEffects>)");
     std::unique_ptr<CRenderPipelineControl> mask(m_Registry.CreateControl(ob::ShortString("m")));
     ASSERT_NE(dynamic_cast<CRenderMaskEffect*>(mask.get()), nullptr);
     ASSERT_EQ(m_Host.m_ImagesAsked.size(), 1u);
@@ -311,7 +314,8 @@ TEST_F(EffectsRegistry, MaskAsksTheFactoryForItsImage)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // The sample that ships in content/ reads whole and builds every effect it names.
 TEST(SampleRenderEffects, EveryEffectBuilds)

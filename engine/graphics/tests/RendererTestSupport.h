@@ -12,7 +12,8 @@
 #include <memory>
 #include <vector>
 
-namespace graphics_test {
+namespace graphics_test
+{
 
 struct RecordingHost : ob::graphics::IRendererHost
 {

@@ -13,7 +13,8 @@
 #include <functional>
 #include <vector>
 
-namespace video_test {
+namespace video_test
+{
 
 using Bytes = std::vector<uint8_t>;
 
@@ -69,7 +70,8 @@ inline std::vector<testing_support::WebmFrame> EncodeFrames(const ClipSpec& spec
     {
         for (uint32_t y = 0; y < spec.height; ++y)
             for (uint32_t x = 0; x < spec.width; ++x)
-                image.planes[0][y * image.stride[0] + x] = spec.luma ? spec.luma(i, x, y) : uint8_t(LumaOf(i));
+                image.planes[0][y * image.stride[0] + x] =
+                    spec.luma ? spec.luma(i, x, y) : uint8_t(LumaOf(i));
         for (uint32_t y = 0; y < (spec.height + 1) / 2; ++y)
             for (uint32_t x = 0; x < (spec.width + 1) / 2; ++x)
             {
@@ -77,8 +79,8 @@ inline std::vector<testing_support::WebmFrame> EncodeFrames(const ClipSpec& spec
                 image.planes[2][y * image.stride[2] + x] = spec.v;
             }
         const bool key = i % spec.keyEvery == 0;
-        EXPECT_EQ(vpx_codec_encode(&codec, &image, i * spec.frameMs, spec.frameMs, key ? VPX_EFLAG_FORCE_KF : 0,
-                                   VPX_DL_REALTIME),
+        EXPECT_EQ(vpx_codec_encode(&codec, &image, i * spec.frameMs, spec.frameMs,
+                                   key ? VPX_EFLAG_FORCE_KF : 0, VPX_DL_REALTIME),
                   VPX_CODEC_OK);
         vpx_codec_iter_t iter = nullptr;
         while (const vpx_codec_cx_pkt_t* pkt = vpx_codec_get_cx_data(&codec, &iter))

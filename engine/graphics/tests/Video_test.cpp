@@ -18,7 +18,8 @@
 
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 using namespace ob::graphics;
 using video_test::Bytes;
@@ -35,7 +36,8 @@ const Bytes& Clip30()
 
 const Bytes& Clip40()
 {
-    static const Bytes clip = [] {
+    static const Bytes clip = []
+    {
         ClipSpec spec;
         spec.frames = 40;
         return MakeClip(spec);
@@ -199,13 +201,13 @@ TEST(WebMStreamTest, SeekToTimeFindsKeyframeAndCounts)
         int count;
         int64_t start; // block time positioned on (-1: null)
     } const cases[] = {
-        {0, 50, false, 0, 0},        // the current block covers it
-        {0, 250, true, 3, 0},        // no keyframe ahead before t: from the current block
-        {0, 1550, true, 6, 1000},    // from keyframe 10
-        {0, 2050, true, 21, 0},      // end of track reached: stays on the current block
-        {1500, 500, true, 6, 0},     // backwards: rewinds to keyframe 0
-        {-1, 1000, false, 0, 1000},  // lands on a keyframe that covers t
-        {0, 3000, false, 0, -1},     // at the duration
+        {0, 50, false, 0, 0},       // the current block covers it
+        {0, 250, true, 3, 0},       // no keyframe ahead before t: from the current block
+        {0, 1550, true, 6, 1000},   // from keyframe 10
+        {0, 2050, true, 21, 0},     // end of track reached: stays on the current block
+        {1500, 500, true, 6, 0},    // backwards: rewinds to keyframe 0
+        {-1, 1000, false, 0, 1000}, // lands on a keyframe that covers t
+        {0, 3000, false, 0, -1},    // at the duration
     };
     for (const Case& c : cases)
     {
@@ -368,7 +370,8 @@ TEST_F(VideoTest, DrawUsesOwnSizeForMinusOne)
     ASSERT_FALSE(vertices.empty());
     float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
     for (const auto& v : vertices)
-        minX = std::min(minX, v.x), maxX = std::max(maxX, v.x), minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+        minX = std::min(minX, v.x), maxX = std::max(maxX, v.x), minY = std::min(minY, v.y),
+        maxY = std::max(maxY, v.y);
     EXPECT_FLOAT_EQ(maxX - minX, 32.0f);
     EXPECT_FLOAT_EQ(maxY - minY, 32.0f);
     EXPECT_FLOAT_EQ(minX, 10.0f - 0.5f);
@@ -398,7 +401,8 @@ TEST_F(VideoTest, TranslucentTakesAlphaFromMaskLuma)
     mask.luma = [](int, uint32_t, uint32_t) -> uint8_t { return 235; };
     const Bytes alpha = MakeClip(mask);
     CWebMTranslucentVideo video;
-    ASSERT_TRUE(video.OpenTranslucent(Clip30().data(), uint32_t(Clip30().size()), alpha.data(), uint32_t(alpha.size())));
+    ASSERT_TRUE(video.OpenTranslucent(Clip30().data(), uint32_t(Clip30().size()), alpha.data(),
+                                      uint32_t(alpha.size())));
     EXPECT_EQ(Shown(video), 0);
     EXPECT_NEAR(video.Pixels()[3], 254, 2);
     Begin();
@@ -410,25 +414,29 @@ TEST_F(VideoTest, TranslucentTakesAlphaFromMaskLuma)
     const Bytes narrow = MakeClip(mask);
     CWebMTranslucentVideo bad;
     ::testing::internal::CaptureStdout();
-    EXPECT_FALSE(bad.OpenTranslucent(Clip30().data(), uint32_t(Clip30().size()), narrow.data(), uint32_t(narrow.size())));
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Video and alpha video has diffrent width or height\n");
+    EXPECT_FALSE(bad.OpenTranslucent(Clip30().data(), uint32_t(Clip30().size()), narrow.data(),
+                                     uint32_t(narrow.size())));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Video and alpha video has diffrent width or height\n");
 }
 
 TEST_F(VideoTest, CreateVideoPicksKindRefusesOgvAndReturnsFailedVideos)
 {
     bool ok = false;
-    std::unique_ptr<CVideo> opaque(CreateVideo(ob::ShortString("a.webm"), Clip30().data(), uint32_t(Clip30().size()),
-                                               nullptr, 0, ok));
+    std::unique_ptr<CVideo> opaque(
+        CreateVideo(ob::ShortString("a.webm"), Clip30().data(), uint32_t(Clip30().size()), nullptr, 0, ok));
     EXPECT_TRUE(ok);
     EXPECT_NE(dynamic_cast<CWebMOpaqueVideo*>(opaque.get()), nullptr);
 
-    EXPECT_EQ(CreateVideo(ob::ShortString("intro.ogv.webm"), Clip30().data(), uint32_t(Clip30().size()), nullptr, 0, ok),
+    EXPECT_EQ(CreateVideo(ob::ShortString("intro.ogv.webm"), Clip30().data(), uint32_t(Clip30().size()),
+                          nullptr, 0, ok),
               nullptr);
     EXPECT_FALSE(ok);
     EXPECT_NE(m_Log.Text().find("Video format is not supported: intro.ogv.webm"), std::string::npos);
 
     const Bytes junk(100, 0x42);
-    std::unique_ptr<CVideo> failed(CreateVideo(ob::ShortString("bad.webm"), junk.data(), 100, nullptr, 0, ok));
+    std::unique_ptr<CVideo> failed(
+        CreateVideo(ob::ShortString("bad.webm"), junk.data(), 100, nullptr, 0, ok));
     EXPECT_FALSE(ok);
     EXPECT_NE(failed, nullptr);
     EXPECT_NE(m_Log.Text().find("Can't load opaque video: bad.webm"), std::string::npos);
@@ -450,7 +458,8 @@ TEST_F(VideoTest, VideosFactoryMakesVideosFromPackagedAssets)
     const Bytes narrow = MakeClip(maskSpec);
 
     graphics_test::PackageLoader pkg(m_Dir.Path());
-    auto desc = [](const char* id, const char* file, const char* maskFile) {
+    auto desc = [](const char* id, const char* file, const char* maskFile)
+    {
         ob::res::CVideoAssetDesc d{ob::ShortString("Video"), ob::ShortString(id), ob::ShortString()};
         d.m_File = file;
         d.m_File2 = maskFile;
@@ -462,8 +471,9 @@ TEST_F(VideoTest, VideosFactoryMakesVideosFromPackagedAssets)
     pkg.Add(desc("ogv", "intro.ogv.webm", ""), {Clip30()});
     ::testing::internal::CaptureStdout();
     ASSERT_EQ(pkg.Load(m_Manager), ob::res::kResOk) << m_Log.Text();
-    EXPECT_NE(::testing::internal::GetCapturedStdout().find("Video and alpha video has diffrent width or height\n"),
-              std::string::npos);
+    EXPECT_NE(
+        ::testing::internal::GetCapturedStdout().find("Video and alpha video has diffrent width or height\n"),
+        std::string::npos);
 
     EXPECT_NE(dynamic_cast<CWebMOpaqueVideo*>(videos.GetVideo(ob::ShortString("opaque"))), nullptr);
     auto* pair = dynamic_cast<CWebMTranslucentVideo*>(videos.GetVideo(ob::ShortString("pair")));
@@ -582,7 +592,8 @@ TEST_F(VideoTest, DecodeTasksDecodeAheadOnAStartedPool)
         maskSpec.luma = [](int, uint32_t, uint32_t) -> uint8_t { return 235; };
         const Bytes mask = MakeClip(maskSpec);
         CWebMTranslucentVideo pair;
-        ASSERT_TRUE(pair.OpenTranslucent(Clip30().data(), uint32_t(Clip30().size()), mask.data(), uint32_t(mask.size())));
+        ASSERT_TRUE(pair.OpenTranslucent(Clip30().data(), uint32_t(Clip30().size()), mask.data(),
+                                         uint32_t(mask.size())));
         for (uint32_t t = 0; t <= 1250; t += 50)
         {
             DrawAt(pair, t);

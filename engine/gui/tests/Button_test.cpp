@@ -1,8 +1,8 @@
 // The button: its state table, cross-fade, strip frames, size snapping, template and cloning.
 
+#include "GuiTestSupport.h"
 #include "engine/gui/CButtonWidget.h"
 #include "engine/gui/CWindow.h"
-#include "GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +29,13 @@ class ButtonTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CButtonWidget::SetSoundPlayer([this](const ShortString& name) {
-            if (!name.Empty())
-                played.push_back(name.c_str());
-            return 0;
-        });
+        CButtonWidget::SetSoundPlayer(
+            [this](const ShortString& name)
+            {
+                if (!name.Empty())
+                    played.push_back(name.c_str());
+                return 0;
+            });
         sink = misc::MakeRef<EventSink>();
         button = misc::MakeRef<CButtonWidget>(graphics::CImage(), WidgetPtr(), ShortString("b"), 0, 0u);
         button->SetSounds("press", "over", "denied");

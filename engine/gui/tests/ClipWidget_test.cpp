@@ -82,14 +82,17 @@ protected:
         std::vector<uint8_t> block;
         const std::string xml = kSquare;
         ASSERT_TRUE(ob::misc::anim::ClipsXmlParser(xml.data(), xml.size(), block));
-        auto* desc = new ob::res::CCommonAssetDesc(ShortString("Clip"), ShortString("square"), ShortString("p"));
+        auto* desc =
+            new ob::res::CCommonAssetDesc(ShortString("Clip"), ShortString("square"), ShortString("p"));
         desc->ReleaseProfile();
         desc->m_File.Assign("_b_square.xml");
         ASSERT_EQ(m_Clips.OnNewResource(desc, HeapData(std::string(block.begin(), block.end()))),
                   ob::res::kResOk);
-        const std::string wide = R"(<?xml version="1.0" encoding="utf-8"?><Clip w="120" h="40">)"
-                                 R"(<image id="pic" vis="true" p="60 20" py="-60 -20 60 -20 60 20 -60 20"/></Clip>)";
-        auto* wideDesc = new ob::res::CCommonAssetDesc(ShortString("Clip"), ShortString("wide"), ShortString("p"));
+        const std::string wide =
+            R"(<?xml version="1.0" encoding="utf-8"?><Clip w="120" h="40">)"
+            R"(<image id="pic" vis="true" p="60 20" py="-60 -20 60 -20 60 20 -60 20"/></Clip>)";
+        auto* wideDesc =
+            new ob::res::CCommonAssetDesc(ShortString("Clip"), ShortString("wide"), ShortString("p"));
         wideDesc->ReleaseProfile();
         wideDesc->m_File.Assign("wide.xml");
         ASSERT_EQ(m_Clips.OnNewResource(wideDesc, HeapData(wide)), ob::res::kResOk);
@@ -146,7 +149,8 @@ TEST_F(ClipWidgetTest, UseAlphaAsksTheClipsPixels)
     const auto image = MakeImage("img");
     for (const bool alpha : {true, false})
     {
-        auto w = FromTemplate(std::string(R"(clip="square" use_alpha=")") + (alpha ? "true" : "false") + "\"");
+        auto w =
+            FromTemplate(std::string(R"(clip="square" use_alpha=")") + (alpha ? "true" : "false") + "\"");
         for (const char* id : {"pic", "two"})
             static_cast<CImageObject*>(w->GetClip().FindObject(id))->SetImage(image);
         // Pixel (1, 2) of the image at (2..6, 2..6): point (3, 4); (0, 0) is over no image.

@@ -42,8 +42,8 @@ protected:
         xml += "</strings></combobox_widget>";
         lists_test::Xml element(xml);
         lists_test::Xml templates(kTemplates);
-        ob::misc::CRefPtr<CComboBoxWidget> box(
-            dynamic_cast<CComboBoxWidget*>(WidgetTypeRegistry::Instance().CreateObject(ShortString("combobox_widget"))));
+        ob::misc::CRefPtr<CComboBoxWidget> box(dynamic_cast<CComboBoxWidget*>(
+            WidgetTypeRegistry::Instance().CreateObject(ShortString("combobox_widget"))));
         EXPECT_TRUE(box);
         m_Parent->AddChild(box);
         box->ReadTemplate(element.Element(), templates.Element());
@@ -72,7 +72,7 @@ TEST_F(Combo, SelectedChoosesTheLabelText)
         std::u16string text;
     };
     const Case cases[] = {
-        {"", u"linea"}, {"selected=\"2\"", u"linec"}, {"selected=\"3\"", u""},
+        {"", u"linea"},           {"selected=\"2\"", u"linec"}, {"selected=\"3\"", u""},
         {"selected=\"-2\"", u""}, {"selected=\"-1\"", u""},
     };
     for (const Case& c : cases)

@@ -38,7 +38,10 @@ public:
 class DrawProbe : public CWidget
 {
 public:
-    explicit DrawProbe(std::function<size_t()> count) : CWidget(ShortString("probe"), 0, 0), m_Count(std::move(count)) {}
+    explicit DrawProbe(std::function<size_t()> count)
+        : CWidget(ShortString("probe"), 0, 0), m_Count(std::move(count))
+    {
+    }
     void Draw(graphics::CRenderer& renderer) override
     {
         drawsBefore = m_Count();
@@ -134,10 +137,12 @@ TEST_F(ImageBox, InsetsFromTheNamedChildOfItsStyle)
 TEST_F(ImageBox, FrameIsDrawnOverTheChildren)
 {
     CImageBoxWidget box(ShortString("frame"), ShortString("box"));
-    auto probe = misc::MakeRef<DrawProbe>([this] {
-        m_Renderer->Device().Flush();
-        return m_Fake.m_Draws.size();
-    });
+    auto probe = misc::MakeRef<DrawProbe>(
+        [this]
+        {
+            m_Renderer->Device().Flush();
+            return m_Fake.m_Draws.size();
+        });
     probe->SetSize(64, 32);
     box.AddChild(probe);
     Begin();

@@ -52,7 +52,8 @@ protected:
 
 TEST_F(Image, ProportionalFromTheTemplateThenSetImage)
 {
-    auto image = FromTemplate({{"width", "200"}, {"height", "100"}, {"image", "square"}, {"stretch_type", "proportional"}});
+    auto image = FromTemplate(
+        {{"width", "200"}, {"height", "100"}, {"image", "square"}, {"stretch_type", "proportional"}});
     EXPECT_EQ(image->GetStretchType(), CImageWidget::kStretchProportional);
     // Stretched to 200 x 100 under "maximum" first, so the proportional rule keeps it.
     ExpectRect(*image, 0, 0, 200, 100);
@@ -70,11 +71,10 @@ TEST_F(Image, StretchRules)
     };
     // In a widget of 150 x 150.
     const Case cases[] = {
-        {"wide", "only_decrease", 0, 50, 150, 50}, // larger: scaled by 0.5
+        {"wide", "only_decrease", 0, 50, 150, 50},  // larger: scaled by 0.5
         {"small", "only_decrease", 55, 55, 40, 40}, // smaller: kept, centred
         {"big", "no", -125, -75, 400, 300},         // kept, overhanging
-        {"small", "maximum", 0, 0, 150, 150},
-        {"wide", "proportional", 0, 50, 150, 50},
+        {"small", "maximum", 0, 0, 150, 150},       {"wide", "proportional", 0, 50, 150, 50},
         {"small", "proportional", 0, 0, 150, 150},
     };
     for (const Case& c : cases)
@@ -110,7 +110,8 @@ TEST_F(Image, TemplateSizingAndBadValues)
     EXPECT_FLOAT_EQ(half->GetSize().y, 20.0f);
 
     // An unknown stretch word leaves type and rectangle; an unknown image leaves none.
-    auto odd = FromTemplate({{"image", "square"}, {"width", "100"}, {"height", "100"}, {"stretch_type", "Proportional"}});
+    auto odd = FromTemplate(
+        {{"image", "square"}, {"width", "100"}, {"height", "100"}, {"stretch_type", "Proportional"}});
     EXPECT_EQ(odd->GetStretchType(), CImageWidget::kStretchMaximum);
     ExpectRect(*odd, 0, 0, 100, 100);
     auto missing = FromTemplate({{"image", "nothing"}, {"width", "10"}, {"height", "10"}});

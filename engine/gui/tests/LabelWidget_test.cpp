@@ -24,7 +24,8 @@ using widget_test::Attributes;
 class Label : public graphics_test::RendererTest
 {
 protected:
-    CRefPtr<CLabelWidget> Make(const WString& text, float w, float h, uint32_t mode = CLabelWidget::kAutoScaleFull)
+    CRefPtr<CLabelWidget> Make(const WString& text, float w, float h,
+                               uint32_t mode = CLabelWidget::kAutoScaleFull)
     {
         auto label = ob::misc::MakeRef<CLabelWidget>(&m_Font.m_Font, WString(), ShortString("label"));
         label->SetSize(w, h);
@@ -172,8 +173,12 @@ TEST_F(Label, Justification)
         uint32_t expected;
     };
     const Case cases[] = {
-        {"center", 0x40 | 0x200},       {"bottom right", 0x80 | 0x400}, {"left top", 0x20 | 0x100},
-        {"right center", 0x80 | 0x200}, {"", 0},                        {"middle", 0},
+        {"center", 0x40 | 0x200},
+        {"bottom right", 0x80 | 0x400},
+        {"left top", 0x20 | 0x100},
+        {"right center", 0x80 | 0x200},
+        {"", 0},
+        {"middle", 0},
     };
     for (const Case& c : cases)
     {
@@ -204,18 +209,35 @@ TEST_F(Label, ScaleAttributesFromTheTemplate)
     const Case cases[] = {
         {"tiny scale ignored", {}, {{"label_font_scale", "0.0005"}}, 1.0f, CLabelWidget::kAutoScaleNone},
         {"scale switches off", {}, {{"label_font_scale", "0.5"}}, 0.5f, CLabelWidget::kAutoScaleNone},
-        {"auto_scale after it", {}, {{"label_font_scale", "0.5"}, {"auto_scale", "full"}}, 2.0f,
+        {"auto_scale after it",
+         {},
+         {{"label_font_scale", "0.5"}, {"auto_scale", "full"}},
+         2.0f,
          CLabelWidget::kAutoScaleFull},
         {"group mode reset by the element", {{"auto_scale", "full"}}, {}, 1.0f, CLabelWidget::kAutoScaleNone},
         {"unknown word", {}, {{"auto_scale", "Full"}}, 1.0f, CLabelWidget::kAutoScaleNone},
         // 600 x 120 gives 6 at either reference (the box at the reference holds the text).
-        {"group reference", {{"label_font_reference_scale", "2"}}, {{"auto_scale", "minor"}}, 2.0f,
-         CLabelWidget::kAutoScaleMinor, 600, 120},
-        {"element reference wins", {{"label_font_reference_scale", "2"}},
-         {{"auto_scale", "major"}, {"label_font_reference_scale", "3"}}, 6.0f, CLabelWidget::kAutoScaleMajor, 600,
+        {"group reference",
+         {{"label_font_reference_scale", "2"}},
+         {{"auto_scale", "minor"}},
+         2.0f,
+         CLabelWidget::kAutoScaleMinor,
+         600,
          120},
-        {"minor below the reference", {{"label_font_reference_scale", "3"}}, {{"auto_scale", "minor"}}, 3.0f,
-         CLabelWidget::kAutoScaleMinor, 600, 120},
+        {"element reference wins",
+         {{"label_font_reference_scale", "2"}},
+         {{"auto_scale", "major"}, {"label_font_reference_scale", "3"}},
+         6.0f,
+         CLabelWidget::kAutoScaleMajor,
+         600,
+         120},
+        {"minor below the reference",
+         {{"label_font_reference_scale", "3"}},
+         {{"auto_scale", "minor"}},
+         3.0f,
+         CLabelWidget::kAutoScaleMinor,
+         600,
+         120},
     };
     widget_test::FontsFixture fonts;
     ASSERT_NE(fonts.m_Font, nullptr);
@@ -256,9 +278,10 @@ TEST_F(Label, StyleFontTextAndClone)
     textures.Add("tex", 64, 64);
     ob::res::CResourceManager manager;
     ob::res::CFontsFactory fonts;
-    ASSERT_EQ(fonts.OnNewResource(font_test::Declaration("ui_font", "ui_font.xml", "tex"),
-                                  font_test::Data(font_test::Document("<Font PixHeight=\"16\"/>"
-                                                                      "<Char Code=\"a\" Rect=\"0 0 8 8\" Width=\"7\"/>"))),
+    ASSERT_EQ(fonts.OnNewResource(
+                  font_test::Declaration("ui_font", "ui_font.xml", "tex"),
+                  font_test::Data(font_test::Document("<Font PixHeight=\"16\"/>"
+                                                      "<Char Code=\"a\" Rect=\"0 0 8 8\" Width=\"7\"/>"))),
               0u);
     ob::res::CStringsFactory strings(false);
 
@@ -269,7 +292,9 @@ TEST_F(Label, StyleFontTextAndClone)
     auto styled = boost::make_shared<CSettingsGroup>(ShortString("label_template"));
     Attributes(*styled, {{"id", "title"}, {"font", "ui_font"}, {"label_underline", "true"}});
     templates.AddGroup(ShortString(), styled);
-    Attributes(element, {{"label_template", "title"}, {"text", "aa $12345"}, {"label_font_reference_scale", "2"},
+    Attributes(element, {{"label_template", "title"},
+                         {"text", "aa $12345"},
+                         {"label_font_reference_scale", "2"},
                          {"justification", "center"}});
 
     CLabelWidget label;

@@ -105,7 +105,8 @@ TEST_F(List, ClickSelectsAndColoursFollow)
     m_Sounds.Take();
 
     // Line 1 spans y 29 to 53; the hit test shifts the pointer by the top inset.
-    m_Parent->m_OnEvent = [&](const char* name) {
+    m_Parent->m_OnEvent = [&](const char* name)
+    {
         if (std::string(name) == "line_selected")
             list->LineColor(CListWidget::kColorSelected) = Color{9, 9, 9, 255};
     };

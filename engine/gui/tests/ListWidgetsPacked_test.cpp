@@ -69,7 +69,8 @@ TEST(ListWidgetsPacked, PanelBuildsEveryTypeAndClones)
         << error;
     ASSERT_TRUE(builder.WriteFile(dir / "panel.pkg", error)) << error;
     ShortString name;
-    ASSERT_EQ(manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(dir / "panel.pkg"), name, true), ob::res::kResOk);
+    ASSERT_EQ(manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(dir / "panel.pkg"), name, true),
+              ob::res::kResOk);
 
     auto panel = ob::misc::MakeRef<lists_test::EventParent>();
     ASSERT_TRUE(panel->LoadTemplate(ShortString("panel")));

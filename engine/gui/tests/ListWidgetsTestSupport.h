@@ -8,10 +8,10 @@
 #include "engine/graphics/CSurface.h"
 #include "engine/graphics/CTexture.h"
 #include "engine/graphics/tests/FontTestSupport.h"
+#include "engine/gui/CWidget.h"
 #include "engine/res/CImageAssetDesc.h"
 #include "engine/res/CResourceManager.h"
 #include "engine/sound/CAudioManager.h"
-#include "engine/gui/CWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,8 @@
 namespace lists_test
 {
 
-inline std::shared_ptr<ob::graphics::CTexture> MakeTexture(const std::string& id, uint16_t width, uint16_t height)
+inline std::shared_ptr<ob::graphics::CTexture> MakeTexture(const std::string& id, uint16_t width,
+                                                           uint16_t height)
 {
     auto* desc = new ob::res::CImageAssetDesc();
     desc->m_Id = ob::ShortString(std::string_view(id));
@@ -31,7 +32,8 @@ inline std::shared_ptr<ob::graphics::CTexture> MakeTexture(const std::string& id
     desc->m_InitialSize.m_Height = desc->m_LogicalSize.m_Height = desc->m_ImageSize.m_Height = height;
     desc->m_TexRect = {0.0f, 0.0f, 1.0f, 1.0f};
     desc->m_Finished = 1;
-    return std::make_shared<ob::graphics::CTexture>(new ob::graphics::CSurface(width, height, 0), desc, nullptr);
+    return std::make_shared<ob::graphics::CTexture>(new ob::graphics::CSurface(width, height, 0), desc,
+                                                    nullptr);
 }
 
 // Still images by id for every handle made by name while the shelf exists.
@@ -40,10 +42,12 @@ class ImageShelf
 public:
     ImageShelf()
     {
-        ob::graphics::CImage::SetImageSource([this](const ob::ShortString& id) {
-            auto it = m_Textures.find(std::string(id.View()));
-            return it != m_Textures.end() ? it->second : nullptr;
-        });
+        ob::graphics::CImage::SetImageSource(
+            [this](const ob::ShortString& id)
+            {
+                auto it = m_Textures.find(std::string(id.View()));
+                return it != m_Textures.end() ? it->second : nullptr;
+            });
     }
     ~ImageShelf() { ob::graphics::CImage::SetImageSource(nullptr); }
     ImageShelf(const ImageShelf&) = delete;

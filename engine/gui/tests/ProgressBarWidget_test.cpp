@@ -88,7 +88,8 @@ TEST_F(ProgressBar, TemplateSizeAndDeepClone)
     auto bar = boost::dynamic_pointer_cast<CProgressBarWidget>(made);
     ASSERT_TRUE(bar);
     CSettingsGroup element, templates;
-    bar->ReadTemplate(Attributes(element, {{"id", "renamed"}, {"frame", "frame"}, {"progress", "fill"}}), templates);
+    bar->ReadTemplate(Attributes(element, {{"id", "renamed"}, {"frame", "frame"}, {"progress", "fill"}}),
+                      templates);
     // No size in the template: the fill image's.
     EXPECT_FLOAT_EQ(bar->GetSize().x, 120.0f);
     EXPECT_FLOAT_EQ(bar->GetSize().y, 12.0f);
@@ -98,7 +99,8 @@ TEST_F(ProgressBar, TemplateSizeAndDeepClone)
 
     CSettingsGroup sizedElement;
     CProgressBarWidget sized;
-    sized.ReadTemplate(Attributes(sizedElement, {{"width", "60"}, {"height", "8"}, {"progress", "fill"}}), templates);
+    sized.ReadTemplate(Attributes(sizedElement, {{"width", "60"}, {"height", "8"}, {"progress", "fill"}}),
+                       templates);
     EXPECT_FLOAT_EQ(sized.GetSize().x, 60.0f);
     EXPECT_FLOAT_EQ(sized.GetSize().y, 8.0f);
 

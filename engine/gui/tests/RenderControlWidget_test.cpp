@@ -8,8 +8,8 @@
 #include "engine/gui/CLabelWidget.h"
 #include "engine/gui/CProgressBarWidget.h"
 #include "engine/gui/CRenderControlWidget.h"
-#include "engine/gui/WidgetTypeRegistry.h"
 #include "engine/gui/CWidgetEffects.h"
+#include "engine/gui/WidgetTypeRegistry.h"
 #include "engine/gui/tests/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -145,7 +145,10 @@ TEST_F(RenderControlDraw, TheEffectBracketsTheSubtree)
     // A child that looks at the control while it draws.
     struct Probe : CWidget
     {
-        explicit Probe(ob::graphics::CRenderPipelineControl* c) : CWidget(ShortString("probe"), 0, 0), control(c) {}
+        explicit Probe(ob::graphics::CRenderPipelineControl* c)
+            : CWidget(ShortString("probe"), 0, 0), control(c)
+        {
+        }
         void Draw(ob::graphics::CRenderer& renderer) override
         {
             activeWhileDrawn = control->m_Active;
@@ -171,7 +174,8 @@ TEST(WidgetTypes, TheFourTypesCreateTheirClasses)
     RegisterWidgetTypes();
     CWidgetTypeFactory& registry = WidgetTypeRegistry::Instance();
     EXPECT_FALSE(registry.Register(ShortString("label_widget"), MakeWidgetCreator<CImageWidget>()));
-    const auto made = [&](const char* type) { return CRefPtr<CWidget>(registry.CreateObject(ShortString(type))); };
+    const auto made = [&](const char* type)
+    { return CRefPtr<CWidget>(registry.CreateObject(ShortString(type))); };
     EXPECT_NE(dynamic_cast<CLabelWidget*>(made("label_widget").get()), nullptr);
     EXPECT_NE(dynamic_cast<CImageWidget*>(made("image_widget").get()), nullptr);
     EXPECT_NE(dynamic_cast<CProgressBarWidget*>(made("progress_bar_widget").get()), nullptr);

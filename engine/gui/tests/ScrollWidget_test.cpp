@@ -31,9 +31,9 @@ protected:
     // 20 x 132, its track from y 16 to 116; range 100, page 10, value 30: thumb from 46 to 56.
     ob::misc::CRefPtr<CScrollWidget> Make()
     {
-        auto bar = ob::misc::MakeRef<CScrollWidget>(m_Images.Add("track", 20, 100), m_Images.Add("thumb", 80, 20),
-                                                   m_Images.Add("up", 80, 16), m_Images.Add("down", 80, 16),
-                                                   ShortString("bar"));
+        auto bar = ob::misc::MakeRef<CScrollWidget>(m_Images.Add("track", 20, 100),
+                                                    m_Images.Add("thumb", 80, 20), m_Images.Add("up", 80, 16),
+                                                    m_Images.Add("down", 80, 16), ShortString("bar"));
         m_Parent->AddChild(bar);
         bar->SetMaxValue(100);
         bar->SetPageSize(10);
@@ -122,7 +122,8 @@ TEST_F(Scroll, ThumbDragWithSounds)
     lists_test::Xml templates(R"(<GUITemplates><scroll_template id="s" sound_on_drag_and_drop="drag" )"
                               R"(sound_on_button_press="step" sound_on_set_value="page" thumb_image="thumb" )"
                               R"(back_image="track" top_image="up" bottom_image="down"/></GUITemplates>)");
-    lists_test::Xml element(R"(<scroll_widget scroll_template="s" max_value="100" page_size="10" value="30"/>)");
+    lists_test::Xml element(
+        R"(<scroll_widget scroll_template="s" max_value="100" page_size="10" value="30"/>)");
     bar->ReadTemplate(element.Element(), templates.Element());
     EXPECT_EQ(m_Parent->Count("value_changed"), 1) << "reading a template notifies once";
     EXPECT_EQ(bar->GetChildren().size(), 4u) << "the old parts went at once";

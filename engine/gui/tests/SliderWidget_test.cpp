@@ -20,8 +20,8 @@ protected:
     // at y 5, the travel 160.
     ob::misc::CRefPtr<CSliderWidget> Make(uint16_t thumbWidth = 20)
     {
-        auto slider = ob::misc::MakeRef<CSliderWidget>(m_Images.Add("track", 200, 10),
-                                                      m_Images.Add("thumb", thumbWidth, 20), ShortString("s"));
+        auto slider = ob::misc::MakeRef<CSliderWidget>(
+            m_Images.Add("track", 200, 10), m_Images.Add("thumb", thumbWidth, 20), ShortString("s"));
         WidgetInsets insets;
         insets.left = 10;
         insets.right = 10;

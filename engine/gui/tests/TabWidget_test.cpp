@@ -157,7 +157,8 @@ TEST_F(Tabs, SelectedOutsideTheRangeShowsNoPanel)
 
 TEST_F(Tabs, LeftAlignment)
 {
-    auto tabs = Read(R"(<tab_widget tab_template="left"><tabs><tab width="50" height="200"/><tab width="80" height="100"/></tabs></tab_widget>)");
+    auto tabs = Read(
+        R"(<tab_widget tab_template="left"><tabs><tab width="50" height="200"/><tab width="80" height="100"/></tabs></tab_widget>)");
     ASSERT_TRUE(tabs->IsAlignedLeft());
     const auto& t = tabs->GetTabs();
     float widest = 0;
@@ -179,8 +180,9 @@ TEST_F(Tabs, LeftAlignment)
 TEST_F(Tabs, ButtonsSizedByTheirCaptions)
 {
     widget_test::FontsFixture fonts;
-    auto tabs = Read(R"(<tab_widget tab_template="captions"><tabs>)"
-                     R"(<tab caption="abcdefgh"/><tab caption="abcdefghi"/><tab caption="abcdefg"/></tabs></tab_widget>)");
+    auto tabs = Read(
+        R"(<tab_widget tab_template="captions"><tabs>)"
+        R"(<tab caption="abcdefgh"/><tab caption="abcdefghi"/><tab caption="abcdefg"/></tabs></tab_widget>)");
     ASSERT_EQ(tabs->GetTabs().size(), 3u);
     const float xs[] = {10, 84, 168};
     for (size_t i = 0; i < 3; ++i)
@@ -202,7 +204,8 @@ TEST_F(Tabs, PanelInsetsFromTheStyle)
 
 TEST_F(Tabs, WithoutTabsReadingEndsEarly)
 {
-    auto tabs = Read(R"(<tab_widget tab_template="top" id="named" x="30"><tabs><other/></tabs></tab_widget>)");
+    auto tabs =
+        Read(R"(<tab_widget tab_template="top" id="named" x="30"><tabs><other/></tabs></tab_widget>)");
     EXPECT_TRUE(tabs->GetTabs().empty());
     EXPECT_FALSE(tabs->GetBackground());
     EXPECT_TRUE(tabs->GetName().View().empty());

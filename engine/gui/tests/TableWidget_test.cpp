@@ -2,9 +2,9 @@
 // around the title row, cell images, the line pieces and reading again.
 
 #include "ListWidgetsTestSupport.h"
+#include "engine/graphics/tests/RendererTestSupport.h"
 #include "engine/gui/CTableWidget.h"
 #include "engine/gui/WidgetTypeRegistry.h"
-#include "engine/graphics/tests/RendererTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,8 @@ protected:
     {
         if (!m_Table)
         {
-            m_Table.reset(dynamic_cast<CTableWidget*>(WidgetTypeRegistry::Instance().CreateObject(ShortString("table_widget"))));
+            m_Table.reset(dynamic_cast<CTableWidget*>(
+                WidgetTypeRegistry::Instance().CreateObject(ShortString("table_widget"))));
             m_Parent->AddChild(m_Table);
         }
         lists_test::Xml element(xml);
@@ -53,7 +54,8 @@ protected:
     // n rows of one 50 x 20 cell.
     static std::string Rows(const std::string& attributes, int n, const char* style = "s")
     {
-        std::string xml = std::string("<table_widget table_template=\"") + style + "\" " + attributes + "><rows>";
+        std::string xml =
+            std::string("<table_widget table_template=\"") + style + "\" " + attributes + "><rows>";
         for (int i = 0; i < n; ++i)
             xml += "<row><cell width=\"50\" height=\"20\"/></row>";
         return xml + "</rows></table_widget>";
@@ -67,9 +69,10 @@ protected:
 
 TEST_F(Table, FlexibleColumnsShareTheSpareWidth)
 {
-    auto table = Read(R"(<table_widget table_template="t"><rows><row>)"
-                      R"(<cell width="50" height="10"/><cell width="80" height="10" flex="1"/><cell width="40" height="10" flex="3"/>)"
-                      R"(</row></rows></table_widget>)");
+    auto table = Read(
+        R"(<table_widget table_template="t"><rows><row>)"
+        R"(<cell width="50" height="10"/><cell width="80" height="10" flex="1"/><cell width="40" height="10" flex="3"/>)"
+        R"(</row></rows></table_widget>)");
     EXPECT_FLOAT_EQ(table->GetNaturalSize().x, 370);
     table->SetSize(400, 10);
     ASSERT_EQ(table->GetColumnWidths().size(), 3u);
@@ -128,8 +131,10 @@ TEST_F(Table, SelectionAndDoubleClicksAroundTheTitle)
 
     table->SelectRow(2);
     EXPECT_EQ(m_Parent->Count("row_selected"), 2);
-    EXPECT_EQ(table->GetCell(5, 0)->background->GetImage().Resource(), ob::graphics::CImage(ShortString("cellbg")).Resource());
-    EXPECT_EQ(table->GetCell(2, 0)->background->GetImage().Resource(), ob::graphics::CImage(ShortString("sel")).Resource());
+    EXPECT_EQ(table->GetCell(5, 0)->background->GetImage().Resource(),
+              ob::graphics::CImage(ShortString("cellbg")).Resource());
+    EXPECT_EQ(table->GetCell(2, 0)->background->GetImage().Resource(),
+              ob::graphics::CImage(ShortString("sel")).Resource());
     EXPECT_EQ(table->GetCell(2, 0)->background->GetImage().m_Flags & 3u, 3u);
     table->SelectRow(9);
     EXPECT_EQ(table->GetSelectedRow(), 2);
@@ -137,15 +142,17 @@ TEST_F(Table, SelectionAndDoubleClicksAroundTheTitle)
 
 TEST_F(Table, CellImagesPaddingAndLinePieces)
 {
-    auto table = Read(R"(<table_widget table_template="t"><rows>)"
-                      R"(<row><cell width="10" height="10" back_image="own"/><cell width="10" height="10" back_image=""/></row>)"
-                      R"(<row><x/><cell width="10" height="10"/><cell width="10" height="10"/></row>)"
-                      R"(</rows></table_widget>)");
+    auto table = Read(
+        R"(<table_widget table_template="t"><rows>)"
+        R"(<row><cell width="10" height="10" back_image="own"/><cell width="10" height="10" back_image=""/></row>)"
+        R"(<row><x/><cell width="10" height="10"/><cell width="10" height="10"/></row>)"
+        R"(</rows></table_widget>)");
     // The second row counts every child from its first cell on; the first is padded.
     EXPECT_EQ(table->GetColumnCount(), 2);
     const CTableWidget::Cell* pad = table->GetCell(0, 1);
     ASSERT_TRUE(pad);
-    EXPECT_EQ(table->GetCell(0, 0)->background->GetImage().Resource(), ob::graphics::CImage(ShortString("own")).Resource());
+    EXPECT_EQ(table->GetCell(0, 0)->background->GetImage().Resource(),
+              ob::graphics::CImage(ShortString("own")).Resource());
     EXPECT_EQ(table->GetCell(0, 1)->backImageName.View(), "cellbg");
     for (size_t k = 0; k < 15; ++k)
     {

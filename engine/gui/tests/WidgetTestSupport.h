@@ -9,15 +9,16 @@
 #include "engine/graphics/FontTable.h"
 #include "engine/graphics/tests/FontTestSupport.h"
 #include "engine/graphics/tests/RendererTestSupport.h"
-#include "engine/res/CResourceManager.h"
 #include "engine/res/CImageAssetDesc.h"
+#include "engine/res/CResourceManager.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace widget_test {
+namespace widget_test
+{
 
 // Letters a to z, the space and the line feed: advance 10 each, line height 40, glyphs 8 x 16.
 // A text of n characters on one line measures 10 n x 40.
@@ -68,10 +69,12 @@ class ImageShelf
 public:
     ImageShelf()
     {
-        ob::graphics::CImage::SetImageSource([this](const ob::ShortString& id) -> std::shared_ptr<ob::graphics::CTexture> {
-            auto it = m_Textures.find(std::string(id.View()));
-            return it != m_Textures.end() ? it->second : nullptr;
-        });
+        ob::graphics::CImage::SetImageSource(
+            [this](const ob::ShortString& id) -> std::shared_ptr<ob::graphics::CTexture>
+            {
+                auto it = m_Textures.find(std::string(id.View()));
+                return it != m_Textures.end() ? it->second : nullptr;
+            });
     }
     ~ImageShelf() { ob::graphics::CImage::SetImageSource(nullptr); }
     ImageShelf(const ImageShelf&) = delete;
@@ -85,7 +88,8 @@ public:
         desc->m_InitialSize.m_Height = desc->m_LogicalSize.m_Height = desc->m_ImageSize.m_Height = height;
         desc->m_TexRect = {0.0f, 0.0f, 1.0f, 1.0f};
         desc->m_Finished = 1;
-        auto texture = std::make_shared<ob::graphics::CTexture>(new ob::graphics::CSurface(width, height, 0), desc, nullptr);
+        auto texture = std::make_shared<ob::graphics::CTexture>(new ob::graphics::CSurface(width, height, 0),
+                                                                desc, nullptr);
         m_Textures[id] = texture;
         return texture;
     }
@@ -118,8 +122,9 @@ struct FontsFixture
 };
 
 // An element with attributes, for ReadTemplate.
-inline ob::core::CSettingsGroup& Attributes(ob::core::CSettingsGroup& group,
-                                            std::initializer_list<std::pair<const char*, const char*>> attributes)
+inline ob::core::CSettingsGroup&
+Attributes(ob::core::CSettingsGroup& group,
+           std::initializer_list<std::pair<const char*, const char*>> attributes)
 {
     for (const auto& [key, value] : attributes)
         group.AddAttribute(ob::ShortString(key), value);

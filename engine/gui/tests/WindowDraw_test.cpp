@@ -18,7 +18,8 @@ using namespace ob::gui;
 class Journaling : public CWidget
 {
 public:
-    Journaling(const char* name, std::vector<std::string>* journal) : CWidget(ShortString(name), 1, 0), m_Journal(journal)
+    Journaling(const char* name, std::vector<std::string>* journal)
+        : CWidget(ShortString(name), 1, 0), m_Journal(journal)
     {
     }
     void Draw(graphics::CRenderer& renderer) override

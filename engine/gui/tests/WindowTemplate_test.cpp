@@ -1,14 +1,14 @@
 // Windows and buttons read from templates with real images and labels: the window background and
 // its tile steps, the tool-tip label and background, the button's strip frames and label.
 
-#include "engine/core/CSettingsGroup.h"
+#include "GuiTestSupport.h"
 #include "WidgetTestSupport.h"
+#include "engine/core/CSettingsGroup.h"
 #include "engine/gui/CButtonWidget.h"
 #include "engine/gui/CImageWidget.h"
 #include "engine/gui/CLabelWidget.h"
 #include "engine/gui/CToolTipHelperWidget.h"
 #include "engine/gui/CWindow.h"
-#include "GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -66,10 +66,10 @@ TEST_F(Templated, WindowBackgroundGivesTheSizeAndTheTileSteps)
 TEST_F(Templated, ToolTipLabelFromTheTemplateShowsTheHelpersText)
 {
     widget_test::FontsFixture fonts;
-    gui_test::Document templates(
-        "<GUITemplates><label_template id='tip' font='test_font'/>"
-        "<window_template id='w' label_template='tip' tool_tip_background='tipbg'>"
-        "<tool_tip_background_insets left='-5' right='-5' top='-2' bottom='-2'/></window_template></GUITemplates>");
+    gui_test::Document templates("<GUITemplates><label_template id='tip' font='test_font'/>"
+                                 "<window_template id='w' label_template='tip' tool_tip_background='tipbg'>"
+                                 "<tool_tip_background_insets left='-5' right='-5' top='-2' "
+                                 "bottom='-2'/></window_template></GUITemplates>");
     gui_test::Document element("<window window_template='w'/>");
     auto w = misc::MakeRef<CWindow>();
     w->ReadTemplate(element.Element(), templates.Element());

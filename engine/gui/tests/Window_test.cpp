@@ -1,10 +1,10 @@
 // The window: modality, focus, input routing, dragging, sounds and effects, tile steps, tool tips.
 
+#include "GuiTestSupport.h"
 #include "engine/core/app/CInputManager.h"
 #include "engine/gui/CToolTipHelperWidget.h"
 #include "engine/gui/CWindow.h"
 #include "engine/gui/WidgetEventMask.h"
-#include "GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -73,10 +73,12 @@ class WindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CWindow::SetSoundPlayer([this](const ShortString& name) {
-            played.push_back(name.c_str());
-            return name.Empty() ? 0 : 7;
-        });
+        CWindow::SetSoundPlayer(
+            [this](const ShortString& name)
+            {
+                played.push_back(name.c_str());
+                return name.Empty() ? 0 : 7;
+            });
         CWindow::SetLogicalScreenSource([] { return misc::FloatVector{1000.0f, 800.0f}; });
     }
     void TearDown() override
@@ -93,12 +95,14 @@ protected:
 TEST_F(WindowTest, ShowAndHidePlayTheirSoundsAndAttachARegisteredEffectOnce)
 {
     int created = 0;
-    CWindow::SetEffectFactory([&](const WString& name) -> EffectPtr {
-        if (name != u"fade")
-            return {};
-        ++created;
-        return misc::MakeRef<CountingEffect>();
-    });
+    CWindow::SetEffectFactory(
+        [&](const WString& name) -> EffectPtr
+        {
+            if (name != u"fade")
+                return {};
+            ++created;
+            return misc::MakeRef<CountingEffect>();
+        });
     auto w = misc::MakeRef<CWindow>();
     w->SetSounds("open_snd", "close_snd");
     w->SetEffectNames(u"fade", u"unknown");
@@ -118,7 +122,8 @@ TEST_F(WindowTest, ShowAndHidePlayTheirSoundsAndAttachARegisteredEffectOnce)
 TEST_F(WindowTest, TemplateGivesSoundsTileStepsInsetsAndMoveable)
 {
     gui_test::Document templates(
-        "<GUITemplates><window_template id='w' open_sound='o' close_sound='c' show_effect='s' tile_step_x='10'>"
+        "<GUITemplates><window_template id='w' open_sound='o' close_sound='c' show_effect='s' "
+        "tile_step_x='10'>"
         "<insets left='1' top='2' right='3' bottom='4'/></window_template></GUITemplates>");
     gui_test::Document element("<window window_template='w' moveable='false'/>");
     auto w = misc::MakeRef<CWindow>();

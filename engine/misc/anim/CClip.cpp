@@ -17,9 +17,11 @@
 #include <cstring>
 #include <string>
 
-namespace ob::misc::anim {
+namespace ob::misc::anim
+{
 
-namespace {
+namespace
+{
 
 // The ids of the clips being loaded, outermost first: a clip that nests itself, directly or through
 // others, would otherwise load for ever.
@@ -176,7 +178,8 @@ bool CClip::Load(const ob::ShortString& id)
         for (const ob::ShortString& link : LoadingChain())
             chain += std::string(link.View()) + " -> ";
         chain += id.View();
-        ob::diag::CLog::Instance().Write("res", 3, "Clip '%s' contains itself (%s); the nested clip stays empty",
+        ob::diag::CLog::Instance().Write("res", 3,
+                                         "Clip '%s' contains itself (%s); the nested clip stays empty",
                                          id.c_str(), chain.c_str());
         return false;
     }
@@ -189,7 +192,8 @@ bool CClip::Load(const ob::ShortString& id)
     std::string error;
     if (!ValidateClipData(block->m_Data, block->m_Size, error, &records))
     {
-        ob::diag::CLog::Instance().Write("res", 3, "Clip '%s' is not valid clip data: %s", id.c_str(), error.c_str());
+        ob::diag::CLog::Instance().Write("res", 3, "Clip '%s' is not valid clip data: %s", id.c_str(),
+                                         error.c_str());
         return false;
     }
     ChainEntry entry(id);
@@ -223,11 +227,20 @@ bool CClip::Load(const ob::ShortString& id)
         CClipObject* object = nullptr;
         switch (record.Kind())
         {
-        case kClipNodeImage: object = new CImageObject(); break;
-        case kClipNodeParticle: object = new CParticleObject(); break;
-        case kClipNodeClip: object = new CClipViewObject(); break;
-        case kClipNodeText: object = new CTextObject(); break;
-        default: break; // paths are made above
+        case kClipNodeImage:
+            object = new CImageObject();
+            break;
+        case kClipNodeParticle:
+            object = new CParticleObject();
+            break;
+        case kClipNodeClip:
+            object = new CClipViewObject();
+            break;
+        case kClipNodeText:
+            object = new CTextObject();
+            break;
+        default:
+            break; // paths are made above
         }
         if (object == nullptr)
             continue;
@@ -431,7 +444,8 @@ bool CClip::HitTestObject(const CClipObject& object, const FloatVector& point) c
         const CClip& nested = view->GetClip();
         if (std::fabs(nested.m_Size.x) <= 0.1f || std::fabs(nested.m_Size.y) <= 0.1f)
             return false;
-        const FloatVector q = Rotate({point.x - nested.m_Position.x, point.y - nested.m_Position.y}, -nested.m_Rotation);
+        const FloatVector q =
+            Rotate({point.x - nested.m_Position.x, point.y - nested.m_Position.y}, -nested.m_Rotation);
         const FloatVector local{q.x * nested.m_Rect.w / nested.m_Size.x + nested.m_Rect.w * 0.5f,
                                 q.y * nested.m_Rect.h / nested.m_Size.y + nested.m_Rect.h * 0.5f};
         return nested.HitTest(local);

@@ -19,11 +19,13 @@
 #include <cstdint>
 #include <vector>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 class CRenderer;
 }
 
-namespace ob::misc::anim {
+namespace ob::misc::anim
+{
 
 struct ClipRect
 {
@@ -77,7 +79,8 @@ public:
     static void MoveObjects(const std::vector<CClipObject*>& objects, const FloatVector& delta);
     static void ScaleObjects(const std::vector<CClipObject*>& objects, const FloatVector& factor, float angle,
                              const FloatVector& pivot);
-    static void RotateObjects(const std::vector<CClipObject*>& objects, float delta, const FloatVector& pivot);
+    static void RotateObjects(const std::vector<CClipObject*>& objects, float delta,
+                              const FloatVector& pivot);
 
     // Placement and the data's header; owners and the nested clip object read and set them.
     ClipRect m_Rect;

@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <limits>
 
-namespace ob::misc::anim {
+namespace ob::misc::anim
+{
 
-namespace {
+namespace
+{
 
 ob::core::CTimeSystem* g_TimeSystem = nullptr;
 ob::sound::CBaseAudioManager* g_AudioManager = nullptr;
@@ -126,12 +128,12 @@ CClipObject::CClipObject() : m_TimeSystem(&TimeSystem())
 
 CClipObject::CClipObject(const CClipObject& other)
     : ob::res::IAssetDependencies(other), m_Path(other.m_Path), m_Record(other.m_Record),
-      m_UserFlags(other.m_UserFlags), m_Muted(other.m_Muted), m_Visible(other.m_Visible), m_State(other.m_State),
-      m_RepeatMode(other.m_RepeatMode), m_Direction(other.m_Direction), m_LastTime(other.m_LastTime),
-      m_Keys(other.m_Keys), m_FromKey(other.m_FromKey), m_ToKey(other.m_ToKey), m_Frame(other.m_Frame),
-      m_Timer(other.m_Timer), m_BaseTime(other.m_BaseTime), m_KeyPointListener(other.m_KeyPointListener),
-      m_SoundPoints(other.m_SoundPoints), m_Events(other.m_Events), m_Snap(other.m_Snap),
-      m_TimeSystem(other.m_TimeSystem)
+      m_UserFlags(other.m_UserFlags), m_Muted(other.m_Muted), m_Visible(other.m_Visible),
+      m_State(other.m_State), m_RepeatMode(other.m_RepeatMode), m_Direction(other.m_Direction),
+      m_LastTime(other.m_LastTime), m_Keys(other.m_Keys), m_FromKey(other.m_FromKey), m_ToKey(other.m_ToKey),
+      m_Frame(other.m_Frame), m_Timer(other.m_Timer), m_BaseTime(other.m_BaseTime),
+      m_KeyPointListener(other.m_KeyPointListener), m_SoundPoints(other.m_SoundPoints),
+      m_Events(other.m_Events), m_Snap(other.m_Snap), m_TimeSystem(other.m_TimeSystem)
 {
 }
 
@@ -199,7 +201,8 @@ int32_t CClipObject::GetObjectTime() const
 {
     if (m_Timer)
         return m_Timer->m_Elapsed;
-    return static_cast<int32_t>(static_cast<uint32_t>(m_TimeSystem->CurrentTime()) - static_cast<uint32_t>(m_BaseTime));
+    return static_cast<int32_t>(static_cast<uint32_t>(m_TimeSystem->CurrentTime()) -
+                                static_cast<uint32_t>(m_BaseTime));
 }
 
 void CClipObject::SetObjectTime(int32_t time)
@@ -207,7 +210,8 @@ void CClipObject::SetObjectTime(int32_t time)
     if (m_Timer)
         m_Timer->m_Elapsed = time;
     else
-        m_BaseTime = static_cast<int32_t>(static_cast<uint32_t>(m_TimeSystem->CurrentTime()) - static_cast<uint32_t>(time));
+        m_BaseTime = static_cast<int32_t>(static_cast<uint32_t>(m_TimeSystem->CurrentTime()) -
+                                          static_cast<uint32_t>(time));
 }
 
 void CClipObject::EnsureOwnTimer()
@@ -414,7 +418,8 @@ void CClipObject::Walk(int32_t now, const ClipTransform& transform)
 
     // Steps cur on by one keypoint; false when a play-once object is at its end.
     int32_t cur = first;
-    const auto advance = [&]() -> bool {
+    const auto advance = [&]() -> bool
+    {
         if (cur == last)
         {
             if (mode == 0)
@@ -480,7 +485,8 @@ void CClipObject::Interpolate(int32_t from, int32_t to, float f)
     KeyPoint& out = m_Frame;
     out.m_Position = {Lerp(a.m_Position.x, b.m_Position.x, f), Lerp(a.m_Position.y, b.m_Position.y, f)};
     for (size_t i = 0; i < 4; ++i)
-        out.m_Corners[i] = {Lerp(a.m_Corners[i].x, b.m_Corners[i].x, f), Lerp(a.m_Corners[i].y, b.m_Corners[i].y, f)};
+        out.m_Corners[i] = {Lerp(a.m_Corners[i].x, b.m_Corners[i].x, f),
+                            Lerp(a.m_Corners[i].y, b.m_Corners[i].y, f)};
     out.m_Angle = Lerp(a.m_Angle, b.m_Angle, f);
     if (m_Path != nullptr)
         out.m_PathParam = InterpolatePathParam(a.m_PathParam, b.m_PathParam, f, m_Path->IsClosed());
@@ -517,9 +523,9 @@ void CClipObject::HandleSoundPoints(int32_t keyTime, int64_t lateness)
 {
     if (m_Muted)
         return;
-    const auto it = std::find_if(m_SoundPoints.begin(), m_SoundPoints.end(), [keyTime](const SoundPoint& p) {
-        return p.m_Key == keyTime && !p.m_Id.Empty();
-    });
+    const auto it =
+        std::find_if(m_SoundPoints.begin(), m_SoundPoints.end(),
+                     [keyTime](const SoundPoint& p) { return p.m_Key == keyTime && !p.m_Id.Empty(); });
     if (it == m_SoundPoints.end())
         return;
     ob::sound::CBaseAudioManager* audio = AudioManager();

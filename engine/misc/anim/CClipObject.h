@@ -21,14 +21,17 @@
 #include <utility>
 #include <vector>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 class CRenderer;
 }
-namespace ob::sound {
+namespace ob::sound
+{
 class CBaseAudioManager;
 }
 
-namespace ob::misc::anim {
+namespace ob::misc::anim
+{
 
 class CPathObject;
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ob::misc::anim {
+namespace ob::misc::anim
+{
 
-namespace {
+namespace
+{
 
 // The rectangle of size (w, h) centred on the origin, whatever the signs.
 Corners CentredRect(float w, float h)
@@ -17,7 +19,8 @@ Corners CentredRect(float w, float h)
 
 } // namespace
 
-uint32_t CClipViewObject::CollectDependencies(std::vector<ob::ShortString>& names, const ob::ShortString& name)
+uint32_t CClipViewObject::CollectDependencies(std::vector<ob::ShortString>& names,
+                                              const ob::ShortString& name)
 {
     uint32_t result = 0;
     names.push_back(m_Clip.m_Id);

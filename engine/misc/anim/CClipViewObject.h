@@ -8,7 +8,8 @@
 #include "engine/misc/anim/CClip.h"
 #include "engine/misc/anim/CClipObject.h"
 
-namespace ob::misc::anim {
+namespace ob::misc::anim
+{
 
 class CClipViewObject : public CClipObject
 {

@@ -8,9 +8,11 @@
 #include <cmath>
 #include <utility>
 
-namespace ob::misc::anim {
+namespace ob::misc::anim
+{
 
-namespace {
+namespace
+{
 
 CImageObject::ImagePtr FindImage(const ob::ShortString& id)
 {

@@ -9,11 +9,13 @@
 
 #include <memory>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 class CTexture;
 }
 
-namespace ob::misc::anim {
+namespace ob::misc::anim
+{
 
 class CImageObject : public CClipObject
 {

@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ob::misc::anim {
+namespace ob::misc::anim
+{
 
 using ob::graphics::CParticleSystem;
 
@@ -24,15 +25,16 @@ CParticleObject::CParticleObject()
 CParticleObject::CParticleObject(const CParticleObject& other)
     : CClipObject(other), m_Particles(std::make_unique<CParticleSystem>(*other.m_Particles)),
       m_Rotation(other.m_Rotation), m_Color(other.m_Color), m_WarmUp(other.m_WarmUp), m_Scale(other.m_Scale),
-      m_NaturalSize(other.m_NaturalSize), m_BaseEmission(other.m_BaseEmission), m_FlipFlags(other.m_FlipFlags),
-      m_PlayFlags(other.m_PlayFlags), m_Position(other.m_Position), m_ScaleParticles(other.m_ScaleParticles),
-      m_EmitterFollows(other.m_EmitterFollows)
+      m_NaturalSize(other.m_NaturalSize), m_BaseEmission(other.m_BaseEmission),
+      m_FlipFlags(other.m_FlipFlags), m_PlayFlags(other.m_PlayFlags), m_Position(other.m_Position),
+      m_ScaleParticles(other.m_ScaleParticles), m_EmitterFollows(other.m_EmitterFollows)
 {
 }
 
 CParticleObject::~CParticleObject() = default;
 
-uint32_t CParticleObject::CollectDependencies(std::vector<ob::ShortString>& names, const ob::ShortString& name)
+uint32_t CParticleObject::CollectDependencies(std::vector<ob::ShortString>& names,
+                                              const ob::ShortString& name)
 {
     const ob::ShortString& id = m_Particles->m_Desc.m_Id;
     if (!id.Empty())
@@ -181,7 +183,8 @@ void CParticleObject::Resume()
     {
         m_Particles->Reset();
         const auto& keys = GetKeys();
-        const bool waits = std::any_of(keys.begin(), keys.end(), [](const KeyPoint& k) { return (k.m_PlayFlags & 1) != 0; });
+        const bool waits =
+            std::any_of(keys.begin(), keys.end(), [](const KeyPoint& k) { return (k.m_PlayFlags & 1) != 0; });
         if (waits)
             PauseSystem();
         else

@@ -9,7 +9,8 @@
 
 #include <memory>
 
-namespace ob::misc::anim {
+namespace ob::misc::anim
+{
 
 class CParticleObject : public CClipObject
 {

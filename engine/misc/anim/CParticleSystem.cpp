@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
-namespace {
+namespace
+{
 
 uint32_t g_RandomState = 7;
 CParticleSystem::AreaSink g_AreaSink = nullptr;
@@ -178,7 +180,8 @@ void CParticleSystem::SetEmission(float rate)
         if (m_BudgetFactor > 0.0f)
         {
             const float wanted = m_BudgetFactor * rate;
-            const int32_t grown = wanted >= static_cast<float>(kMaxParticles) ? kMaxParticles : static_cast<int32_t>(wanted);
+            const int32_t grown =
+                wanted >= static_cast<float>(kMaxParticles) ? kMaxParticles : static_cast<int32_t>(wanted);
             if (grown > m_Desc.m_MaxLifeParticles)
                 m_Desc.m_MaxLifeParticles = grown;
         }
@@ -251,7 +254,8 @@ void CParticleSystem::Emit(int32_t ms)
     }
     else
     {
-        const bool running = (flags & kParticleEndless) != 0 || m_Desc.m_SystemLifeTime > static_cast<float>(m_Age);
+        const bool running =
+            (flags & kParticleEndless) != 0 || m_Desc.m_SystemLifeTime > static_cast<float>(m_Age);
         if (running)
             m_EmissionRemainder += dt;
         if (m_Desc.m_Emission > 0.0f && (flags & kParticleNoEmission) == 0)
@@ -369,10 +373,12 @@ void CParticleSystem::InitParticle(Particle& p, float f, float t)
 
     p.m_RadialAcc = ParticleRandom() * (d.m_RadAccMax - d.m_RadAccMin) + d.m_RadAccMin;
     p.m_Gravity = ParticleRandom() * (d.m_GravMax - d.m_GravMin) + d.m_GravMin;
-    p.m_Wind = (d.m_Flags & kParticleWind) != 0 ? ParticleRandom() * (d.m_WindMax - d.m_WindMin) + d.m_WindMin : 0.0f;
+    p.m_Wind = (d.m_Flags & kParticleWind) != 0 ? ParticleRandom() * (d.m_WindMax - d.m_WindMin) + d.m_WindMin
+                                                : 0.0f;
     p.m_TangentialAcc = ParticleRandom() * (d.m_TangAccMax - d.m_TangAccMin) + d.m_TangAccMin;
 
-    const float a = d.m_Direction + m_MovementDirection + m_Rotation - d.m_Spread / 2 + ParticleRandom() * d.m_Spread;
+    const float a =
+        d.m_Direction + m_MovementDirection + m_Rotation - d.m_Spread / 2 + ParticleRandom() * d.m_Spread;
     const float speed = ParticleRandom() * (d.m_StartSpeedMax - d.m_StartSpeedMin) + d.m_StartSpeedMin;
     p.m_Velocity = {std::sin(a) * speed, -std::cos(a) * speed};
 
@@ -380,8 +386,8 @@ void CParticleSystem::InitParticle(Particle& p, float f, float t)
     p.m_Life = life >= 65500.0f ? 65500 : (life > 0.0f ? static_cast<uint16_t>(life) : 0);
 
     // Colours, channels in the order alpha, red, green, blue.
-    const int16_t ob::misc::Color::*kChannels[4] = {&ob::misc::Color::a, &ob::misc::Color::r, &ob::misc::Color::g,
-                                                    &ob::misc::Color::b};
+    const int16_t ob::misc::Color::*kChannels[4] = {&ob::misc::Color::a, &ob::misc::Color::r,
+                                                    &ob::misc::Color::g, &ob::misc::Color::b};
     const int kSlot[4] = {3, 0, 1, 2};
     float base[4];
     for (int c = 0; c < 4; ++c)
@@ -511,8 +517,10 @@ void CParticleSystem::Draw(CRenderer& renderer)
     const float hh = static_cast<float>(texture.GetHeight()) * m_DrawScale.y / 2;
     const res::TexRect& still = texture.GetFrameRect(0);
 
-    const AreaSink areaSink = g_AreaSink != nullptr && ob::core::CGameConfig::Instance().m_Debug > 1 ? g_AreaSink : nullptr;
-    const float textureArea = static_cast<float>(texture.GetWidth()) * static_cast<float>(texture.GetHeight());
+    const AreaSink areaSink =
+        g_AreaSink != nullptr && ob::core::CGameConfig::Instance().m_Debug > 1 ? g_AreaSink : nullptr;
+    const float textureArea =
+        static_cast<float>(texture.GetWidth()) * static_cast<float>(texture.GetHeight());
     const size_t wanted = static_cast<size_t>(std::max<int32_t>(Cap(), m_LiveCount)) * 6;
     if (m_Vertices.capacity() < wanted)
         m_Vertices.reserve(wanted);
@@ -590,7 +598,8 @@ void CParticleSystem::Draw(CRenderer& renderer)
     if (count < 3)
         return;
     renderer.PrepareTexturedDraw(texture.m_Surface);
-    renderer.Device().SetPendingBlend((m_Desc.m_Flags & kParticleAdditive) != 0 ? BlendAdditive : BlendNormal);
+    renderer.Device().SetPendingBlend((m_Desc.m_Flags & kParticleAdditive) != 0 ? BlendAdditive
+                                                                                : BlendNormal);
     renderer.Device().PushVertices(os::kTriangleList, mapped, count);
 }
 

@@ -21,7 +21,8 @@
 #include <memory>
 #include <vector>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 
 class CRenderer;
 class CTexture;

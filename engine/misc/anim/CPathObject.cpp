@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ob::misc::anim {
+namespace ob::misc::anim
+{
 
-namespace {
+namespace
+{
 
 constexpr float kStep = 0.0625f; // 1/16
 
@@ -16,7 +18,8 @@ float Dist(const FloatVector& a, const FloatVector& b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-FloatVector Bezier(const FloatVector& p0, const FloatVector& p1, const FloatVector& p2, const FloatVector& p3, float t)
+FloatVector Bezier(const FloatVector& p0, const FloatVector& p1, const FloatVector& p2, const FloatVector& p3,
+                   float t)
 {
     const float u = 1.0f - t;
     const float a = u * u * u;
@@ -141,7 +144,8 @@ PathBounds CPathObject::GetBounds() const
         return {};
     const FloatVector first = ToWorld(m_Points.front().m_Anchor);
     float x0 = first.x, y0 = first.y, x1 = first.x, y1 = first.y;
-    const auto add = [&](const FloatVector& p) {
+    const auto add = [&](const FloatVector& p)
+    {
         x0 = std::min(x0, p.x);
         y0 = std::min(y0, p.y);
         x1 = std::max(x1, p.x);
@@ -162,7 +166,8 @@ void CPathObject::Normalize()
     const PathBounds b = GetBounds();
     if (std::fabs(b.w) < 0.001f || std::fabs(b.h) < 0.001f)
         return;
-    const auto refit = [&](FloatVector& unit) {
+    const auto refit = [&](FloatVector& unit)
+    {
         const FloatVector w = ToWorld(unit);
         unit = {(w.x - b.x) / b.w, (w.y - b.y) / b.h};
     };
@@ -175,7 +180,8 @@ void CPathObject::Normalize()
     const float hw = b.w * 0.5f;
     const float hh = b.h * 0.5f;
     m_Quad.m_Position = {b.x + hw, b.y + hh};
-    m_Quad.m_Corners = {FloatVector{-hw, -hh}, FloatVector{hw, -hh}, FloatVector{hw, hh}, FloatVector{-hw, hh}};
+    m_Quad.m_Corners = {FloatVector{-hw, -hh}, FloatVector{hw, -hh}, FloatVector{hw, hh},
+                        FloatVector{-hw, hh}};
     m_Quad.m_Rotation = 0.0f;
     for (PathSegment& segment : m_Segments)
         ComputeSegment(segment);
@@ -230,8 +236,9 @@ float CPathObject::Nearest(const FloatVector& p, FloatVector& offset, bool& any)
         FloatVector a = ToWorld(m_Points[segment.m_Start].m_Anchor);
         for (int i = 0; i <= PathSegment::kSamples; ++i)
         {
-            const FloatVector b = i < PathSegment::kSamples ? ToWorld(segment.m_Samples[static_cast<size_t>(i)])
-                                                            : ToWorld(m_Points[segment.m_End].m_Anchor);
+            const FloatVector b = i < PathSegment::kSamples
+                                      ? ToWorld(segment.m_Samples[static_cast<size_t>(i)])
+                                      : ToWorld(m_Points[segment.m_End].m_Anchor);
             FloatVector n = ProjectPointOnLine(a, b, p);
             const float ab = Dist(a, b);
             if (!(ab > Dist(n, a) && ab > Dist(n, b)))
@@ -271,8 +278,9 @@ void CPathObject::DrawCurve(ob::graphics::CRenderer& renderer, const Color& colo
         FloatVector a = ToWorld(m_Points[segment.m_Start].m_Anchor);
         for (int i = 0; i <= PathSegment::kSamples; ++i)
         {
-            const FloatVector b = i < PathSegment::kSamples ? ToWorld(segment.m_Samples[static_cast<size_t>(i)])
-                                                            : ToWorld(m_Points[segment.m_End].m_Anchor);
+            const FloatVector b = i < PathSegment::kSamples
+                                      ? ToWorld(segment.m_Samples[static_cast<size_t>(i)])
+                                      : ToWorld(m_Points[segment.m_End].m_Anchor);
             renderer.DrawLine(a, b, color);
             a = b;
         }
@@ -280,7 +288,8 @@ void CPathObject::DrawCurve(ob::graphics::CRenderer& renderer, const Color& colo
     for (const PathPoint& point : m_Points)
     {
         const FloatVector c = ToWorld(point.m_Anchor);
-        const FloatVector q[4] = {{c.x - 2, c.y - 2}, {c.x + 2, c.y - 2}, {c.x + 2, c.y + 2}, {c.x - 2, c.y + 2}};
+        const FloatVector q[4] = {
+            {c.x - 2, c.y - 2}, {c.x + 2, c.y - 2}, {c.x + 2, c.y + 2}, {c.x - 2, c.y + 2}};
         for (size_t i = 0; i < 4; ++i)
             renderer.DrawLine(q[i], q[(i + 1) % 4], color);
     }

@@ -12,7 +12,8 @@
 #include <array>
 #include <vector>
 
-namespace ob::misc::anim {
+namespace ob::misc::anim
+{
 
 // Unit coordinates of the curve's quad: outgoing handle ("p1"), incoming handle ("p2"), anchor ("a").
 struct PathPoint

@@ -15,9 +15,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ob::misc::anim {
+namespace ob::misc::anim
+{
 
-namespace {
+namespace
+{
 
 ob::res::CFontsFactory* FontsFactory()
 {
@@ -146,8 +148,8 @@ void CTextObject::Layout()
 {
     if (m_Font == nullptr)
         return;
-    const int32_t box[4] = {RoundHalfAway(m_Bounds[0]), RoundHalfAway(m_Bounds[1]), RoundHalfAway(m_Bounds[2]),
-                            RoundHalfAway(m_Bounds[3])};
+    const int32_t box[4] = {RoundHalfAway(m_Bounds[0]), RoundHalfAway(m_Bounds[1]),
+                            RoundHalfAway(m_Bounds[2]), RoundHalfAway(m_Bounds[3])};
     const uint32_t flags = TextRendererFlags(m_TextFlags);
     int32_t width = 0;
     int32_t height = 0;
@@ -280,8 +282,8 @@ void CTextObject::Draw(ob::graphics::CRenderer& renderer)
         const int32_t box[4] = {static_cast<int32_t>(m_Bounds[0]), static_cast<int32_t>(m_Bounds[1]),
                                 static_cast<int32_t>(m_Bounds[2]), static_cast<int32_t>(m_Bounds[3])};
         const Color none{0, 0, 0, 0};
-        renderer.TextRender().DrawText(renderer, m_Font, m_DisplayText.c_str(), box, TextRendererFlags(m_TextFlags),
-                                       m_Color, none, none, none, -1, -1);
+        renderer.TextRender().DrawText(renderer, m_Font, m_DisplayText.c_str(), box,
+                                       TextRendererFlags(m_TextFlags), m_Color, none, none, none, -1, -1);
     }
     if (m_Additive != 0)
         renderer.PopState();

@@ -11,12 +11,14 @@
 #include <memory>
 #include <string>
 
-namespace ob::graphics {
+namespace ob::graphics
+{
 class CTexture;
 struct CFont;
 } // namespace ob::graphics
 
-namespace ob::misc::anim {
+namespace ob::misc::anim
+{
 
 // Text flags ("tx_fl").
 enum TextFlags : int32_t

@@ -3,7 +3,8 @@
 #include <cstring>
 #include <string_view>
 
-namespace ob::misc::anim {
+namespace ob::misc::anim
+{
 
 using namespace clipdata;
 
@@ -11,12 +12,18 @@ uint32_t clipdata::BaseSize(int32_t kind)
 {
     switch (kind)
     {
-    case kClipNodePath: return kPathBaseSize;
-    case kClipNodeImage: return kImageBaseSize;
-    case kClipNodeParticle: return kParticleBaseSize;
-    case kClipNodeClip: return kClipBaseSize;
-    case kClipNodeText: return kTextBaseSize;
-    default: return 0;
+    case kClipNodePath:
+        return kPathBaseSize;
+    case kClipNodeImage:
+        return kImageBaseSize;
+    case kClipNodeParticle:
+        return kParticleBaseSize;
+    case kClipNodeClip:
+        return kClipBaseSize;
+    case kClipNodeText:
+        return kTextBaseSize;
+    default:
+        return 0;
     }
 }
 
@@ -48,7 +55,8 @@ uint32_t ClipDocument::StoredSize() const
     return size;
 }
 
-namespace {
+namespace
+{
 
 // ---- writing ----
 
@@ -149,14 +157,18 @@ void WriteNode(Writer& w, size_t at, const ClipNode& n)
             arrays += kPathPointSize;
         }
         break;
-    case kClipNodeImage: w.String(at + kImageId, n.m_ResourceId.View(), kStringCapacity); break;
+    case kClipNodeImage:
+        w.String(at + kImageId, n.m_ResourceId.View(), kStringCapacity);
+        break;
     case kClipNodeParticle:
         w.String(at + kParticleId, n.m_ResourceId.View(), kStringCapacity);
         w.I32(at + kParticleAdvanceTime, n.m_AdvanceTime);
         w.U8(at + kParticleFixEmit, n.m_FixEmit ? 1 : 0);
         w.U8(at + kParticleScale, n.m_Scale ? 1 : 0);
         break;
-    case kClipNodeClip: w.String(at + kClipId, n.m_ResourceId.View(), kStringCapacity); break;
+    case kClipNodeClip:
+        w.String(at + kClipId, n.m_ResourceId.View(), kStringCapacity);
+        break;
     case kClipNodeText:
         w.String(at + kTextFont, n.m_Font.View(), kStringCapacity);
         w.I32(at + kTextFlags, n.m_TextFlags);
@@ -166,7 +178,8 @@ void WriteNode(Writer& w, size_t at, const ClipNode& n)
         w.Floats4(at + kTextInsets, n.m_Insets);
         w.String(at + kTextText, n.m_Text.View(), kShortStringCapacity);
         break;
-    default: break;
+    default:
+        break;
     }
     for (const KeyPoint& k : n.m_Keys)
     {
@@ -255,10 +268,7 @@ public:
         Raw(at + 6, &c.a, 2);
         return c;
     }
-    std::array<float, 4> Floats4(uint32_t at)
-    {
-        return {F32(at), F32(at + 4), F32(at + 8), F32(at + 12)};
-    }
+    std::array<float, 4> Floats4(uint32_t at) { return {F32(at), F32(at + 4), F32(at + 8), F32(at + 12)}; }
     // An engine string: the capacity must be the stored one and the length fit within it.
     template <size_t N> void String(uint32_t at, ob::String<char, N>& out)
     {
@@ -368,22 +378,26 @@ bool ClipRecordView::Read(ClipNode& out, std::string* error) const
         out.m_Closed = r.U8(kPathClosed) != 0;
         points = r.U8(kPathPointCount);
     }
-    const uint32_t expected =
-        base + kPathPointSize * points + kKeyPointSize * keys + kSoundPointSize * sounds + kEventSize * events;
+    const uint32_t expected = base + kPathPointSize * points + kKeyPointSize * keys +
+                              kSoundPointSize * sounds + kEventSize * events;
     if (r.Ok() && expected != m_Size)
         r.Fail("record of kind " + std::to_string(out.m_Kind) + " has size " + std::to_string(m_Size) +
                " where its counts give " + std::to_string(expected));
 
     switch (out.m_Kind)
     {
-    case kClipNodeImage: r.String(kImageId, out.m_ResourceId); break;
+    case kClipNodeImage:
+        r.String(kImageId, out.m_ResourceId);
+        break;
     case kClipNodeParticle:
         r.String(kParticleId, out.m_ResourceId);
         out.m_AdvanceTime = r.I32(kParticleAdvanceTime);
         out.m_FixEmit = r.U8(kParticleFixEmit) != 0;
         out.m_Scale = r.U8(kParticleScale) != 0;
         break;
-    case kClipNodeClip: r.String(kClipId, out.m_ResourceId); break;
+    case kClipNodeClip:
+        r.String(kClipId, out.m_ResourceId);
+        break;
     case kClipNodeText:
         r.String(kTextFont, out.m_Font);
         out.m_TextFlags = r.I32(kTextFlags);
@@ -393,7 +407,8 @@ bool ClipRecordView::Read(ClipNode& out, std::string* error) const
         out.m_Insets = r.Floats4(kTextInsets);
         r.String(kTextText, out.m_Text);
         break;
-    default: break;
+    default:
+        break;
     }
 
     uint32_t at = base;
@@ -423,7 +438,8 @@ bool ClipRecordView::Read(ClipNode& out, std::string* error) const
     return r.Ok();
 }
 
-bool ValidateClipData(const uint8_t* data, size_t size, std::string& error, std::vector<ClipRecordView>* records)
+bool ValidateClipData(const uint8_t* data, size_t size, std::string& error,
+                      std::vector<ClipRecordView>* records)
 {
     error.clear();
     if (records != nullptr)

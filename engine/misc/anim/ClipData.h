@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-namespace ob::misc::anim {
+namespace ob::misc::anim
+{
 
 enum ClipNodeKind : int32_t
 {
@@ -33,7 +34,8 @@ enum ClipNodeKind : int32_t
 // The short engine string of a text node's "tx": 55 characters, 64 bytes stored.
 using ClipTextString = ob::String<char, 56>;
 
-namespace clipdata {
+namespace clipdata
+{
 
 // Header.
 inline constexpr uint32_t kHeaderTotalSize = 0;

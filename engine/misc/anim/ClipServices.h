@@ -4,7 +4,8 @@
 // "_b_" blocks with ValidateClipData before it keeps them. The application and the packager call
 // this once before clips are loaded or packed; it replaces what was registered before.
 
-namespace ob::misc::anim {
+namespace ob::misc::anim
+{
 
 void RegisterClipServices();
 

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <string_view>
 
-namespace ob::misc::anim {
+namespace ob::misc::anim
+{
 
-namespace {
+namespace
+{
 
 using namespace clipdata;
 
@@ -148,7 +150,7 @@ struct ParserState
 {
     ClipDocument document;
     Role roles[ob::core::kXmlStackDepth + 1] = {};
-    int rootDepth = -1;  // depth of the open "Clip", -1 when none is open
+    int rootDepth = -1; // depth of the open "Clip", -1 when none is open
     bool rootDone = false;
     bool nodeOpen = false;  // the last node of the document is being read
     int nodeDepth = -1;     // its element's depth
@@ -360,7 +362,8 @@ void NodeAttribute(ClipNode& n, std::string_view key, std::string_view value)
             else if (key == "tx")
                 ReadString(value, n.m_Text, "tx"); // UTF-8 is the narrow code page here
             break;
-        default: break;
+        default:
+            break;
         }
 }
 
@@ -411,23 +414,35 @@ bool OnAttribute(void* context, ob::core::XmlElementRecord*, int depth, const ob
     const std::string_view key(name.m_Data, name.m_Length);
     if (value.m_Length >= kMaxValueLength)
     {
-        ob::diag::CLog::Instance().Write("res", 3,
-                                         "ClipsXmlParser - value of '%.*s' has %u characters (at most %u), aborting",
-                                         static_cast<int>(key.size() > 64 ? 64 : key.size()), key.data(),
-                                         static_cast<unsigned>(value.m_Length),
-                                         static_cast<unsigned>(kMaxValueLength - 1));
+        ob::diag::CLog::Instance().Write(
+            "res", 3, "ClipsXmlParser - value of '%.*s' has %u characters (at most %u), aborting",
+            static_cast<int>(key.size() > 64 ? 64 : key.size()), key.data(),
+            static_cast<unsigned>(value.m_Length), static_cast<unsigned>(kMaxValueLength - 1));
         return Fail(s);
     }
     const std::string_view text(value.m_Data, value.m_Length);
     switch (s.roles[depth])
     {
-    case Role::Root: RootAttribute(s.document, key, text); break;
-    case Role::Node: NodeAttribute(s.Node(), key, text); break;
-    case Role::Key: KeyAttribute(s.Node().m_Keys.back(), key, text); break;
-    case Role::Sound: KeyedAttribute(s.Node().m_Sounds.back(), key, text); break;
-    case Role::Event: KeyedAttribute(s.Node().m_Events.back(), key, text); break;
-    case Role::Point: PointAttribute(s.Node().m_Points.back(), key, text); break;
-    case Role::Ignored: break;
+    case Role::Root:
+        RootAttribute(s.document, key, text);
+        break;
+    case Role::Node:
+        NodeAttribute(s.Node(), key, text);
+        break;
+    case Role::Key:
+        KeyAttribute(s.Node().m_Keys.back(), key, text);
+        break;
+    case Role::Sound:
+        KeyedAttribute(s.Node().m_Sounds.back(), key, text);
+        break;
+    case Role::Event:
+        KeyedAttribute(s.Node().m_Events.back(), key, text);
+        break;
+    case Role::Point:
+        PointAttribute(s.Node().m_Points.back(), key, text);
+        break;
+    case Role::Ignored:
+        break;
     }
     return true;
 }
@@ -450,8 +465,11 @@ bool OnElementEnd(void* context, ob::core::XmlElementRecord*, int depth)
     case Role::Key:
     case Role::Sound:
     case Role::Event:
-    case Role::Point: s.childOpen = false; break;
-    case Role::Ignored: break;
+    case Role::Point:
+        s.childOpen = false;
+        break;
+    case Role::Ignored:
+        break;
     }
     return true;
 }

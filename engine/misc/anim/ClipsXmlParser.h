@@ -24,7 +24,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace ob::misc::anim {
+namespace ob::misc::anim
+{
 
 // The clip data of the XML text into block (its size is its first int32); false on failure.
 bool ClipsXmlParser(const char* text, size_t length, std::vector<uint8_t>& block);

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
-namespace ob::misc {
+namespace ob::misc
+{
 
-namespace {
+namespace
+{
 
 FloatVector Sub(const FloatVector& a, const FloatVector& b)
 {
@@ -72,11 +74,12 @@ FloatVector OrientedRect::WorldToUnit(const FloatVector& p) const
     for (size_t i = 0; i < 4; ++i)
         q[i] = RotateAboutOrigin(m_Corners[i], c, s);
     const FloatVector local = Sub(p, m_Position);
-    return {SolveQuadParameter(q[1], q[0], q[3], q[2], local), SolveQuadParameter(q[3], q[0], q[1], q[2], local)};
+    return {SolveQuadParameter(q[1], q[0], q[3], q[2], local),
+            SolveQuadParameter(q[3], q[0], q[1], q[2], local)};
 }
 
-float SolveQuadParameter(const FloatVector& a0, const FloatVector& b0, const FloatVector& c0, const FloatVector& d0,
-                         const FloatVector& p0)
+float SolveQuadParameter(const FloatVector& a0, const FloatVector& b0, const FloatVector& c0,
+                         const FloatVector& d0, const FloatVector& p0)
 {
     FloatVector a = a0, b = b0, c = c0, d = d0, p = p0;
     constexpr float kSnap = 0.01f;
@@ -98,9 +101,8 @@ float SolveQuadParameter(const FloatVector& a0, const FloatVector& b0, const Flo
         return (f12 > Dist2(b, f1) && f12 > Dist2(b, f2)) ? -s : s;
     }
 
-    const auto quadA = [&]() {
-        return (a.y - b.y) * (d.x - c.x - a.x + b.x) - (a.x - b.x) * (d.y - c.y - a.y + b.y);
-    };
+    const auto quadA = [&]()
+    { return (a.y - b.y) * (d.x - c.x - a.x + b.x) - (a.x - b.x) * (d.y - c.y - a.y + b.y); };
     float qa = quadA();
     // A vanishing leading term in this orientation: turn everything by 10 degrees and try again.
     const float rc = std::cos(0.17452778f);
@@ -119,15 +121,16 @@ float SolveQuadParameter(const FloatVector& a0, const FloatVector& b0, const Flo
         qa = quadA();
     }
 
-    const float qb = (p.x - b.x) * (d.y - c.y - a.y + b.y) - (a.x - b.x) * (c.y - b.y) + (a.y - b.y) * (c.x - b.x) -
-                     (p.y - b.y) * (d.x - c.x - a.x + b.x);
+    const float qb = (p.x - b.x) * (d.y - c.y - a.y + b.y) - (a.x - b.x) * (c.y - b.y) +
+                     (a.y - b.y) * (c.x - b.x) - (p.y - b.y) * (d.x - c.x - a.x + b.x);
     const float qc = (p.x - b.x) * (c.y - b.y) - (p.y - b.y) * (c.x - b.x);
     const float disc = qb * qb - 4.0f * qa * qc;
     const float root = disc > 0.0f ? std::sqrt(disc) : 0.0f;
     const float s1 = (root - qb) / (2.0f * qa);
     const float s2 = (-qb - root) / (2.0f * qa);
 
-    const auto miss = [&](float s) {
+    const auto miss = [&](float s)
+    {
         const FloatVector e = Lerp(b, a, s);
         const FloatVector f = Lerp(c, d, s);
         return Dist(p, FootOnSegment(e, f, p));

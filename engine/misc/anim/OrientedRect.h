@@ -8,7 +8,8 @@
 
 #include <cmath>
 
-namespace ob::misc {
+namespace ob::misc
+{
 
 struct OrientedRect
 {
@@ -33,9 +34,8 @@ struct OrientedRect
     bool Contains(const FloatVector& p) const
     {
         const anim::Corners w = GetCorners();
-        const auto cross = [&p](const FloatVector& a, const FloatVector& b) {
-            return (p.x - a.x) * (b.y - a.y) - (p.y - a.y) * (b.x - a.x);
-        };
+        const auto cross = [&p](const FloatVector& a, const FloatVector& b)
+        { return (p.x - a.x) * (b.y - a.y) - (p.y - a.y) * (b.x - a.x); };
         const float r = cross(w[2], w[3]);
         return cross(w[3], w[0]) * r >= 0.001f && cross(w[0], w[1]) * r >= 0.001f &&
                cross(w[1], w[2]) * r >= 0.001f;
@@ -51,7 +51,7 @@ struct OrientedRect
 // The parameter s for which p lies on the line from b + s(a - b) to c + s(d - c): 0 on the line
 // b-c, 1 on the line a-d. Points within 0.1 of a corner snap to it; with no real root (p far off
 // the quad) the discriminant is taken as 0, so the result is always a number.
-float SolveQuadParameter(const FloatVector& a, const FloatVector& b, const FloatVector& c, const FloatVector& d,
-                         const FloatVector& p);
+float SolveQuadParameter(const FloatVector& a, const FloatVector& b, const FloatVector& c,
+                         const FloatVector& d, const FloatVector& p);
 
 } // namespace ob::misc

@@ -10,11 +10,13 @@
 #include <locale.h>
 #include <string_view>
 
-namespace ob::res {
+namespace ob::res
+{
 
 using ob::graphics::ParticleDesc;
 
-namespace {
+namespace
+{
 
 // The "C" locale for the _l conversions, made once and kept for the process.
 locale_t CLocale()
@@ -140,8 +142,8 @@ bool ParticleXmlAttribute(void* context, ob::core::XmlElementRecord*, int, const
         ob::misc::Color ParticleDesc::*field;
     };
     static const ColorKey kColors[] = {
-        {"start_color", &ParticleDesc::m_StartColor},  {"mid_color", &ParticleDesc::m_MidColor},
-        {"end_color", &ParticleDesc::m_EndColor},      {"var_color", &ParticleDesc::m_VarColor},
+        {"start_color", &ParticleDesc::m_StartColor},      {"mid_color", &ParticleDesc::m_MidColor},
+        {"end_color", &ParticleDesc::m_EndColor},          {"var_color", &ParticleDesc::m_VarColor},
         {"base_var_color", &ParticleDesc::m_BaseVarColor},
     };
     for (const ColorKey& f : kColors)
@@ -170,8 +172,8 @@ bool ParticleXmlAttribute(void* context, ob::core::XmlElementRecord*, int, const
 std::unique_ptr<ParticleDesc> ReadParticleXml(const char* text, size_t length)
 {
     ParticleXmlContext context;
-    if (text == nullptr ||
-        !ob::core::XmlParse(text, length, &context, &ParticleXmlElement, &ParticleXmlAttribute, nullptr, nullptr, nullptr))
+    if (text == nullptr || !ob::core::XmlParse(text, length, &context, &ParticleXmlElement,
+                                               &ParticleXmlAttribute, nullptr, nullptr, nullptr))
         return nullptr;
     std::unique_ptr<ParticleDesc> out(context.m_Desc);
     context.m_Desc = nullptr;
@@ -181,7 +183,8 @@ std::unique_ptr<ParticleDesc> ReadParticleXml(const char* text, size_t length)
 void RegisterParticleServices()
 {
     ParticleServices services;
-    services.read = [](const uint8_t* data, uint32_t size, std::vector<uint8_t>& block) {
+    services.read = [](const uint8_t* data, uint32_t size, std::vector<uint8_t>& block)
+    {
         std::unique_ptr<ParticleDesc> desc = ReadParticleXml(reinterpret_cast<const char*>(data), size);
         if (!desc)
             return false;
@@ -189,7 +192,8 @@ void RegisterParticleServices()
         block.assign(bytes.begin(), bytes.end());
         return true;
     };
-    services.texture = [](const ob::ShortString& id, ob::ShortString& texture) {
+    services.texture = [](const ob::ShortString& id, ob::ShortString& texture)
+    {
         CParticlesFactory* factory = CParticlesFactory::Instance();
         const ob::fs::FileBuffer* block = factory != nullptr ? factory->FindBlock(id) : nullptr;
         ParticleDesc desc;

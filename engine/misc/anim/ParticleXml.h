@@ -11,7 +11,8 @@
 #include <cstddef>
 #include <memory>
 
-namespace ob::res {
+namespace ob::res
+{
 
 // The context of the handlers: the description under construction, owned (null at the start).
 struct ParticleXmlContext
@@ -29,8 +30,8 @@ struct ParticleXmlContext
 bool ParticleXmlElement(void* context, ob::core::XmlElementRecord* stack, int depth);
 // Sets the field of the current description that the attribute names (exact, case-sensitive keys);
 // unknown keys and "id" are ignored, as is everything while no description is current. Always true.
-bool ParticleXmlAttribute(void* context, ob::core::XmlElementRecord* stack, int depth, const ob::core::XmlText& name,
-                          const ob::core::XmlText& value, bool utf8);
+bool ParticleXmlAttribute(void* context, ob::core::XmlElementRecord* stack, int depth,
+                          const ob::core::XmlText& name, const ob::core::XmlText& value, bool utf8);
 
 // The description of a document: the last "particle" element's, or null when the reader refuses the
 // text, there is none, or another element started after it.

@@ -4,7 +4,8 @@
 
 #include <atomic>
 
-namespace {
+namespace
+{
 
 struct CountingTask : ob::mt::CThreadPool::CTask
 {

@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using namespace ob::res;
 using res_test::AssetSpec;
@@ -24,8 +25,8 @@ protected:
     std::string WriteThree(const std::string& name = "three")
     {
         const auto bytes = MakePackage(name, {"low", "high"},
-                                       {AssetSpec{"a", "File", {{"a0", "a1"}}}, AssetSpec{"b", "File", {{"b0"}}},
-                                        AssetSpec{"c", "File", {}}});
+                                       {AssetSpec{"a", "File", {{"a0", "a1"}}},
+                                        AssetSpec{"b", "File", {{"b0"}}}, AssetSpec{"c", "File", {}}});
         const std::string path = m_Dir / (name + ".pkg");
         EXPECT_TRUE(os::WriteWholeFile(path, bytes.data(), bytes.size()));
         return path;
@@ -225,8 +226,8 @@ TEST_F(Package, ChangedFileIsNotLoaded)
 
 TEST_F(Package, AssetWithoutFactoryIsSkipped)
 {
-    const auto bytes = MakePackage("p", {"low"},
-                                   {AssetSpec{"x", "Unknown", {{"x"}}}, AssetSpec{"a", "File", {{"a"}}}});
+    const auto bytes =
+        MakePackage("p", {"low"}, {AssetSpec{"x", "Unknown", {{"x"}}}, AssetSpec{"a", "File", {{"a"}}}});
     CPackage package(ob::ShortString("profile1"));
     ob::fs::FileBuffer buffer{bytes.data(), static_cast<uint32_t>(bytes.size()), ob::fs::kFileBufferLent};
     ASSERT_EQ(package.OpenBuffer(buffer), kResOk);

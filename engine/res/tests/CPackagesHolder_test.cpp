@@ -1,5 +1,5 @@
-#include "engine/res/CPackagesHolder.h"
 #include "engine/res/CPackage.h"
+#include "engine/res/CPackagesHolder.h"
 
 #include "ResTestSupport.h"
 #include "testing/LogCapture.h"
@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using namespace ob::res;
 using res_test::AssetSpec;

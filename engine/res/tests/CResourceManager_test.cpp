@@ -1,7 +1,7 @@
-#include "engine/res/CResourceManager.h"
+#include "engine/fs/CFileAccessPoints.h"
 #include "engine/res/CPackage.h"
 #include "engine/res/CPackagesHolder.h"
-#include "engine/fs/CFileAccessPoints.h"
+#include "engine/res/CResourceManager.h"
 
 #include "ResTestSupport.h"
 #include "os/file.h"
@@ -11,7 +11,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using namespace ob::res;
 using res_test::AssetSpec;
@@ -155,7 +156,8 @@ TEST_F(Manager, RegisterPackageBuffer)
 
     auto empty = bytes;
     ob::res::pkg::StoreU16(empty.data() + ob::res::pkg::Header::kAssetCount, 0);
-    ob::fs::FileBuffer emptyBuffer{empty.data(), static_cast<uint32_t>(empty.size()), ob::fs::kFileBufferLent};
+    ob::fs::FileBuffer emptyBuffer{empty.data(), static_cast<uint32_t>(empty.size()),
+                                   ob::fs::kFileBufferLent};
     EXPECT_EQ(m_Manager.RegisterPackageBuffer(emptyBuffer, name), kResBadData);
     EXPECT_EQ(m_Log.Count("[res][3]: Can not register package"), 1u);
     EXPECT_EQ(m_Manager.GetPackageNames().size(), 1u);

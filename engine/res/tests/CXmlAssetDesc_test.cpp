@@ -12,7 +12,8 @@
 #include <set>
 #include <string>
 
-namespace {
+namespace
+{
 
 using namespace ob::res;
 using ob::core::XmlElementRecord;
@@ -33,7 +34,10 @@ const std::string kProlog = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 class Recorder : public CXmlSelfLoadedData
 {
 public:
-    explicit Recorder(std::vector<std::string>& log, std::string takes = "") : m_Log(log), m_Takes(std::move(takes)) {}
+    explicit Recorder(std::vector<std::string>& log, std::string takes = "")
+        : m_Log(log), m_Takes(std::move(takes))
+    {
+    }
 
     bool OnElement(XmlElementRecord* stack, int level, XmlHandlerEntry& entry) override
     {
@@ -81,16 +85,20 @@ TEST(XmlSelfLoadedData, RootBinding)
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"empty root: the first element is offered like a child", "", "",
-         "<a x='1'><b/></a>",
-         {"start:a"}},
-        {"nested root found; the outer element's attributes reach nobody", "AnimationData", "",
+        {"empty root: the first element is offered like a child", "", "", "<a x='1'><b/></a>", {"start:a"}},
+        {"nested root found; the outer element's attributes reach nobody",
+         "AnimationData",
+         "",
          "<a skip='1'><AnimationData k='v'><c/></AnimationData></a>",
          {"attr:k=v", "start:c", "end"}},
-        {"a skipped child holding an element of the handler's name does not end it", "h", "",
+        {"a skipped child holding an element of the handler's name does not end it",
+         "h",
+         "",
          "<h><s><h/></s><t q='2'/></h>",
          {"start:s", "start:t", "end"}},
-        {"a taken child gets its attributes and reports its end to the parent", "h", "c",
+        {"a taken child gets its attributes and reports its end to the parent",
+         "h",
+         "c",
          "<h><c y='3'/></h>",
          {"start:c", "attr:y=3", "end", "child-end:c", "end"}},
     };
@@ -147,10 +155,10 @@ TEST_F(AssetDesc, ProfileElementChoice)
     };
     const Case cases[] = {
         {"the wanted element among others",
-         "<list><File id='low' file='l.bin'/><File id='high' file='h.bin' file2='h2.bin'/></list>", "high", true,
-         "h.bin", "h2.bin"},
-        {"an attribute before the id is discarded when the id matches",
-         "<File file='early.bin' id='low'/>", "low", true, "", ""},
+         "<list><File id='low' file='l.bin'/><File id='high' file='h.bin' file2='h2.bin'/></list>", "high",
+         true, "h.bin", "h2.bin"},
+        {"an attribute before the id is discarded when the id matches", "<File file='early.bin' id='low'/>",
+         "low", true, "", ""},
         {"only the first of two matching elements is read",
          "<r><File id='low' file='first'/><File id='low' file='second'/></r>", "low", true, "first", ""},
         {"file1 is the first file", "<File id='low' file1='one'/>", "low", true, "one", ""},
@@ -191,7 +199,8 @@ TEST_F(AssetDesc, ParseShortStringCutsAt87)
 TEST_F(AssetDesc, BaseTypeAndOwnership)
 {
     CCommonAssetDesc desc;
-    for (auto [type, base] : {std::pair{"AnimatedImage.3", "AnimatedImage"}, {"Font.3", "Font"}, {"Image", "Image"}})
+    for (auto [type, base] :
+         {std::pair{"AnimatedImage.3", "AnimatedImage"}, {"Font.3", "Font"}, {"Image", "Image"}})
     {
         desc.m_Type.Assign(type);
         EXPECT_EQ(desc.GetBaseType().View(), base);

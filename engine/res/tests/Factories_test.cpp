@@ -1,3 +1,4 @@
+#include "engine/fs/CFileAccessPoints.h"
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CClipsFactory.h"
 #include "engine/res/CFilesFactory.h"
@@ -10,7 +11,6 @@
 #include "engine/res/CVideoAssetDesc.h"
 #include "engine/res/CVideosFactory.h"
 #include "engine/res/PackageFormat.h"
-#include "engine/fs/CFileAccessPoints.h"
 
 #include "ResTestSupport.h"
 #include "os/file.h"
@@ -23,7 +23,8 @@
 #include <cstring>
 #include <memory>
 
-namespace {
+namespace
+{
 
 using namespace ob::res;
 
@@ -40,7 +41,8 @@ CAssetData* HeapData(const std::vector<std::string>& blocks)
     {
         auto* bytes = new uint8_t[b.size() + 1];
         std::memcpy(bytes, b.data(), b.size());
-        data->m_Buffers[data->m_Count] = {bytes, static_cast<uint32_t>(b.size()), ob::fs::kFileBufferHeapArray};
+        data->m_Buffers[data->m_Count] = {bytes, static_cast<uint32_t>(b.size()),
+                                          ob::fs::kFileBufferHeapArray};
         ++data->m_Count;
     }
     return data;
@@ -113,7 +115,8 @@ TEST_F(Factories, ALaterRegistrationOfATypeWinsAndSurvivesTheEarlierFactory)
     EXPECT_EQ(second.OnNewResource(Desc("File", "a", "a.txt"), HeapData({"abc"})), kResOk);
     FileEntry entry;
     ASSERT_EQ(second.GetFile(S("a"), entry), kResOk);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry.m_Buffer.m_Data), entry.m_Buffer.m_Size), "abc");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry.m_Buffer.m_Data), entry.m_Buffer.m_Size),
+              "abc");
     EXPECT_EQ(entry.m_Name, "a.txt");
     EXPECT_EQ(second.GetFile(S("b"), entry), kResNotFound);
 }
@@ -155,11 +158,13 @@ TEST_F(Factories, TheCommonFrameRefusesDuplicatesAndOtherTypes)
         first->m_Buffers[0] = {clipBlock, 8, ob::fs::kFileBufferHeapArray};
         if (c.factory == &particles)
         {
-            first->m_Buffers[0] = {prebuilt.data(), static_cast<uint32_t>(prebuilt.size()), ob::fs::kFileBufferLent};
+            first->m_Buffers[0] = {prebuilt.data(), static_cast<uint32_t>(prebuilt.size()),
+                                   ob::fs::kFileBufferLent};
             delete[] clipBlock;
         }
         ASSERT_EQ(c.factory->OnNewResource(Desc(c.type, "dup", "_b_dup"), first), kResOk);
-        EXPECT_EQ(c.factory->OnNewResource(Desc(c.type, "dup", "_b_dup"), HeapData({"second"})), kResDuplicate);
+        EXPECT_EQ(c.factory->OnNewResource(Desc(c.type, "dup", "_b_dup"), HeapData({"second"})),
+                  kResDuplicate);
         EXPECT_TRUE(c.factory->IsLoaded(S("dup")));
         EXPECT_EQ(c.factory->ReleaseResource(S("dup")), kResOk);
         EXPECT_EQ(c.factory->ReleaseResource(S("dup")), kResNotFound);
@@ -225,15 +230,17 @@ TEST_F(Factories, PrebuiltParticlesKeepThePackageBufferAndClipsTheirKind)
 
     // A prebuilt particle block under 384 bytes is bad data.
     const std::vector<uint8_t> small(383, 0);
-    EXPECT_EQ(particles.OnNewResource(Desc("ParticlesSystem", "p2", "_b_p2.xml"), LentData(small)), kResBadData);
+    EXPECT_EQ(particles.OnNewResource(Desc("ParticlesSystem", "p2", "_b_p2.xml"), LentData(small)),
+              kResBadData);
 
     auto* clipData = HeapData({std::string("\x08\0\0\0abcd", 8)});
     ASSERT_EQ(clips.OnNewResource(Desc("Clip", "c1", "_b_c1.xml"), clipData), kResOk);
     EXPECT_EQ(clips.FindBlock(S("c1"))->m_Kind, ob::fs::kFileBufferHeapArray);
     EXPECT_NE(clips.FindData(S("c1")), nullptr);
     // A size word beyond its buffer is bad data.
-    EXPECT_EQ(clips.OnNewResource(Desc("Clip", "c2", "_b_c2.xml"), HeapData({std::string("\x09\0\0\0abcd", 8)})),
-              kResBadData);
+    EXPECT_EQ(
+        clips.OnNewResource(Desc("Clip", "c2", "_b_c2.xml"), HeapData({std::string("\x09\0\0\0abcd", 8)})),
+        kResBadData);
     EXPECT_EQ(clips.FindData(S("c2")), nullptr);
 }
 
@@ -242,18 +249,21 @@ TEST_F(Factories, ParticleAndClipSourcesGoThroughTheRegisteredReaders)
     CParticlesFactory particles;
     CClipsFactory clips;
     // Without readers only prebuilt data loads.
-    EXPECT_EQ(particles.OnNewResource(Desc("ParticlesSystem", "p", "p.xml"), HeapData({"<p/>"})), kResBadData);
+    EXPECT_EQ(particles.OnNewResource(Desc("ParticlesSystem", "p", "p.xml"), HeapData({"<p/>"})),
+              kResBadData);
     EXPECT_EQ(clips.OnNewResource(Desc("Clip", "c", "c.xml"), HeapData({"<c/>"})), kResBadData);
 
     ParticleServices ps;
-    ps.read = [](const uint8_t* data, uint32_t size, std::vector<uint8_t>& block) {
+    ps.read = [](const uint8_t* data, uint32_t size, std::vector<uint8_t>& block)
+    {
         if (std::string(reinterpret_cast<const char*>(data), size) != "<good/>")
             return false;
         block = ParticleBlock("whatever", "tex");
         return true;
     };
     CParticlesFactory::SetParticleServices(ps);
-    EXPECT_EQ(particles.OnNewResource(Desc("ParticlesSystem", "p", "p.xml"), HeapData({"<bad/>"})), kResBadData);
+    EXPECT_EQ(particles.OnNewResource(Desc("ParticlesSystem", "p", "p.xml"), HeapData({"<bad/>"})),
+              kResBadData);
     ASSERT_EQ(particles.OnNewResource(Desc("ParticlesSystem", "p", "p.xml"), HeapData({"<good/>"})), kResOk);
     const ob::fs::FileBuffer* block = particles.FindBlock(S("p"));
     ASSERT_EQ(block->m_Size, 384u);
@@ -261,12 +271,14 @@ TEST_F(Factories, ParticleAndClipSourcesGoThroughTheRegisteredReaders)
     EXPECT_EQ(ReadName(block->m_Data + 288), "tex");
 
     ClipServices cs;
-    cs.compile = [](const uint8_t*, uint32_t size, std::vector<uint8_t>& block) {
+    cs.compile = [](const uint8_t*, uint32_t size, std::vector<uint8_t>& block)
+    {
         block = {12, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 99, 99};
         block[0] = static_cast<uint8_t>(size == 99 ? 200 : 12); // 99 bytes of source: a lying size word
         return true;
     };
-    cs.dependencies = [](std::vector<ob::ShortString>& names, const ob::ShortString& id) -> uint32_t {
+    cs.dependencies = [](std::vector<ob::ShortString>& names, const ob::ShortString& id) -> uint32_t
+    {
         names.push_back(id + "_image");
         return 0;
     };
@@ -304,13 +316,15 @@ struct VideoRecorder
         Current() = this;
         VideoServices services;
         services.create = [](const ob::ShortString& file, const uint8_t*, uint32_t, const uint8_t* alpha,
-                             uint32_t alphaSize, bool& ok) -> ob::graphics::CVideo* {
+                             uint32_t alphaSize, bool& ok) -> ob::graphics::CVideo*
+        {
             VideoRecorder& r = *Current();
             r.created.push_back(std::string(file.View()) + (alpha && alphaSize ? ":translucent" : ":opaque"));
             ok = file.View().find(".ogv") == std::string_view::npos;
             return reinterpret_cast<ob::graphics::CVideo*>(new char('v'));
         };
-        services.destroy = [](ob::graphics::CVideo* video) {
+        services.destroy = [](ob::graphics::CVideo* video)
+        {
             ++Current()->destroyed;
             delete reinterpret_cast<char*>(video);
         };
@@ -354,9 +368,10 @@ TEST_F(Factories, TheVideoCacheTrimsOnAMissAndMakesTheTrimmedVideoAgain)
     VideoRecorder recorder;
     CVideosFactory videos;
     ob::ShortString name;
-    ASSERT_EQ(m_Manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(m_Dir / "videos.pkg"), name, true), kResOk);
+    ASSERT_EQ(m_Manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(m_Dir / "videos.pkg"), name, true),
+              kResOk);
     ASSERT_EQ(recorder.created.size(), 1001u);
-    EXPECT_EQ(videos.Recency().Size(), 1001u); // over the limit until the next miss
+    EXPECT_EQ(videos.Recency().Size(), 1001u);       // over the limit until the next miss
     EXPECT_NE(videos.GetVideo(S("v0001")), nullptr); // a hit trims nothing
     EXPECT_EQ(recorder.destroyed, 0);
 
@@ -378,7 +393,8 @@ TEST_F(Factories, SoundsKeepTheirSettingsAndTellTheAudioManagerWhenTheyGo)
     static std::vector<std::string> events;
     events.clear();
     SoundServices services;
-    services.released = [](ob::sound::CSoundType* sound) { events.push_back("released:" + std::to_string(sound->m_Group)); };
+    services.released = [](ob::sound::CSoundType* sound)
+    { events.push_back("released:" + std::to_string(sound->m_Group)); };
     CSoundsFactory::SetSoundServices(services);
     CSoundsFactory sounds;
     auto* desc = new CSoundAssetDesc(S("Sound"), S("click"), S("p"));
@@ -430,7 +446,8 @@ TEST_F(Factories, ATrimmedSoundIsMadeAgainFromItsPackage)
     CSoundsFactory::SetSoundServices(services);
     CSoundsFactory sounds;
     ob::ShortString name;
-    ASSERT_EQ(m_Manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(m_Dir / "sounds.pkg"), name, true), kResOk);
+    ASSERT_EQ(m_Manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(m_Dir / "sounds.pkg"), name, true),
+              kResOk);
     ob::sound::CSoundType* first = sounds.FindSound(S("s0000")); // now the most recently used
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(sounds.FindSound(S("absent")), nullptr);
@@ -449,10 +466,12 @@ TEST_F(Factories, ATrimmedSoundIsMadeAgainFromItsPackage)
 
 TEST_F(Factories, SoundDescriptionsReadXmlAndRecords)
 {
-    const std::string xml = R"(<?xml version="1.0"?><a><Sound id="p" file="s/click.ogg" type="MUSIC" volume="55.5" repeat_count="-1"
+    const std::string xml =
+        R"(<?xml version="1.0"?><a><Sound id="p" file="s/click.ogg" type="MUSIC" volume="55.5" repeat_count="-1"
         concurrent_sound_play_delay="12.5"/></a>)";
     CSoundAssetDesc desc(S("Sound"), S("click"), S("p"));
-    ob::fs::FileBuffer text{reinterpret_cast<const uint8_t*>(xml.data()), static_cast<uint32_t>(xml.size()), 3};
+    ob::fs::FileBuffer text{reinterpret_cast<const uint8_t*>(xml.data()), static_cast<uint32_t>(xml.size()),
+                            3};
     ASSERT_EQ(desc.LoadFromXml(S("Sound"), &text), kResOk);
     EXPECT_EQ(desc.m_File, "s/click.ogg");
     EXPECT_EQ(desc.m_SoundType, 2);
@@ -485,7 +504,8 @@ TEST_F(Factories, GuiAndVideoDescriptionsNameTheirTwoFiles)
     const std::string gui =
         R"(<?xml version="1.0"?><a><Gui id="p" file="gui/main.xml" templates_file="gui/templates.xml"/></a>)";
     CGuiAssetDesc g(S("Gui"), S("main"), S("p"));
-    ob::fs::FileBuffer text{reinterpret_cast<const uint8_t*>(gui.data()), static_cast<uint32_t>(gui.size()), 3};
+    ob::fs::FileBuffer text{reinterpret_cast<const uint8_t*>(gui.data()), static_cast<uint32_t>(gui.size()),
+                            3};
     ASSERT_EQ(g.LoadFromXml(S("Gui"), &text), kResOk);
     EXPECT_EQ(g.m_File, "gui/main.xml");
     EXPECT_EQ(g.m_File2, "gui/templates.xml");

@@ -10,7 +10,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using namespace ob::res;
 
@@ -24,7 +25,8 @@ TEST(GamePackPackages, ThePackagesOfGamePackRegisterWithTheResourceManager)
         CResourceManager manager;
         res_test::RecordingFactory files("File");
         std::vector<ob::tools::GamePackFile> content = {
-            {"gui/main.pkg", res_test::MakePackage("gui_main", {"profile1"}, {{"logo", "File", {{"logo-bytes"}}}})},
+            {"gui/main.pkg",
+             res_test::MakePackage("gui_main", {"profile1"}, {{"logo", "File", {{"logo-bytes"}}}})},
             {"gui/broken.pkg", res_test::Bytes("not a package")},
             {"gui/readme.txt", res_test::Bytes("text")},
         };
@@ -46,7 +48,8 @@ TEST(GamePackPackages, ThePackagesOfGamePackRegisterWithTheResourceManager)
         ASSERT_EQ(gamePack->m_RegisteredPackages.size(), 2u);
         EXPECT_TRUE(gamePack->m_RegisteredPackages[0].Empty());
         EXPECT_EQ(gamePack->m_RegisteredPackages[1], "gui_main");
-        EXPECT_EQ(manager.LoadPackage(ob::ShortString("gui_main"), std::make_shared<PendingPackages>()), kResOk);
+        EXPECT_EQ(manager.LoadPackage(ob::ShortString("gui_main"), std::make_shared<PendingPackages>()),
+                  kResOk);
 
         packs.UnregisterGamePackPackages();
         EXPECT_EQ(manager.FindPackage(ob::ShortString("gui_main")), manager.PackagesEnd());

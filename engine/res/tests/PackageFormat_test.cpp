@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using namespace ob::res::pkg;
 using res_test::AssetSpec;
@@ -34,10 +35,12 @@ TEST(PackageFormat, WrittenPackageReadsBack)
 
     BlockRef blocks[2];
     ASSERT_EQ(view.Blocks(1, 0, blocks), 2u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + blocks[1].offset), blocks[1].size), "a-alpha");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + blocks[1].offset), blocks[1].size),
+              "a-alpha");
     EXPECT_EQ(blocks[0].offset % 4, 0u) << "payloads start on a 4-byte boundary";
     ASSERT_EQ(view.Blocks(0, 1, blocks), 1u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + blocks[0].offset), blocks[0].size), "b-low");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + blocks[0].offset), blocks[0].size),
+              "b-low");
 
     // Asset i's record in profile p names the asset and its package.
     const uint8_t* record = bytes.data() + view.DescriptionOffset(1, 1);

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-namespace res_test {
+namespace res_test
+{
 
 // Keeps each asset's data and logs "new:<id>" and "release:<id>".
 class RecordingFactory : public ob::res::CResourceFactory
@@ -123,8 +124,9 @@ inline std::vector<uint8_t> MakePackage(const std::string& name, const std::vect
             descs.back().ReleaseProfile();
             descs.back().m_File.Assign(profiles[p].c_str());
             std::vector<ob::tools::Block> b;
-            const auto& src = asset.blocksPerProfile.empty() ? std::vector<std::string>{}
-                              : asset.blocksPerProfile[std::min(p, asset.blocksPerProfile.size() - 1)];
+            const auto& src = asset.blocksPerProfile.empty()
+                                  ? std::vector<std::string>{}
+                                  : asset.blocksPerProfile[std::min(p, asset.blocksPerProfile.size() - 1)];
             for (const auto& s : src)
                 b.push_back(Bytes(s));
             blocks.push_back(b);

@@ -19,7 +19,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 using namespace ob::res;
 using testing_support::ByteBuilder;
@@ -86,9 +87,10 @@ protected:
 TEST_F(Strings, LocalizeExpandsIdsInOnePass)
 {
     CStringsFactory factory(false);
-    ASSERT_EQ(factory.OnNewResource(Desc(kTypeStrings, "s", "s.xml"),
-                                    HeapText(Xml(R"(<s id="5">five</s><s id="7">seven</s><s id="8">eight</s>)"))),
-              kResOk);
+    ASSERT_EQ(
+        factory.OnNewResource(Desc(kTypeStrings, "s", "s.xml"),
+                              HeapText(Xml(R"(<s id="5">five</s><s id="7">seven</s><s id="8">eight</s>)"))),
+        kResOk);
     struct Case
     {
         std::u16string in;
@@ -115,7 +117,8 @@ TEST_F(Strings, GetStringNeverFailsAndLogsWhenAsked)
     CStringsFactory factory(true);
     EXPECT_EQ(Narrow(factory.GetString(0)), "! string 0 is not found !");
     EXPECT_EQ(factory.FindString(0), nullptr);
-    ASSERT_EQ(factory.OnNewResource(Desc(kTypeStrings, "s", "s.xml"), HeapText(Xml(R"(<s id="1">one</s>)"))), kResOk);
+    ASSERT_EQ(factory.OnNewResource(Desc(kTypeStrings, "s", "s.xml"), HeapText(Xml(R"(<s id="1">one</s>)"))),
+              kResOk);
     EXPECT_EQ(Narrow(factory.GetString(1)), "one");
     const std::string log = m_Log.Text();
     EXPECT_NE(log.find("[sre][1]: String 0 - failed."), std::string::npos);
@@ -128,7 +131,8 @@ TEST_F(Strings, TheLaterAssetWinsUntilItIsReleased)
     ASSERT_EQ(factory.OnNewResource(Desc(kTypeStrings, "a", "a.xml"),
                                     HeapText(Xml(R"(<s id="5">old</s><s id="6">six</s>)"))),
               kResOk);
-    ASSERT_EQ(factory.OnNewResource(Desc(kTypeStrings, "b", "b.xml"), HeapText(Xml(R"(<s id="5">new</s>)"))), kResOk);
+    ASSERT_EQ(factory.OnNewResource(Desc(kTypeStrings, "b", "b.xml"), HeapText(Xml(R"(<s id="5">new</s>)"))),
+              kResOk);
     EXPECT_EQ(Narrow(factory.GetString(5)), "new");
     EXPECT_EQ(Narrow(factory.GetString(6)), "six");
     EXPECT_EQ(factory.OnNewResource(Desc(kTypeStrings, "b", "b.xml"), HeapText(Xml(""))), kResDuplicate);
@@ -136,14 +140,16 @@ TEST_F(Strings, TheLaterAssetWinsUntilItIsReleased)
     EXPECT_EQ(Narrow(factory.GetString(5)), "old");
     EXPECT_EQ(factory.ReleaseResource(S("b")), kResNotFound);
     EXPECT_EQ(factory.OnNewResource(Desc(S("File"), "c", "c.xml"), HeapText(Xml(""))), kResNotFound);
-    EXPECT_NE(m_Log.Text().find("CCStringsFactory::OnNewResource called with invalid asset: c"), std::string::npos);
+    EXPECT_NE(m_Log.Text().find("CCStringsFactory::OnNewResource called with invalid asset: c"),
+              std::string::npos);
 }
 
 TEST_F(Strings, TheXmlReaderStoresTheNextLeafTextUnderTheCurrentId)
 {
     StringsTable table;
-    const std::string xml = Xml(R"(<s id="3"></s><s id="4"/><s>four</s><s>ignored</s><s id="9">&lt;b&gt; Grüße</s>)"
-                                R"(<s id="9">nine</s>)");
+    const std::string xml =
+        Xml(R"(<s id="3"></s><s id="4"/><s>four</s><s>ignored</s><s id="9">&lt;b&gt; Grüße</s>)"
+            R"(<s id="9">nine</s>)");
     ASSERT_TRUE(ReadStringsXml(reinterpret_cast<const uint8_t*>(xml.data()), xml.size(), table));
     ASSERT_EQ(table.count(3), 1u);
     EXPECT_EQ(table[3], u"");
@@ -199,7 +205,8 @@ TEST_F(Strings, ChunksAtAnyAlignmentAreRead)
         std::vector<uint8_t> memory(shift);
         memory.insert(memory.end(), chunk.begin(), chunk.end());
         auto* data = new CAssetData();
-        data->m_Buffers[0] = {memory.data() + shift, static_cast<uint32_t>(chunk.size()), ob::fs::kFileBufferLent};
+        data->m_Buffers[0] = {memory.data() + shift, static_cast<uint32_t>(chunk.size()),
+                              ob::fs::kFileBufferLent};
         data->m_Count = 1;
         ASSERT_EQ(factory.OnNewResource(Desc(kTypeStrings, "c", "_b_c"), data), kResOk);
         EXPECT_EQ(Narrow(factory.GetString(1)), "odd");
@@ -229,7 +236,8 @@ TEST_F(Strings, TheInterfaceLanguageChoosesTheBlock)
         env.Unset("LC_MESSAGES");
         env.Set("LANG", c.lang);
         CStringsFactory factory(false);
-        ASSERT_EQ(factory.OnNewResource(Desc(kTypeStrings2, "ml", "_b_ml_p.xml"), HeapData(EnglishGerman())), kResOk);
+        ASSERT_EQ(factory.OnNewResource(Desc(kTypeStrings2, "ml", "_b_ml_p.xml"), HeapData(EnglishGerman())),
+                  kResOk);
         EXPECT_EQ(Narrow(factory.GetString(1)), c.expected) << c.lang;
         EXPECT_EQ(factory.m_Bindumps.size(), 1u);
         EXPECT_EQ(factory.ReleaseResource(S("ml")), kResOk);
@@ -242,7 +250,8 @@ TEST_F(Strings, MultiLanguageDataIsChecked)
     CStringsFactory factory(false);
     // Not prebuilt: logged and refused.
     EXPECT_EQ(factory.OnNewResource(Desc(kTypeStrings2, "x", "x.xml"), HeapText("<x/>")), kResNotFound);
-    EXPECT_NE(m_Log.Text().find("Can not create strings asset 'x' from bindump without data."), std::string::npos);
+    EXPECT_NE(m_Log.Text().find("Can not create strings asset 'x' from bindump without data."),
+              std::string::npos);
 
     const auto good = EnglishGerman();
     struct Case
@@ -251,7 +260,8 @@ TEST_F(Strings, MultiLanguageDataIsChecked)
         std::vector<uint8_t> bytes;
         uint32_t expected;
     };
-    auto patched = [&](size_t at, uint32_t value) {
+    auto patched = [&](size_t at, uint32_t value)
+    {
         auto b = good;
         pkg::StoreU32(b.data() + at, value);
         return b;
@@ -265,7 +275,8 @@ TEST_F(Strings, MultiLanguageDataIsChecked)
     };
     for (const Case& c : kCases)
     {
-        EXPECT_EQ(factory.OnNewResource(Desc(kTypeStrings2, "m", "_b_m"), HeapData(c.bytes)), c.expected) << c.what;
+        EXPECT_EQ(factory.OnNewResource(Desc(kTypeStrings2, "m", "_b_m"), HeapData(c.bytes)), c.expected)
+            << c.what;
         EXPECT_FALSE(factory.IsLoaded(S("m"))) << c.what;
     }
     EXPECT_EQ(factory.OnNewResource(Desc(kTypeStrings2, "m", "_b_m"), new CAssetData()), kResNotFound);
@@ -293,7 +304,8 @@ TEST_F(Strings, APackedTwoLanguageAssetLoadsTheRightTexts)
         // A missing language file stops the packager.
         EXPECT_FALSE(ob::tools::PackFromList(m_Dir / "src/list2.xml", m_Dir / "out/texts2.pkg", "", error));
         EXPECT_NE(error.find("0x80000001"), std::string::npos) << error;
-        ASSERT_TRUE(ob::tools::PackFromList(m_Dir / "src/list.xml", m_Dir / "out/texts.pkg", "", error)) << error;
+        ASSERT_TRUE(ob::tools::PackFromList(m_Dir / "src/list.xml", m_Dir / "out/texts.pkg", "", error))
+            << error;
     }
     ASSERT_EQ(m_Manager.Init(S("profile1")), kResOk);
     testing_support::EnvOverride env;
@@ -302,7 +314,8 @@ TEST_F(Strings, APackedTwoLanguageAssetLoadsTheRightTexts)
     env.Set("LANG", "de_DE.UTF-8");
     CStringsFactory factory(false);
     ob::ShortString name;
-    ASSERT_EQ(m_Manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(m_Dir / "out/texts.pkg"), name, true), kResOk);
+    ASSERT_EQ(m_Manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(m_Dir / "out/texts.pkg"), name, true),
+              kResOk);
     EXPECT_TRUE(factory.IsLoaded(S("ui_strings")));
     EXPECT_EQ(Narrow(factory.GetString(10)), "Los");
     EXPECT_EQ(Narrow(factory.GetString(11)), "! string 11 is not found !");

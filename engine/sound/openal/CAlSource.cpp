@@ -4,7 +4,8 @@
 
 #include <AL/alext.h>
 
-namespace ob::sound {
+namespace ob::sound
+{
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 

@@ -1,8 +1,8 @@
 #include "engine/sound/openal/CAlSourcePool.h"
 
+#include "engine/mt/ThreadStart.h"
 #include "engine/sound/DeviceChangeNotifier.h"
 #include "engine/sound/SoundLog.h"
-#include "engine/mt/ThreadStart.h"
 #include "engine/sound/openal/OpenAlDevice.h"
 #include "os/clock.h"
 #include "os/thread.h"
@@ -10,9 +10,11 @@
 #include <cmath>
 #include <memory>
 
-namespace ob::sound {
+namespace ob::sound
+{
 
-namespace {
+namespace
+{
 
 std::mutex g_PoolLifetime;
 std::atomic<CAlSourcePool*> g_Pool{nullptr};
@@ -169,7 +171,8 @@ void CAlSourcePool::RestoreAll()
             source.CreateAlObjects();
             if (source.m_WasPlaying && source.m_Decoder.HasStream())
             {
-                double target = source.m_SavedPosition + static_cast<double>(now - source.m_SavedTime) / 1000.0;
+                double target =
+                    source.m_SavedPosition + static_cast<double>(now - source.m_SavedTime) / 1000.0;
                 const double length = source.m_Decoder.GetLength();
                 bool play = true;
                 if (length > 0 && target >= length)

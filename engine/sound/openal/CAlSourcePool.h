@@ -13,7 +13,8 @@
 #include <cstdint>
 #include <mutex>
 
-namespace ob::sound {
+namespace ob::sound
+{
 
 class CAlSourcePool
 {

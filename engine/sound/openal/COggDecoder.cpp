@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-namespace ob::sound {
+namespace ob::sound
+{
 
 COggDecoder::COggDecoder()
 {
@@ -56,7 +57,8 @@ bool COggDecoder::Open()
     m_HeadersInit = true;
     m_Reader.Init(m_StreamData, m_StreamSize, -1);
 
-    auto fail = [this] {
+    auto fail = [this]
+    {
         Close();
         SetStream(nullptr, 0);
         return false;

@@ -9,7 +9,8 @@
 
 #include <cstdint>
 
-namespace ob::sound {
+namespace ob::sound
+{
 
 // x × 32768 cut toward zero, then clamped to the 16-bit range (NaN gives 0).
 inline int16_t FloatToPcm16(float x)

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-namespace ob::sound {
+namespace ob::sound
+{
 
 COggMemoryReader::COggMemoryReader()
 {

@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-namespace ob::sound {
+namespace ob::sound
+{
 
 class COggMemoryReader
 {

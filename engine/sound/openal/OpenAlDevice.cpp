@@ -11,9 +11,11 @@
 #include <atomic>
 #include <mutex>
 
-namespace ob::sound {
+namespace ob::sound
+{
 
-namespace {
+namespace
+{
 
 constexpr const char* kNoDeviceText = "Cannot initialize audio subsystem.";
 
@@ -79,7 +81,8 @@ bool IsAlDeviceConnected()
     return connected != ALC_FALSE;
 }
 
-namespace {
+namespace
+{
 
 // Opens the device and the context; false (and nothing open but possibly the device) on failure.
 bool OpenDeviceAndContext()

@@ -5,11 +5,13 @@
 
 #include <functional>
 
-namespace os {
+namespace os
+{
 class IClock;
 }
 
-namespace ob::sound {
+namespace ob::sound
+{
 
 // Opens the default device, creates and selects a context and places the listener; true only when
 // all of that worked. With `createPool` it also creates the source pool and the device-change

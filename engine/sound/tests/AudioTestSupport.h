@@ -13,12 +13,17 @@
 #include <string>
 #include <vector>
 
-namespace sound_test {
+namespace sound_test
+{
 
 class FakeSource final : public ob::sound::ISoundSource
 {
 public:
-    void Play() override { state = kPlaying; ++plays; }
+    void Play() override
+    {
+        state = kPlaying;
+        ++plays;
+    }
     void Pause() override
     {
         if (state == kPlaying)
@@ -41,7 +46,12 @@ public:
     // The stream ran out (a looping one never does by itself).
     void End() { state = kStopped; }
 
-    enum State { kStopped, kPlaying, kPaused } state = kStopped;
+    enum State
+    {
+        kStopped,
+        kPlaying,
+        kPaused
+    } state = kStopped;
     float gain = -1.0f;
     bool looping = false;
     double position = 0.0;
@@ -103,7 +113,8 @@ public:
                 return &name;
         return nullptr;
     }
-    void ForEachSound(const std::function<void(const ob::ShortString&, ob::sound::CSoundType&)>& visit) override
+    void
+    ForEachSound(const std::function<void(const ob::ShortString&, ob::sound::CSoundType&)>& visit) override
     {
         for (auto& [name, t] : types)
             visit(name, *t);

@@ -17,7 +17,8 @@ using sound_test::LogCapture;
 using sound_test::MessageCapture;
 using sound_test::WaitFor;
 
-namespace {
+namespace
+{
 
 ALint SourceInt(CAlSource& source, ALenum what)
 {
@@ -103,10 +104,12 @@ TEST_F(SourcePoolTest, StreamShorterThanAChunkPlaysOneBufferThenStops)
         source->UpdateState();
         EXPECT_FALSE(source->IsStopped());
     }
-    EXPECT_TRUE(WaitFor([&] {
-        source->UpdateState();
-        return source->IsStopped();
-    }));
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            source->UpdateState();
+            return source->IsStopped();
+        }));
     source->Release();
 }
 

@@ -22,7 +22,8 @@
 using namespace ob::sound;
 using ob::ShortString;
 
-namespace {
+namespace
+{
 
 constexpr float K = kKeepValueF;
 constexpr int32_t KI = kKeepValue;
@@ -78,7 +79,8 @@ TEST_F(AudioManagerOnDevice, RealStreamsTakeHandlesAndRepeatsEndByThemselves)
 
     // Two plays of 50 ms each.
     EXPECT_TRUE(sound_test::WaitFor(
-        [&] {
+        [&]
+        {
             m_Time.Step(10);
             m_Manager->Update();
             return !m_Manager->IsPlaying(1);

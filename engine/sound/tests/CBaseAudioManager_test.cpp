@@ -9,10 +9,11 @@
 #include <gtest/gtest.h>
 
 using namespace ob::sound;
-using sound_test::FakeSource;
 using ob::ShortString;
+using sound_test::FakeSource;
 
-namespace {
+namespace
+{
 
 constexpr float K = kKeepValueF;
 constexpr int32_t KI = kKeepValue;
@@ -471,7 +472,8 @@ TEST(BaseSound, ParameterSetters)
 TEST_F(AudioManagerTest, PlaySoundInGroupPutsTheSoundIntoThatGroup)
 {
     Add("a").m_Group = 1;
-    const int32_t inMusic = m_Manager.PlaySoundInGroup(ShortString("a"), ShortString("music"), K, K, KI, KI, K);
+    const int32_t inMusic =
+        m_Manager.PlaySoundInGroup(ShortString("a"), ShortString("music"), K, K, KI, KI, K);
     const int32_t own = Play("a");
     EXPECT_EQ(Sound(inMusic).m_Group, 2);
     EXPECT_EQ(Sound(own).m_Group, 1);
@@ -482,7 +484,8 @@ TEST_F(AudioManagerTest, PlaySoundInGroupPutsTheSoundIntoThatGroup)
     EXPECT_TRUE(Sound(inMusic).m_IsFinished);
     EXPECT_FALSE(Sound(own).m_IsFinished);
 
-    const int32_t unknown = m_Manager.PlaySoundInGroup(ShortString("a"), ShortString("Music"), K, K, KI, KI, K);
+    const int32_t unknown =
+        m_Manager.PlaySoundInGroup(ShortString("a"), ShortString("Music"), K, K, KI, KI, K);
     EXPECT_EQ(Sound(unknown).m_Group, 0);
     EXPECT_EQ(m_Log.Count("sound", 3, "Can not find specified sound group 'Music'"), 1);
 }

@@ -15,7 +15,8 @@ using fixtures::MakeOggVorbis;
 using fixtures::OggOptions;
 using fixtures::Tone;
 
-namespace {
+namespace
+{
 
 std::vector<int16_t> DecodeAll(COggDecoder& decoder)
 {
@@ -88,9 +89,17 @@ TEST(FloatToPcm16, CutsTowardZeroThenClamps)
         int16_t out;
     };
     const Case cases[] = {
-        {1.0f, 32767},      {-1.0f, -32768},   {0.99999f, 32767},  {0.5f, 16384},
-        {-0.5f, -16384},    {0.00003f, 0},     {-0.00003f, 0},     {-0.99999f, -32767},
-        {2.0f, 32767},      {-2.0f, -32768},   {std::numeric_limits<float>::quiet_NaN(), 0},
+        {1.0f, 32767},
+        {-1.0f, -32768},
+        {0.99999f, 32767},
+        {0.5f, 16384},
+        {-0.5f, -16384},
+        {0.00003f, 0},
+        {-0.00003f, 0},
+        {-0.99999f, -32767},
+        {2.0f, 32767},
+        {-2.0f, -32768},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
         {std::numeric_limits<float>::infinity(), 32767},
     };
     for (const Case& c : cases)
@@ -117,9 +126,8 @@ TEST(COggDecoder, MonoChunkIsHalfTheBytesInSamplesAndTheWholeStreamDecodes)
 TEST(COggDecoder, StereoFramesAreLeftThenRight)
 {
     // Left carries a loud tone, right is silent.
-    const auto sample = [](int channel, size_t frame) {
-        return channel == 0 ? static_cast<float>(0.8 * std::sin(2 * M_PI * 440 * frame / 44100.0)) : 0.0f;
-    };
+    const auto sample = [](int channel, size_t frame)
+    { return channel == 0 ? static_cast<float>(0.8 * std::sin(2 * M_PI * 440 * frame / 44100.0)) : 0.0f; };
     OpenDecoder d(MakeOggVorbis(2, 44100, 44100, sample));
     ASSERT_TRUE(d.opened);
     EXPECT_TRUE(d.decoder.IsStereo());
@@ -259,10 +267,12 @@ TEST(COggDecoder, DamagedPagesAreLoggedAndDecodingGoesOn)
     // A page libogg refuses (stream structure version 1), and a page of audio packets turned to
     // noise (libvorbis decodes those into noise rather than refusing them).
     DamagePage(data, pages[3], [](uint8_t* page) { page[4] = 1; });
-    DamagePage(data, pages[5], [&](uint8_t* page) {
-        for (size_t i = 0; i < pages[5].bodyLength; i += 3)
-            page[pages[5].headerLength + i] ^= 0xA5;
-    });
+    DamagePage(data, pages[5],
+               [&](uint8_t* page)
+               {
+                   for (size_t i = 0; i < pages[5].bodyLength; i += 3)
+                       page[pages[5].headerLength + i] ^= 0xA5;
+               });
 
     sound_test::LogCapture log;
     OpenDecoder d(data);

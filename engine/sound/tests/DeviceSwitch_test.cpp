@@ -22,7 +22,8 @@ using sound_test::LogCapture;
 using sound_test::MessageCapture;
 using sound_test::WaitFor;
 
-namespace {
+namespace
+{
 
 class DeviceSwitchTest : public ::testing::Test
 {
@@ -30,12 +31,14 @@ protected:
     void SetUp() override
     {
         // Every device open is counted: one at start, one per switch.
-        SetAlDeviceOpener([this]() -> ALCdevice* {
-            ++m_Opens;
-            if (m_OpenTakesMs)
-                m_Clock.Advance(m_OpenTakesMs);
-            return m_FailOpen ? nullptr : alcOpenDevice(nullptr);
-        });
+        SetAlDeviceOpener(
+            [this]() -> ALCdevice*
+            {
+                ++m_Opens;
+                if (m_OpenTakesMs)
+                    m_Clock.Advance(m_OpenTakesMs);
+                return m_FailOpen ? nullptr : alcOpenDevice(nullptr);
+            });
         SetSoundClock(&m_Clock);
         ASSERT_TRUE(StartOpenAl(true));
         m_Pool = CAlSourcePool::Instance();
@@ -235,14 +238,16 @@ TEST_F(DeviceSwitchTest, MainThreadWorkDuringStreamingAndSwitchesIsRaceFree)
 {
     const std::vector<uint8_t> data = MakeOggVorbis(2, 44100, 44100 * 2, Tone(440, 44100));
     std::atomic<bool> done{false};
-    std::thread switcher([&] {
-        const char16_t* ids[] = {u"A", u"B"};
-        for (int i = 0; !done; ++i)
+    std::thread switcher(
+        [&]
         {
-            os::InjectAudioDeviceChange(AudioFlow::Render, AudioRole::Console, ids[i % 2]);
-            os::SleepMs(60);
-        }
-    });
+            const char16_t* ids[] = {u"A", u"B"};
+            for (int i = 0; !done; ++i)
+            {
+                os::InjectAudioDeviceChange(AudioFlow::Render, AudioRole::Console, ids[i % 2]);
+                os::SleepMs(60);
+            }
+        });
     const uint64_t end = os::MonotonicMs() + 1200;
     std::vector<CAlSource*> sources;
     for (int round = 0; os::MonotonicMs() < end; ++round)

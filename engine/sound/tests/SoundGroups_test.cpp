@@ -11,7 +11,8 @@
 using namespace ob::sound;
 using ob::ShortString;
 
-namespace {
+namespace
+{
 
 class SoundGroupsTest : public ::testing::Test
 {
@@ -31,7 +32,8 @@ protected:
     {
         m_Dir.MakeFolder("properties");
         m_Dir.Write("properties/custom_sound_groups.xml",
-                    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<CustomSoundGroups>\n" + body + "</CustomSoundGroups>\n");
+                    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<CustomSoundGroups>\n" + body +
+                        "</CustomSoundGroups>\n");
     }
 
     testing_support::TempDir m_Dir;
@@ -110,7 +112,8 @@ TEST_F(SoundGroupsTest, WithoutTheFileOnlyBuiltInsResolveAndTheFileIsReadOnce)
 TEST_F(SoundGroupsTest, MalformedFileLeavesOnlyTheBuiltIns)
 {
     m_Dir.MakeFolder("properties");
-    m_Dir.Write("properties/custom_sound_groups.xml", "<?xml version=\"1.0\"?><CustomSoundGroups><sound_group id=");
+    m_Dir.Write("properties/custom_sound_groups.xml",
+                "<?xml version=\"1.0\"?><CustomSoundGroups><sound_group id=");
     EXPECT_EQ(GetSoundGroupId(ShortString("voice")), 3);
     EXPECT_EQ(GetSoundGroupName(4), "other");
 }

@@ -23,7 +23,8 @@
 using namespace ob::sound;
 using ob::ShortString;
 
-namespace {
+namespace
+{
 
 constexpr float K = kKeepValueF;
 constexpr int32_t KI = kKeepValue;
@@ -49,7 +50,8 @@ protected:
         m_Dir.MakeFolder("src");
         const auto tone = fixtures::MakeOggVorbis(1, 22050, 2205, fixtures::Tone(440, 22050));
         WriteBytes(m_Dir / "src/tone.ogg", tone);
-        WriteBytes(m_Dir / "src/three.ogg", fixtures::MakeOggVorbis(3, 22050, 2205, fixtures::Tone(440, 22050)));
+        WriteBytes(m_Dir / "src/three.ogg",
+                   fixtures::MakeOggVorbis(3, 22050, 2205, fixtures::Tone(440, 22050)));
         m_Dir.Write("src/list.xml", R"(<?xml version="1.0" encoding="utf-8"?>
 <package name="sounds">
   <profile name="profile1"/>
@@ -67,7 +69,8 @@ protected:
         std::string error;
         {
             const auto factories = ob::tools::CreatePackagerFactories();
-            ASSERT_TRUE(ob::tools::PackFromList(m_Dir / "src/list.xml", m_Dir / "sounds.pkg", "", error)) << error;
+            ASSERT_TRUE(ob::tools::PackFromList(m_Dir / "src/list.xml", m_Dir / "sounds.pkg", "", error))
+                << error;
         }
         m_Sounds = std::make_unique<ob::res::CSoundsFactory>();
         ASSERT_EQ(m_Resources.Init(ShortString("profile1")), ob::res::kResOk);

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace sound_test {
+namespace sound_test
+{
 
 struct LogLine
 {
@@ -24,10 +25,12 @@ class LogCapture
 public:
     LogCapture()
     {
-        ob::sound::SetSoundLogHook([this](const std::string& channel, int level, const std::string& text) {
-            std::lock_guard<std::mutex> lock(m_Lock);
-            m_Lines.push_back({channel, level, text});
-        });
+        ob::sound::SetSoundLogHook(
+            [this](const std::string& channel, int level, const std::string& text)
+            {
+                std::lock_guard<std::mutex> lock(m_Lock);
+                m_Lines.push_back({channel, level, text});
+            });
     }
     ~LogCapture() { ob::sound::SetSoundLogHook({}); }
 

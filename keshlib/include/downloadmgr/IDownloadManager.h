@@ -18,7 +18,8 @@
 #include <memory>
 #include <string>
 
-namespace downloadmgr {
+namespace downloadmgr
+{
 
 // The codes of Event::code. 28 to 34 are internal update codes: they always reach the handler, under
 // the public code noted beside them.
@@ -52,13 +53,13 @@ enum EventCode : int
     MESSAGE_PROGRESS_RESUMED = 25,
     MESSAGE_INTERNAL_CUR_CONTENT_LIST_DOWNLOADED = 26,
     MESSAGE_INTERNAL_NEW_CONTENT_LIST_DOWNLOADED = 27,
-    MESSAGE_INTERNAL_UPDATE_DOWNLOAD_STARTED = 28,       // delivered as 12
-    MESSAGE_INTERNAL_UPDATE_DOWNLOAD_COMPLETED = 29,     // as 13
-    MESSAGE_INTERNAL_UPDATE_DOWNLOAD_ERROR = 30,         // as 14, itemId emptied
-    MESSAGE_INTERNAL_UPDATE_NOT_ENOUGH_FREE_SPACE = 31,  // as 15, itemId emptied
-    MESSAGE_INTERNAL_UPDATE_INSTALL_STARTED = 32,        // as 16
-    MESSAGE_INTERNAL_UPDATE_INSTALL_COMPLETED = 33,      // as 17
-    MESSAGE_INTERNAL_UPDATE_INSTALL_ERROR = 34,          // as 19, itemId emptied
+    MESSAGE_INTERNAL_UPDATE_DOWNLOAD_STARTED = 28,      // delivered as 12
+    MESSAGE_INTERNAL_UPDATE_DOWNLOAD_COMPLETED = 29,    // as 13
+    MESSAGE_INTERNAL_UPDATE_DOWNLOAD_ERROR = 30,        // as 14, itemId emptied
+    MESSAGE_INTERNAL_UPDATE_NOT_ENOUGH_FREE_SPACE = 31, // as 15, itemId emptied
+    MESSAGE_INTERNAL_UPDATE_INSTALL_STARTED = 32,       // as 16
+    MESSAGE_INTERNAL_UPDATE_INSTALL_COMPLETED = 33,     // as 17
+    MESSAGE_INTERNAL_UPDATE_INSTALL_ERROR = 34,         // as 19, itemId emptied
     MESSAGE_INTERNAL_INSTALL_ALL_COMPLETED = 35,
 };
 
@@ -110,8 +111,9 @@ class EventHandler
 {
 public:
     virtual ~EventHandler() = default;
-    virtual void OnEvent(std::shared_ptr<IDownloadManager> manager, int code, const std::string& contentVersion,
-                         const std::string& itemId, const std::string& attribute) = 0;
+    virtual void OnEvent(std::shared_ptr<IDownloadManager> manager, int code,
+                         const std::string& contentVersion, const std::string& itemId,
+                         const std::string& attribute) = 0;
 };
 
 // Slots marked "guarded" log "Not initialized" and return false, 0 or empty while the current content
@@ -139,15 +141,15 @@ public:
     virtual const std::string& GetNewContentUserData() = 0;
     virtual const std::string& GetContentVersion() = 0;
     virtual const std::string& GetContentUserData() = 0;
-    virtual unsigned int GetUpdatesSize() = 0;                  // guarded
+    virtual unsigned int GetUpdatesSize() = 0;                   // guarded
     virtual unsigned int GetItemSize(const std::string& id) = 0; // warned
     // Halts the update step (not the running transfers) and posts 24; Resume posts 25. The game's
     // "PauseDownloading" and "ResumeDownloading".
     virtual void StopProgress() = 0;
     virtual void ResumeProgress() = 0;
-    virtual bool Cleanup() = 0;                                                    // guarded
+    virtual bool Cleanup() = 0;                                                            // guarded
     virtual void CancelItemDownloading(const std::string& id, const bool deleteFiles) = 0; // guarded
-    virtual void CancelAllDownloads(const bool deleteFiles) = 0;                   // guarded
+    virtual void CancelAllDownloads(const bool deleteFiles) = 0;                           // guarded
     // Stored, copied at Init and not consulted; 0 initially.
     virtual unsigned int& GetOptionWord() = 0;
     virtual void SetOptionWord(const unsigned int& word) = 0;
@@ -160,16 +162,17 @@ public:
     virtual ItemProgress GetProgress(const std::string& id, int kind) = 0;
     virtual bool IsUpdateInProgress() = 0;
     virtual bool IsItemInstalled(const std::string& id) = 0;
-    virtual std::list<std::string> GetListOfDownloadedItems() = 0; // guarded
-    virtual std::list<std::string> GetListOfInstalledItems() = 0;  // guarded
-    virtual bool IsDownloadingCompleted(const std::string& id) = 0; // guarded
-    virtual std::list<std::string> GetAvailableItems(const bool fromNewList) = 0;          // warned
-    virtual bool IsItemAvailable(const std::string& id, const bool fromNewList) = 0;       // warned
+    virtual std::list<std::string> GetListOfDownloadedItems() = 0;                   // guarded
+    virtual std::list<std::string> GetListOfInstalledItems() = 0;                    // guarded
+    virtual bool IsDownloadingCompleted(const std::string& id) = 0;                  // guarded
+    virtual std::list<std::string> GetAvailableItems(const bool fromNewList) = 0;    // warned
+    virtual bool IsItemAvailable(const std::string& id, const bool fromNewList) = 0; // warned
     // Relative paths of the item's files in that list (the game's "GetItemFiles").
-    virtual std::list<kesh::filesystem::Path> GetListOfItemFiles(const std::string& id, const bool fromNewList) = 0;
+    virtual std::list<kesh::filesystem::Path> GetListOfItemFiles(const std::string& id,
+                                                                 const bool fromNewList) = 0;
     virtual void EnableBackgroundDownloading(bool enable) = 0;
     virtual std::list<kesh::filesystem::Path> GetListOfDownloadingFiles(const std::string& id) = 0; // guarded
-    virtual bool UninstallItem(const std::string& id) = 0; // guarded
+    virtual bool UninstallItem(const std::string& id) = 0;                                          // guarded
 };
 
 // A new, uninitialised manager on every call (the platform entry's factory slot).

@@ -25,7 +25,8 @@
 #include <memory>
 #include <string>
 
-namespace filedownloader {
+namespace filedownloader
+{
 
 enum DownloadState : int
 {

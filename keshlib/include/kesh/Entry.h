@@ -25,24 +25,30 @@
 #include <functional>
 #include <memory>
 
-namespace netlib {
+namespace netlib
+{
 class CurlGlobalContext;
 class ISessionManager;
 } // namespace netlib
-namespace filedownloader {
+namespace filedownloader
+{
 class IDownloadManager;
 }
-namespace downloadmgr {
+namespace downloadmgr
+{
 class IDownloadManager;
 }
-namespace leaderboard {
+namespace leaderboard
+{
 class ILeaderboardClient;
 }
-namespace profilelib {
+namespace profilelib
+{
 class ISyncServerClient;
 }
 
-namespace kesh {
+namespace kesh
+{
 
 class Entry
 {
@@ -81,7 +87,8 @@ std::shared_ptr<Entry> GetEntry();
 // Counted shutdown: the call that balances the first CreateKesh shuts the entry down.
 void DestroyKesh();
 
-namespace detail {
+namespace detail
+{
 
 // Counted creation: only the call that brings the count to 1 creates the entry.
 void CreateKesh();

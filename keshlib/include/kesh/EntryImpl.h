@@ -8,7 +8,8 @@
 #include <deque>
 #include <mutex>
 
-namespace kesh {
+namespace kesh
+{
 
 class EntryImpl : public Entry
 {
@@ -33,15 +34,12 @@ public:
 private:
     template <class T, class Make>
     std::shared_ptr<T> GetShared(std::atomic<std::shared_ptr<T>>& member, Make&& make);
-    template <class T>
-    using Slot = std::function<std::shared_ptr<T>()> ServiceFactories::*;
+    template <class T> using Slot = std::function<std::shared_ptr<T>()> ServiceFactories::*;
     // A new object from the registered factory; empty, with a failed check, when none is registered.
-    template <class T>
-    static std::shared_ptr<T> Make(Slot<T> slot, const char* service);
+    template <class T> static std::shared_ptr<T> Make(Slot<T> slot, const char* service);
     template <class T>
     std::shared_ptr<T> GetService(bool shared, std::atomic<std::shared_ptr<T>>& member,
-                                  std::deque<std::weak_ptr<T>>& instances, Slot<T> slot,
-                                  const char* service);
+                                  std::deque<std::weak_ptr<T>>& instances, Slot<T> slot, const char* service);
 
     std::recursive_mutex m_Mutex;
     std::atomic<std::shared_ptr<EnvInfoGeneric>> m_EnvInfoSingletone;

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace kesh {
+namespace kesh
+{
 
 enum EnvKey : int
 {
@@ -34,16 +35,13 @@ protected:
     std::map<int, std::string> m_Values;
 };
 
-template <int Platform>
-class EnvInfo;
+template <int Platform> class EnvInfo;
 
-template <>
-class EnvInfo<0>
+template <> class EnvInfo<0>
 {
 };
 
-template <>
-class EnvInfo<1> : public EnvInfoGeneric, public EnvInfo<0>
+template <> class EnvInfo<1> : public EnvInfoGeneric, public EnvInfo<0>
 {
 public:
     // Where the facts come from; tests replace them.

@@ -1,6 +1,7 @@
 #pragma once
 
-namespace kesh {
+namespace kesh
+{
 
 // The fixed text naming the platform library's build; the HTTP User-Agent is made from it.
 const char* GetVersionString();

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace leaderboard {
+namespace leaderboard
+{
 
 // Request kinds, also the error codes of OnError.
 enum RequestType : int

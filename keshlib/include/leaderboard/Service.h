@@ -11,7 +11,8 @@
 #include <list>
 #include <optional>
 
-namespace leaderboard {
+namespace leaderboard
+{
 
 struct PendingRequest
 {
@@ -29,15 +30,18 @@ public:
 
     void Init(const std::string& appId, const std::string& secret, const std::string& userId,
               const std::string& url) override;
-    void SetEventsHandler(const std::shared_ptr<ILeaderboardEventsHandler>& handler) override { m_Handler = handler; }
+    void SetEventsHandler(const std::shared_ptr<ILeaderboardEventsHandler>& handler) override
+    {
+        m_Handler = handler;
+    }
     void ProcessResponses() override;
     void UpdateUser(const UserInfo& user, const std::vector<std::string>& addFriends,
                     const std::vector<std::string>& deleteFriends) override;
     void UpdateUserScore(const std::string& scoreType, double score, const std::string& eventId) override;
     void GetUserScore(const std::string& tournamentType, uint64_t tournamentTimestamp, bool friends,
                       const std::string& eventId) override;
-    void GetLeaderboard(const std::string& tournamentType, uint64_t tournamentTimestamp, bool friends, int limit,
-                        int offset, const std::vector<std::string>& progressFields,
+    void GetLeaderboard(const std::string& tournamentType, uint64_t tournamentTimestamp, bool friends,
+                        int limit, int offset, const std::vector<std::string>& progressFields,
                         const std::string& eventId) override;
     void GetLeaderboardId(const std::string& tournamentType, uint64_t tournamentTimestamp) override;
     void GetUserPlayingFriends() override;

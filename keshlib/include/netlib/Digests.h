@@ -5,7 +5,8 @@
 
 #include "netlib/NetworkData.h"
 
-namespace netlib {
+namespace netlib
+{
 
 struct Md5
 {
@@ -24,7 +25,10 @@ struct Md5
     // The digest as a kDigestSize buffer; empty on failure.
     static NetworkData Finish(const NetworkData& context);
     static NetworkData Calculate(const void* data, unsigned int size);
-    static NetworkData Calculate(const NetworkData& data) { return Calculate(data.GetData(), data.GetSize()); }
+    static NetworkData Calculate(const NetworkData& data)
+    {
+        return Calculate(data.GetData(), data.GetSize());
+    }
 };
 
 struct Sha1
@@ -42,7 +46,10 @@ struct Sha1
     static bool Final(unsigned char* digest, const NetworkData& context);
     static NetworkData Finish(const NetworkData& context);
     static NetworkData Calculate(const void* data, unsigned int size);
-    static NetworkData Calculate(const NetworkData& data) { return Calculate(data.GetData(), data.GetSize()); }
+    static NetworkData Calculate(const NetworkData& data)
+    {
+        return Calculate(data.GetData(), data.GetSize());
+    }
 };
 
 } // namespace netlib

@@ -3,7 +3,8 @@
 
 #include "netlib/NetworkData.h"
 
-namespace netlib::gzip {
+namespace netlib::gzip
+{
 
 struct Result
 {

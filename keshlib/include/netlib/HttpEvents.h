@@ -15,9 +15,11 @@
 #include <mutex>
 #include <vector>
 
-namespace netlib {
+namespace netlib
+{
 
-namespace helpers {
+namespace helpers
+{
 
 // The handler side of the registration: manager address -> "remove me from that manager".
 class EventHandlerRegistry
@@ -35,8 +37,7 @@ public:
 
 // Handler: derives from EventHandlerRegistry. Owner: derives from this manager and has
 // `Result RedirectEventToHandlers(Event*, const std::list<Handler*>&)`. Event: owned, deleted here.
-template <class Handler, class Owner, class Result, class Event>
-class EventManager
+template <class Handler, class Owner, class Result, class Event> class EventManager
 {
 public:
     explicit EventManager(Owner* owner) : m_Owner(owner) {}
@@ -117,7 +118,8 @@ class IHttpEventsHandler : public helpers::EventHandlerRegistry
 public:
     ~IHttpEventsHandler() override = default;
     // On the pool's worker, for succeeded and failed operations (never for cancelled ones).
-    virtual void OnRequestCompleted(const std::shared_ptr<IHttpOperation>& operation, IHttpSession* session) = 0;
+    virtual void OnRequestCompleted(const std::shared_ptr<IHttpOperation>& operation,
+                                    IHttpSession* session) = 0;
 };
 
 class HttpSessionEvent
@@ -139,8 +141,8 @@ public:
 };
 
 // Reports the finished operations of one session to its handlers.
-class HttpSessionEventWrapper
-    : public helpers::EventManager<IHttpEventsHandler, HttpSessionEventWrapper, std::nullptr_t, HttpSessionEvent>
+class HttpSessionEventWrapper : public helpers::EventManager<IHttpEventsHandler, HttpSessionEventWrapper,
+                                                             std::nullptr_t, HttpSessionEvent>
 {
 public:
     explicit HttpSessionEventWrapper(std::shared_ptr<IHttpSession> session);
@@ -149,7 +151,8 @@ public:
     ~HttpSessionEventWrapper();
 
     std::shared_ptr<IHttpOperation> Execute(HttpRequest request);
-    std::nullptr_t RedirectEventToHandlers(HttpSessionEvent* event, const std::list<IHttpEventsHandler*>& handlers);
+    std::nullptr_t RedirectEventToHandlers(HttpSessionEvent* event,
+                                           const std::list<IHttpEventsHandler*>& handlers);
     const std::shared_ptr<IHttpSession>& GetSession() const { return m_Session; }
 
 private:

@@ -8,7 +8,8 @@
 #include <memory>
 #include <mutex>
 
-namespace netlib {
+namespace netlib
+{
 
 class IHttpOperation;
 using HttpStateCallback = std::function<void(const std::shared_ptr<IHttpOperation>&)>;

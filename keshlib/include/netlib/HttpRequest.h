@@ -9,7 +9,8 @@
 #include <map>
 #include <string>
 
-namespace netlib {
+namespace netlib
+{
 
 // HTTP header names are case-insensitive, and HTTP/2 delivers them in lower case: both header maps order
 // names without regard to case, so "content-length" and "Content-Length" are one entry.
@@ -46,15 +47,15 @@ struct HttpRequest
     std::function<unsigned(void*, unsigned)> onReadData;
     // Receives the reply body piecewise (at most 16384 bytes a call) instead of collecting it; false aborts.
     std::function<bool(const void*, unsigned)> onData;
-    int64_t postDataSize = 0; // announced length when onReadData is set
-    int64_t rangeFrom = -1;   // -1 = open
-    int64_t rangeTo = -1;     // inclusive; -1 = open
+    int64_t postDataSize = 0;   // announced length when onReadData is set
+    int64_t rangeFrom = -1;     // -1 = open
+    int64_t rangeTo = -1;       // inclusive; -1 = open
     int64_t timeout = 0;        // whole transfer; 0 = none
     int64_t connectTimeout = 0; // 0 = libcurl's default
     int32_t lowSpeedLimit = 0;  // bytes per second; 0 = off
     int64_t lowSpeedTime = 0;
     bool followLocation = true;
-    bool gzipPostData = false;  // gzip postData when that makes it smaller
+    bool gzipPostData = false; // gzip postData when that makes it smaller
     TcpKeepalive tcpKeepalive;
 };
 

@@ -3,7 +3,8 @@
 
 #include <string>
 
-namespace netlib {
+namespace netlib
+{
 
 // The PEM bundle of trusted root certificates: every TLS peer is verified against it (and its host name
 // against the certificate). Defaults to the system bundle; an unreadable file fails TLS connections.

@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-namespace netlib {
+namespace netlib
+{
 
 class IHttpSession
 {

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
-namespace netlib {
+namespace netlib
+{
 
-namespace zmq {
+namespace zmq
+{
 // ZeroMQ's own socket type numbers.
 enum SocketType : int32_t
 {

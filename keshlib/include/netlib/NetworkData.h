@@ -7,7 +7,8 @@
 #include <memory>
 #include <string>
 
-namespace netlib {
+namespace netlib
+{
 
 class NetworkData
 {

@@ -11,16 +11,19 @@
 #include <mutex>
 #include <string>
 
-namespace zmq {
+namespace zmq
+{
 class context_t;
 }
 
-namespace netlib {
+namespace netlib
+{
 
 class CurlPool;
 class HttpSession;
 class IZmqSession;
-namespace zmq {
+namespace zmq
+{
 enum SocketType : int32_t; // completed with the ZeroMQ sessions
 }
 
@@ -75,9 +78,9 @@ private:
     // Reports and disconnects ZeroMQ sessions still held elsewhere (the destructor calls it).
     void DisconnectZmqSessions();
     // "X", then "X__n__1", "X__n__2", ... while earlier ones are registered.
-    static std::string UniqueName(const std::string& name, const char* defaultName, std::map<std::string, int>& counts);
-    template <class Map>
-    static void RemoveExpired(Map& sessions, std::map<std::string, int>& counts);
+    static std::string UniqueName(const std::string& name, const char* defaultName,
+                                  std::map<std::string, int>& counts);
+    template <class Map> static void RemoveExpired(Map& sessions, std::map<std::string, int>& counts);
 
     std::shared_ptr<::zmq::context_t> m_ZmqContext;
     std::map<PoolKey, std::shared_ptr<CurlPool>> m_Pools;

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-namespace netlib {
+namespace netlib
+{
 
 constexpr int64_t kTicksPerMillisecond = 10000;
 constexpr int64_t kTicksPerSecond = 10000000;

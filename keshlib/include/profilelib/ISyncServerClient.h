@@ -13,7 +13,8 @@
 #include <memory>
 #include <string>
 
-namespace profilelib {
+namespace profilelib
+{
 
 // Names one package on the sync server.
 struct PackageInfo
@@ -40,7 +41,7 @@ enum Error : int
 enum ServerStatus : int
 {
     kOkServerStatus = 0,
-    kConflictServerStatus = 500,   // answer to "update" only
+    kConflictServerStatus = 500,        // answer to "update" only
     kPackageNotFoundServerStatus = 501, // answer to "get_save" only
 };
 
@@ -52,13 +53,16 @@ public:
     // A command is about to be sent for the first time.
     virtual void OnSyncStarted(const PackageInfo& package, int commandType) = 0;
     // The data to upload; `packageVersion` is this device's new version of the package.
-    virtual netlib::converters::JsonObject GetLocalData(const PackageInfo& package, uint64_t packageVersion) = 0;
+    virtual netlib::converters::JsonObject GetLocalData(const PackageInfo& package,
+                                                        uint64_t packageVersion) = 0;
     // The server's copy is to be taken. `localData` is the command's uploaded data (empty for a restore).
     virtual void OnDataReceived(const PackageInfo& package, const netlib::converters::JsonObject& localData,
-                                const netlib::converters::JsonObject& serverData, uint64_t packageVersion) = 0;
+                                const netlib::converters::JsonObject& serverData,
+                                uint64_t packageVersion) = 0;
     // The command ended without data for the caller.
     virtual void OnSynchronized(const PackageInfo& package, int commandType, uint64_t packageVersion) = 0;
-    virtual void OnError(const PackageInfo& package, int commandType, Error error, const std::string& message) = 0;
+    virtual void OnError(const PackageInfo& package, int commandType, Error error,
+                         const std::string& message) = 0;
 };
 
 class ISyncServerClient
@@ -80,7 +84,8 @@ public:
     // Uploaded package data travel as {"gzip": ["<Base64 of gzip>"]} inside the JSON body.
     virtual void SetGzipData(bool enable) = 0;
     // Queue an upload or a fetch; nothing is sent until Update.
-    virtual void Synchronize(const PackageInfo& package, ISyncEventsHandler* handler, const int64_t& timeout) = 0;
+    virtual void Synchronize(const PackageInfo& package, ISyncEventsHandler* handler,
+                             const int64_t& timeout) = 0;
     virtual void Restore(const PackageInfo& package, ISyncEventsHandler* handler, bool force,
                          const int64_t& timeout) = 0;
     // Drives the queue while blocking, up to one time-out per round; true when commands remain.

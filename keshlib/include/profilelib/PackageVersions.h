@@ -11,7 +11,8 @@
 #include <set>
 #include <string>
 
-namespace profilelib {
+namespace profilelib
+{
 
 class PackageVersions
 {
@@ -37,7 +38,8 @@ public:
 
     // True when the server knows an upload of another device that this one has not seen, or when this
     // device has no version of the package; merges the server's versions in either case.
-    bool ApplyServerVersions(const std::string& packageId, const netlib::converters::JsonObject& serverVersions);
+    bool ApplyServerVersions(const std::string& packageId,
+                             const netlib::converters::JsonObject& serverVersions);
     // Rebuilds the versions from the server's. This device keeps a local entry the server lacks only
     // when `onlyServerVersions` is false; other devices' entries come from the server alone.
     void MergePackages(const netlib::converters::JsonObject& serverVersions, bool onlyServerVersions);

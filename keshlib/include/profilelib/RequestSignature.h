@@ -11,7 +11,8 @@
 
 #include <string>
 
-namespace profilelib {
+namespace profilelib
+{
 
 std::string QuerySignature(const netlib::converters::HttpGetQuery& query, const std::string& secret);
 // Appends "hash" = QuerySignature(query, secret).

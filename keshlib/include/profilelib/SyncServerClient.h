@@ -14,7 +14,8 @@
 #include <deque>
 #include <memory>
 
-namespace profilelib {
+namespace profilelib
+{
 
 class SyncServerClient : public ISyncServerClient, public std::enable_shared_from_this<SyncServerClient>
 {
@@ -35,8 +36,8 @@ public:
         bool retry = false;                    // resend the same data after a conflict without news
         int64_t timeout = 0;
         std::shared_ptr<netlib::IHttpOperation> operation; // empty while not sent
-        std::string uid;                       // m_UserId when queued
-        uint64_t serial = 0;                   // tells the command apart while its handler runs
+        std::string uid;                                   // m_UserId when queued
+        uint64_t serial = 0;                               // tells the command apart while its handler runs
     };
 
     SyncServerClient() = default;
@@ -51,7 +52,8 @@ public:
     void EnableSignatureCheck(bool enable) override { m_SignatureCheck = enable; }
     void SetGzipBody(bool enable) override { m_GzipBody = enable; }
     void SetGzipData(bool enable) override { m_GzipData = enable; }
-    void Synchronize(const PackageInfo& package, ISyncEventsHandler* handler, const int64_t& timeout) override;
+    void Synchronize(const PackageInfo& package, ISyncEventsHandler* handler,
+                     const int64_t& timeout) override;
     void Restore(const PackageInfo& package, ISyncEventsHandler* handler, bool force,
                  const int64_t& timeout) override;
     bool ProcessCommands(const int64_t& timeout) override;

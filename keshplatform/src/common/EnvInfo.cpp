@@ -7,9 +7,11 @@
 
 #include <cstdio>
 
-namespace kesh {
+namespace kesh
+{
 
-namespace {
+namespace
+{
 
 const char kUnknown[] = "unknown";
 
@@ -37,8 +39,7 @@ std::string FormatMac(const std::vector<uint8_t>& address)
     for (size_t i = 0; i < 6 && i < address.size(); ++i)
         b[i] = address[i];
     char text[18];
-    std::snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X", b[0], b[1], b[2], b[3], b[4],
-                  b[5]);
+    std::snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X", b[0], b[1], b[2], b[3], b[4], b[5]);
     return text;
 }
 

@@ -10,9 +10,11 @@
 #include <new>
 #include <vector>
 
-namespace kesh::common::gzip {
+namespace kesh::common::gzip
+{
 
-namespace {
+namespace
+{
 
 // Gzip wrapping: a 32 KiB window (15) plus 16.
 constexpr int kWindowBits = 31;

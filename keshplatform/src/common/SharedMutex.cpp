@@ -1,6 +1,7 @@
 #include "kesh/common/SharedMutex.h"
 
-namespace kesh::common {
+namespace kesh::common
+{
 
 void SharedMutex::lock()
 {
@@ -23,9 +24,8 @@ void SharedMutex::unlock()
 void SharedMutex::lock_shared()
 {
     std::unique_lock<std::mutex> guard(m_Mutex);
-    m_Gate1.wait(guard, [this] {
-        return (m_State & kWriterEntered) == 0 && (m_State & kMaxReaders) < kMaxReaders;
-    });
+    m_Gate1.wait(guard,
+                 [this] { return (m_State & kWriterEntered) == 0 && (m_State & kMaxReaders) < kMaxReaders; });
     ++m_State;
 }
 

@@ -3,7 +3,8 @@
 #include "kesh/log/Log.h"
 #include "os/thread_priority.h"
 
-namespace kesh::common {
+namespace kesh::common
+{
 
 ThreadPriority GetThreadPriority(std::thread& thread)
 {

@@ -1,6 +1,7 @@
 #include "kesh/Version.h"
 
-namespace kesh {
+namespace kesh
+{
 
 const char* GetVersionString()
 {

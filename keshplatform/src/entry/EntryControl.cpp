@@ -3,9 +3,11 @@
 
 #include <mutex>
 
-namespace kesh {
+namespace kesh
+{
 
-namespace {
+namespace
+{
 
 std::mutex& FactoriesMutex()
 {
@@ -19,8 +21,7 @@ ServiceFactories& Factories()
     return factories;
 }
 
-template <class F>
-void SetIfGiven(F& slot, const F& given)
+template <class F> void SetIfGiven(F& slot, const F& given)
 {
     if (given)
         slot = given;
@@ -52,7 +53,8 @@ ServiceFactories GetServiceFactories()
     return Factories();
 }
 
-namespace detail {
+namespace detail
+{
 
 KeshEntryHolder::KeshEntryHolder()
 {

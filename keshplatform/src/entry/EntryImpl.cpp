@@ -5,7 +5,8 @@
 
 #include <functional>
 
-namespace kesh {
+namespace kesh
+{
 
 template <class T, class MakeFn>
 std::shared_ptr<T> EntryImpl::GetShared(std::atomic<std::shared_ptr<T>>& member, MakeFn&& make)
@@ -20,8 +21,7 @@ std::shared_ptr<T> EntryImpl::GetShared(std::atomic<std::shared_ptr<T>>& member,
     return created;
 }
 
-template <class T>
-std::shared_ptr<T> EntryImpl::Make(Slot<T> slot, const char* service)
+template <class T> std::shared_ptr<T> EntryImpl::Make(Slot<T> slot, const char* service)
 {
     const std::function<std::shared_ptr<T>()> factory = GetServiceFactories().*slot;
     KESH_CHECK(static_cast<bool>(factory), std::string("No factory registered for ") + service);
@@ -50,23 +50,28 @@ std::shared_ptr<EnvInfoGeneric> EntryImpl::GetEnvInfo()
 
 std::shared_ptr<filesystem::FileManagerGeneric> EntryImpl::GetFileManager()
 {
-    return GetShared(m_FileManagerSingletone, [] {
-        return std::shared_ptr<filesystem::FileManagerGeneric>(
-            std::make_shared<filesystem::FileManager<1>>());
-    });
+    return GetShared(m_FileManagerSingletone,
+                     [] {
+                         return std::shared_ptr<filesystem::FileManagerGeneric>(
+                             std::make_shared<filesystem::FileManager<1>>());
+                     });
 }
 
 std::shared_ptr<netlib::ISessionManager> EntryImpl::GetSessionManager()
 {
-    return GetShared(m_NetLibSingletone, [this] {
-        // Under the lock already held: the global context always exists before a session manager.
-        GetShared(m_NetlibGlobalContext, [] {
-            return Make<netlib::CurlGlobalContext>(&ServiceFactories::netlibGlobalContext,
-                                                   "netlib::CurlGlobalContext");
+    return GetShared(
+        m_NetLibSingletone,
+        [this]
+        {
+            // Under the lock already held: the global context always exists before a session manager.
+            GetShared(m_NetlibGlobalContext,
+                      []
+                      {
+                          return Make<netlib::CurlGlobalContext>(&ServiceFactories::netlibGlobalContext,
+                                                                 "netlib::CurlGlobalContext");
+                      });
+            return Make<netlib::ISessionManager>(&ServiceFactories::sessionManager, "netlib::SessionManager");
         });
-        return Make<netlib::ISessionManager>(&ServiceFactories::sessionManager,
-                                             "netlib::SessionManager");
-    });
 }
 
 std::shared_ptr<filedownloader::IDownloadManager> EntryImpl::GetFileDownloader(bool shared)
@@ -83,8 +88,8 @@ std::shared_ptr<downloadmgr::IDownloadManager> EntryImpl::GetDownloadManager(boo
 
 std::shared_ptr<leaderboard::ILeaderboardClient> EntryImpl::GetLeaderboard(bool shared)
 {
-    return GetService(shared, m_LeaderboardSingletone, m_LeaderboardInstances,
-                      &ServiceFactories::leaderboard, "leaderboard::Service");
+    return GetService(shared, m_LeaderboardSingletone, m_LeaderboardInstances, &ServiceFactories::leaderboard,
+                      "leaderboard::Service");
 }
 
 std::shared_ptr<profilelib::ISyncServerClient> EntryImpl::GetSyncServerClient(bool shared)
@@ -95,20 +100,19 @@ std::shared_ptr<profilelib::ISyncServerClient> EntryImpl::GetSyncServerClient(bo
 
 // The member is emptied before its object goes, so a destructor that asks the entry for another
 // service finds that one still set and takes no lock.
-#define KESH_RELEASE_SINGLETONE(member, message)                                                   \
-    do                                                                                             \
-    {                                                                                              \
-        auto held = member.exchange(nullptr);                                                      \
-        if (KESH_LOG_IS_ON(log::kFailedCheck))                                                     \
-            log::detail::Voidify() & log::detail::CompareBuilder(                                  \
-                                         KESH_LOG_SITE, held.use_count(), 1L,                      \
-                                         std::less_equal<>(), #member ".use_count()", "<=", "1",   \
-                                         message);                                                 \
-        held.reset();                                                                              \
+#define KESH_RELEASE_SINGLETONE(member, message)                                                             \
+    do                                                                                                       \
+    {                                                                                                        \
+        auto held = member.exchange(nullptr);                                                                \
+        if (KESH_LOG_IS_ON(log::kFailedCheck))                                                               \
+            log::detail::Voidify() &                                                                         \
+                log::detail::CompareBuilder(KESH_LOG_SITE, held.use_count(), 1L, std::less_equal<>(),        \
+                                            #member ".use_count()", "<=", "1", message);                     \
+        held.reset();                                                                                        \
     } while (false)
 
-#define KESH_CHECK_INSTANCES(queue, message)                                                       \
-    for (auto itemIter = queue.begin(); itemIter != queue.end(); ++itemIter)                       \
+#define KESH_CHECK_INSTANCES(queue, message)                                                                 \
+    for (auto itemIter = queue.begin(); itemIter != queue.end(); ++itemIter)                                 \
     KESH_CHECK(itemIter->expired(), message)
 
 void EntryImpl::Shutdown()

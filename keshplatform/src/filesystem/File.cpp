@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-namespace kesh::filesystem {
+namespace kesh::filesystem
+{
 
 std::string OpenModeToString(int mode)
 {

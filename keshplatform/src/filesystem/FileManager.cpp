@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <new>
 
-namespace kesh::filesystem {
+namespace kesh::filesystem
+{
 
-namespace {
+namespace
+{
 
 using log::Attribute;
 
@@ -143,8 +145,7 @@ bool FileManagerGeneric::AllocateFile(const Path& path, uint64_t size)
         if (written != sizeToWrite)
         {
             KESH_LOG(log::kError) << "Can't write null data. Allocate file failed"
-                                  << Attribute("written", written)
-                                  << Attribute("sizeToWrite", sizeToWrite);
+                                  << Attribute("written", written) << Attribute("sizeToWrite", sizeToWrite);
             return false;
         }
         left -= sizeToWrite;
@@ -216,14 +217,14 @@ bool FileManagerGeneric::CreateDirRecursively(const Path& path, bool replaceFile
         {
             if (!replaceFiles)
             {
-                KESH_LOG(log::kError) << "Can't create directory because file exists on path"
-                                      << Attribute("path", partial);
+                KESH_LOG(log::kError)
+                    << "Can't create directory because file exists on path" << Attribute("path", partial);
                 return false;
             }
             if (!DeleteFile(partial))
             {
-                KESH_LOG(log::kError) << "Can't delete file to replace with directory"
-                                      << Attribute("path", partial);
+                KESH_LOG(log::kError)
+                    << "Can't delete file to replace with directory" << Attribute("path", partial);
                 return false;
             }
         }
@@ -267,9 +268,9 @@ bool FileManagerGeneric::DeleteDirRecursively(const Path& path)
             dirs.push_back(std::move(entry));
     }
     // Children have longer paths than their parents.
-    std::stable_sort(dirs.begin(), dirs.end(), [](const DirEntry& a, const DirEntry& b) {
-        return a.path.GetUtf8().size() > b.path.GetUtf8().size();
-    });
+    std::stable_sort(dirs.begin(), dirs.end(),
+                     [](const DirEntry& a, const DirEntry& b)
+                     { return a.path.GetUtf8().size() > b.path.GetUtf8().size(); });
     for (const DirEntry& dir : dirs)
         ok = DeleteDir(dir.path) && ok;
     return DeleteDir(resolved) && ok;

@@ -5,7 +5,8 @@
 
 #include <cstring>
 
-namespace kesh::filesystem {
+namespace kesh::filesystem
+{
 
 Path::Path(const std::string& text) : m_Text(text)
 {
@@ -30,8 +31,7 @@ Path::Path(const Path& other)
 }
 
 Path::Path(Path&& other) noexcept
-    : m_Text(std::move(other.m_Text)), m_ValidSlash(other.m_ValidSlash),
-      m_InvalidSlash(other.m_InvalidSlash)
+    : m_Text(std::move(other.m_Text)), m_ValidSlash(other.m_ValidSlash), m_InvalidSlash(other.m_InvalidSlash)
 {
     other.m_Text.clear();
     other.ClearViews();

@@ -6,9 +6,11 @@
 #include <shared_mutex>
 #include <utility>
 
-namespace kesh::log {
+namespace kesh::log
+{
 
-namespace {
+namespace
+{
 
 // Flag i is set while sink i writes on this thread, so that a writer that logs does not re-enter
 // itself. Zeroed per thread by thread_local initialisation; lives as long as the thread.

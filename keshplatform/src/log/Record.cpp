@@ -2,22 +2,22 @@
 
 #include <chrono>
 
-namespace kesh::log {
+namespace kesh::log
+{
 
-namespace {
+namespace
+{
 
 int64_t NowTicksSince1970()
 {
     using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
-    return std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 } // namespace
 
 Record::Record(int level, const char* function, const char* file, int line)
-    : m_Function(function), m_File(file), m_Line(line), m_TimeStamp(NowTicksSince1970()),
-      m_Level(level)
+    : m_Function(function), m_File(file), m_Line(line), m_TimeStamp(NowTicksSince1970()), m_Level(level)
 {
 }
 

@@ -5,9 +5,11 @@
 
 #include <cstring>
 
-namespace kesh::unicode {
+namespace kesh::unicode
+{
 
-namespace {
+namespace
+{
 
 // Both directions run in two passes, length then data, so no text is too long to convert.
 // The result counts the terminating zero, as the system calls these stand in for do; 0 is failure.

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
-namespace netlib::converters {
+namespace netlib::converters
+{
 
-namespace {
+namespace
+{
 
 void AppendPair(std::string& out, const std::string& name, const std::string& value)
 {
@@ -19,8 +21,7 @@ void AppendPair(std::string& out, const std::string& name, const std::string& va
     if (length == 0)
         return;
     out += '=';
-    const NetworkData escaped =
-        UrlEscape(NetworkData(value.data(), static_cast<unsigned int>(length)));
+    const NetworkData escaped = UrlEscape(NetworkData(value.data(), static_cast<unsigned int>(length)));
     out.append(escaped.GetData(), escaped.GetSize());
 }
 

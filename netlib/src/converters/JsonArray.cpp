@@ -3,7 +3,8 @@
 #include "kesh/log/Log.h"
 #include "netlib/converters/JsonObject.h"
 
-namespace netlib::converters {
+namespace netlib::converters
+{
 
 JsonArray::JsonArray() : m_Value(Json::arrayValue) {}
 

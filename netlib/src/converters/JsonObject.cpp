@@ -7,7 +7,8 @@
 
 #include <exception>
 
-namespace netlib::converters {
+namespace netlib::converters
+{
 
 JsonObject::JsonObject() : m_Value(Json::objectValue) {}
 

@@ -1,5 +1,5 @@
-#include "testing/httpserver/TestHttpServer.h"
 #include "testing/TempDir.h"
+#include "testing/httpserver/TestHttpServer.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,8 @@
 #include <chrono>
 #include <string>
 
-namespace {
+namespace
+{
 
 using testing_support::HttpLoggedRequest;
 using testing_support::HttpReply;
@@ -28,8 +29,8 @@ size_t Append(char* data, size_t size, size_t count, void* out)
     return size * count;
 }
 
-Fetched Fetch(const std::string& url, const std::vector<std::string>& headers = {}, const char* post = nullptr,
-              const std::string& caFile = {}, long timeoutMs = 5000)
+Fetched Fetch(const std::string& url, const std::vector<std::string>& headers = {},
+              const char* post = nullptr, const std::string& caFile = {}, long timeoutMs = 5000)
 {
     Fetched f;
     CURL* curl = curl_easy_init();
@@ -59,11 +60,13 @@ TEST(TestHttpServer, ScriptedReplyIsSentVerbatimAndRequestIsLogged)
 {
     TestHttpServer server;
     server.Route("/a", HttpReply(201, "made").Header("X-A", "1"));
-    server.Route("/b", [](const HttpLoggedRequest& r) {
-        HttpReply reply(200, "echo " + r.body);
-        reply.headerLines.push_back("X-B:23");
-        return reply;
-    });
+    server.Route("/b",
+                 [](const HttpLoggedRequest& r)
+                 {
+                     HttpReply reply(200, "echo " + r.body);
+                     reply.headerLines.push_back("X-B:23");
+                     return reply;
+                 });
 
     Fetched a = Fetch(server.Url("/a?x=1&y=2"), {"X-Test: yes"});
     EXPECT_EQ(a.result, CURLE_OK);
@@ -120,7 +123,8 @@ TEST(TestHttpServer, ServesFileRangesUnlessSwitchedOff)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.path) + " " + (c.range ? c.range : "-"));
-        Fetched f = Fetch(server.Url(c.path), c.range ? std::vector<std::string>{c.range} : std::vector<std::string>{});
+        Fetched f = Fetch(server.Url(c.path),
+                          c.range ? std::vector<std::string>{c.range} : std::vector<std::string>{});
         EXPECT_EQ(f.status, c.status);
         EXPECT_EQ(f.body, c.body);
         if (c.contentRange)
@@ -193,7 +197,8 @@ TEST(TestHttpServer, TlsIdentities)
         TestHttpServer server(c.tls);
         server.Route("/s", HttpReply(200, "secret"));
         Fetched f = Fetch(server.Url("/s"), {}, nullptr, server.CaFile());
-        EXPECT_EQ(f.result == CURLE_OK, c.ok) << static_cast<int>(c.tls) << " " << curl_easy_strerror(f.result);
+        EXPECT_EQ(f.result == CURLE_OK, c.ok)
+            << static_cast<int>(c.tls) << " " << curl_easy_strerror(f.result);
         EXPECT_EQ(f.body, c.ok ? "secret" : "");
     }
 }

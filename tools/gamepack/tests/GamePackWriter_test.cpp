@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(GamePackWriter, PacksAFolderSortedAndLowered)
 {
@@ -27,7 +28,9 @@ TEST(GamePackWriter, PacksAFolderSortedAndLowered)
     for (const auto& e : entries)
         names.push_back(ob::WideToUtf8(e.m_Name));
     EXPECT_EQ(names, (std::vector<std::string>{"b.txt", "gui/a.png", "gui/main.pkg"}));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data()) + entries[2].m_Offset, entries[2].m_Size), "pkg");
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(bytes.data()) + entries[2].m_Offset, entries[2].m_Size),
+        "pkg");
     EXPECT_EQ(entries[0].m_Size, 0u);
 }
 

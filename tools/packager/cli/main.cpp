@@ -36,8 +36,9 @@ int main(int argc, char** argv)
     }
     if (list.empty() || output.empty())
     {
-        std::fprintf(stderr, "usage: packager <list.xml> <output.pkg> [--root <folder>] [--package <file.pkg>]... "
-                             "[--profile <name>]\n");
+        std::fprintf(stderr,
+                     "usage: packager <list.xml> <output.pkg> [--root <folder>] [--package <file.pkg>]... "
+                     "[--profile <name>]\n");
         return 2;
     }
     ob::res::CResourceManager manager;

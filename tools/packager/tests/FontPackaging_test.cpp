@@ -14,7 +14,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 using namespace ob::res;
 
@@ -22,9 +23,11 @@ TEST(FontPackaging, FontsPackReproduciblyAndLoadInPlace)
 {
     testing_support::TempDir dir;
     testing_support::LogCapture log(dir / "test.oblog");
-    dir.Write("src/fonts/main.xml", "<?xml version=\"1.0\"?><Font PixHeight=\"16\" Space=\"5\"/>"
-                                    "<Char Code=\"A\" Rect=\"0 0 8 15\" Width=\"9\"/><Char Code=\"V\" Rect=\"8 0 16 15\" Width=\"9\"/>"
-                                    "<Pair Chars=\"AV\" Value=\"-1\"/>");
+    dir.Write(
+        "src/fonts/main.xml",
+        "<?xml version=\"1.0\"?><Font PixHeight=\"16\" Space=\"5\"/>"
+        "<Char Code=\"A\" Rect=\"0 0 8 15\" Width=\"9\"/><Char Code=\"V\" Rect=\"8 0 16 15\" Width=\"9\"/>"
+        "<Pair Chars=\"AV\" Value=\"-1\"/>");
     dir.Write("src/list.xml", R"(<?xml version="1.0" encoding="utf-8"?>
 <package name="fonts">
   <profile name="profile1"/>
@@ -42,15 +45,16 @@ TEST(FontPackaging, FontsPackReproduciblyAndLoadInPlace)
     }
     EXPECT_EQ(first, second);
 
-    auto texture = std::make_shared<ob::graphics::CTexture>(new ob::graphics::CSurface(64, 32, 0), nullptr, nullptr);
-    CFontsFactory::SetTextureSource([&](const ob::ShortString& id) {
-        return id.View() == "font_tex" ? texture : nullptr;
-    });
+    auto texture =
+        std::make_shared<ob::graphics::CTexture>(new ob::graphics::CSurface(64, 32, 0), nullptr, nullptr);
+    CFontsFactory::SetTextureSource([&](const ob::ShortString& id)
+                                    { return id.View() == "font_tex" ? texture : nullptr; });
     {
         CFontsFactory fonts;
         ASSERT_EQ(manager.Init(ob::ShortString("profile1")), kResOk);
         ob::ShortString name;
-        ASSERT_EQ(manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(dir / "out/fonts.pkg"), name, true), kResOk);
+        ASSERT_EQ(manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(dir / "out/fonts.pkg"), name, true),
+                  kResOk);
         ob::graphics::CFont* font = fonts.FindFont(ob::ShortString("main_font"));
         ASSERT_NE(font, nullptr) << log.Text();
         EXPECT_EQ(font->m_OwnsTable, 0);

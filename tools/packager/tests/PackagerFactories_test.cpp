@@ -1,10 +1,10 @@
-#include "tools/packager/PackagerFactories.h"
 #include "tools/packager/PackageBuilder.h"
+#include "tools/packager/PackagerFactories.h"
 
 #include "engine/res/CClipsFactory.h"
 #include "engine/res/CFilesFactory.h"
-#include "engine/res/CParticlesFactory.h"
 #include "engine/res/CPackage.h"
+#include "engine/res/CParticlesFactory.h"
 #include "engine/res/CResourceManager.h"
 #include "engine/res/CSoundsFactory.h"
 #include "engine/res/CStringsFactory.h"
@@ -16,7 +16,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using namespace ob::res;
 
@@ -52,7 +53,8 @@ TEST(PackagerFactories, FilesSoundsGuiFilesParticlesClipsAndStringsPack)
     std::string error;
     {
         const auto factories = ob::tools::CreatePackagerFactories();
-        ASSERT_TRUE(ob::tools::PackFromList(dir / "src/list.xml", dir / "out/sample.pkg", "", error)) << error;
+        ASSERT_TRUE(ob::tools::PackFromList(dir / "src/list.xml", dir / "out/sample.pkg", "", error))
+            << error;
     }
 
     // Loaded with the engine's own factories.
@@ -63,10 +65,12 @@ TEST(PackagerFactories, FilesSoundsGuiFilesParticlesClipsAndStringsPack)
     CClipsFactory clips;
     ASSERT_EQ(manager.Init(ob::ShortString("profile1")), kResOk);
     ob::ShortString name;
-    ASSERT_EQ(manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(dir / "out/sample.pkg"), name, true), kResOk);
+    ASSERT_EQ(manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(dir / "out/sample.pkg"), name, true),
+              kResOk);
     FileEntry readme;
     ASSERT_EQ(files.GetFile(ob::ShortString("readme"), readme), kResOk);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(readme.m_Buffer.m_Data), readme.m_Buffer.m_Size), "hello");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(readme.m_Buffer.m_Data), readme.m_Buffer.m_Size),
+              "hello");
     ob::sound::CSoundType* click = sounds.FindSound(ob::ShortString("click"));
     ASSERT_NE(click, nullptr);
     EXPECT_EQ(click->m_Group, 3);

@@ -15,7 +15,8 @@
 #include <cstring>
 #include <map>
 
-namespace {
+namespace
+{
 
 using namespace ob::res;
 
@@ -64,7 +65,8 @@ public:
             return 0;
         // Replace block 0 with a converted copy, as the particle and clip factories do.
         auto& b = data->m_Buffers[0];
-        const std::string converted = "built:" + std::string(reinterpret_cast<const char*>(b.m_Data), b.m_Size);
+        const std::string converted =
+            "built:" + std::string(reinterpret_cast<const char*>(b.m_Data), b.m_Size);
         auto* bytes = new uint8_t[converted.size()];
         std::memcpy(bytes, converted.data(), converted.size());
         delete[] b.m_Data;
@@ -84,7 +86,8 @@ protected:
     std::string List(const std::string& aliases, const std::string& assets, const std::string& extra = "")
     {
         return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<package name=\"gui\"" + extra +
-               ">\n  <profile name=\"low\"/>\n  <profile name=\"high\"/>\n" + aliases + assets + "</package>\n";
+               ">\n  <profile name=\"low\"/>\n  <profile name=\"high\"/>\n" + aliases + assets +
+               "</package>\n";
     }
     std::string TwoAssets()
     {
@@ -135,7 +138,8 @@ TEST_F(Packager, ProfileChoiceOfABuiltPackage)
         {"no aliases: the first record", "", "low"},
         {"alias profile1 to high", "  <alias name=\"profile1\" target=\"high\"/>\n", "high"},
         {"the first matching alias decides even when its target is missing",
-         "  <alias name=\"profile1\" target=\"missing\"/>\n  <alias name=\"profile1\" target=\"high\"/>\n", "low"},
+         "  <alias name=\"profile1\" target=\"missing\"/>\n  <alias name=\"profile1\" target=\"high\"/>\n",
+         "low"},
     };
     for (const auto& c : cases)
     {
@@ -146,7 +150,8 @@ TEST_F(Packager, ProfileChoiceOfABuiltPackage)
         ASSERT_EQ(package->Load(false), kResOk);
         EXPECT_EQ(package->GetSelectedProfileName().View(), c.expected) << c.what;
         const bool high = std::string(c.expected) == "high";
-        EXPECT_EQ(m_Factory.descs.at("logo")->m_File.View(), high ? "data/logo.bin" : "data/logo_low.bin") << c.what;
+        EXPECT_EQ(m_Factory.descs.at("logo")->m_File.View(), high ? "data/logo.bin" : "data/logo_low.bin")
+            << c.what;
         package->Unload(true, false);
     }
 }
@@ -157,7 +162,8 @@ TEST_F(Packager, AssetDataEqualsTheSourceFiles)
     ASSERT_TRUE(Pack(List("  <alias name=\"profile1\" target=\"high\"/>\n", TwoAssets()), error)) << error;
     m_Manager.Init(ob::ShortString("profile1"));
     ob::ShortString name;
-    ASSERT_EQ(m_Manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(m_Dir / "out/gui.pkg"), name, true), kResOk);
+    ASSERT_EQ(m_Manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(m_Dir / "out/gui.pkg"), name, true),
+              kResOk);
     EXPECT_EQ(name.View(), "gui");
     CXmlAssetDesc* logo = m_Factory.descs.at("logo");
     EXPECT_EQ(logo->m_Package.View(), "gui") << "the record names its package";
@@ -166,7 +172,8 @@ TEST_F(Packager, AssetDataEqualsTheSourceFiles)
     CAssetData* data = nullptr;
     ASSERT_EQ(m_Manager.GetAssetData(logo, &data), kResOk);
     ASSERT_EQ(data->m_Count, 2u);
-    auto text = [](const ob::fs::FileBuffer& b) { return std::string(reinterpret_cast<const char*>(b.m_Data), b.m_Size); };
+    auto text = [](const ob::fs::FileBuffer& b)
+    { return std::string(reinterpret_cast<const char*>(b.m_Data), b.m_Size); };
     EXPECT_EQ(text(data->m_Buffers[0]), std::string("HIGH\0bytes", 10));
     EXPECT_EQ(text(data->m_Buffers[1]), "ALPHA");
     data->Destroy(true);
@@ -186,8 +193,9 @@ TEST_F(Packager, PackagingStepConvertsData)
     EXPECT_EQ(m_Factory.descs.at("text")->m_File.View(), "_b_data/text.txt");
     CAssetData* data = nullptr;
     ASSERT_EQ(package->GetAssetData(ob::ShortString("text"), &data, nullptr), kResOk);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data->m_Buffers[0].m_Data), data->m_Buffers[0].m_Size),
-              "built:hello");
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(data->m_Buffers[0].m_Data), data->m_Buffers[0].m_Size),
+        "built:hello");
     data->Destroy(true);
 }
 
@@ -205,7 +213,8 @@ TEST_F(Packager, ErrorsNameTheAssetAndLeaveNoFile)
          "asset 'a': cannot read"},
         {"unknown type", "<asset id=\"b\" type=\"Nope\"><Nope id=\"low\"/><Nope id=\"high\"/></asset>",
          "asset 'b': unknown type 'Nope'"},
-        {"missing profile element", "<asset id=\"c\" type=\"File\"><File id=\"low\" file=\"data/text.txt\"/></asset>",
+        {"missing profile element",
+         "<asset id=\"c\" type=\"File\"><File id=\"low\" file=\"data/text.txt\"/></asset>",
          "asset 'c': no <File id=\"high\"> element for profile 'high'"},
         {"duplicate id",
          "<asset id=\"d\" type=\"File\"><File id=\"low\"/><File id=\"high\"/></asset>"
@@ -224,12 +233,14 @@ TEST_F(Packager, ErrorsNameTheAssetAndLeaveNoFile)
     m_Factory.refuseData = true;
     std::string error;
     EXPECT_FALSE(Pack(List("", TwoAssets()), error));
-    EXPECT_NE(error.find("asset 'logo': the factory of type 'File' refused its data (0x80000006)"), std::string::npos)
+    EXPECT_NE(error.find("asset 'logo': the factory of type 'File' refused its data (0x80000006)"),
+              std::string::npos)
         << error;
     m_Factory.refuseData = false;
     m_Factory.refuseDesc = true;
     EXPECT_FALSE(Pack(List("", TwoAssets()), error));
-    EXPECT_NE(error.find("asset 'logo': the factory of type 'File' refused the asset"), std::string::npos) << error;
+    EXPECT_NE(error.find("asset 'logo': the factory of type 'File' refused the asset"), std::string::npos)
+        << error;
 }
 
 TEST_F(Packager, OutputReplacesTheOldFileOnlyWhenComplete)

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace app_test {
+namespace app_test
+{
 
 class TestShell : public ob::core::CStandaloneApplicationWindows
 {
@@ -40,7 +41,9 @@ public:
 
     bool OnKeyDown(int32_t key, uint32_t mods, intptr_t data, bool flag) override
     {
-        return Note("keydown " + std::to_string(key) + " m" + std::to_string(mods) + " d" + std::to_string(data), flag);
+        return Note("keydown " + std::to_string(key) + " m" + std::to_string(mods) + " d" +
+                        std::to_string(data),
+                    flag);
     }
     bool OnKeyUp(int32_t key, uint32_t mods, intptr_t, bool flag) override
     {
@@ -62,13 +65,19 @@ public:
     {
         return Note("up " + std::to_string(button) + " " + Point(p), b);
     }
-    bool OnDoubleClick(const ob::misc::IntVector& p, uint32_t, bool b) override { return Note("dblclk " + Point(p), b); }
+    bool OnDoubleClick(const ob::misc::IntVector& p, uint32_t, bool b) override
+    {
+        return Note("dblclk " + Point(p), b);
+    }
     bool OnMouseWheel(const ob::misc::IntVector& p, int32_t notches, uint32_t, bool b) override
     {
         return Note("wheel " + std::to_string(notches) + " " + Point(p), b);
     }
     bool OnTap(const ob::misc::IntVector& p, bool b) override { return Note("tap " + Point(p), b); }
-    bool OnDoubleTap(const ob::misc::IntVector& p, bool b) override { return Note("doubletap " + Point(p), b); }
+    bool OnDoubleTap(const ob::misc::IntVector& p, bool b) override
+    {
+        return Note("doubletap " + Point(p), b);
+    }
     bool OnDrag(const ob::misc::IntVector& p, float, int32_t phase, bool b) override
     {
         return Note("drag " + std::to_string(phase) + " " + Point(p), b);

@@ -16,7 +16,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using ob::core::CApplication;
 
@@ -68,7 +69,10 @@ protected:
         app->Renderer().SetSourceSize(1024, 768);
         return *app;
     }
-    void Send(uint32_t id, uint64_t wparam, int64_t lparam = 0) { shell.WindowProc(os::Message{id, wparam, lparam, 0}); }
+    void Send(uint32_t id, uint64_t wparam, int64_t lparam = 0)
+    {
+        shell.WindowProc(os::Message{id, wparam, lparam, 0});
+    }
 
     ob::fs::CPath savedFolder;
     std::unique_ptr<testing_support::LogCapture> log;
@@ -83,9 +87,11 @@ TEST_F(ApplicationTest, ServicesAreMadeAndDeletedInOrderAndShutdownRunsOnce)
     app = std::make_unique<CountingApp>();
     EXPECT_EQ(ob::core::g_Application, app.get());
     const std::vector<std::string>& made = app->ServiceLog();
-    const std::vector<std::string> factories = {"strings", "graphics", "alphamasks", "sounds", "videos", "fonts",
-                                                "particles", "clips", "gui", "files", "shaders"};
-    std::vector<std::string> expected = {"create thread pool", "create audio manager", "create resource manager"};
+    const std::vector<std::string> factories = {"strings", "graphics", "alphamasks", "sounds",
+                                                "videos",  "fonts",    "particles",  "clips",
+                                                "gui",     "files",    "shaders"};
+    std::vector<std::string> expected = {"create thread pool", "create audio manager",
+                                         "create resource manager"};
     for (const std::string& f : factories)
         expected.push_back("create " + f);
     EXPECT_EQ(made, expected);
@@ -110,7 +116,8 @@ TEST_F(ApplicationTest, TheTitleFallsBackToProductAndVersion)
         uint32_t version;
         std::u16string full, expected;
     };
-    const Case cases[] = {{102, u"", u"Product 1.2"}, {1005, u"", u"Product 10.5"}, {102, u"2.0 beta", u"Product 2.0 beta"}};
+    const Case cases[] = {
+        {102, u"", u"Product 1.2"}, {1005, u"", u"Product 10.5"}, {102, u"2.0 beta", u"Product 2.0 beta"}};
     for (const Case& c : cases)
     {
         ob::core::CGameConfig& config = ob::core::CGameConfig::Instance();
@@ -227,7 +234,8 @@ TEST_F(ApplicationTest, CtrlAltPTogglesTheReplayWhichHoldsBackRealInput)
     CountingApp& a = Start();
     a.ChangeScreenMode(false, true, 1024, 768);
     ob::core::InputReplay& replay = ob::core::InputReplay::Instance();
-    ASSERT_TRUE(replay.Load(std::vector<uint8_t>{16, 0, 0, 0, 1, 0, 0, 0, 0xE8, 3, 0, 0, 5, 0, 65, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    ASSERT_TRUE(replay.Load(
+        std::vector<uint8_t>{16, 0, 0, 0, 1, 0, 0, 0, 0xE8, 3, 0, 0, 5, 0, 65, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     auto root = ob::misc::MakeRef<app_test::RecordingRoot>();
     a.SetRootWindow(ob::gui::CInputManager::RootPtr(root.get()));
     a.Input().FrameStep();

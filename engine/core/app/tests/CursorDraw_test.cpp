@@ -7,7 +7,8 @@
 #include "engine/graphics/CTexture.h"
 #include "engine/graphics/tests/RendererTestSupport.h"
 
-namespace {
+namespace
+{
 
 using ob::graphics::CSurface;
 using ob::graphics::CTexture;
@@ -19,9 +20,9 @@ protected:
     {
         RendererTest::SetUp();
         m_Texture = std::make_shared<CTexture>(new CSurface(30, 20, 0), nullptr, nullptr);
-        ob::graphics::CImage::SetImageSource([this](const ob::ShortString& id) {
-            return std::string(id.c_str()) == "gui_cursors_pointer" ? m_Texture : nullptr;
-        });
+        ob::graphics::CImage::SetImageSource(
+            [this](const ob::ShortString& id)
+            { return std::string(id.c_str()) == "gui_cursors_pointer" ? m_Texture : nullptr; });
         m_Cursors = std::make_unique<ob::gui::CCursorManager>();
         m_Cursors->SetShell(&m_Shell);
         m_Cursors->SetEngineDrawn(true);

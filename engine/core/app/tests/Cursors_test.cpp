@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using ob::gui::CCursorManager;
 
@@ -107,11 +108,11 @@ TEST(CursorDrawPoint, WindowedOutsideTheViewDrawsNothingFullScreenClamps)
         bool drawn;
         int ux, uy;
     } cases[] = {
-        {683, 20, false, false, 0, 0},      // over the top bar
-        {683, 42, false, false, 0, 0},      // just outside (the edge is 42.5)
-        {683, 43, false, true, 1366, 2},    // inside: (683 - 0) / 0.5, (43 - 42) / 0.5
+        {683, 20, false, false, 0, 0},        // over the top bar
+        {683, 42, false, false, 0, 0},        // just outside (the edge is 42.5)
+        {683, 43, false, true, 1366, 2},      // inside: (683 - 0) / 0.5, (43 - 42) / 0.5
         {1366, 726, false, true, 2732, 1368}, // the far edges are inside
-        {683, 20, true, true, 1366, 0},     // full screen: clamped onto the view
+        {683, 20, true, true, 1366, 0},       // full screen: clamped onto the view
         {-5, 900, true, true, 0, 1368},
     };
     for (const auto& c : cases)

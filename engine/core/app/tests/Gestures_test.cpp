@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace ob::gui::gestures;
 
@@ -22,7 +23,10 @@ struct Events : IGestureEvents
         log.push_back("drag " + std::to_string(phase) + " " + P(p));
         speeds.push_back(speed);
     }
-    static std::string P(const ob::misc::IntVector& p) { return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; }
+    static std::string P(const ob::misc::IntVector& p)
+    {
+        return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    }
     std::vector<std::string> log;
     std::vector<float> speeds;
 };
@@ -127,7 +131,8 @@ TEST_F(GesturesTest, LateOrDistantSecondTapsAreNoDoubleTap)
         Release(c.x, 0, c.secondAt + 110);
         events.log.clear();
         Frame();
-        EXPECT_EQ(events.log, (std::vector<std::string>{"doubletap (" + std::to_string(c.x) + ",0)"})) << c.secondAt;
+        EXPECT_EQ(events.log, (std::vector<std::string>{"doubletap (" + std::to_string(c.x) + ",0)"}))
+            << c.secondAt;
         Frame();
         clock.Advance(1000);
         Frame();

@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using app_test::RecordingRoot;
 using ob::misc::CRefPtr;
@@ -81,16 +82,17 @@ TEST_F(InputManagerTest, AClickReachesTheRootTwicePerMessageAndTheRecognizersOnc
     Send(os::kWmLButtonDown, os::kMkLButton, os::MakePointParam(10, 20));
     shell.time = 530;
     Send(os::kWmLButtonUp, 0, os::MakePointParam(10, 20));
-    EXPECT_EQ(root->log, (std::vector<std::string>{"down 0 (10,20) m0 p0", "down 0 (10,20) m0 p1", "up 0 (10,20) p0",
-                                                   "up 0 (10,20) p1"}));
+    EXPECT_EQ(root->log, (std::vector<std::string>{"down 0 (10,20) m0 p0", "down 0 (10,20) m0 p1",
+                                                   "up 0 (10,20) p0", "up 0 (10,20) p1"}));
     EXPECT_EQ(counter->log, (std::vector<std::string>{"began (10,20) t500", "ended (10,20) t530"}));
     root->log.clear();
     // Right and middle buttons and double clicks; the recognizers see only the left one.
     Send(os::kWmRButtonDblClk, 0, os::MakePointParam(-5, 6));
     Send(os::kWmMButtonUp, 0, os::MakePointParam(1, 2));
     Send(os::kWmLButtonDblClk, os::kMkShift | os::kMkControl, os::MakePointParam(1, 2));
-    EXPECT_EQ(root->log, (std::vector<std::string>{"down 1 (-5,6) m0 p0", "down 1 (-5,6) m0 p1", "up 2 (1,2) p0",
-                                                   "up 2 (1,2) p1", "dblclk (1,2) p0", "dblclk (1,2) p1"}));
+    EXPECT_EQ(root->log,
+              (std::vector<std::string>{"down 1 (-5,6) m0 p0", "down 1 (-5,6) m0 p1", "up 2 (1,2) p0",
+                                        "up 2 (1,2) p1", "dblclk (1,2) p0", "dblclk (1,2) p1"}));
     EXPECT_EQ(counter->log.size(), 3u);
 }
 
@@ -123,7 +125,8 @@ TEST_F(InputManagerTest, WheelNotchesTruncateTowardZeroFromScreenCoordinates)
     for (const auto& c : cases)
     {
         root->log.clear();
-        Send(os::kWmMouseWheel, static_cast<uint64_t>(static_cast<uint16_t>(c.delta)) << 16, os::MakePointParam(130, 70));
+        Send(os::kWmMouseWheel, static_cast<uint64_t>(static_cast<uint16_t>(c.delta)) << 16,
+             os::MakePointParam(130, 70));
         ASSERT_EQ(root->log.size(), 2u);
         EXPECT_EQ(root->log[0], "wheel " + std::to_string(c.notches) + " (30,20) p0");
     }
@@ -170,8 +173,9 @@ TEST_F(InputManagerTest, KeysGoOnceWithEngineCodesAndHeldModifiers)
     Send(os::kWmKeyUp, os::kVkOemMinus, 0);
     Send(os::kWmKeyDown, os::kVkCapital, 0); // unmapped: 0
     Send(os::kWmChar, 0xE9, 1);
-    EXPECT_EQ(root->log, (std::vector<std::string>{"keydown 65 m5 d1075707905 p0", "keydown 10015 m5 d0 p0",
-                                                   "keyup 10029 m5 p0", "keydown 0 m5 d0 p0", "char 233 m5 p0"}));
+    EXPECT_EQ(root->log,
+              (std::vector<std::string>{"keydown 65 m5 d1075707905 p0", "keydown 10015 m5 d0 p0",
+                                        "keyup 10029 m5 p0", "keydown 0 m5 d0 p0", "char 233 m5 p0"}));
     // Mouse modifiers: Shift and Ctrl from the message, Alt from the keyboard.
     root->log.clear();
     shell.fake.keysDown = {os::kVkMenu};

@@ -11,7 +11,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using app_test::RecordingRoot;
 using ob::core::InputReplay;
@@ -74,18 +75,18 @@ TEST_F(InputReplayTest, RecordsPlayOnceTheirTimeIsBelowTheElapsedGameTimeInFileO
                                         {0, 0x01, 0, 5, 6},       // up, same frame, after the down
                                         {30, 0x02, 0, 100, 50},   // move: the system cursor follows
                                         {30, 0x04, 0xFFFF, 1, 2}, // wheel -1
-                                        {31, 0x15, 65, 0, 0}})));  // key down 'A', Shift
+                                        {31, 0x15, 65, 0, 0}}))); // key down 'A', Shift
     replay.Start(group);
     EXPECT_TRUE(replay.IsPlaying());
     Frame(0);
     EXPECT_TRUE(root->log.empty()) << "no game time has passed";
     Frame(1);
-    EXPECT_EQ(root->log, (std::vector<std::string>{"down 0 (5,6) m2 p0", "down 0 (5,6) m2 p1", "up 0 (5,6) p0",
-                                                   "up 0 (5,6) p1"}));
+    EXPECT_EQ(root->log, (std::vector<std::string>{"down 0 (5,6) m2 p0", "down 0 (5,6) m2 p1",
+                                                   "up 0 (5,6) p0", "up 0 (5,6) p1"}));
     root->log.clear();
     Frame(30); // elapsed 31: the records at 30 play, the one at 31 waits
-    EXPECT_EQ(root->log, (std::vector<std::string>{"move (100,50) m0 p0", "move (100,50) m0 p1", "wheel -1 (1,2) p0",
-                                                   "wheel -1 (1,2) p1"}));
+    EXPECT_EQ(root->log, (std::vector<std::string>{"move (100,50) m0 p0", "move (100,50) m0 p1",
+                                                   "wheel -1 (1,2) p0", "wheel -1 (1,2) p1"}));
     const os::Point cursor = shell.fake.GetCursorPos();
     const os::Point origin = shell.fake.ClientOrigin();
     EXPECT_EQ(cursor.x, 100 * 2 + 10 + origin.x);

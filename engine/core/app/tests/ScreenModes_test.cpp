@@ -3,14 +3,16 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using ob::core::ScreenModeRequest;
 using ob::graphics::DisplayMode;
 
 TEST(ChooseDisplayMode, RotatedSizesMatchColourFlipsAndTheLastModeIsTheFallback)
 {
-    const std::vector<DisplayMode> modes = {{800, 600, true}, {1024, 768, true}, {1280, 1024, false}, {1920, 1080, true}};
+    const std::vector<DisplayMode> modes = {
+        {800, 600, true}, {1024, 768, true}, {1280, 1024, false}, {1920, 1080, true}};
     struct Case
     {
         ScreenModeRequest request;
@@ -18,10 +20,10 @@ TEST(ChooseDisplayMode, RotatedSizesMatchColourFlipsAndTheLastModeIsTheFallback)
     };
     const Case cases[] = {
         {{true, true, 1024, 768}, {true, true, 1024, 768}},
-        {{true, true, 768, 1024}, {true, true, 768, 1024}},     // rotated listed mode, orientation kept
-        {{true, false, 1024, 768}, {true, true, 1024, 768}},    // only the other colour: flipped
+        {{true, true, 768, 1024}, {true, true, 768, 1024}},  // rotated listed mode, orientation kept
+        {{true, false, 1024, 768}, {true, true, 1024, 768}}, // only the other colour: flipped
         {{true, true, 1280, 1024}, {true, false, 1280, 1024}},
-        {{true, true, 1000, 700}, {true, true, 1920, 1080}},    // unlisted: the last mode
+        {{true, true, 1000, 700}, {true, true, 1920, 1080}}, // unlisted: the last mode
     };
     for (const Case& c : cases)
     {

@@ -9,12 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using ob::core::CStandaloneApplicationWindows;
 
@@ -108,7 +109,8 @@ TEST_F(ShellTest, LoopTakesOneMessagePerPassThenUpdatesAndRenders)
     fake->PostMessage({os::kWmKeyDown, 65, 1, 1234});
     fake->PostMessage({os::kWmKeyUp, 65, 1, 1240});
     int passes = 0;
-    app.onUpdate = [&] {
+    app.onUpdate = [&]
+    {
         if (++passes == 1)
         {
             EXPECT_EQ(shell->GetLastMessageTime(), 1234u);
@@ -118,7 +120,8 @@ TEST_F(ShellTest, LoopTakesOneMessagePerPassThenUpdatesAndRenders)
     };
     shell->Run();
     EXPECT_EQ(app.messages, (std::vector<uint32_t>{os::kWmKeyDown, os::kWmKeyUp}));
-    EXPECT_EQ(app.calls, (std::vector<std::string>{"update", "render", "update", "render", "update", "render"}));
+    EXPECT_EQ(app.calls,
+              (std::vector<std::string>{"update", "render", "update", "render", "update", "render"}));
     EXPECT_EQ(shell->GetLastMessageTime(), 1240u);
     // Quit is for good: a new run returns at once.
     app.calls.clear();
@@ -172,7 +175,8 @@ TEST_F(ShellTest, NestedMessagesEachHaveARecordAndTooDeepOnesGetDefaultProcessin
 {
     ASSERT_TRUE(shell->CreateMainWindow(false, true, 640, 480));
     std::vector<int> depths;
-    app.onMessage = [&](ob::core::MessageRecord& record) {
+    app.onMessage = [&](ob::core::MessageRecord& record)
+    {
         depths.push_back(shell->MessageDepth());
         if (shell->MessageDepth() < CStandaloneApplicationWindows::kMaxMessageDepth + 5)
         {

@@ -13,7 +13,8 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace ob::graphics;
 
@@ -38,8 +39,8 @@ protected:
         m_Context.ReleaseDevice(true);
     }
 
-    os::TextureHandle Texture(uint32_t w, uint32_t h, os::TextureFormat format, const void* bytes, size_t size,
-                              bool target = false)
+    os::TextureHandle Texture(uint32_t w, uint32_t h, os::TextureFormat format, const void* bytes,
+                              size_t size, bool target = false)
     {
         os::TextureHandle t = 0;
         EXPECT_EQ(m_Gl->CreateTexture(w, h, format, target, t), os::kRenderOk);
@@ -47,7 +48,8 @@ protected:
         {
             os::LockedRect rect;
             uint32_t levelWidth = 0;
-            EXPECT_EQ(m_Gl->LockTexture(t, os::kLockDiscard | os::kLockNoSysLock, rect, levelWidth), os::kRenderOk);
+            EXPECT_EQ(m_Gl->LockTexture(t, os::kLockDiscard | os::kLockNoSysLock, rect, levelWidth),
+                      os::kRenderOk);
             std::memcpy(rect.bits, bytes, size);
             EXPECT_EQ(m_Gl->UnlockTexture(t), os::kRenderOk);
         }
@@ -99,7 +101,8 @@ TEST_F(GlDevice, TextureDrawnOneToOneReadsBackEqualTopRowFirst)
     std::vector<uint8_t> pixels(4 * 4 * 4);
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = static_cast<uint8_t>(i * 13 + 7);
-    const os::TextureHandle texture = Texture(4, 4, os::TextureFormat::A8R8G8B8, pixels.data(), pixels.size());
+    const os::TextureHandle texture =
+        Texture(4, 4, os::TextureFormat::A8R8G8B8, pixels.data(), pixels.size());
     const os::TextureHandle target = Texture(4, 4, os::TextureFormat::A8R8G8B8, nullptr, 0, true);
     UseTarget(target, 0);
     m_Device->SetPendingBlend(BlendNone);
@@ -176,7 +179,7 @@ TEST_F(GlDevice, A8AndR5G6B5Formats)
     m_Device->SetPendingTexture(0, r565);
     PushQuad(0, 1, 4, 1);
     const std::vector<uint8_t> b = Read(target);
-    const uint8_t expected[32] = {0, 0, 0, 0,   0, 0, 0, 64,   0, 0, 0, 128,   0, 0, 0, 255,
+    const uint8_t expected[32] = {0, 0, 0,   0,   0, 0,   0, 64,  0,   0, 0, 128, 0,   0,   0,   255,
                                   0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255, 255, 255, 255, 255};
     EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.end()), std::vector<uint8_t>(expected, expected + 32));
 

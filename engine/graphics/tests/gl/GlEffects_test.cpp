@@ -23,7 +23,8 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace ob::graphics;
 using ob::misc::Color;
@@ -117,8 +118,8 @@ protected:
     {
         const auto got = At(x, y);
         for (int c = 0; c < 3; ++c)
-            EXPECT_LE(std::abs(got[c] - rgb[c]), 2)
-                << "pixel (" << x << ", " << y << ") channel " << c << ": " << got[0] << " " << got[1] << " " << got[2];
+            EXPECT_LE(std::abs(got[c] - rgb[c]), 2) << "pixel (" << x << ", " << y << ") channel " << c
+                                                    << ": " << got[0] << " " << got[1] << " " << got[2];
     }
 
     testing_support::TempDir m_Dir;

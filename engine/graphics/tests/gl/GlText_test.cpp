@@ -2,15 +2,15 @@
 // glyphs are read back where the text walk puts them.
 
 #include "engine/graphics/CD3D9Context.h"
-#include "engine/graphics/CShadersFactory.h"
-#include "engine/graphics/ConnectRenderer.h"
-#include "engine/res/CResourceManager.h"
 #include "engine/graphics/CFont.h"
 #include "engine/graphics/CRenderer.h"
+#include "engine/graphics/CShadersFactory.h"
 #include "engine/graphics/CSurface.h"
 #include "engine/graphics/CTextRender.h"
 #include "engine/graphics/CTexture.h"
+#include "engine/graphics/ConnectRenderer.h"
 #include "engine/graphics/FontTable.h"
+#include "engine/res/CResourceManager.h"
 #include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 
@@ -19,7 +19,8 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace ob::graphics;
 

@@ -23,7 +23,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace ob::graphics;
 using ob::res::CShadersFactory;
@@ -62,7 +63,8 @@ protected:
         {
             os::LockedRect rect;
             uint32_t levelWidth = 0;
-            EXPECT_EQ(m_Gl->LockTexture(t, os::kLockDiscard | os::kLockNoSysLock, rect, levelWidth), os::kRenderOk);
+            EXPECT_EQ(m_Gl->LockTexture(t, os::kLockDiscard | os::kLockNoSysLock, rect, levelWidth),
+                      os::kRenderOk);
             std::memcpy(rect.bits, bgra.data(), bgra.size());
             EXPECT_EQ(m_Gl->UnlockTexture(t), os::kRenderOk);
         }
@@ -123,9 +125,9 @@ std::vector<uint8_t> InputPixels()
     std::vector<uint8_t> p(kSide * kSide * 4);
     for (int i = 0; i < kSide * kSide; ++i)
     {
-        p[i * 4 + 0] = static_cast<uint8_t>(20 + i * 13);  // b
-        p[i * 4 + 1] = static_cast<uint8_t>(240 - i * 11); // g
-        p[i * 4 + 2] = static_cast<uint8_t>(i * 16);       // r
+        p[i * 4 + 0] = static_cast<uint8_t>(20 + i * 13);                       // b
+        p[i * 4 + 1] = static_cast<uint8_t>(240 - i * 11);                      // g
+        p[i * 4 + 2] = static_cast<uint8_t>(i * 16);                            // r
         p[i * 4 + 3] = static_cast<uint8_t>(i % 2 == 0 ? 255 - i * 9 : i * 15); // a
     }
     return p;
@@ -167,37 +169,43 @@ TEST_F(Shaders, BuiltInsTurnAKnownInputIntoTheExpectedPixels)
 
     auto colorize = Custom(kColorizeShaderName, GetColorizeSource());
     ASSERT_TRUE(SetShaderConstant(colorize.get(), "blend_color", blend));
-    ExpectPixels(Draw(colorize.get(), texture, target),
-                 [&](int x, int y) {
-                     const Rgba c = At(input, x, y);
-                     return Rgba{c[3] * b[0], c[3] * b[1], c[3] * b[2], c[3] * b[3]};
-                 },
-                 true, "colorize");
+    ExpectPixels(
+        Draw(colorize.get(), texture, target),
+        [&](int x, int y)
+        {
+            const Rgba c = At(input, x, y);
+            return Rgba{c[3] * b[0], c[3] * b[1], c[3] * b[2], c[3] * b[3]};
+        },
+        true, "colorize");
 
     auto gray = Custom(kGrayscaleShaderName, GetGrayscaleSource());
     ASSERT_TRUE(SetShaderConstant(gray.get(), "blend_color", blend));
-    ExpectPixels(Draw(gray.get(), texture, target),
-                 [&](int x, int y) {
-                     const Rgba c = At(input, x, y);
-                     const double g = (c[0] + c[1] + c[2]) / 3.0;
-                     return Rgba{g * b[0], g * b[1], g * b[2], c[3] * b[3]};
-                 },
-                 true, "grayscale");
+    ExpectPixels(
+        Draw(gray.get(), texture, target),
+        [&](int x, int y)
+        {
+            const Rgba c = At(input, x, y);
+            const double g = (c[0] + c[1] + c[2]) / 3.0;
+            return Rgba{g * b[0], g * b[1], g * b[2], c[3] * b[3]};
+        },
+        true, "grayscale");
 
     auto saturation = Custom(kSaturationShaderName, GetSaturationSource());
     const float amount[4] = {0.5f, 0.5f, 0.5f, 0.0f};
     ASSERT_TRUE(SetShaderConstant(saturation.get(), "blend_color", blend));
     ASSERT_TRUE(SetShaderConstant(saturation.get(), "saturation", amount));
-    ExpectPixels(Draw(saturation.get(), texture, target),
-                 [&](int x, int y) {
-                     const Rgba c = At(input, x, y);
-                     const double g = (c[0] + c[1] + c[2]) / 3.0;
-                     Rgba o;
-                     for (int i = 0; i < 4; ++i)
-                         o[i] = (c[i] + (c[i] - g) * amount[i]) * b[i];
-                     return o;
-                 },
-                 true, "saturation");
+    ExpectPixels(
+        Draw(saturation.get(), texture, target),
+        [&](int x, int y)
+        {
+            const Rgba c = At(input, x, y);
+            const double g = (c[0] + c[1] + c[2]) / 3.0;
+            Rgba o;
+            for (int i = 0; i < 4; ++i)
+                o[i] = (c[i] + (c[i] - g) * amount[i]) * b[i];
+            return o;
+        },
+        true, "saturation");
 
     // Half the texel and half its right neighbour (the sampler clamps at the edge).
     const float weights[6] = {0, 0, 0.5f, 1, 0, 0.5f};
@@ -205,12 +213,14 @@ TEST_F(Shaders, BuiltInsTurnAKnownInputIntoTheExpectedPixels)
     ASSERT_TRUE(SetShaderConstant(blur.get(), weights, 2));
     ASSERT_TRUE(SetShaderConstant(blur.get(), 2));
     ASSERT_TRUE(SetShaderTexScale(blur.get(), 1.0f / kSide, 1.0f / kSide));
-    ExpectPixels(Draw(blur.get(), texture, target),
-                 [&](int x, int y) {
-                     const Rgba p = At(input, x, y), q = At(input, x + 1, y);
-                     return Rgba{(p[0] + q[0]) / 2, (p[1] + q[1]) / 2, (p[2] + q[2]) / 2, (p[3] + q[3]) / 2};
-                 },
-                 true, "blur");
+    ExpectPixels(
+        Draw(blur.get(), texture, target),
+        [&](int x, int y)
+        {
+            const Rgba p = At(input, x, y), q = At(input, x + 1, y);
+            return Rgba{(p[0] + q[0]) / 2, (p[1] + q[1]) / 2, (p[2] + q[2]) / 2, (p[3] + q[3]) / 2};
+        },
+        true, "blur");
 
     const float outlineWeights[3] = {0, 1, 1}; // the texel below
     const float red[4] = {1, 0, 0, 1};
@@ -220,14 +230,16 @@ TEST_F(Shaders, BuiltInsTurnAKnownInputIntoTheExpectedPixels)
     ASSERT_TRUE(SetShaderTexScale(outline.get(), 1.0f / kSide, 1.0f / kSide));
     ASSERT_TRUE(SetShaderConstant(outline.get(), "outline_color", red));
     ASSERT_TRUE(SetShaderConstant(outline.get(), 0.5f));
-    ExpectPixels(Draw(outline.get(), texture, target),
-                 [&](int x, int y) {
-                     const Rgba p = At(input, x, y);
-                     if (p[3] > 0.5)
-                         return p;
-                     return Rgba{1, 0, 0, At(input, x, y + 1)[3]};
-                 },
-                 true, "outline");
+    ExpectPixels(
+        Draw(outline.get(), texture, target),
+        [&](int x, int y)
+        {
+            const Rgba p = At(input, x, y);
+            if (p[3] > 0.5)
+                return p;
+            return Rgba{1, 0, 0, At(input, x, y + 1)[3]};
+        },
+        true, "outline");
 }
 
 TEST_F(Shaders, MaskFollowsANonSymmetricViewInTheWindowAndInARenderTarget)
@@ -251,7 +263,8 @@ TEST_F(Shaders, MaskFollowsANonSymmetricViewInTheWindowAndInARenderTarget)
     auto shader = Custom(kMaskShaderName, GetMaskSource());
     ASSERT_TRUE(SetShaderConstant(shader.get(), view));
     // Normal blending over black shows the alpha in the colour, which the window keeps.
-    auto expected = [&](int x, int y) {
+    auto expected = [&](int x, int y)
+    {
         const Rgba c = At(input, x, y);
         const double a = c[3] * maskBytes[(x * kSide + y) * 4 + 3] / 255.0;
         return Rgba{c[0] * a, c[1] * a, c[2] * a, 0};
@@ -266,7 +279,8 @@ TEST_F(Shaders, FactoryCompileRules)
     // Twice the same name: one compile, the same shader.
     auto first = Custom(kColorizeShaderName, GetColorizeSource());
     const auto program = std::static_pointer_cast<CD3D9Shader>(first)->m_Program;
-    auto second = m_Factory->LoadCustomShader(ob::ShortString(kColorizeShaderName), GetGrayscaleSource()).lock();
+    auto second =
+        m_Factory->LoadCustomShader(ob::ShortString(kColorizeShaderName), GetGrayscaleSource()).lock();
     EXPECT_EQ(first, second);
     EXPECT_EQ(std::static_pointer_cast<CD3D9Shader>(second)->m_Program, program);
     EXPECT_EQ(m_Factory->ReleaseResource(ob::ShortString(kColorizeShaderName)), ob::res::kResNotFound);
@@ -274,21 +288,30 @@ TEST_F(Shaders, FactoryCompileRules)
 
     // A fragment-only asset draws.
     const std::string red = "#version 330 core\nout vec4 o;\nvoid main() { o = vec4(1.0, 0.0, 0.0, 1.0); }\n";
-    auto* desc = new ob::res::CShaderAssetDesc(ob::ShortString("Shader"), ob::ShortString("red"), ob::ShortString());
+    auto* desc =
+        new ob::res::CShaderAssetDesc(ob::ShortString("Shader"), ob::ShortString("red"), ob::ShortString());
     auto* data = new ob::res::CAssetData();
     data->m_Count = 2;
-    data->m_Buffers[1] = {reinterpret_cast<const uint8_t*>(red.data()), uint32_t(red.size()), ob::fs::kFileBufferLent};
+    data->m_Buffers[1] = {reinterpret_cast<const uint8_t*>(red.data()), uint32_t(red.size()),
+                          ob::fs::kFileBufferLent};
     ASSERT_EQ(m_Factory->OnNewResource(desc, data), ob::res::kResOk) << m_Log.Text();
     auto shader = m_Factory->GetShader(ob::ShortString("red")).lock();
     ASSERT_TRUE(shader);
     const std::vector<uint8_t> pixels = Draw(shader.get(), Texture(InputPixels()), Texture({}, true));
-    ExpectPixels(pixels, [](int, int) { return Rgba{1, 0, 0, 1}; }, true, "fragment-only asset");
+    ExpectPixels(
+        pixels,
+        [](int, int) {
+            return Rgba{1, 0, 0, 1};
+        },
+        true, "fragment-only asset");
 
     // The same id again, and a GLSL error with the compiler's text.
-    desc = new ob::res::CShaderAssetDesc(ob::ShortString("Shader"), ob::ShortString("red"), ob::ShortString());
+    desc =
+        new ob::res::CShaderAssetDesc(ob::ShortString("Shader"), ob::ShortString("red"), ob::ShortString());
     EXPECT_EQ(m_Factory->OnNewResource(desc, nullptr), ob::res::kResDuplicate);
     const std::string broken = "#version 330 core\nvoid main() { undefined_call(); }\n";
-    desc = new ob::res::CShaderAssetDesc(ob::ShortString("Shader"), ob::ShortString("broken"), ob::ShortString());
+    desc = new ob::res::CShaderAssetDesc(ob::ShortString("Shader"), ob::ShortString("broken"),
+                                         ob::ShortString());
     data = new ob::res::CAssetData();
     data->m_Count = 2;
     data->m_Buffers[1] = {reinterpret_cast<const uint8_t*>(broken.data()), uint32_t(broken.size()),
@@ -299,7 +322,8 @@ TEST_F(Shaders, FactoryCompileRules)
     EXPECT_FALSE(m_Factory->IsLoaded(ob::ShortString("broken")));
 
     // No text at all.
-    desc = new ob::res::CShaderAssetDesc(ob::ShortString("Shader"), ob::ShortString("empty"), ob::ShortString());
+    desc =
+        new ob::res::CShaderAssetDesc(ob::ShortString("Shader"), ob::ShortString("empty"), ob::ShortString());
     EXPECT_EQ(m_Factory->OnNewResource(desc, new ob::res::CAssetData()), ob::res::kResNotFound);
     EXPECT_TRUE(m_Factory->GetShader(ob::ShortString()).expired());
 }
@@ -310,12 +334,15 @@ TEST_F(Shaders, AnAssetHandedOverBeforeTheDeviceCompilesAtItsFirstRestore)
     m_Context.ReleaseDevice(true);
     ASSERT_EQ(m_Context.m_Device, nullptr);
     const std::string& text = GetColorizeSource().m_FragmentSource;
-    auto* desc = new ob::res::CShaderAssetDesc(ob::ShortString("Shader"), ob::ShortString("early"), ob::ShortString());
+    auto* desc =
+        new ob::res::CShaderAssetDesc(ob::ShortString("Shader"), ob::ShortString("early"), ob::ShortString());
     auto* data = new ob::res::CAssetData();
     data->m_Count = 2;
-    data->m_Buffers[1] = {reinterpret_cast<const uint8_t*>(text.data()), uint32_t(text.size()), ob::fs::kFileBufferLent};
+    data->m_Buffers[1] = {reinterpret_cast<const uint8_t*>(text.data()), uint32_t(text.size()),
+                          ob::fs::kFileBufferLent};
     ASSERT_EQ(m_Factory->OnNewResource(desc, data), ob::res::kResOk);
-    auto shader = std::static_pointer_cast<CD3D9Shader>(m_Factory->GetShader(ob::ShortString("early")).lock());
+    auto shader =
+        std::static_pointer_cast<CD3D9Shader>(m_Factory->GetShader(ob::ShortString("early")).lock());
     ASSERT_TRUE(shader);
     EXPECT_EQ(shader->m_Program, 0u);
     const float white[4] = {1, 1, 1, 1};

@@ -27,7 +27,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace ob::graphics;
 using namespace ob::gui;
@@ -123,8 +124,8 @@ protected:
         const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
         const std::array<int, 3> got{m_Pixels[i + 2], m_Pixels[i + 1], m_Pixels[i]};
         for (int c = 0; c < 3; ++c)
-            EXPECT_LE(std::abs(got[c] - rgb[c]), 2)
-                << "pixel (" << x << ", " << y << ") channel " << c << ": " << got[0] << " " << got[1] << " " << got[2];
+            EXPECT_LE(std::abs(got[c] - rgb[c]), 2) << "pixel (" << x << ", " << y << ") channel " << c
+                                                    << ": " << got[0] << " " << got[1] << " " << got[2];
     }
 
     testing_support::TempDir m_Dir;

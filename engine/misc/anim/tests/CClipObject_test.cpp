@@ -12,7 +12,8 @@
 using namespace clip_test;
 using ob::ShortString;
 
-namespace {
+namespace
+{
 
 class FakeAudio : public ob::sound::CBaseAudioManager
 {
@@ -266,10 +267,10 @@ TEST_F(ClipObjectTimeline, AStoppedObjectEvaluatesInArrayOrder)
         int32_t play;
         int32_t flip;
     } const cases[] = {
-        {5, 5.0f, 4, 1},          // f 0.0005: the first key's flags
-        {5000, 5000.0f, 0, 1},    // between: no play flags
-        {9995, 9995.0f, 8, 2},    // f 0.9995: the second key's
-        {20000, 10000.0f, 0, 2},  // past the end: the last key, play flags cleared
+        {5, 5.0f, 4, 1},         // f 0.0005: the first key's flags
+        {5000, 5000.0f, 0, 1},   // between: no play flags
+        {9995, 9995.0f, 8, 2},   // f 0.9995: the second key's
+        {20000, 10000.0f, 0, 2}, // past the end: the last key, play flags cleared
     };
     for (const Case& c : cases)
     {
@@ -422,7 +423,8 @@ TEST(ClipPathParam, WrapAndTheShorterWayRoundAClosedPath)
     struct Wrap
     {
         float k, w;
-    } const wraps[] = {{1.0f, 1.0f}, {1.5f, 0.5f}, {-0.25f, 0.75f}, {0.3f, 0.3f}, {2.25f, 0.25f}, {1.0005f, 1.0005f}};
+    } const wraps[] = {{1.0f, 1.0f}, {1.5f, 0.5f},   {-0.25f, 0.75f},
+                       {0.3f, 0.3f}, {2.25f, 0.25f}, {1.0005f, 1.0005f}};
     for (const Wrap& c : wraps)
         EXPECT_FLOAT_EQ(WrapPathParam(c.k), c.w) << c.k;
 

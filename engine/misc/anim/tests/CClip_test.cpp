@@ -11,8 +11,8 @@
 #include "engine/misc/anim/CTextObject.h"
 #include "engine/misc/anim/ClipServices.h"
 #include "engine/misc/anim/ClipsXmlParser.h"
-#include "engine/res/CAssetData.h"
 #include "engine/res/AssetConstants.h"
+#include "engine/res/CAssetData.h"
 #include "engine/res/CClipsFactory.h"
 #include "engine/res/CResourceManager.h"
 #include "engine/res/CXmlAssetDesc.h"
@@ -29,7 +29,8 @@
 using namespace clip_test;
 using ob::ShortString;
 
-namespace {
+namespace
+{
 
 class FakeAudio : public ob::sound::CBaseAudioManager
 {
@@ -116,8 +117,8 @@ std::string Image(const char* id, bool absolute, float x, float y)
     return std::string(R"(<?xml version="1.0" encoding="utf-8"?><Clip w="8" h="8")") +
            (absolute ? R"( absolute_transform="true")" : "") + ">" + R"(<image id="pic" vis="true" p=")" +
            std::to_string(x) + " " + std::to_string(y) + R"(" py="-2 -2 2 -2 2 2 -2 2"><kp t="0" p=")" +
-           std::to_string(x) + " " + std::to_string(y) + R"(" py="-2 -2 2 -2 2 2 -2 2" c="-1"/></image></Clip>)" +
-           (id ? "" : "");
+           std::to_string(x) + " " + std::to_string(y) +
+           R"(" py="-2 -2 2 -2 2 2 -2 2" c="-1"/></image></Clip>)" + (id ? "" : "");
 }
 
 class ClipTest : public graphics_test::RendererTest
@@ -152,7 +153,8 @@ protected:
         auto* desc = new ob::res::CCommonAssetDesc(ShortString("Clip"), ShortString(id), ShortString("p"));
         desc->ReleaseProfile();
         desc->m_File.Assign((std::string("_b_") + id + ".xml").c_str());
-        ASSERT_EQ(m_Clips.OnNewResource(desc, HeapData(std::string(block.begin(), block.end()))), ob::res::kResOk);
+        ASSERT_EQ(m_Clips.OnNewResource(desc, HeapData(std::string(block.begin(), block.end()))),
+                  ob::res::kResOk);
     }
     CImageObject* Pic(CClip& clip)
     {
@@ -330,9 +332,10 @@ TEST_F(ClipTest, AnAlphaMaskAnswersBeforeThePixels)
     entry[F::kValue] = 1;
     auto* desc = new ob::res::CCommonAssetDesc(ob::res::kTypeAlphamasks, ShortString("masks"), ShortString());
     desc->m_File = "_b_masks.xml";
-    ASSERT_EQ(masks.OnNewResource(desc, HeapData(std::string(bindump.begin(), bindump.end()))), ob::res::kResOk);
+    ASSERT_EQ(masks.OnNewResource(desc, HeapData(std::string(bindump.begin(), bindump.end()))),
+              ob::res::kResOk);
 
-    EXPECT_TRUE(clip.HitTest({3.5f, 4.5f})); // the transparent pixel: the mask says opaque
+    EXPECT_TRUE(clip.HitTest({3.5f, 4.5f}));                  // the transparent pixel: the mask says opaque
     EXPECT_FALSE(Pic(clip)->GetImage()->m_Surface->m_Pixels); // and no pixel was read
 }
 
@@ -423,7 +426,8 @@ TEST_F(ClipTest, SelfNestingStopsWithALogLine)
     auto* view = dynamic_cast<CClipViewObject*>(self.FindObject("v"));
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->GetClip().Objects().empty());
-    EXPECT_EQ(m_Log.Count("[res][3]: Clip 'self' contains itself (self -> self); the nested clip stays empty"), 1u);
+    EXPECT_EQ(
+        m_Log.Count("[res][3]: Clip 'self' contains itself (self -> self); the nested clip stays empty"), 1u);
 
     CClip a;
     ASSERT_TRUE(a.Load(ShortString("a")));
@@ -433,5 +437,6 @@ TEST_F(ClipTest, SelfNestingStopsWithALogLine)
     auto* again = dynamic_cast<CClipViewObject*>(b->GetClip().Objects()[0]);
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->GetClip().Objects().empty());
-    EXPECT_EQ(m_Log.Count("[res][3]: Clip 'a' contains itself (a -> b -> a); the nested clip stays empty"), 1u);
+    EXPECT_EQ(m_Log.Count("[res][3]: Clip 'a' contains itself (a -> b -> a); the nested clip stays empty"),
+              1u);
 }

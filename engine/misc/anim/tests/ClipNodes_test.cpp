@@ -23,11 +23,13 @@
 using namespace clip_test;
 using ob::ShortString;
 
-namespace {
+namespace
+{
 
 Corners Square(float half)
 {
-    return {FloatVector{-half, -half}, FloatVector{half, -half}, FloatVector{half, half}, FloatVector{-half, half}};
+    return {FloatVector{-half, -half}, FloatVector{half, -half}, FloatVector{half, half},
+            FloatVector{-half, half}};
 }
 
 std::shared_ptr<ob::graphics::CTexture> Animated()
@@ -112,7 +114,8 @@ TEST_F(ImageObjectTest, FramesRunOnTheFrameTimeAndResetSizeUsesTheFrame)
     EXPECT_EQ(copy->GetResourceName().View(), "anim");
 }
 
-namespace {
+namespace
+{
 
 class TextObjectTest : public graphics_test::RendererTest
 {
@@ -122,18 +125,21 @@ protected:
         RendererTest::SetUp();
         m_Shelf.Add("tex", 64, 64);
         // Every glyph 8 wide, lines 10 high.
-        const std::string doc = font_test::Document(
-            "<Font PixHeight=\"10\"/><Char Code=\"a\" Rect=\"0 0 8 10\" Width=\"8\"/>"
-            "<Char Code=\"b\" Rect=\"8 0 16 10\" Width=\"8\"/><Char Code=\" \" Rect=\"16 0 24 10\" Width=\"8\"/>"
-            "<Char Code=\"$\" Rect=\"24 0 32 10\" Width=\"8\"/>");
+        const std::string doc =
+            font_test::Document("<Font PixHeight=\"10\"/><Char Code=\"a\" Rect=\"0 0 8 10\" Width=\"8\"/>"
+                                "<Char Code=\"b\" Rect=\"8 0 16 10\" Width=\"8\"/><Char Code=\" \" Rect=\"16 "
+                                "0 24 10\" Width=\"8\"/>"
+                                "<Char Code=\"$\" Rect=\"24 0 32 10\" Width=\"8\"/>");
         ASSERT_EQ(m_Fonts.OnNewResource(font_test::Declaration("f", "f.xml", "tex"), font_test::Data(doc)),
                   ob::res::kResOk);
-        auto* strings = new ob::res::CStringsAssetDesc(ob::res::kTypeStrings, ShortString("s"), ShortString("p"));
+        auto* strings =
+            new ob::res::CStringsAssetDesc(ob::res::kTypeStrings, ShortString("s"), ShortString("p"));
         strings->ReleaseProfile();
         strings->m_File.Assign("s.xml");
-        ASSERT_EQ(m_Strings.OnNewResource(strings, font_test::Data("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-                                                                   "<strings><s id=\"12\">ab</s></strings>")),
-                  ob::res::kResOk);
+        ASSERT_EQ(
+            m_Strings.OnNewResource(strings, font_test::Data("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                                                             "<strings><s id=\"12\">ab</s></strings>")),
+            ob::res::kResOk);
     }
 
     // A text object on the square (-5, -5)..(5, 5) at the origin with a 10 x 10 box.

@@ -22,7 +22,8 @@ using namespace clip_test;
 using ob::ShortString;
 using ob::sound::CAudioManager;
 
-namespace {
+namespace
+{
 
 class ClipObjectSound : public testing_support::TempTreeTest
 {
@@ -32,7 +33,8 @@ protected:
         TempTreeTest::SetUp();
         m_Dir.MakeFolder("src");
         // One second of tone.
-        const auto tone = ob::sound::fixtures::MakeOggVorbis(1, 22050, 22050, ob::sound::fixtures::Tone(440, 22050));
+        const auto tone =
+            ob::sound::fixtures::MakeOggVorbis(1, 22050, 22050, ob::sound::fixtures::Tone(440, 22050));
         std::ofstream(m_Dir / "src/tone.ogg", std::ios::binary)
             .write(reinterpret_cast<const char*>(tone.data()), static_cast<std::streamsize>(tone.size()));
         m_Dir.Write("src/list.xml", R"(<?xml version="1.0" encoding="utf-8"?>
@@ -45,7 +47,8 @@ protected:
         std::string error;
         {
             const auto factories = ob::tools::CreatePackagerFactories();
-            ASSERT_TRUE(ob::tools::PackFromList(m_Dir / "src/list.xml", m_Dir / "sounds.pkg", "", error)) << error;
+            ASSERT_TRUE(ob::tools::PackFromList(m_Dir / "src/list.xml", m_Dir / "sounds.pkg", "", error))
+                << error;
         }
         ob::res::CClipsFactory::SetClipServices({});
         m_Sounds = std::make_unique<ob::res::CSoundsFactory>();

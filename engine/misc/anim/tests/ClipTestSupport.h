@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace clip_test {
+namespace clip_test
+{
 
 using namespace ob::misc::anim;
 using ob::misc::Color;

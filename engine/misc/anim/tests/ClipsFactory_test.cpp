@@ -20,7 +20,8 @@
 
 using namespace ob::res;
 
-namespace {
+namespace
+{
 
 const char* kClipXml = R"(<?xml version="1.0" encoding="utf-8"?>
 <Clip w="64" h="32">
@@ -78,7 +79,8 @@ TEST_F(ClipsFactoryTest, XmlIsConvertedOnLoadAndBadXmlIsBadData)
     CClipsFactory clips;
     ASSERT_EQ(clips.OnNewResource(Desc("walk", "walk.xml"), HeapData(kClipXml)), kResOk);
     EXPECT_EQ(Held(clips, "walk"), Converted(kClipXml));
-    EXPECT_EQ(clips.OnNewResource(Desc("broken", "broken.xml"), HeapData("<Clip><image></Clip>")), kResBadData);
+    EXPECT_EQ(clips.OnNewResource(Desc("broken", "broken.xml"), HeapData("<Clip><image></Clip>")),
+              kResBadData);
     EXPECT_EQ(clips.OnNewResource(Desc("other", "other.xml"), HeapData("<?xml version=\"1.0\"?><Other/>")),
               kResBadData);
     EXPECT_FALSE(clips.IsLoaded(ob::ShortString("broken")));
@@ -96,12 +98,14 @@ TEST_F(ClipsFactoryTest, ThePackagerPacksClipXmlAsClipData)
     std::string error;
     {
         const auto factories = ob::tools::CreatePackagerFactories();
-        ASSERT_TRUE(ob::tools::PackFromList(m_Dir / "src/list.xml", m_Dir / "out/clips.pkg", "", error)) << error;
+        ASSERT_TRUE(ob::tools::PackFromList(m_Dir / "src/list.xml", m_Dir / "out/clips.pkg", "", error))
+            << error;
     }
     CClipsFactory clips;
     ASSERT_EQ(manager.Init(ob::ShortString("profile1")), kResOk);
     ob::ShortString name;
-    ASSERT_EQ(manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(m_Dir / "out/clips.pkg"), name, true), kResOk);
+    ASSERT_EQ(manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(m_Dir / "out/clips.pkg"), name, true),
+              kResOk);
     EXPECT_EQ(Held(clips, "walk"), Converted(kClipXml));
 
     // The package holds the converted data itself, not the XML.
@@ -109,7 +113,8 @@ TEST_F(ClipsFactoryTest, ThePackagerPacksClipXmlAsClipData)
     CAssetData* data = nullptr;
     CCommonAssetDesc probe(ob::ShortString("Clip"), ob::ShortString("walk"), ob::ShortString());
     ASSERT_EQ(package->GetAssetData(ob::ShortString("walk"), &data, &probe), kResOk);
-    const std::vector<uint8_t> stored(data->m_Buffers[0].m_Data, data->m_Buffers[0].m_Data + data->m_Buffers[0].m_Size);
+    const std::vector<uint8_t> stored(data->m_Buffers[0].m_Data,
+                                      data->m_Buffers[0].m_Data + data->m_Buffers[0].m_Size);
     EXPECT_EQ(stored, Converted(kClipXml));
     data->Destroy(true);
 }
@@ -117,7 +122,8 @@ TEST_F(ClipsFactoryTest, ThePackagerPacksClipXmlAsClipData)
 TEST_F(ClipsFactoryTest, CorruptPrebuiltBlocksAreRefusedWithALogLine)
 {
     const std::vector<uint8_t> good = Converted(kClipXml);
-    const auto patched = [&](size_t at, uint32_t value, size_t keep = 0) {
+    const auto patched = [&](size_t at, uint32_t value, size_t keep = 0)
+    {
         std::string out(good.begin(), good.end());
         std::memcpy(out.data() + at, &value, 4);
         if (keep != 0)
@@ -136,8 +142,9 @@ TEST_F(ClipsFactoryTest, CorruptPrebuiltBlocksAreRefusedWithALogLine)
         {"a string length of 200", patched(24 + 8, 200 | (88u << 16))},
     };
     CClipsFactory clips;
-    ASSERT_EQ(clips.OnNewResource(Desc("good", "_b_good.xml"), HeapData(std::string(good.begin(), good.end()))),
-              kResOk);
+    ASSERT_EQ(
+        clips.OnNewResource(Desc("good", "_b_good.xml"), HeapData(std::string(good.begin(), good.end()))),
+        kResOk);
     for (const Case& c : cases)
     {
         const size_t before = m_Log.Count("Clip 'bad' is not valid clip data: ");

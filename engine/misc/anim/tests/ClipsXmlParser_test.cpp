@@ -18,7 +18,8 @@
 using namespace ob::misc::anim;
 using testing_support::ByteBuilder;
 
-namespace {
+namespace
+{
 
 class MessageCapture final : public os::IMessageBoxBackend
 {
@@ -63,7 +64,10 @@ void Str(ByteBuilder& b, std::string_view s, uint16_t capacity)
 
 void Col(ByteBuilder& b, int16_t r, int16_t g, int16_t bl, int16_t a)
 {
-    b.U16(static_cast<uint16_t>(r)).U16(static_cast<uint16_t>(g)).U16(static_cast<uint16_t>(bl)).U16(static_cast<uint16_t>(a));
+    b.U16(static_cast<uint16_t>(r))
+        .U16(static_cast<uint16_t>(g))
+        .U16(static_cast<uint16_t>(bl))
+        .U16(static_cast<uint16_t>(a));
 }
 
 void Floats(ByteBuilder& b, std::initializer_list<float> values)
@@ -102,8 +106,8 @@ void WriteCommon(ByteBuilder& b, const Common& c)
     b.U8(c.snap).U8(c.add).U8(c.vis).U8(c.keys).U8(c.sounds).U8(c.events).U16(0);
 }
 
-void Key(ByteBuilder& b, int32_t t, std::initializer_list<float> p, float k, std::initializer_list<float> py, float a,
-         std::initializer_list<int16_t> c, int32_t fl, int32_t cf, uint8_t itpl)
+void Key(ByteBuilder& b, int32_t t, std::initializer_list<float> p, float k, std::initializer_list<float> py,
+         float a, std::initializer_list<int16_t> c, int32_t fl, int32_t cf, uint8_t itpl)
 {
     b.I32(t);
     Floats(b, p);
@@ -202,7 +206,10 @@ std::vector<uint8_t> ExpectedEveryKind()
     Str(b, "panel", 88);
     Col(b, 255, 255, 255, 255);
     Floats(b, {1, 2, 3, 4});
-    Str(b, "Gr\xC3\xBC\xC3\x9F" "e & more", 56);
+    Str(b,
+        "Gr\xC3\xBC\xC3\x9F"
+        "e & more",
+        56);
 
     b.I32(0);
     EXPECT_EQ(b.Size(), total);
@@ -235,13 +242,15 @@ TEST(ClipsXmlParser, EveryKindGivesTheGoldenBytesAndTheSameBytesTwice)
     EXPECT_EQ(image.m_Keys[1].m_Color, (ob::misc::Color{255, 0, 0, 0}));
     EXPECT_FALSE(image.m_Keys[0].m_Interpolate);
     EXPECT_TRUE(doc.m_Nodes[0].m_Closed);
-    EXPECT_EQ(doc.m_Nodes[4].m_Text.View(), "Gr\xC3\xBC\xC3\x9F" "e & more");
+    EXPECT_EQ(doc.m_Nodes[4].m_Text.View(), "Gr\xC3\xBC\xC3\x9F"
+                                            "e & more");
     EXPECT_EQ(WriteClipData(doc), first) << "writer and reader are each other's inverse";
 }
 
 TEST(ClipsXmlParser, ValueSyntax)
 {
-    const ClipDocument doc = ParseDoc(Clip(R"(<image id="a" p="7" py="1 2 3" flip="+3" uflags="-5x" at="junk" c="4294967295"
+    const ClipDocument doc =
+        ParseDoc(Clip(R"(<image id="a" p="7" py="1 2 3" flip="+3" uflags="-5x" at="junk" c="4294967295"
         vis="True" snap="true "><kp t="12.9" p="1.5e1 -0.25" c="255" itpl="TRUE"/></image>
         <path closed="0"/><path closed="-2"/>)"));
     ASSERT_EQ(doc.m_Nodes.size(), 3u);
@@ -410,7 +419,8 @@ TEST(ClipData, CorruptBlocksAreRefused)
     std::vector<uint8_t> good;
     ASSERT_TRUE(Parse(Clip(R"(<image id="a"><kp t="0"/><sd k="0" id="s"/></image>)"), good));
     ASSERT_EQ(good.size(), 24u + 372 + 72 + 100 + 4);
-    const auto patched = [&](size_t at, std::vector<uint8_t> bytes, size_t keep = 0) {
+    const auto patched = [&](size_t at, std::vector<uint8_t> bytes, size_t keep = 0)
+    {
         std::vector<uint8_t> out = good;
         std::memcpy(out.data() + at, bytes.data(), bytes.size());
         if (keep != 0)

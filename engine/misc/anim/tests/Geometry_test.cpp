@@ -12,7 +12,8 @@
 using namespace clip_test;
 using ob::misc::OrientedRect;
 
-namespace {
+namespace
+{
 
 OrientedRect Rect(float x, float y, float w, float h, float angle = 0.0f)
 {
@@ -105,7 +106,8 @@ TEST(OrientedRectTest, SolveQuadParameterHasNoNaNOffTheQuad)
     EXPECT_FALSE(std::isnan(s));
 }
 
-namespace {
+namespace
+{
 
 PathPointRecord Straight(float x, float y)
 {
@@ -146,7 +148,7 @@ TEST_F(PathObjectTest, OnePointHasNoSegmentAndDropsOutsideAnchors)
     EXPECT_EQ(at.y, -1.0f);
     FloatVector offset{7, 7};
     EXPECT_EQ(path.FindNearestParam({50, 50}, offset), 0.0f);
-    EXPECT_EQ(offset.x, 7.0f); // untouched
+    EXPECT_EQ(offset.x, 7.0f);            // untouched
     EXPECT_FALSE(path.HitTest({50, 50})); // a path without segments is never hit
     EXPECT_STREQ(path.GetTypeName(), "path");
 }
@@ -206,7 +208,8 @@ TEST_F(PathObjectTest, ClosingAddsTheSegmentBackAndRefitsTheQuad)
 
 TEST_F(PathObjectTest, CopyHasItsOwnCurve)
 {
-    const OneNodeClip data(PathNode({Straight(0.0f, 0.0f), Straight(1.0f, 0.0f), Straight(1.0f, 1.0f)}, true));
+    const OneNodeClip data(
+        PathNode({Straight(0.0f, 0.0f), Straight(1.0f, 0.0f), Straight(1.0f, 1.0f)}, true));
     CPathObject path;
     path.Load(data.record, nullptr);
     std::unique_ptr<CClipObject> copy(path.Clone());
@@ -221,8 +224,8 @@ TEST_F(PathObjectTest, CopyHasItsOwnCurve)
 TEST_F(PathObjectTest, SnappedObjectGoesForwardThroughTheEndOfAClosedPath)
 {
     // A closed square loop: 0 and 1 are the same point.
-    const OneNodeClip pathData(
-        PathNode({Straight(0.0f, 0.0f), Straight(1.0f, 0.0f), Straight(1.0f, 1.0f), Straight(0.0f, 1.0f)}, true));
+    const OneNodeClip pathData(PathNode(
+        {Straight(0.0f, 0.0f), Straight(1.0f, 0.0f), Straight(1.0f, 1.0f), Straight(0.0f, 1.0f)}, true));
     CPathObject path;
     path.Load(pathData.record, nullptr);
     ASSERT_TRUE(path.IsClosed());

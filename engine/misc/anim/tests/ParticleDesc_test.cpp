@@ -25,7 +25,8 @@ using namespace ob::res;
 using ob::graphics::ParticleDesc;
 using testing_support::ByteBuilder;
 
-namespace {
+namespace
+{
 
 const char* kEveryAttribute = R"(<?xml version="1.0" encoding="utf-8"?>
 <particle id="ignored" pos="1.5 -2" direction="0.25" spread="1" start_speed_max="100" start_speed_min="50"
@@ -44,15 +45,18 @@ ByteBuilder& Name(ByteBuilder& b, const std::string& text)
 
 ByteBuilder& Colour(ByteBuilder& b, int16_t r, int16_t g, int16_t bl, int16_t a)
 {
-    return b.U16(static_cast<uint16_t>(r)).U16(static_cast<uint16_t>(g)).U16(static_cast<uint16_t>(bl)).U16(
-        static_cast<uint16_t>(a));
+    return b.U16(static_cast<uint16_t>(r))
+        .U16(static_cast<uint16_t>(g))
+        .U16(static_cast<uint16_t>(bl))
+        .U16(static_cast<uint16_t>(a));
 }
 
 std::vector<uint8_t> Golden(const std::string& id)
 {
     ByteBuilder b;
     Name(b, id);
-    b.F32(1.5f).F32(-2.0f).F32(0.25f).F32(1.0f).F32(100).F32(50).F32(3).F32(-3).F32(4).F32(-4).F32(9.5f).F32(1);
+    b.F32(1.5f).F32(-2.0f).F32(0.25f).F32(1.0f).F32(100).F32(50).F32(3).F32(-3).F32(4).F32(-4).F32(9.5f).F32(
+        1);
     b.F32(7).F32(2).F32(2000).F32(1000).I32(300).F32(25.5f).F32(0.0001f).F32(5000).I32(2560).F32(0.5f).I32(1);
     b.F32(20).F32(10).F32(0.125f);
     b.F32(0).F32(1).F32(2).F32(0.5f).F32(0.25f);
@@ -205,7 +209,8 @@ TEST(ParticleDescFormat, DocumentStructure)
     EXPECT_FALSE(ReadParticleXml(other.data(), other.size()));
     const std::string after = "<?xml version=\"1.0\"?><particle emission=\"3\"><x/></particle>";
     EXPECT_FALSE(ReadParticleXml(after.data(), after.size()));
-    const std::string two = "<?xml version=\"1.0\"?><r><particle emission=\"3\" flags=\"1\"/><particle emission=\"4\"/></r>";
+    const std::string two =
+        "<?xml version=\"1.0\"?><r><particle emission=\"3\" flags=\"1\"/><particle emission=\"4\"/></r>";
     auto d = ReadParticleXml(two.data(), two.size());
     ASSERT_TRUE(d);
     EXPECT_EQ(d->m_Emission, 4.0f);
@@ -227,10 +232,12 @@ TEST(ParticleDescFormat, TheProcessLocaleChangesNothing)
 TEST_F(ParticlesFactoryTest, XmlIsConvertedAndNamedAfterTheAsset)
 {
     CParticlesFactory factory;
-    ASSERT_EQ(factory.OnNewResource(Desc("fire", "fire.xml"), HeapData(std::string(kEveryAttribute))), kResOk);
+    ASSERT_EQ(factory.OnNewResource(Desc("fire", "fire.xml"), HeapData(std::string(kEveryAttribute))),
+              kResOk);
     EXPECT_EQ(Held(factory, "fire"), Golden("fire"));
-    EXPECT_EQ(factory.OnNewResource(Desc("none", "none.xml"), HeapData(std::string("<?xml version=\"1.0\"?><x/>"))),
-              kResBadData);
+    EXPECT_EQ(
+        factory.OnNewResource(Desc("none", "none.xml"), HeapData(std::string("<?xml version=\"1.0\"?><x/>"))),
+        kResBadData);
     EXPECT_EQ(factory.OnNewResource(Desc("fire", "fire.xml"), HeapData(std::string(kEveryAttribute))),
               kResDuplicate);
     EXPECT_EQ(factory.OnNewResource(Desc("img", "a.xml", "Image"), HeapData(std::string(kEveryAttribute))),
@@ -274,7 +281,8 @@ TEST_F(ParticlesFactoryTest, ThePackagerPacksTheRecord)
     std::string error;
     {
         const auto factories = ob::tools::CreatePackagerFactories();
-        ASSERT_TRUE(ob::tools::PackFromList(m_Dir / "src/list.xml", m_Dir / "out/fx.pkg", "", error)) << error;
+        ASSERT_TRUE(ob::tools::PackFromList(m_Dir / "src/list.xml", m_Dir / "out/fx.pkg", "", error))
+            << error;
     }
     RegisterParticleServices();
     CParticlesFactory factory;
@@ -287,7 +295,8 @@ TEST_F(ParticlesFactoryTest, ThePackagerPacksTheRecord)
     CAssetData* data = nullptr;
     CCommonAssetDesc probe(ob::ShortString("ParticlesSystem"), ob::ShortString("fire"), ob::ShortString());
     ASSERT_EQ(package->GetAssetData(ob::ShortString("fire"), &data, &probe), kResOk);
-    const std::vector<uint8_t> stored(data->m_Buffers[0].m_Data, data->m_Buffers[0].m_Data + data->m_Buffers[0].m_Size);
+    const std::vector<uint8_t> stored(data->m_Buffers[0].m_Data,
+                                      data->m_Buffers[0].m_Data + data->m_Buffers[0].m_Size);
     EXPECT_EQ(stored, Golden("fire"));
     data->Destroy(true);
 }

@@ -13,15 +13,17 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using namespace ob::misc::anim;
 using ob::graphics::CParticleSystem;
 using ob::graphics::ResetParticleRandom;
 using ob::misc::FloatVector;
 
-constexpr const char* kSteady = "emission=\"10\" flags=\"2048\" emiter_size=\"20 20\" life_time_max=\"5000\" "
-                                "life_time_min=\"5000\" size=\"1 1 1 0 0\" var_color=\"0\" base_var_color=\"0\"";
+constexpr const char* kSteady =
+    "emission=\"10\" flags=\"2048\" emiter_size=\"20 20\" life_time_max=\"5000\" "
+    "life_time_min=\"5000\" size=\"1 1 1 0 0\" var_color=\"0\" base_var_color=\"0\"";
 
 ClipNode ParticleNode(bool fixEmit, bool scale, int32_t advance = 0)
 {
@@ -38,7 +40,8 @@ ClipNode ParticleNode(bool fixEmit, bool scale, int32_t advance = 0)
 
 Corners Square(float half)
 {
-    return Corners{FloatVector{-half, -half}, FloatVector{half, -half}, FloatVector{half, half}, FloatVector{-half, half}};
+    return Corners{FloatVector{-half, -half}, FloatVector{half, -half}, FloatVector{half, half},
+                   FloatVector{-half, half}};
 }
 
 class ParticleObjectTest : public ::testing::Test, public particle_test::ParticleWorld
@@ -94,7 +97,8 @@ TEST_F(ParticleObjectTest, CornersScaleTheRateOrTheParticles)
     EXPECT_FLOAT_EQ(still.System().m_Desc.m_EmiterSize[0], 20.0f);
 
     // A negative scale keeps the corner order.
-    object.SetCorners(Corners{FloatVector{50, 50}, FloatVector{-50, 50}, FloatVector{-50, -50}, FloatVector{50, -50}});
+    object.SetCorners(
+        Corners{FloatVector{50, 50}, FloatVector{-50, 50}, FloatVector{-50, -50}, FloatVector{50, -50}});
     EXPECT_FLOAT_EQ(object.GetCorners()[0].x, -50.0f);
     object.ResetSize();
     EXPECT_FLOAT_EQ(object.GetScale().x, 1.0f);
@@ -224,7 +228,8 @@ TEST_F(ParticleObjectTest, ClipsMakeParticleObjects)
     std::memcpy(copy, xml.data(), xml.size());
     data->m_Buffers[0] = {copy, static_cast<uint32_t>(xml.size()), ob::fs::kFileBufferHeapArray};
     data->m_Count = 1;
-    auto* desc = new ob::res::CCommonAssetDesc(ob::ShortString("Clip"), ob::ShortString("sparkle"), ob::ShortString("p"));
+    auto* desc = new ob::res::CCommonAssetDesc(ob::ShortString("Clip"), ob::ShortString("sparkle"),
+                                               ob::ShortString("p"));
     desc->ReleaseProfile();
     desc->m_File.Assign("sparkle.xml");
     ASSERT_EQ(clips.OnNewResource(desc, data), ob::res::kResOk);
@@ -250,9 +255,11 @@ protected:
         Begin();
         ResetParticleRandom();
         CClipObject::SetTimeSystem(&m_Time);
-        Add("dot", "emission=\"1\" flags=\"4096\" life_time_max=\"5000\" life_time_min=\"5000\" size=\"1 1 1 0 0\" "
-                   "var_color=\"0\" base_var_color=\"0\"");
-        m_Texture = std::make_shared<ob::graphics::CTexture>(new ob::graphics::CSurface(20, 10, 0), nullptr, nullptr);
+        Add("dot",
+            "emission=\"1\" flags=\"4096\" life_time_max=\"5000\" life_time_min=\"5000\" size=\"1 1 1 0 0\" "
+            "var_color=\"0\" base_var_color=\"0\"");
+        m_Texture =
+            std::make_shared<ob::graphics::CTexture>(new ob::graphics::CSurface(20, 10, 0), nullptr, nullptr);
     }
     void TearDown() override
     {

@@ -1,11 +1,11 @@
 // The particle system on a fake clock with descriptions from the particles factory: random source,
 // budget and cap, emission, update, emitter moves, warm-up and drawing on the recording device.
 
+#include "ParticleTestSupport.h"
+#include "engine/core/CGameConfig.h"
 #include "engine/graphics/CSurface.h"
 #include "engine/graphics/CTexture.h"
 #include "engine/graphics/tests/RendererTestSupport.h"
-#include "ParticleTestSupport.h"
-#include "engine/core/CGameConfig.h"
 #include "engine/misc/anim/ParticleXml.h"
 #include "engine/res/CAssetData.h"
 #include "engine/res/CParticlesFactory.h"
@@ -22,8 +22,8 @@
 #include <memory>
 #include <string>
 
-
-namespace {
+namespace
+{
 
 using namespace particle_test;
 using ob::graphics::ParticleRandom;
@@ -60,9 +60,12 @@ TEST_F(ParticleSystemTest, BudgetAndCap)
     const Case kCases[] = {
         {"emission=\"1000\" life_time_max=\"2000\" flags=\"2048\" max_life_particles=\"2000\"", 512, -1.0f},
         {"emission=\"10\" life_time_max=\"2000\" flags=\"2048\" max_life_particles=\"-1\"", 512, -1.0f},
-        {"emission=\"100\" life_time_max=\"2000\" system_life_time=\"1000\" max_life_particles=\"1000\"", 150, 1.5f},
-        {"emission=\"100\" life_time_max=\"2000\" system_life_time=\"1000\" max_life_particles=\"100\"", 100, -1.0f},
-        {"emission=\"100\" life_time_max=\"2000\" system_life_time=\"1000\" flags=\"2048\" max_life_particles=\"1000\"",
+        {"emission=\"100\" life_time_max=\"2000\" system_life_time=\"1000\" max_life_particles=\"1000\"", 150,
+         1.5f},
+        {"emission=\"100\" life_time_max=\"2000\" system_life_time=\"1000\" max_life_particles=\"100\"", 100,
+         -1.0f},
+        {"emission=\"100\" life_time_max=\"2000\" system_life_time=\"1000\" flags=\"2048\" "
+         "max_life_particles=\"1000\"",
          300, 3.0f},
         {"emission=\"30\" flags=\"4096\" max_life_particles=\"50\"", 30, 1.0f},
     };
@@ -152,7 +155,8 @@ TEST_F(ParticleSystemTest, ExpiringEmitterStops)
 
 TEST_F(ParticleSystemTest, HalfLifeSwitchAndDeath)
 {
-    Add("one", "emission=\"1\" flags=\"4096\" life_time_max=\"1000\" life_time_min=\"1000\" size=\"0 2 10 0 0\"");
+    Add("one",
+        "emission=\"1\" flags=\"4096\" life_time_max=\"1000\" life_time_min=\"1000\" size=\"0 2 10 0 0\"");
     auto system = Make("one");
     system->Emit(0);
     ASSERT_EQ(system->LiveCount(), 1);
@@ -243,8 +247,9 @@ TEST_F(ParticleSystemTest, EmitterMoves)
 TEST_F(ParticleSystemTest, AdvanceRunsTwentyMillisecondSteps)
 {
     // A burst particle born in the first step and pulled by gravity shows the later steps' sizes.
-    Add("fall", "emission=\"1\" flags=\"4096\" life_time_max=\"5000\" life_time_min=\"5000\" grav_max=\"1000\" "
-                "grav_min=\"1000\"");
+    Add("fall",
+        "emission=\"1\" flags=\"4096\" life_time_max=\"5000\" life_time_min=\"5000\" grav_max=\"1000\" "
+        "grav_min=\"1000\"");
     auto system = Make("fall");
     system->GetTimer()->m_Elapsed = 100;
     system->Advance(50);
@@ -289,15 +294,18 @@ protected:
         RendererTest::SetUp();
         Begin();
         ResetParticleRandom();
-        m_Texture = std::make_shared<ob::graphics::CTexture>(new ob::graphics::CSurface(20, 10, 0), nullptr, nullptr);
+        m_Texture =
+            std::make_shared<ob::graphics::CTexture>(new ob::graphics::CSurface(20, 10, 0), nullptr, nullptr);
     }
     std::shared_ptr<ob::graphics::CTexture> m_Texture;
 };
 
 TEST_F(ParticleDraws, TwoTrianglesPerVisibleParticle)
 {
-    Add("dots", "emission=\"3\" flags=\"4608\" life_time_max=\"1000\" life_time_min=\"1000\" size=\"1 1 1 0 0\" "
-                "start_color=\"-1\" mid_color=\"-16777216\" end_color=\"-16777216\" var_color=\"0\" base_var_color=\"0\"");
+    Add("dots",
+        "emission=\"3\" flags=\"4608\" life_time_max=\"1000\" life_time_min=\"1000\" size=\"1 1 1 0 0\" "
+        "start_color=\"-1\" mid_color=\"-16777216\" end_color=\"-16777216\" var_color=\"0\" "
+        "base_var_color=\"0\"");
     auto system = Make("dots");
     system->UseTexture(m_Texture);
     system->SetEmitterPosition(50, 40);
@@ -346,16 +354,19 @@ AreaRecord g_Areas;
 
 TEST_F(ParticleDraws, AreaStatisticsAboveDebugOne)
 {
-    Add("counted", "emission=\"2\" flags=\"4096\" life_time_max=\"1000\" life_time_min=\"1000\" size=\"2 2 2 0 0\"");
+    Add("counted",
+        "emission=\"2\" flags=\"4096\" life_time_max=\"1000\" life_time_min=\"1000\" size=\"2 2 2 0 0\"");
     auto system = Make("counted");
     system->UseTexture(m_Texture);
     system->Emit(0);
-    CParticleSystem::SetAreaSink([](const ob::ShortString& id, float area, float textureArea) {
-        g_Areas.id = std::string(id.View());
-        g_Areas.area += area;
-        g_Areas.textureArea = textureArea;
-        ++g_Areas.count;
-    });
+    CParticleSystem::SetAreaSink(
+        [](const ob::ShortString& id, float area, float textureArea)
+        {
+            g_Areas.id = std::string(id.View());
+            g_Areas.area += area;
+            g_Areas.textureArea = textureArea;
+            ++g_Areas.count;
+        });
     uint32_t& debug = ob::core::CGameConfig::Instance().m_Debug;
     const uint32_t saved = debug;
     debug = 1;
@@ -374,7 +385,8 @@ TEST_F(ParticleDraws, AreaStatisticsAboveDebugOne)
 
 TEST_F(ParticleDraws, TinyParticlesAndShortLives)
 {
-    Add("tiny", "emission=\"2\" flags=\"4096\" life_time_max=\"1\" life_time_min=\"1\" size=\"0.05 0.05 0.05 0 0\"");
+    Add("tiny",
+        "emission=\"2\" flags=\"4096\" life_time_max=\"1\" life_time_min=\"1\" size=\"0.05 0.05 0.05 0 0\"");
     auto system = Make("tiny");
     system->UseTexture(m_Texture);
     system->Emit(0);

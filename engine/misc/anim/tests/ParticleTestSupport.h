@@ -18,7 +18,8 @@
 #include <memory>
 #include <string>
 
-namespace particle_test {
+namespace particle_test
+{
 
 using ob::graphics::CParticleSystem;
 

@@ -18,7 +18,8 @@
 
 using namespace ob::sound;
 
-namespace {
+namespace
+{
 
 uint32_t U32(const std::vector<uint8_t>& b, size_t at)
 {
@@ -98,13 +99,15 @@ TEST_F(AudioManagerWave, ASoundPlayedByNameIsInTheFileAtItsGain)
     ASSERT_TRUE(manager->IsAvailable());
     sound_test::MapCatalog catalog;
     manager->SetCatalog(&catalog);
-    const std::vector<uint8_t> data = fixtures::MakeOggVorbis(1, 44100, 13230, fixtures::Tone(440, 44100, 0.8f));
+    const std::vector<uint8_t> data =
+        fixtures::MakeOggVorbis(1, 44100, 13230, fixtures::Tone(440, 44100, 0.8f));
     catalog.Add("tone", data);
-    const int32_t handle = manager->PlaySound(ob::ShortString("tone"), kKeepValueF, 50.0f, kKeepValue, kKeepValue,
-                                              kKeepValueF);
+    const int32_t handle =
+        manager->PlaySound(ob::ShortString("tone"), kKeepValueF, 50.0f, kKeepValue, kKeepValue, kKeepValueF);
     ASSERT_EQ(handle, 1);
     EXPECT_TRUE(sound_test::WaitFor(
-        [&] {
+        [&]
+        {
             time.Step(10);
             manager->Update();
             return !manager->IsPlaying(handle);

@@ -16,7 +16,8 @@
 
 using namespace ob::sound;
 
-namespace {
+namespace
+{
 
 uint32_t U32(const std::vector<uint8_t>& b, size_t at)
 {
@@ -99,7 +100,8 @@ TEST(WaveOutput, ToneThroughOneSourceIsInTheFile)
     ASSERT_NE(source, nullptr);
     source->Play();
     EXPECT_TRUE(sound_test::WaitFor(
-        [&] {
+        [&]
+        {
             source->UpdateState();
             return source->IsStopped();
         },

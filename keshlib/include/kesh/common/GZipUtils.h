@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-namespace kesh::common::gzip {
+namespace kesh::common::gzip
+{
 
 struct Result
 {

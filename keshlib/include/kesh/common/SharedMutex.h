@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <mutex>
 
-namespace kesh::common {
+namespace kesh::common
+{
 
 class SharedMutex
 {

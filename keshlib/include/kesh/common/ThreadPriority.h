@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <thread>
 
-namespace kesh::common {
+namespace kesh::common
+{
 
 struct ThreadPriority
 {

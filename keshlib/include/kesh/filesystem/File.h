@@ -7,7 +7,8 @@
 #include <memory>
 #include <string>
 
-namespace kesh::filesystem {
+namespace kesh::filesystem
+{
 
 // Open modes: the standard stream modes under the platform's names and values.
 enum OpenMode : int

@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-namespace kesh::filesystem {
+namespace kesh::filesystem
+{
 
 struct DirEntry
 {
@@ -72,8 +73,7 @@ public:
     // Depth-first, unsorted: a folder's matches come before those of its subfolders. Hidden entries
     // (names beginning with "."), "." and ".." are skipped; a symbolic link is listed as a file and
     // never entered.
-    virtual std::vector<DirEntry> Search(const Path& path, const Path& mask, bool recursive,
-                                         bool filesOnly);
+    virtual std::vector<DirEntry> Search(const Path& path, const Path& mask, bool recursive, bool filesOnly);
     virtual bool Exists(const Path& path);
     // True when a search of "*.*" finds nothing (hidden entries are not counted).
     virtual bool IsDirEmpty(const Path& path);
@@ -106,7 +106,6 @@ private:
     bool Resolve(const Path& path, Path& resolved, int depth) const;
 };
 
-template <int Platform>
-class FileManager;
+template <int Platform> class FileManager;
 
 } // namespace kesh::filesystem

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace kesh::filesystem {
+namespace kesh::filesystem
+{
 
 inline constexpr char SymbSlash = '/';
 inline constexpr char SymbBackSlash = '\\';

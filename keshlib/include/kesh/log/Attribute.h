@@ -7,19 +7,21 @@
 #include <string_view>
 #include <type_traits>
 
-namespace kesh::log {
+namespace kesh::log
+{
 
 class Attribute
 {
 public:
     // Paths and other values that carry a code-page form are logged as that text.
     template <class T>
-        requires requires(const T& v) {
-            { v.GetAnsi() } -> std::convertible_to<std::string>;
-        }
-    Attribute(const char* name, const T& value) : m_Name(name), m_Value(value.GetAnsi())
+    requires requires(const T& v)
     {
+        {
+            v.GetAnsi()
+            } -> std::convertible_to<std::string>;
     }
+    Attribute(const char* name, const T& value) : m_Name(name), m_Value(value.GetAnsi()) {}
 
     Attribute(const char* name, const std::string& value) : m_Name(name), m_Value(value) {}
     Attribute(const char* name, std::string_view value) : m_Name(name), m_Value(value) {}
@@ -27,8 +29,7 @@ public:
 
     // Numbers (and enumerations) in decimal.
     template <class T>
-        requires(std::is_arithmetic_v<T> || std::is_enum_v<T>)
-    Attribute(const char* name, T value) : m_Name(name)
+    requires(std::is_arithmetic_v<T> || std::is_enum_v<T>) Attribute(const char* name, T value) : m_Name(name)
     {
         std::ostringstream s;
         if constexpr (std::is_enum_v<T>)

@@ -1,7 +1,8 @@
 #pragma once
 // Levels of the platform log core: one bit each, so a byte mask can enable any set of them.
 
-namespace kesh::log {
+namespace kesh::log
+{
 
 enum Level : int
 {

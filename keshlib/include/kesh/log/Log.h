@@ -19,7 +19,8 @@
 #include <string_view>
 #include <utility>
 
-namespace kesh::log::detail {
+namespace kesh::log::detail
+{
 
 // Builds one record and writes it when the full expression ends.
 class RecordBuilder
@@ -44,8 +45,7 @@ public:
             m_Record->AddAttribute(attribute);
         return *this;
     }
-    template <class T>
-    RecordBuilder& operator<<(const T& word)
+    template <class T> RecordBuilder& operator<<(const T& word)
     {
         if (m_Record)
             m_Record->AppendWord(word);
@@ -76,9 +76,8 @@ class CompareBuilder : public RecordBuilder
 {
 public:
     template <class L, class R, class Op>
-    CompareBuilder(const char* function, const char* file, int line, const L& left, const R& right,
-                   Op holds, const char* leftText, const char* opText, const char* rightText,
-                   std::string_view message)
+    CompareBuilder(const char* function, const char* file, int line, const L& left, const R& right, Op holds,
+                   const char* leftText, const char* opText, const char* rightText, std::string_view message)
     {
         if (holds(left, right))
             return;
@@ -117,26 +116,25 @@ struct Voidify
 
 // A record at `recordLevel`, built only when `testLevel` is enabled (success records test the error
 // level and carry level 0).
-#define KESH_LOG_AS(testLevel, recordLevel)                                                        \
-    !KESH_LOG_IS_ON(testLevel)                                                                     \
-        ? (void)0                                                                                  \
-        : ::kesh::log::detail::Voidify() &                                                         \
-              ::kesh::log::detail::RecordBuilder((recordLevel), KESH_LOG_SITE)
+#define KESH_LOG_AS(testLevel, recordLevel)                                                                  \
+    !KESH_LOG_IS_ON(testLevel)                                                                               \
+        ? (void)0                                                                                            \
+        : ::kesh::log::detail::Voidify() & ::kesh::log::detail::RecordBuilder((recordLevel), KESH_LOG_SITE)
 
-#define KESH_CHECK(condition, message)                                                             \
-    (!KESH_LOG_IS_ON(::kesh::log::kFailedCheck) || (condition))                                    \
-        ? (void)0                                                                                  \
-        : ::kesh::log::detail::Voidify() &                                                         \
+#define KESH_CHECK(condition, message)                                                                       \
+    (!KESH_LOG_IS_ON(::kesh::log::kFailedCheck) || (condition))                                              \
+        ? (void)0                                                                                            \
+        : ::kesh::log::detail::Voidify() &                                                                   \
               ::kesh::log::detail::CheckBuilder(KESH_LOG_SITE, (message), #condition)
 
-#define KESH_CHECK_OP(left, op, right, message)                                                    \
-    !KESH_LOG_IS_ON(::kesh::log::kFailedCheck)                                                     \
-        ? (void)0                                                                                  \
-        : ::kesh::log::detail::Voidify() &                                                         \
-              ::kesh::log::detail::CompareBuilder(                                                 \
-                  KESH_LOG_SITE, (left), (right),                                                  \
-                  [](const auto& kesh_l_, const auto& kesh_r_) { return kesh_l_ op kesh_r_; },     \
-                  #left, #op, #right, (message))
+#define KESH_CHECK_OP(left, op, right, message)                                                              \
+    !KESH_LOG_IS_ON(::kesh::log::kFailedCheck)                                                               \
+        ? (void)0                                                                                            \
+        : ::kesh::log::detail::Voidify() &                                                                   \
+              ::kesh::log::detail::CompareBuilder(                                                           \
+                  KESH_LOG_SITE, (left), (right),                                                            \
+                  [](const auto& kesh_l_, const auto& kesh_r_) { return kesh_l_ op kesh_r_; }, #left, #op,   \
+                  #right, (message))
 
 #define KESH_CHECK_EQ(left, right, message) KESH_CHECK_OP(left, ==, right, message)
 #define KESH_CHECK_NE(left, right, message) KESH_CHECK_OP(left, !=, right, message)

@@ -11,7 +11,8 @@
 #include <memory>
 #include <vector>
 
-namespace kesh::log {
+namespace kesh::log
+{
 
 class Logger
 {

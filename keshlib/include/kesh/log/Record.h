@@ -10,7 +10,8 @@
 #include <type_traits>
 #include <vector>
 
-namespace kesh::log {
+namespace kesh::log
+{
 
 class Record
 {
@@ -28,8 +29,7 @@ public:
     void AppendWord(const char* text) { AppendWord(std::string_view(text ? text : "")); }
     void AppendWord(const std::string& text) { AppendWord(std::string_view(text)); }
     template <class T>
-        requires(std::is_arithmetic_v<T> || std::is_enum_v<T>)
-    void AppendWord(T value)
+    requires(std::is_arithmetic_v<T> || std::is_enum_v<T>) void AppendWord(T value)
     {
         WordSeparator();
         if constexpr (std::is_enum_v<T>)

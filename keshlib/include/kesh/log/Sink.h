@@ -7,7 +7,8 @@
 #include <memory>
 #include <string>
 
-namespace kesh::log {
+namespace kesh::log
+{
 
 class IFilter
 {

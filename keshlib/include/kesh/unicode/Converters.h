@@ -5,7 +5,8 @@
 
 #include <string>
 
-namespace kesh::unicode {
+namespace kesh::unicode
+{
 
 void AnsiToWString(const char* text, std::u16string& out);
 void Utf8ToWString(const char* text, std::u16string& out);

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace netlib::converters {
+namespace netlib::converters
+{
 
 class HttpGetQuery
 {

@@ -9,7 +9,8 @@
 #include <string>
 #include <type_traits>
 
-namespace netlib::converters {
+namespace netlib::converters
+{
 
 class JsonObject;
 
@@ -28,8 +29,7 @@ public:
 
     // Reads the element at the read position into `target` and moves on; past the end it is a failed
     // check and neither the target nor the position changes.
-    template <class T>
-    JsonArray& operator>>(T& target)
+    template <class T> JsonArray& operator>>(T& target)
     {
         if (BeginRead())
         {
@@ -45,8 +45,7 @@ public:
     JsonArray& operator<<(const std::string& value) { return *this << Json::Value(value); }
     JsonArray& operator<<(const char* value) { return *this << Json::Value(value ? value : ""); }
     template <class T>
-        requires std::is_arithmetic_v<T>
-    JsonArray& operator<<(T value);
+    requires std::is_arithmetic_v<T> JsonArray& operator<<(T value);
 
     const Json::Value& GetJsonValue() const { return m_Value; }
     bool operator==(const JsonArray& other) const { return m_Value == other.m_Value; }
@@ -58,12 +57,12 @@ private:
     uint32_t m_CurrentOutIndex = 0;
 };
 
-namespace json {
+namespace json
+{
 
 // A scalar as the JSON value of the matching kind.
 template <class T>
-    requires std::is_arithmetic_v<T>
-Json::Value ScalarValue(T value)
+requires std::is_arithmetic_v<T> Json::Value ScalarValue(T value)
 {
     if constexpr (std::is_same_v<T, bool>)
         return Json::Value(value);
@@ -78,8 +77,7 @@ Json::Value ScalarValue(T value)
 } // namespace json
 
 template <class T>
-    requires std::is_arithmetic_v<T>
-JsonArray& JsonArray::operator<<(T value)
+requires std::is_arithmetic_v<T> JsonArray& JsonArray::operator<<(T value)
 {
     return *this << json::ScalarValue(value);
 }

@@ -12,7 +12,8 @@
 #include <type_traits>
 #include <vector>
 
-namespace netlib::converters {
+namespace netlib::converters
+{
 
 class JsonObject
 {
@@ -30,8 +31,7 @@ public:
     bool HasValue(const std::string& _key) const;
     JsonValueType GetValueType(const std::string& _key) const;
 
-    template <class T>
-    T GetValue(const std::string& _key) const
+    template <class T> T GetValue(const std::string& _key) const
     {
         return ConvertFromJsonValue<T>(CheckedMember(_key));
     }
@@ -44,13 +44,13 @@ public:
     // Stored as an array holding one string, the Base64 text of the bytes.
     void SetValue(const std::string& key, const NetworkData& value);
     void SetValue(const std::string& key, const std::string& value) { SetValue(key, Json::Value(value)); }
-    void SetValue(const std::string& key, const char* value) { SetValue(key, Json::Value(value ? value : "")); }
-    template <class T>
-        requires std::is_arithmetic_v<T>
-    void SetValue(const std::string& key, T value)
+    void SetValue(const std::string& key, const char* value)
     {
-        SetValue(key, json::ScalarValue(value));
+        SetValue(key, Json::Value(value ? value : ""));
     }
+    template <class T>
+    requires std::is_arithmetic_v<T>
+    void SetValue(const std::string& key, T value) { SetValue(key, json::ScalarValue(value)); }
 
     // Null, or no members.
     bool IsEmpty() const;

@@ -7,9 +7,11 @@
 #include "os/folders.h"
 #include "os/known_folders.h"
 
-namespace kesh::filesystem {
+namespace kesh::filesystem
+{
 
-namespace {
+namespace
+{
 
 using log::Attribute;
 
@@ -192,8 +194,8 @@ Path FileManager<1>::GetCurrentDir()
 {
     const std::string current = os::CurrentFolder();
     const int error = os::LastError();
-    KESH_RESULT_RECORD(!current.empty()) << Attribute("ret", current.size())
-                                         << Attribute("GetLastError()", error);
+    KESH_RESULT_RECORD(!current.empty())
+        << Attribute("ret", current.size()) << Attribute("GetLastError()", error);
     return current.empty() ? Path() : FromSystemPath(current);
 }
 

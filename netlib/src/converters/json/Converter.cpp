@@ -8,9 +8,11 @@
 #include <cmath>
 #include <limits>
 
-namespace netlib::converters {
+namespace netlib::converters
+{
 
-namespace json {
+namespace json
+{
 
 JsonValueType TypeOf(const Json::Value& value)
 {
@@ -19,7 +21,8 @@ JsonValueType TypeOf(const Json::Value& value)
 
 } // namespace json
 
-namespace {
+namespace
+{
 
 bool IsNumber(const Json::Value& v)
 {
@@ -36,14 +39,12 @@ void NotNumeric(const Json::Value& _value)
 void OutOfRange(const Json::Value& _value, const char* type)
 {
     KESH_CHECK(false, "Requested value is out of range")
-        << kesh::log::Attribute("type", type)
-        << kesh::log::Attribute("_value", _value.toStyledString());
+        << kesh::log::Attribute("type", type) << kesh::log::Attribute("_value", _value.toStyledString());
 }
 
 // jsoncpp's asInt/asUInt64 throw for numbers out of range: every number is range-checked here
 // first, and one that does not fit reads as 0.
-template <class T>
-T ToInteger(const Json::Value& _value, const char* typeName)
+template <class T> T ToInteger(const Json::Value& _value, const char* typeName)
 {
     using Limits = std::numeric_limits<T>;
     if (!IsNumber(_value))
@@ -53,7 +54,8 @@ T ToInteger(const Json::Value& _value, const char* typeName)
     }
     switch (_value.type())
     {
-    case Json::intValue: {
+    case Json::intValue:
+    {
         const Json::LargestInt v = _value.asLargestInt();
         if constexpr (Limits::is_signed)
         {
@@ -68,13 +70,15 @@ T ToInteger(const Json::Value& _value, const char* typeName)
         }
         break;
     }
-    case Json::uintValue: {
+    case Json::uintValue:
+    {
         const Json::LargestUInt v = _value.asLargestUInt();
         if (v <= static_cast<Json::LargestUInt>(Limits::max()))
             return static_cast<T>(v);
         break;
     }
-    default: {
+    default:
+    {
         const double d = std::trunc(_value.asDouble());
         // Bounds as doubles: min() is exact (a power of two), max()+1 is the exclusive upper bound.
         const double low = static_cast<double>(Limits::min());
@@ -90,44 +94,37 @@ T ToInteger(const Json::Value& _value, const char* typeName)
 
 } // namespace
 
-template <>
-int ConvertFromJsonValue<int>(const Json::Value& _value)
+template <> int ConvertFromJsonValue<int>(const Json::Value& _value)
 {
     return ToInteger<int>(_value, "int");
 }
 
-template <>
-unsigned int ConvertFromJsonValue<unsigned int>(const Json::Value& _value)
+template <> unsigned int ConvertFromJsonValue<unsigned int>(const Json::Value& _value)
 {
     return ToInteger<unsigned int>(_value, "uint");
 }
 
-template <>
-long ConvertFromJsonValue<long>(const Json::Value& _value)
+template <> long ConvertFromJsonValue<long>(const Json::Value& _value)
 {
     return ToInteger<long>(_value, "int64");
 }
 
-template <>
-long long ConvertFromJsonValue<long long>(const Json::Value& _value)
+template <> long long ConvertFromJsonValue<long long>(const Json::Value& _value)
 {
     return ToInteger<long long>(_value, "int64");
 }
 
-template <>
-unsigned long ConvertFromJsonValue<unsigned long>(const Json::Value& _value)
+template <> unsigned long ConvertFromJsonValue<unsigned long>(const Json::Value& _value)
 {
     return ToInteger<unsigned long>(_value, "uint64");
 }
 
-template <>
-unsigned long long ConvertFromJsonValue<unsigned long long>(const Json::Value& _value)
+template <> unsigned long long ConvertFromJsonValue<unsigned long long>(const Json::Value& _value)
 {
     return ToInteger<unsigned long long>(_value, "uint64");
 }
 
-template <>
-double ConvertFromJsonValue<double>(const Json::Value& _value)
+template <> double ConvertFromJsonValue<double>(const Json::Value& _value)
 {
     if (!IsNumber(_value))
     {
@@ -137,8 +134,7 @@ double ConvertFromJsonValue<double>(const Json::Value& _value)
     return _value.asDouble();
 }
 
-template <>
-bool ConvertFromJsonValue<bool>(const Json::Value& _value)
+template <> bool ConvertFromJsonValue<bool>(const Json::Value& _value)
 {
     if (_value.type() != Json::booleanValue)
     {
@@ -149,8 +145,7 @@ bool ConvertFromJsonValue<bool>(const Json::Value& _value)
     return _value.asBool();
 }
 
-template <>
-std::string ConvertFromJsonValue<std::string>(const Json::Value& _value)
+template <> std::string ConvertFromJsonValue<std::string>(const Json::Value& _value)
 {
     if (_value.type() != Json::stringValue)
     {
@@ -161,8 +156,7 @@ std::string ConvertFromJsonValue<std::string>(const Json::Value& _value)
     return _value.asString();
 }
 
-template <>
-JsonArray ConvertFromJsonValue<JsonArray>(const Json::Value& _value)
+template <> JsonArray ConvertFromJsonValue<JsonArray>(const Json::Value& _value)
 {
     if (_value.type() != Json::arrayValue)
     {
@@ -173,8 +167,7 @@ JsonArray ConvertFromJsonValue<JsonArray>(const Json::Value& _value)
     return JsonArray(_value);
 }
 
-template <>
-JsonObject ConvertFromJsonValue<JsonObject>(const Json::Value& _value)
+template <> JsonObject ConvertFromJsonValue<JsonObject>(const Json::Value& _value)
 {
     if (_value.type() != Json::objectValue)
     {
@@ -185,8 +178,7 @@ JsonObject ConvertFromJsonValue<JsonObject>(const Json::Value& _value)
     return JsonObject(_value);
 }
 
-template <>
-NetworkData ConvertFromJsonValue<NetworkData>(const Json::Value& _value)
+template <> NetworkData ConvertFromJsonValue<NetworkData>(const Json::Value& _value)
 {
     if (_value.type() != Json::arrayValue)
     {

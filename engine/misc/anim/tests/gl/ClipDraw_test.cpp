@@ -22,7 +22,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace ob::graphics;
 using ob::ShortString;
@@ -100,7 +101,8 @@ TEST(GlClipDraw, BothModesPutTheImageOnTheSamePixels)
         EXPECT_TRUE(frames[0] == frames[1]);
         // The image at (3, 3) +- 2 of an 8 x 8 clip, twice the size, centred at (32, 16): x 26..34,
         // y 10..18. Read-back rows may run bottom-up: look at the column only.
-        const auto red = [&](int x, int y) { return frames[0][(static_cast<size_t>(y) * kWidth + x) * 4 + 2]; };
+        const auto red = [&](int x, int y)
+        { return frames[0][(static_cast<size_t>(y) * kWidth + x) * 4 + 2]; };
         int lit = 0;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)

@@ -7,10 +7,10 @@
 
 #include <string>
 
-namespace kesh::filesystem {
+namespace kesh::filesystem
+{
 
-template <>
-class FileManager<1> : public FileManagerGeneric
+template <> class FileManager<1> : public FileManagerGeneric
 {
 public:
     // ":win32/appdata" = $XDG_DATA_HOME (made when missing), ":win32/tmp" = $TMPDIR,
@@ -27,8 +27,7 @@ public:
     Path GetCurrentDir() override;
     bool SetCurrentDir(const Path& path) override;
     uint64_t GetDiskFreeSpace(const Path& path) override;
-    std::vector<DirEntry> Search(const Path& path, const Path& mask, bool recursive,
-                                 bool filesOnly) override;
+    std::vector<DirEntry> Search(const Path& path, const Path& mask, bool recursive, bool filesOnly) override;
 
     // Windows' mask meaning: "*" and "*.*" match every name (dotless ones too); otherwise '*' is
     // any run and '?' any one character, and a trailing ".*" also matches a name without extension.

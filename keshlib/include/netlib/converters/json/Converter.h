@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <string>
 
-namespace netlib {
+namespace netlib
+{
 class NetworkData;
 }
 
-namespace netlib::converters {
+namespace netlib::converters
+{
 
 class JsonObject;
 class JsonArray;
@@ -31,7 +33,8 @@ enum JsonValueType
     JSON_OBJECT = 8,
 };
 
-namespace json {
+namespace json
+{
 
 JsonValueType TypeOf(const Json::Value& value);
 
@@ -39,8 +42,7 @@ JsonValueType TypeOf(const Json::Value& value);
 
 // Numbers: int, uint and real kinds are accepted (a real is truncated toward zero); booleans and null
 // are not numbers. Text: string kind. NetworkData: an array whose first element is Base64 text.
-template <class T>
-T ConvertFromJsonValue(const Json::Value& _value);
+template <class T> T ConvertFromJsonValue(const Json::Value& _value);
 
 template <> int ConvertFromJsonValue<int>(const Json::Value& _value);
 template <> unsigned int ConvertFromJsonValue<unsigned int>(const Json::Value& _value);
