@@ -92,7 +92,8 @@ public:
     const ElementList& Elements() const { return m_Elements; }
     size_t Size() const { return m_Elements.size(); }
     bool Empty() const { return m_Elements.empty(); }
-    T& At(size_t index) const { return *m_Elements.at(index); }
+    T& At(size_t index) { return *m_Elements.at(index); }
+    const T& At(size_t index) const { return *m_Elements.at(index); }
     typename ElementList::const_iterator begin() const { return m_Elements.begin(); }
     typename ElementList::const_iterator end() const { return m_Elements.end(); }
 
