@@ -23,4 +23,9 @@ bool UtcCalendarTime(int64_t unixSeconds, std::tm& out)
     return false;
 }
 
+void ReloadTimeZone()
+{
+    ::tzset();
+}
+
 } // namespace os

@@ -11,4 +11,7 @@ namespace os
 bool LocalCalendarTime(int64_t unixSeconds, std::tm& out);
 bool UtcCalendarTime(int64_t unixSeconds, std::tm& out);
 
+// Reads the time zone (TZ) again. The C library reads it once; call this after changing it.
+void ReloadTimeZone();
+
 } // namespace os
