@@ -313,6 +313,8 @@ private:
     void ApplyDrawState();
     Program* CurrentProgram();
     void BindForUpdate(GLuint id);
+    void DeleteTextureObject(Texture& texture);
+    void DeleteUnboundRetired();
 
     GlFunctions gl;
     bool m_VideoStarted = false;
@@ -328,6 +330,8 @@ private:
     Program m_OwnProgram;
 
     std::map<TextureHandle, Texture> m_Textures;
+    // Released while a stage held them: deleted once no stage does (see ReleaseTexture).
+    std::map<TextureHandle, Texture> m_Retired;
     std::map<ProgramHandle, Program> m_Programs;
     std::map<QueryHandle, GLsync> m_Queries;
     uint32_t m_NextHandle = 1;
@@ -465,6 +469,8 @@ void GlRenderDevice::ReleaseDevice()
                     gl.DeleteFramebuffers(1, &texture.framebuffer);
                 gl.DeleteTextures(1, &texture.id);
             }
+            for (auto& [handle, texture] : m_Retired)
+                gl.DeleteTextures(1, &texture.id);
             for (auto& [handle, program] : m_Programs)
                 gl.DeleteProgram(program.id);
             for (auto& [handle, sync] : m_Queries)
@@ -480,6 +486,7 @@ void GlRenderDevice::ReleaseDevice()
         m_Context = nullptr;
     }
     m_Textures.clear();
+    m_Retired.clear();
     m_Programs.clear();
     m_Queries.clear();
     m_OwnProgram = Program{};
@@ -563,6 +570,8 @@ void GlRenderDevice::SetTexture(uint32_t stage, TextureHandle texture)
 {
     if (stage < 2)
         m_StageTextures[stage] = texture;
+    if (!m_Retired.empty())
+        DeleteUnboundRetired();
 }
 
 void GlRenderDevice::SetRenderTarget(TextureHandle texture)
@@ -637,6 +646,8 @@ void GlRenderDevice::ApplyDrawState()
             auto it = m_Textures.find(m_StageTextures[stage]);
             if (it != m_Textures.end())
                 id = it->second.id;
+            else if (auto retired = m_Retired.find(m_StageTextures[stage]); retired != m_Retired.end())
+                id = retired->second.id;
         }
         if (m_BoundTextures[stage] != id)
         {
@@ -825,17 +836,44 @@ void GlRenderDevice::ReleaseTexture(TextureHandle texture)
     auto it = m_Textures.find(texture);
     if (it == m_Textures.end())
         return;
-    for (GLuint& bound : m_BoundTextures)
-        if (bound == it->second.id)
-            bound = 0; // deleting a bound texture unbinds it
     if (it->second.framebuffer != 0)
     {
         gl.DeleteFramebuffers(1, &it->second.framebuffer);
+        it->second.framebuffer = 0;
         if (m_Target == texture)
             m_TargetDirty = true;
     }
-    gl.DeleteTextures(1, &it->second.id);
+    // A stage that holds it may still have draws waiting in the caller's batch, which is flushed
+    // before the stage changes: the texture lives until then, as Direct3D kept a texture alive until
+    // the draws using it were done. The handle itself is gone at once.
+    if (m_StageTextures[0] == texture || m_StageTextures[1] == texture)
+        m_Retired[texture] = std::move(it->second);
+    else
+        DeleteTextureObject(it->second);
     m_Textures.erase(it);
+}
+
+void GlRenderDevice::DeleteTextureObject(Texture& texture)
+{
+    for (GLuint& bound : m_BoundTextures)
+        if (bound == texture.id)
+            bound = 0; // deleting a bound texture unbinds it
+    gl.DeleteTextures(1, &texture.id);
+    texture.id = 0;
+}
+
+void GlRenderDevice::DeleteUnboundRetired()
+{
+    for (auto it = m_Retired.begin(); it != m_Retired.end();)
+    {
+        if (it->first == m_StageTextures[0] || it->first == m_StageTextures[1])
+        {
+            ++it;
+            continue;
+        }
+        DeleteTextureObject(it->second);
+        it = m_Retired.erase(it);
+    }
 }
 
 int32_t GlRenderDevice::LockTexture(TextureHandle texture, uint32_t flags, LockedRect& rect,

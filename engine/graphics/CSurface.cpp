@@ -143,6 +143,7 @@ CSurface::CSurface(res::CImageAssetDesc* desc) : m_Desc(desc)
 {
     if (desc == nullptr)
         return;
+    m_DescHold = desc->SharedHold();
     m_Width = desc->m_ImageSize.m_Width;
     m_Height = desc->m_ImageSize.m_Height;
     m_Flags = static_cast<uint8_t>(desc->m_SurfaceFlags & 0xFF);
@@ -433,6 +434,12 @@ void CSurface::ReadPixels()
 ShortString CSurface::GetName() const
 {
     return m_Desc != nullptr ? m_Desc->m_File : ShortString();
+}
+
+void CSurface::ForgetDescription()
+{
+    m_Desc = nullptr;
+    m_DescHold.reset();
 }
 
 void CSurface::Destroy()

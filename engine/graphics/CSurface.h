@@ -16,7 +16,8 @@
 namespace ob::res
 {
 class CImageAssetDesc;
-}
+class CXmlAssetDesc;
+} // namespace ob::res
 
 namespace ob::graphics
 {
@@ -103,6 +104,8 @@ public:
     bool UploadPixelCopy();
     // The description's "file", empty without a description.
     ShortString GetName() const;
+    // Drops the description (and the reference that kept a package's description alive).
+    void ForgetDescription();
     // Releases everything and deletes the surface.
     void Destroy();
 
@@ -127,6 +130,10 @@ public:
     CSurface* m_Older = nullptr;
 
 private:
+    // Keeps m_Desc alive while a package shares it: the surface may outlive the resource that made
+    // it (an atlas's surface under its sub-images) and the package (its eviction reads the name).
+    std::shared_ptr<const res::CXmlAssetDesc> m_DescHold;
+
     void EvictTexture();
 };
 

@@ -36,7 +36,14 @@ CTexture::CTexture(CSurface* surface, res::CImageAssetDesc* desc, res::CAnimImag
         m_Desc = m_AnimDesc;
     if (m_Desc == nullptr)
         MakeDefaultDesc();
+    HoldDescriptions();
     Complete();
+}
+
+void CTexture::HoldDescriptions()
+{
+    m_DescHolds[0] = m_Desc != nullptr ? m_Desc->SharedHold() : nullptr;
+    m_DescHolds[1] = m_AnimDesc != nullptr && m_AnimDesc != m_Desc ? m_AnimDesc->SharedHold() : nullptr;
 }
 
 CTexture::~CTexture()
@@ -81,7 +88,7 @@ void CTexture::Release()
         // The surface must not keep pointing at a description deleted below.
         const bool descGoes = m_Desc != nullptr && m_Desc->m_Owned != 0;
         if (surface->m_References == 0 || (descGoes && surface->m_Desc == m_Desc))
-            surface->m_Desc = nullptr;
+            surface->ForgetDescription();
         if (surface->m_References == 0)
         {
             if (ISurfaceHost* host = CSurface::Host())
@@ -96,6 +103,8 @@ void CTexture::Release()
     m_Surface = nullptr;
     m_Desc = nullptr;
     m_AnimDesc = nullptr;
+    m_DescHolds[0].reset();
+    m_DescHolds[1].reset();
 }
 
 void CTexture::Assign(const CTexture& other)
@@ -112,6 +121,8 @@ void CTexture::Assign(const CTexture& other)
     {
         m_Desc = other.m_Desc;
         m_AnimDesc = other.m_AnimDesc;
+        m_DescHolds[0] = other.m_DescHolds[0];
+        m_DescHolds[1] = other.m_DescHolds[1];
     }
     else if (other.m_AnimDesc != nullptr)
     {

@@ -7,6 +7,7 @@
 #include "engine/res/CImageAssetDesc.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace ob::res
 {
@@ -58,10 +59,16 @@ public:
     res::CAnimImageAssetDescV3* m_AnimDesc = nullptr;
 
 private:
+    // Takes references on the descriptions a package shares, so that they live as long as this
+    // resource even when the package unloads under it.
+    void HoldDescriptions();
+
     void Complete();
     void MakeDefaultDesc();
     // The part number used for a position (item 0's part when the position is out of range).
     uint32_t PartOf(int32_t position) const;
+
+    std::shared_ptr<const res::CXmlAssetDesc> m_DescHolds[2];
 };
 
 } // namespace ob::graphics

@@ -257,7 +257,7 @@ void CBaseWidget::DetachAllChildren()
     children.swap(m_Children);
     for (const WidgetPtr& child : children)
         child->ClearParent();
-    m_LayoutBox.reset();
+    DropLayoutBox();
 }
 
 void CBaseWidget::PurgeRemovedChildren()

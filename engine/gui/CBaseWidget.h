@@ -239,6 +239,7 @@ private:
     void ArrangeLayoutBox(bool arrangeAbsolute);
     void RemoveFromLayoutBox(CWidget& child);
     void ReadLayoutBox(const core::CSettingsGroup& element, const core::CSettingsGroup& templates);
+    void DropLayoutBox();
     void CloneLayoutBoxInto(CBaseWidget& clone);
     // The render effect steps of ReadTemplate and of copy construction (CBaseWidgetEffects.cpp).
     void ReadRenderEffect(const std::string& name);

@@ -68,13 +68,27 @@ void CBaseWidget::ArrangeLayoutBox(bool arrangeAbsolute)
 void CBaseWidget::RemoveFromLayoutBox(CWidget& child)
 {
     m_LayoutBox->RemoveChildBox(child.GetLayoutBox());
+    // Also the boxes of earlier template reads that still name it.
+    m_LayoutBox->RemoveWidgetBoxes(&child);
 }
 
 void CBaseWidget::ReadLayoutBox(const core::CSettingsGroup& element, const core::CSettingsGroup& templates)
 {
     const LayoutBoxPtr box = std::make_shared<CLayoutBox>(this);
+    // Read again: the new box takes the old one's place in the parent's tree, which would otherwise
+    // keep arranging the children this read lets go.
+    if (m_Parent != nullptr && m_Parent->m_LayoutBox)
+        m_Parent->m_LayoutBox->ReplaceWidgetBox(this, box);
     m_LayoutBox = box;
     box->ReadTemplate(element, templates, *this);
+}
+
+void CBaseWidget::DropLayoutBox()
+{
+    // The box may stay in the parent's tree until it is replaced: it must name no child any more.
+    if (m_LayoutBox)
+        m_LayoutBox->ClearChildBoxes();
+    m_LayoutBox.reset();
 }
 
 void CBaseWidget::CloneLayoutBoxInto(CBaseWidget& clone)

@@ -52,6 +52,7 @@ void CClipWidget::ReadTemplate(const core::CSettingsGroup& element, const core::
     if (!clip.empty())
     {
         // A missing clip leaves a clip without objects: nothing is drawn.
+        m_PrefetchList.reset();
         m_Clip.Load(ShortString(std::string(CutTemplateName(clip)).c_str()));
     }
     if (const core::SettingsAttribute* a = element.FindAttribute(kAutoplayKey))
@@ -100,6 +101,17 @@ bool CClipWidget::Prefetch()
         return true;
     }
     PrefetchList& list = *m_PrefetchList;
+    // The clip may have been loaded again through GetClip since the list was made: only objects the
+    // clip holds now are asked, and a different set starts the work over.
+    std::vector<misc::anim::CClipObject*> live;
+    misc::anim::CollectClipObjects(live, m_Clip);
+    if (live != list.objects)
+    {
+        list.objects = std::move(live);
+        list.cursor = 0;
+        list.done = list.objects.empty();
+        return false;
+    }
     if (list.objects[list.cursor]->PrepareResources())
     {
         if (++list.cursor == list.objects.size())
@@ -153,6 +165,7 @@ void CClipWidget::Restart()
 
 bool CClipWidget::SetClip(const ShortString& id)
 {
+    m_PrefetchList.reset(); // it names the objects of the clip being replaced
     if (!m_Clip.Load(id))
         return false;
     const misc::FloatVector natural = GetNaturalSize();

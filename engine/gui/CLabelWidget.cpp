@@ -113,18 +113,30 @@ void CLabelWidget::SetJustification(int32_t horizontal, int32_t vertical)
     ApplyAutoScale();
 }
 
+namespace
+{
+
+// A box coordinate; values outside what the text renderer's integers hold are cut to its range.
+int32_t BoxUnits(float value)
+{
+    constexpr float kLimit = 1.0e9f;
+    return std::isfinite(value) ? static_cast<int32_t>(std::clamp(value, -kLimit, kLimit)) : 0;
+}
+
+} // namespace
+
 std::array<int32_t, 4> CLabelWidget::GetTextBox(float scale) const
 {
     const misc::FloatVector size = GetSize();
     const WidgetInsets& insets = GetInsets();
-    return {static_cast<int32_t>(insets.left), static_cast<int32_t>(insets.top),
-            static_cast<int32_t>(size.x / scale - insets.left - insets.right),
-            static_cast<int32_t>(size.y / scale - insets.top - insets.bottom)};
+    return {BoxUnits(insets.left), BoxUnits(insets.top),
+            BoxUnits(size.x / scale - insets.left - insets.right),
+            BoxUnits(size.y / scale - insets.top - insets.bottom)};
 }
 
 misc::FloatVector CLabelWidget::MeasureText(float scale)
 {
-    if (m_Font == nullptr)
+    if (m_Font == nullptr || !(scale > 0.0f) || !std::isfinite(scale))
         return {0.0f, 0.0f};
     const std::array<int32_t, 4> box = GetTextBox(scale);
     if (IsEffectivelyMultiLine())
@@ -303,7 +315,18 @@ void CLabelWidget::ReadAutoScaleAttributes(const core::CSettingsGroup& group)
     if (const core::SettingsAttribute* adaptive =
             group.FindAttribute(ShortString("adaptive_multi_string_flag")))
         m_AdaptiveMultiLine = adaptive->Value() == "true";
-    ReadTemplateFloat(group, "label_font_reference_scale", m_ReferenceScale);
+    if (const core::SettingsAttribute* reference =
+            group.FindAttribute(ShortString("label_font_reference_scale")))
+    {
+        // Texts are measured at this scale and divided by it: 0 or below is read as if absent.
+        const float value = TemplateFloat("label_font_reference_scale", reference->Value());
+        if (value > 0.0f)
+            m_ReferenceScale = value;
+        else
+            diag::CLog::Instance().Write(
+                "res", 3, "Label '%s': attribute 'label_font_reference_scale' must be above 0: '%s'",
+                GetName().c_str(), reference->Value().c_str());
+    }
 }
 
 void CLabelWidget::ReadTemplate(const core::CSettingsGroup& element, const core::CSettingsGroup& templates)

@@ -5,6 +5,7 @@
 #include "engine/gui/WidgetTypeRegistry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -173,7 +174,8 @@ void CBaseWidget::CLayoutBox::ReadAnchor(const core::CSettingsGroup& element)
         return;
     }
     float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
-    if (std::sscanf(value.c_str(), "%f %f, %f %f", &a, &b, &c, &d) == 4)
+    if (std::sscanf(value.c_str(), "%f %f, %f %f", &a, &b, &c, &d) == 4 && std::isfinite(a) &&
+        std::isfinite(b) && std::isfinite(c) && std::isfinite(d))
     {
         m_SelfAnchor = misc::FloatVector{a, b};
         m_ParentAnchor = misc::FloatVector{c, d};
@@ -434,6 +436,42 @@ void CBaseWidget::CLayoutBox::RemoveChildBox(const LayoutBoxPtr& box)
     m_ChildBoxes.erase(std::remove(m_ChildBoxes.begin(), m_ChildBoxes.end(), box), m_ChildBoxes.end());
     for (const LayoutBoxPtr& child : m_ChildBoxes)
         child->RemoveChildBox(box);
+}
+
+void CBaseWidget::CLayoutBox::RemoveWidgetBoxes(const CBaseWidget* widget)
+{
+    bool replaced = false;
+    if (widget != nullptr)
+        ReplaceOrRemove(widget, nullptr, replaced);
+}
+
+bool CBaseWidget::CLayoutBox::ReplaceWidgetBox(const CBaseWidget* widget, const LayoutBoxPtr& box)
+{
+    bool replaced = false;
+    if (widget != nullptr && box)
+        ReplaceOrRemove(widget, &box, replaced);
+    return replaced;
+}
+
+void CBaseWidget::CLayoutBox::ReplaceOrRemove(const CBaseWidget* widget, const LayoutBoxPtr* replacement,
+                                              bool& replaced)
+{
+    std::vector<LayoutBoxPtr> kept;
+    kept.reserve(m_ChildBoxes.size());
+    for (const LayoutBoxPtr& child : m_ChildBoxes)
+    {
+        if (child->m_Widget != widget || (replacement != nullptr && child == *replacement))
+        {
+            child->ReplaceOrRemove(widget, replacement, replaced);
+            kept.push_back(child);
+        }
+        else if (replacement != nullptr && !replaced)
+        {
+            replaced = true;
+            kept.push_back(*replacement);
+        }
+    }
+    m_ChildBoxes.swap(kept);
 }
 
 CBaseWidget::LayoutBoxPtr CBaseWidget::CLayoutBox::Clone(CBaseWidget* newWidget, CBaseWidget* newOwner) const

@@ -71,6 +71,13 @@ public:
     void AddChildBox(const LayoutBoxPtr& box);
     // Every occurrence, at any depth.
     void RemoveChildBox(const LayoutBoxPtr& box);
+    // Every box that names widget, at any depth: the tree never keeps a widget it no longer holds.
+    void RemoveWidgetBoxes(const CBaseWidget* widget);
+    // The first box (depth first) that names widget becomes box, in its place among its siblings;
+    // any other box naming widget leaves the tree. False when no box names widget.
+    bool ReplaceWidgetBox(const CBaseWidget* widget, const LayoutBoxPtr& box);
+    // Drops every child box (the widget let go of its children).
+    void ClearChildBoxes() { m_ChildBoxes.clear(); }
     // The box tree for a clone of the box's widget: the widgets it references are deep-cloned and
     // added to newOwner. Null when newOwner is null, or newWidget is given and differs from it. The
     // top call (newWidget given) also makes the box newWidget's and re-orders newWidget's children
@@ -108,6 +115,8 @@ private:
         float flexNeed = 0.0f;
     };
     FlowSums SumFlow(const std::vector<misc::FloatVector>& sizes) const;
+    // Replaces (while replacement is set and not yet used) or removes the boxes naming widget.
+    void ReplaceOrRemove(const CBaseWidget* widget, const LayoutBoxPtr* replacement, bool& replaced);
     void RefreshInsets();
     WidgetInsets CurrentInsets() const;
 

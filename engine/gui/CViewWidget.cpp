@@ -42,12 +42,18 @@ std::string SizeText(float value)
     return text;
 }
 
+// Missing numbers, and "nan" or "inf" (which no camera can use), read as 0.
+float Finite(float value)
+{
+    return std::isfinite(value) ? value : 0.0f;
+}
+
 // "%f %f": numbers missing from the text give 0.
 misc::FloatVector ParsePair(const std::string& text)
 {
     float a = 0.0f, b = 0.0f;
     std::sscanf(text.c_str(), "%f %f", &a, &b);
-    return {a, b};
+    return {Finite(a), Finite(b)};
 }
 
 WidgetPtr NewBox()
@@ -100,6 +106,8 @@ graphics::CViewCamera::Rect CViewWidget::ParseRect(const core::CSettingsGroup& g
     graphics::CViewCamera::Rect rect;
     std::sscanf(group.GetAttributeValue(key).c_str(), "%f %f %f %f", &rect.x, &rect.y, &rect.width,
                 &rect.height);
+    for (float* value : {&rect.x, &rect.y, &rect.width, &rect.height})
+        *value = Finite(*value);
     return rect;
 }
 

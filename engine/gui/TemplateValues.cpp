@@ -5,6 +5,8 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include <cmath>
+
 namespace ob::gui
 {
 
@@ -59,7 +61,11 @@ uint32_t TemplateUInt(std::string_view attribute, const std::string& text)
 
 float TemplateFloat(std::string_view attribute, const std::string& text)
 {
-    return Convert<float>(attribute, text);
+    // "nan", "inf" and numbers beyond the float range convert, but no layout can use them.
+    const float value = Convert<float>(attribute, text);
+    if (!std::isfinite(value))
+        throw CTemplateValueError(std::string(attribute), text);
+    return value;
 }
 
 bool ReadTemplateInt(const core::CSettingsGroup& element, const char* key, int32_t& out)

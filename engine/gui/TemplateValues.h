@@ -3,7 +3,8 @@
 // packages, so a bad value must never end the program:
 //
 // - Numbers convert from the whole text with boost::lexical_cast; an empty text is 0. A text that is
-//   not a number as a whole throws CTemplateValueError, carrying the attribute and its text.
+//   not a number as a whole, or not a finite one ("nan", "inf", "1e39"), throws CTemplateValueError,
+//   carrying the attribute and its text.
 // - That error is caught only where a template is applied (LoadTemplate, the GUI factory's
 //   ApplyTemplate and CollectDependencies, and ReadTemplateGuarded for every other caller of
 //   ReadTemplate). The catch point logs one line through LogTemplateValueError (channel "res",

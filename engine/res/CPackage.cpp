@@ -184,10 +184,8 @@ void CPackage::ReleaseMapping()
 
 void CPackage::DestroyDescription(size_t index)
 {
-    if (index >= m_Descriptions.size() || m_Descriptions[index] == nullptr)
-        return;
-    delete m_Descriptions[index]; // held by the package: no misuse line
-    m_Descriptions[index] = nullptr;
+    if (index < m_Descriptions.size())
+        m_Descriptions[index].reset();
 }
 
 uint32_t CPackage::LoadEntry(const AssetCallback& callback, size_t position, int32_t index)
@@ -237,7 +235,7 @@ uint32_t CPackage::LoadEntry(const AssetCallback& callback, size_t position, int
     desc->m_Owned = 0;
     desc->m_HeldByPackage = true;
     DestroyDescription(i);
-    m_Descriptions[i] = desc;
+    m_Descriptions[i] = std::shared_ptr<CXmlAssetDesc>(desc);
 
     const uint32_t result = callback ? callback(desc, data) : (data->Destroy(false), kResNotFound);
     IAssetPackageEntry& entry = *m_Entries->m_Entries[position];

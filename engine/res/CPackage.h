@@ -132,8 +132,9 @@ private:
     int32_t m_NextIndex = 0;
     size_t m_Position = 0;
     AssetCallback m_Callback;
-    // The description object of each asset handed over, kept while the package holds the asset.
-    std::vector<CXmlAssetDesc*> m_Descriptions;
+    // The description object of each asset handed over, shared while the package holds the asset;
+    // the resources made from it may keep it longer (CXmlAssetDesc::SharedHold).
+    std::vector<std::shared_ptr<CXmlAssetDesc>> m_Descriptions;
 };
 
 } // namespace ob::res

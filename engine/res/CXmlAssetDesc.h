@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace ob::res
@@ -31,7 +32,9 @@ public:
 // cut to 87. The hash is left to be computed on demand.
 void ParseShortString(const ob::core::XmlText& value, ob::ShortString& out);
 
-class CXmlAssetDesc : public CXmlSelfLoadedData
+// A package keeps the descriptions of its assets through shared references; a resource made from
+// one takes a reference of its own (SharedHold), so the description outlives an unload under it.
+class CXmlAssetDesc : public CXmlSelfLoadedData, public std::enable_shared_from_this<CXmlAssetDesc>
 {
 public:
     enum : uint32_t
@@ -71,6 +74,9 @@ public:
     // m_Type up to its first '.': "AnimatedImage.3" gives "AnimatedImage".
     ob::ShortString GetBaseType() const;
     static bool DeleteIfOwned(CXmlAssetDesc* desc);
+    // A reference that keeps this description alive while a package shares it; null for a
+    // description that is not shared (its owner deletes it).
+    std::shared_ptr<const CXmlAssetDesc> SharedHold() const { return weak_from_this().lock(); }
 
     ob::ShortString m_Id;
     ob::ShortString m_Type;
@@ -83,8 +89,8 @@ public:
 
 private:
     friend class CPackage;
-    // Set while a package keeps this object for one of its assets (m_Owned 0); the package alone
-    // destroys it, which is then no misuse.
+    // Set while a package shares this object for one of its assets (m_Owned 0); its last shared
+    // reference destroys it, which is then no misuse.
     bool m_HeldByPackage = false;
 };
 

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 using namespace ob::gui;
 using ob::ShortString;
@@ -225,6 +226,31 @@ TEST_F(ClipWidgetTest, PrefetchAnswersTrueOnceEveryObjectIsPrepared)
     ob::misc::CRefPtr<CClipWidget> empty(new CClipWidget(ShortString("e")));
     EXPECT_FALSE(empty->Prefetch());
     EXPECT_TRUE(empty->Prefetch());
+}
+
+// A clip replaced while a prefetch is under way frees the objects of its list: the work starts
+// over on the new clip's objects, however the clip was replaced.
+TEST_F(ClipWidgetTest, PrefetchStartsOverWhenTheClipChanges)
+{
+    const gui_test::Document wide(R"(<clip_widget clip="wide"/>)");
+    using Change = std::function<void(CClipWidget&)>;
+    const Change changes[] = {
+        [](CClipWidget& w) { EXPECT_TRUE(w.SetClip(ShortString("wide"))); },
+        [](CClipWidget& w) { EXPECT_TRUE(w.GetClip().Load(ShortString("wide"))); },
+        [&](CClipWidget& w)
+        { EXPECT_TRUE(ReadTemplateGuarded(w, wide.Element(), ob::core::CSettingsGroup::s_Empty)); },
+    };
+    for (const Change& change : changes)
+    {
+        auto w = FromTemplate(R"(clip="square")");
+        EXPECT_FALSE(w->Prefetch()); // builds the list of two
+        EXPECT_FALSE(w->Prefetch()); // first object
+        change(*w);
+        ASSERT_EQ(w->GetClip().Objects().size(), 1u);
+        EXPECT_FALSE(w->Prefetch());
+        EXPECT_FALSE(w->Prefetch()); // the new clip's one object
+        EXPECT_TRUE(w->Prefetch());
+    }
 }
 
 TEST_F(ClipWidgetTest, DrawsTheClipAboutTheCentreAndNamesItsClip)

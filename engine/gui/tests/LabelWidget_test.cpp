@@ -3,11 +3,15 @@
 
 #include "engine/graphics/tests/FontTestSupport.h"
 #include "engine/gui/CLabelWidget.h"
+#include "engine/gui/CLayoutBox.h"
+#include "engine/gui/TemplateValues.h"
 #include "engine/gui/tests/WidgetTestSupport.h"
 #include "engine/res/CResourceManager.h"
 #include "engine/res/CStringsFactory.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <boost/make_shared.hpp>
 
@@ -270,6 +274,62 @@ TEST_F(Label, ScaleAttributesFromTheTemplate)
     EXPECT_TRUE(label->IsAdaptiveMultiLine());
     EXPECT_TRUE(label->IsMultiLine());
     EXPECT_FALSE(label->IsEffectivelyMultiLine());
+}
+
+// Numbers no layout can use: a non-finite one fails the read like any text that is not a number;
+// a reference scale of 0 or below (texts are divided by it) is logged and read as if absent.
+TEST_F(Label, NonFiniteNumbersAndReferenceScalesOfZeroOrBelow)
+{
+    struct Case
+    {
+        const char* name;
+        std::initializer_list<std::pair<const char*, const char*>> group, element;
+        bool read;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"x nan", {}, {{"x", "nan"}}, false, "attribute 'x' is not a number: 'nan'"},
+        {"height inf", {}, {{"height", "inf"}}, false, "attribute 'height' is not a number: 'inf'"},
+        {"beyond float", {}, {{"width", "1e39"}}, false, "attribute 'width' is not a number: '1e39'"},
+        {"font scale -inf",
+         {},
+         {{"label_font_scale", "-inf"}},
+         false,
+         "'label_font_scale' is not a number: '-inf'"},
+        {"reference nan", {}, {{"label_font_reference_scale", "NaN"}}, false, "is not a number: 'NaN'"},
+        {"reference 0", {}, {{"label_font_reference_scale", "0"}}, true, "must be above 0: '0'"},
+        {"reference empty", {}, {{"label_font_reference_scale", ""}}, true, "must be above 0: ''"},
+        {"group reference -2", {{"label_font_reference_scale", "-2"}}, {}, true, "must be above 0: '-2'"},
+    };
+    widget_test::FontsFixture fonts;
+    for (const Case& c : cases)
+    {
+        testing_support::LogCapture log(m_Dir / (std::string(c.name) + ".oblog"));
+        CSettingsGroup element, templates;
+        Attributes(templates, c.group);
+        auto style = boost::make_shared<CSettingsGroup>(ShortString("label_template"));
+        Attributes(*style, {{"id", "plain"}, {"font", "test_font"}});
+        templates.AddGroup(ShortString(), style);
+        Attributes(element, c.element);
+        Attributes(element, {{"text", "abcdefghij"}, {"label_template", "plain"}, {"auto_scale", "minor"}});
+        auto label = ob::misc::MakeRef<CLabelWidget>(&m_Font.m_Font, WString(), ShortString("l"));
+        label->SetSize(200, 40);
+        EXPECT_EQ(ReadTemplateGuarded(*label, element, templates), c.read) << c.name;
+        EXPECT_NE(log.Text().find(c.logged), std::string::npos) << c.name << ": " << log.Text();
+        EXPECT_FLOAT_EQ(label->GetReferenceScale(), 1.0f) << c.name;
+        EXPECT_TRUE(std::isfinite(label->GetPosition().x) && std::isfinite(label->GetSize().x)) << c.name;
+        if (c.read)
+        {
+            EXPECT_FLOAT_EQ(label->GetFontScale(), 1.0f) << c.name << ": the text fits at 2, minor keeps 1";
+        }
+    }
+
+    // Four numbers of an anchor that are not all finite set no anchor.
+    CSettingsGroup element;
+    auto label = ob::misc::MakeRef<CLabelWidget>(&m_Font.m_Font, WString(), ShortString("l"));
+    ASSERT_TRUE(ReadTemplateGuarded(*label, Attributes(element, {{"anchor", "0.5 nan, 0.5 0.5"}}),
+                                    CSettingsGroup::s_Empty));
+    EXPECT_FALSE(label->GetLayoutBox()->GetSelfAnchor().has_value());
 }
 
 TEST_F(Label, StyleFontTextAndClone)

@@ -276,3 +276,51 @@ TEST(LayoutBox, DeepCloneKeepsTheSourceChildOrder)
 }
 
 } // namespace
+
+namespace
+{
+
+// A child that reads its template again: its new box takes the old one's place among its
+// siblings, and once the child is removed no box of the parent's tree names it.
+TEST(LayoutBox, ReadingAChildAgainReplacesItsBoxInPlace)
+{
+    const WidgetPtr w =
+        Build(Document(R"(<w orient="vertical"><box_widget id="a" height="10"/>)"
+                       R"(<box_widget id="b" height="20"><box_widget id="in" height="5"/></box_widget>)"
+                       R"(<box_widget id="c" height="30"/></w>)"));
+    WidgetPtr b = Child(w, "b");
+    const Document again(R"(<box_widget id="b" height="40"/>)");
+    b->ReadTemplate(again.Element(), ob::core::CSettingsGroup::s_Empty);
+    ASSERT_EQ(w->GetLayoutBox()->GetChildBoxes().size(), 3u);
+    EXPECT_EQ(w->GetLayoutBox()->GetChildBoxes()[1], b->GetLayoutBox());
+    w->SetSize(100.0f, 200.0f);
+    ExpectRect(Child(w, "c"), 0.0f, 50.0f, 100.0f, 30.0f);
+
+    w->RemoveChild(b);
+    w->UpdateTree();
+    b.reset();
+    w->SetSize(120.0f, 200.0f);
+    ASSERT_EQ(w->GetLayoutBox()->GetChildBoxes().size(), 2u);
+    ExpectRect(Child(w, "c"), 0.0f, 10.0f, 120.0f, 30.0f);
+}
+
+// A view rebuilds its content on every read; the parent's tree must not keep the old content.
+TEST(LayoutBox, AViewReadTwiceInsideATemplatedParent)
+{
+    const char* view =
+        R"(<view_widget id="v" width="50" height="40"><box_widget id="content" width="90" height="80"/></view_widget>)";
+    const WidgetPtr w =
+        Build(Document(std::string("<w>") + view + "<box_widget id=\"after\" width=\"10\"/></w>"));
+    const WidgetPtr v = Child(w, "v");
+    const Document again(view);
+    for (int i = 0; i < 2; ++i)
+    {
+        v->ReadTemplate(again.Element(), ob::core::CSettingsGroup::s_Empty);
+        w->SetSize(200.0f + i, 100.0f);
+    }
+    ASSERT_EQ(w->GetLayoutBox()->GetChildBoxes().size(), 2u);
+    EXPECT_EQ(w->GetLayoutBox()->GetChildBoxes()[0], v->GetLayoutBox());
+    ExpectRect(Child(w, "after"), 50.0f, 0.0f, 10.0f, 100.0f);
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -224,6 +225,51 @@ TEST_F(GlDevice, SurfacesUploadReadBackAndDxt)
             << i;
     surface.ReleaseTexture();
     dxt.ReleaseTexture();
+}
+
+// A texture evicted while quads that use it still wait in the batch: they are drawn with it, not
+// blank, and the texture goes once the stage moves on.
+TEST_F(GlDevice, ATextureEvictedBetweenTwoQuadsOfOneBatchStillDraws)
+{
+    CSurface::ResetDeviceLimits();
+    TextureBudget& budget = CSurface::Budget();
+    const TextureBudget saved = budget;
+    auto* red = new CSurface(4, 4, CSurface::kFlagMasterCopy); // reloadable, so the pass may take it
+    ASSERT_TRUE(red->AllocatePixelCopy());
+    std::fill(red->m_Pixels.get(), red->m_Pixels.get() + 16, 0xFFFF0000u);
+    ASSERT_EQ(red->CreateTexture(), 0u);
+    ASSERT_TRUE(red->UploadPixelCopy());
+
+    UseTarget(0, 0xFF000000u);
+    m_Device->SetPendingBlend(BlendNone);
+    m_Device->SetPendingAlphaBlend(AlphaBlendNone);
+    m_Device->SetPendingTexture(0, red->m_Texture);
+    PushQuad(0, 0, 4, 4);
+    budget.m_LowMark = 0;
+    budget.m_HighMark = budget.m_Total + 1;
+    auto* other = new CSurface(4, 4, 0);
+    ASSERT_EQ(other->CreateTexture(), 0u); // crosses the high mark: the red texture is evicted
+    const std::vector<uint32_t> green(16, 0xFF00FF00u);
+    ASSERT_TRUE(other->UploadPixels(green.data()));
+    budget.m_LowMark = saved.m_LowMark;
+    budget.m_HighMark = saved.m_HighMark;
+    ASSERT_EQ(red->m_Texture, 0u);
+    PushQuad(4, 0, 4, 4); // the same batch: the pending texture did not change
+    const std::vector<uint8_t> window = Read(0);
+    for (int x : {1, 5})
+    {
+        const uint8_t* p = &window[(1 * kWidth + x) * 4];
+        EXPECT_EQ(p[0], 0) << x;
+        EXPECT_EQ(p[1], 0) << x;
+        EXPECT_EQ(p[2], 255) << x;
+    }
+
+    // Bound to another texture, the stage lets the evicted one go; drawing goes on.
+    m_Device->SetPendingTexture(0, other->m_Texture);
+    PushQuad(8, 0, 4, 4);
+    EXPECT_EQ(Read(0)[(1 * kWidth + 9) * 4 + 1], 255);
+    red->Destroy();
+    other->Destroy();
 }
 
 TEST_F(GlDevice, ProgramsWithConstants)
