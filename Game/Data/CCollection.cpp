@@ -218,33 +218,62 @@ uint32_t CCollectionHandle::GetSize() const
 DescrRecord CCollectionHandle::Find(const ob::ShortString& key, bool logMissing) const
 {
     uint32_t count = 0, end = 0;
-    if (!ReadHeader(count, end) || !Kind(m_Kind).m_HasName)
+    if (!ReadHeader(count, end) || !game::Kind(m_Kind).m_HasName)
         return {};
     const uint8_t* base = m_Image->Data();
     const uint16_t keyHash = KeyHash(key);
-    const uint32_t fixed = Kind(m_Kind).m_FixedSize;
-    const bool hasNested = Kind(m_Kind).m_NestedCount != 0;
+    const uint32_t fixed = game::Kind(m_Kind).m_FixedSize;
     uint32_t at = m_Header + kCollectionHeaderSize;
-    for (uint32_t i = 0; i < count; ++i)
+    if (game::Kind(m_Kind).m_NestedCount == 0)
     {
-        uint32_t next = at + fixed; // inside the collection: CheckCollection saw count fixed parts fit
-        if (hasNested && !ElementEnd(base, at, end, m_Kind, next))
-            return {};
-        if (next > end)
+        // Elements of one length: CheckCollection saw that count of them fit. A name record
+        // begins {u16 length, u16 capacity, u16 hash, u16 0}; one 8-byte read compares length
+        // and hash at once, and only a stored hash of 0 or a damaged length needs more.
+        const uint64_t want = uint64_t(key.Length()) | uint64_t(keyHash) << 32;
+        constexpr uint64_t kLengthAndHash = 0x0000FFFF0000FFFFull;
+        for (uint32_t i = 0; i < count; ++i, at += fixed)
         {
-            ReportOffset("CCollectionIter::operator++", next, end);
-            return {};
+            uint64_t head;
+            std::memcpy(&head, base + at, 8);
+            if ((head & kLengthAndHash) == want)
+            {
+                if (std::memcmp(base + at + 8, key.c_str(), key.Length()) == 0)
+                    return DescrRecord(m_Image, at, at + fixed, m_Kind);
+                continue;
+            }
+            const uint32_t length = static_cast<uint32_t>(head & 0xFFFF);
+            if (length > kMaxNameLength || (length == key.Length() && (head >> 32 & 0xFFFF) == 0))
+            {
+                switch (CompareName(base, at, key, keyHash))
+                {
+                case NameMatch::Yes:
+                    return DescrRecord(m_Image, at, at + fixed, m_Kind);
+                case NameMatch::Damaged:
+                    return {};
+                case NameMatch::No:
+                    break;
+                }
+            }
         }
-        switch (CompareName(base, at, key, keyHash))
+    }
+    else
+    {
+        for (uint32_t i = 0; i < count; ++i)
         {
-        case NameMatch::Yes:
-            return DescrRecord(m_Image, at, next, m_Kind);
-        case NameMatch::Damaged:
-            return {};
-        case NameMatch::No:
-            break;
+            uint32_t next = 0;
+            if (!ElementEnd(base, at, end, m_Kind, next))
+                return {};
+            switch (CompareName(base, at, key, keyHash))
+            {
+            case NameMatch::Yes:
+                return DescrRecord(m_Image, at, next, m_Kind);
+            case NameMatch::Damaged:
+                return {};
+            case NameMatch::No:
+                break;
+            }
+            at = next;
         }
-        at = next;
     }
     if (logMissing)
         DataMessage("CCollectionHandle::GetNamedElement()", "Couldn't find element '%s' in collection",
