@@ -119,6 +119,8 @@ bool ConvertDescriptions(const std::vector<std::string>& inputs, const std::stri
         error = output + ": cannot be written";
         return false;
     }
+    // Content, not private data: readable like the other files of the installation.
+    os::SetMode(output, 0644);
     return true;
 }
 

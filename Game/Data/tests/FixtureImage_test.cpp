@@ -217,3 +217,26 @@ TEST_F(FixtureImageTest, WalkingPastTheEndAnswersNothing)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(SampleContentTest, DescriptionSourcesConvertCleanly)
+{
+    testing_support::TempDir dir;
+    testing_support::LogCapture log(dir / "test.log");
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(ConvertDescriptionsToBytes(
+        {std::string(OB_TEST_DATA_DIR) + "/../../../../content/sources/descriptions"}, image, error))
+        << error;
+    EXPECT_EQ(log.Count("caption:"), 0u) << log.Text();
+    auto master = MasterOn(image);
+    EXPECT_TRUE(master->GetResource(Key("gold")));
+    EXPECT_TRUE(master->GetArtefactsCollectionsHolder(Key("main_collections")).FindArtefact(Key("seed_bag")));
+    EXPECT_EQ(master->GetHintAdditionalInfo(Key("hint_search")).GetHogMode().View(), "text");
+    EXPECT_TRUE(master->GetHog(Key("hog_old_library")).GetHiddenObjectsCounts(kSearchShape));
+    EXPECT_TRUE(master->GetHogTaskGroup(Key("hog_old_library")).FindPassingList(Key("default")));
+}
+
+} // namespace
