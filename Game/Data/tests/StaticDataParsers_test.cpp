@@ -109,6 +109,48 @@ TEST_F(StaticDataParsersTest, NestedCollectionsGrowInPlace)
     EXPECT_EQ(hint.Bytes().size(), 3172u + (8 + 204 + 8) + (8 + 200) + (8 + 100));
 }
 
+TEST_F(StaticDataParsersTest, StorageInsertsBeforeTheNodeAtTheOffset)
+{
+    CParseStorage storage;
+    const auto a = storage.Insert(0, std::vector<uint8_t>(4, 'a'));
+    const auto c = storage.Insert(4, std::vector<uint8_t>(2, 'c'));
+    const auto b = storage.Insert(4, std::vector<uint8_t>(3, 'b')); // before c, which moves
+    EXPECT_EQ(a->m_Offset, 0u);
+    EXPECT_EQ(b->m_Offset, 4u);
+    EXPECT_EQ(c->m_Offset, 7u);
+    EXPECT_EQ(storage.TotalSize(), 9u);
+    EXPECT_EQ(storage.GetNode(7), c);
+    EXPECT_EQ(m_Log.Count("Couldn't find node"), 0u);
+    // No node starts at 5: logged, and appended there.
+    storage.Insert(5, std::vector<uint8_t>(1, 'd'));
+    EXPECT_EQ(m_Log.Count("Couldn't find node at offset 5"), 1u);
+    EXPECT_EQ(storage.TotalSize(), 10u);
+    EXPECT_EQ(c->m_Offset, 7u);
+}
+
+TEST_F(StaticDataParsersTest, EntityOfTheSameRootInsideAnother)
+{
+    // The inner entity lands before the outer one, which is still being filled.
+    Parse("<NEW_HOG _id=\"outer\" max_multiplicator=\"3\"><needed_score_for_medal>"
+          "<item hog_difficulty=\"lvl_0\" medal_1=\"5\"/></needed_score_for_medal>"
+          "<NEW_HOG _id=\"inner\" max_multiplicator=\"4\"/>"
+          "<hidden_objects_counts_distribution><item search_mode=\"text\" lvl_2=\"9\"/>"
+          "</hidden_objects_counts_distribution></NEW_HOG>");
+    auto master = MasterOn(m_Master->BuildImageBytes());
+    const HogDescription outer = master->GetHog(Key("outer"));
+    const HogDescription inner = master->GetHog(Key("inner"));
+    ASSERT_TRUE(outer);
+    ASSERT_TRUE(inner);
+    EXPECT_LT(inner.Offset(), outer.Offset());
+    EXPECT_EQ(outer.GetMaxMultiplicator(), 3);
+    EXPECT_EQ(inner.GetMaxMultiplicator(), 4);
+    EXPECT_EQ(outer.GetHiddenObjectsCounts(kSearchText).GetCount(2), 9u);
+    CCollectionElementIter medal(outer.GetNeededScoresForMedals());
+    ASSERT_TRUE(medal.Advance(0));
+    EXPECT_EQ(HogNeededScoreForMedalDescription(medal.Current()).GetScore(1), 5u);
+    EXPECT_EQ(inner.GetNeededScoresForMedals().GetSize(), 0u);
+}
+
 TEST_F(StaticDataParsersTest, ProblemsOfTheXmlAreLoggedAndSkipped)
 {
     Parse("<NEW_RESOURCE _id=\"r\" colour=\"red\" price=\"1\"><extra/></NEW_RESOURCE>"
