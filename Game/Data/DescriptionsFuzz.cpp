@@ -1,6 +1,7 @@
 #include "Game/Data/DescriptionsFuzz.h"
 
 #include "Game/Data/CMasterParser.h"
+#include "engine/core/CSettingsGroup.h"
 
 #include <algorithm>
 #include <vector>
@@ -42,6 +43,26 @@ size_t ExerciseDescriptionImage(const uint8_t* data, size_t size)
     CMasterParser master;
     master.SetImage(DescriptionImage::FromBytes(std::vector<uint8_t>(data, data + size)));
     return ExerciseDescriptions(master);
+}
+
+size_t ExerciseDescriptionConverter(const uint8_t* data, size_t size)
+{
+    ob::core::CSettingsGroup document;
+    if (!document.ReadXml(reinterpret_cast<const char*>(data), size))
+        return 0;
+    CMasterParser master;
+    try
+    {
+        for (const ob::core::SettingsGroupPtr& element : document.GetChildren())
+            master.ParseTag(*element);
+    }
+    catch (const StaticDataError&)
+    {
+        return 0;
+    }
+    const std::vector<uint8_t> image = master.BuildImageBytes();
+    ExerciseDescriptionImage(image.data(), image.size());
+    return image.size();
 }
 
 size_t ExerciseDescriptions(const CMasterParser& master)

@@ -4,6 +4,7 @@
 
 #include "Game/Data/DescriptionsFuzz.h"
 #include "engine/fs/CFileAccessPoints.h"
+#include "os/file.h"
 #include "os/folders.h"
 #include "testing/LogCapture.h"
 #include "testing/TempDir.h"
@@ -198,6 +199,20 @@ TEST_F(DamagedImageTest, CorruptedSizeAndCountWordsAnswerNullOrTheRightElement)
             }
         }
     }
+}
+
+TEST_F(DamagedImageTest, ConverterEntryTakesAnyDocument)
+{
+    std::string fixture;
+    ASSERT_TRUE(os::ReadWholeFile(FixtureFolder() + "/artefacts.xml", fixture));
+    const auto run = [](const std::string& text)
+    { return ExerciseDescriptionConverter(reinterpret_cast<const uint8_t*>(text.data()), text.size()); };
+    EXPECT_GT(run(fixture), 40u);
+    EXPECT_EQ(run("not xml"), 0u);
+    EXPECT_EQ(run("<?xml?><NEW_RESOURCE _id=\"r\" price=\"x\"/>"), 0u);
+    // Every cut of a real document is read, converted as far as it goes, or refused.
+    for (size_t length = 0; length < fixture.size(); length += 7)
+        run(fixture.substr(0, length));
 }
 
 TEST_F(DescriptionImageTest, OverlongNameStopsTheScan)
