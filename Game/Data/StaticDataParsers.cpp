@@ -148,7 +148,7 @@ template <typename T> void ReadXmlAttributeImpl(const CSettingsGroup& element, s
         const std::string attributeName(name), tag = TagOf(element);
         DataMessage("ReadXmlAttributeImpl()", "Attribute '%s' not found in XML element '%s'",
                     attributeName.c_str(), tag.c_str());
-        ConvertXmlValue(std::string_view(), out, TagOf(element), name);
+        out = T{}; // a string never set: length 0, hash 0
         return;
     }
     ConvertXmlValue(attribute->Value(), out, TagOf(element), name);

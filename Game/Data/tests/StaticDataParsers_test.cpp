@@ -184,6 +184,7 @@ TEST_F(StaticDataParsersTest, ProblemsOfTheXmlAreLoggedAndSkipped)
     CCollectionElementIter name(names);
     ASSERT_TRUE(name.Advance(0));
     EXPECT_TRUE(name.Current().Name().Empty());
+    EXPECT_EQ(name.Current().Bytes()[4], 0) << "an attribute never read leaves the hash 0";
     ASSERT_TRUE(name.Advance(2));
     EXPECT_EQ(name.Current().Name().View(), "inner");
     EXPECT_EQ(master->GetHog(Key("s")).GetObjDifficulties(0).GetValue(0), 1u);
