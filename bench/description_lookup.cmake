@@ -1,0 +1,1 @@
+ob_bench(description_lookup LINKS game_data ob_core ob_diag)
