@@ -3,10 +3,13 @@
 // fuzz/CMakeLists.txt); nothing is downloaded.
 
 #include "Upkeeper/XmlDocument.h"
+#include "Upkeeper/tests/ZipFixture.h"
+#include "engine/graphics/CAlphamasksFactory.h"
 #include "engine/graphics/FontTable.h"
 #include "engine/graphics/ParticleDesc.h"
 #include "engine/misc/anim/ClipData.h"
 #include "engine/misc/anim/ClipsXmlParser.h"
+#include "engine/res/StringsContainer.h"
 #include "netlib/GZip.h"
 #include "netlib/NetworkData.h"
 #include "netlib/converters/JsonObject.h"
@@ -238,6 +241,73 @@ void NetSeeds()
     Put("json", "object.json", netlib::ToString(netlib::converters::ToNetworkData(object)));
 }
 
+void StringsSeeds()
+{
+    ob::res::StringsTable table{{1, u"one"}, {2, u"two \u00e9"}, {40, u""}, {-3, u"minus"}};
+    Put("strings", "chunk.bin", Prefixed(1, ob::res::PackStringsChunk(table, 2)));
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?><strings><s id=\"1\">one</s>"
+                            "<s id=\"2\"><t>two &amp; more</t></s><s id=\"3\"/></strings>";
+    Put("strings", "strings.xml", Prefixed(0, Bytes(xml.begin(), xml.end())));
+}
+
+void AlphamaskSeeds()
+{
+    using F = ob::res::AlphamaskFormat;
+    struct Mask
+    {
+        const char* name;
+        uint16_t w, h;
+        uint8_t uniform, value;
+        std::vector<uint16_t> runs;
+    };
+    const Mask masks[] = {{"clear", 4, 4, 1, 0, {}}, {"half", 4, 2, 0, 0, {4, 4, 4, 4}}};
+    Bytes out(F::kHeaderSize + std::size(masks) * F::kEntrySize);
+    out[0] = 'A';
+    out[1] = 'P';
+    out[2] = 'H';
+    out[3] = F::kRevision;
+    out[4] = uint8_t(std::size(masks));
+    for (size_t i = 0; i < std::size(masks); ++i)
+    {
+        const Mask& m = masks[i];
+        uint8_t* e = out.data() + F::kHeaderSize + i * F::kEntrySize;
+        ob::ShortString(m.name).WriteStored(e + F::kName);
+        const uint32_t offset = uint32_t(out.size());
+        auto put16 = [](uint8_t* p, uint16_t v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); };
+        auto put32 = [](uint8_t* p, uint32_t v)
+        {
+            for (int k = 0; k < 4; ++k)
+                p[k] = uint8_t(v >> (8 * k));
+        };
+        put16(e + F::kWidth, m.w);
+        put16(e + F::kHeight, m.h);
+        put32(e + F::kOffset, m.uniform ? 0 : offset);
+        put32(e + F::kSize, uint32_t(m.runs.size() * 2));
+        e[F::kUniform] = m.uniform;
+        e[F::kValue] = m.value;
+        e[F::kScanOrder] = 1;
+        for (uint16_t run : m.runs)
+        {
+            out.push_back(uint8_t(run));
+            out.push_back(uint8_t(run >> 8));
+        }
+    }
+    Put("alphamask", "masks.bin", out);
+}
+
+void UnzipSeeds()
+{
+    const fs::path dir = g_Root / "upkeeper_unzip";
+    fs::create_directories(dir);
+    const bool ok =
+        upkeeper_test::WriteZip((dir / "package.zip").string(), {{"game/", "", 0755},
+                                                                 {"game/run.exe", "MZ program", 0755},
+                                                                 {"game/data/a.txt", std::string(200, 'a')},
+                                                                 {"readme.txt", "plain", 0, true}});
+    if (!ok)
+        g_Failed = true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -248,9 +318,9 @@ int main(int argc, char** argv)
         return 2;
     }
     g_Root = argv[1];
-    const std::function<void()> writers[] = {PvrSeeds,          GamePackSeeds,    FontTableSeeds,
-                                             FontGeometrySeeds, UpkeeperXmlSeeds, ClipSeeds,
-                                             ParticleSeeds,     NetSeeds};
+    const std::function<void()> writers[] = {
+        PvrSeeds,      GamePackSeeds, FontTableSeeds, FontGeometrySeeds, UpkeeperXmlSeeds, ClipSeeds,
+        ParticleSeeds, NetSeeds,      StringsSeeds,   AlphamaskSeeds,    UnzipSeeds};
     for (const auto& write : writers)
         write();
     return g_Failed ? 1 : 0;
