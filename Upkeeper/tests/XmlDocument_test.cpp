@@ -113,6 +113,7 @@ TEST(XmlDocument, LoadStatesAndRootChoice)
         {"<?xml?><c><<!--/></c>", kXmlRefused, "root", 0, false},
         {"<?xml?><r><a>1</a><<>x</></r>", kXmlRefused, "root", 0, false},
         {"<?xml?><?pi \"--><r>\"?><r><a>1</a></r>", kXmlRefused, "root", 0, false},
+        {"<?xml?><r><a x\"y=\"1\"/>text</r>", kXmlRefused, "root", 0, false},
     };
     TempDir dir;
     for (const Case& c : cases)
