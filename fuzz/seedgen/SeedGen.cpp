@@ -9,6 +9,7 @@
 #include "engine/graphics/ParticleDesc.h"
 #include "engine/misc/anim/ClipData.h"
 #include "engine/misc/anim/ClipsXmlParser.h"
+#include "engine/misc/imagelib/tests/Fixtures.h"
 #include "engine/res/StringsContainer.h"
 #include "netlib/GZip.h"
 #include "netlib/NetworkData.h"
@@ -241,6 +242,47 @@ void NetSeeds()
     Put("json", "object.json", netlib::ToString(netlib::converters::ToNetworkData(object)));
 }
 
+// The formats besides the sample content's PNG, written by the libraries' encoders as the image
+// tests write them.
+void ImageSeeds()
+{
+    using namespace imagelib_fixtures;
+    Bytes gray(8 * 8), rgb(8 * 8 * 3);
+    for (size_t i = 0; i < gray.size(); ++i)
+        gray[i] = uint8_t(i * 4);
+    for (size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = uint8_t(i * 5);
+    Put("image", "gray.jpg", MakeJpeg(8, 8, 1, gray, 90));
+    Put("image", "rgb.jpg", MakeJpeg(8, 8, 3, rgb, 75));
+    PngSpec palette;
+    palette.width = 3;
+    palette.height = 2;
+    palette.colorType = PNG_COLOR_TYPE_PALETTE;
+    palette.samples = {0, 1, 0, 1, 0, 1};
+    palette.palette = {{255, 0, 0}, {0, 0, 255}};
+    palette.trns = {128};
+    palette.interlace = true;
+    Put("image", "palette.png", MakePng(palette));
+    {
+        GifBuilder gif(4, 4, 0, {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 255, 0}});
+        gif.Control(1, 10, 3)
+            .Frame(0, 0, 4, 4, Bytes(16, 1))
+            .Control(8, 5, 0)
+            .Frame(1, 1, 2, 2, {2, 3, 3, 2}, true);
+        Put("image", "two-frames.gif", gif.Finish());
+    }
+    J2kComponent c;
+    c.samples.assign(4 * 4, 100);
+    Put("image", "gray.j2k", MakeJ2k(4, 4, {c}, false));
+    Put("image", "rgb.jp2", MakeJ2k(4, 4, {c, c, c}, true, OPJ_CLRSPC_SRGB));
+    testing_support::ByteBuilder bmp;
+    bmp.Text("BM").U32(0).U16(0).U16(0).U32(54).U32(40).I32(2).I32(-2).U16(1).U16(24);
+    bmp.U32(0).U32(0).I32(2835).I32(2835).U32(0).U32(0);
+    for (int row = 0; row < 2; ++row)
+        bmp.U8(1).U8(2).U8(3).U8(4).U8(5).U8(6).U8(0).U8(0);
+    Put("image", "small.bmp", bmp.Take());
+}
+
 void StringsSeeds()
 {
     ob::res::StringsTable table{{1, u"one"}, {2, u"two \u00e9"}, {40, u""}, {-3, u"minus"}};
@@ -320,7 +362,7 @@ int main(int argc, char** argv)
     g_Root = argv[1];
     const std::function<void()> writers[] = {
         PvrSeeds,      GamePackSeeds, FontTableSeeds, FontGeometrySeeds, UpkeeperXmlSeeds, ClipSeeds,
-        ParticleSeeds, NetSeeds,      StringsSeeds,   AlphamaskSeeds,    UnzipSeeds};
+        ParticleSeeds, NetSeeds,      StringsSeeds,   AlphamaskSeeds,    UnzipSeeds,       ImageSeeds};
     for (const auto& write : writers)
         write();
     return g_Failed ? 1 : 0;
