@@ -138,9 +138,20 @@ ElementEnd FindEnd(std::string_view text, size_t start)
     }
 }
 
-std::unique_ptr<XmlElement> MakeElement(std::string_view markup, XmlElement* parent)
+// A name that the writer would turn into other markup: none at all, or one that starts a
+// processing instruction, a comment or declaration, or an end tag once its stray "<" are gone.
+bool NameSurvivesSaving(std::string_view name)
 {
-    auto element = std::make_unique<XmlElement>(EncodeEntities(TagName(markup)), parent);
+    return !name.empty() && name[0] != '?' && name[0] != '!' && name[0] != '/';
+}
+
+// Names are kept as they stand in the file, which is their escaped form: escaping them again
+// would add a level of references on every load.
+// survives is cleared for an attribute name holding a double quote: written back, it would pair
+// with the quotes of the values around it and swallow what follows the tag.
+std::unique_ptr<XmlElement> MakeElement(std::string_view markup, XmlElement* parent, bool& survives)
+{
+    auto element = std::make_unique<XmlElement>(TagName(markup), parent);
     // Between "<" and ">".
     const std::string_view body = markup.substr(1, markup.size() - 2);
     size_t i = 0;
@@ -162,8 +173,13 @@ std::unique_ptr<XmlElement> MakeElement(std::string_view markup, XmlElement* par
             break;
         // Spaces before "=" are not part of the name.
         const std::string_view name = Trim(body.substr(i, eq - i));
+        if (name.find('"') != std::string_view::npos)
+        {
+            survives = false;
+            break;
+        }
         element->m_Attributes.push_back(
-            {EncodeEntities(name), std::string(body.substr(open + 1, close - open - 1))});
+            {std::string(name), std::string(body.substr(open + 1, close - open - 1))});
         i = close + 1;
     }
     return element;
@@ -227,9 +243,10 @@ void WriteElement(std::string& out, const XmlElement& element, size_t depth)
     writeItems(element.m_CData, cdataDone, std::string::npos, "<![CDATA[", "]]>");
     writeItems(element.m_Texts, textDone, std::string::npos, "", "");
 
+    // The end tag repeats the start tag's name as stored, so that the next load pairs them.
     out += indent;
     out += "</";
-    out += DecodeEntities(element.m_Name);
+    out += element.m_Name;
     out += ">\r\n";
 }
 
@@ -325,7 +342,17 @@ void XmlDocument::Parse(std::string text)
         return;
     }
     m_Root.reset();
+    m_Refused = false;
     ParseElements(nullptr, view.substr(lt), 0);
+    if (m_Refused)
+    {
+        // Saving it would write a different document (or one that no longer loads): nothing of it
+        // is kept, and the file is not written back under its name.
+        Reset();
+        m_LoadState = kXmlRefused;
+        m_FileName.clear();
+        return;
+    }
     if (!m_Root)
         m_Root = std::make_unique<XmlElement>("root");
 }
@@ -377,6 +404,12 @@ void XmlDocument::ParseElements(XmlElement* parent, std::string_view text, int d
             std::string body = markup.size() >= 4 + cut
                                    ? std::string(markup.substr(4, markup.size() - 4 - cut))
                                    : std::string();
+            // Written back as a comment, an instruction holding "-->" would end it early.
+            if (!comment && body.find("-->") != std::string::npos)
+            {
+                m_Refused = true;
+                return;
+            }
             if (parent)
                 parent->m_Comments.push_back({std::move(body), parent->m_Children.size()});
             else
@@ -395,9 +428,20 @@ void XmlDocument::ParseElements(XmlElement* parent, std::string_view text, int d
         // unnamed tag carries nothing.
         if (markup.starts_with("</") || markup.starts_with("<!") || RawTagName(markup).empty())
             continue;
+        if (!NameSurvivesSaving(TagName(markup)))
+        {
+            m_Refused = true;
+            return;
+        }
         if (IsEmptyElementTag(markup))
         {
-            auto element = MakeElement(markup, parent);
+            bool survives = true;
+            auto element = MakeElement(markup, parent, survives);
+            if (!survives)
+            {
+                m_Refused = true;
+                return;
+            }
             if (parent)
                 parent->m_Children.push_back(std::move(element));
             else
@@ -410,8 +454,16 @@ void XmlDocument::ParseElements(XmlElement* parent, std::string_view text, int d
             m_LoadState = kXmlUnclosedElement;
             return;
         }
-        auto element = MakeElement(markup, parent);
+        bool survives = true;
+        auto element = MakeElement(markup, parent, survives);
+        if (!survives)
+        {
+            m_Refused = true;
+            return;
+        }
         ParseElements(element.get(), text.substr(end, close.endTagStart - end), depth + 1);
+        if (m_Refused)
+            return;
         if (parent)
             parent->m_Children.push_back(std::move(element));
         else

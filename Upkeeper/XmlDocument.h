@@ -2,7 +2,9 @@
 // The updater's small XML reader and writer. It keeps texts, comments and character-data sections
 // with their places among the child elements, and writes documents back with tab indentation and
 // CR LF line ends, so that a configuration file keeps the exact bytes other tools expect of it.
-// Element and attribute names are held escaped; texts and attribute values are held as written.
+// Element and attribute names are held as written, which is their escaped form; texts and
+// attribute values too. Whatever loads writes back to a text that loads to the same document; a
+// text that would not is refused at load (kXmlRefused).
 
 #include <memory>
 #include <string>
@@ -65,6 +67,7 @@ enum XmlLoadState
     kXmlLoaded = 0,
     kXmlNoDeclaration = 1,   // no declaration, or no "<" after it
     kXmlUnclosedElement = 2, // a start tag without its end tag
+    kXmlRefused = 3,         // saved, the text would read back differently: nothing of it is kept
 };
 
 // Where Save writes; this port writes files only.
@@ -107,6 +110,7 @@ private:
     // While parsing the top level: whether an element has been read (header comments after it
     // stand after the root).
     bool m_TopElementSeen = false;
+    bool m_Refused = false;
 };
 
 // The declaration Load and Save use when the file gives none.

@@ -7,6 +7,17 @@ if(OB_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz preset: every library carries libFuzzer's coverage hooks; only fuzz/ links the fuzzer.
+option(OB_FUZZ "Build the libFuzzer targets of fuzz/ (clang)" OFF)
+if(OB_FUZZ)
+  if(OB_SANITIZE)
+    message(FATAL_ERROR "OB_FUZZ brings its own sanitizers; turn OB_SANITIZE off")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 option(OB_TSAN "Build with ThreadSanitizer (not together with OB_SANITIZE)" OFF)
 if(OB_TSAN)
   if(OB_SANITIZE)

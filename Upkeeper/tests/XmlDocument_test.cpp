@@ -107,6 +107,13 @@ TEST(XmlDocument, LoadStatesAndRootChoice)
         {"<?xml?><first/><second/>", kXmlLoaded, "first", 0, true},
         {"<?xml?><!DOCTYPE root><root><?pi data?></root>", kXmlLoaded, "root", 0, true},
         {"<?xml?><!-- only a comment -->", kXmlLoaded, "root", 0, true},
+        // Saved, these would read back as other markup: an instruction, an unclosed comment, a
+        // comment that ends inside the instruction's text.
+        {"<?xml?><r><<?x/></r>", kXmlRefused, "root", 0, false},
+        {"<?xml?><c><<!--/></c>", kXmlRefused, "root", 0, false},
+        {"<?xml?><r><a>1</a><<>x</></r>", kXmlRefused, "root", 0, false},
+        {"<?xml?><?pi \"--><r>\"?><r><a>1</a></r>", kXmlRefused, "root", 0, false},
+        {"<?xml?><r><a x\"y=\"1\"/>text</r>", kXmlRefused, "root", 0, false},
     };
     TempDir dir;
     for (const Case& c : cases)
@@ -121,6 +128,34 @@ TEST(XmlDocument, LoadStatesAndRootChoice)
         EXPECT_EQ(doc.Root()->m_Children.size(), static_cast<size_t>(c.children));
         EXPECT_EQ(doc.FileName(), c.keepsFileName ? file : "");
     }
+}
+
+// Whatever loads saves to a text that loads to the same document and saves to the same bytes.
+TEST(XmlDocument, SavingWhatLoadedIsStable)
+{
+    const char* const documents[] = {
+        "<?xml?><r><a&amp;b x=\"1\"/><c&lt;d y&amp;=\"&amp;\">t&amp;</c&lt;d></r>",
+        "<?xml?><!--h--><r>one<a/><?pi two?><![CDATA[<x>]]>three</r><!--t-->",
+        "<?xml?><r><<a/><b<c>x</b<c></r>",
+    };
+    for (const char* text : documents)
+    {
+        SCOPED_TRACE(text);
+        XmlDocument first;
+        first.Parse(text);
+        ASSERT_EQ(first.LoadState(), kXmlLoaded);
+        const std::string saved = first.Write();
+        XmlDocument second;
+        second.Parse(saved);
+        ASSERT_EQ(second.LoadState(), kXmlLoaded);
+        EXPECT_EQ(second.Write(), saved);
+    }
+    XmlDocument doc;
+    doc.Parse(documents[0]);
+    EXPECT_EQ(doc.Root()->FindChild("a&b"), 0);
+    EXPECT_EQ(doc.Root()->FindChild("c<d"), 1);
+    EXPECT_EQ(doc.Write(), kDecl + "\r\n<r>\r\n\t<a&amp;b x=\"1\"/>\r\n\t<c&lt;d y&amp;=\"&amp;\">\r\n"
+                                   "\t\tt&amp;\r\n\t</c&lt;d>\r\n</r>\r\n");
 }
 
 TEST(XmlDocument, HeaderCommentsStandBeforeOrAfterTheRoot)
@@ -172,7 +207,7 @@ TEST(XmlDocument, SetValueReplacesTextsAndKeepsTheRest)
     EXPECT_EQ(config.GetValue("A&B"), "x&lt;y"); // stored escaped, read as stored
     EXPECT_EQ(doc.Write(), kDecl +
                                "\r\n<root>\r\n\t<C_K id=\"x\">\r\n\t\t<!--note-->\r\n\t\t1.1\r\n\t</C_K>\r\n"
-                               "\t<A&amp;B>\r\n\t\tx&lt;y\r\n\t</A&B>\r\n</root>\r\n");
+                               "\t<A&amp;B>\r\n\t\tx&lt;y\r\n\t</A&amp;B>\r\n</root>\r\n");
 }
 
 TEST(XmlDocument, EntityCoding)

@@ -53,6 +53,8 @@ bool CGamePack::Map(std::vector<gamepack::Entry>* entries, bool log)
                          mapping.m_Size);
             logger.Write("gamepack", 3, "char_size: 0x%08X, expect: 0x%08X", header.m_CharSize,
                          gamepack::kCharSize);
+            if (!header.m_Fault.empty())
+                logger.Write("gamepack", 3, "%s", header.m_Fault.c_str());
         }
         CFileManager::Instance().Unmap(mapping);
         return false;

@@ -1,5 +1,7 @@
 #include "engine/fs/GamePackFormat.h"
 
+#include "engine/TextConv.h"
+
 #include <cstring>
 
 namespace ob::fs::gamepack
@@ -44,7 +46,10 @@ bool Parse(const uint8_t* data, size_t size, HeaderValues& header, std::vector<E
         const uint8_t* record = data + Header::kSize + size_t(i) * EntryRecord::kSize;
         const uint16_t length = U16(record + EntryRecord::kLength);
         if (length > kMaxNameLength || U16(record + EntryRecord::kName + 2 * size_t(length)) != 0)
+        {
+            header.m_Fault = "entry " + std::to_string(i) + " has no terminated name";
             return false;
+        }
         Entry entry;
         entry.m_Name.resize(length);
         for (size_t c = 0; c < length; ++c)
@@ -52,7 +57,20 @@ bool Parse(const uint8_t* data, size_t size, HeaderValues& header, std::vector<E
         entry.m_Size = U32(record + EntryRecord::kDataSize);
         entry.m_Offset = U32(record + EntryRecord::kDataOffset);
         if (uint64_t(entry.m_Offset) + entry.m_Size > size)
+        {
+            header.m_Fault = "entry '" + WideToUtf8(entry.m_Name) + "' lies outside the pack";
             return false;
+        }
+        if (LowerName(entry.m_Name) != entry.m_Name)
+        {
+            header.m_Fault = "entry '" + WideToUtf8(entry.m_Name) + "' is not in lower case";
+            return false;
+        }
+        if (!parsed.empty() && !(parsed.back().m_Name < entry.m_Name))
+        {
+            header.m_Fault = "entry '" + WideToUtf8(entry.m_Name) + "' is out of order";
+            return false;
+        }
         parsed.push_back(std::move(entry));
     }
     if (entries)

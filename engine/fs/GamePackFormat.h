@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace ob::fs::gamepack
@@ -69,10 +70,14 @@ struct HeaderValues
     uint32_t m_Count = 0;
     uint32_t m_PackSize = 0;
     uint32_t m_CharSize = 0;
+    // Why the entry table was refused when the header itself was sound; empty otherwise.
+    std::string m_Fault;
 };
 
 // Checks a whole pack in memory: header, every entry record and every entry's data range, in
-// 64-bit arithmetic. Fills the stored header values in any case and, when valid, the entries.
+// 64-bit arithmetic, and that the names are lowered and strictly ascending (look-ups are binary
+// searches that would otherwise miss files without a word). Fills the stored header values in any case and,
+// when valid, the entries.
 bool Parse(const uint8_t* data, size_t size, HeaderValues& header, std::vector<Entry>* entries);
 
 // Lowers A to Z only, as names are stored.

@@ -3,6 +3,7 @@
 #include "engine/graphics/CTexture.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace ob::graphics
 {
@@ -66,16 +67,17 @@ GlyphLookup CFont::FindGlyph(uint16_t code) const
 
 uint32_t CFont::GetStringWidth(WStringView text) const
 {
-    float x = 0.0f;
+    // Summed in 64 bits: a long string of wide glyphs must not wrap around.
+    int64_t x = 0;
     uint16_t previous = 0;
     for (const WChar c : text)
     {
         Glyph g;
         if (graphics::FindTableGlyph(m_Table, c, g))
-            x += static_cast<float>(graphics::GetKerning(m_Table, g, previous) + g.m_Advance + m_SymbolGap);
+            x += int64_t(graphics::GetKerning(m_Table, g, previous)) + g.m_Advance + m_SymbolGap;
         previous = c;
     }
-    return x > 0.0f ? static_cast<uint32_t>(x) : 0u;
+    return static_cast<uint32_t>(std::clamp<int64_t>(x, 0, UINT32_MAX));
 }
 
 uint32_t CFont::CollectInto(std::vector<ShortString>& names, std::vector<const CFont*>& visited) const

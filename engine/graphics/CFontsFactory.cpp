@@ -10,6 +10,8 @@
 #include "engine/res/ResultCodes.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -41,6 +43,36 @@ std::string Key(const ob::ShortString& id)
 void Log(const char* format, const char* a, const char* b = "")
 {
     ob::diag::CLog::Instance().Write("res", 3, format, a, b);
+}
+
+// A packaged glyph table is used in place: it must be whole, and its metrics inside the format's
+// limit, since text layout adds them up for every character.
+bool TableUsable(const ob::fs::FileBuffer& buffer, const ob::ShortString& id)
+{
+    switch (graphics::CheckFontTable(buffer.m_Data, buffer.m_Size))
+    {
+    case graphics::FontTableCheck::kValid:
+        return true;
+    case graphics::FontTableCheck::kMetricOutOfRange:
+        Log("Font '%s' has metrics out of range.", id.c_str());
+        return false;
+    case graphics::FontTableCheck::kMalformed:
+        break;
+    }
+    Log("Can not use passed data '%s'", id.c_str());
+    return false;
+}
+
+// A scale that is not a positive finite number would divide text boxes by zero when drawn.
+bool ScaleUsable(const CFontAssetDescV3& desc)
+{
+    const auto usable = [](float v) { return std::isfinite(v) && v > 0.0f; };
+    if (usable(desc.m_ScaleX) && usable(desc.m_ScaleY))
+        return true;
+    char scale[64];
+    std::snprintf(scale, sizeof scale, "%g %g", double(desc.m_ScaleX), double(desc.m_ScaleY));
+    Log("Font '%s' has invalid scale '%s'.", desc.m_Id.c_str(), scale);
+    return false;
 }
 
 bool HasBindumpPrefix(const ob::ShortString& file)
@@ -177,6 +209,12 @@ uint32_t CFontsFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)
 
 uint32_t CFontsFactory::CreateFont(CFontAssetDescV3& desc, CAssetData* data)
 {
+    if (!ScaleUsable(desc))
+    {
+        if (data != nullptr)
+            data->Destroy(true);
+        return kResBadData;
+    }
     CFont font;
     font.m_Name = desc.m_Id;
     font.m_Color = desc.m_Color;
@@ -198,9 +236,8 @@ uint32_t CFontsFactory::CreateFont(CFontAssetDescV3& desc, CAssetData* data)
                 data->Destroy(true);
                 return kResMissingData;
             }
-            if (!graphics::ValidateFontTable(buffer.m_Data, buffer.m_Size))
+            if (!TableUsable(buffer, desc.m_Id))
             {
-                Log("Can not use passed data '%s'", desc.m_Id.c_str());
                 data->Destroy(true);
                 return kResBadData;
             }
@@ -364,11 +401,8 @@ uint32_t CFontsFactory::PrepareDataForPackaginge(CXmlAssetDesc* desc, CAssetData
                 Log("Can not use passed data%s", "");
                 return kResMissingData;
             }
-            if (!graphics::ValidateFontTable(buffer.m_Data, buffer.m_Size))
-            {
-                Log("Can not use passed data '%s'", desc->m_Id.c_str());
+            if (!TableUsable(buffer, desc->m_Id))
                 return kResBadData;
-            }
             keepBuffer = true;
         }
         else

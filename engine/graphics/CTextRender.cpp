@@ -6,6 +6,7 @@
 #include "engine/graphics/CSurface.h"
 #include "engine/graphics/CTexture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwctype>
 
@@ -21,6 +22,28 @@ namespace
 bool IsSpace(WChar c)
 {
     return std::iswspace(static_cast<wint_t>(c)) != 0;
+}
+
+// Layout sums run in 64 bits and positions are kept within +-2^30, so that a text of many wide
+// glyphs neither wraps around nor overflows when a box's origin is added.
+constexpr int64_t kLayoutLimit = int64_t(1) << 30;
+
+int32_t LayoutValue(int64_t v)
+{
+    return static_cast<int32_t>(std::clamp(v, -kLayoutLimit, kLayoutLimit));
+}
+
+int32_t LayoutValue(float v)
+{
+    if (std::isnan(v))
+        return 0;
+    return static_cast<int32_t>(std::clamp(v, -float(kLayoutLimit), float(kLayoutLimit)));
+}
+
+// A scale that is not a positive finite number (a default font has 0) draws unscaled.
+float UsableScale(float s)
+{
+    return std::isfinite(s) && s > 0.0f ? s : 1.0f;
 }
 
 bool TrimFirst(const CTextRender::LayoutContext& c, int32_t line)
@@ -238,7 +261,8 @@ public:
             Record(ch, px<ch.x + advance / 2, static_cast<float>(ch.y) + h / 2> static_cast<float>(py));
             return false;
         }
-        const uint32_t distance = static_cast<uint32_t>(std::abs(px - advance / 2 - ch.x));
+        const uint32_t distance =
+            static_cast<uint32_t>(std::min<int64_t>(std::abs(int64_t(px) - advance / 2 - ch.x), UINT32_MAX));
         if (distance < m_Smallest)
         {
             m_Smallest = distance;
@@ -362,8 +386,8 @@ bool CTextRender::RenderText(const WChar* text, uint32_t& flags, uint32_t& lengt
 
 bool CTextRender::IsScaled(const CFont& font)
 {
-    return std::fabs(static_cast<double>(font.m_ScaleX) - 1.0) > 0.001 ||
-           std::fabs(static_cast<double>(font.m_ScaleY) - 1.0) > 0.001;
+    return std::fabs(static_cast<double>(UsableScale(font.m_ScaleX)) - 1.0) > 0.001 ||
+           std::fabs(static_cast<double>(UsableScale(font.m_ScaleY)) - 1.0) > 0.001;
 }
 
 CTextRender::LineMeasure CTextRender::MeasureRange(const LayoutContext& c, uint32_t start, uint32_t end,
@@ -371,7 +395,7 @@ CTextRender::LineMeasure CTextRender::MeasureRange(const LayoutContext& c, uint3
 {
     LineMeasure m;
     const CFont& font = *c.font;
-    int32_t width = 0;
+    int64_t width = 0;
     int32_t spaces = 0;
     WChar previous = 0;
     for (uint32_t i = start; i < end; ++i)
@@ -379,18 +403,18 @@ CTextRender::LineMeasure CTextRender::MeasureRange(const LayoutContext& c, uint3
         const WChar ch = c.text[i];
         if (ch == 10)
         {
-            m.width = width;
+            m.width = LayoutValue(width);
             m.characters = i - start + 1;
             m.words = spaces + 1;
             m.result = 1;
             return m;
         }
         const GlyphLookup g = font.FindGlyph(ch);
-        width += GetKerning(g.m_Table, g.m_Glyph, previous) + g.m_Glyph.m_Advance + font.m_SymbolGap;
+        width += int64_t(GetKerning(g.m_Table, g.m_Glyph, previous)) + g.m_Glyph.m_Advance + font.m_SymbolGap;
         if (IsSpace(ch))
             ++spaces;
         previous = ch;
-        if (wrap && static_cast<uint32_t>(width) >= static_cast<uint32_t>(c.box[2]))
+        if (wrap && static_cast<uint32_t>(LayoutValue(width)) >= static_cast<uint32_t>(c.box[2]))
         {
             uint32_t found = i;
             for (uint32_t j = i; j > start; --j)
@@ -414,7 +438,7 @@ CTextRender::LineMeasure CTextRender::MeasureRange(const LayoutContext& c, uint3
             return m;
         }
     }
-    m.width = width;
+    m.width = LayoutValue(width);
     m.characters = end - start;
     m.words = spaces + 1;
     m.result = 2;
@@ -444,8 +468,8 @@ bool CTextRender::Prepare(CFont* font, const WChar* text, const int32_t box[4], 
     {
         m_Box[0] = 0;
         m_Box[1] = 0;
-        m_Box[2] = static_cast<int32_t>(static_cast<float>(box[2]) / font->m_ScaleX);
-        m_Box[3] = static_cast<int32_t>(static_cast<float>(box[3]) / font->m_ScaleY);
+        m_Box[2] = LayoutValue(static_cast<float>(box[2]) / UsableScale(font->m_ScaleX));
+        m_Box[3] = LayoutValue(static_cast<float>(box[3]) / UsableScale(font->m_ScaleY));
     }
     m_Context.box = m_Box;
     m_ActiveCount = 0;
@@ -457,7 +481,7 @@ void CTextRender::Walk()
     LayoutContext& c = m_Context;
     const CFont& font = *c.font;
     c.lineHeight = static_cast<float>(font.m_Padding.top + font.m_PixHeight + font.m_Padding.bottom);
-    int32_t y = 0;
+    int64_t y = 0;
     int32_t line = 0;
     bool go = true;
     for (int i = 0; i < m_ActiveCount && go; ++i)
@@ -474,35 +498,35 @@ void CTextRender::Walk()
             if (m.result == 2)
                 break;
         }
-        int32_t H = lines * (font.m_LineGap + font.m_PixHeight);
+        int64_t H = int64_t(lines) * (int64_t(font.m_LineGap) + font.m_PixHeight);
         if (c.flags & kTextTrimFirstLine)
             H -= font.m_Baseline;
-        const int32_t offset = (c.flags & kTextAlignMiddle) ? (c.box[3] - H) / 2 : c.box[3] - H;
-        y = offset > 0 ? offset : 0;
+        const int64_t offset = (c.flags & kTextAlignMiddle) ? (c.box[3] - H) / 2 : c.box[3] - H;
+        y = offset > 0 ? LayoutValue(offset) : 0;
     }
     uint32_t at = 0;
     while (go && at != c.length)
     {
         for (int i = 0; i < m_ActiveCount; ++i)
-            m_Active[i]->OnLineStart(c, line, y);
+            m_Active[i]->OnLineStart(c, line, LayoutValue(y));
         const LineMeasure m = MeasureLine(c, at, c.length);
-        int32_t extra = 0;
+        int64_t extra = 0;
         if ((c.flags & kTextAlignJustify) && m.words > 2)
         {
-            extra = (c.box[2] - m.width) / (m.words - 1);
+            extra = (int64_t(c.box[2]) - m.width) / (m.words - 1);
             if (extra < 0)
                 extra = 0;
         }
         int32_t xOffset = 0;
         if (c.flags & kTextAlignCenter)
-            xOffset = (c.box[2] - m.width) / 2;
+            xOffset = LayoutValue((int64_t(c.box[2]) - m.width) / 2);
         else if (c.flags & kTextAlignRight)
-            xOffset = c.box[2] - m.width;
+            xOffset = LayoutValue(int64_t(c.box[2]) - m.width);
         if (xOffset < 1)
             xOffset = 0;
         for (int i = 0; i < m_ActiveCount && go; ++i)
-            go = m_Active[i]->OnLine(c, line, y, xOffset, m.width);
-        int32_t x = xOffset;
+            go = m_Active[i]->OnLine(c, line, LayoutValue(y), xOffset, m.width);
+        int64_t x = xOffset;
         WChar previous = 0;
         for (uint32_t k = 0; k < m.characters && go; ++k)
         {
@@ -511,31 +535,34 @@ void CTextRender::Walk()
             CharInfo info;
             info.code = ch;
             info.index = static_cast<int32_t>(index);
-            info.y = y;
+            info.y = LayoutValue(y);
             const GlyphLookup g = font.FindGlyph(ch);
             info.glyph = g.m_Glyph;
             info.texture = g.m_Texture;
             if (ch == 10)
             {
-                info.x = x;
+                info.x = LayoutValue(x);
                 for (int i = 0; i < m_ActiveCount && go; ++i)
                     go = m_Active[i]->OnChar(c, info);
             }
             else
             {
                 x += GetKerning(g.m_Table, g.m_Glyph, previous);
-                info.x = x;
+                x = LayoutValue(x);
+                info.x = LayoutValue(x);
                 for (int i = 0; i < m_ActiveCount && go; ++i)
                     go = m_Active[i]->OnChar(c, info);
-                x += g.m_Glyph.m_Advance + font.m_SymbolGap;
+                x += g.m_Glyph.m_Advance + int64_t(font.m_SymbolGap);
                 if ((c.flags & kTextAlignJustify) && IsSpace(ch))
                     x += extra;
+                x = LayoutValue(x);
             }
             previous = ch;
         }
-        y += font.m_LineGap + font.m_PixHeight;
+        y += int64_t(font.m_LineGap) + font.m_PixHeight;
         if (line == 0 && (c.flags & kTextTrimFirstLine))
             y -= font.m_Baseline;
+        y = LayoutValue(y);
         ++line;
         at += m.characters;
     }
@@ -568,8 +595,8 @@ bool CTextRender::DrawText(CRenderer& renderer, CFont* font, const WChar* text, 
     if (IsScaled(*font))
     {
         misc::FloatMatrix m;
-        m.m00 = font->m_ScaleX;
-        m.m11 = font->m_ScaleY;
+        m.m00 = UsableScale(font->m_ScaleX);
+        m.m11 = UsableScale(font->m_ScaleY);
         m.m20 = static_cast<float>(box[0]);
         m.m21 = static_cast<float>(box[1]);
         renderer.PushTransform();
@@ -605,10 +632,11 @@ bool CTextRender::GetCharPosition(CFont* font, const WChar* text, const int32_t 
     Walk();
     if (IsScaled(*font))
     {
-        r[0] = static_cast<int32_t>(static_cast<float>(box[0]) + static_cast<float>(r[0]) * font->m_ScaleX);
-        r[1] = static_cast<int32_t>(static_cast<float>(box[1]) + static_cast<float>(r[1]) * font->m_ScaleY);
-        r[2] = static_cast<int32_t>(static_cast<float>(r[2]) * font->m_ScaleX);
-        r[3] = static_cast<int32_t>(static_cast<float>(r[3]) * font->m_ScaleY);
+        const float sx = UsableScale(font->m_ScaleX), sy = UsableScale(font->m_ScaleY);
+        r[0] = LayoutValue(static_cast<float>(box[0]) + static_cast<float>(r[0]) * sx);
+        r[1] = LayoutValue(static_cast<float>(box[1]) + static_cast<float>(r[1]) * sy);
+        r[2] = LayoutValue(static_cast<float>(r[2]) * sx);
+        r[3] = LayoutValue(static_cast<float>(r[3]) * sy);
     }
     for (int i = 0; i < 4; ++i)
         out[i] = r[i];
@@ -631,9 +659,9 @@ bool CTextRender::HitTest(CFont* font, const WChar* text, const int32_t box[4], 
     if (IsScaled(*font))
     {
         m_HitTester->m_Point[0] =
-            static_cast<int32_t>(static_cast<float>(point[0] - box[0]) / font->m_ScaleX);
+            LayoutValue(static_cast<float>(int64_t(point[0]) - box[0]) / UsableScale(font->m_ScaleX));
         m_HitTester->m_Point[1] =
-            static_cast<int32_t>(static_cast<float>(point[1] - box[1]) / font->m_ScaleY);
+            LayoutValue(static_cast<float>(int64_t(point[1]) - box[1]) / UsableScale(font->m_ScaleY));
     }
     m_Active[m_ActiveCount++] = m_HitTester.get();
     Walk();
@@ -652,8 +680,8 @@ bool CTextRender::MeasureText(CFont* font, const WChar* text, const int32_t box[
     Walk();
     if (IsScaled(*font))
     {
-        out[0] = static_cast<int32_t>(static_cast<float>(out[0]) * font->m_ScaleX);
-        out[1] = static_cast<int32_t>(static_cast<float>(out[1]) * font->m_ScaleY);
+        out[0] = LayoutValue(static_cast<float>(out[0]) * UsableScale(font->m_ScaleX));
+        out[1] = LayoutValue(static_cast<float>(out[1]) * UsableScale(font->m_ScaleY));
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include "engine/res/CAnimImageAssetDescV3.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,7 +30,7 @@ using namespace ob::graphics;
 namespace
 {
 
-constexpr uint32_t kMaxValue = 32767;
+constexpr uint32_t kMaxValue = 32767; // characters of an attribute value
 
 // The current pair text lives for the whole process.
 WString& CurrentPairText()
@@ -97,6 +98,51 @@ struct ParseState
     bool failed = false;
 };
 
+// Numbers of the document are clamped to the format's limit, so that no conversion overflows and
+// the metrics derived from them stay inside what a glyph table may hold.
+int32_t Clamp(int64_t v, int32_t limit = kMaxFontMetric)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(v, -limit, limit));
+}
+
+// One integer at p as strtol reads it (base 0 takes the "%i" forms), clamped; p moves past it.
+int32_t ReadInt(const char*& p, int base)
+{
+    char* end = nullptr;
+    const long long v = std::strtoll(p, &end, base);
+    p = end;
+    return Clamp(v);
+}
+
+int32_t IntValue(const std::string& v)
+{
+    const char* p = v.c_str();
+    return ReadInt(p, 10);
+}
+
+// A decimal number truncated toward zero; "nan" reads as 0 and infinities as the limit.
+int32_t TruncatedValue(const std::string& v)
+{
+    const double d = std::strtod(v.c_str(), nullptr);
+    if (std::isnan(d))
+        return 0;
+    return static_cast<int32_t>(std::clamp(d, -double(kMaxFontMetric), double(kMaxFontMetric)));
+}
+
+// Up to n integers separated by white space, as sscanf would read them; the missing ones stay 0.
+template <size_t N> void IntList(const std::string& v, int base, int32_t (&out)[N])
+{
+    const char* p = v.c_str();
+    for (size_t i = 0; i < N; ++i)
+    {
+        const char* before = p;
+        const int32_t value = ReadInt(p, base);
+        if (p == before)
+            return;
+        out[i] = value;
+    }
+}
+
 std::string ValueText(const XmlText& value)
 {
     const uint32_t n = value.m_Length > kMaxValue ? kMaxValue : value.m_Length;
@@ -114,27 +160,27 @@ bool OnStart(void* context, XmlElementRecord* stack, int depth)
 void OnFontAttribute(ParseState& s, int which, const std::string& v)
 {
     FontMetrics& m = s.metrics;
-    const int32_t number = std::atoi(v.c_str());
+    const int32_t number = IntValue(v);
     switch (which)
     {
     case 0:
     {
-        int l = 0, t = 0, r = 0, b = 0;
-        std::sscanf(v.c_str(), "%i %i %i %i", &l, &t, &r, &b);
-        m.m_Padding.left = l;
-        m.m_Padding.top = t;
-        m.m_Padding.right = r;
-        m.m_Padding.bottom = b;
+        int32_t ltrb[4] = {0, 0, 0, 0};
+        IntList(v, 0, ltrb);
+        m.m_Padding.left = ltrb[0];
+        m.m_Padding.top = ltrb[1];
+        m.m_Padding.right = ltrb[2];
+        m.m_Padding.bottom = ltrb[3];
         break;
     }
     case 1:
         m.m_Space = number;
         break;
     case 2:
-        m.m_PixHeight = number - m.m_Padding.top - m.m_Padding.bottom;
+        m.m_PixHeight = Clamp(int64_t(number) - m.m_Padding.top - m.m_Padding.bottom);
         break;
     case 3:
-        m.m_BelowBaseline = m.m_PixHeight - number;
+        m.m_BelowBaseline = Clamp(int64_t(m.m_PixHeight) - number);
         break;
     case 4:
         m.m_SymbolGap = number;
@@ -168,19 +214,19 @@ void OnCharAttribute(ParseState& s, int which, const std::string& v)
             s.failed = true;
             break;
         }
-        short x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        std::sscanf(v.c_str(), "%hi %hi %hi %hi", &x1, &y1, &x2, &y2);
-        g.x = x1;
-        g.y = y1;
-        g.w = static_cast<int16_t>(x2 - x1);
-        g.h = static_cast<int16_t>(y2 - y1 + (s.version < 2 ? 1 : 0));
+        int32_t rect[4] = {0, 0, 0, 0};
+        IntList(v, 0, rect);
+        g.x = static_cast<int16_t>(rect[0]);
+        g.y = static_cast<int16_t>(rect[1]);
+        g.w = static_cast<int16_t>(Clamp(int64_t(rect[2]) - rect[0]));
+        g.h = static_cast<int16_t>(Clamp(int64_t(rect[3]) - rect[1] + (s.version < 2 ? 1 : 0)));
         break;
     }
     case 2:
-        g.advance = static_cast<int32_t>(std::strtod(v.c_str(), nullptr));
+        g.advance = TruncatedValue(v);
         break;
     case 3:
-        g.topOffset = std::atoi(v.c_str());
+        g.topOffset = IntValue(v);
         break;
     default:
         break;
@@ -251,7 +297,7 @@ bool ParseFontGeometry(CFont& font, const char* text, size_t size)
         const uint16_t second = chars[1];
         if (state.glyphs.count(second) == 0)
             continue;
-        kerning[second].push_back({first, static_cast<int16_t>(std::atoi(value.c_str()))});
+        kerning[second].push_back({first, static_cast<int16_t>(IntValue(value))});
     }
 
     if (texture == nullptr || texture->m_Surface == nullptr || texture->m_Surface->m_Width == 0 ||

@@ -30,32 +30,45 @@ const uint8_t* GlyphAt(const uint8_t* table, uint32_t index)
 
 } // namespace
 
-bool ValidateFontTable(const uint8_t* data, size_t size)
+bool FontMetricsInRange(const FontMetrics& m)
 {
+    const int32_t values[] = {m.m_PixHeight,     m.m_Space,         m.m_LineGap,
+                              m.m_SymbolGap,     m.m_BelowBaseline, m.m_Padding.left,
+                              m.m_Padding.right, m.m_Padding.top,   m.m_Padding.bottom};
+    for (const int32_t v : values)
+        if (v < -kMaxFontMetric || v > kMaxFontMetric)
+            return false;
+    return true;
+}
+
+FontTableCheck CheckFontTable(const uint8_t* data, size_t size)
+{
+    const FontTableCheck bad = FontTableCheck::kMalformed;
     if (data == nullptr || size < L::kHeaderSize || Load<uint32_t>(data + L::kMagicAt) != L::kMagic)
-        return false;
+        return bad;
     const uint64_t total = Load<uint32_t>(data + L::kTotalSize);
     const uint64_t count = Load<uint32_t>(data + L::kGlyphCount);
     if (total > size || total < L::kHeaderSize + count * L::kGlyphSize)
-        return false;
+        return bad;
     const uint64_t kernStart = L::kHeaderSize + count * L::kGlyphSize;
     if ((total - kernStart) % L::kKernSize != 0)
-        return false;
+        return bad;
     uint32_t previousCode = 0;
     for (uint64_t i = 0; i < count; ++i)
     {
         const Glyph g = ReadGlyph(data, static_cast<uint32_t>(i));
         if (i > 0 && g.m_Code <= previousCode)
-            return false;
+            return bad;
         previousCode = g.m_Code;
         if (g.m_KernCount == 0)
             continue;
         const uint64_t start = g.m_KernOffset;
         const uint64_t end = start + static_cast<uint64_t>(g.m_KernCount) * L::kKernSize;
         if (start < kernStart || end > total || (start - kernStart) % L::kKernSize != 0)
-            return false;
+            return bad;
     }
-    return true;
+    return FontMetricsInRange(ReadFontMetrics(data)) ? FontTableCheck::kValid
+                                                     : FontTableCheck::kMetricOutOfRange;
 }
 
 FontMetrics ReadFontMetrics(const uint8_t* table)

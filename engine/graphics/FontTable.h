@@ -94,9 +94,26 @@ struct GlyphSource
     std::vector<KerningEntry> m_Kerning; // ascending by previous code
 };
 
-// True when data holds a whole table: the magic, a total size within the buffer that matches the
-// counts, glyphs in ascending order and every kerning run inside the kerning area.
-bool ValidateFontTable(const uint8_t* data, size_t size);
+// The format's limit for a metric: glyph rectangles are 16-bit, and layout sums stay far from
+// overflow with it.
+inline constexpr int32_t kMaxFontMetric = 32767;
+
+enum class FontTableCheck
+{
+    kValid,
+    kMalformed,        // magic, sizes, order or kerning runs
+    kMetricOutOfRange, // a header metric or padding beyond +-kMaxFontMetric
+};
+
+// kValid when data holds a whole table: the magic, a total size within the buffer that matches
+// the counts, glyphs in ascending order, every kerning run inside the kerning area, and every
+// header metric within the limit.
+FontTableCheck CheckFontTable(const uint8_t* data, size_t size);
+inline bool ValidateFontTable(const uint8_t* data, size_t size)
+{
+    return CheckFontTable(data, size) == FontTableCheck::kValid;
+}
+bool FontMetricsInRange(const FontMetrics& metrics);
 
 // Accessors over a validated table.
 FontMetrics ReadFontMetrics(const uint8_t* table);

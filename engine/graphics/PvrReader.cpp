@@ -140,6 +140,9 @@ bool PvrReader::Decompress(const uint8_t*& data, uint32_t& size, uint8_t*& buffe
     if (!ready)
         return false;
     const uint32_t unpackedSize = Le32(data + size - 4);
+    const uint64_t packedSize = size - kTrailerSize;
+    if (unpackedSize > kMaxUnpackedSize || unpackedSize > packedSize * kMaxExpansion)
+        return false;
     uint8_t* out;
     if (unpackedSize <= kSharedBufferSize)
     {

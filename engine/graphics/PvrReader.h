@@ -5,7 +5,9 @@
 //
 // Every size in the data is checked: data shorter than the header, or than the header plus the
 // upload length, is refused; the unpacking is bounded by the trailer's size and a stream that
-// stops short of it or would overrun it is refused. The reader logs nothing; its caller does.
+// stops short of it or would overrun it is refused. A trailer size beyond the largest texture, or
+// beyond what the packed length can produce, is refused before anything is allocated. The reader logs
+// nothing; its caller does.
 //
 // Main thread only: files that unpack to at most 256 KiB share one process-wide buffer.
 
@@ -23,6 +25,11 @@ public:
     static constexpr uint32_t kHeaderSize = 52;
     static constexpr uint32_t kSharedBufferSize = 0x40000;
     static constexpr uint32_t kTrailerSize = 8;
+    // The largest texture a device takes (16384 x 16384 texels of 4 bytes) plus the header: no
+    // packed file unpacks to more.
+    static constexpr uint64_t kMaxUnpackedSize = 16384ull * 16384 * 4 + kHeaderSize;
+    // LZO1X cannot expand a stream by more than this factor (a run of length bytes each adds 255).
+    static constexpr uint64_t kMaxExpansion = 256;
 
     // Byte offsets of the header fields.
     enum HeaderOffset : uint32_t

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -220,6 +221,21 @@ TEST_F(GamePacks, MalformedPacksAreRefused)
         std::memcpy(b.data() + at, &v, 2);
         return b;
     };
+    auto swapped = [&](size_t a, size_t b)
+    {
+        auto bytes = good;
+        std::swap_ranges(bytes.begin() + entry0 + a * EntryRecord::kSize,
+                         bytes.begin() + entry0 + (a + 1) * EntryRecord::kSize,
+                         bytes.begin() + entry0 + b * EntryRecord::kSize);
+        return bytes;
+    };
+    auto copied = [&](size_t from, size_t to)
+    {
+        auto bytes = good;
+        std::copy_n(good.begin() + entry0 + from * EntryRecord::kSize, EntryRecord::kSize,
+                    bytes.begin() + entry0 + to * EntryRecord::kSize);
+        return bytes;
+    };
     const Case kCases[] = {
         {"short", std::vector<uint8_t>(good.begin(), good.begin() + 15)},
         {"magic", patched32(Header::kMagic, 0x0150424F)},
@@ -230,6 +246,10 @@ TEST_F(GamePacks, MalformedPacksAreRefused)
          patched32(entry0 + EntryRecord::kDataOffset, static_cast<uint32_t>(good.size()))},
         {"name too long", patched16(entry0 + EntryRecord::kLength, 112)},
         {"no terminator", patched16(entry0 + EntryRecord::kLength, 3)},
+        // Look-ups binary-search the names: an unsorted or upper-case table would hide files.
+        {"upper case", patched16(entry0 + EntryRecord::kName, u'G')},
+        {"out of order", swapped(0, 1)},
+        {"duplicate", copied(0, 1)},
     };
     for (const Case& c : kCases)
     {
@@ -240,6 +260,8 @@ TEST_F(GamePacks, MalformedPacksAreRefused)
         EXPECT_FALSE(pack.IsMapped());
     }
     EXPECT_EQ(m_Log.Count("is invalid"), std::size(kCases));
+    EXPECT_EQ(m_Log.Count("[gamepack][3]: entry 'Gui/a.png' is not in lower case"), 1u) << m_Log.Text();
+    EXPECT_EQ(m_Log.Count("[gamepack][3]: entry 'gui/a.png' is out of order"), 2u); // swapped, duplicate
     Write("work/game.pack", good);
     CGamePack pack;
     EXPECT_TRUE(pack.Open(CPath::FromUtf8(m_Dir / "work/game.pack")));

@@ -6,7 +6,10 @@
 #include "engine/graphics/CTexture.h"
 #include "engine/graphics/FontTable.h"
 
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -212,6 +215,44 @@ TEST_F(Text, HitTestsAndMeasures)
     EXPECT_EQ(r[0], 120);
     EXPECT_EQ(r[1], 50);
     EXPECT_EQ(r[2], 20);
+}
+
+// A font made in code (scale 0 by default) or one with the widest metrics a table may hold: the
+// layout neither divides by zero nor overflows, and sizes saturate instead of wrapping.
+TEST_F(Text, ZeroScalesAndHugeLayoutsStayDefined)
+{
+    const int32_t box[4] = {0, 0, 1000, 1000};
+    int32_t size[2];
+    for (const float scale : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        m_Font.m_ScaleX = m_Font.m_ScaleY = scale;
+        ASSERT_TRUE(Txt().MeasureText(&m_Font, u"abc\nab", box, 0, size));
+        EXPECT_EQ(size[0], 30); // drawn unscaled
+        EXPECT_EQ(size[1], 40);
+    }
+    m_Font.m_ScaleX = m_Font.m_ScaleY = 1.0f;
+
+    FontMetrics wide;
+    wide.m_PixHeight = kMaxFontMetric;
+    wide.m_LineGap = kMaxFontMetric;
+    wide.m_SymbolGap = kMaxFontMetric;
+    GlyphSource a;
+    a.m_Glyph.m_Code = 'a';
+    a.m_Glyph.m_Advance = 255;
+    GlyphSource lf;
+    lf.m_Glyph.m_Code = 10;
+    const std::vector<uint8_t> table = WriteFontTable(wide, {a, lf});
+    m_Font.SetTable(table.data(), false);
+    const std::u16string longLine(140000, u'a');
+    ASSERT_TRUE(Txt().MeasureText(&m_Font, longLine.c_str(), box, kTextAlignRight, size));
+    EXPECT_EQ(size[0], 1 << 30);
+    EXPECT_EQ(m_Font.GetStringWidth(longLine), UINT32_MAX);
+    std::u16string manyLines;
+    for (int i = 0; i < 40000; ++i)
+        manyLines += u"a\n";
+    ASSERT_TRUE(Txt().MeasureText(&m_Font, manyLines.c_str(), box, kTextAlignBottom, size));
+    EXPECT_GE(size[1], 1 << 30);
+    m_Font.SetTable(m_Table.data(), false);
 }
 
 TEST_F(Text, ValidationRefusesContradictoryFlags)

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,80 @@ TEST_F(Fonts, PackagedTablesAreUsedInPlaceOnlyWhenWhole)
         EXPECT_FALSE(m_Factory.IsLoaded(ob::ShortString("bad")));
     }
     EXPECT_EQ(m_Log.Count("Can not use passed data 'bad'"), cases.size());
+}
+
+// Numbers from outside: a packaged table's metrics beyond the format's limit and a scale that is
+// not a positive number are refused; the geometry reader clamps what it reads.
+TEST_F(Fonts, OutOfRangeNumbersAreRefusedOrClamped)
+{
+    struct TableCase
+    {
+        const char* what;
+        int32_t FontMetrics::*field;
+        int32_t value;
+    };
+    const TableCase tables[] = {
+        {"symbol gap", &FontMetrics::m_SymbolGap, 0x7FFFFFFF},
+        {"pix height", &FontMetrics::m_PixHeight, -32768},
+        {"line gap", &FontMetrics::m_LineGap, 40000},
+    };
+    GlyphSource a;
+    a.m_Glyph.m_Code = 'A';
+    a.m_Glyph.m_Advance = 9;
+    for (const TableCase& c : tables)
+    {
+        FontMetrics m;
+        m.*c.field = c.value;
+        const std::vector<uint8_t> table = WriteFontTable(m, {a});
+        EXPECT_EQ(m_Factory.OnNewResource(Declaration("wide", "_b_wide.xml", "tex"), Lent(table)),
+                  ob::res::kResBadData)
+            << c.what;
+    }
+    FontMetrics padded;
+    padded.m_Padding.bottom = -32768;
+    const std::vector<uint8_t> paddedTable = WriteFontTable(padded, {a});
+    EXPECT_EQ(m_Factory.OnNewResource(Declaration("wide", "_b_wide.xml", "tex"), Lent(paddedTable)),
+              ob::res::kResBadData);
+    EXPECT_EQ(m_Log.Count("[res][3]: Font 'wide' has metrics out of range."), std::size(tables) + 1);
+    EXPECT_FALSE(m_Factory.IsLoaded(ob::ShortString("wide")));
+
+    // A packaged declaration carries its scale as stored, without the attribute reader's default.
+    for (const float scale : {0.0f, -2.0f, std::numeric_limits<float>::infinity()})
+    {
+        auto* d = Declaration("zero", "zero.xml", "tex");
+        d->m_ScaleY = scale;
+        EXPECT_EQ(m_Factory.OnNewResource(d, Data(Document("<Font/>"))), ob::res::kResBadData);
+    }
+    EXPECT_EQ(m_Log.Count("[res][3]: Font 'zero' has invalid scale '1 0'."), 1u) << m_Log.Text();
+    EXPECT_EQ(m_Log.Count("[res][3]: Font 'zero' has invalid scale"), 3u);
+    EXPECT_FALSE(m_Factory.IsLoaded(ob::ShortString("zero")));
+
+    struct GeometryCase
+    {
+        const char* body;
+        uint8_t advance;
+        int32_t pixHeight;
+    };
+    const GeometryCase documents[] = {
+        {"<Char Code=\"A\" Width=\"1e10\"/>", 32767 & 0xFF, 0},
+        {"<Char Code=\"A\" Width=\"nan\"/>", 0, 0},
+        {"<Char Code=\"A\" Width=\"inf\"/>", 32767 & 0xFF, 0},
+        {"<Char Code=\"A\" Width=\"-inf\"/>", -32767 & 0xFF, 0},
+        {"<Font Padding=\"0 -1 0 0\" PixHeight=\"2147483647\"/><Char Code=\"A\"/>", 0, 32767},
+        {"<Font Padding=\"0 99999999999 0 0\" PixHeight=\"-99999999999\" Baseline=\"99999\"/>"
+         "<Char Code=\"A\" Rect=\"-40000 0 40000 70000\" TopOffset=\"99999999999\"/>",
+         0, -32767},
+    };
+    int n = 0;
+    for (const GeometryCase& c : documents)
+    {
+        SCOPED_TRACE(c.body);
+        CFont* f = Load("geometry" + std::to_string(n++), c.body);
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(ValidateFontTable(f->m_Table, FontTableSize(f->m_Table)));
+        EXPECT_EQ(GlyphOf(f, 'A').m_Advance, c.advance);
+        EXPECT_EQ(f->m_PixHeight, c.pixHeight);
+    }
 }
 
 TEST_F(Fonts, ReferenceFontsDuplicatesAndExtraFonts)

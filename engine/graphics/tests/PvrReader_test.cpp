@@ -206,6 +206,7 @@ TEST(PvrReader, LyingTrailersAndBrokenStreamsAreRefused)
         cut,
         garbage,
         Bytes{1, 2, 3},
+        Bytes{0x11, 0, 0, 0, 0, 0, 0, 0xFF}, // an empty stream whose trailer asks for 4 GiB
     };
     for (const Bytes& packed : inputs)
     {

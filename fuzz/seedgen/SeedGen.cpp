@@ -1,0 +1,369 @@
+// Writes the generated part of the fuzz seed corpora: inputs made by the project's own writers,
+// one folder per target below the folder given. The sample content's files join them (see
+// fuzz/CMakeLists.txt); nothing is downloaded.
+
+#include "Upkeeper/XmlDocument.h"
+#include "Upkeeper/tests/ZipFixture.h"
+#include "engine/graphics/CAlphamasksFactory.h"
+#include "engine/graphics/FontTable.h"
+#include "engine/graphics/ParticleDesc.h"
+#include "engine/misc/anim/ClipData.h"
+#include "engine/misc/anim/ClipsXmlParser.h"
+#include "engine/misc/imagelib/tests/Fixtures.h"
+#include "engine/res/StringsContainer.h"
+#include "netlib/GZip.h"
+#include "netlib/NetworkData.h"
+#include "netlib/converters/JsonObject.h"
+#include "testing/ByteBuilder.h"
+#include "tools/gamepack/GamePackWriter.h"
+
+#include <lzo/lzo1x.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+fs::path g_Root;
+bool g_Failed = false;
+
+void Put(const std::string& target, const std::string& name, const void* data, size_t size)
+{
+    const fs::path dir = g_Root / target;
+    fs::create_directories(dir);
+    std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out)
+    {
+        std::fprintf(stderr, "fuzz_seedgen: cannot write %s/%s\n", target.c_str(), name.c_str());
+        g_Failed = true;
+    }
+}
+
+void Put(const std::string& target, const std::string& name, const Bytes& bytes)
+{
+    Put(target, name, bytes.data(), bytes.size());
+}
+
+void Put(const std::string& target, const std::string& name, const std::string& text)
+{
+    Put(target, name, text.data(), text.size());
+}
+
+Bytes Prefixed(uint8_t first, const Bytes& rest)
+{
+    Bytes out{first};
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
+}
+
+// ---- PVR --------------------------------------------------------------------------------------
+
+Bytes Pvr(uint32_t width, uint32_t height, uint8_t type, uint32_t dataSize)
+{
+    testing_support::ByteBuilder b;
+    b.U32(52).U32(height).U32(width).U32(0).U32(type | 0x8000u).U32(dataSize).U32(32);
+    b.Zeros(16).Text("PVR!").U32(1);
+    for (uint32_t i = 0; i < dataSize; ++i)
+        b.U8(uint8_t(i * 7));
+    return b.Take();
+}
+
+Bytes Lzo(const Bytes& plain)
+{
+    static const bool ready = lzo_init() == LZO_E_OK;
+    std::vector<uint8_t> work(LZO1X_1_MEM_COMPRESS);
+    Bytes out(plain.size() + plain.size() / 16 + 64 + 3);
+    lzo_uint length = 0;
+    if (!ready || lzo1x_1_compress(plain.data(), plain.size(), out.data(), &length, work.data()) != LZO_E_OK)
+        g_Failed = true;
+    out.resize(length);
+    testing_support::ByteBuilder trailer;
+    trailer.U32(0).U32(uint32_t(plain.size()));
+    out.insert(out.end(), trailer.Data().begin(), trailer.Data().end());
+    return out;
+}
+
+void PvrSeeds()
+{
+    struct Kind
+    {
+        const char* name;
+        uint32_t w, h;
+        uint8_t type;
+        uint32_t size;
+    };
+    const Kind kinds[] = {{"bgra8", 4, 4, 5, 64},    {"rgb565", 8, 2, 2, 32}, {"pvrtc4", 4, 4, 25, 32},
+                          {"pvrtc2", 16, 8, 24, 32}, {"dxt5", 4, 4, 36, 16},  {"a8", 3, 3, 64, 9}};
+    for (const Kind& k : kinds)
+    {
+        const Bytes plain = Pvr(k.w, k.h, k.type, k.size);
+        Put("pvr", std::string(k.name) + ".pvr", Prefixed(0, plain));
+        Put("pvr", std::string(k.name) + ".pvrlzo", Prefixed(1, Lzo(plain)));
+    }
+}
+
+// ---- game packs -------------------------------------------------------------------------------
+
+void GamePackSeeds()
+{
+    auto bytes = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+    const std::vector<std::vector<ob::tools::GamePackFile>> packs = {
+        {{"main.pkg", bytes("PKG")}},
+        {{"gui/main.pkg", bytes("PKG")},
+         {"gui/a.png", bytes("A")},
+         {"Gui\\Sub\\b.png", bytes("BB")},
+         {"empty.txt", {}}},
+        {{"z", bytes("1")}, {"a/b/c/d/e", bytes("2")}, {"\xC3\xA9t\xC3\xA9.txt", bytes("3")}},
+    };
+    int n = 0;
+    for (const auto& files : packs)
+    {
+        Bytes out;
+        std::string error;
+        if (!ob::tools::BuildGamePack(files, out, error))
+        {
+            std::fprintf(stderr, "fuzz_seedgen: %s\n", error.c_str());
+            g_Failed = true;
+        }
+        Put("gamepack", "pack" + std::to_string(n++) + ".pack", out);
+    }
+}
+
+// ---- fonts ------------------------------------------------------------------------------------
+
+void FontTableSeeds()
+{
+    using namespace ob::graphics;
+    FontMetrics m;
+    m.m_PixHeight = 20;
+    m.m_Space = 6;
+    m.m_LineGap = 2;
+    m.m_SymbolGap = 1;
+    m.m_BelowBaseline = 4;
+    m.m_Padding = {1, 2, 3, 4};
+    std::vector<GlyphSource> glyphs;
+    for (uint16_t c : {u'A', u'V', u'a', u'\u00e9', u'\u4e2d'})
+    {
+        GlyphSource g;
+        g.m_Glyph.m_Code = c;
+        g.m_Glyph.m_Advance = 10;
+        g.m_Glyph.m_Width = 8;
+        g.m_Glyph.m_Height = 16;
+        g.m_Glyph.m_U1 = 0.5f;
+        g.m_Glyph.m_V1 = 0.5f;
+        if (c == u'V')
+            g.m_Kerning = {{u'A', -2}, {u'a', -1}};
+        glyphs.push_back(g);
+    }
+    Put("font_table", "five.bin", WriteFontTable(m, glyphs));
+    Put("font_table", "empty.bin", WriteFontTable(m, {}));
+}
+
+void FontGeometrySeeds()
+{
+    const std::string prolog = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    Put("font_geometry", "small.xml",
+        prolog + "<Font Padding=\"1 2 3 4\" PixHeight=\"20\" Baseline=\"16\" Space=\"5\" SymbolGap=\"1\" "
+                 "LineGap=\"2\" Version=\"2\"/>\n<Char Code=\"A\" Rect=\"0 0 9 19\" Width=\"10.5\" "
+                 "TopOffset=\"3\"/>\n"
+                 "<Char Code=\"V\" Rect=\"10 0 19 19\" Width=\"11\"/>\n<Pair Chars=\"AV\" Value=\"-2\"/>\n");
+}
+
+// ---- Upkeeper ---------------------------------------------------------------------------------
+
+void UpkeeperXmlSeeds()
+{
+    XmlDocument doc;
+    doc.Root()->AddChild("C_K")->SetText("1.0");
+    doc.Root()->AddChild("G_main")->SetText("2.3.4");
+    Put("upkeeper_xml", "config.xml", doc.Write());
+    XmlDocument rich;
+    rich.Parse("<?xml version=\"1.0\"?><!--before--><root><a value=\"2.0\">1.0</a><b><c>x&amp;y</c></b>"
+               "<![CDATA[data]]><?pi text?></root><!--after-->");
+    Put("upkeeper_xml", "rich.xml", rich.Write());
+}
+
+// ---- engine data --------------------------------------------------------------------------------
+
+void ClipSeeds()
+{
+    const std::string xml =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><Clip x=\"1\" y=\"2\" w=\"30\" h=\"40\">"
+        "<image id=\"a\" p=\"7 8\"><kp t=\"0\"/><kp t=\"100\" k=\"0.5\"/><sd k=\"0\" id=\"s\"/></image>"
+        "<path id=\"r\" p=\"1 2\" closed=\"1\"><p a=\"1 1\"/><p a=\"2 2\"/></path>"
+        "<clip id=\"inner\" clip_id=\"walk\"/></Clip>";
+    std::vector<uint8_t> block;
+    if (!ob::misc::anim::ClipsXmlParser(xml.data(), xml.size(), block))
+        g_Failed = true;
+    Put("clip_data", "clip.bin", block);
+    Put("clip_xml", "clip.xml", xml);
+    Put("clip_data", "empty.bin", ob::misc::anim::WriteClipData({}));
+}
+
+void ParticleSeeds()
+{
+    ob::graphics::ParticleDesc desc;
+    desc.m_TexId = ob::ShortString("spark");
+    const auto bytes = desc.Bytes();
+    Put("particle", "default.rec", Prefixed(1, Bytes(bytes.begin(), bytes.end())));
+}
+
+// ---- netlib -----------------------------------------------------------------------------------
+
+void NetSeeds()
+{
+    const std::string texts[] = {"", "a", "hello, world", std::string(300, 'x') + "\n\x01\xff"};
+    int n = 0;
+    for (const std::string& text : texts)
+    {
+        const netlib::NetworkData data(text);
+        const auto packed = netlib::gzip::Compress(data, 6);
+        Put("gzip", "text" + std::to_string(n) + ".gz", netlib::ToString(packed.data));
+        Put("base64", "text" + std::to_string(n) + ".b64", netlib::ToString(netlib::Base64Encode(data)));
+        ++n;
+    }
+    netlib::converters::JsonObject object;
+    object.SetValue("name", "value");
+    object.SetValue("count", 3);
+    object.SetValue("ratio", 0.5);
+    object.SetValue("flag", true);
+    netlib::converters::JsonObject inner;
+    inner.SetValue("bytes", netlib::NetworkData("\x01\x02"));
+    object.SetValue("inner", inner);
+    Put("json", "object.json", netlib::ToString(netlib::converters::ToNetworkData(object)));
+}
+
+// The formats besides the sample content's PNG, written by the libraries' encoders as the image
+// tests write them.
+void ImageSeeds()
+{
+    using namespace imagelib_fixtures;
+    Bytes gray(8 * 8), rgb(8 * 8 * 3);
+    for (size_t i = 0; i < gray.size(); ++i)
+        gray[i] = uint8_t(i * 4);
+    for (size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = uint8_t(i * 5);
+    Put("image", "gray.jpg", MakeJpeg(8, 8, 1, gray, 90));
+    Put("image", "rgb.jpg", MakeJpeg(8, 8, 3, rgb, 75));
+    PngSpec palette;
+    palette.width = 3;
+    palette.height = 2;
+    palette.colorType = PNG_COLOR_TYPE_PALETTE;
+    palette.samples = {0, 1, 0, 1, 0, 1};
+    palette.palette = {{255, 0, 0}, {0, 0, 255}};
+    palette.trns = {128};
+    palette.interlace = true;
+    Put("image", "palette.png", MakePng(palette));
+    {
+        GifBuilder gif(4, 4, 0, {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 255, 0}});
+        gif.Control(1, 10, 3)
+            .Frame(0, 0, 4, 4, Bytes(16, 1))
+            .Control(8, 5, 0)
+            .Frame(1, 1, 2, 2, {2, 3, 3, 2}, true);
+        Put("image", "two-frames.gif", gif.Finish());
+    }
+    J2kComponent c;
+    c.samples.assign(4 * 4, 100);
+    Put("image", "gray.j2k", MakeJ2k(4, 4, {c}, false));
+    Put("image", "rgb.jp2", MakeJ2k(4, 4, {c, c, c}, true, OPJ_CLRSPC_SRGB));
+    testing_support::ByteBuilder bmp;
+    bmp.Text("BM").U32(0).U16(0).U16(0).U32(54).U32(40).I32(2).I32(-2).U16(1).U16(24);
+    bmp.U32(0).U32(0).I32(2835).I32(2835).U32(0).U32(0);
+    for (int row = 0; row < 2; ++row)
+        bmp.U8(1).U8(2).U8(3).U8(4).U8(5).U8(6).U8(0).U8(0);
+    Put("image", "small.bmp", bmp.Take());
+}
+
+void StringsSeeds()
+{
+    ob::res::StringsTable table{{1, u"one"}, {2, u"two \u00e9"}, {40, u""}, {-3, u"minus"}};
+    Put("strings", "chunk.bin", Prefixed(1, ob::res::PackStringsChunk(table, 2)));
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?><strings><s id=\"1\">one</s>"
+                            "<s id=\"2\"><t>two &amp; more</t></s><s id=\"3\"/></strings>";
+    Put("strings", "strings.xml", Prefixed(0, Bytes(xml.begin(), xml.end())));
+}
+
+void AlphamaskSeeds()
+{
+    using F = ob::res::AlphamaskFormat;
+    struct Mask
+    {
+        const char* name;
+        uint16_t w, h;
+        uint8_t uniform, value;
+        std::vector<uint16_t> runs;
+    };
+    const Mask masks[] = {{"clear", 4, 4, 1, 0, {}}, {"half", 4, 2, 0, 0, {4, 4, 4, 4}}};
+    Bytes out(F::kHeaderSize + std::size(masks) * F::kEntrySize);
+    out[0] = 'A';
+    out[1] = 'P';
+    out[2] = 'H';
+    out[3] = F::kRevision;
+    out[4] = uint8_t(std::size(masks));
+    for (size_t i = 0; i < std::size(masks); ++i)
+    {
+        const Mask& m = masks[i];
+        uint8_t* e = out.data() + F::kHeaderSize + i * F::kEntrySize;
+        ob::ShortString(m.name).WriteStored(e + F::kName);
+        const uint32_t offset = uint32_t(out.size());
+        auto put16 = [](uint8_t* p, uint16_t v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); };
+        auto put32 = [](uint8_t* p, uint32_t v)
+        {
+            for (int k = 0; k < 4; ++k)
+                p[k] = uint8_t(v >> (8 * k));
+        };
+        put16(e + F::kWidth, m.w);
+        put16(e + F::kHeight, m.h);
+        put32(e + F::kOffset, m.uniform ? 0 : offset);
+        put32(e + F::kSize, uint32_t(m.runs.size() * 2));
+        e[F::kUniform] = m.uniform;
+        e[F::kValue] = m.value;
+        e[F::kScanOrder] = 1;
+        for (uint16_t run : m.runs)
+        {
+            out.push_back(uint8_t(run));
+            out.push_back(uint8_t(run >> 8));
+        }
+    }
+    Put("alphamask", "masks.bin", out);
+}
+
+void UnzipSeeds()
+{
+    const fs::path dir = g_Root / "upkeeper_unzip";
+    fs::create_directories(dir);
+    const bool ok =
+        upkeeper_test::WriteZip((dir / "package.zip").string(), {{"game/", "", 0755},
+                                                                 {"game/run.exe", "MZ program", 0755},
+                                                                 {"game/data/a.txt", std::string(200, 'a')},
+                                                                 {"readme.txt", "plain", 0, true}});
+    if (!ok)
+        g_Failed = true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: fuzz_seedgen <folder>\n");
+        return 2;
+    }
+    g_Root = argv[1];
+    const std::function<void()> writers[] = {
+        PvrSeeds,      GamePackSeeds, FontTableSeeds, FontGeometrySeeds, UpkeeperXmlSeeds, ClipSeeds,
+        ParticleSeeds, NetSeeds,      StringsSeeds,   AlphamaskSeeds,    UnzipSeeds,       ImageSeeds};
+    for (const auto& write : writers)
+        write();
+    return g_Failed ? 1 : 0;
+}
