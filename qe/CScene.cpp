@@ -5,6 +5,7 @@
 #include "engine/diag/CLog.h"
 #include "engine/graphics/CRenderPipelineControl.h"
 #include "engine/graphics/CRenderer.h"
+#include "engine/res/CPackage.h"
 #include "qe/CLevelLoader.h"
 #include "qe/CLevelState.h"
 #include "qe/SceneObjects.h"
@@ -410,7 +411,8 @@ bool CScene::LoadStep()
         return true;
     if (!m_Loading)
     {
-        if (IsLoaded() && !HasPending())
+        // Loaded means every pending package of the holder has finished loading.
+        if (IsLoaded())
         {
             m_Loading = true;
             m_ObjectCursor = m_PrototypeCursor = 0;
@@ -453,8 +455,19 @@ void CLevel::Build(const LevelRecord& record, CSavableState*, CSavableState* own
     m_Name = record.Name();
     m_Packages = record.PackageList();
     m_Owner = owner;
-    // Level packages load through the scenes' holders; the level keeps their names.
-    m_PackageList.clear();
+    m_PackageList = std::make_shared<ob::res::PendingPackages>();
+    if (ob::res::CResourceManager* manager = ob::res::CResourceManager::Instance();
+        manager != nullptr && !m_Packages.Empty())
+    {
+        manager->LoadPackageList(m_Packages.c_str(), m_PackageList);
+        for (const std::weak_ptr<ob::res::CPackage>& entry : *m_PackageList)
+        {
+            if (std::shared_ptr<ob::res::CPackage> package = entry.lock())
+                package->FinishPending();
+            else
+                ob::diag::CLog::Instance().Write("res", 3, "%s", ob::res::kAbnormalUsageLine);
+        }
+    }
     m_Scenes.clear();
     const uint32_t count = record.SceneCount();
     SceneRecord scene = record.FirstScene();

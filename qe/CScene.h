@@ -189,7 +189,7 @@ private:
     ob::ShortString m_Name;
     CSavableState* m_Owner = nullptr;
     PackageString m_Packages;
-    std::vector<ob::ShortString> m_PackageList; // the level's packages, held while it lives
+    ob::res::PendingPackagesPtr m_PackageList; // the level's loaded packages
     std::unique_ptr<CImageObject> m_FallbackImage;
     std::unique_ptr<CClipObject> m_FallbackClip;
     std::unique_ptr<CVideoObject> m_FallbackVideo;

@@ -104,20 +104,20 @@ private:
     // Whether [at, at + size) lies inside [0, end).
     static bool Inside(uint64_t at, uint64_t size, uint64_t end) { return at <= end && size <= end - at; }
 
+    // The stored form of ob::String: its capacity, a length below it, no NUL inside the text and
+    // the terminator at the length. The hash is not checked: readers compute their own.
     bool String(uint64_t at, size_t size, const char* field)
     {
-        bool ok = false;
-        if (size == kStringRecord)
-        {
-            ob::ShortString s;
-            ok = s.ReadStored(m_Data + at, size);
-        }
-        else
-        {
-            PackageString s;
-            ok = s.ReadStored(m_Data + at, size);
-        }
-        return ok || Fail(at, field);
+        const size_t capacity = size - 8;
+        uint16_t length = 0;
+        uint16_t storedCapacity = 0;
+        std::memcpy(&length, m_Data + at, 2);
+        std::memcpy(&storedCapacity, m_Data + at + 2, 2);
+        const uint8_t* chars = m_Data + at + 8;
+        if (storedCapacity != capacity || length > capacity - 1 || chars[length] != 0 ||
+            std::memchr(chars, 0, length) != nullptr)
+            return Fail(at, field);
+        return true;
     }
 
     bool Scene(uint64_t scene, uint64_t end)

@@ -7,6 +7,7 @@
 #include "engine/graphics/Color.h"
 #include "engine/misc/anim/CClip.h"
 #include "qe/CSceneObject.h"
+#include "qe/ParsePoint.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,8 +23,8 @@ class CRenderMaskEffect;
 namespace qe
 {
 
-// The length of an engine clip in milliseconds, reached through a hook the game registers; -1 unset.
-using ClipLengthHook = int32_t (*)(const ob::misc::anim::CClip& clip);
+// The length of an engine clip in milliseconds, reached through the hook the game registers with
+// RegisterEngineHooks; -1 unset.
 void SetClipLengthHook(ClipLengthHook hook);
 int32_t GetClipLength(const ob::misc::anim::CClip& clip);
 

@@ -270,3 +270,25 @@ TEST_F(Scene, CustomTypesComeFromTheRegistryOrFallBack)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(SampleLevel, TheContentFoldersLevelConvertsAndBuilds)
+{
+    testing_support::TempDir dir;
+    testing_support::LogCapture log{dir / "test.oblog"};
+    qe::CLevelLoader loader(ob::fs::CPath::FromUtf8(std::string(OB_SAMPLE_CONTENT_DIR) + "/levels"));
+    ASSERT_TRUE(loader.LoadLevel(ob::ShortString("demo"))) << log.Text();
+    auto level = loader.CreateLevel(nullptr, nullptr);
+    ASSERT_EQ(level->Scenes().size(), 2u);
+    qe::CScene* hall = level->FindScene(ob::ShortString("hall"));
+    ASSERT_NE(hall, nullptr);
+    EXPECT_TRUE(hall->FindObject(ob::ShortString("exit"))->HitTest({1300, 700}));
+    EXPECT_STREQ(hall->FindObject(ob::ShortString("door"))->GetRecord().Label(), "Door");
+    auto* masked = static_cast<qe::CGroupObject*>(
+        level->FindScene(ob::ShortString("yard"))->FindObject(ob::ShortString("masked")));
+    EXPECT_NE(dynamic_cast<qe::CMaskBeginObject*>(masked->FindChild(ob::ShortString("mask"))), nullptr);
+}
+
+} // namespace

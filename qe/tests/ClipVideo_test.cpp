@@ -1,0 +1,131 @@
+#include "qe/CLevelLoader.h"
+#include "qe/CScene.h"
+#include "qe/SceneObjects.h"
+#include "qe/tests/LevelBytes.h"
+
+#include "engine/graphics/CVideo.h"
+#include "engine/res/CResourceManager.h"
+#include "testing/LogCapture.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace qe_test;
+using ob::ShortString;
+
+// A player that only counts: its position moves 40 ms per update.
+class FakeVideo : public ob::graphics::CVideo
+{
+public:
+    void Close() override {}
+    void Pause() override {}
+    void Resume() override {}
+    void Seek(uint32_t ms) override { time = ms; }
+    void Draw(ob::graphics::CRenderer&, float, float, float, float, const ob::misc::Color&) override {}
+    void Update() override { time += 40; }
+    uint32_t GetTime() const override { return time; }
+    uint32_t GetDuration() const override { return 100; }
+    uint32_t GetWidth() const override { return 16; }
+    uint32_t GetHeight() const override { return 8; }
+    void SetLoop(bool) override {}
+    uint32_t time = 0;
+};
+
+class ClipVideo : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ByteBuilder b;
+        const size_t script = Container(b);
+        const Counted level = LevelHeader(b, "cv", "");
+        const Counted scene = SceneHeader(b, "s", "", 1, 1, 100, 100);
+        Clip(b, "plain", 1, "clip_a", 50, 50, 20, 10, false, true);
+        Video(b, "loop", 2, "vid", 50, 50, 32, 16, true, true);
+        Video(b, "once", 3, "vid", 50, 50, 32, 16, false, false);
+        EndScene(b, scene, 3);
+        const Counted empty = SceneHeader(b, "empty", "", 2, 0, 10, 10);
+        EndScene(b, empty, 0);
+        const auto bytes = EndLevel(b, script, level, 2);
+        m_Dir.Write("levels/level_cv.xml", std::string(bytes.begin(), bytes.end()));
+        ASSERT_TRUE(m_Loader.LoadLevel(ShortString("cv")));
+        m_Level = m_Loader.CreateLevel(nullptr, nullptr);
+        m_Scene = m_Level->FindScene(ShortString("s"));
+    }
+
+    testing_support::TempDir m_Dir;
+    testing_support::LogCapture m_Log{m_Dir / "test.oblog"};
+    qe::CLevelLoader m_Loader{ob::fs::CPath::FromUtf8(m_Dir / "levels")};
+    std::unique_ptr<qe::CLevel> m_Level;
+    qe::CScene* m_Scene = nullptr;
+};
+
+TEST_F(ClipVideo, APlainClipIsHitAnywhereInItsRectangleUnlessASizeIs0)
+{
+    auto* clip = static_cast<qe::CClipObject*>(m_Scene->FindObject(ShortString("plain")));
+    clip->m_Clip.m_Position = {50, 50};
+    clip->m_Clip.m_Size = {20, 10};
+    clip->m_Clip.m_Rect = {0, 0, 40, 20}; // its own size: two pixels per scene unit
+    EXPECT_TRUE(clip->HitTest({41, 46}));
+    EXPECT_TRUE(clip->HitTest({59, 54}));
+    EXPECT_FALSE(clip->HitTest({61, 50}));
+    EXPECT_FALSE(clip->HitTest({50, 56}));
+    clip->m_Clip.m_Rect.w = 0;
+    EXPECT_FALSE(clip->HitTest({50, 50}));
+    clip->m_Clip.m_Rect.w = 40;
+    clip->m_Clip.m_Size = {0, 10};
+    EXPECT_FALSE(clip->HitTest({50, 50}));
+}
+
+TEST_F(ClipVideo, ANonLoopingVideoDropsItsPlayerAtTheEnd)
+{
+    FakeVideo loopPlayer, oncePlayer;
+    auto* loop = static_cast<qe::CVideoObject*>(m_Scene->FindObject(ShortString("loop")));
+    auto* once = static_cast<qe::CVideoObject*>(m_Scene->FindObject(ShortString("once")));
+    loop->m_Player = &loopPlayer;
+    once->m_Player = &oncePlayer;
+    EXPECT_TRUE(once->HitTest({35, 43})); // the 32 x 16 rectangle around (50, 50)
+    EXPECT_FALSE(once->HitTest({66, 50}));
+    for (int i = 0; i < 4; ++i)
+    {
+        loop->Update();
+        once->Update();
+    }
+    EXPECT_EQ(once->m_Player, nullptr);
+    EXPECT_EQ(loop->m_Player, &loopPlayer);
+    EXPECT_FALSE(once->HitTest({50, 50})); // no player, no hits
+    loop->m_Player = nullptr;
+}
+
+TEST_F(ClipVideo, PreloadLoadsAClosedSceneStepByStep)
+{
+    ob::res::CResourceManager manager;
+    qe::CScene* empty = m_Level->FindScene(ShortString("empty"));
+    m_Level->Preload(empty);
+    m_Level->Preload(empty);
+    EXPECT_EQ(m_Level->PreloadQueue().size(), 1u);
+    for (int i = 0; i < 4 && !empty->ResourcesLoaded(); ++i)
+    {
+        manager.Update();
+        m_Level->Update();
+    }
+    EXPECT_TRUE(empty->ResourcesLoaded());
+
+    // An open scene leaves the queue.
+    m_Level->Preload(m_Scene);
+    m_Scene->Open();
+    m_Level->Update();
+    for (qe::CScene* queued : m_Level->PreloadQueue())
+        EXPECT_NE(queued, m_Scene);
+    // Collecting dependencies leaves an open scene with its resources bound.
+    std::vector<ShortString> names;
+    EXPECT_EQ(m_Scene->CollectDependencies(names, ShortString()), 0u);
+    EXPECT_TRUE(m_Scene->ResourcesLoaded());
+    m_Scene->Close(true);
+    EXPECT_FALSE(m_Scene->ResourcesLoaded());
+}
+
+} // namespace
