@@ -240,10 +240,40 @@ TEST_F(Scene, VisitsVideosAndStatesRoundTrip)
     EXPECT_FALSE(static_cast<qe::CClipObject*>(main->FindObject(ShortString("c")))->IsPlaying());
 }
 
-TEST_F(Scene, ClicksWithoutAScriptAreIgnored)
+struct RecordingScript : qe::ISceneScript
+{
+    void OnSceneEvent(bool active) override { events.push_back(active ? "active" : "inactive"); }
+    bool OnClick(qe::CSceneObject* object, const ShortString& held) override
+    {
+        events.push_back("click " + std::string(object->GetName().c_str()) + " " + held.c_str());
+        return take;
+    }
+    bool OnPress(qe::CSceneObject* object, const ShortString&) override
+    {
+        events.push_back("press " + std::string(object->GetName().c_str()));
+        return take;
+    }
+    void DrawCheats(ob::graphics::CRenderer&) override {}
+    std::vector<std::string> events;
+    bool take = true;
+};
+
+TEST_F(Scene, ClicksGoToTheSceneScriptWhateverTheObjectsFlags)
 {
     EXPECT_FALSE(m_Main->OnClick({5, 5}, ShortString()));
     EXPECT_FALSE(m_Main->OnPress({5, 5}, ShortString()));
+
+    RecordingScript script;
+    m_Main->m_SceneScript = &script;
+    Object("tri")->m_Flags = qe::kFlagNoInput; // no input of its own, still offered to the script
+    EXPECT_TRUE(m_Main->OnClick({5, 5}, ShortString("key")));
+    EXPECT_FALSE(m_Main->OnClick({50, 90}, ShortString())); // nothing there
+    script.take = false;
+    EXPECT_FALSE(m_Main->OnPress({5, 5}, ShortString()));
+    m_Main->Open();
+    m_Main->Close(false);
+    EXPECT_EQ(script.events, (std::vector<std::string>{"click tri key", "press tri", "active", "inactive"}));
+    m_Main->m_SceneScript = nullptr;
 }
 
 TEST_F(Scene, CustomTypesComeFromTheRegistryOrFallBack)
