@@ -387,6 +387,8 @@ void CClipObject::ReleaseResources()
 {
     m_PartLoader.reset();
     m_Clip.Unload();
+    // An unloaded clip holds no clip: nothing is prepared until the next load.
+    m_Clip.m_Id.Clear();
     m_ClipFlags &= static_cast<uint8_t>(~kPrepared);
 }
 

@@ -1,14 +1,20 @@
 #include "qe/CLevelLoader.h"
 #include "qe/CScene.h"
+#include "qe/CSceneObjectState.h"
 #include "qe/SceneObjects.h"
 #include "qe/tests/LevelBytes.h"
 
 #include "engine/graphics/CVideo.h"
+#include "engine/misc/anim/ClipServices.h"
+#include "engine/res/CAssetData.h"
+#include "engine/res/CClipsFactory.h"
 #include "engine/res/CResourceManager.h"
 #include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace
 {
@@ -126,6 +132,71 @@ TEST_F(ClipVideo, PreloadLoadsAClosedSceneStepByStep)
     EXPECT_TRUE(m_Scene->ResourcesLoaded());
     m_Scene->Close(true);
     EXPECT_FALSE(m_Scene->ResourcesLoaded());
+}
+
+} // namespace
+
+namespace
+{
+
+int g_LengthCalls = 0;
+int32_t CountingLength(const ob::misc::anim::CClip&)
+{
+    ++g_LengthCalls;
+    return 500;
+}
+
+TEST_F(ClipVideo, AClipIsPreparedOnceByWhicheverCallComesFirst)
+{
+    ob::res::CResourceManager manager;
+    ob::misc::anim::RegisterClipServices();
+    // The process-wide factory, which clips make on their first load.
+    ob::res::CClipsFactory& clips = *ob::res::CClipsFactory::Instance();
+    const std::string xml = R"(<?xml version="1.0" encoding="utf-8"?><Clip w="8" h="8">)"
+                            R"(<image id="pic" vis="true" p="3 3" py="-2 -2 2 -2 2 2 -2 2">)"
+                            R"(<kp t="0" p="3 3" py="-2 -2 2 -2 2 2 -2 2" c="-1"/>)"
+                            R"(<kp t="500" p="5 5" py="-2 -2 2 -2 2 2 -2 2" c="-1"/></image></Clip>)";
+    auto* desc = new ob::res::CCommonAssetDesc(ShortString("Clip"), ShortString("clip_a"), ShortString("p"));
+    desc->ReleaseProfile();
+    desc->m_File.Assign("clip_a.xml");
+    auto* data = new ob::res::CAssetData();
+    auto* copy = new uint8_t[xml.size() + 1];
+    std::memcpy(copy, xml.data(), xml.size());
+    data->m_Buffers[0] = {copy, static_cast<uint32_t>(xml.size()), ob::fs::kFileBufferHeapArray};
+    data->m_Count = 1;
+    ASSERT_EQ(clips.OnNewResource(desc, data), 0u);
+
+    qe::RegisterEngineHooks(&CountingLength);
+    g_LengthCalls = 0;
+    auto* clip = static_cast<qe::CClipObject*>(m_Scene->FindObject(ShortString("plain")));
+    EXPECT_FALSE(clip->LoadResources()); // loaded and prepared; its one part preloads next
+    EXPECT_TRUE(clip->m_ClipFlags & qe::CClipObject::kPrepared);
+    EXPECT_EQ(clip->m_Clip.m_Id, "clip_a");
+    EXPECT_TRUE(clip->LoadResources());
+    clip->Update();
+    qe::CSceneObjectState playing(nullptr, ShortString());
+    playing.m_Id.Set(1);
+    playing.m_Flags.Set(1 << 30);
+    EXPECT_TRUE(clip->LoadState(playing));
+    EXPECT_EQ(g_LengthCalls, 1);
+
+    std::vector<ShortString> names;
+    EXPECT_EQ(clip->CollectDependencies(names, ShortString()), 0u);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "clip_a");
+
+    clip->ReleaseResources(); // prepared again after the next load, not before
+    EXPECT_FALSE(clip->m_ClipFlags & qe::CClipObject::kPrepared);
+    clip->Update();
+    EXPECT_EQ(g_LengthCalls, 1);
+    while (!clip->LoadResources())
+    {
+    }
+    EXPECT_EQ(g_LengthCalls, 2);
+    clip->ReleaseResources();
+    qe::RegisterEngineHooks();
+    clips.ReleaseResource(ShortString("clip_a"));
+    ob::res::CClipsFactory::SetClipServices({});
 }
 
 } // namespace

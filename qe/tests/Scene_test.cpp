@@ -4,6 +4,8 @@
 #include "qe/SceneObjects.h"
 #include "qe/tests/LevelBytes.h"
 
+#include "engine/graphics/CRenderEffectsRegistry.h"
+#include "engine/graphics/CRenderPipelineControl.h"
 #include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 
@@ -319,6 +321,47 @@ TEST(SampleLevel, TheContentFoldersLevelConvertsAndBuilds)
     auto* masked = static_cast<qe::CGroupObject*>(
         level->FindScene(ob::ShortString("yard"))->FindObject(ob::ShortString("masked")));
     EXPECT_NE(dynamic_cast<qe::CMaskBeginObject*>(masked->FindChild(ob::ShortString("mask"))), nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(RenderEffectProperty, TheFirstRenderEffectPropertyGivesTheObjectItsOwnControl)
+{
+    testing_support::TempDir dir;
+    testing_support::LogCapture log{dir / "test.oblog"};
+    const std::string effects = dir.Write("effects.xml", R"(<?xml version="1.0"?>
+<RenderEffects><effect id="tint" class="colorize" blend_color="#255 255 0 0"/></RenderEffects>)");
+    ob::graphics::CRenderEffectsRegistry registry;
+    ob::graphics::CRenderEffectsRegistry* previous =
+        ob::graphics::CRenderEffectsRegistry::ReplaceInstance(&registry);
+    registry.LoadEffects(ob::fs::CPath::FromUtf8(effects));
+
+    ByteBuilder b;
+    const size_t script = Container(b);
+    const Counted level = LevelHeader(b, "fx", "");
+    const Counted scene = SceneHeader(b, "s", "", 1, 1, 10, 10);
+    Image(b, "tinted", 1, "", 0, 0, 1, 1, 0, false, false,
+          {{"other", "x"}, {"render_effect", "tint"}, {"render_effect", "none"}});
+    Image(b, "unknown", 2, "", 0, 0, 1, 1, 0, false, false, {{"render_effect", "none"}});
+    EndScene(b, scene, 2);
+    const auto bytes = EndLevel(b, script, level, 1);
+    dir.Write("levels/level_fx.xml", std::string(bytes.begin(), bytes.end()));
+    qe::CLevelLoader loader(ob::fs::CPath::FromUtf8(dir / "levels"));
+    ASSERT_TRUE(loader.LoadLevel(ShortString("fx")));
+    {
+        auto made = loader.CreateLevel(nullptr, nullptr);
+        qe::CScene* s = made->FindScene(ShortString("s"));
+        qe::CSceneObject* tinted = s->FindObject(ShortString("tinted"));
+        ASSERT_NE(tinted->GetRenderEffect(), nullptr);
+        // The working copy is a clone of the prototype: a control of its own.
+        EXPECT_NE(tinted->GetRenderEffect(), s->Prototypes()[0]->GetRenderEffect());
+        EXPECT_NE(s->Prototypes()[0]->GetRenderEffect(), nullptr);
+        EXPECT_EQ(s->FindObject(ShortString("unknown"))->GetRenderEffect(), nullptr);
+    }
+    ob::graphics::CRenderEffectsRegistry::ReplaceInstance(previous);
 }
 
 } // namespace
