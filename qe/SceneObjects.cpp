@@ -400,6 +400,7 @@ void CVideoObject::ReadRecord(const ObjectRecord& record)
 {
     SetRecord(record);
     m_VideoRecord = record.Video();
+    m_VideoId = m_VideoRecord.VideoId();
     m_Color = m_VideoRecord.GetColor();
     m_Position = m_VideoRecord.Position();
     m_Size = m_VideoRecord.Size();
@@ -427,6 +428,17 @@ void CVideoObject::Start()
         m_Player->SetLoop(true);
 }
 
+ob::graphics::CVideo* CVideoObject::LivePlayer()
+{
+    if (m_Player == nullptr)
+        return nullptr;
+    ob::res::CVideosFactory* videos = ob::res::CVideosFactory::Instance();
+    const ob::res::CVideosFactory::Entry* entry = videos != nullptr ? videos->FindEntry(m_VideoId) : nullptr;
+    if (entry == nullptr || entry->m_Trimmed || entry->m_Video != m_Player)
+        m_Player = nullptr;
+    return m_Player;
+}
+
 void CVideoObject::StopForScene()
 {
     m_Player = nullptr;
@@ -436,7 +448,7 @@ void CVideoObject::StopForScene()
 
 void CVideoObject::Update()
 {
-    if (m_Player == nullptr)
+    if (LivePlayer() == nullptr)
         return;
     if (!IsLooping() && m_Player->GetTime() >= m_Player->GetDuration())
         m_Player = nullptr;
@@ -446,7 +458,7 @@ void CVideoObject::Update()
 
 void CVideoObject::DrawImpl(ob::graphics::CRenderer& renderer)
 {
-    if (m_Player == nullptr)
+    if (LivePlayer() == nullptr)
         return;
     const float w = m_Size.x;
     const float h = m_Size.y;
@@ -464,7 +476,7 @@ void CVideoObject::DrawImpl(ob::graphics::CRenderer& renderer)
 
 bool CVideoObject::HitTest(const ob::misc::IntVector& point)
 {
-    if (m_Player == nullptr)
+    if (LivePlayer() == nullptr)
         return false;
     const auto fw = static_cast<float>(m_Player->GetWidth());
     const auto fh = static_cast<float>(m_Player->GetHeight());

@@ -160,13 +160,19 @@ public:
     bool IsLooping() const { return !m_VideoRecord.IsNull() && m_VideoRecord.Loop(); }
     bool IsRunning() const { return m_Player != nullptr; }
 
-    ob::graphics::CVideo* m_Player = nullptr; // owned by the videos factory
+    // Owned by the videos factory, which may let it go (a trim, a released package): every use
+    // checks that the factory still holds it for the video's id, and forgets it otherwise.
+    ob::graphics::CVideo* m_Player = nullptr;
     uint16_t m_VideoFlags = 0;
     VideoSection m_VideoRecord;
     ob::misc::FloatVector m_Position;
     ob::misc::FloatVector m_Size;
     float m_Angle = 0.0f;
     ob::misc::Color m_Color;
+
+private:
+    ob::graphics::CVideo* LivePlayer();
+    ob::ShortString m_VideoId;
 };
 
 class CAreaObject : public CSceneObject

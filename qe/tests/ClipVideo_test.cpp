@@ -9,6 +9,7 @@
 #include "engine/res/CAssetData.h"
 #include "engine/res/CClipsFactory.h"
 #include "engine/res/CResourceManager.h"
+#include "engine/res/CVideosFactory.h"
 #include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 
@@ -88,22 +89,46 @@ TEST_F(ClipVideo, APlainClipIsHitAnywhereInItsRectangleUnlessASizeIs0)
 
 TEST_F(ClipVideo, ANonLoopingVideoDropsItsPlayerAtTheEnd)
 {
-    FakeVideo loopPlayer, oncePlayer;
+    ob::res::CResourceManager manager;
+    ob::res::VideoServices services;
+    services.create = [](const ShortString&, const uint8_t*, uint32_t, const uint8_t*, uint32_t,
+                         bool& ok) -> ob::graphics::CVideo*
+    {
+        ok = true;
+        return new FakeVideo();
+    };
+    services.rewind = [](ob::graphics::CVideo* video) { video->Seek(0); };
+    services.destroy = [](ob::graphics::CVideo* video) { delete video; };
+    ob::res::CVideosFactory::SetVideoServices(services);
+    ob::res::CVideosFactory videos;
+    auto* desc = new ob::res::CCommonAssetDesc(ShortString("Video"), ShortString("vid"), ShortString("p"));
+    desc->ReleaseProfile();
+    desc->m_File.Assign("vid.webm");
+    auto* data = new ob::res::CAssetData();
+    data->m_Buffers[0] = {new uint8_t[4]{1, 2, 3, 4}, 4, ob::fs::kFileBufferHeapArray};
+    data->m_Count = 1;
+    ASSERT_EQ(videos.OnNewResource(desc, data), 0u);
+
     auto* loop = static_cast<qe::CVideoObject*>(m_Scene->FindObject(ShortString("loop")));
     auto* once = static_cast<qe::CVideoObject*>(m_Scene->FindObject(ShortString("once")));
-    loop->m_Player = &loopPlayer;
-    once->m_Player = &oncePlayer;
+    once->Start();
+    ASSERT_NE(once->m_Player, nullptr);
     EXPECT_TRUE(once->HitTest({35, 43})); // the 32 x 16 rectangle around (50, 50)
     EXPECT_FALSE(once->HitTest({66, 50}));
     for (int i = 0; i < 4; ++i)
-    {
-        loop->Update();
         once->Update();
-    }
-    EXPECT_EQ(once->m_Player, nullptr);
-    EXPECT_EQ(loop->m_Player, &loopPlayer);
-    EXPECT_FALSE(once->HitTest({50, 50})); // no player, no hits
-    loop->m_Player = nullptr;
+    EXPECT_EQ(once->m_Player, nullptr); // 100 ms reached
+    EXPECT_FALSE(once->HitTest({50, 50}));
+
+    loop->Start();
+    for (int i = 0; i < 4; ++i)
+        loop->Update();
+    EXPECT_NE(loop->m_Player, nullptr);
+    // The factory lets the player go: the object forgets it instead of using it (AddressSanitizer).
+    videos.ReleaseResource(ShortString("vid"));
+    loop->Update();
+    EXPECT_EQ(loop->m_Player, nullptr);
+    ob::res::CVideosFactory::SetVideoServices({});
 }
 
 TEST_F(ClipVideo, PreloadLoadsAClosedSceneStepByStep)
