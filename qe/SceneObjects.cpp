@@ -95,17 +95,17 @@ int32_t GetClipLength(const ob::misc::anim::CClip& clip)
     return g_ClipLength != nullptr ? g_ClipLength(clip) : -1;
 }
 
+bool ReadDebugRender(const ob::core::CSettingsGroup* configurationRoot)
+{
+    const ob::core::CSettingsGroup* settings =
+        configurationRoot != nullptr ? configurationRoot->FindGroup(ob::ShortString("settings")) : nullptr;
+    return settings != nullptr && settings->GetAttributeValue(ob::ShortString("debug_render")) == "true";
+}
+
 bool DebugRender()
 {
     if (g_DebugRender < 0)
-    {
-        const ob::core::CSettingsGroup* root = ob::core::CGameConfig::Instance().m_Settings.get();
-        const ob::core::CSettingsGroup* settings =
-            root != nullptr ? root->FindGroup(ob::ShortString("settings")) : nullptr;
-        g_DebugRender =
-            settings != nullptr && settings->GetAttributeValue(ob::ShortString("debug_render")) == "true" ? 1
-                                                                                                          : 0;
-    }
+        g_DebugRender = ReadDebugRender(ob::core::CGameConfig::Instance().m_Settings.get()) ? 1 : 0;
     return g_DebugRender == 1;
 }
 

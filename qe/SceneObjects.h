@@ -13,6 +13,11 @@
 #include <memory>
 #include <vector>
 
+namespace ob::core
+{
+class CSettingsGroup;
+}
+
 namespace ob::graphics
 {
 class CTexture;
@@ -28,8 +33,10 @@ namespace qe
 void SetClipLengthHook(ClipLengthHook hook);
 int32_t GetClipLength(const ob::misc::anim::CClip& clip);
 
-// Whether the "debug_render" setting is exactly "true" (read once).
+// Whether the "debug_render" attribute of the configuration's "settings" group is exactly "true"
+// (read once from the game configuration).
 bool DebugRender();
+bool ReadDebugRender(const ob::core::CSettingsGroup* configurationRoot);
 // Tests set the remembered value (-1 reads the setting again at the next use).
 void SetDebugRenderForTest(int value);
 

@@ -1,5 +1,6 @@
 #include "qe/SceneObjects.h"
 
+#include "engine/core/CSettingsGroup.h"
 #include "engine/graphics/CRenderer.h"
 #include "engine/graphics/CSurface.h"
 #include "engine/graphics/CTexture.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 namespace
@@ -105,6 +107,40 @@ TEST_F(ImageObject, AlphaMultipliesIntoTheColour)
     ASSERT_EQ(half.size(), plain.size());
     EXPECT_EQ(plain[0].diffuse >> 24, 255u);
     EXPECT_EQ(half[0].diffuse >> 24, 127u);
+}
+
+TEST_F(ImageObject, AreasDrawTheirOutlineOnlyForDebugRenderExactlyTrue)
+{
+    struct Case
+    {
+        const char* xml;
+        bool on;
+    };
+    const Case kCases[] = {
+        {R"(<?xml version="1.0"?><settings debug_render="true"/>)", true},
+        {R"(<?xml version="1.0"?><settings debug_render="True"/>)", false},
+        {R"(<?xml version="1.0"?><settings/>)", false},
+        {R"(<?xml version="1.0"?><other debug_render="true"/>)", false},
+    };
+    for (const Case& c : kCases)
+    {
+        ob::core::CSettingsGroup root;
+        ASSERT_TRUE(root.ReadXml(c.xml, std::strlen(c.xml)));
+        EXPECT_EQ(qe::ReadDebugRender(&root), c.on) << c.xml;
+    }
+    EXPECT_FALSE(qe::ReadDebugRender(nullptr));
+
+    qe::CAreaObject area(nullptr);
+    area.m_Points = {{0, 0}, {10, 0}, {10, 10}};
+    qe::SetDebugRenderForTest(0);
+    Begin();
+    area.Draw(*m_Renderer);
+    EXPECT_TRUE(Drawn().empty());
+    qe::SetDebugRenderForTest(1);
+    Begin();
+    area.Draw(*m_Renderer);
+    EXPECT_FALSE(Drawn().empty()); // three edges and the centre square
+    qe::SetDebugRenderForTest(-1);
 }
 
 } // namespace
