@@ -20,7 +20,7 @@ namespace
 using namespace qe_test;
 using ob::ShortString;
 
-// Scene "main" (main scene): a group of two images, a clip, a triangle area, a looping and a plain
+// Scene "main" (main scene): a group of two images and a clip, a clip, a triangle area, a looping and a plain
 // video, and a second image named like the first child of the group; scene "side" without objects.
 std::vector<uint8_t> SceneLevelBytes()
 {
@@ -28,9 +28,10 @@ std::vector<uint8_t> SceneLevelBytes()
     const size_t script = Container(b);
     const Counted level = LevelHeader(b, "lv", "");
     const Counted main = SceneHeader(b, "main", "", 500, 1, 200, 100);
-    const size_t group = BeginGroup(b, "g", 10, 2);
+    const size_t group = BeginGroup(b, "g", 10, 3);
     Image(b, "a", 11, "img_a", 10, 10, 4, 4);
     Image(b, "a", 12, "img_b", 20, 20, 4, 4);
+    Clip(b, "gc", 18, "clip_g", 0, 0, 4, 4, false, false);
     EndGroup(b, group);
     Clip(b, "c", 13, "clip_c", 50, 50, 10, 10, false, true);
     Area(b, "tri", 14, {{0, 0}, {10, 0}, {10, 10}});
@@ -85,12 +86,13 @@ TEST_F(Scene, BuildsPrototypesWorkingCopiesAndFallbacks)
     // Typed look-ups: the first of two equal names, the message and the fallback otherwise.
     auto* group = static_cast<qe::CGroupObject*>(Object("g"));
     EXPECT_EQ(group->GetImage(ShortString("a"))->GetGuid(), 11u);
-    EXPECT_EQ(group->GetImage(ShortString("c")), m_Level->FallbackImage());
+    EXPECT_EQ(group->GetImage(ShortString("gc")), m_Level->FallbackImage()); // there, but a clip
+    EXPECT_EQ(group->GetClip(ShortString("gc"))->GetGuid(), 18u);
     EXPECT_EQ(m_Main->GetGroup(ShortString("c")), m_Level->FallbackGroup());
     const std::string log = m_Log.Text();
     EXPECT_NE(
         log.find("[message][1]: caption: Error\nmessage: Can't find object or object has different type.\n"
-                 "Id: 'c'  Type: 'Image'  Scene: 'g'."),
+                 "Id: 'gc'  Type: 'Image'  Scene: 'g'."),
         std::string::npos)
         << log;
     EXPECT_NE(log.find("Id: 'c'  Type: 'Group'  Scene: 'main'."), std::string::npos);
@@ -103,6 +105,7 @@ TEST_F(Scene, GroupsLoadStepwiseAndStatesNeedTheirGuid)
 {
     auto* group = static_cast<qe::CGroupObject*>(Object("g"));
     EXPECT_FALSE(group->LoadResources()); // a new pass always starts with one false step
+    EXPECT_FALSE(group->LoadResources());
     EXPECT_FALSE(group->LoadResources());
     EXPECT_TRUE(group->LoadResources());
     EXPECT_FALSE(group->LoadResources()); // and a finished one starts again
