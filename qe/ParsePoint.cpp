@@ -1,6 +1,7 @@
 #include "qe/ParsePoint.h"
 
 #include "engine/graphics/CFontAssetDescV3.h"
+#include "qe/SceneObjects.h"
 
 #include <cstdio>
 
@@ -21,9 +22,10 @@ ob::misc::FloatVector ParsePoint(const char* text)
     return point;
 }
 
-void RegisterEngineHooks()
+void RegisterEngineHooks(ClipLengthHook clipLength)
 {
     ob::res::CFontAssetDescV3::SetPointParser(&ParsePoint);
+    SetClipLengthHook(clipLength);
 }
 
 } // namespace qe

@@ -113,6 +113,14 @@ CTimeGroup* CTimeSystem::CreateTimeGroup(const char* name)
     return group;
 }
 
+CTimeGroup* CTimeSystem::FindTimeGroup(const char* name) const
+{
+    if (name == nullptr || name[0] == 0)
+        return nullptr;
+    const auto it = m_NamedGroups.find(name);
+    return it != m_NamedGroups.end() ? it->second : nullptr;
+}
+
 CTimer* CTimeSystem::CreateTimer(CTimeGroup* group)
 {
     if (group == nullptr)

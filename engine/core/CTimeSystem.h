@@ -70,6 +70,9 @@ public:
     // A new group under the root group (the root itself while there is none). Groups live as long as
     // the system.
     CTimeGroup* CreateTimeGroup(const char* name);
+    // The group registered under the name by CreateTimeGroup (the first when two share it); null for
+    // an empty or unknown name.
+    CTimeGroup* FindTimeGroup(const char* name) const;
     // A new timer in the group, or in the root group for null.
     CTimer* CreateTimer(CTimeGroup* group = nullptr);
     // Frees a timer made by this system; anything else is ignored.

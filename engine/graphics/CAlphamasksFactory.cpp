@@ -419,3 +419,35 @@ int CAlphamasksFactory::HitTest(const ob::graphics::CTexture* image, int x, int 
 }
 
 } // namespace ob::res
+
+namespace ob::graphics
+{
+
+bool ImagePixelHit(const CTexture& image, int32_t frame, int32_t x, int32_t y)
+{
+    ob::res::CResourceManager* manager = ob::res::CResourceManager::Instance();
+    auto* masks =
+        manager != nullptr
+            ? dynamic_cast<ob::res::CAlphamasksFactory*>(manager->FindFactory(ob::res::kTypeAlphamasks))
+            : nullptr;
+    if (masks != nullptr)
+    {
+        const int result = masks->HitTest(&image, x, y);
+        if (result != 0)
+            return result == 2;
+    }
+    if (x < 0 || y < 0)
+        return false;
+    const auto ux = static_cast<uint32_t>(x);
+    const auto uy = static_cast<uint32_t>(y);
+    const uint32_t* pixel = image.GetPixel(ux, uy, frame);
+    if (pixel == nullptr && image.m_Surface != nullptr && ux < image.GetWidth() && uy < image.GetHeight())
+    {
+        image.m_Surface->AllocatePixelCopy();
+        image.m_Surface->ReadPixels();
+        pixel = image.GetPixel(ux, uy, frame);
+    }
+    return pixel != nullptr && (*pixel >> 24) != 0;
+}
+
+} // namespace ob::graphics

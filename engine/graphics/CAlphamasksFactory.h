@@ -122,3 +122,13 @@ private:
 };
 
 } // namespace ob::res
+
+namespace ob::graphics
+{
+
+// Whether the pixel (x, y) of frame is opaque: the alpha mask of the registered alphamasks factory
+// when one covers the image, else the CPU pixel copy, read back from the texture the first time it is
+// missing. Clips and scene objects share it.
+bool ImagePixelHit(const CTexture& image, int32_t frame, int32_t x, int32_t y);
+
+} // namespace ob::graphics

@@ -167,3 +167,19 @@ TEST_F(TimeSystem, HandlesOwnAndCloneTheirTimers)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(TimeSystem, FindsGroupsByTheirRegisteredName)
+{
+    CTimeGroup* first = m_Time.CreateTimeGroup("actions");
+    m_Time.CreateTimeGroup("actions");
+    m_Time.CreateTimeGroup("");
+    EXPECT_EQ(m_Time.FindTimeGroup("actions"), first);
+    EXPECT_EQ(m_Time.FindTimeGroup("Actions"), nullptr);
+    EXPECT_EQ(m_Time.FindTimeGroup(""), nullptr);
+    EXPECT_EQ(m_Time.FindTimeGroup(nullptr), nullptr);
+}
+
+} // namespace

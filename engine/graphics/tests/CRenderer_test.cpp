@@ -1,4 +1,4 @@
-#include "RendererTestSupport.h"
+#include "testing/RendererTestSupport.h"
 
 #include "engine/graphics/CImage.h"
 #include "engine/graphics/CSurface.h"

@@ -4,9 +4,9 @@
 #include "engine/graphics/CGraphicsFactory.h"
 #include "engine/graphics/CTexture.h"
 #include "engine/graphics/FlashSoundConnect.h"
-#include "engine/graphics/tests/RendererTestSupport.h"
 #include "engine/res/CResourceManager.h"
 #include "engine/res/ResultCodes.h"
+#include "testing/RendererTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Begin and End of controls and effects on the recording device: which targets receive which
 // draws, what the state stack holds, and when shader constants are written.
 
-#include "RendererTestSupport.h"
+#include "testing/RendererTestSupport.h"
 
 #include "engine/graphics/CEngineRenderPipelineHost.h"
 #include "engine/graphics/CGraphicsFactory.h"

@@ -4,7 +4,6 @@
 #include "engine/graphics/CVideo.h"
 #include "engine/graphics/CWebMStream.h"
 #include "engine/graphics/tests/GraphicsTestSupport.h"
-#include "engine/graphics/tests/RendererTestSupport.h"
 #include "engine/graphics/tests/VideoTestSupport.h"
 #include "engine/res/CResourceManager.h"
 #include "engine/res/CVideoAssetDesc.h"
@@ -12,6 +11,7 @@
 #include "engine/res/ResultCodes.h"
 #include "os/clock.h"
 #include "os/file.h"
+#include "testing/RendererTestSupport.h"
 #include "tools/packager/PackageBuilder.h"
 
 #include <gtest/gtest.h>

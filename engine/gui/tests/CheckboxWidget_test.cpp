@@ -2,8 +2,8 @@
 // mark in game time, the label on either side, reading a template, and the disabled look.
 
 #include "ListWidgetsTestSupport.h"
-#include "engine/graphics/tests/RendererTestSupport.h"
 #include "engine/gui/CCheckboxWidget.h"
+#include "testing/RendererTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,6 @@
 
 #include "engine/graphics/CSurface.h"
 #include "engine/graphics/CTexture.h"
-#include "engine/graphics/tests/RendererTestSupport.h"
 #include "engine/gui/CClipButtonWidget.h"
 #include "engine/gui/CClipWidget.h"
 #include "engine/gui/PartNames.h"
@@ -19,6 +18,7 @@
 #include "engine/sound/CAudioManager.h"
 #include "engine/sound/fixtures/OggFixture.h"
 #include "engine/sound/tests/AudioTestSupport.h"
+#include "testing/RendererTestSupport.h"
 
 #include "GuiTestSupport.h"
 

@@ -2,11 +2,11 @@
 // by registry tag), the drag settings from the style and the element, the default anchor, the
 // scale and the debug outline drawn beneath the items, and reading the template again.
 
-#include "engine/graphics/tests/RendererTestSupport.h"
 #include "engine/gui/CDragBoxWidget.h"
 #include "engine/gui/CLayoutBox.h"
 #include "engine/gui/TemplateValues.h"
 #include "engine/gui/WidgetTypeRegistry.h"
+#include "testing/RendererTestSupport.h"
 
 #include "GuiInputSupport.h"
 #include "GuiTestSupport.h"

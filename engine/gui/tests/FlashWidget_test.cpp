@@ -1,9 +1,9 @@
 // The Flash widget over the platform's host (no player here) and over a host double with a player.
 
-#include "engine/graphics/tests/RendererTestSupport.h"
 #include "engine/gui/CFlashWidget.h"
 #include "engine/gui/TemplateValues.h"
 #include "engine/gui/WidgetTypeRegistry.h"
+#include "testing/RendererTestSupport.h"
 
 #include "GuiTestSupport.h"
 

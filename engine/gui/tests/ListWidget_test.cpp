@@ -2,9 +2,9 @@
 // input table, the template reading with its bad values, and cloning.
 
 #include "ListWidgetsTestSupport.h"
-#include "engine/graphics/tests/RendererTestSupport.h"
 #include "engine/gui/CListWidget.h"
 #include "engine/gui/TemplateValues.h"
+#include "testing/RendererTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "engine/graphics/CSurface.h"
 #include "engine/graphics/tests/FontTestSupport.h"
 #include "engine/graphics/tests/GraphicsTestSupport.h"
-#include "engine/graphics/tests/RendererTestSupport.h"
+#include "testing/RendererTestSupport.h"
 #include "engine/gui/CLabelWidget.h"
 #include "engine/res/CResourceManager.h"
 #include "engine/res/ResultCodes.h"

@@ -5,8 +5,8 @@
 #include "engine/core/CGameConfig.h"
 #include "engine/graphics/CRenderPipelineControl.h"
 #include "engine/graphics/CRenderStateStack.h"
-#include "engine/graphics/tests/RendererTestSupport.h"
 #include "engine/gui/CWidget.h"
+#include "testing/RendererTestSupport.h"
 
 #include <gtest/gtest.h>
 

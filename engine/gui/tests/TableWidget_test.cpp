@@ -2,9 +2,9 @@
 // around the title row, cell images, the line pieces and reading again.
 
 #include "ListWidgetsTestSupport.h"
-#include "engine/graphics/tests/RendererTestSupport.h"
 #include "engine/gui/CTableWidget.h"
 #include "engine/gui/WidgetTypeRegistry.h"
+#include "testing/RendererTestSupport.h"
 
 #include <gtest/gtest.h>
 

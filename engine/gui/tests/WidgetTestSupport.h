@@ -8,9 +8,9 @@
 #include "engine/graphics/CTexture.h"
 #include "engine/graphics/FontTable.h"
 #include "engine/graphics/tests/FontTestSupport.h"
-#include "engine/graphics/tests/RendererTestSupport.h"
 #include "engine/res/CImageAssetDesc.h"
 #include "engine/res/CResourceManager.h"
+#include "testing/RendererTestSupport.h"
 
 #include <map>
 #include <memory>

@@ -1,8 +1,8 @@
 // Window drawing on the recording device: a hidden window still draws its modal child and its tool
 // tip, after its own content.
 
-#include "engine/graphics/tests/RendererTestSupport.h"
 #include "engine/gui/CWindow.h"
+#include "testing/RendererTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -52,38 +52,6 @@ float Extent(float v)
     return v == 0.0f ? 1.0f : v;
 }
 
-ob::res::CAlphamasksFactory* AlphamasksFactory()
-{
-    ob::res::CResourceManager* manager = ob::res::CResourceManager::Instance();
-    if (manager == nullptr)
-        return nullptr;
-    return dynamic_cast<ob::res::CAlphamasksFactory*>(manager->FindFactory(ob::res::kTypeAlphamasks));
-}
-
-// Whether the image pixel at (x, y) of frame is opaque: the alpha mask when one covers the image,
-// else the CPU pixel copy, read back from the texture the first time it is missing.
-bool ImagePixelHit(const ob::graphics::CTexture& image, int32_t frame, int32_t x, int32_t y)
-{
-    if (ob::res::CAlphamasksFactory* masks = AlphamasksFactory())
-    {
-        const int result = masks->HitTest(&image, x, y);
-        if (result != 0)
-            return result == 2;
-    }
-    if (x < 0 || y < 0)
-        return false;
-    const auto ux = static_cast<uint32_t>(x);
-    const auto uy = static_cast<uint32_t>(y);
-    const uint32_t* pixel = image.GetPixel(ux, uy, frame);
-    if (pixel == nullptr && image.m_Surface != nullptr && ux < image.GetWidth() && uy < image.GetHeight())
-    {
-        image.m_Surface->AllocatePixelCopy();
-        image.m_Surface->ReadPixels();
-        pixel = image.GetPixel(ux, uy, frame);
-    }
-    return pixel != nullptr && (*pixel >> 24) != 0;
-}
-
 } // namespace
 
 ob::ShortString RecordId(const ClipRecordView& record)
@@ -469,7 +437,7 @@ bool CClip::HitTestObject(const CClipObject& object, const FloatVector& point) c
         d = {d.x * static_cast<float>(width) / spanX, d.y * static_cast<float>(height) / spanY};
         const auto px = static_cast<int32_t>(d.x + static_cast<float>(width / 2));
         const auto py = static_cast<int32_t>(d.y + static_cast<float>(height / 2));
-        return ImagePixelHit(texture, frame, px, py);
+        return ob::graphics::ImagePixelHit(texture, frame, px, py);
     }
     return false;
 }

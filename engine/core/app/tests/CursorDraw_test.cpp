@@ -5,7 +5,7 @@
 #include "AppTestSupport.h"
 #include "engine/graphics/CSurface.h"
 #include "engine/graphics/CTexture.h"
-#include "engine/graphics/tests/RendererTestSupport.h"
+#include "testing/RendererTestSupport.h"
 
 namespace
 {

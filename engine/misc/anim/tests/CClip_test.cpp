@@ -4,7 +4,6 @@
 #include "engine/graphics/CAlphamasksFactory.h"
 #include "engine/graphics/CSurface.h"
 #include "engine/graphics/CTexture.h"
-#include "engine/graphics/tests/RendererTestSupport.h"
 #include "engine/misc/anim/CClip.h"
 #include "engine/misc/anim/CClipViewObject.h"
 #include "engine/misc/anim/CImageObject.h"
@@ -18,6 +17,7 @@
 #include "engine/res/CXmlAssetDesc.h"
 #include "engine/res/ResultCodes.h"
 #include "engine/sound/CBaseAudioManager.h"
+#include "testing/RendererTestSupport.h"
 
 #include "ClipTestSupport.h"
 

@@ -6,7 +6,6 @@
 #include "engine/graphics/CSurface.h"
 #include "engine/graphics/CTexture.h"
 #include "engine/graphics/tests/FontTestSupport.h"
-#include "engine/graphics/tests/RendererTestSupport.h"
 #include "engine/misc/anim/CImageObject.h"
 #include "engine/misc/anim/CTextObject.h"
 #include "engine/res/AssetConstants.h"
@@ -15,6 +14,7 @@
 #include "engine/res/CStringsAssetDesc.h"
 #include "engine/res/CStringsFactory.h"
 #include "engine/res/ResultCodes.h"
+#include "testing/RendererTestSupport.h"
 
 #include "ClipTestSupport.h"
 

@@ -5,11 +5,11 @@
 #include "ParticleTestSupport.h"
 #include "engine/graphics/CSurface.h"
 #include "engine/graphics/CTexture.h"
-#include "engine/graphics/tests/RendererTestSupport.h"
 #include "engine/misc/anim/CClip.h"
 #include "engine/misc/anim/CParticleObject.h"
 #include "engine/misc/anim/ClipServices.h"
 #include "engine/res/CClipsFactory.h"
+#include "testing/RendererTestSupport.h"
 
 #include <gtest/gtest.h>
 

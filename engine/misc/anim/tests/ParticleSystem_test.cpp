@@ -5,7 +5,6 @@
 #include "engine/core/CGameConfig.h"
 #include "engine/graphics/CSurface.h"
 #include "engine/graphics/CTexture.h"
-#include "engine/graphics/tests/RendererTestSupport.h"
 #include "engine/misc/anim/ParticleXml.h"
 #include "engine/res/CAssetData.h"
 #include "engine/res/CParticlesFactory.h"
@@ -13,6 +12,7 @@
 #include "engine/res/ResultCodes.h"
 #include "os/clock.h"
 #include "testing/LogCapture.h"
+#include "testing/RendererTestSupport.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>

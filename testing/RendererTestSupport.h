@@ -1,5 +1,6 @@
 #pragma once
-// A renderer on the recording fake device, with a host that records screen-mode changes.
+// A renderer on the recording fake device, with a host that records screen-mode changes. Header-only:
+// tests that use it link ob_graphics (ob_testing itself does not).
 
 #include "engine/graphics/CD3D9Context.h"
 #include "engine/graphics/CRenderer.h"

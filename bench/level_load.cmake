@@ -1,0 +1,1 @@
+ob_bench(level_load LINKS qe)
