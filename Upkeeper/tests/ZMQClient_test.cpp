@@ -144,12 +144,10 @@ TEST(ZMQClient, EmptyReplyIsFalse)
 
 TEST(ZMQClient, SilentShellCostsTheReceiveTimeOut)
 {
-    int port = 0;
-    {
-        ShellPeer gone; // a port nobody listens on any more
-        port = gone.Port();
-    }
-    ZMQClient client(port);
+    // A shell that takes the request and never answers. A port given up by a closed peer would not
+    // do: under a parallel test run another program may bind it again and answer.
+    ShellPeer silent;
+    ZMQClient client(silent.Port());
     ASSERT_TRUE(client.SetTimeouts(2000, 2000));
     const uint64_t start = os::MonotonicMs();
     EXPECT_FALSE(client.SendNotice("progress 1 2"));
