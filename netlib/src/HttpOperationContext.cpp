@@ -130,6 +130,10 @@ bool HttpOperationContext::OnHeader(std::string_view line)
         const int code = m_Request.GetResponseCode();
         std::lock_guard stateLock(m_Op->StateLock());
         m_Op->MutableResponse().code = code;
+        // A status line starts another response of a redirect chain: only the final one's headers
+        // describe the body (a redirect's "Content-Encoding" would make a plain body fail to unpack).
+        if (StartsWith(line, "HTTP"))
+            m_Op->MutableResponse().headers.clear();
         return true;
     }
     const size_t colon = line.find(':');
