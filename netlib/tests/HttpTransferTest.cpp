@@ -245,6 +245,7 @@ TEST_F(HttpTransfer, RepliesKeepTheirHeadersAndCodes)
     EXPECT_EQ(op->GetResponse().code, 200);
     EXPECT_EQ(Text(op->GetResponse().body), "plain body");
     EXPECT_EQ(op->GetResponse().headers.count("Content-Encoding"), 0u);
+    EXPECT_EQ(op->GetResponse().headers.at("Location"), "/plain") << "the target the chain led to";
 
     HttpRequest noFollow = Get("/moved");
     noFollow.followLocation = false;
