@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <mutex>
 #include <thread>
 
 namespace fdtest
@@ -49,6 +50,8 @@ TEST_F(DownloadTest, ThreadsQueueingRefusedAndAnsweredDownloadsAllFinish)
     m_Manager->SetMaxParallelDownloads(32);
 
     std::vector<std::shared_ptr<IDownloadingFile>> files[kThreads];
+    // The caller's own lock: its listener takes it, and its threads queue while holding it.
+    std::recursive_mutex callerLock;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back(
@@ -58,10 +61,14 @@ TEST_F(DownloadTest, ThreadsQueueingRefusedAndAnsweredDownloadsAllFinish)
                 {
                     const std::string query = "?t=" + std::to_string(t) + "&i=" + std::to_string(i);
                     const std::string url = i % 2 ? answered + query : refused.Url("/no" + query);
-                    // A listener that asks the file about itself, as a caller's own code would.
+                    // A listener that takes the caller's lock and asks the file about itself.
+                    std::lock_guard lock(callerLock);
                     files[t].push_back(Queue(url, 1, false,
-                                             [](const std::shared_ptr<IDownloadingFile>& f)
-                                             { (void)f->GetProgress(); }));
+                                             [&callerLock](const std::shared_ptr<IDownloadingFile>& f)
+                                             {
+                                                 std::lock_guard inner(callerLock);
+                                                 (void)f->GetProgress();
+                                             }));
                     if (i % 50 == 0 && !files[t].empty())
                         (void)files[t].front()->GetState();
                 }
