@@ -135,11 +135,6 @@ void FileDownloader::StartBlock(unsigned int blockN, uint64_t start, uint64_t en
         auto self = weak.lock();
         return self && self->OnHeaders(blockN, code, headers);
     };
-    request.onData = [weak, blockN](const void* data, unsigned int size)
-    {
-        auto self = weak.lock();
-        return self && self->OnReceive(blockN, data, size);
-    };
     request.lowSpeedLimit = 1;
     request.lowSpeedTime = 3 * kTicksPerSecond;
     request.connectTimeout = static_cast<int64_t>(m_Request.parameters.connectTimeout);
@@ -157,13 +152,21 @@ void FileDownloader::StartBlock(unsigned int blockN, uint64_t start, uint64_t en
         if (auto self = weak.lock())
             self->OnBlockStateChange(blockN, op);
     };
-    std::shared_ptr<netlib::IHttpOperation> op;
-    if (confirmation)
+    uint64_t generation;
     {
-        op = block.Start(std::move(request), Block::kNone, Block::kNone, std::move(callback));
+        std::lock_guard blocks(m_BlocksLock);
+        if (confirmation)
+            block.Reset(Block::kNone, Block::kNone);
+        else
+            block.Reset(start, end);
+        generation = block.m_Generation;
     }
-    else
-        op = block.Start(std::move(request), start, end, std::move(callback));
+    request.onData = [weak, blockN, generation](const void* data, unsigned int size)
+    {
+        auto self = weak.lock();
+        return self && self->OnReceive(blockN, generation, data, size);
+    };
+    std::shared_ptr<netlib::IHttpOperation> op = block.Start(std::move(request), std::move(callback));
     {
         std::lock_guard blocks(m_BlocksLock);
         block.m_Used = true;
@@ -303,7 +306,13 @@ bool FileDownloader::WriteBlockBuffer(unsigned int blockN, Block& block)
     return true;
 }
 
-bool FileDownloader::OnReceive(unsigned int blockN, const void* data, unsigned int size)
+bool FileDownloader::IsCurrent(const Block& block, uint64_t generation) const
+{
+    std::lock_guard blocks(m_BlocksLock);
+    return block.m_Generation == generation;
+}
+
+bool FileDownloader::OnReceive(unsigned int blockN, uint64_t generation, const void* data, unsigned int size)
 {
     if (m_State == kStoppedState || m_State == kCompletedState)
         return false;
@@ -311,7 +320,8 @@ bool FileDownloader::OnReceive(unsigned int blockN, const void* data, unsigned i
     {
         std::lock_guard blocks(m_BlocksLock);
         auto it = m_Blocks.find(blockN);
-        if (it == m_Blocks.end())
+        // A cancelled transfer's last bytes, after the block was started anew: not this transfer's.
+        if (it == m_Blocks.end() || it->second->m_Generation != generation)
             return false;
         block = it->second.get();
     }
@@ -320,10 +330,10 @@ bool FileDownloader::OnReceive(unsigned int blockN, const void* data, unsigned i
         // Never past the buffer: what waits is written out first, and a chunk that alone is larger
         // than the buffer fails the download.
         const Locked lock(*this);
+        if (m_State == kStoppedState || !IsCurrent(*block, generation))
+            return false;
         KESH_CHECK_LE(uint64_t(block->m_BufferFill) + size, Block::kBufferSize + Block::kMaxChunkSize,
                       "WriteBuffer were not called, buffer overflow");
-        if (m_State == kStoppedState)
-            return false;
         if (m_File && block->m_BufferFill > 0 && !WriteBlockBuffer(blockN, *block))
             return false;
         if (block->m_State == Block::kRangeComplete)
@@ -336,12 +346,18 @@ bool FileDownloader::OnReceive(unsigned int blockN, const void* data, unsigned i
             return false;
         }
     }
-    block->OnReceive(data, size);
+    {
+        // Reset (under this lock and the downloader's) may be preparing the block for a new transfer.
+        std::lock_guard blocks(m_BlocksLock);
+        if (block->m_Generation != generation)
+            return false;
+        block->OnReceive(data, size);
+    }
     if (!block->NeedsFlush(false))
         return true;
 
     const Locked lock(*this);
-    if (m_State == kStoppedState)
+    if (m_State == kStoppedState || !IsCurrent(*block, generation))
         return false;
     if (m_File)
     {

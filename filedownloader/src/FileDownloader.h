@@ -98,7 +98,9 @@ private:
 
     // Transfer callbacks (worker thread).
     bool OnHeaders(unsigned int blockN, int code, const netlib::HttpHeaders& headers);
-    bool OnReceive(unsigned int blockN, const void* data, unsigned int size);
+    bool OnReceive(unsigned int blockN, uint64_t generation, const void* data, unsigned int size);
+    // The block still serves the transfer of that generation.
+    bool IsCurrent(const Block& block, uint64_t generation) const;
     void OnBlockStateChange(unsigned int blockN, const std::shared_ptr<netlib::IHttpOperation>& operation);
     void OnError(unsigned int blockN, netlib::HttpError error);
 
