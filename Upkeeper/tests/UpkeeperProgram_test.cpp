@@ -122,6 +122,14 @@ std::string ConfigText(const std::string& version)
            version + "\r\n\t</C_K>\r\n</root>\r\n";
 }
 
+std::vector<std::string> FileNames(const std::map<std::string, std::string>& files)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : files)
+        names.push_back(name + " (" + std::to_string(bytes.size()) + " bytes)");
+    return names;
+}
+
 std::string MakeZip(const TempDir& dir, const std::string& name, const std::vector<ZipEntry>& entries)
 {
     const std::string path = dir / name;
@@ -346,7 +354,7 @@ TEST_F(UpkeeperProgram, SignedManifestsBindTheVersion)
         const auto before = AppFiles();
         m_Server.ClearRequests();
         EXPECT_EQ(RunUpkeeper(Standard()), 0);
-        EXPECT_EQ(AppFiles(), before);
+        EXPECT_TRUE(AppFiles() == before) << "files now: " << testing::PrintToString(FileNames(AppFiles()));
         EXPECT_THAT(Log(), testing::HasSubstr("Upkeeper::DownloadAndExtract Package " + m_Server.Url(link) +
                                               " " + c.logged + "\r\n"));
         for (const HttpLoggedRequest& request : m_Server.Requests())
@@ -656,7 +664,7 @@ TEST_F(UpkeeperProgram, AKilledDownloadIsNeverPlaced)
         m_Chain.clear();
     }
     EXPECT_EQ(RunUpkeeper(Standard()), 0);
-    EXPECT_EQ(AppFiles(), before);
+    EXPECT_TRUE(AppFiles() == before) << "files now: " << testing::PrintToString(FileNames(AppFiles()));
     EXPECT_FALSE(os::PathExists(App("updater/.download/CK")));
     EXPECT_TRUE(StoredFiles().empty()) << testing::PrintToString(StoredFiles());
     EXPECT_THAT(Log(), testing::HasSubstr("Removing what an interrupted run left in updater/.download/CK"));
