@@ -28,14 +28,17 @@ if(OB_TSAN)
 endif()
 
 # Environment of every test program: headless video and audio, sanitizer settings. ThreadSanitizer's
-# lock-order detector cannot follow more than 64 held locks (a device switch holds 65), so it is off.
+# lock-order detector is on; a test program whose report is understood turns it off itself (ENV with
+# OB_TSAN_NO_DEADLOCK_DETECTION) and says why.
+set(OB_TSAN_BASE halt_on_error=1:suppressions=${PROJECT_SOURCE_DIR}/testing/tsan.supp)
+set(OB_TSAN_NO_DEADLOCK_DETECTION TSAN_OPTIONS=${OB_TSAN_BASE}:detect_deadlocks=0)
 set(OB_TEST_ENV
   SDL_VIDEODRIVER=offscreen
   ALSOFT_DRIVERS=null
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
   LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/testing/lsan.supp:print_suppressions=0
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0:suppressions=${PROJECT_SOURCE_DIR}/testing/tsan.supp)
+  TSAN_OPTIONS=${OB_TSAN_BASE}:detect_deadlocks=1)
 
 function(ob_defaults target)
   get_target_property(type ${target} TYPE)
@@ -80,13 +83,14 @@ function(ob_program name)
   ob_defaults(${name})
 endfunction()
 
-# ob_tests(<library> [DIR <dir>] [LINKS <lib>...] [LABELS <label>...] [ENV <VAR=value>...])
-# Builds <library>_tests from <DIR, default tests>/*.cpp and registers each test case with CTest.
+# ob_tests(<library> [DIR <dir>] [NAME <name>] [LINKS <lib>...] [LABELS <label>...] [ENV <VAR=value>...])
+# Builds <library>_tests (with NAME: <library>_<name>_tests) from <DIR, default tests>/*.cpp and
+# registers each test case with CTest.
 function(ob_tests library)
   if(NOT OB_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "DIR" "LINKS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;NAME" "LINKS;LABELS;ENV" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR tests)
   endif()
@@ -95,6 +99,9 @@ function(ob_tests library)
     return()
   endif()
   set(target ${library}_tests)
+  if(ARG_NAME)
+    set(target ${library}_${ARG_NAME}_tests)
+  endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${library} ob_testing ${ARG_LINKS} GTest::gmock_main)
   ob_defaults(${target})

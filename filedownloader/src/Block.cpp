@@ -30,18 +30,25 @@ bool Block::Init(netlib::PoolKey key)
     return true;
 }
 
-std::shared_ptr<netlib::IHttpOperation> Block::Start(netlib::HttpRequest request, uint64_t start,
-                                                     uint64_t end, netlib::HttpStateCallback callback)
+void Block::Reset(uint64_t start, uint64_t end)
 {
-    if (start != kNone)
-        request.rangeFrom = static_cast<int64_t>(start);
-    if (end != kNone)
-        request.rangeTo = static_cast<int64_t>(end - 1); // HTTP ranges are inclusive
     m_State = kTransferring;
+    m_RangeFrom = start;
+    m_RangeTo = end;
     m_Start = m_CurPos = start == kNone ? 0 : start;
     m_End = end == kNone ? 0 : end;
     m_BufferFill = 0;
     m_EndHandled = false;
+    ++m_Generation;
+}
+
+std::shared_ptr<netlib::IHttpOperation> Block::Start(netlib::HttpRequest request,
+                                                     netlib::HttpStateCallback callback)
+{
+    if (m_RangeFrom != kNone)
+        request.rangeFrom = static_cast<int64_t>(m_RangeFrom);
+    if (m_RangeTo != kNone)
+        request.rangeTo = static_cast<int64_t>(m_RangeTo - 1); // HTTP ranges are inclusive
     return m_Session->SendRequest(std::move(request), std::move(callback));
 }
 

@@ -37,8 +37,12 @@ public:
 
     // Creates the session and the buffer when missing; false when no session manager is reachable.
     bool Init(netlib::PoolKey key);
-    // kNone for start or end means none. Returns the new operation (also kept by the block).
-    std::shared_ptr<netlib::IHttpOperation> Start(netlib::HttpRequest request, uint64_t start, uint64_t end,
+    // Makes the block ready for a new transfer of [start, end) (kNone: none) and counts a new
+    // generation. Under the downloader's block lock: a late callback of the replaced transfer may
+    // still be copying into the buffer on the transfer worker.
+    void Reset(uint64_t start, uint64_t end);
+    // Sends the block's request for the range Reset set. Returns the new operation.
+    std::shared_ptr<netlib::IHttpOperation> Start(netlib::HttpRequest request,
                                                   netlib::HttpStateCallback callback);
     // False (nothing appended) when the bytes do not fit behind what waits in the buffer.
     bool OnReceive(const void* data, uint32_t size);
@@ -55,8 +59,10 @@ public:
     uint64_t m_CurPos = 0;
     uint64_t m_End = 0; // one past the last byte; 0 open-ended
     uint32_t m_BufferFill = 0;
+    uint64_t m_Generation = 0; // counts the transfers; a callback of an earlier one is ignored
     bool m_Used = false;       // started since the download (re)started from scratch
     bool m_EndHandled = false; // the end of the current transfer was handled (under the downloader's lock)
+    uint64_t m_RangeFrom = kNone, m_RangeTo = kNone; // the range of the transfer Reset prepared
     std::shared_ptr<netlib::IHttpSession> m_Session;
     std::shared_ptr<netlib::IHttpOperation> m_Operation;
 

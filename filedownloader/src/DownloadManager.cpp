@@ -64,8 +64,21 @@ bool DownloadManager::TryLockQueue()
 
 void DownloadManager::UnlockQueue()
 {
+    std::vector<std::shared_ptr<DownloadingFile>> held;
+    held.swap(m_HeldListenerCalls);
     m_QueueOwner = std::thread::id();
     m_QueueLock.unlock();
+    // The listeners of changes made while the queue was locked: the caller's code, never called
+    // under the manager's lock.
+    for (const auto& file : held)
+        CallListener(file);
+}
+
+void DownloadManager::CallListener(const std::shared_ptr<DownloadingFile>& file)
+{
+    DownloadListener listener = file->GetListener();
+    if (listener && file->GetState() != kCanceledDownloadState)
+        listener(file);
 }
 
 std::shared_ptr<IDownloadingFile> DownloadManager::QueueDownload(DownloadRequest request,
@@ -197,9 +210,14 @@ void DownloadManager::StartFile(const std::shared_ptr<DownloadingFile>& file)
 
 void DownloadManager::OnFileStateChanged(const std::shared_ptr<DownloadingFile>& file)
 {
-    DownloadListener listener = file->GetListener();
-    if (listener && file->GetState() != kCanceledDownloadState)
-        listener(file);
+    // Inside a queue pass of this thread (a file that starts, or one that its start finishes): the
+    // listener waits until the pass has unlocked the queue, and the pass itself starts what is next.
+    if (m_QueueOwner.load() == std::this_thread::get_id())
+    {
+        m_HeldListenerCalls.push_back(file);
+        return;
+    }
+    CallListener(file);
     if (!TryLockQueue())
         return;
     RemoveIdleDownloaders(file);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace filedownloader
 {
@@ -51,13 +52,16 @@ private:
     // std::mutex::try_lock cannot promise.
     void LockQueue();
     bool TryLockQueue();
+    // Unlocks, then calls the listeners held back meanwhile.
     void UnlockQueue();
+    static void CallListener(const std::shared_ptr<DownloadingFile>& file);
 
     std::atomic<unsigned int> m_MaxParallelDownloads{1};
     DownloadParameters m_DefaultParameters;
     std::mutex m_DefaultsLock;
     std::mutex m_QueueLock;
     std::atomic<std::thread::id> m_QueueOwner{};
+    std::vector<std::shared_ptr<DownloadingFile>> m_HeldListenerCalls; // under m_QueueLock
     std::list<std::shared_ptr<DownloadingFile>> m_Files;
     std::list<std::shared_ptr<FileDownloader>> m_Downloaders;
     std::atomic<bool> m_BackgroundDownloading{true};

@@ -4,6 +4,7 @@
 #include "kesh/log/Log.h"
 
 #include <chrono>
+#include <utility>
 
 namespace filedownloader
 {
@@ -149,23 +150,76 @@ void DownloadingFile::SetDownloader(const std::weak_ptr<FileDownloader>& downloa
 
 void DownloadingFile::SetState(DownloadState state)
 {
-    std::lock_guard lock(m_StateLock);
-    if (IsFinal(m_State))
-        return;
-    m_State = state;
-    if (m_StateHandler)
-        m_StateHandler(shared_from_this());
-    if (IsFinal(state))
-        SetDone(true);
+    FileStateHandler handler;
+    {
+        std::lock_guard lock(m_StateLock);
+        if (IsFinal(m_State))
+            return;
+        m_State = state;
+        if (m_Holds > 0)
+        {
+            m_Held.push_back(state);
+            return;
+        }
+        handler = m_StateHandler;
+    }
+    Announce(state, handler);
 }
 
 void DownloadingFile::SetError(DownloadError error)
 {
+    FileStateHandler handler;
+    {
+        std::lock_guard lock(m_StateLock);
+        if (IsFinal(m_State))
+            return;
+        m_Error = error;
+        m_State = kFailedDownloadState;
+        if (m_Holds > 0)
+        {
+            m_Held.push_back(kFailedDownloadState);
+            return;
+        }
+        handler = m_StateHandler;
+    }
+    Announce(kFailedDownloadState, handler);
+}
+
+void DownloadingFile::HoldAnnouncements()
+{
     std::lock_guard lock(m_StateLock);
-    if (IsFinal(m_State))
+    ++m_Holds;
+}
+
+std::vector<DownloadState> DownloadingFile::ReleaseAnnouncements()
+{
+    std::lock_guard lock(m_StateLock);
+    if (--m_Holds > 0)
+        return {};
+    return std::exchange(m_Held, {});
+}
+
+void DownloadingFile::Announce(const std::vector<DownloadState>& states)
+{
+    if (states.empty())
         return;
-    m_Error = error;
-    SetState(kFailedDownloadState);
+    FileStateHandler handler;
+    {
+        std::lock_guard lock(m_StateLock);
+        handler = m_StateHandler;
+    }
+    for (const DownloadState state : states)
+        Announce(state, handler);
+}
+
+void DownloadingFile::Announce(DownloadState state, const FileStateHandler& handler)
+{
+    // Without the state lock: the handler runs the caller's listener, whose own locks may be held by
+    // a thread that asks this file for its state.
+    if (handler)
+        handler(shared_from_this());
+    if (IsFinal(state))
+        SetDone(true);
 }
 
 void DownloadingFile::SetProgress(const netlib::HttpProgress& progress)

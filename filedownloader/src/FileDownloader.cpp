@@ -52,6 +52,26 @@ Block& FileDownloader::GetBlock(unsigned int blockN)
     return *slot;
 }
 
+FileDownloader::Locked::Locked(FileDownloader& owner, std::shared_ptr<DownloadingFile> file) : m_Owner(owner)
+{
+    m_Owner.m_Lock.lock();
+    m_File = file ? std::move(file) : m_Owner.m_DownloadingFile;
+    if (m_File)
+        m_File->HoldAnnouncements();
+}
+
+FileDownloader::Locked::~Locked()
+{
+    std::vector<DownloadState> held;
+    if (m_File)
+        held = m_File->ReleaseAnnouncements();
+    m_Owner.m_Lock.unlock();
+    // The state handler runs the caller's listener, which may take the caller's locks: never
+    // while this downloader's lock is held.
+    if (m_File)
+        m_File->Announce(held);
+}
+
 void FileDownloader::CancelBlocks()
 {
     std::vector<std::shared_ptr<netlib::IHttpOperation>> operations;
@@ -67,7 +87,7 @@ void FileDownloader::CancelBlocks()
 
 void FileDownloader::StartDownload(const std::shared_ptr<DownloadingFile>& file)
 {
-    std::lock_guard lock(m_Lock);
+    const Locked lock(*this, file);
     if (m_DownloadingFile)
         KESH_CHECK(!m_DownloadingFile, "Downloader already in use") << FD_WHERE;
     m_DownloadingFile = file;
@@ -115,11 +135,6 @@ void FileDownloader::StartBlock(unsigned int blockN, uint64_t start, uint64_t en
         auto self = weak.lock();
         return self && self->OnHeaders(blockN, code, headers);
     };
-    request.onData = [weak, blockN](const void* data, unsigned int size)
-    {
-        auto self = weak.lock();
-        return self && self->OnReceive(blockN, data, size);
-    };
     request.lowSpeedLimit = 1;
     request.lowSpeedTime = 3 * kTicksPerSecond;
     request.connectTimeout = static_cast<int64_t>(m_Request.parameters.connectTimeout);
@@ -137,13 +152,21 @@ void FileDownloader::StartBlock(unsigned int blockN, uint64_t start, uint64_t en
         if (auto self = weak.lock())
             self->OnBlockStateChange(blockN, op);
     };
-    std::shared_ptr<netlib::IHttpOperation> op;
-    if (confirmation)
+    uint64_t generation;
     {
-        op = block.Start(std::move(request), Block::kNone, Block::kNone, std::move(callback));
+        std::lock_guard blocks(m_BlocksLock);
+        if (confirmation)
+            block.Reset(Block::kNone, Block::kNone);
+        else
+            block.Reset(start, end);
+        generation = block.m_Generation;
     }
-    else
-        op = block.Start(std::move(request), start, end, std::move(callback));
+    request.onData = [weak, blockN, generation](const void* data, unsigned int size)
+    {
+        auto self = weak.lock();
+        return self && self->OnReceive(blockN, generation, data, size);
+    };
+    std::shared_ptr<netlib::IHttpOperation> op = block.Start(std::move(request), std::move(callback));
     {
         std::lock_guard blocks(m_BlocksLock);
         block.m_Used = true;
@@ -166,7 +189,7 @@ void FileDownloader::Stop(DownloadError error)
 
 bool FileDownloader::OnHeaders(unsigned int blockN, int code, const netlib::HttpHeaders& headers)
 {
-    std::lock_guard lock(m_Lock);
+    const Locked lock(*this);
     if (m_State != kMainHeadersState || blockN != kMainBlockN)
     {
         // Every block request of the multi-block state carries a range: any other answer than a
@@ -283,7 +306,13 @@ bool FileDownloader::WriteBlockBuffer(unsigned int blockN, Block& block)
     return true;
 }
 
-bool FileDownloader::OnReceive(unsigned int blockN, const void* data, unsigned int size)
+bool FileDownloader::IsCurrent(const Block& block, uint64_t generation) const
+{
+    std::lock_guard blocks(m_BlocksLock);
+    return block.m_Generation == generation;
+}
+
+bool FileDownloader::OnReceive(unsigned int blockN, uint64_t generation, const void* data, unsigned int size)
 {
     if (m_State == kStoppedState || m_State == kCompletedState)
         return false;
@@ -291,7 +320,8 @@ bool FileDownloader::OnReceive(unsigned int blockN, const void* data, unsigned i
     {
         std::lock_guard blocks(m_BlocksLock);
         auto it = m_Blocks.find(blockN);
-        if (it == m_Blocks.end())
+        // A cancelled transfer's last bytes, after the block was started anew: not this transfer's.
+        if (it == m_Blocks.end() || it->second->m_Generation != generation)
             return false;
         block = it->second.get();
     }
@@ -299,11 +329,11 @@ bool FileDownloader::OnReceive(unsigned int blockN, const void* data, unsigned i
     {
         // Never past the buffer: what waits is written out first, and a chunk that alone is larger
         // than the buffer fails the download.
-        std::lock_guard lock(m_Lock);
+        const Locked lock(*this);
+        if (m_State == kStoppedState || !IsCurrent(*block, generation))
+            return false;
         KESH_CHECK_LE(uint64_t(block->m_BufferFill) + size, Block::kBufferSize + Block::kMaxChunkSize,
                       "WriteBuffer were not called, buffer overflow");
-        if (m_State == kStoppedState)
-            return false;
         if (m_File && block->m_BufferFill > 0 && !WriteBlockBuffer(blockN, *block))
             return false;
         if (block->m_State == Block::kRangeComplete)
@@ -316,12 +346,18 @@ bool FileDownloader::OnReceive(unsigned int blockN, const void* data, unsigned i
             return false;
         }
     }
-    block->OnReceive(data, size);
+    {
+        // Reset (under this lock and the downloader's) may be preparing the block for a new transfer.
+        std::lock_guard blocks(m_BlocksLock);
+        if (block->m_Generation != generation)
+            return false;
+        block->OnReceive(data, size);
+    }
     if (!block->NeedsFlush(false))
         return true;
 
-    std::lock_guard lock(m_Lock);
-    if (m_State == kStoppedState)
+    const Locked lock(*this);
+    if (m_State == kStoppedState || !IsCurrent(*block, generation))
         return false;
     if (m_File)
     {
@@ -341,7 +377,7 @@ void FileDownloader::OnBlockStateChange(unsigned int blockN,
 {
     if (!operation->IsFinished())
         return;
-    std::lock_guard lock(m_Lock);
+    const Locked lock(*this);
     Block* block;
     {
         std::lock_guard blocks(m_BlocksLock);
@@ -555,7 +591,7 @@ void FileDownloader::Cancel(bool deleteFile)
 {
     CancelBlocks();
     {
-        std::lock_guard lock(m_Lock);
+        const Locked lock(*this);
         if (IsStopped())
             return;
         m_File.reset();
@@ -579,7 +615,7 @@ void FileDownloader::Cancel(bool deleteFile)
 void FileDownloader::Restart()
 {
     CancelBlocks();
-    std::lock_guard lock(m_Lock);
+    const Locked lock(*this);
     m_File.reset();
     if (auto files = detail::FileManager())
     {

@@ -98,7 +98,9 @@ private:
 
     // Transfer callbacks (worker thread).
     bool OnHeaders(unsigned int blockN, int code, const netlib::HttpHeaders& headers);
-    bool OnReceive(unsigned int blockN, const void* data, unsigned int size);
+    bool OnReceive(unsigned int blockN, uint64_t generation, const void* data, unsigned int size);
+    // The block still serves the transfer of that generation.
+    bool IsCurrent(const Block& block, uint64_t generation) const;
     void OnBlockStateChange(unsigned int blockN, const std::shared_ptr<netlib::IHttpOperation>& operation);
     void OnError(unsigned int blockN, netlib::HttpError error);
 
@@ -133,6 +135,20 @@ private:
     ContinueManager m_ContinueManager;
     std::atomic<int> m_State{kMainHeadersState};
     int m_ErrorCount = 0;
+    // Holds m_Lock for a scope; the file's state announcements made meanwhile wait until it is
+    // released (file: the one the scope starts downloading, else the current one).
+    class Locked
+    {
+    public:
+        explicit Locked(FileDownloader& owner, std::shared_ptr<DownloadingFile> file = nullptr);
+        ~Locked();
+        Locked(const Locked&) = delete;
+        Locked& operator=(const Locked&) = delete;
+
+    private:
+        FileDownloader& m_Owner;
+        std::shared_ptr<DownloadingFile> m_File;
+    };
     mutable std::recursive_mutex m_Lock;
     std::shared_ptr<kesh::filesystem::File> m_File;
     std::shared_ptr<DownloadingFile> m_DownloadingFile;
