@@ -4,6 +4,7 @@
 
 #include "Game/Data/CMasterParser.h"
 #include "Game/Data/DescriptionsConverter.h"
+#include "Game/State/StateKey.h"
 
 #include "testing/LogCapture.h"
 #include "testing/TempDir.h"
@@ -36,7 +37,7 @@ protected:
 
     game::CHogState& Hog(const char* id, int difficulty, int level, int score = 0)
     {
-        m_Hog.m_HogId.Set(id);
+        EXPECT_TRUE(game::SetStateKey(m_Hog, id));
         m_Hog.m_Difficulty.Set(difficulty);
         m_Hog.m_Level.Set(level);
         m_Hog.m_Score.Set(score);
