@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ob::res
@@ -119,6 +121,10 @@ private:
     void ReleaseEntry(size_t position);
     void DestroyDescription(size_t index);
     void ReleaseBuffer();
+    // The position of the first entry named id, from the name index (built on first use after the
+    // names last changed), or the entry count when none is.
+    size_t FindEntryPosition(const ob::ShortString& id);
+    void InvalidateNameIndex();
 
     const uint8_t* m_Header = nullptr; // the mapped package data, null while not mapped
     ob::fs::FileBuffer m_Buffer = {};
@@ -134,6 +140,10 @@ private:
     AssetCallback m_Callback;
     // The description object of each asset handed over, kept while the package holds the asset.
     std::vector<CXmlAssetDesc*> m_Descriptions;
+    // Entry names to positions; the keys view the names held by m_Entries. Cleared whenever an
+    // entry is named again or the table is replaced.
+    std::unordered_map<std::string_view, size_t> m_NameIndex;
+    bool m_NameIndexValid = false;
 };
 
 } // namespace ob::res
