@@ -140,7 +140,13 @@ public:
                 a = Run(ours, oursUnits, &da), b = Run(baseline, baseUnits, &db);
             else
                 b = Run(baseline, baseUnits, &db), a = Run(ours, oursUnits, &da);
-            f.same = f.same && da == oursDigest && db == baseDigest;
+            if (da != oursDigest || db != baseDigest)
+            {
+                f.same = false;
+                std::printf("  round %d: %s result changed (%016" PRIx64 " after %016" PRIx64 ")\n",
+                            round + 1, da != oursDigest ? "our" : "the baseline's",
+                            da != oursDigest ? da : db, da != oursDigest ? oursDigest : baseDigest);
+            }
             oursWall.push_back(a.wall);
             baseWall.push_back(b.wall);
             oursCpu.push_back(a.cpu);
