@@ -94,7 +94,7 @@ void Compare(bench::Comparisons& runs, const std::string& path)
                              }
                              return digest;
                          }};
-    runs.Compare("game pack look-ups, 20,000 entries", ours, baseline, {.wall = 1.5});
+    runs.Compare("game pack look-ups, 20,000 entries", ours, baseline, {.wall = 1.5, .cpu = 1.5});
 }
 
 } // namespace

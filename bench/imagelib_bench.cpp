@@ -133,7 +133,7 @@ void CompareDecode(bench::Comparisons& runs, const char* title, const std::vecto
                              const uint64_t h = bench::WordDigest(pixels.get(), size_t(width) * height * 4);
                              return bench::Digest(&width, 4, bench::Digest(&height, 4, h));
                          }};
-    runs.Compare(title, ours, baseline, {.wall = 1.02});
+    runs.Compare(title, ours, baseline, {.wall = 1.02, .cpu = 1.02});
 }
 
 // The same decode as the library's: the simplified API into blue, green, red, alpha.

@@ -163,7 +163,7 @@ void CompareLoad(bench::Comparisons& runs, const bench::TempFolder& folder, size
                              }
                              return digest;
                          }};
-    runs.Compare(title, ours, baseline, {.wall = 1.2});
+    runs.Compare(title, ours, baseline, {.wall = 1.2, .cpu = 1.2});
     os::RemoveFile(path);
 }
 
@@ -208,7 +208,7 @@ void CompareLookUp(bench::Comparisons& runs, const bench::TempFolder& folder)
     LookupPackage small(folder / "lookup_1000.pkg", 1000);
     bench::Side ours{"1,000 look-ups in 60,000 assets", [&] { return large.LookUpAll(); }};
     bench::Side baseline{"1,000 look-ups in 1,000 assets", [&] { return small.LookUpAll(); }};
-    runs.Compare(title, ours, baseline, {.wall = 2.0});
+    runs.Compare(title, ours, baseline, {.wall = 2.0, .cpu = 2.0});
     if (large.LookUpAll() != 1000)
         runs.Fail("a look-up did not find its asset");
 }
