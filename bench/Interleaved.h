@@ -48,6 +48,9 @@ struct Goal
     double wall = 0; // target of the wall-time figure, 0 for none
     double cpu = 0;  // target of the main-thread CPU figure, 0 for none
     bool showCpu = true;
+    // The CPU figure counts every thread of the process (workers, the loopback server) instead of
+    // the calling thread only.
+    bool processCpu = false;
 };
 
 struct Figures
@@ -82,10 +85,10 @@ inline uint64_t WordDigest(const void* data, size_t size, uint64_t h = 146959810
     return Digest(p + i, size - i, h);
 }
 
-inline double ThreadCpuSeconds()
+inline double CpuSeconds(clockid_t clock)
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
@@ -120,6 +123,8 @@ public:
         if (!Wanted(title))
             return f;
         std::printf("== %s\n", title.c_str());
+        m_ProcessCpu = goal.processCpu;
+        const char* cpuName = goal.processCpu ? "process CPU" : "main-thread CPU";
         std::fflush(stdout);
         // Two untimed units each: the first warms caches (and builds what is built on first use),
         // the second gives the units per batch.
@@ -161,8 +166,9 @@ public:
         f.oursCpu = Median(oursCpu);
         f.baseCpu = Median(baseCpu);
 
-        PrintSide("ours", ours.name, f.oursWall, f.oursCpu, oursUnits, goal.showCpu);
-        PrintSide("baseline", baseline.name, f.baseWall, f.baseCpu, baseUnits, goal.showCpu);
+        PrintSide("ours", ours.name, f.oursWall, f.oursCpu, oursUnits, goal.showCpu ? cpuName : nullptr);
+        PrintSide("baseline", baseline.name, f.baseWall, f.baseCpu, baseUnits,
+                  goal.showCpu ? cpuName : nullptr);
         const double shown = Shown(f.wallRatio, goal.throughput);
         const auto [lo, hi] = Range(wallRatios, goal.throughput);
         std::printf("  %s ours/baseline, median of %d interleaved rounds: %.3f [%.3f .. %.3f]",
@@ -178,7 +184,7 @@ public:
         if (goal.showCpu)
         {
             const auto [clo, chi] = Range(cpuRatios, false);
-            std::printf("  main-thread CPU ours/baseline, median: %.3f [%.3f .. %.3f]", f.cpuRatio, clo, chi);
+            std::printf("  %s ours/baseline, median: %.3f [%.3f .. %.3f]", cpuName, f.cpuRatio, clo, chi);
             if (goal.cpu > 0)
             {
                 const bool met = f.cpuRatio <= goal.cpu;
@@ -218,19 +224,20 @@ private:
 
     using Clock = std::chrono::steady_clock;
 
-    static Sample Run(const Side& side, int units, uint64_t* digest)
+    Sample Run(const Side& side, int units, uint64_t* digest) const
     {
+        const clockid_t clock = m_ProcessCpu ? CLOCK_PROCESS_CPUTIME_ID : CLOCK_THREAD_CPUTIME_ID;
         double wall = 0, cpu = 0;
         if (side.enter)
             side.enter();
         if (!side.prepare && !side.cleanup)
         {
-            const double c0 = ThreadCpuSeconds();
+            const double c0 = CpuSeconds(clock);
             const auto t0 = Clock::now();
             for (int i = 0; i < units; ++i)
                 *digest = Checked(side.run(), *digest, i == 0);
             wall = std::chrono::duration<double>(Clock::now() - t0).count();
-            cpu = ThreadCpuSeconds() - c0;
+            cpu = CpuSeconds(clock) - c0;
             if (side.check)
                 *digest = side.check();
         }
@@ -239,11 +246,11 @@ private:
             {
                 if (side.prepare)
                     side.prepare();
-                const double c0 = ThreadCpuSeconds();
+                const double c0 = CpuSeconds(clock);
                 const auto t0 = Clock::now();
                 const uint64_t d = side.run();
                 wall += std::chrono::duration<double>(Clock::now() - t0).count();
-                cpu += ThreadCpuSeconds() - c0;
+                cpu += CpuSeconds(clock) - c0;
                 *digest = side.check ? side.check() : Checked(d, *digest, i == 0);
                 if (side.cleanup)
                     side.cleanup();
@@ -287,11 +294,11 @@ private:
     }
 
     static void PrintSide(const char* which, const std::string& name, double wall, double cpu, int units,
-                          bool showCpu)
+                          const char* cpuName)
     {
         std::printf("  %-8s %-58s %s", which, name.c_str(), Duration(wall).c_str());
-        if (showCpu)
-            std::printf("  main-thread CPU %s", Duration(cpu).c_str());
+        if (cpuName)
+            std::printf("  %s %s", cpuName, Duration(cpu).c_str());
         std::printf("  (%d per round)\n", units);
     }
 
@@ -311,6 +318,7 @@ private:
     double m_MinSeconds = 0.05;
     std::string m_Filter;
     bool m_Failed = false;
+    bool m_ProcessCpu = false;
 };
 
 } // namespace bench

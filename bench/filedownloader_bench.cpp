@@ -249,7 +249,7 @@ void CompareDownloads(bench::Comparisons& runs, World& w, unsigned blocks)
                      [&] { return World::FileDigest(plain); }};
     const bench::Figures f =
         runs.Compare("multi-block download of 64 MiB, " + std::to_string(blocks) + " blocks", ours, base,
-                     {.throughput = true, .wall = 0.9, .showCpu = false});
+                     {.throughput = true, .wall = 0.9, .processCpu = true});
     if (f.oursWall > 0 && World::FileDigest(temp) != w.ContentDigest())
         runs.Fail("the downloaded file differs from the served bytes");
     removeTemp();

@@ -175,7 +175,7 @@ int main(int argc, char** argv)
                       {},
                       [&] { return pool.Check(); }},
                      {"plain libcurl multi loop, 8 easy handles", [&] { return plain.Run(); }},
-                     {.throughput = true, .wall = 0.9, .showCpu = false});
+                     {.throughput = true, .wall = 0.9, .processCpu = true});
         std::printf("  connections opened in all: %d\n", Server().ConnectionCount() - connections);
     }
     Server().Stop();

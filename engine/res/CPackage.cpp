@@ -270,19 +270,7 @@ size_t CPackage::FindEntryPosition(const ob::ShortString& id)
         m_NameIndexValid = true;
     }
     const auto it = m_NameIndex.find(id.View());
-    if (it == m_NameIndex.end())
-        return entries.size();
-    // The entries are shared with the table's readers: a name changed behind the index is found by
-    // a scan, as before the index existed.
-    if (!entries[it->second]->GetName().Equals(id))
-    {
-        InvalidateNameIndex();
-        size_t i = 0;
-        while (i < entries.size() && !entries[i]->GetName().Equals(id))
-            ++i;
-        return i;
-    }
-    return it->second;
+    return it == m_NameIndex.end() ? entries.size() : it->second;
 }
 
 uint32_t CPackage::GetAssetData(const ob::ShortString& id, CAssetData** out, const CXmlAssetDesc*)

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -140,9 +141,14 @@ private:
     AssetCallback m_Callback;
     // The description object of each asset handed over, kept while the package holds the asset.
     std::vector<CXmlAssetDesc*> m_Descriptions;
-    // Entry names to positions; the keys view the names held by m_Entries. Cleared whenever an
-    // entry is named again or the table is replaced.
-    std::unordered_map<std::string_view, size_t> m_NameIndex;
+    struct NameHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    // Entry names to positions, copies of the names (so a look-up touches only the index). Dropped
+    // whenever the package names an entry again or replaces the table.
+    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> m_NameIndex;
     bool m_NameIndexValid = false;
 };
 

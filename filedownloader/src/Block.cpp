@@ -26,7 +26,8 @@ bool Block::Init(netlib::PoolKey key)
     m_Session = sessions->CreateHttpSession(std::string(), key);
     if (!m_Session)
         return false;
-    m_Buffer = std::make_unique<uint8_t[]>(kBufferSize + kMaxChunkSize);
+    // Never read before written: not zeroed (a 512-block download would clear 40 MB first).
+    m_Buffer = std::make_unique_for_overwrite<uint8_t[]>(kBufferSize + kMaxChunkSize);
     return true;
 }
 

@@ -237,7 +237,7 @@ bool ContinueManager::SaveRanges(const std::vector<std::pair<uint64_t, uint64_t>
 
 void ContinueManager::CaptureState()
 {
-    std::lock_guard files(m_FileLock);
+    // m_Generation only changes under the downloader's lock as well, which the caller holds.
     m_Captured = Captured{StateText(UnfinishedRanges()), m_Generation};
 }
 

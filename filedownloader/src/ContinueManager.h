@@ -66,7 +66,8 @@ private:
     uint64_t m_Length = 0;
     uint64_t m_Written = 0;
     std::optional<Captured> m_Captured; // under the downloader's lock
-    // Serialises the writes and deletes of the state files; m_Generation counts the deletes.
+    // Serialises the writes and deletes of the state files. m_Generation counts the deletes; it
+    // changes under both locks.
     std::mutex m_FileLock;
     uint64_t m_Generation = 0;
 };

@@ -126,6 +126,7 @@ void CurlPool::AddOperation(std::weak_ptr<HttpSession> session, std::shared_ptr<
             queue.session = session;
         first = queue.ops.empty();
         queue.ops.push_back(std::move(op));
+        m_StartNeeded = true;
     }
     // Behind a waiting operation of the same session it cannot start sooner than that one, so only
     // the first one cuts the worker's socket wait short.
@@ -160,6 +161,7 @@ void CurlPool::RemoveSession(const HttpSession* session)
     auto it = active.find(session);
     if (it != active.end())
         it->second.context->Cancel();
+    m_StartNeeded = true; // its queued operations end cancelled at the next pass
     Wake();
 }
 
@@ -232,6 +234,12 @@ void CurlPool::Run()
 
 bool CurlPool::StartPass()
 {
+    if (!m_StartNeeded.exchange(false))
+    {
+        m_StartedInPass = false;
+        std::lock_guard lock(m_ActiveLock);
+        return !m_ActiveOps.empty();
+    }
     for (;;)
     {
         std::vector<FailedStart> failed;
@@ -265,7 +273,10 @@ bool CurlPool::StartPass()
                     m_ActiveOps.erase(it);
                     break;
                 }
+            m_StartNeeded = true;
         }
+        if (!failed.empty())
+            m_StartNeeded = true; // the sessions of failed starts may hold more
         m_StartedInPass = connected;
         bool active, queued;
         {
@@ -370,6 +381,7 @@ void CurlPool::Complete(CURL* handle, CURLMcode multiResult, CURLcode transferRe
     auto it = m_ActiveOps.find(key);
     if (it != m_ActiveOps.end() && it->second.context == context)
         m_ActiveOps.erase(it);
+    m_StartNeeded = true; // the session's next operation may start
 }
 
 void CurlPool::CompleteAll(CURLMcode multiResult)
