@@ -92,7 +92,8 @@ bool CurlPool::Init()
     }
     // libcurl sizes its connection cache by the transfers running at the moment, so the end of a burst
     // would close connections that the next burst then opens again.
-    curl_multi_setopt(m_MultiHandle, CURLMOPT_MAXCONNECTS, kMaxCachedConnections);
+    m_CacheSize = kMaxCachedConnections;
+    curl_multi_setopt(m_MultiHandle, CURLMOPT_MAXCONNECTS, m_CacheSize);
     return true;
 }
 
@@ -333,6 +334,13 @@ void CurlPool::StartPassLocked(std::vector<FailedStart>& failed,
         }
         // A session that goes meanwhile blocks in RemoveSession until this pass ends, then cancels it.
         m_ActiveOps[key] = entry;
+        // The cache holds at least a connection per running transfer, so a session whose transfer
+        // ends finds its connection again for the next one (a downloader's split block does).
+        if (static_cast<long>(m_ActiveOps.size()) > m_CacheSize)
+        {
+            m_CacheSize = static_cast<long>(m_ActiveOps.size());
+            curl_multi_setopt(m_MultiHandle, CURLMOPT_MAXCONNECTS, m_CacheSize);
+        }
         started.push_back(entry.context);
     }
 }
