@@ -10,12 +10,13 @@
 namespace bench
 {
 
-// Counts the draws that reach the backend, passing everything through.
+// Counts the draws and primitives that reach the backend, passing everything through.
 class CountingDevice : public os::IRenderDevice
 {
 public:
     explicit CountingDevice(os::IRenderDevice& inner) : m_Inner(inner) {}
     int m_Draws = 0;
+    uint64_t m_Primitives = 0;
 
     int32_t CreateOrReset(void* w, int a, int b, bool f) override
     {
@@ -42,12 +43,14 @@ public:
     int32_t DrawPrimitiveUP(os::PrimitiveType t, uint32_t n, const void* v, uint32_t s) override
     {
         ++m_Draws;
+        m_Primitives += n;
         return m_Inner.DrawPrimitiveUP(t, n, v, s);
     }
     int32_t Present() override { return m_Inner.Present(); }
     int32_t CreateEventQuery(os::QueryHandle& q) override { return m_Inner.CreateEventQuery(q); }
     void IssueQuery(os::QueryHandle q) override { m_Inner.IssueQuery(q); }
     int32_t GetQueryData(os::QueryHandle q, bool f) override { return m_Inner.GetQueryData(q, f); }
+    int32_t WaitForQuery(os::QueryHandle q, uint32_t t) override { return m_Inner.WaitForQuery(q, t); }
     void ReleaseQuery(os::QueryHandle q) override { m_Inner.ReleaseQuery(q); }
     int32_t CreateTexture(uint32_t w, uint32_t h, os::TextureFormat f, bool r, os::TextureHandle& t) override
     {

@@ -2,10 +2,10 @@
 // image of 400 resources (a linear scan comparing lengths and stored hashes before bytes), against
 // a std::unordered_map<std::string, offset> of the same names. Every name is looked up once per
 // iteration, and as many names that are not there (same length, so each miss compares hashes).
-// Prints the image/map ratio of hits and of misses; the target is a ratio of 30 or less.
+// Both run in turn (bench/Interleaved.h); the target is a time ratio of 30 or less.
 
 #include "Game/Data/CMasterParser.h"
-#include "bench/TimesReporter.h"
+#include "bench/Interleaved.h"
 #include "engine/core/CSettingsGroup.h"
 #include "engine/diag/CLog.h"
 
@@ -68,41 +68,35 @@ const Data& GetData()
     return data;
 }
 
-void ImageLookup(benchmark::State& state, bool hits)
+// Each side looks up every name once per unit and answers how many it found and where, so both
+// sides must agree on every offset.
+uint64_t ImageLookup(bool hits, bool withMessage)
 {
     const Data& d = GetData();
     const game::CCollectionHandle& root = *d.master->GetRootHandle();
-    const std::vector<ob::ShortString>& keys = hits ? d.hits : d.misses;
-    for (auto _ : state)
-        for (const ob::ShortString& key : keys)
-            benchmark::DoNotOptimize(root.GetNamedElement(game::kRootResources, key));
+    const game::CCollectionHandle resources = root.RootCollection(game::kRootResources);
+    uint64_t digest = 0;
+    for (const ob::ShortString& key : hits ? d.hits : d.misses)
+    {
+        // The scan without the miss message is what the look-up itself costs.
+        const auto element =
+            withMessage ? root.GetNamedElement(game::kRootResources, key) : resources.FindElement(key);
+        digest = digest * 31 + (element ? element.Offset() + 1 : 0);
+    }
+    return digest;
 }
 
-// The same scan without the miss message: what the lookup itself costs.
-void ImageFind(benchmark::State& state, bool hits)
+uint64_t MapLookup(bool hits)
 {
     const Data& d = GetData();
-    const game::CCollectionHandle resources = d.master->GetRootHandle()->RootCollection(game::kRootResources);
-    const std::vector<ob::ShortString>& keys = hits ? d.hits : d.misses;
-    for (auto _ : state)
-        for (const ob::ShortString& key : keys)
-            benchmark::DoNotOptimize(resources.FindElement(key));
+    uint64_t digest = 0;
+    for (const std::string& key : hits ? d.hitTexts : d.missTexts)
+    {
+        const auto it = d.map.find(key);
+        digest = digest * 31 + (it != d.map.end() ? it->second + 1 : 0);
+    }
+    return digest;
 }
-
-void MapLookup(benchmark::State& state, bool hits)
-{
-    const Data& d = GetData();
-    const std::vector<std::string>& keys = hits ? d.hitTexts : d.missTexts;
-    for (auto _ : state)
-        for (const std::string& key : keys)
-            benchmark::DoNotOptimize(d.map.find(key));
-}
-
-BENCHMARK_CAPTURE(ImageLookup, hits, true);
-BENCHMARK_CAPTURE(MapLookup, hits, true);
-BENCHMARK_CAPTURE(ImageLookup, misses, false);
-BENCHMARK_CAPTURE(ImageFind, misses, false);
-BENCHMARK_CAPTURE(MapLookup, misses, false);
 
 } // namespace
 
@@ -111,20 +105,21 @@ int main(int argc, char** argv)
     // A miss logs "Couldn't find element"; a log without a file keeps the disk out of the figures.
     ob::diag::CLog quiet(ob::fs::CPath::FromUtf8(""));
     ob::diag::CLog::ReplaceInstance(&quiet);
-    benchmark::Initialize(&argc, argv);
-    bench::TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* kind : {"hits", "misses"})
+    bench::Comparisons comparisons(argc, argv);
+    bench::Goal goal;
+    goal.wall = 30;
+    goal.showCpu = false;
+    for (const bool hits : {true, false})
     {
-        const double ratio =
-            reporter.Ratio(std::string("ImageLookup/") + kind, std::string("MapLookup/") + kind);
-        if (ratio >= 0)
-            std::printf("ratio image / unordered_map (%s): %.2f (target <= 30)\n", kind, ratio);
+        const std::string kind = hits ? "hits" : "misses";
+        comparisons.Compare("description image vs unordered_map, " + kind,
+                            {"GetNamedElement", [hits] { return ImageLookup(hits, true); }},
+                            {"std::unordered_map", [hits] { return MapLookup(hits); }}, goal);
     }
-    const double scan = reporter.Ratio("ImageFind/misses", "MapLookup/misses");
-    if (scan >= 0)
-        std::printf("ratio image scan without the miss message / unordered_map (misses): %.2f\n", scan);
-    benchmark::Shutdown();
+    comparisons.Compare("description image scan without the miss message vs unordered_map, misses",
+                        {"FindElement", [] { return ImageLookup(false, false); }},
+                        {"std::unordered_map", [] { return MapLookup(false); }},
+                        bench::Goal{.showCpu = false});
     ob::diag::CLog::ReplaceInstance(nullptr);
-    return 0;
+    return comparisons.ExitCode();
 }

@@ -1,21 +1,22 @@
-// 10,000 textured quads from 8 textures a frame pushed through the device wrapper (CD3D9Device on
-// the OpenGL device), against a hand-written GL 3.3 loop that puts the same vertices into one
-// buffer and draws them with 8 draws. Both run on the same window and driver (headless with
-// SDL_VIDEODRIVER=offscreen); each has a GL context of its own so neither disturbs the other's
-// state. Measured: the CPU time of submitting a frame; the GPU wait after it is excluded.
+// Textured quads from 8 textures a frame pushed through the device wrapper (CD3D9Device on the
+// OpenGL device), against a hand-written GL 3.3 loop that puts the same vertices into one buffer
+// and draws them with 8 draws; 1,000 and 10,000 quads. Both run on the same driver (headless with
+// SDL_VIDEODRIVER=offscreen), each with a GL context of its own so neither disturbs the other's
+// state. A frame is timed whole, through present and the wait for the GPU on both sides; the
+// main-thread CPU time per frame is reported beside the wall time (the figure a laptop feels).
+// Targets: wall time at most 1.2, main-thread CPU at most 1.5. Both sides' pixels must be equal.
 
 #include "bench/CountingRenderDevice.h"
+#include "bench/Interleaved.h"
 #include "engine/graphics/CD3D9Context.h"
 #include "engine/graphics/CD3D9Device.h"
 #include "os/gl_device.h"
 #include "os/gl_reference_quads.h"
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -23,9 +24,8 @@ namespace
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-constexpr int kQuads = 10000;
+constexpr int kMaxQuads = 10000;
 constexpr int kTextures = 8;
-constexpr int kQuadsPerTexture = kQuads / kTextures;
 
 using ob::graphics::CD3D9Context;
 using ob::graphics::CD3D9Device;
@@ -35,8 +35,8 @@ const std::vector<os::RenderVertex>& FrameVertices()
 {
     static const std::vector<os::RenderVertex> vertices = []
     {
-        std::vector<os::RenderVertex> v(kQuads * 6);
-        for (int q = 0; q < kQuads; ++q)
+        std::vector<os::RenderVertex> v(kMaxQuads * 6);
+        for (int q = 0; q < kMaxQuads; ++q)
         {
             const float x = static_cast<float>((q * 37) % (kWidth - 32));
             const float y = static_cast<float>((q * 53) % (kHeight - 32));
@@ -95,20 +95,31 @@ struct Engine
         }
         ok = true;
     }
+    ~Engine()
+    {
+        device.reset();
+        CD3D9Context::Instance().SetBackend(nullptr);
+    }
     void MakeCurrent() { CD3D9Context::Instance().CreateOrReset(nullptr, kWidth, kHeight, false); }
-};
 
-Engine& TheEngine()
-{
-    static Engine engine;
-    return engine;
-}
+    void Draw(int quads)
+    {
+        const std::vector<os::RenderVertex>& vertices = FrameVertices();
+        const int perTexture = quads / kTextures;
+        device->BeginScene();
+        counting.m_Draws = 0;
+        for (int q = 0; q < quads; ++q)
+        {
+            device->SetPendingTexture(0, textures[q / perTexture]);
+            device->PushVertices(os::kTriangleList, &vertices[q * 6], 6);
+        }
+    }
+};
 
 // The baseline: a hand-written GL loop with its own context (os/gl_reference_quads.h).
 struct Baseline
 {
     std::unique_ptr<os::GlReferenceQuads> gl = os::CreateGlReferenceQuads(kWidth, kHeight);
-    std::vector<uint32_t> runs = std::vector<uint32_t>(kTextures, kQuadsPerTexture * 6);
 
     Baseline()
     {
@@ -116,97 +127,76 @@ struct Baseline
             for (int t = 0; t < kTextures; ++t)
                 gl->AddTexture(32, 32, TexturePixels(t).data());
     }
+    void Draw(int quads)
+    {
+        const std::vector<uint32_t> runs(kTextures, static_cast<uint32_t>(quads / kTextures * 6));
+        gl->DrawFrame(FrameVertices().data(), static_cast<uint32_t>(quads * 6), runs);
+    }
 };
 
-Baseline& TheBaseline()
+uint64_t PixelDigest(const std::vector<uint8_t>& bgra)
 {
-    static Baseline baseline;
-    return baseline;
+    return bench::WordDigest(bgra.data(), bgra.size());
 }
 
-double g_DeviceSeconds = 0;
-double g_BaselineSeconds = 0;
-int g_DeviceDraws = 0;
-
-using Clock = std::chrono::steady_clock;
-
-void BM_DeviceQuads(benchmark::State& state)
+void CompareFrames(bench::Comparisons& runs, Engine& engine, Baseline& baseline, int quads)
 {
-    Engine& engine = TheEngine();
-    if (!engine.ok)
-    {
-        state.SkipWithError("no GL device");
-        return;
-    }
-    engine.MakeCurrent();
-    const std::vector<os::RenderVertex>& vertices = FrameVertices();
-    CD3D9Device& device = *engine.device;
-    double total = 0;
-    int64_t frames = 0;
-    for (auto _ : state)
-    {
-        const auto start = Clock::now();
-        device.BeginScene();
-        engine.counting.m_Draws = 0;
-        for (int q = 0; q < kQuads; ++q)
-        {
-            device.SetPendingTexture(0, engine.textures[q / kQuadsPerTexture]);
-            device.PushVertices(os::kTriangleList, &vertices[q * 6], 6);
-        }
-        device.Flush();
-        const auto end = Clock::now();
-        g_DeviceDraws = engine.counting.m_Draws;
-        device.Present(); // the GPU wait, outside the measured time
-        const double seconds = std::chrono::duration<double>(end - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
-        ++frames;
-    }
-    state.counters["backend_draws"] = g_DeviceDraws;
-    g_DeviceSeconds = total / static_cast<double>(frames);
+    bench::Side ours{"CD3D9Device: BeginScene, pushes, Present",
+                     [&]() -> uint64_t
+                     {
+                         engine.Draw(quads);
+                         engine.device->Present();
+                         return 1;
+                     },
+                     {},
+                     {},
+                     [&]() -> uint64_t
+                     {
+                         // One more frame, read back before it is presented.
+                         engine.Draw(quads);
+                         engine.device->Flush();
+                         std::vector<uint8_t> pixels;
+                         uint32_t width = 0, height = 0;
+                         const bool read = engine.counting.ReadTarget(0, pixels, width, height);
+                         engine.device->Present();
+                         return read ? PixelDigest(pixels) : 0;
+                     },
+                     [&] { engine.MakeCurrent(); }};
+    bench::Side base{"hand-written GL: clear, upload, 8 draws, finish, swap",
+                     [&]() -> uint64_t
+                     {
+                         baseline.Draw(quads);
+                         baseline.gl->FinishFrame();
+                         return 1;
+                     },
+                     {},
+                     {},
+                     [&]() -> uint64_t
+                     {
+                         baseline.Draw(quads);
+                         const uint64_t digest = PixelDigest(baseline.gl->ReadBackBuffer());
+                         baseline.gl->FinishFrame();
+                         return digest;
+                     },
+                     [&] { baseline.gl->MakeCurrent(); }};
+    runs.Compare("device frame, " + std::to_string(quads) + " quads", ours, base,
+                 {.wall = 1.2, .cpu = 1.5, .showCpu = true});
+    std::printf("  backend draws per frame: %d\n", engine.counting.m_Draws);
 }
-
-void BM_HandWrittenGl(benchmark::State& state)
-{
-    Baseline& baseline = TheBaseline();
-    if (!baseline.gl)
-    {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    baseline.gl->MakeCurrent();
-    const std::vector<os::RenderVertex>& vertices = FrameVertices();
-    double total = 0;
-    int64_t frames = 0;
-    for (auto _ : state)
-    {
-        const auto start = Clock::now();
-        baseline.gl->DrawFrame(vertices.data(), static_cast<uint32_t>(vertices.size()), baseline.runs);
-        const auto end = Clock::now();
-        baseline.gl->FinishFrame();
-        const double seconds = std::chrono::duration<double>(end - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
-        ++frames;
-    }
-    g_BaselineSeconds = total / static_cast<double>(frames);
-}
-
-BENCHMARK(BM_DeviceQuads)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_HandWrittenGl)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_DeviceSeconds > 0 && g_BaselineSeconds > 0)
-        std::printf(
-            "device/hand-written GL CPU time per frame: %.3f (%.1f us against %.1f us), backend draws %d\n",
-            g_DeviceSeconds / g_BaselineSeconds, g_DeviceSeconds * 1e6, g_BaselineSeconds * 1e6,
-            g_DeviceDraws);
-    CD3D9Context::Instance().SetBackend(nullptr);
-    return 0;
+    bench::Comparisons runs(argc, argv);
+    Engine engine;
+    Baseline baseline;
+    if (!engine.ok || !baseline.gl)
+    {
+        runs.Fail("no GL device (set SDL_VIDEODRIVER=offscreen without a display)");
+        return runs.ExitCode();
+    }
+    CompareFrames(runs, engine, baseline, 1000);
+    CompareFrames(runs, engine, baseline, 10000);
+    return runs.ExitCode();
 }

@@ -1,9 +1,10 @@
-// 10,000 textured quads from 8 textures a frame drawn as image handles (CImage::Draw through the
+// 1,000 and 10,000 textured quads from 8 textures a frame drawn as image handles (CImage::Draw through the
 // renderer: a transform, a rectangular clip, the state stacks and the device's batch on the OpenGL
 // device), against a hand-written GL 3.3 loop that builds the same transformed vertices each frame
 // and draws them with 8 draws. Both run in the same process (headless with
-// SDL_VIDEODRIVER=offscreen), each with its own GL context. Measured: the CPU time of building and
-// submitting a frame; the GPU wait after it is excluded.
+// SDL_VIDEODRIVER=offscreen), each with its own GL context. A frame is timed whole, through present
+// and the wait for the GPU; main-thread CPU per frame is reported beside the wall time. Targets:
+// wall at most 1.2, CPU at most 1.5. Both sides' pixels must be equal.
 
 #include "bench/CountingRenderDevice.h"
 #include "engine/graphics/CD3D9Context.h"
@@ -14,9 +15,8 @@
 #include "os/gl_device.h"
 #include "os/gl_reference_quads.h"
 
-#include <benchmark/benchmark.h>
+#include "bench/Interleaved.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -27,9 +27,8 @@ namespace
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-constexpr int kQuads = 10000;
+constexpr int kQuads = 10000; // at most
 constexpr int kTextures = 8;
-constexpr int kQuadsPerTexture = kQuads / kTextures;
 
 using namespace ob::graphics;
 
@@ -104,7 +103,6 @@ Engine& TheEngine()
 struct Baseline
 {
     std::unique_ptr<os::GlReferenceQuads> gl = os::CreateGlReferenceQuads(kWidth, kHeight);
-    std::vector<uint32_t> runs = std::vector<uint32_t>(kTextures, kQuadsPerTexture * 6);
     std::vector<os::RenderVertex> vertices = std::vector<os::RenderVertex>(kQuads * 6);
 
     Baseline()
@@ -121,112 +119,111 @@ Baseline& TheBaseline()
     return baseline;
 }
 
-double g_RendererSeconds = 0;
-double g_BaselineSeconds = 0;
-int g_RendererDraws = 0;
-
-using Clock = std::chrono::steady_clock;
-
-void BM_FrameQuads(benchmark::State& state)
+// The renderer's frame: image handles under a transform and a clip.
+void DrawRendererFrame(Engine& engine, int quads)
 {
-    Engine& engine = TheEngine();
-    if (!engine.ok)
-    {
-        state.SkipWithError("no GL device");
-        return;
-    }
-    engine.MakeCurrent();
     CRenderer& renderer = *engine.renderer;
     const ob::misc::FloatMatrix transform = FrameTransform();
     const ob::misc::FloatMatrix identity;
     const ob::misc::FloatVector clip[4] = {{0, 0}, {kWidth, 0}, {kWidth, kHeight}, {0, kHeight}};
-    double total = 0;
-    int64_t frames = 0;
-    for (auto _ : state)
-    {
-        const auto start = Clock::now();
-        renderer.BeginFrame();
-        engine.counting.m_Draws = 0;
-        renderer.PushState();
-        renderer.StateStack().PushClipQuad(clip);
-        renderer.StateStack().MultiplyTransform(transform);
-        for (int q = 0; q < kQuads; ++q)
-            engine.images[static_cast<size_t>(q / kQuadsPerTexture)].Draw(renderer, QuadRect(q), identity);
-        renderer.PopState();
-        renderer.Device().Flush();
-        const auto end = Clock::now();
-        g_RendererDraws = engine.counting.m_Draws;
-        renderer.Device().Present(); // the GPU wait, outside the measured time
-        const double seconds = std::chrono::duration<double>(end - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
-        ++frames;
-    }
-    state.counters["backend_draws"] = g_RendererDraws;
-    g_RendererSeconds = total / static_cast<double>(frames);
+    const int perTexture = quads / kTextures;
+    renderer.BeginFrame();
+    engine.counting.m_Draws = 0;
+    renderer.PushState();
+    renderer.StateStack().PushClipQuad(clip);
+    renderer.StateStack().MultiplyTransform(transform);
+    for (int q = 0; q < quads; ++q)
+        engine.images[static_cast<size_t>(q / perTexture)].Draw(renderer, QuadRect(q), identity);
+    renderer.PopState();
+    renderer.Device().Flush();
 }
 
-void BM_HandWrittenGl(benchmark::State& state)
+// The hand-written frame: the same transformed vertices built in a loop, one upload, 8 draws.
+void DrawBaselineFrame(Baseline& baseline, int quads)
 {
-    Baseline& baseline = TheBaseline();
-    if (!baseline.gl)
-    {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    baseline.gl->MakeCurrent();
     const ob::misc::FloatMatrix m = FrameTransform();
-    double total = 0;
-    int64_t frames = 0;
-    for (auto _ : state)
+    for (int q = 0; q < quads; ++q)
     {
-        const auto start = Clock::now();
-        for (int q = 0; q < kQuads; ++q)
+        const FloatRect r = QuadRect(q);
+        const float xs[6] = {r.x, r.x + r.width, r.x, r.x, r.x + r.width, r.x + r.width};
+        const float ys[6] = {r.y, r.y, r.y + r.height, r.y + r.height, r.y, r.y + r.height};
+        for (int i = 0; i < 6; ++i)
         {
-            const FloatRect r = QuadRect(q);
-            const float xs[6] = {r.x, r.x + r.width, r.x, r.x, r.x + r.width, r.x + r.width};
-            const float ys[6] = {r.y, r.y, r.y + r.height, r.y + r.height, r.y, r.y + r.height};
-            for (int i = 0; i < 6; ++i)
-            {
-                os::RenderVertex& v = baseline.vertices[static_cast<size_t>(q * 6 + i)];
-                const ob::misc::FloatVector p = m.Transform({xs[i], ys[i]});
-                v.x = p.x - 0.5f;
-                v.y = p.y - 0.5f;
-                v.diffuse = 0x80FFFFFF;
-                v.u = (xs[i] - r.x) / r.width;
-                v.v = (ys[i] - r.y) / r.height;
-            }
+            os::RenderVertex& v = baseline.vertices[static_cast<size_t>(q * 6 + i)];
+            const ob::misc::FloatVector p = m.Transform({xs[i], ys[i]});
+            v.x = p.x - 0.5f;
+            v.y = p.y - 0.5f;
+            v.diffuse = 0x80FFFFFF;
+            v.u = (xs[i] - r.x) / r.width;
+            v.v = (ys[i] - r.y) / r.height;
         }
-        baseline.gl->DrawFrame(baseline.vertices.data(), static_cast<uint32_t>(baseline.vertices.size()),
-                               baseline.runs);
-        const auto end = Clock::now();
-        baseline.gl->FinishFrame();
-        const double seconds = std::chrono::duration<double>(end - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
-        ++frames;
     }
-    g_BaselineSeconds = total / static_cast<double>(frames);
+    const std::vector<uint32_t> runs(kTextures, static_cast<uint32_t>(quads / kTextures * 6));
+    baseline.gl->DrawFrame(baseline.vertices.data(), static_cast<uint32_t>(quads * 6), runs);
 }
 
-BENCHMARK(BM_FrameQuads)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_HandWrittenGl)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+void CompareFrames(bench::Comparisons& runs, Engine& engine, Baseline& baseline, int quads)
+{
+    bench::Side ours{"image handles through the renderer, to Present",
+                     [&]() -> uint64_t
+                     {
+                         DrawRendererFrame(engine, quads);
+                         engine.renderer->Device().Present();
+                         return 1;
+                     },
+                     {},
+                     {},
+                     [&]() -> uint64_t
+                     {
+                         DrawRendererFrame(engine, quads);
+                         std::vector<uint8_t> pixels;
+                         uint32_t width = 0, height = 0;
+                         const bool read = engine.counting.ReadTarget(0, pixels, width, height);
+                         engine.renderer->Device().Present();
+                         return read ? bench::WordDigest(pixels.data(), pixels.size()) : 0;
+                     },
+                     [&] { engine.MakeCurrent(); }};
+    bench::Side base{"hand-written GL: vertices, upload, 8 draws, finish, swap",
+                     [&]() -> uint64_t
+                     {
+                         DrawBaselineFrame(baseline, quads);
+                         baseline.gl->FinishFrame();
+                         return 1;
+                     },
+                     {},
+                     {},
+                     [&]() -> uint64_t
+                     {
+                         DrawBaselineFrame(baseline, quads);
+                         const std::vector<uint8_t> pixels = baseline.gl->ReadBackBuffer();
+                         baseline.gl->FinishFrame();
+                         return bench::WordDigest(pixels.data(), pixels.size());
+                     },
+                     [&] { baseline.gl->MakeCurrent(); }};
+    runs.Compare("renderer frame, " + std::to_string(quads) + " quads", ours, base,
+                 {.wall = 1.2, .cpu = 1.5, .showCpu = true});
+    std::printf("  backend draws per frame: %d\n", engine.counting.m_Draws);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_RendererSeconds > 0 && g_BaselineSeconds > 0)
-        std::printf(
-            "renderer/hand-written GL CPU time per frame: %.3f (%.1f us against %.1f us), backend draws %d\n",
-            g_RendererSeconds / g_BaselineSeconds, g_RendererSeconds * 1e6, g_BaselineSeconds * 1e6,
-            g_RendererDraws);
+    bench::Comparisons runs(argc, argv);
+    {
+        Engine& engine = TheEngine();
+        Baseline& baseline = TheBaseline();
+        if (!engine.ok || !baseline.gl)
+            runs.Fail("no GL device (set SDL_VIDEODRIVER=offscreen without a display)");
+        else
+        {
+            CompareFrames(runs, engine, baseline, 1000);
+            CompareFrames(runs, engine, baseline, 10000);
+        }
+    }
     TheEngine().images.clear();
     TheEngine().textures.clear();
     TheEngine().renderer.reset();
     CD3D9Context::Instance().SetBackend(nullptr);
-    return 0;
+    return runs.ExitCode();
 }

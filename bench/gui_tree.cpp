@@ -3,8 +3,10 @@
 // each, 512 image leaves; read from a template through the registry. A frame is SetSize (the
 // layout), UpdateTree and Render. The baseline draws the same 512 images with the same transforms
 // straight through the renderer. Both run in one process over the same device backend (the
-// recording device, emptied every frame), so the figure is the GUI's own overhead.
+// recording device, emptied every frame), in turn, so the figure is the GUI's own overhead; both
+// must put the same vertices into the device.
 
+#include "bench/Interleaved.h"
 #include "engine/graphics/CD3D9Context.h"
 #include "engine/graphics/CImage.h"
 #include "engine/graphics/CRenderer.h"
@@ -13,8 +15,6 @@
 #include "engine/gui/CImageWidget.h"
 #include "engine/gui/WidgetTypeRegistry.h"
 #include "os/recording_render_device.h"
-
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <functional>
@@ -32,8 +32,6 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kDepth = 9; // 8 levels of boxes above the leaves: 2^9 = 512 leaves
 
-double g_TreeSeconds = 0;
-double g_DirectSeconds = 0;
 size_t g_Widgets = 0;
 
 std::string TreeXml(int level)
@@ -96,11 +94,6 @@ struct World
         for (const WidgetPtr& child : widget.GetChildren())
             Collect(*child);
     }
-    void EndFrame()
-    {
-        renderer->Device().Flush();
-        device.ClearRecord();
-    }
 
     os::RecordingRenderDevice device;
     std::unique_ptr<CRenderer> renderer;
@@ -122,72 +115,85 @@ World& TheWorld()
     return world;
 }
 
-void BM_WidgetTree(benchmark::State& state)
+// What reached the device in the frame just flushed: the set of quads drawn (the tree draws its
+// leaves in an order of its own), each by its six vertices.
+uint64_t DrawDigest(const os::RecordingRenderDevice& device)
 {
-    World& w = TheWorld();
-    if (w.leaves.size() != 512)
-    {
-        state.SkipWithError("the tree did not build 512 leaves");
-        return;
-    }
-    int flip = 0;
-    for (auto _ : state)
-    {
-        // Alternate by a pixel so every frame lays the whole tree out anew.
-        w.root->SetSize(kWidth - (flip ^= 1), kHeight);
-        w.root->UpdateTree();
-        w.root->Render(*w.renderer);
-        w.EndFrame();
-    }
-    state.counters["widgets"] = static_cast<double>(g_Widgets);
+    uint64_t digest = 0;
+    for (const auto& draw : device.m_Draws)
+        for (size_t q = 0; q + 6 <= draw.vertices.size(); q += 6)
+            digest += bench::WordDigest(&draw.vertices[q], 6 * sizeof(os::RenderVertex));
+    return digest;
 }
 
-void BM_DirectDraw(benchmark::State& state)
+void TreeFrame(World& w, int width)
 {
-    World& w = TheWorld();
-    for (auto _ : state)
-    {
-        for (const World::Leaf& leaf : w.leaves)
-        {
-            w.renderer->PushState();
-            w.renderer->SetTransform(leaf.at);
-            leaf.image.Draw(*w.renderer, leaf.image.m_DestRect, leaf.image.m_Transform);
-            w.renderer->PopState();
-        }
-        w.EndFrame();
-    }
+    w.root->SetSize(width, kHeight);
+    w.root->UpdateTree();
+    w.root->Render(*w.renderer);
+    w.renderer->Device().Flush();
 }
 
-class Ratio : public benchmark::ConsoleReporter
+void DirectFrame(World& w)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    for (const World::Leaf& leaf : w.leaves)
     {
-        for (const Run& run : runs)
-        {
-            const double perFrame = run.GetAdjustedRealTime();
-            if (run.benchmark_name().rfind("BM_WidgetTree", 0) == 0)
-                g_TreeSeconds = perFrame;
-            else if (run.benchmark_name().rfind("BM_DirectDraw", 0) == 0)
-                g_DirectSeconds = perFrame;
-        }
-        ConsoleReporter::ReportRuns(runs);
+        w.renderer->PushState();
+        w.renderer->SetTransform(leaf.at);
+        leaf.image.Draw(*w.renderer, leaf.image.m_DestRect, leaf.image.m_Transform);
+        w.renderer->PopState();
     }
-};
-
-BENCHMARK(BM_WidgetTree)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(BM_DirectDraw)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+    w.renderer->Device().Flush();
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    Ratio reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (g_TreeSeconds > 0 && g_DirectSeconds > 0)
-        std::printf("tree frame / direct draw time: %.2f (%.1f us against %.1f us, %zu widgets)\n",
-                    g_TreeSeconds / g_DirectSeconds, g_TreeSeconds, g_DirectSeconds, g_Widgets);
-    return 0;
+    bench::Comparisons runs(argc, argv);
+    {
+        World& w = TheWorld();
+        if (w.leaves.size() != 512)
+            runs.Fail("the tree did not build 512 leaves");
+        else
+        {
+            int flip = 0;
+            // Every frame alternates the width by a pixel, so the whole tree is laid out anew; the
+            // frame checked is laid out at the width the direct draw's placements were taken at.
+            bench::Side tree{"SetSize, UpdateTree, Render of the tree",
+                             [&]() -> uint64_t
+                             {
+                                 TreeFrame(w, kWidth - (flip ^= 1));
+                                 w.device.ClearRecord();
+                                 return 0;
+                             },
+                             {},
+                             {},
+                             [&]
+                             {
+                                 TreeFrame(w, kWidth);
+                                 const uint64_t digest = DrawDigest(w.device);
+                                 w.device.ClearRecord();
+                                 return digest;
+                             }};
+            bench::Side direct{"the 512 images drawn with their placements",
+                               [&]() -> uint64_t
+                               {
+                                   DirectFrame(w);
+                                   w.device.ClearRecord();
+                                   return 0;
+                               },
+                               {},
+                               {},
+                               [&]
+                               {
+                                   DirectFrame(w);
+                                   const uint64_t digest = DrawDigest(w.device);
+                                   w.device.ClearRecord();
+                                   return digest;
+                               }};
+            runs.Compare("widget tree frame, " + std::to_string(g_Widgets) + " widgets", tree, direct);
+        }
+    }
+    return runs.ExitCode();
 }

@@ -1,19 +1,19 @@
 // Decoding through the image library against a direct blue, green, red, alpha decode with the same
 // Debian library: a 2048 x 2048 PNG (libpng's simplified API, PNG_FORMAT_BGRA) and JPEG
 // (libjpeg-turbo, JCS_EXT_BGRA), each from memory into a fresh buffer. The library adds only its
-// choice of decoder and its data cursor, so each ratio should be at most 1.2. Prints the ratios.
+// choice of decoder and its data cursor, so each ratio should be at most 1.02. Both sides' pixels
+// must be the same. Prints the median ratios of interleaved runs.
 
-#include "bench/TimesReporter.h"
+#include "bench/Interleaved.h"
 #include "engine/misc/imagelib/ImageLib.h"
-
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <jpeglib.h>
 #include <png.h>
 
 #include <cstdlib>
-#include <map>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,93 +94,99 @@ const std::vector<uint8_t>& Jpeg()
     return bytes;
 }
 
-void Library(benchmark::State& state, const std::vector<uint8_t>& bytes, const char16_t* name)
+void CompareDecode(bench::Comparisons& runs, const char* title, const std::vector<uint8_t>& bytes,
+                   const char16_t* name, const char* direct,
+                   std::function<uint8_t*(uint32_t&, uint32_t&)> decode)
 {
     const ob::fs::FileBuffer block{bytes.data(), uint32_t(bytes.size()), ob::fs::kFileBufferHeapArray};
-    for (auto _ : state)
-    {
-        ob::misc::imagelib::DecodedImage image;
-        if (!ob::misc::imagelib::DecodeImage(ob::fs::CPath(name), image, block))
-            state.SkipWithError("decode failed");
-        benchmark::DoNotOptimize(image.m_Pixels.get());
-    }
+    ob::misc::imagelib::DecodedImage image;
+    bench::Side ours{"DecodeImage from memory",
+                     [&]() -> uint64_t
+                     {
+                         image.Reset();
+                         return ob::misc::imagelib::DecodeImage(ob::fs::CPath(name), image, block) ? 1 : 0;
+                     },
+                     {},
+                     {},
+                     [&]() -> uint64_t
+                     {
+                         if (!image.m_Pixels)
+                             return 0;
+                         const uint64_t h = bench::WordDigest(image.m_Pixels.get(),
+                                                              size_t(image.m_Width) * image.m_Height * 4);
+                         return bench::Digest(&image.m_Width, 4, bench::Digest(&image.m_Height, 4, h));
+                     }};
+    std::unique_ptr<uint8_t, decltype(&std::free)> pixels(nullptr, &std::free);
+    uint32_t width = 0, height = 0;
+    bench::Side baseline{direct,
+                         [&]() -> uint64_t
+                         {
+                             pixels.reset(decode(width, height));
+                             return pixels ? 1 : 0;
+                         },
+                         {},
+                         {},
+                         [&]() -> uint64_t
+                         {
+                             if (!pixels)
+                                 return 0;
+                             const uint64_t h = bench::WordDigest(pixels.get(), size_t(width) * height * 4);
+                             return bench::Digest(&width, 4, bench::Digest(&height, 4, h));
+                         }};
+    runs.Compare(title, ours, baseline, {.wall = 1.02, .cpu = 1.02});
 }
 
-void LibraryPng(benchmark::State& state)
+// The same decode as the library's: the simplified API into blue, green, red, alpha.
+uint8_t* DirectPng(uint32_t& width, uint32_t& height)
 {
-    Library(state, Png(), u"a.png");
-}
-void LibraryJpeg(benchmark::State& state)
-{
-    Library(state, Jpeg(), u"a.jpg");
-}
-
-void DirectPng(benchmark::State& state)
-{
-    for (auto _ : state)
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, Png().data(), Png().size()))
+        return nullptr;
+    image.format = PNG_FORMAT_BGRA;
+    auto* pixels = static_cast<uint8_t*>(std::malloc(PNG_IMAGE_SIZE(image)));
+    if (!png_image_finish_read(&image, nullptr, pixels, 0, nullptr))
     {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_memory(&image, Png().data(), Png().size()))
-            state.SkipWithError("png read failed");
-        image.format = PNG_FORMAT_BGRA;
-        auto* pixels = static_cast<uint8_t*>(std::malloc(PNG_IMAGE_SIZE(image)));
-        if (!png_image_finish_read(&image, nullptr, pixels, 0, nullptr))
-            state.SkipWithError("png read failed");
-        benchmark::DoNotOptimize(pixels);
         std::free(pixels);
+        return nullptr;
     }
+    width = image.width;
+    height = image.height;
+    return pixels;
 }
 
-void DirectJpeg(benchmark::State& state)
+uint8_t* DirectJpeg(uint32_t& width, uint32_t& height)
 {
-    for (auto _ : state)
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, Jpeg().data(), Jpeg().size());
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&info);
+    const size_t stride = size_t(info.output_width) * 4;
+    auto* pixels = static_cast<uint8_t*>(std::malloc(stride * info.output_height));
+    while (info.output_scanline < info.output_height)
     {
-        jpeg_decompress_struct info;
-        jpeg_error_mgr errors;
-        info.err = jpeg_std_error(&errors);
-        jpeg_create_decompress(&info);
-        jpeg_mem_src(&info, Jpeg().data(), Jpeg().size());
-        jpeg_read_header(&info, TRUE);
-        info.out_color_space = JCS_EXT_BGRA;
-        jpeg_start_decompress(&info);
-        const size_t stride = size_t(info.output_width) * 4;
-        auto* pixels = static_cast<uint8_t*>(std::malloc(stride * info.output_height));
-        while (info.output_scanline < info.output_height)
-        {
-            JSAMPROW row = pixels + stride * info.output_scanline;
-            jpeg_read_scanlines(&info, &row, 1);
-        }
-        jpeg_finish_decompress(&info);
-        jpeg_destroy_decompress(&info);
-        benchmark::DoNotOptimize(pixels);
-        std::free(pixels);
+        JSAMPROW row = pixels + stride * info.output_scanline;
+        jpeg_read_scanlines(&info, &row, 1);
     }
-}
-
-BENCHMARK(DirectPng)->Unit(benchmark::kMillisecond);
-BENCHMARK(LibraryPng)->Unit(benchmark::kMillisecond);
-BENCHMARK(DirectJpeg)->Unit(benchmark::kMillisecond);
-BENCHMARK(LibraryJpeg)->Unit(benchmark::kMillisecond);
-
-void PrintRatio(const bench::TimesReporter& reporter, const char* ours, const char* direct)
-{
-    const double ratio = reporter.Ratio(ours, direct);
-    if (ratio >= 0)
-        std::printf("ratio %s / %s: %.3f (target <= 1.2)\n", ours, direct, ratio);
+    width = info.output_width;
+    height = info.output_height;
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return pixels;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    Png(); // made once, before anything is timed
-    Jpeg();
-    bench::TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatio(reporter, "LibraryPng", "DirectPng");
-    PrintRatio(reporter, "LibraryJpeg", "DirectJpeg");
-    benchmark::Shutdown();
-    return 0;
+    bench::Comparisons runs(argc, argv);
+    CompareDecode(runs, "PNG decode, 2048 x 2048", Png(), u"a.png", "libpng's simplified API, BGRA",
+                  DirectPng);
+    CompareDecode(runs, "JPEG decode, 2048 x 2048", Jpeg(), u"a.jpg", "libjpeg-turbo from memory, BGRA",
+                  DirectJpeg);
+    return runs.ExitCode();
 }

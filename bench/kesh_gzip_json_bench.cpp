@@ -2,11 +2,10 @@
 // platform library against zlib and jsoncpp called directly on the same data. Prints the time ratio
 // of each pair (target: at most 1.1).
 
-#include "bench/TimesReporter.h"
+#include "bench/Interleaved.h"
 #include "kesh/common/GZipUtils.h"
 #include "netlib/converters/JsonObject.h"
 
-#include <benchmark/benchmark.h>
 #include <json/reader.h>
 #include <json/writer.h>
 #include <zlib.h>
@@ -60,119 +59,71 @@ const std::string& Gzipped()
     return packed;
 }
 
-void BM_Gzip9_Kesh(benchmark::State& state)
+std::string ZlibGunzip(const std::string& in)
 {
-    const std::string& in = JsonText();
-    for (auto _ : state)
+    z_stream s{};
+    inflateInit2(&s, 31);
+    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    s.avail_in = static_cast<uInt>(in.size());
+    std::string out;
+    char chunk[16384];
+    int ret;
+    do
     {
-        auto r = kesh::common::gzip::Compress(in.data(), static_cast<unsigned>(in.size()), 9);
-        benchmark::DoNotOptimize(r.size);
-    }
+        s.next_out = reinterpret_cast<Bytef*>(chunk);
+        s.avail_out = sizeof chunk;
+        ret = inflate(&s, Z_NO_FLUSH);
+        out.append(chunk, sizeof chunk - s.avail_out);
+    } while (ret == Z_OK);
+    inflateEnd(&s);
+    return out;
 }
 
-void BM_Gzip9_Zlib(benchmark::State& state)
+uint64_t Of(const kesh::common::gzip::Result& r)
 {
-    const std::string& in = JsonText();
-    for (auto _ : state)
-    {
-        std::string out = ZlibGzip(in, 9);
-        benchmark::DoNotOptimize(out.data());
-    }
+    return r.data ? bench::WordDigest(r.data.get(), r.size) : 0;
 }
 
-void BM_Gunzip_Kesh(benchmark::State& state)
+uint64_t Of(const std::string& s)
 {
-    const std::string& in = Gzipped();
-    for (auto _ : state)
-    {
-        auto r = kesh::common::gzip::Decompress(in.data(), static_cast<unsigned>(in.size()));
-        benchmark::DoNotOptimize(r.size);
-    }
+    return bench::WordDigest(s.data(), s.size());
 }
-
-void BM_Gunzip_Zlib(benchmark::State& state)
-{
-    const std::string& in = Gzipped();
-    for (auto _ : state)
-    {
-        z_stream s{};
-        inflateInit2(&s, 31);
-        s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-        s.avail_in = static_cast<uInt>(in.size());
-        std::string out;
-        char chunk[16384];
-        int ret;
-        do
-        {
-            s.next_out = reinterpret_cast<Bytef*>(chunk);
-            s.avail_out = sizeof chunk;
-            ret = inflate(&s, Z_NO_FLUSH);
-            out.append(chunk, sizeof chunk - s.avail_out);
-        } while (ret == Z_OK);
-        inflateEnd(&s);
-        benchmark::DoNotOptimize(out.data());
-    }
-}
-
-void BM_JsonRoundTrip_Kesh(benchmark::State& state)
-{
-    const netlib::NetworkData in(JsonText());
-    for (auto _ : state)
-    {
-        const netlib::converters::JsonObject o(in);
-        auto out = netlib::converters::ToNetworkData(o);
-        benchmark::DoNotOptimize(out.GetData());
-    }
-}
-
-void BM_JsonRoundTrip_Jsoncpp(benchmark::State& state)
-{
-    const std::string& in = JsonText();
-    for (auto _ : state)
-    {
-        Json::Reader reader(Json::Features::strictMode());
-        Json::Value v;
-        reader.parse(in.data(), in.data() + in.size(), v, false);
-        std::string out = Json::FastWriter().write(v);
-        benchmark::DoNotOptimize(out.data());
-    }
-}
-
-BENCHMARK(BM_Gzip9_Kesh)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Gzip9_Zlib)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Gunzip_Kesh)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Gunzip_Zlib)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JsonRoundTrip_Kesh)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JsonRoundTrip_Jsoncpp)->Unit(benchmark::kMillisecond);
-
-// Console output plus the ratio of each "<name>_Kesh" to its baseline.
-class RatioReporter : public bench::TimesReporter
-{
-public:
-    void Finalize() override
-    {
-        TimesReporter::Finalize();
-        const std::pair<const char*, const char*> pairs[] = {
-            {"BM_Gzip9_Kesh", "BM_Gzip9_Zlib"},
-            {"BM_Gunzip_Kesh", "BM_Gunzip_Zlib"},
-            {"BM_JsonRoundTrip_Kesh", "BM_JsonRoundTrip_Jsoncpp"},
-        };
-        for (const auto& [ours, base] : pairs)
-        {
-            const double ratio = Ratio(ours, base);
-            if (ratio >= 0)
-                std::printf("ratio %-24s %.3f (target <= 1.1)\n", ours, ratio);
-        }
-    }
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    bench::Comparisons runs(argc, argv);
+    const std::string& text = JsonText();
+    const std::string& packed = Gzipped();
+    // Level 9 output is the same bytes from the same zlib; its unpacked form is the text again.
+    runs.Compare(
+        "gzip level 9 of a 4 MiB JSON text",
+        {"kesh gzip::Compress", [&]
+         { return Of(kesh::common::gzip::Compress(text.data(), static_cast<unsigned>(text.size()), 9)); }},
+        {"zlib deflate, gzip wrapper", [&] { return Of(ZlibGzip(text, 9)); }}, {.wall = 1.1, .cpu = 1.1});
+    runs.Compare(
+        "gunzip of the same",
+        {"kesh gzip::Decompress", [&]
+         { return Of(kesh::common::gzip::Decompress(packed.data(), static_cast<unsigned>(packed.size()))); }},
+        {"zlib inflate in 16 KB pieces", [&] { return Of(ZlibGunzip(packed)); }}, {.wall = 1.1, .cpu = 1.1});
+    const netlib::NetworkData in(text);
+    runs.Compare("JSON parse and compact write of the same text",
+                 {"netlib JsonObject and ToNetworkData",
+                  [&]
+                  {
+                      const netlib::converters::JsonObject o(in);
+                      const netlib::NetworkData out = netlib::converters::ToNetworkData(o);
+                      return bench::WordDigest(out.GetData(), out.GetSize());
+                  }},
+                 {"jsoncpp Reader and FastWriter",
+                  [&]
+                  {
+                      Json::Reader reader(Json::Features::strictMode());
+                      Json::Value v;
+                      reader.parse(text.data(), text.data() + text.size(), v, false);
+                      return Of(Json::FastWriter().write(v));
+                  }},
+                 {.wall = 1.1, .cpu = 1.1});
+    return runs.ExitCode();
 }

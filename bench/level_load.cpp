@@ -1,10 +1,11 @@
 // Loading a level bindump against reading its file: CLevelLoader::LoadLevel of a 20-scene,
 // 10,000-object bindump on disk (the read and the validation pass that makes reading in place safe)
-// against one plain read(2) of the same file. Warm (the file is read once before anything is timed),
-// one run each. The validation walks every record once, so it should cost little beside the read:
-// the target ratio is at most 1.3. Prints the ratio at the end.
+// against one plain read(2) of the same file, in turn (bench/Interleaved.h). Warm (the file is read
+// once before anything is timed). The validation walks every record once, so it should cost little beside the read:
+// the target ratio is at most 1.3.
 
-#include "bench/TimesReporter.h"
+#include "bench/BenchFiles.h"
+#include "bench/Interleaved.h"
 #include "os/file.h"
 #include "os/folders.h"
 #include "os/known_folders.h"
@@ -77,70 +78,49 @@ std::vector<uint8_t> MakeBlock()
     return out;
 }
 
-const std::string& Folder()
+// Both sides answer a digest of the level's bytes, so the loaded block must equal the file.
+uint64_t LoadLevel(const std::string& folder)
 {
-    static const std::string folder = []
-    {
-        const std::string dir =
-            os::JoinPaths(os::TempFolder(), "level_load_bench_" + std::to_string(getpid()));
-        os::CreateFolders(dir);
-        const std::vector<uint8_t> block = MakeBlock();
-        if (!os::WriteWholeFile(os::JoinPaths(dir, "level_bench.xml"), block.data(), block.size()))
-            std::fprintf(stderr, "cannot write the level\n"), std::exit(1);
-        std::atexit([] { os::DeleteTree(Folder()); });
-        return dir;
-    }();
-    return folder;
+    qe::CLevelLoader loader(ob::fs::CPath::FromUtf8(folder));
+    if (!loader.LoadLevel(ob::ShortString("bench")))
+        return 0;
+    return bench::WordDigest(loader.Data(), loader.Size());
 }
 
-void LoadLevel(benchmark::State& state)
+uint64_t PlainRead(const std::string& path, std::vector<uint8_t>& buffer)
 {
-    qe::CLevelLoader loader(ob::fs::CPath::FromUtf8(Folder()));
-    for (auto _ : state)
-    {
-        if (!loader.LoadLevel(ob::ShortString("bench")))
-            state.SkipWithError("the level does not load");
-        benchmark::DoNotOptimize(loader.Data());
-    }
+    os::File file;
+    if (!file.Open(path, os::OpenMode::Read))
+        return 0;
+    buffer.resize(static_cast<size_t>(file.Size()));
+    const int64_t got = file.Read(buffer.data(), buffer.size());
+    return got == static_cast<int64_t>(buffer.size()) ? bench::WordDigest(buffer.data(), buffer.size()) : 0;
 }
-
-void PlainRead(benchmark::State& state)
-{
-    std::vector<uint8_t> buffer;
-    const std::string path = os::JoinPaths(Folder(), "level_bench.xml");
-    for (auto _ : state)
-    {
-        os::File file;
-        file.Open(path, os::OpenMode::Read);
-        buffer.resize(static_cast<size_t>(file.Size()));
-        const int64_t got = file.Read(buffer.data(), buffer.size());
-        benchmark::DoNotOptimize(got);
-        benchmark::DoNotOptimize(buffer.data());
-    }
-}
-
-BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(LoadLevel)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    bench::Comparisons comparisons(argc, argv);
+    const bench::TempFolder folder("level_load_bench");
+    const std::string path = folder / "level_bench.xml";
+    const std::vector<uint8_t> block = MakeBlock();
+    if (!os::WriteWholeFile(path, block.data(), block.size()))
     {
-        // Warm: the file is in the page cache and the file access points exist before anything is
-        // timed.
-        std::string warm;
-        os::ReadWholeFile(os::JoinPaths(Folder(), "level_bench.xml"), warm);
-        qe::CLevelLoader loader(ob::fs::CPath::FromUtf8(Folder()));
-        if (!loader.LoadLevel(ob::ShortString("bench")))
-            std::fprintf(stderr, "the level does not load\n"), std::exit(1);
+        std::fprintf(stderr, "cannot write the level\n");
+        return 1;
     }
-    bench::TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ratio = reporter.Ratio("LoadLevel/iterations:1", "PlainRead/iterations:1");
-    if (ratio >= 0)
-        std::printf("ratio LoadLevel / read(2): %.3f (target <= 1.3)\n", ratio);
-    benchmark::Shutdown();
-    return 0;
+    // Warm: the file is in the page cache and the file access points exist before anything is timed.
+    if (LoadLevel(folder.Path().string()) == 0)
+    {
+        std::fprintf(stderr, "the level does not load\n");
+        return 1;
+    }
+    std::vector<uint8_t> buffer;
+    bench::Goal goal;
+    goal.wall = 1.3;
+    comparisons.Compare("LoadLevel of a 20-scene, 10,000-object bindump vs read(2) of its file",
+                        {"CLevelLoader::LoadLevel", [&] { return LoadLevel(folder.Path().string()); }},
+                        {"read(2)", [&] { return PlainRead(path, buffer); }}, goal);
+    return comparisons.ExitCode();
 }

@@ -1,17 +1,16 @@
 // 2,000 small GETs over 8 sessions of one transfer pool against a plain libcurl multi loop with 8 easy
-// handles, both on the same loopback server in the same run. Prints the requests-per-second ratio
-// pool / plain loop at the end (the pool's bookkeeping should cost at most a tenth).
+// handles, both on the same loopback server in the same run, in turn. Prints the median
+// requests-per-second ratio pool / plain loop (the pool's bookkeeping should cost at most a tenth)
+// and checks both got every reply whole.
 
-#include "bench/TimesReporter.h"
+#include "bench/Interleaved.h"
 #include "netlib/SessionManager.h"
 #include "netlib/src/CurlRequest.h"
 #include "testing/httpserver/TestHttpServer.h"
 
-#include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,18 +33,27 @@ testing_support::TestHttpServer& Server()
     return server;
 }
 
-void NetlibPool(benchmark::State& state)
+// The digest of a run: requests that succeeded with code 200, and the body bytes they received.
+uint64_t RunDigest(uint64_t succeeded, uint64_t bytes)
 {
-    const std::string url = Server().Url("/small");
+    return (succeeded << 32) | bytes;
+}
+
+struct Pool
+{
     netlib::SessionManager manager;
     std::vector<std::shared_ptr<netlib::IHttpSession>> sessions;
-    for (int i = 0; i < kParallel; ++i)
-        sessions.push_back(manager.CreateHttpSession("bench", 0));
-    int failed = 0;
-    const int connections = Server().ConnectionCount();
-    for (auto _ : state)
+    std::vector<std::shared_ptr<netlib::IHttpOperation>> ops;
+    std::string url = Server().Url("/small");
+
+    Pool()
     {
-        std::vector<std::shared_ptr<netlib::IHttpOperation>> ops;
+        for (int i = 0; i < kParallel; ++i)
+            sessions.push_back(manager.CreateHttpSession("bench", 0));
+    }
+    uint64_t Run()
+    {
+        ops.clear();
         ops.reserve(kRequests);
         for (int i = 0; i < kRequests; ++i)
         {
@@ -57,42 +65,65 @@ void NetlibPool(benchmark::State& state)
         // (waking the caller 2,000 times would be measured as well).
         for (int i = kRequests - kParallel; i < kRequests; ++i)
             ops[i]->Wait(0);
-        for (auto& op : ops)
-            failed += op->IsSucceeded() ? 0 : 1;
+        return 0;
     }
-    state.counters["failed"] = failed;
-    state.counters["connections"] = Server().ConnectionCount() - connections;
-    state.SetItemsProcessed(state.iterations() * kRequests);
-}
+    uint64_t Check() const
+    {
+        uint64_t succeeded = 0, bytes = 0;
+        for (const auto& op : ops)
+            if (op->IsSucceeded())
+            {
+                const netlib::HttpResponse response = op->GetResponse();
+                succeeded += response.code == 200;
+                bytes += response.body.GetSize();
+            }
+        return RunDigest(succeeded, bytes);
+    }
+};
 
-size_t Discard(char*, size_t size, size_t count, void*)
+size_t Count(char*, size_t size, size_t count, void* bytes)
 {
+    *static_cast<uint64_t*>(bytes) += size * count;
     return size * count;
 }
 
-void PlainCurlMulti(benchmark::State& state)
+// A plain libcurl multi loop with 8 easy handles, each reused for the next request.
+struct PlainMulti
 {
-    const std::string url = Server().Url("/small");
     CURLM* multi = curl_multi_init();
-    // The same request on the wire as the pool's, so the server does the same work for both.
     curl_slist* headers = curl_slist_append(nullptr, "Accept-Encoding: gzip");
-    const std::string agent = netlib::CurlRequest::UserAgent();
+    std::string agent = netlib::CurlRequest::UserAgent();
+    std::string url = Server().Url("/small");
     std::vector<CURL*> handles;
-    for (int i = 0; i < kParallel; ++i)
+    uint64_t bytes = 0;
+
+    PlainMulti()
     {
-        CURL* easy = curl_easy_init();
-        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Discard);
-        curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-        handles.push_back(easy);
+        // The same request on the wire as the pool's, so the server does the same work for both.
+        for (int i = 0; i < kParallel; ++i)
+        {
+            CURL* easy = curl_easy_init();
+            curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Count);
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &bytes);
+            curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+            handles.push_back(easy);
+        }
     }
-    int failed = 0;
-    const int connections = Server().ConnectionCount();
-    for (auto _ : state)
+    ~PlainMulti()
     {
+        for (CURL* easy : handles)
+            curl_easy_cleanup(easy);
+        curl_multi_cleanup(multi);
+        curl_slist_free_all(headers);
+    }
+    uint64_t Run()
+    {
+        bytes = 0;
+        uint64_t succeeded = 0;
         int started = 0, done = 0;
         for (CURL* easy : handles)
         {
@@ -109,8 +140,10 @@ void PlainCurlMulti(benchmark::State& state)
                 if (msg->msg != CURLMSG_DONE)
                     continue;
                 ++done;
-                failed += msg->data.result == CURLE_OK ? 0 : 1;
                 CURL* easy = msg->easy_handle;
+                long code = 0;
+                curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+                succeeded += msg->data.result == CURLE_OK && code == 200;
                 curl_multi_remove_handle(multi, easy);
                 if (started < kRequests)
                 {
@@ -121,41 +154,31 @@ void PlainCurlMulti(benchmark::State& state)
             if (done < kRequests)
                 curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
+        return RunDigest(succeeded, bytes);
     }
-    for (CURL* easy : handles)
-        curl_easy_cleanup(easy);
-    curl_multi_cleanup(multi);
-    curl_slist_free_all(headers);
-    state.counters["failed"] = failed;
-    state.counters["connections"] = Server().ConnectionCount() - connections;
-    state.SetItemsProcessed(state.iterations() * kRequests);
-}
-
-// Loopback timings swing with the machine's other work: compare the medians of five runs each.
-BENCHMARK(PlainCurlMulti)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(5);
-BENCHMARK(NetlibPool)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(5);
-
-void PrintRatios(const bench::TimesReporter& reporter)
-{
-    // Requests per second are the inverse of time: the plain loop's time over the pool's.
-    const double ratio = reporter.Ratio("PlainCurlMulti", "NetlibPool");
-    if (ratio >= 0)
-        std::printf("requests per second, pool / plain multi loop (medians): %.2f (target >= 0.9)\n", ratio);
-}
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     curl_global_init(CURL_GLOBAL_ALL);
-    benchmark::Initialize(&argc, argv);
+    bench::Comparisons runs(argc, argv);
     {
-        bench::TimesReporter reporter(bench::TimesReporter::Keep::Medians);
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        PrintRatios(reporter);
+        Pool pool;
+        PlainMulti plain;
+        const int connections = Server().ConnectionCount();
+        runs.Compare("transfer pool, 2,000 small GETs over 8 sessions",
+                     {"netlib transfer pool, 8 sessions",
+                      [&] { return pool.Run(); },
+                      {},
+                      {},
+                      [&] { return pool.Check(); }},
+                     {"plain libcurl multi loop, 8 easy handles", [&] { return plain.Run(); }},
+                     {.throughput = true, .wall = 0.9, .processCpu = true});
+        std::printf("  connections opened in all: %d\n", Server().ConnectionCount() - connections);
     }
-    benchmark::Shutdown();
     Server().Stop();
     curl_global_cleanup();
-    return 0;
+    return runs.ExitCode();
 }

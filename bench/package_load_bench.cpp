@@ -1,42 +1,45 @@
-// Opening and loading a package against reading its file: CPackage::Open plus a non-incremental
-// Load of a 2,000-asset, 200 MB package built by the package writer, handing every asset to a
-// counting factory, against one plain read(2) of the same file into memory. Both run warm (the file
-// is in the page cache after the first pass). A package is mapped, not copied, and hands its blocks
-// over as borrowed pointers, so the load should cost a fraction of the read: the target ratio is
-// at most 0.25. Prints the ratio at the end.
+// Loading a package against reading its file, both reading every asset byte:
+// - CPackage::Open plus a non-incremental Load, whose factory digests every block it is handed,
+//   against read(2) of the whole file followed by a digest of the same asset ranges (their offsets
+//   found once, before anything is timed). Two packages: 2,000 assets of 100 KB (200 MB) and
+//   10,000 assets of 1 KB. Target: at most 1.2.
+// - One CPackage::GetAssetData look-up in a loaded package of 60,000 assets against the same in
+//   one of 1,000 (1,000 look-ups of ids spread over each). A look-up must not grow with the
+//   package: target at most 2.
+// Both sides run warm (the files are in the page cache after the first unit).
 
-#include "bench/TimesReporter.h"
+#include "bench/BenchFiles.h"
+#include "bench/Interleaved.h"
 #include "engine/res/CAssetData.h"
 #include "engine/res/CPackage.h"
 #include "engine/res/CResourceFactory.h"
 #include "engine/res/CResourceManager.h"
+#include "engine/res/PackageFormat.h"
 #include "os/file.h"
 #include "os/folders.h"
-#include "os/known_folders.h"
 #include "tools/packager/PackageBuilder.h"
-
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <optional>
+#include <stdexcept>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 namespace
 {
 
-constexpr size_t kAssets = 2000;
-constexpr size_t kAssetBytes = 100 * 1000; // 200 MB in all
-
-class CountingFactory : public ob::res::CResourceFactory
+// Digests every block it is handed, in hand-over order.
+class DigestingFactory : public ob::res::CResourceFactory
 {
 public:
-    CountingFactory() : CResourceFactory(ob::ShortString("File")) {}
+    DigestingFactory() : CResourceFactory(ob::ShortString("File")) {}
     uint32_t CollectDependencies(std::vector<ob::ShortString>&, const ob::ShortString&) override { return 0; }
     uint32_t OnNewResource(ob::res::CXmlAssetDesc*, ob::res::CAssetData* data) override
     {
         ++count;
+        for (uint32_t b = 0; b < data->m_Count; ++b)
+            digest = bench::WordDigest(data->m_Buffers[b].m_Data, data->m_Buffers[b].m_Size, digest);
         data->Destroy(false);
         return 0;
     }
@@ -48,91 +51,183 @@ public:
     }
     uint32_t ReleaseResource(const ob::ShortString&) override { return 0; }
     uint32_t ReleaseAllResources() override { return 0; }
+
     size_t count = 0;
+    uint64_t digest = 0;
 };
 
-const std::string& PackagePath()
+std::string AssetId(size_t i)
 {
-    static const std::string path = []
-    {
-        const std::string file =
-            os::JoinPaths(os::TempFolder(), "package_load_bench_" + std::to_string(getpid()) + ".pkg");
-        ob::tools::PackageBuilder builder("bench", {"low"});
-        std::string error;
-        std::vector<uint8_t> data(kAssetBytes);
-        for (size_t i = 0; i < kAssets; ++i)
-        {
-            const std::string id = "asset_" + std::to_string(i);
-            ob::res::CCommonAssetDesc desc(ob::ShortString("File"), ob::ShortString(id.c_str()),
-                                           ob::ShortString("low"));
-            desc.ReleaseProfile();
-            desc.m_File.Assign((id + ".bin").c_str());
-            for (size_t b = 0; b < data.size(); b += 64)
-                data[b] = static_cast<uint8_t>(i + b); // every block differs
-            data[0] = static_cast<uint8_t>(i);
-            data[1] = static_cast<uint8_t>(i >> 8);
-            if (!builder.AddAsset(desc, {data}, error))
-                std::fprintf(stderr, "%s\n", error.c_str()), std::exit(1);
-        }
-        if (!builder.WriteFile(file, error))
-            std::fprintf(stderr, "%s\n", error.c_str()), std::exit(1);
-        std::atexit([] { os::RemoveFile(PackagePath()); });
-        return file;
-    }();
-    return path;
+    return "asset_" + std::to_string(i);
 }
 
-void OpenAndLoad(benchmark::State& state)
+void BuildPackage(const std::string& file, size_t assets, size_t bytes)
 {
-    ob::res::CResourceManager manager;
-    CountingFactory factory;
-    const ob::fs::CPath path = ob::fs::CPath::FromUtf8(PackagePath());
-    for (auto _ : state)
+    ob::tools::PackageBuilder builder("bench", {"low"});
+    std::string error;
+    std::vector<uint8_t> data(bytes);
+    for (size_t i = 0; i < assets; ++i)
     {
-        ob::res::CPackage package(ob::ShortString("profile1"));
-        if (package.Open(path) != 0 || package.Load(false) != 0)
-            state.SkipWithError("the package does not load");
-        state.PauseTiming();
-        package.Unload(true, false);
-        state.ResumeTiming();
+        const std::string id = AssetId(i);
+        ob::res::CCommonAssetDesc desc(ob::ShortString("File"), ob::ShortString(id.c_str()),
+                                       ob::ShortString("low"));
+        desc.ReleaseProfile();
+        desc.m_File.Assign((id + ".bin").c_str());
+        for (size_t b = 0; b < data.size(); b += 61)
+            data[b] = static_cast<uint8_t>(i + b); // every asset differs
+        if (!builder.AddAsset(desc, {data}, error))
+            throw std::runtime_error(error);
     }
-    if (factory.count != kAssets * state.iterations())
-        state.SkipWithError("not every asset was handed over");
+    if (!builder.WriteFile(file, error))
+        throw std::runtime_error(error);
 }
 
-void PlainRead(benchmark::State& state)
+std::vector<uint8_t> ReadFile(const std::string& path)
 {
+    os::File file;
     std::vector<uint8_t> buffer;
-    for (auto _ : state)
-    {
-        os::File file;
-        file.Open(PackagePath(), os::OpenMode::Read);
-        buffer.resize(static_cast<size_t>(file.Size()));
-        const int64_t got = file.Read(buffer.data(), buffer.size());
-        benchmark::DoNotOptimize(got);
-        benchmark::DoNotOptimize(buffer.data());
-    }
+    if (!file.Open(path, os::OpenMode::Read))
+        return buffer;
+    buffer.resize(static_cast<size_t>(file.Size()));
+    if (file.Read(buffer.data(), buffer.size()) != static_cast<int64_t>(buffer.size()))
+        buffer.clear();
+    return buffer;
 }
 
-BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(OpenAndLoad)->Unit(benchmark::kMillisecond);
-
-void PrintRatio(const bench::TimesReporter& reporter)
+struct Range
 {
-    const double ratio = reporter.Ratio("OpenAndLoad", "PlainRead");
-    if (ratio >= 0)
-        std::printf("ratio Open+Load / read(2): %.3f (target <= 0.25)\n", ratio);
+    size_t offset, size;
+};
+
+// Where each asset's blocks lie in the file, in asset order; found with the package reader.
+std::vector<Range> AssetRanges(const std::string& path)
+{
+    const std::vector<uint8_t> bytes = ReadFile(path);
+    ob::res::pkg::PackageView view;
+    std::vector<Range> ranges;
+    if (view.Parse(bytes.data(), bytes.size()) != ob::res::pkg::ParseStatus::Ok)
+        return ranges;
+    const size_t profile = view.SelectProfile("low");
+    for (size_t i = 0; i < view.AssetCount(); ++i)
+    {
+        ob::res::pkg::BlockRef blocks[2];
+        const size_t n = view.Blocks(profile, i, blocks);
+        for (size_t b = 0; b < n; ++b)
+            ranges.push_back({static_cast<size_t>(blocks[b].offset), static_cast<size_t>(blocks[b].size)});
+    }
+    return ranges;
+}
+
+void CompareLoad(bench::Comparisons& runs, const bench::TempFolder& folder, size_t assets, size_t bytes,
+                 const std::string& label)
+{
+    const std::string title = "package load, " + label;
+    if (!runs.Wanted(title))
+        return;
+    const std::string path = folder / ("load_" + std::to_string(assets) + ".pkg");
+    BuildPackage(path, assets, bytes);
+    const std::vector<Range> ranges = AssetRanges(path);
+    if (ranges.size() != assets)
+    {
+        runs.Fail("the package's asset ranges cannot be read");
+        return;
+    }
+
+    ob::res::CResourceManager manager;
+    DigestingFactory factory;
+    const ob::fs::CPath packagePath = ob::fs::CPath::FromUtf8(path);
+    std::optional<ob::res::CPackage> package;
+    bench::Side ours{"CPackage Open + Load, every block digested",
+                     [&]() -> uint64_t
+                     {
+                         factory.digest = 0;
+                         factory.count = 0;
+                         package.emplace(ob::ShortString("profile1"));
+                         if (package->Open(packagePath) != 0 || package->Load(false) != 0 ||
+                             factory.count != assets)
+                             return 0;
+                         return factory.digest;
+                     },
+                     {},
+                     [&] { package.reset(); }};
+    bench::Side baseline{"read(2) of the file, every asset range digested",
+                         [&]() -> uint64_t
+                         {
+                             const std::vector<uint8_t> buffer = ReadFile(path);
+                             uint64_t digest = 0;
+                             for (const Range& r : ranges)
+                             {
+                                 if (r.offset + r.size > buffer.size())
+                                     return 0;
+                                 digest = bench::WordDigest(buffer.data() + r.offset, r.size, digest);
+                             }
+                             return digest;
+                         }};
+    runs.Compare(title, ours, baseline, {.wall = 1.2, .cpu = 1.2});
+    os::RemoveFile(path);
+}
+
+// 1,000 look-ups spread evenly over a loaded package; the digest is what they found.
+struct LookupPackage
+{
+    ob::res::CPackage package{ob::ShortString("profile1")};
+    std::vector<ob::ShortString> ids;
+
+    LookupPackage(const std::string& path, size_t assets)
+    {
+        BuildPackage(path, assets, 16);
+        if (package.Open(ob::fs::CPath::FromUtf8(path)) != 0 || package.Load(false) != 0)
+            return;
+        for (size_t k = 0; k < 1000; ++k)
+            ids.emplace_back(AssetId(k * assets / 1000 + (assets / 1000) / 2).c_str());
+    }
+    uint64_t LookUpAll()
+    {
+        uint64_t found = 0;
+        for (const ob::ShortString& id : ids)
+        {
+            ob::res::CAssetData* data = nullptr;
+            if (package.GetAssetData(id, &data, nullptr) == 0 && data != nullptr)
+            {
+                found += data->m_Count == 1 && data->m_Buffers[0].m_Size == 16;
+                data->Destroy(false);
+            }
+        }
+        return found;
+    }
+};
+
+void CompareLookUp(bench::Comparisons& runs, const bench::TempFolder& folder)
+{
+    const std::string title = "GetAssetData look-up, 60,000 assets against 1,000";
+    if (!runs.Wanted(title))
+        return;
+    ob::res::CResourceManager manager;
+    DigestingFactory factory;
+    LookupPackage large(folder / "lookup_60000.pkg", 60000);
+    LookupPackage small(folder / "lookup_1000.pkg", 1000);
+    bench::Side ours{"1,000 look-ups in 60,000 assets", [&] { return large.LookUpAll(); }};
+    bench::Side baseline{"1,000 look-ups in 1,000 assets", [&] { return small.LookUpAll(); }};
+    runs.Compare(title, ours, baseline, {.wall = 2.0, .cpu = 2.0});
+    if (large.LookUpAll() != 1000)
+        runs.Fail("a look-up did not find its asset");
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    PackagePath(); // built once, before anything is timed
-    bench::TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatio(reporter);
-    benchmark::Shutdown();
-    return 0;
+    bench::Comparisons runs(argc, argv);
+    bench::TempFolder folder("package_load_bench");
+    try
+    {
+        CompareLoad(runs, folder, 2000, 100 * 1000, "2,000 assets of 100 KB");
+        CompareLoad(runs, folder, 10000, 1000, "10,000 assets of 1 KB");
+        CompareLookUp(runs, folder);
+    }
+    catch (const std::exception& e)
+    {
+        runs.Fail(std::string("cannot build the fixtures: ") + e.what());
+    }
+    return runs.ExitCode();
 }

@@ -1,10 +1,13 @@
 // A particle system held at 512 live particles, run each frame as its owners run it
 // (UpdateParticles, Emit (16), Draw into the renderer's batch), against writing the same 512 quads'
 // vertices into the device's batch directly. Both on the same renderer and OpenGL device (headless
-// with SDL_VIDEODRIVER=offscreen), in the same run. Measured: the CPU time of a frame up to the
-// batch flush; the GPU wait is excluded. Figure: system frame / direct quads (target at most 2).
+// with SDL_VIDEODRIVER=offscreen), in the same run, in turn. Measured: a frame up to the batch flush;
+// present and the GPU wait stay outside. Figure: system frame / direct quads (target at most 2);
+// both must put the same draws and triangles into the backend.
 // The program also counts heap allocations per frame in the steady state (expected: 0).
 
+#include "bench/CountingRenderDevice.h"
+#include "bench/Interleaved.h"
 #include "engine/core/CTimeSystem.h"
 #include "engine/graphics/CD3D9Context.h"
 #include "engine/graphics/CRenderer.h"
@@ -14,10 +17,7 @@
 #include "os/clock.h"
 #include "os/gl_device.h"
 
-#include <benchmark/benchmark.h>
-
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -56,11 +56,11 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
 using namespace ob::graphics;
-using Clock = std::chrono::steady_clock;
 
 struct Engine
 {
     std::unique_ptr<os::IRenderDevice> gl = os::CreateGlRenderDevice();
+    bench::CountingDevice counting{*gl};
     std::unique_ptr<CRenderer> renderer;
     std::shared_ptr<CTexture> texture;
     os::FakeClock clock{1000};
@@ -72,7 +72,7 @@ struct Engine
     Engine()
     {
         CD3D9Context& context = CD3D9Context::Instance();
-        context.SetBackend(gl.get());
+        context.SetBackend(&counting);
         renderer = std::make_unique<CRenderer>(context);
         renderer->m_Width = kWidth;
         renderer->m_Height = kHeight;
@@ -114,113 +114,106 @@ Engine& TheEngine()
     return engine;
 }
 
-double g_SystemSeconds = 0;
-double g_DirectSeconds = 0;
-double g_AllocationsPerFrame = -1;
-
-void BM_ParticleSystemFrame(benchmark::State& state)
+// One frame of the system as its owners run it, up to the batch flush.
+void SystemFrame(Engine& e)
 {
-    Engine& e = TheEngine();
-    if (!e.ok)
-    {
-        state.SkipWithError("no GL device");
-        return;
-    }
-    CRenderer& renderer = *e.renderer;
-    double total = 0;
-    int64_t frames = 0;
-    uint64_t allocations = 0;
-    for (auto _ : state)
-    {
-        renderer.BeginFrame();
-        const uint64_t before = g_Allocations.load();
-        const auto start = Clock::now();
-        e.system->UpdateParticles(16);
-        e.system->Emit(16);
-        e.system->Draw(renderer);
-        renderer.Device().Flush();
-        const auto end = Clock::now();
-        allocations += g_Allocations.load() - before;
-        renderer.Device().Present();
-        const double seconds = std::chrono::duration<double>(end - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
-        ++frames;
-    }
-    state.counters["live"] = e.system->LiveCount();
-    g_SystemSeconds = total / static_cast<double>(frames);
-    g_AllocationsPerFrame = static_cast<double>(allocations) / static_cast<double>(frames);
+    e.system->UpdateParticles(16);
+    e.system->Emit(16);
+    e.system->Draw(*e.renderer);
+    e.renderer->Device().Flush();
 }
 
-void BM_DirectQuads(benchmark::State& state)
+// The same 512 quads written straight into the batch: the floor a frame cannot go below.
+void DirectFrame(Engine& e)
 {
-    Engine& e = TheEngine();
-    if (!e.ok)
-    {
-        state.SkipWithError("no GL device");
-        return;
-    }
     CRenderer& renderer = *e.renderer;
     const Particle* particles = e.system->Particles();
     const ob::res::TexRect uv = e.texture->GetFrameRect(0);
-    double total = 0;
-    int64_t frames = 0;
-    for (auto _ : state)
+    for (int i = 0; i < 512; ++i)
     {
-        renderer.BeginFrame();
-        const auto start = Clock::now();
-        for (int i = 0; i < 512; ++i)
+        const Particle& p = particles[i];
+        const float x0 = p.m_Position.x - 8, x1 = p.m_Position.x + 8;
+        const float y0 = p.m_Position.y - 8, y1 = p.m_Position.y + 8;
+        const float xs[6] = {x0, x1, x0, x0, x1, x1};
+        const float ys[6] = {y0, y0, y1, y1, y0, y1};
+        const float us[6] = {uv.m_Left, uv.m_Right, uv.m_Left, uv.m_Left, uv.m_Right, uv.m_Right};
+        const float vs[6] = {uv.m_Top, uv.m_Top, uv.m_Bottom, uv.m_Bottom, uv.m_Top, uv.m_Bottom};
+        for (int k = 0; k < 6; ++k)
         {
-            const Particle& p = particles[i];
-            const float x0 = p.m_Position.x - 8, x1 = p.m_Position.x + 8;
-            const float y0 = p.m_Position.y - 8, y1 = p.m_Position.y + 8;
-            const float xs[6] = {x0, x1, x0, x0, x1, x1};
-            const float ys[6] = {y0, y0, y1, y1, y0, y1};
-            const float us[6] = {uv.m_Left, uv.m_Right, uv.m_Left, uv.m_Left, uv.m_Right, uv.m_Right};
-            const float vs[6] = {uv.m_Top, uv.m_Top, uv.m_Bottom, uv.m_Bottom, uv.m_Top, uv.m_Bottom};
-            for (int k = 0; k < 6; ++k)
-            {
-                os::RenderVertex& v = e.direct[static_cast<size_t>(i * 6 + k)];
-                v.x = xs[k] - 0.5f;
-                v.y = ys[k] - 0.5f;
-                v.diffuse = 0xFFFFFFFF;
-                v.u = us[k];
-                v.v = vs[k];
-            }
+            os::RenderVertex& v = e.direct[static_cast<size_t>(i * 6 + k)];
+            v.x = xs[k] - 0.5f;
+            v.y = ys[k] - 0.5f;
+            v.diffuse = 0xFFFFFFFF;
+            v.u = us[k];
+            v.v = vs[k];
         }
-        renderer.PrepareTexturedDraw(e.texture->m_Surface);
-        renderer.Device().SetPendingBlend(BlendAdditive);
-        renderer.Device().PushVertices(os::kTriangleList, e.direct.data(),
-                                       static_cast<uint32_t>(e.direct.size()));
-        renderer.Device().Flush();
-        const auto end = Clock::now();
-        renderer.Device().Present();
-        const double seconds = std::chrono::duration<double>(end - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
-        ++frames;
     }
-    g_DirectSeconds = total / static_cast<double>(frames);
+    renderer.PrepareTexturedDraw(e.texture->m_Surface);
+    renderer.Device().SetPendingBlend(BlendAdditive);
+    renderer.Device().PushVertices(os::kTriangleList, e.direct.data(),
+                                   static_cast<uint32_t>(e.direct.size()));
+    renderer.Device().Flush();
 }
-
-BENCHMARK(BM_ParticleSystemFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(BM_DirectQuads)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_SystemSeconds > 0 && g_DirectSeconds > 0)
-        std::printf("particle system frame/direct quads: %.3f (%.1f us against %.1f us); allocations per "
-                    "frame %.2f\n",
-                    g_SystemSeconds / g_DirectSeconds, g_SystemSeconds * 1e6, g_DirectSeconds * 1e6,
-                    g_AllocationsPerFrame);
+    bench::Comparisons runs(argc, argv);
+    {
+        Engine& e = TheEngine();
+        if (!e.ok)
+            runs.Fail("no GL device (set SDL_VIDEODRIVER=offscreen without a display)");
+        else
+        {
+            // Each unit is one frame between BeginFrame and Present, which stay outside the timed
+            // window; the digest is what reached the backend: draws and triangles.
+            uint64_t allocations = 0, frames = 0, before = 0;
+            const auto drawn = [&e]
+            { return (uint64_t(e.counting.m_Draws) << 32) | e.counting.m_Primitives; };
+            bench::Side system{"UpdateParticles, Emit, Draw, flush",
+                               [&]
+                               {
+                                   SystemFrame(e);
+                                   return drawn();
+                               },
+                               [&]
+                               {
+                                   e.renderer->BeginFrame();
+                                   e.counting.m_Draws = 0;
+                                   e.counting.m_Primitives = 0;
+                                   before = g_Allocations.load();
+                               },
+                               [&]
+                               {
+                                   allocations += g_Allocations.load() - before;
+                                   ++frames;
+                                   e.renderer->Device().Present();
+                               }};
+            bench::Side direct{"the same 512 quads written into the batch, flush",
+                               [&]
+                               {
+                                   DirectFrame(e);
+                                   return drawn();
+                               },
+                               [&]
+                               {
+                                   e.renderer->BeginFrame();
+                                   e.counting.m_Draws = 0;
+                                   e.counting.m_Primitives = 0;
+                               },
+                               [&] { e.renderer->Device().Present(); }};
+            runs.Compare("particle system frame, 512 live particles", system, direct,
+                         {.wall = 2.0, .cpu = 2.0, .showCpu = true});
+            std::printf("  live particles %d; heap allocations per frame %.2f (expected 0)\n",
+                        e.system->LiveCount(), frames ? double(allocations) / double(frames) : -1.0);
+            if (e.system->LiveCount() != 512)
+                runs.Fail("the system did not hold 512 live particles");
+        }
+    }
     TheEngine().system.reset();
     TheEngine().texture.reset();
     TheEngine().renderer.reset();
     CD3D9Context::Instance().SetBackend(nullptr);
-    return 0;
+    return runs.ExitCode();
 }

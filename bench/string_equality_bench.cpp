@@ -1,15 +1,16 @@
 // Equality of 40-character ids: ob::String (lengths, then cached hashes, then characters) against
 // std::string's ==, on equal ids and on ids of the same length that differ only near the end (as
-// ids sharing a prefix do: "192_cursor_normal", "193_cursor_hand"). Prints each ob/std ratio at the end.
+// ids sharing a prefix do: "192_cursor_normal", "193_cursor_hand"). Prints each ob/std median ratio of runs
+// in turn.
 
-#include "bench/TimesReporter.h"
+#include "bench/Interleaved.h"
 #include "engine/ObString.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -18,52 +19,33 @@ const char kIdA[] = "packages/interface/windows/map_window_01";
 const char kIdB[] = "packages/interface/windows/map_window_02";
 static_assert(sizeof kIdA == 41 && sizeof kIdB == 41);
 
-void ObEqual(benchmark::State& state, const char* left, const char* right)
+constexpr int kComparisons = 1000000;
+
+// A unit is a million comparisons; the digest is how many were equal.
+template <typename S> uint64_t CountEqual(const S& a, const S& b)
 {
-    const ob::String<char, 88> a(left), b(right);
-    for (auto _ : state)
+    uint64_t equal = 0;
+    for (int i = 0; i < kComparisons; ++i)
     {
         benchmark::DoNotOptimize(&a);
         benchmark::DoNotOptimize(&b);
-        benchmark::DoNotOptimize(a == b);
+        equal += a == b;
     }
-}
-
-void StdEqual(benchmark::State& state, const char* left, const char* right)
-{
-    const std::string a(left), b(right);
-    for (auto _ : state)
-    {
-        benchmark::DoNotOptimize(&a);
-        benchmark::DoNotOptimize(&b);
-        benchmark::DoNotOptimize(a == b);
-    }
-}
-
-BENCHMARK_CAPTURE(ObEqual, equal, kIdA, kIdA);
-BENCHMARK_CAPTURE(StdEqual, equal, kIdA, kIdA);
-BENCHMARK_CAPTURE(ObEqual, different, kIdA, kIdB);
-BENCHMARK_CAPTURE(StdEqual, different, kIdA, kIdB);
-
-// Shows the normal console output and keeps each run's time per iteration for the ratios.
-void PrintRatios(const bench::TimesReporter& reporter)
-{
-    for (const char* kind : {"equal", "different"})
-    {
-        const double ratio = reporter.Ratio(std::string("ObEqual/") + kind, std::string("StdEqual/") + kind);
-        if (ratio >= 0)
-            std::printf("ratio ob::String / std::string (%s ids): %.2f\n", kind, ratio);
-    }
+    return equal;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    bench::TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatios(reporter);
-    benchmark::Shutdown();
-    return 0;
+    bench::Comparisons runs(argc, argv);
+    for (auto [kind, right] : {std::pair{"equal", kIdA}, std::pair{"different", kIdB}})
+    {
+        const ob::String<char, 88> a(kIdA), b(right);
+        const std::string x(kIdA), y(right);
+        runs.Compare(std::string("equality of 40-character ids, ") + kind,
+                     {"ob::String ==", [&] { return CountEqual(a, b); }},
+                     {"std::string ==", [&] { return CountEqual(x, y); }});
+    }
+    return runs.ExitCode();
 }

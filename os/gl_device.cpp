@@ -267,6 +267,7 @@ public:
     int32_t CreateEventQuery(QueryHandle& query) override;
     void IssueQuery(QueryHandle query) override;
     int32_t GetQueryData(QueryHandle query, bool flush) override;
+    int32_t WaitForQuery(QueryHandle query, uint32_t timeoutMs) override;
     void ReleaseQuery(QueryHandle query) override;
 
     int32_t CreateTexture(uint32_t width, uint32_t height, TextureFormat format, bool renderTarget,
@@ -701,10 +702,9 @@ int32_t GlRenderDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCo
         return kRenderOk;
     ApplyDrawState();
     const GLsizeiptr bytes = static_cast<GLsizeiptr>(count) * stride;
-    // Orphan the buffer so the driver need not wait for the previous draw to finish reading it.
-    gl.BufferData(GL_ARRAY_BUFFER, std::max<GLsizeiptr>(bytes, 6000 * sizeof(RenderVertex)), nullptr,
-                  GL_STREAM_DRAW);
-    gl.BufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices);
+    // A new store of exactly the draw's size, filled in the same call: the driver need not wait for
+    // the previous draw to finish reading the old one, and copies only what this draw uses.
+    gl.BufferData(GL_ARRAY_BUFFER, bytes, vertices, GL_STREAM_DRAW);
     gl.DrawArrays(ModeOf(type), 0, static_cast<GLsizei>(count));
     return kRenderOk;
 }
@@ -742,6 +742,20 @@ int32_t GlRenderDevice::GetQueryData(QueryHandle query, bool flush)
     if (it == m_Queries.end() || it->second == nullptr)
         return kRenderInvalidCall;
     const GLenum status = gl.ClientWaitSync(it->second, flush ? GL_SYNC_FLUSH_COMMANDS_BIT : 0, 0);
+    if (status == GL_ALREADY_SIGNALED || status == GL_CONDITION_SATISFIED)
+        return kRenderOk;
+    if (status == GL_TIMEOUT_EXPIRED)
+        return kRenderPending;
+    return kRenderFailed;
+}
+
+int32_t GlRenderDevice::WaitForQuery(QueryHandle query, uint32_t timeoutMs)
+{
+    auto it = m_Queries.find(query);
+    if (it == m_Queries.end() || it->second == nullptr)
+        return kRenderInvalidCall;
+    const GLenum status = gl.ClientWaitSync(it->second, GL_SYNC_FLUSH_COMMANDS_BIT,
+                                            static_cast<GLuint64>(timeoutMs) * 1000000u);
     if (status == GL_ALREADY_SIGNALED || status == GL_CONDITION_SATISFIED)
         return kRenderOk;
     if (status == GL_TIMEOUT_EXPIRED)

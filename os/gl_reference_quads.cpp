@@ -3,6 +3,7 @@
 #include <GL/glcorearb.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace os
@@ -40,7 +41,8 @@ namespace
     X(PFNGLCLEARCOLORPROC, ClearColor)                                                                       \
     X(PFNGLCLEARPROC, Clear)                                                                                 \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                       \
-    X(PFNGLFINISHPROC, Finish)
+    X(PFNGLFINISHPROC, Finish)                                                                               \
+    X(PFNGLREADPIXELSPROC, ReadPixels)
 
 class Reference : public GlReferenceQuads
 {
@@ -120,6 +122,8 @@ public:
         BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE);
         Viewport(0, 0, width, height);
         ClearColor(0, 0, 0, 1);
+        m_Width = width;
+        m_Height = height;
         SDL_GL_SetSwapInterval(0);
         return true;
     }
@@ -165,11 +169,26 @@ public:
         SDL_GL_SwapWindow(m_Window);
     }
 
+    std::vector<uint8_t> ReadBackBuffer() override
+    {
+        PixelStorei(GL_PACK_ALIGNMENT, 1);
+        std::vector<uint8_t> rows(static_cast<size_t>(m_Width) * m_Height * 4);
+        ReadPixels(0, 0, m_Width, m_Height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+        // GL's rows run bottom up.
+        std::vector<uint8_t> out(rows.size());
+        const size_t stride = static_cast<size_t>(m_Width) * 4;
+        for (int y = 0; y < m_Height; ++y)
+            std::copy_n(&rows[static_cast<size_t>(m_Height - 1 - y) * stride], stride, &out[y * stride]);
+        return out;
+    }
+
 private:
     SDL_Window* m_Window = nullptr;
     SDL_GLContext m_Context = nullptr;
     GLuint m_Buffer = 0;
     std::vector<GLuint> m_Textures;
+    int m_Width = 0;
+    int m_Height = 0;
 };
 
 } // namespace

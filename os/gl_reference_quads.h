@@ -26,6 +26,8 @@ public:
                            const std::vector<uint32_t>& runs) = 0;
     // Waits for the GPU and presents.
     virtual void FinishFrame() = 0;
+    // The back buffer as B, G, R, A rows, top row first (as the render device's ReadTarget gives it).
+    virtual std::vector<uint8_t> ReadBackBuffer() = 0;
 };
 
 // Null when no GL 3.3 context can be made.

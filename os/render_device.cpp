@@ -1,6 +1,8 @@
 #include "os/render_device.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace os
 {
@@ -34,6 +36,18 @@ uint32_t TextureRowCount(TextureFormat format, uint32_t height)
 bool IsCompressed(TextureFormat format)
 {
     return format == TextureFormat::DXT1 || format == TextureFormat::DXT3 || format == TextureFormat::DXT5;
+}
+
+int32_t IRenderDevice::WaitForQuery(QueryHandle query, uint32_t timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int32_t result = GetQueryData(query, true);
+    while (result == kRenderPending && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::yield();
+        result = GetQueryData(query, true);
+    }
+    return result;
 }
 
 } // namespace os

@@ -195,6 +195,10 @@ public:
     virtual void IssueQuery(QueryHandle query) = 0;
     // kRenderOk when the GPU has passed the query, kRenderPending while not.
     virtual int32_t GetQueryData(QueryHandle query, bool flush) = 0;
+    // Flushes and blocks until the GPU has passed the query or timeoutMs has gone by: kRenderOk,
+    // kRenderPending on time-out. This form polls GetQueryData; a backend with a blocking fence
+    // wait replaces it so the caller's thread sleeps instead of spinning.
+    virtual int32_t WaitForQuery(QueryHandle query, uint32_t timeoutMs);
     virtual void ReleaseQuery(QueryHandle query) = 0;
 
     virtual int32_t CreateTexture(uint32_t width, uint32_t height, TextureFormat format, bool renderTarget,

@@ -3,7 +3,6 @@
 #include "engine/diag/CLog.h"
 
 #include <cstring>
-#include <thread>
 
 namespace ob::graphics
 {
@@ -405,9 +404,10 @@ bool CD3D9Device::Present()
         LogFailure(0, "Present", presented);
     if (haveQuery)
     {
+        // Until the GPU has processed the frame, asleep rather than spinning; a driver that never
+        // signals costs one time-out, not the program.
         if (presented == os::kRenderOk)
-            while (device->GetQueryData(query, true) == os::kRenderPending)
-                std::this_thread::yield();
+            device->WaitForQuery(query, kGpuWaitTimeoutMs);
         device->ReleaseQuery(query);
     }
     m_AcceptingDraws = false;

@@ -41,6 +41,8 @@ public:
     static constexpr uint32_t kBatchBytes = kBatchVertices * sizeof(os::RenderVertex);
     static_assert(kBatchBytes == 192000);
     static constexpr uint32_t kStageCount = 2;
+    // The longest Present waits for the GPU to finish a frame.
+    static constexpr uint32_t kGpuWaitTimeoutMs = 2000;
 
     // Value 0 is the texture; value 1 + i the setting of stage state type i (0 to 24).
     struct StageRecord

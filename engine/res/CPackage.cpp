@@ -112,6 +112,7 @@ uint32_t CPackage::OpenBuffer(const ob::fs::FileBuffer& buffer)
 
     for (size_t i = 0; i < m_Descriptions.size(); ++i)
         DestroyDescription(i);
+    InvalidateNameIndex();
     m_Entries = std::make_unique<CXmlPackage>();
     m_Entries->m_Name.Assign(view.Name());
     m_View = view;
@@ -241,7 +242,33 @@ uint32_t CPackage::LoadEntry(const AssetCallback& callback, size_t position, int
     IAssetPackageEntry& entry = *m_Entries->m_Entries[position];
     entry.SetType(&desc->m_Type);
     entry.SetName(&desc->m_Id);
+    InvalidateNameIndex();
     return result;
+}
+
+void CPackage::InvalidateNameIndex()
+{
+    // Called once per loaded entry: only a built index is dropped (clearing a large empty table
+    // still walks its buckets).
+    if (!m_NameIndexValid)
+        return;
+    m_NameIndex = {};
+    m_NameIndexValid = false;
+}
+
+size_t CPackage::FindEntryPosition(const ob::ShortString& id)
+{
+    const auto& entries = m_Entries->m_Entries;
+    if (!m_NameIndexValid)
+    {
+        m_NameIndex.clear();
+        m_NameIndex.reserve(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i)
+            m_NameIndex.emplace(entries[i]->GetName().View(), i); // the first of equal names wins
+        m_NameIndexValid = true;
+    }
+    const auto it = m_NameIndex.find(id.View());
+    return it == m_NameIndex.end() ? entries.size() : it->second;
 }
 
 uint32_t CPackage::GetAssetData(const ob::ShortString& id, CAssetData** out, const CXmlAssetDesc*)
@@ -252,11 +279,8 @@ uint32_t CPackage::GetAssetData(const ob::ShortString& id, CAssetData** out, con
         return kResWrongState;
     if (!m_Entries || m_Entries->m_Entries.empty())
         return kResNotFound;
-    size_t i = 0;
-    const auto& entries = m_Entries->m_Entries;
-    while (i < entries.size() && !entries[i]->GetName().Equals(id))
-        ++i;
-    if (i == entries.size())
+    const size_t i = FindEntryPosition(id);
+    if (i == m_Entries->m_Entries.size())
         return kResNotFound;
     if (!m_Header || !m_SelectedProfile)
         return kResMissingData;

@@ -17,6 +17,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ob::res
@@ -119,6 +122,10 @@ private:
     void ReleaseEntry(size_t position);
     void DestroyDescription(size_t index);
     void ReleaseBuffer();
+    // The position of the first entry named id, from the name index (built on first use after the
+    // names last changed), or the entry count when none is.
+    size_t FindEntryPosition(const ob::ShortString& id);
+    void InvalidateNameIndex();
 
     const uint8_t* m_Header = nullptr; // the mapped package data, null while not mapped
     ob::fs::FileBuffer m_Buffer = {};
@@ -135,6 +142,15 @@ private:
     // The description object of each asset handed over, shared while the package holds the asset;
     // the resources made from it may keep it longer (CXmlAssetDesc::SharedHold).
     std::vector<std::shared_ptr<CXmlAssetDesc>> m_Descriptions;
+    struct NameHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    // Entry names to positions, copies of the names (so a look-up touches only the index). Dropped
+    // whenever the package names an entry again or replaces the table.
+    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> m_NameIndex;
+    bool m_NameIndexValid = false;
 };
 
 } // namespace ob::res

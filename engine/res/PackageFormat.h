@@ -92,8 +92,17 @@ static_assert(ProfileRecord::kAssets == StringImage::kSize);
 
 // ---- little-endian field access over a checked range -------------------------------------------
 
-uint16_t LoadU16(const uint8_t* p);
-uint32_t LoadU32(const uint8_t* p);
+// Inline: every look-up in a package record goes through them.
+inline uint16_t LoadU16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+inline uint32_t LoadU32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
 void StoreU16(uint8_t* p, uint16_t v);
 void StoreU32(uint8_t* p, uint32_t v);
 

@@ -26,7 +26,8 @@ bool Block::Init(netlib::PoolKey key)
     m_Session = sessions->CreateHttpSession(std::string(), key);
     if (!m_Session)
         return false;
-    m_Buffer = std::make_unique<uint8_t[]>(kBufferSize + kMaxChunkSize);
+    // Never read before written: not zeroed (a 512-block download would clear 40 MB first).
+    m_Buffer = std::make_unique_for_overwrite<uint8_t[]>(kBufferSize + kMaxChunkSize);
     return true;
 }
 
@@ -105,8 +106,15 @@ uint64_t Block::GetLatency() const
 {
     if (!m_Operation)
         return 0;
+    if (m_LatencyOf == m_Operation.get())
+        return m_Latency;
     const int64_t latency = m_Operation->GetResponse().timeToFirstByte;
-    return latency > 0 ? static_cast<uint64_t>(latency) : 0;
+    if (latency <= 0)
+        return 0;
+    // Fixed once the first byte has arrived.
+    m_LatencyOf = m_Operation.get();
+    m_Latency = static_cast<uint64_t>(latency);
+    return m_Latency;
 }
 
 void Block::Cancel()

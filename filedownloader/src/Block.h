@@ -50,7 +50,7 @@ public:
     // Writes the buffer at the current position; the count written, 0 on failure.
     uint64_t WriteBuffer(kesh::filesystem::File& file);
     float GetSpeed() const;
-    uint64_t GetLatency() const; // 100-ns ticks
+    uint64_t GetLatency() const; // 100-ns ticks; kept once known, since reading it copies the response
     bool IsComplete() const { return m_End != 0 && m_CurPos == m_End; }
     void Cancel();
 
@@ -65,6 +65,8 @@ public:
     uint64_t m_RangeFrom = kNone, m_RangeTo = kNone; // the range of the transfer Reset prepared
     std::shared_ptr<netlib::IHttpSession> m_Session;
     std::shared_ptr<netlib::IHttpOperation> m_Operation;
+    mutable const netlib::IHttpOperation* m_LatencyOf = nullptr; // the operation m_Latency was read from
+    mutable uint64_t m_Latency = 0;
 
 private:
     std::unique_ptr<uint8_t[]> m_Buffer;

@@ -188,26 +188,27 @@ bool ContinueManager::ContinueBlocks()
     return true;
 }
 
-bool ContinueManager::SaveState() const
+std::vector<std::pair<uint64_t, uint64_t>> ContinueManager::UnfinishedRanges() const
 {
     std::vector<std::pair<uint64_t, uint64_t>> ranges;
+    std::lock_guard blocks(m_Owner.m_BlocksLock);
+    ranges.reserve(m_Owner.m_Blocks.size());
+    for (const auto& [n, block] : m_Owner.m_Blocks)
     {
-        std::lock_guard blocks(m_Owner.m_BlocksLock);
-        for (const auto& [n, block] : m_Owner.m_Blocks)
-        {
-            if (!block->m_Used || (block->m_End != 0 && block->m_End == block->m_CurPos))
-                continue;
-            ranges.emplace_back(block->m_CurPos, block->m_End);
-        }
+        if (!block->m_Used || (block->m_End != 0 && block->m_End == block->m_CurPos))
+            continue;
+        ranges.emplace_back(block->m_CurPos, block->m_End);
     }
-    return SaveRanges(ranges);
+    return ranges;
 }
 
-bool ContinueManager::SaveRanges(const std::vector<std::pair<uint64_t, uint64_t>>& ranges) const
+bool ContinueManager::SaveState()
 {
-    auto files = detail::FileManager();
-    if (!files)
-        return false;
+    return SaveRanges(UnfinishedRanges());
+}
+
+std::string ContinueManager::StateText(const std::vector<std::pair<uint64_t, uint64_t>>& ranges) const
+{
     JsonObject state;
     state.SetValue("version", 1);
     state.SetValue("length", m_Owner.m_Length);
@@ -223,7 +224,44 @@ bool ContinueManager::SaveRanges(const std::vector<std::pair<uint64_t, uint64_t>
     }
     state.SetValue("blocks", blocks);
     const netlib::NetworkData text = netlib::converters::ToNetworkData(state);
+    return std::string(reinterpret_cast<const char*>(text.GetData()), text.GetSize());
+}
 
+bool ContinueManager::SaveRanges(const std::vector<std::pair<uint64_t, uint64_t>>& ranges)
+{
+    const std::string text = StateText(ranges);
+    std::lock_guard files(m_FileLock);
+    m_Captured.reset(); // older than what is written now
+    return WriteStateText(text);
+}
+
+void ContinueManager::CaptureState()
+{
+    // m_Generation only changes under the downloader's lock as well, which the caller holds.
+    m_Captured = Captured{StateText(UnfinishedRanges()), m_Generation};
+}
+
+void ContinueManager::WriteCapturedState()
+{
+    std::optional<Captured> captured;
+    {
+        std::lock_guard owner(m_Owner.m_Lock);
+        captured.swap(m_Captured);
+    }
+    if (!captured)
+        return;
+    std::lock_guard files(m_FileLock);
+    if (captured->generation != m_Generation)
+        return; // deleted since: a restart, a cancel with deletion or the completion
+    if (!WriteStateText(captured->text))
+        KESH_LOG(kesh::log::kWarning) << "Can't save continue data" << FD_WHERE;
+}
+
+bool ContinueManager::WriteStateText(const std::string& text)
+{
+    auto files = detail::FileManager();
+    if (!files)
+        return false;
     const kesh::filesystem::Path statePath = StatePath();
     const kesh::filesystem::Path tmpPath = StateTmpPath();
     auto file = files->Open(tmpPath, kesh::filesystem::WRITE | kesh::filesystem::CREATE);
@@ -233,7 +271,7 @@ bool ContinueManager::SaveRanges(const std::vector<std::pair<uint64_t, uint64_t>
                                     << Attribute("fdstateTmpPath", tmpPath) << FD_WHERE;
         return false;
     }
-    if (file->Write(text.GetData(), text.GetSize()) < text.GetSize())
+    if (file->Write(text.data(), text.size()) < text.size())
     {
         KESH_LOG(kesh::log::kError) << "Can't write fdstate_tmp" << FD_WHERE;
         return false;
@@ -253,6 +291,9 @@ bool ContinueManager::SaveRanges(const std::vector<std::pair<uint64_t, uint64_t>
 
 void ContinueManager::DeleteState()
 {
+    std::lock_guard lock(m_FileLock);
+    ++m_Generation;
+    m_Captured.reset();
     if (auto files = detail::FileManager())
     {
         if (const auto state = StatePath(); files->Exists(state))

@@ -6,6 +6,9 @@
 #include "netlib/converters/JsonObject.h"
 
 #include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,9 +24,16 @@ public:
 
     // True when the download was resumed (blocks started or the file completed); false: start over.
     bool LoadStateAndContinue();
-    bool SaveState() const;
+    bool SaveState();
     // Saves these {cur_pos, end_pos} ranges as the blocks (the plan of a split not made yet).
-    bool SaveRanges(const std::vector<std::pair<uint64_t, uint64_t>>& ranges) const;
+    bool SaveRanges(const std::vector<std::pair<uint64_t, uint64_t>>& ranges);
+    // The periodic save in two steps, so the downloader's lock is not held across the file I/O:
+    // the state is captured under that lock and written once it has been released. A capture that a
+    // delete overtook is dropped; an older capture is always safe to write, since data only ever
+    // grows and so it names a superset of the bytes still missing.
+    void CaptureState();
+    // Called without the downloader's lock.
+    void WriteCapturedState();
     void DeleteState();
     // Starts the saved blocks after the first once the main headers confirm the length.
     bool ContinueBlocks();
@@ -41,10 +51,25 @@ private:
     bool ReadBlocks(const netlib::converters::JsonObject& state,
                     std::vector<std::pair<uint64_t, uint64_t>>& blocks) const;
     void ProbeExistingFile(uint64_t size);
+    std::vector<std::pair<uint64_t, uint64_t>> UnfinishedRanges() const;
+    std::string StateText(const std::vector<std::pair<uint64_t, uint64_t>>& ranges) const;
+    // Writes through the "_tmp" copy; under m_FileLock.
+    bool WriteStateText(const std::string& text);
+
+    struct Captured
+    {
+        std::string text;
+        uint64_t generation = 0;
+    };
 
     FileDownloader& m_Owner;
     uint64_t m_Length = 0;
     uint64_t m_Written = 0;
+    std::optional<Captured> m_Captured; // under the downloader's lock
+    // Serialises the writes and deletes of the state files. m_Generation counts the deletes; it
+    // changes under both locks.
+    std::mutex m_FileLock;
+    uint64_t m_Generation = 0;
 };
 
 } // namespace filedownloader

@@ -32,6 +32,19 @@ bool FileDownloader::IsStopped() const
     return state == kCompletedState || state == kStoppedState;
 }
 
+// Declared before a callback takes the downloader's lock, so it runs after the lock is released.
+class FileDownloader::CapturedStateWriter
+{
+public:
+    explicit CapturedStateWriter(FileDownloader& owner) : m_Owner(owner) {}
+    ~CapturedStateWriter() { m_Owner.m_ContinueManager.WriteCapturedState(); }
+    CapturedStateWriter(const CapturedStateWriter&) = delete;
+    CapturedStateWriter& operator=(const CapturedStateWriter&) = delete;
+
+private:
+    FileDownloader& m_Owner;
+};
+
 int64_t FileDownloader::Now()
 {
     using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
@@ -171,6 +184,7 @@ void FileDownloader::StartBlock(unsigned int blockN, uint64_t start, uint64_t en
         std::lock_guard blocks(m_BlocksLock);
         block.m_Used = true;
         block.m_Operation = op;
+        block.m_LatencyOf = nullptr;
     }
     // A pool that has shut down fails the request inside SendRequest, before the block knew its
     // operation: its end is handled here, or the file would wait for it forever.
@@ -356,6 +370,7 @@ bool FileDownloader::OnReceive(unsigned int blockN, uint64_t generation, const v
     if (!block->NeedsFlush(false))
         return true;
 
+    CapturedStateWriter stateWriter(*this);
     const Locked lock(*this);
     if (m_State == kStoppedState || !IsCurrent(*block, generation))
         return false;
@@ -377,6 +392,7 @@ void FileDownloader::OnBlockStateChange(unsigned int blockN,
 {
     if (!operation->IsFinished())
         return;
+    CapturedStateWriter stateWriter(*this);
     const Locked lock(*this);
     Block* block;
     {
@@ -469,16 +485,25 @@ bool FileDownloader::FlushDataAndCalcSpeed()
 {
     if (m_File)
         m_File->Flush();
-    m_LastFlushTime = Now();
-    if (m_State == kMultiBlockState && !m_ContinueManager.SaveState())
-        KESH_LOG(kesh::log::kWarning) << "Can't save continue data" << FD_WHERE;
-    float speed = 0;
+    const int64_t now = Now();
+    m_LastFlushTime = now;
+    if (m_State == kMultiBlockState && (m_Written == m_Length || now - m_LastSaveTime >= kStateSaveInterval))
+    {
+        m_ContinueManager.CaptureState();
+        m_LastSaveTime = now;
+    }
+    // The operations are asked for their speeds once the blocks' lock is released.
+    std::vector<const Block*> used;
     {
         std::lock_guard blocks(m_BlocksLock);
+        used.reserve(m_Blocks.size());
         for (auto& [n, block] : m_Blocks)
             if (block->m_Used)
-                speed += block->GetSpeed();
+                used.push_back(block.get());
     }
+    float speed = 0;
+    for (const Block* block : used)
+        speed += block->GetSpeed();
     m_Speed = speed;
     m_DownloadingFile->SetProgress({m_Written, m_Length, speed});
     return true;
@@ -513,22 +538,55 @@ bool FileDownloader::CheckCompletion()
 
 void FileDownloader::SplitBiggestBlock(unsigned int freedBlockN)
 {
-    Block* best = nullptr;
-    uint64_t bestRemainder = 0;
+    // One pass over the blocks, in ascending number order, for the candidates and the averages
+    // every candidate is measured against.
+    std::vector<std::pair<unsigned int, Block*>> used;
     {
         std::lock_guard blocks(m_BlocksLock);
+        used.reserve(m_Blocks.size());
         for (auto& [n, block] : m_Blocks)
+            if (block->m_Used)
+                used.emplace_back(n, block.get());
+    }
+    float speedSum = 0;
+    unsigned speedCount = 0;
+    uint64_t latencySum = 0;
+    unsigned latencyCount = 0;
+    std::vector<float> speeds(used.size());
+    for (size_t i = 0; i < used.size(); ++i)
+    {
+        const Block& b = *used[i].second;
+        speeds[i] = b.GetSpeed();
+        if (speeds[i] != 0)
         {
-            if (n == freedBlockN || !block->m_Used || block->m_State != Block::kTransferring)
-                continue;
-            if (!IsWorthSplitting(*block))
-                continue;
-            const uint64_t remainder = block->m_End - block->m_CurPos;
-            if (remainder > bestRemainder)
-            {
-                best = block.get();
-                bestRemainder = remainder;
-            }
+            speedSum += speeds[i];
+            ++speedCount;
+        }
+        if (const uint64_t l = b.GetLatency(); l != 0)
+        {
+            latencySum += l;
+            ++latencyCount;
+        }
+    }
+    if (speedCount == 0 || latencyCount == 0)
+        return;
+    const float averageSpeed = speedSum / static_cast<float>(speedCount);
+    const uint64_t averageLatency = latencySum / latencyCount;
+
+    Block* best = nullptr;
+    uint64_t bestRemainder = 0;
+    for (size_t i = 0; i < used.size(); ++i)
+    {
+        auto [n, block] = used[i];
+        if (n == freedBlockN || block->m_State != Block::kTransferring || block->m_End <= block->m_CurPos)
+            continue;
+        const uint64_t remainder = block->m_End - block->m_CurPos;
+        if (!IsWorthSplitting(remainder, speeds[i], averageSpeed, averageLatency))
+            continue;
+        if (remainder > bestRemainder)
+        {
+            best = block;
+            bestRemainder = remainder;
         }
     }
     if (!best || bestRemainder == 0)
@@ -538,37 +596,6 @@ void FileDownloader::SplitBiggestBlock(unsigned int freedBlockN)
     // The chosen block keeps its transfer and stops itself when it passes its new end.
     best->m_End = middle;
     StartBlock(freedBlockN, middle, end);
-}
-
-bool FileDownloader::IsWorthSplitting(const Block& block) const
-{
-    if (block.m_End <= block.m_CurPos)
-        return false;
-    const uint64_t remainder = block.m_End - block.m_CurPos;
-    if (remainder < kMinSplitRemainder)
-        return false;
-    float speedSum = 0;
-    unsigned speedCount = 0;
-    uint64_t latencySum = 0;
-    unsigned latencyCount = 0;
-    for (const auto& [n, b] : m_Blocks)
-    {
-        if (!b->m_Used)
-            continue;
-        if (const float s = b->GetSpeed(); s != 0)
-        {
-            speedSum += s;
-            ++speedCount;
-        }
-        if (const uint64_t l = b->GetLatency(); l != 0)
-        {
-            latencySum += l;
-            ++latencyCount;
-        }
-    }
-    if (speedCount == 0 || latencyCount == 0)
-        return false;
-    return IsWorthSplitting(remainder, block.GetSpeed(), speedSum / speedCount, latencySum / latencyCount);
 }
 
 bool FileDownloader::IsWorthSplitting(uint64_t remainder, float blockSpeed, float averageSpeed,

@@ -65,6 +65,9 @@ public:
     static constexpr uint64_t kMinSplitRemainder = 32768;
     static constexpr int kMaxErrors = 10;
     static constexpr int64_t kTicksPerSecond = 10000000;
+    // The resume state is saved at most this often while blocks end and data arrives, and always
+    // once every byte is written.
+    static constexpr int64_t kStateSaveInterval = kTicksPerSecond / 2;
 
     // The key of the transfer pool of the blocks' sessions (the owning manager's address).
     explicit FileDownloader(netlib::PoolKey poolKey);
@@ -108,8 +111,9 @@ private:
     void SetWorkingDownloadState();
     void SplitIntoBlocks();
     void SplitBiggestBlock(unsigned int freedBlockN);
-    bool IsWorthSplitting(const Block& block) const;
     bool FlushDataAndCalcSpeed();
+    // Writes the resume state captured by the last flush; called once the downloader's lock is released.
+    class CapturedStateWriter;
     bool CheckCompletion();
     void StartFromScratch();
     void StartBlock(unsigned int blockN, uint64_t start, uint64_t end);
@@ -164,6 +168,7 @@ private:
     std::string m_Location;
     const int64_t m_FlushInterval = kTicksPerSecond;
     int64_t m_LastFlushTime = 0;
+    int64_t m_LastSaveTime = 0;
     bool m_ConfirmCompletion = false;
     int m_MainCode = 0; // HTTP code of the accepted main headers
 };

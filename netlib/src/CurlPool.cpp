@@ -92,7 +92,8 @@ bool CurlPool::Init()
     }
     // libcurl sizes its connection cache by the transfers running at the moment, so the end of a burst
     // would close connections that the next burst then opens again.
-    curl_multi_setopt(m_MultiHandle, CURLMOPT_MAXCONNECTS, kMaxCachedConnections);
+    m_CacheSize = kMaxCachedConnections;
+    curl_multi_setopt(m_MultiHandle, CURLMOPT_MAXCONNECTS, m_CacheSize);
     return true;
 }
 
@@ -126,6 +127,7 @@ void CurlPool::AddOperation(std::weak_ptr<HttpSession> session, std::shared_ptr<
             queue.session = session;
         first = queue.ops.empty();
         queue.ops.push_back(std::move(op));
+        m_StartNeeded = true;
     }
     // Behind a waiting operation of the same session it cannot start sooner than that one, so only
     // the first one cuts the worker's socket wait short.
@@ -160,6 +162,7 @@ void CurlPool::RemoveSession(const HttpSession* session)
     auto it = active.find(session);
     if (it != active.end())
         it->second.context->Cancel();
+    m_StartNeeded = true; // its queued operations end cancelled at the next pass
     Wake();
 }
 
@@ -232,6 +235,12 @@ void CurlPool::Run()
 
 bool CurlPool::StartPass()
 {
+    if (!m_StartNeeded.exchange(false))
+    {
+        m_StartedInPass = false;
+        std::lock_guard lock(m_ActiveLock);
+        return !m_ActiveOps.empty();
+    }
     for (;;)
     {
         std::vector<FailedStart> failed;
@@ -265,7 +274,10 @@ bool CurlPool::StartPass()
                     m_ActiveOps.erase(it);
                     break;
                 }
+            m_StartNeeded = true;
         }
+        if (!failed.empty())
+            m_StartNeeded = true; // the sessions of failed starts may hold more
         m_StartedInPass = connected;
         bool active, queued;
         {
@@ -322,6 +334,13 @@ void CurlPool::StartPassLocked(std::vector<FailedStart>& failed,
         }
         // A session that goes meanwhile blocks in RemoveSession until this pass ends, then cancels it.
         m_ActiveOps[key] = entry;
+        // The cache holds at least a connection per running transfer, so a session whose transfer
+        // ends finds its connection again for the next one (a downloader's split block does).
+        if (static_cast<long>(m_ActiveOps.size()) > m_CacheSize)
+        {
+            m_CacheSize = static_cast<long>(m_ActiveOps.size());
+            curl_multi_setopt(m_MultiHandle, CURLMOPT_MAXCONNECTS, m_CacheSize);
+        }
         started.push_back(entry.context);
     }
 }
@@ -370,6 +389,7 @@ void CurlPool::Complete(CURL* handle, CURLMcode multiResult, CURLcode transferRe
     auto it = m_ActiveOps.find(key);
     if (it != m_ActiveOps.end() && it->second.context == context)
         m_ActiveOps.erase(it);
+    m_StartNeeded = true; // the session's next operation may start
 }
 
 void CurlPool::CompleteAll(CURLMcode multiResult)

@@ -89,6 +89,10 @@ private:
     std::map<const HttpSession*, ActiveOperation> m_ActiveOps;
     std::condition_variable_any m_Condition;
     bool m_StartedInPass = false; // worker thread only
+    long m_CacheSize = 0;         // the connection cache's size; under both locks
+    // Something may start: an operation was queued, one ended or a session went. A pass that finds
+    // it clear walks no queue, so a pool of many sessions costs nothing per pass while they run.
+    std::atomic<bool> m_StartNeeded{true};
     std::atomic<bool> m_Stop{false};
     std::atomic<bool> m_Stopped{false}; // the worker is gone; AddOperation fails at once
     std::mutex m_ShutdownMutex;

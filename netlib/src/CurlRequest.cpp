@@ -81,13 +81,19 @@ std::string CurlRequest::UserAgent()
 
 bool CurlRequest::Init(CURL* recycled)
 {
-    if (recycled)
-        curl_easy_reset(recycled);
-    m_Handle = recycled ? recycled : curl_easy_init();
-    if (!m_Handle)
-        return false;
     // The system's bundle (or the configured one) is the only trust store; no CA folder beside it.
     const std::string trustStore = GetTrustStorePath();
+    if (recycled)
+    {
+        // A handle of the pool keeps the options below from its first request; every option a
+        // request sets is set again by the next one (the method, range, headers, time-outs and the
+        // callbacks' data), so no reset is needed. The trust store may have been changed since.
+        m_Handle = recycled;
+        return Set(CURLOPT_CAINFO, trustStore.c_str()) == CURLE_OK;
+    }
+    m_Handle = curl_easy_init();
+    if (!m_Handle)
+        return false;
     const std::string agent = UserAgent();
     const bool ok =
         curl_easy_setopt(m_Handle, CURLOPT_READFUNCTION, ReadTrampoline) == CURLE_OK &&
@@ -109,6 +115,15 @@ bool CurlRequest::Init(CURL* recycled)
 
 CURL* CurlRequest::TakeHandle()
 {
+    // The handle outlives this request's headers and callbacks: it must point at neither.
+    if (m_Handle)
+    {
+        curl_easy_setopt(m_Handle, CURLOPT_HTTPHEADER, nullptr);
+        curl_easy_setopt(m_Handle, CURLOPT_READDATA, nullptr);
+        curl_easy_setopt(m_Handle, CURLOPT_WRITEDATA, nullptr);
+        curl_easy_setopt(m_Handle, CURLOPT_HEADERDATA, nullptr);
+        curl_easy_setopt(m_Handle, CURLOPT_XFERINFODATA, nullptr);
+    }
     CURL* handle = m_Handle;
     m_Handle = nullptr;
     return handle;

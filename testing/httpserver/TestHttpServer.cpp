@@ -279,7 +279,7 @@ TestHttpServer::TestHttpServer(Tls tls) : m_Tls(tls), m_Start(std::chrono::stead
     addr.sin_port = 0;
     socklen_t len = sizeof addr;
     if (::bind(m_ListenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(m_ListenFd, 128) != 0 ||
+        ::listen(m_ListenFd, SOMAXCONN) != 0 ||
         ::getsockname(m_ListenFd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
     {
         ::close(m_ListenFd);

@@ -1,8 +1,9 @@
-// JPEG through libjpeg(-turbo). The data is fed through a 4,096-byte source buffer; at the end of
-// the data the source supplies an end-of-image marker (FF D9) after the library's end-of-file
-// warning, so a truncated file still decodes what it holds. The library writes blue, green, red,
-// alpha (opaque) straight into the final pixels, converting gray as it goes; CMYK and YCCK images
-// are refused.
+// JPEG through libjpeg(-turbo). The source hands the library the rest of the data in place, as
+// its own memory source does: with a small copy buffer libjpeg-turbo leaves its fast Huffman path
+// whenever fewer bytes than an MCU's worst case remain buffered. At the end of the data the source
+// supplies an end-of-image marker (FF D9) after the library's end-of-file warning, so a truncated file still
+// decodes what it holds. The library writes blue, green, red, alpha (opaque) straight into the final pixels,
+// converting gray as it goes; CMYK and YCCK images are refused.
 
 #include "engine/misc/imagelib/Decoders.h"
 
@@ -19,14 +20,12 @@ namespace ob::misc::imagelib
 namespace
 {
 
-constexpr size_t kSourceBufferSize = 4096;
 const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
 
 struct JpegSource
 {
     jpeg_source_mgr m_Manager;
     CJpegDecoder* m_Decoder;
-    JOCTET m_Buffer[kSourceBufferSize];
 };
 
 struct JpegErrors
@@ -42,7 +41,8 @@ boolean OnFill(j_decompress_ptr info)
 {
     auto* source = reinterpret_cast<JpegSource*>(info->src);
     const bool atStart = source->m_Decoder->AtStart();
-    const uint32_t count = source->m_Decoder->ReadData(source->m_Buffer, kSourceBufferSize);
+    uint32_t count = 0;
+    const uint8_t* data = source->m_Decoder->TakeRemaining(count);
     if (count == 0)
     {
         if (atStart)
@@ -52,7 +52,7 @@ boolean OnFill(j_decompress_ptr info)
         source->m_Manager.bytes_in_buffer = sizeof kEndOfImage;
         return TRUE;
     }
-    source->m_Manager.next_input_byte = source->m_Buffer;
+    source->m_Manager.next_input_byte = data;
     source->m_Manager.bytes_in_buffer = count;
     return TRUE;
 }

@@ -26,7 +26,14 @@ public:
     bool GetInfo(const fs::FileBuffer& block, uint32_t& width, uint32_t& height) override;
     bool Decode(const fs::FileBuffer& block, DecodedImage& image) override;
 
-    uint32_t ReadData(void* destination, uint32_t length) { return Read(destination, length); }
+    // The rest of the data in place, advancing the position past it; no copy.
+    const uint8_t* TakeRemaining(uint32_t& count)
+    {
+        count = m_Position < m_Size ? m_Size - m_Position : 0;
+        const uint8_t* data = m_Data + m_Position;
+        m_Position += count;
+        return data;
+    }
     bool AtStart() const { return m_Position == 0; }
 };
 

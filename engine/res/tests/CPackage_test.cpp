@@ -176,6 +176,44 @@ TEST_F(Package, AssetDataAndDescriptions)
     EXPECT_EQ(m_Log.Count("Error using CXmlAssetDesc"), 0u);
 }
 
+TEST_F(Package, AssetLookUpFollowsTheEntryTable)
+{
+    std::vector<AssetSpec> many;
+    for (int i = 0; i < 300; ++i)
+        many.push_back(AssetSpec{"id" + std::to_string(i), "File", {{"block" + std::to_string(i)}}});
+    const auto bytes = MakePackage("many", {"low"}, many);
+    const std::string path = m_Dir / "many.pkg";
+    ASSERT_TRUE(os::WriteWholeFile(path, bytes.data(), bytes.size()));
+
+    CPackage package(ob::ShortString("low"));
+    OpenFile(package, path);
+    package.Load(false);
+    for (int i : {299, 0, 150})
+    {
+        CAssetData* data = nullptr;
+        ASSERT_EQ(package.GetAssetData(ob::ShortString(("id" + std::to_string(i)).c_str()), &data, nullptr),
+                  kResOk);
+        EXPECT_EQ(BlockText(data->m_Buffers[0]), "block" + std::to_string(i));
+        data->Destroy(true);
+    }
+    EXPECT_EQ(package.GetAssetData(ob::ShortString("id300"), nullptr, nullptr), kResNotFound);
+
+    // Opened again on another file, the package finds that file's assets at their own positions.
+    package.Unload(true, false);
+    const auto other = MakePackage("other", {"low"},
+                                   {AssetSpec{"x", "File", {{"x0"}}}, AssetSpec{"id150", "File", {{"new"}}}});
+    const std::string otherPath = m_Dir / "other.pkg";
+    ASSERT_TRUE(os::WriteWholeFile(otherPath, other.data(), other.size()));
+    OpenFile(package, otherPath);
+    package.Load(false);
+    CAssetData* data = nullptr;
+    ASSERT_EQ(package.GetAssetData(ob::ShortString("id150"), &data, nullptr), kResOk);
+    EXPECT_EQ(BlockText(data->m_Buffers[0]), "new");
+    data->Destroy(true);
+    EXPECT_EQ(package.GetAssetData(ob::ShortString("id0"), nullptr, nullptr), kResNotFound);
+    package.Unload(true, false);
+}
+
 TEST_F(Package, OpenFailures)
 {
     testing_support::LogCapture log(m_Dir / "open.oblog");
