@@ -14,8 +14,7 @@ namespace ob::gui
 namespace
 {
 
-// The engine's host. Its player interface has no "is the movie still playing" query yet, so a
-// movie it plays counts as running until it is stopped.
+// The engine's host: the movie runs as long as its player says it plays.
 class CEngineFlashHost : public IFlashMovieHost
 {
 public:
@@ -26,7 +25,7 @@ public:
     }
     std::shared_ptr<graphics::CTexture> Render() override { return m_Flash.Render(); }
     bool IsPlaying() const override { return m_Flash.GetPlayState() == graphics::CFlash::kPlaying; }
-    bool IsMovieRunning() override { return true; }
+    bool IsMovieRunning() override { return m_Flash.IsMoviePlaying(); }
     void Stop() override { m_Flash.Stop(); }
     int32_t GetMovieWidth() const override { return m_Flash.GetMovieWidth(); }
     int32_t GetMovieHeight() const override { return m_Flash.GetMovieHeight(); }
