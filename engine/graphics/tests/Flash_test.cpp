@@ -175,7 +175,12 @@ TEST_F(FlashTest, EngineWidePauseCountsAndKeepsPauseCountVariable)
     UseFake();
     CFlash playing(u"", ob::ShortString());
     ASSERT_TRUE(playing.LoadMovie(u"/a.swf", 4, 4, ob::ShortString("a")));
+// g++ 12 sees an overlapping copy inside std::u16string's assignment from a literal that cannot
+// happen (a known false -Wrestrict of the inlined library code).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     m_Control.variables[u"pause_count"] = u"5";
+#pragma GCC diagnostic pop
     m_Sound.calls.clear();
 
     CFlash::PauseAll(true);
