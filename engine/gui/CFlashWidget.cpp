@@ -34,20 +34,6 @@ private:
     graphics::CFlash m_Flash;
 };
 
-CFlashWidget::HostFactory& Factory()
-{
-    static CFlashWidget::HostFactory factory;
-    return factory;
-}
-
-std::unique_ptr<IFlashMovieHost> MakeHost()
-{
-    if (Factory())
-        if (auto host = Factory()())
-            return host;
-    return std::make_unique<CEngineFlashHost>();
-}
-
 int16_t SourceExtent(int32_t value)
 {
     return static_cast<int16_t>(std::clamp<int32_t>(value, 0, std::numeric_limits<int16_t>::max()));
@@ -55,16 +41,11 @@ int16_t SourceExtent(int32_t value)
 
 } // namespace
 
-void CFlashWidget::SetHostFactory(HostFactory factory)
-{
-    Factory() = std::move(factory);
-}
-
 CFlashWidget::CFlashWidget(const ShortString& name) : CFlashWidget(WString(), 0, 0, ShortString(), name) {}
 
 CFlashWidget::CFlashWidget(const WString& path, uint32_t, uint32_t, const ShortString& sound,
                            const ShortString& name)
-    : CWidget(name, 0, 0), m_Flash(MakeHost())
+    : CWidget(name, 0, 0), m_Flash(std::make_unique<CEngineFlashHost>())
 {
     Load(path, 0, 0, sound);
 }
