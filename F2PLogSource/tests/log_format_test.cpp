@@ -2,6 +2,7 @@
 #include "F2PLogSource/F2PConsoleLogListener.h"
 #include "F2PLogSource/F2PFileLogListener.h"
 #include "os/calendar.h"
+#include "os/folders.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -151,7 +152,17 @@ TEST(F2PLogFormat, FileListenerLosesLinesItCannotStore)
     listener.OnMessage(SampleRecord());
     F2PFileLogListener missing(dir / "no/such/folder/file.log");
     missing.OnMessage(SampleRecord());
-    SUCCEED();
+    // Nothing was made at either path: the folder stays an empty folder, the missing one stays missing.
+    EXPECT_TRUE(os::IsFolder(folder));
+    std::vector<os::FolderEntry> inside;
+    ASSERT_TRUE(os::ListFolder(folder, inside));
+    EXPECT_TRUE(inside.empty());
+    EXPECT_FALSE(os::PathExists(dir / "no"));
+
+    // Each line is tried on its own: once the folder exists the next line is stored.
+    dir.MakeFolder("no/such/folder");
+    missing.OnMessage(SampleRecord());
+    EXPECT_EQ(dir.Read("no/such/folder/file.log"), " UnName_0 WARN hello\r\n\r\n");
 }
 
 } // namespace

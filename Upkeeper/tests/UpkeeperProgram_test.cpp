@@ -137,11 +137,14 @@ std::string MakeZip(const TempDir& dir, const std::string& name, const std::vect
     return ReadFile(path);
 }
 
-class UpkeeperProgram : public ::testing::Test
+// The program runs with the fixture's own per-user folders (XDG_DATA_HOME, XDG_RUNTIME_DIR, TMPDIR),
+// never the caller's.
+class UpkeeperProgram : public testing_support::TempTreeTest
 {
 protected:
     void SetUp() override
     {
+        TempTreeTest::SetUp();
         m_App = m_Dir.MakeFolder("app dir;touch injected");
         m_Dir.Write("keys/publisher.pem", m_Publisher.PublicPem());
         m_Settings = m_Dir.Write("upkeeper.conf", "update_service = " + m_Server.Url("") +
@@ -256,8 +259,6 @@ protected:
         return files;
     }
 
-    TempDir m_Dir;
-    EnvOverride m_Env;
     ShellBus m_Bus;
     TestSigner m_Publisher;
     std::string m_App, m_Settings;

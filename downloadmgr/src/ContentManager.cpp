@@ -12,7 +12,10 @@ namespace downloadmgr
 
 using kesh::filesystem::Path;
 
-ContentManager::ContentManager(ItemManager* owner) : m_Owner(owner) {}
+ContentManager::ContentManager(ItemManager* owner, std::shared_ptr<netlib::ITickClock> clock)
+    : m_Owner(owner), m_Clock(clock ? std::move(clock) : netlib::MonotonicTickClock())
+{
+}
 
 ContentManager::~ContentManager()
 {
@@ -110,10 +113,25 @@ void ContentManager::SendRequest(Kind kind, const std::string& url, int64_t time
         break;
     case Kind::kVersion:
         m_VersionOperation = std::move(operation);
+        m_VersionDeadline = m_Clock->Now() + timeout;
         break;
     case Kind::kNone:
         break;
     }
+}
+
+void ContentManager::Update()
+{
+    std::shared_ptr<netlib::IHttpOperation> expired;
+    {
+        std::lock_guard lock(m_Mutex);
+        if (!m_VersionOperation || m_Clock->Now() < m_VersionDeadline)
+            return;
+        // Taken out under the lock: a completion that comes now no longer finds it as ours.
+        expired = std::move(m_VersionOperation);
+    }
+    expired->Cancel();
+    PostEvent(Event(ERROR_DOWNLOAD_CONTENT_VERSION_TIMEOUT));
 }
 
 void ContentManager::RequestCurrentContentList()
@@ -283,7 +301,10 @@ void ContentManager::OnRequestCompleted(const std::shared_ptr<netlib::IHttpOpera
         else if (operation == m_NewListOperation)
             kind = Kind::kNewList;
         else if (operation == m_VersionOperation)
+        {
             kind = Kind::kVersion;
+            m_VersionOperation.reset(); // answered: the time limit no longer applies
+        }
     }
     switch (kind)
     {

@@ -9,6 +9,7 @@
 #include "downloadmgr/src/Content.h"
 
 #include "netlib/HttpEvents.h"
+#include "netlib/TickClock.h"
 
 #include <list>
 #include <memory>
@@ -28,7 +29,8 @@ public:
     static constexpr const char* kNewCacheFileName = "contentCache_tmp.xml";
     static constexpr int64_t kVersionTimeout = 300000000; // 30 s in 100-ns ticks
 
-    explicit ContentManager(ItemManager* owner);
+    // The clock times the version request's limit (null: the monotonic clock).
+    explicit ContentManager(ItemManager* owner, std::shared_ptr<netlib::ITickClock> clock = nullptr);
     // Cancels the transfers and waits for a completion still running on the worker.
     ~ContentManager() override;
     ContentManager(const ContentManager&) = delete;
@@ -42,6 +44,10 @@ public:
     void RequestNewContentList();
     // Discards a cached new list, then asks for the newest version (30-second limit).
     void RequestContentVersion();
+    // On the caller's thread, each time its events are processed: a version request still without
+    // an answer when its limit has passed on the clock is cancelled and ends as event 8, even if
+    // the transfer's own time-out has not fired yet. Exactly one outcome is posted per request.
+    void Update();
     bool LoadCurrentContentList();
     bool LoadNewContentList(bool silent);
     // The cached new list becomes current; false (nothing changes) without its cache file.
@@ -87,6 +93,7 @@ private:
     void OnNewContentListReceived(const std::shared_ptr<netlib::IHttpOperation>& operation);
 
     ItemManager* m_Owner;
+    std::shared_ptr<netlib::ITickClock> m_Clock;
     std::string m_VersionUrl;
     std::string m_ListUrl;
     bool m_Loaded = false;
@@ -98,7 +105,9 @@ private:
     mutable std::recursive_mutex m_Mutex;
     std::shared_ptr<netlib::IHttpOperation> m_CurrentListOperation;
     std::shared_ptr<netlib::IHttpOperation> m_NewListOperation;
+    // Cleared by whichever ends it first, the completion or Update's time limit.
     std::shared_ptr<netlib::IHttpOperation> m_VersionOperation;
+    int64_t m_VersionDeadline = 0;
     std::string m_WorkerCurrentVersion;
     // Last: destroyed first, so no completion runs once the members above are going.
     std::unique_ptr<netlib::HttpSessionEventWrapper> m_Session;

@@ -14,7 +14,7 @@ using kesh::filesystem::Path;
 using kesh::log::Attribute;
 
 ItemManager::ItemManager(DownloadManager* owner, const ItemManagerParts& parts)
-    : m_Owner(owner), m_ContentManager(this),
+    : m_Owner(owner), m_ContentManager(this, parts.clock),
       m_Downloader(parts.downloader ? parts.downloader(this) : std::make_unique<ItemDownloader>(this)),
       m_Installer(parts.installer ? parts.installer(this) : std::make_unique<ItemInstaller>(this))
 {
@@ -282,6 +282,7 @@ ItemProgress ItemManager::GetProgress(const std::string& id, int kind)
 
 void ItemManager::Update()
 {
+    m_ContentManager.Update();
     const bool downloaderChanged = m_Downloader->Update();
     const bool installerChanged = m_Installer->Update();
     if (installerChanged)

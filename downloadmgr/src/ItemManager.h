@@ -42,11 +42,13 @@ struct UpdateContext
     UpdateState state = kNoUpdateState;
 };
 
-// How the item manager makes its downloader and installer; empty members give the built-in ones.
+// How the item manager makes its downloader and installer, and the clock of the version request's
+// time limit; empty members give the built-in ones (the monotonic clock).
 struct ItemManagerParts
 {
     std::function<std::unique_ptr<ItemDownloader>(ItemManager*)> downloader;
     std::function<std::unique_ptr<ItemInstaller>(ItemManager*)> installer;
+    std::shared_ptr<netlib::ITickClock> clock;
 };
 
 class ItemManager

@@ -28,10 +28,19 @@ TEST_F(ContentManagerTest, WithoutCacheTheListIsRequestedStoredAsServedAndLoaded
     const std::string served =
         "<?xml version=\"1.0\"?>\r\n<downloadable_content  version='3' min_client=\"0\" "
         "user_data=\"u&amp;d\">\t<item id=\"a\"/></downloadable_content>";
-    m_Server.Route(kListPath, testing_support::HttpReply(200, served));
+    // The reply waits until the start has been looked at, so its event cannot join the queue first.
+    std::promise<void> looked;
+    std::shared_future<void> ready = looked.get_future().share();
+    m_Server.Route(kListPath,
+                   [ready, served](const testing_support::HttpLoggedRequest&)
+                   {
+                       ready.wait();
+                       return testing_support::HttpReply(200, served);
+                   });
     Start();
     EXPECT_EQ(m_Manager->QueuedEventCount(), 1u);
     EXPECT_FALSE(m_Manager->IsInitialized());
+    looked.set_value();
 
     ASSERT_TRUE(ProcessUntilCount(3));
     EXPECT_THAT(m_Handler->Codes(),
@@ -125,6 +134,15 @@ TEST_F(ContentManagerTest, NotFoundStopsTheRequests)
 TEST_F(ContentManagerTest, GuardedSlotsRefuseBeforeTheListIsLoaded)
 {
     testing_support::KeshLogCapture log;
+    // The list's reply (a 404) waits until the queue has been counted.
+    std::promise<void> counted;
+    std::shared_future<void> ready = counted.get_future().share();
+    m_Server.Route(kListPath,
+                   [ready](const testing_support::HttpLoggedRequest&)
+                   {
+                       ready.wait();
+                       return testing_support::HttpReply(404, "");
+                   });
     Start();
     EXPECT_FALSE(m_Manager->DownloadItem("a"));
     EXPECT_EQ(m_Manager->GetUpdatesSize(), 0u);
@@ -132,6 +150,7 @@ TEST_F(ContentManagerTest, GuardedSlotsRefuseBeforeTheListIsLoaded)
     EXPECT_FALSE(m_Manager->DownloadUpdates());
     m_Manager->CheckUpdates();
     EXPECT_EQ(m_Manager->QueuedEventCount(), 1u); // only the 2 of Init
+    counted.set_value();
     const auto errors = log.Records();
     int notInitialized = 0;
     for (const auto& r : errors)

@@ -40,6 +40,8 @@ public:
     // Paints the current picture into pixels (B, G, R, A rows of width x 4 bytes, top first); what
     // the movie does not paint keeps its bytes.
     virtual void Draw(uint32_t* pixels, uint32_t width, uint32_t height) = 0;
+    // Whether the movie still plays: false once it has run to its end (or was never started).
+    virtual bool IsPlaying() = 0;
 };
 
 // The companion sound of a movie, played through the audio manager (FlashSoundConnect.h wires it).
@@ -85,6 +87,9 @@ public:
     // The path LoadMovie hands the control: relative paths joined to the current directory, every
     // backslash turned into a slash.
     static WString ResolveMoviePath(const WString& path, const WString& currentDirectory);
+
+    // The player's answer whether the movie still plays; false without a control.
+    bool IsMoviePlaying() const { return m_Control && m_Control->IsPlaying(); }
 
     bool HasControl() const { return m_Control != nullptr; }
     PlayState GetPlayState() const { return m_PlayState; }

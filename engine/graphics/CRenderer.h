@@ -11,6 +11,7 @@
 #include "engine/graphics/Color.h"
 #include "engine/graphics/FloatMatrix.h"
 #include "engine/graphics/RenderServices.h"
+#include "engine/graphics/RenderTimers.h"
 #include "engine/graphics/Vectors.h"
 #include "engine/res/CImageAssetDesc.h"
 
@@ -96,6 +97,9 @@ public:
     CD3D9Device& Device() { return *m_Device; }
     CTextRender& TextRender() { return *m_TextRender; }
     CD3D9Context& Context() { return m_Context; }
+    // The render statistics (gathered only while the configuration's "debug" is above 1).
+    CRenderTimers& GetRenderTimers() { return m_RenderTimers; }
+    const CRenderTimers& GetRenderTimers() const { return m_RenderTimers; }
 
     uint8_t m_ScaleMode = 1;
     bool m_IsFullscreen = false;
@@ -131,6 +135,7 @@ private:
     std::unique_ptr<CRenderStateStack> m_StateStack;
     std::unique_ptr<CTextRender> m_TextRender;
     std::unique_ptr<CD3D9Device> m_Device;
+    CRenderTimers m_RenderTimers;
 };
 
 } // namespace ob::graphics

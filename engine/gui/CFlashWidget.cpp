@@ -14,8 +14,7 @@ namespace ob::gui
 namespace
 {
 
-// The engine's host. Its player interface has no "is the movie still playing" query yet, so a
-// movie it plays counts as running until it is stopped.
+// The engine's host: the movie runs as long as its player says it plays.
 class CEngineFlashHost : public IFlashMovieHost
 {
 public:
@@ -26,7 +25,7 @@ public:
     }
     std::shared_ptr<graphics::CTexture> Render() override { return m_Flash.Render(); }
     bool IsPlaying() const override { return m_Flash.GetPlayState() == graphics::CFlash::kPlaying; }
-    bool IsMovieRunning() override { return true; }
+    bool IsMovieRunning() override { return m_Flash.IsMoviePlaying(); }
     void Stop() override { m_Flash.Stop(); }
     int32_t GetMovieWidth() const override { return m_Flash.GetMovieWidth(); }
     int32_t GetMovieHeight() const override { return m_Flash.GetMovieHeight(); }
@@ -35,20 +34,6 @@ private:
     graphics::CFlash m_Flash;
 };
 
-CFlashWidget::HostFactory& Factory()
-{
-    static CFlashWidget::HostFactory factory;
-    return factory;
-}
-
-std::unique_ptr<IFlashMovieHost> MakeHost()
-{
-    if (Factory())
-        if (auto host = Factory()())
-            return host;
-    return std::make_unique<CEngineFlashHost>();
-}
-
 int16_t SourceExtent(int32_t value)
 {
     return static_cast<int16_t>(std::clamp<int32_t>(value, 0, std::numeric_limits<int16_t>::max()));
@@ -56,16 +41,11 @@ int16_t SourceExtent(int32_t value)
 
 } // namespace
 
-void CFlashWidget::SetHostFactory(HostFactory factory)
-{
-    Factory() = std::move(factory);
-}
-
 CFlashWidget::CFlashWidget(const ShortString& name) : CFlashWidget(WString(), 0, 0, ShortString(), name) {}
 
 CFlashWidget::CFlashWidget(const WString& path, uint32_t, uint32_t, const ShortString& sound,
                            const ShortString& name)
-    : CWidget(name, 0, 0), m_Flash(MakeHost())
+    : CWidget(name, 0, 0), m_Flash(std::make_unique<CEngineFlashHost>())
 {
     Load(path, 0, 0, sound);
 }

@@ -12,7 +12,6 @@
 #include "engine/gui/CWidget.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 namespace ob::graphics
@@ -23,7 +22,7 @@ class CTexture;
 namespace ob::gui
 {
 
-// What the widget asks of its movie host: the engine's host (CFlash) by default, a double in tests.
+// What the widget asks of its movie host, the engine's Flash host (CFlash, whose player tests fake).
 class IFlashMovieHost
 {
 public:
@@ -45,10 +44,6 @@ public:
 class CFlashWidget : public CWidget
 {
 public:
-    using HostFactory = std::function<std::unique_ptr<IFlashMovieHost>()>;
-    // How new widgets get their host; null (the default) gives the engine's Flash host.
-    static void SetHostFactory(HostFactory factory);
-
     // The registry's form: no movie, size 0 x 0.
     explicit CFlashWidget(const ShortString& name);
     // The host starts without a movie, then Load with the path at 0 x 0 (width and height are not

@@ -6,6 +6,7 @@
 #include "engine/gui/CLabelWidget.h"
 #include "engine/gui/StyleTemplates.h"
 #include "engine/gui/TemplateValues.h"
+#include "engine/gui/WidgetEffectRegistry.h"
 #include "engine/sound/CAudioManager.h"
 
 #include <algorithm>
@@ -25,15 +26,11 @@ std::function<misc::FloatVector()>& ScreenSource()
     return source;
 }
 
-std::function<EffectPtr(const WString&)>& EffectFactory()
-{
-    static std::function<EffectPtr(const WString&)> factory;
-    return factory;
-}
-
+// The effect registered under the name, or none.
 EffectPtr CreateWidgetEffect(const WString& name)
 {
-    return EffectFactory() ? EffectFactory()(name) : EffectPtr();
+    WidgetEffectRegistry& registry = WidgetEffectRegistry::Instance();
+    return registry.IsRegistered(name) ? registry.Create(name) : EffectPtr();
 }
 
 std::function<int32_t(const ShortString&)>& SoundPlayer()
@@ -93,11 +90,6 @@ void CWindow::SetLogicalScreenSource(std::function<misc::FloatVector()> source)
 void CWindow::SetSoundPlayer(std::function<int32_t(const ShortString&)> player)
 {
     SoundPlayer() = std::move(player);
-}
-
-void CWindow::SetEffectFactory(std::function<EffectPtr(const WString&)> factory)
-{
-    EffectFactory() = std::move(factory);
 }
 
 void CWindow::SetToolTipParts(const WidgetPtr& label, const WidgetPtr& background, const int32_t insets[4])

@@ -81,9 +81,9 @@ public:
     // Run by the GUI factory's ApplyTemplate once the whole template is read; derived windows
     // find their parts here.
     virtual void OnTemplateRead();
-    // Open sound and show effect.
+    // Open sound and the show effect from the widget-effect registry (once: the name is then cleared).
     virtual void Show();
-    // Close sound and hide effect; the engine window always agrees.
+    // Close sound and the hide effect, as Show; the engine window always agrees.
     virtual bool Hide();
     virtual WindowPtr CloneWindow();
 
@@ -123,8 +123,6 @@ public:
     // How the window plays a sound by name (pan, volume, priority, repeats, unused all -2); answers
     // the handle. The default plays through the audio manager.
     static void SetSoundPlayer(std::function<int32_t(const ShortString&)> player);
-    // Where Show and Hide find the effect registered under a name (null: none registered).
-    static void SetEffectFactory(std::function<EffectPtr(const WString&)> factory);
     // The tool-tip label (hidden until ShowToolTip), its optional background and the insets (left,
     // right, top, bottom) between them, which count only with a background.
     void SetToolTipParts(const WidgetPtr& label, const WidgetPtr& background, const int32_t insets[4]);

@@ -476,13 +476,26 @@ TEST_F(HttpTransfer, SessionsRunInOrderAndSideBySide)
     auto log = m_Server.Requests();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].target, "/slow?1");
-    EXPECT_GE(log[1].startMs, log[0].endMs); // one after the other
+    // One after the other: the second reaches the server only after the first reply's delay. (The
+    // server notes a reply's end only after sending it, so the client may already be further.)
+    EXPECT_GE(log[1].startMs, log[0].startMs + slow.headerDelayMs);
     m_Server.ClearRequests();
 
+    // Side by side: each reply is held until both requests are at the server, which happens only
+    // when the two sessions do not wait for each other.
+    m_Server.Route("/pair",
+                   [this](const testing_support::HttpLoggedRequest&)
+                   {
+                       const auto until = Clock::now() + std::chrono::seconds(10);
+                       while (m_Server.RequestCount() < 2 && Clock::now() < until)
+                           std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                       return HttpReply(200, "pair");
+                   });
     auto other = m_Manager->CreateHttpSession("test", 0);
-    first = m_Session->SendRequest(Get("/slow?a"), nullptr);
-    second = other->SendRequest(Get("/slow?b"), nullptr);
+    first = m_Session->SendRequest(Get("/pair?a"), nullptr);
+    second = other->SendRequest(Get("/pair?b"), nullptr);
     ASSERT_TRUE(first->Wait(kWaitLimit) && second->Wait(kWaitLimit));
+    ASSERT_TRUE(m_Server.WaitForAnswered(2, 60000));
     log = m_Server.Requests();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_LT(log[1].startMs, log[0].endMs); // overlapping

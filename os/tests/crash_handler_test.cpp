@@ -34,7 +34,11 @@ TEST(CrashDumpPath, StampsLocalTimeAndUsesForwardSlashesOnly)
 __attribute__((noinline, no_sanitize("address", "undefined"))) void WriteThroughBadPointer()
 {
     volatile int* bad = reinterpret_cast<volatile int*>(uintptr_t(0x10));
+// The write is meant to fault: the compiler rightly sees that no object lies at that address.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
     *bad = 1;
+#pragma GCC diagnostic pop
 }
 
 std::vector<std::string> Dumps(const std::string& folder)

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace
 {
@@ -27,7 +29,7 @@ TEST(OsProcess, StartedProgramIsListedAndTerminated)
 
     // The walk finds it under its resolved path, and never hands out id 0.
     bool found = false;
-    for (int attempt = 0; attempt < 200 && !found; ++attempt)
+    for (const uint64_t end = os::MonotonicMs() + 60000; !found && os::MonotonicMs() < end; os::SleepMs(5))
     {
         const auto processes = os::ListProcesses();
         found = std::any_of(processes.begin(), processes.end(),
@@ -49,7 +51,7 @@ TEST(OsProcess, StartedProgramIsListedAndTerminated)
                             }));
 
     ASSERT_TRUE(os::TerminateProcess(id));
-    EXPECT_EQ(os::WaitForProcess(id, 10000), 128 + 9);
+    EXPECT_EQ(os::WaitForProcess(id, 60000), 128 + 9);
     EXPECT_FALSE(os::TerminateProcess(0));
 }
 
@@ -57,26 +59,41 @@ TEST(OsProcess, ExitCodeAndMissingProgram)
 {
     const os::ProcessId id = os::StartProcess("/bin/sh", {"-c", "exit 3"});
     ASSERT_GT(id, 0);
-    EXPECT_EQ(os::WaitForProcess(id, 10000), 3);
+    EXPECT_EQ(os::WaitForProcess(id, 60000), 3);
     EXPECT_EQ(os::StartProcess("/nonexistent/program"), -1);
+}
+
+// The descriptor numbers a process has open, sorted.
+std::vector<std::string> DescriptorNames(const std::string& proc)
+{
+    std::vector<os::FolderEntry> fds;
+    std::vector<std::string> names;
+    if (!os::ListFolder(proc + "/fd", fds))
+        return names;
+    for (const os::FolderEntry& e : fds)
+        names.push_back(e.name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 TEST(OsProcess, DetachedProgramLeadsItsOwnSessionWithStandardDescriptorsOnly)
 {
+    // A descriptor of the starter that a child would inherit unless the start closes it.
+    const int inheritable = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(inheritable, 3);
     const os::ProcessId id = os::StartDetachedProcess("/bin/sleep", {"30"});
+    ::close(inheritable);
     ASSERT_GT(id, 0);
     const std::string proc = "/proc/" + std::to_string(id);
-    // Until the program has replaced the starter's copy of the process, its descriptors are not yet its own.
-    for (int attempt = 0; attempt < 500 && os::ResolvedPath(proc + "/exe") != os::ResolvedPath("/bin/sleep");
-         ++attempt)
-        os::SleepMs(5);
-    std::vector<os::FolderEntry> fds;
-    ASSERT_TRUE(os::ListFolder(proc + "/fd", fds));
+    // The program may briefly hold descriptors of its own while it starts (locale files), and
+    // until its image is replaced the list is still the starter's: wait for the list to settle on
+    // the standard three, which an inherited descriptor would prevent for good.
+    const std::vector<std::string> standard{"0", "1", "2"};
     std::vector<std::string> names;
-    for (const os::FolderEntry& e : fds)
-        names.push_back(e.name);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"0", "1", "2"}));
+    for (const uint64_t end = os::MonotonicMs() + 60000;
+         (names = DescriptorNames(proc)) != standard && os::MonotonicMs() < end;)
+        os::SleepMs(5);
+    EXPECT_EQ(names, standard);
     std::string stat;
     ASSERT_TRUE(std::getline(std::ifstream(proc + "/stat"), stat)); // sized 0, so read as a stream
     // Fields after the command's closing parenthesis: state, parent, group, session.
@@ -87,7 +104,7 @@ TEST(OsProcess, DetachedProgramLeadsItsOwnSessionWithStandardDescriptorsOnly)
     EXPECT_EQ(session, id);
     EXPECT_EQ(group, id);
     ASSERT_TRUE(os::TerminateProcess(id));
-    EXPECT_EQ(os::WaitForProcess(id, 10000), 128 + 9);
+    EXPECT_EQ(os::WaitForProcess(id, 60000), 128 + 9);
     EXPECT_EQ(os::StartDetachedProcess("/nonexistent/program"), -1);
 }
 

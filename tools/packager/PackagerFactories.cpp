@@ -15,6 +15,7 @@
 #include "engine/res/CSoundsFactory.h"
 #include "engine/res/CStringsFactory.h"
 #include "engine/res/CVideosFactory.h"
+#include "engine/sound/SoundGroups.h"
 #include "qe/ParsePoint.h"
 
 namespace ob::tools
@@ -27,6 +28,9 @@ std::vector<std::unique_ptr<ob::res::CResourceFactory>> CreatePackagerFactories(
     ob::misc::anim::RegisterClipServices();
     // Particle XML is packed as the 384-byte description record.
     ob::res::RegisterParticleServices();
+    // Sound descriptions resolve their "type" as the game does, custom groups included (read from
+    // "properties/custom_sound_groups.xml" below the working folder).
+    ob::sound::RegisterSoundGroupLookup();
     // Each factory library adds its factory here as it joins the engine.
     factories.push_back(std::make_unique<ob::res::CFilesFactory>());
     factories.push_back(std::make_unique<ob::res::CVideosFactory>());

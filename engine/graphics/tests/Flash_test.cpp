@@ -28,6 +28,7 @@ struct FakeControl : IFlashControl
         std::map<ob::WString, ob::WString> variables;
         ob::WString movie;
         bool refuse = false;
+        bool playing = true;
     };
     explicit FakeControl(Log& log) : m_Log(log) {}
     void SetTransparent(int32_t mode) override
@@ -60,6 +61,7 @@ struct FakeControl : IFlashControl
         for (uint32_t i = 0; i < width * height; ++i)
             pixels[i] = 0xFF112233u;
     }
+    bool IsPlaying() override { return m_Log.playing; }
     Log& m_Log;
 };
 
@@ -108,6 +110,7 @@ TEST_F(FlashTest, WithoutControlEveryOperationDoesNothing)
 {
     CFlash host(u"", ob::ShortString("music"));
     EXPECT_FALSE(host.HasControl());
+    EXPECT_FALSE(host.IsMoviePlaying());
     EXPECT_EQ(CFlash::Hosts().size(), 1u);
     EXPECT_FALSE(host.LoadMovie(u"intro.swf", 64, 32, ob::ShortString("music")));
     EXPECT_EQ(host.Render(), nullptr);
@@ -129,6 +132,10 @@ TEST_F(FlashTest, LoadMoviePlaysWithSoundAndRendersIntoItsSurface)
         ASSERT_TRUE(host.LoadMovie(u"/movies/intro.swf", 8, 4, ob::ShortString("theme")));
         EXPECT_EQ(m_Control.movie, u"/movies/intro.swf");
         EXPECT_EQ(host.GetPlayState(), CFlash::kPlaying);
+        EXPECT_TRUE(host.IsMoviePlaying());
+        m_Control.playing = false;
+        EXPECT_FALSE(host.IsMoviePlaying()) << "the player's own answer";
+        m_Control.playing = true;
         EXPECT_EQ(host.GetSoundHandle(), 7);
         EXPECT_EQ(m_Sound.calls, (std::vector<std::string>{"play theme"}));
         auto image = host.Render();
@@ -168,7 +175,12 @@ TEST_F(FlashTest, EngineWidePauseCountsAndKeepsPauseCountVariable)
     UseFake();
     CFlash playing(u"", ob::ShortString());
     ASSERT_TRUE(playing.LoadMovie(u"/a.swf", 4, 4, ob::ShortString("a")));
+// g++ 12 sees an overlapping copy inside std::u16string's assignment from a literal that cannot
+// happen (a known false -Wrestrict of the inlined library code).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     m_Control.variables[u"pause_count"] = u"5";
+#pragma GCC diagnostic pop
     m_Sound.calls.clear();
 
     CFlash::PauseAll(true);

@@ -1,5 +1,7 @@
-// The Flash widget over the platform's host (no player here) and over a host double with a player.
+// The Flash widget over the engine's host, without a player (the platform's case) and with a fake one.
 
+#include "engine/graphics/CFlash.h"
+#include "testing/RendererTestSupport.h"
 #include "engine/gui/CFlashWidget.h"
 #include "engine/gui/TemplateValues.h"
 #include "engine/gui/WidgetTypeRegistry.h"
@@ -16,50 +18,47 @@ using ob::WString;
 namespace
 {
 
-struct HostLog
+// The movie player behind the engine's host: counts the "still playing" questions and the stops.
+struct PlayerLog
 {
     bool running = true;
-    bool playing = false;
     int asked = 0;
     int stops = 0;
+    int soundStops = 0;
 };
 
-class FakeHost : public IFlashMovieHost
+class FakePlayer : public ob::graphics::IFlashControl
 {
 public:
-    explicit FakeHost(HostLog& log) : m_Log(log) {}
-    bool LoadMovie(const WString& path, int32_t width, int32_t height, const ShortString&) override
-    {
-        if (path.empty())
-            return false;
-        m_Width = width;
-        m_Height = height;
-        m_Log.playing = true;
-        return true;
-    }
-    std::shared_ptr<ob::graphics::CTexture> Render() override { return nullptr; }
-    bool IsPlaying() const override { return m_Log.playing; }
-    bool IsMovieRunning() override
+    explicit FakePlayer(PlayerLog& log) : m_Log(log) {}
+    void SetTransparent(int32_t) override {}
+    bool PutMovie(const WString&) override { return true; }
+    void Play() override {}
+    void StopPlay() override { ++m_Log.stops; }
+    void GotoFrame(int32_t) override {}
+    WString GetVariable(const WString&) override { return {}; }
+    void SetVariable(const WString&, const WString&) override {}
+    void SetObjectRects(int32_t, int32_t) override {}
+    void Draw(uint32_t*, uint32_t, uint32_t) override {}
+    bool IsPlaying() override
     {
         ++m_Log.asked;
         return m_Log.running;
     }
-    void Stop() override
-    {
-        ++m_Log.stops;
-        m_Log.playing = false;
-    }
-    int32_t GetMovieWidth() const override { return m_Width; }
-    int32_t GetMovieHeight() const override { return m_Height; }
 
 private:
-    HostLog& m_Log;
-    int32_t m_Width = 0;
-    int32_t m_Height = 0;
+    PlayerLog& m_Log;
 };
 
 class FlashWidgetTest : public graphics_test::RendererTest
 {
+protected:
+    void TearDown() override
+    {
+        ob::graphics::CFlash::SetControlFactory({});
+        ob::graphics::CFlash::SetSoundServices({});
+        RendererTest::TearDown();
+    }
 };
 
 } // namespace
@@ -94,19 +93,25 @@ TEST_F(FlashWidgetTest, WithoutAPlayerTheWidgetTakesItsSizeAndDrawsOnlyItsChildr
 
 TEST_F(FlashWidgetTest, AMovieThatEndsIsStoppedOnceByTheNextUpdate)
 {
-    HostLog log;
-    CFlashWidget::SetHostFactory([&] { return std::make_unique<FakeHost>(log); });
+    PlayerLog log;
+    ob::graphics::CFlash::SetControlFactory([&] { return std::make_unique<FakePlayer>(log); });
+    ob::graphics::FlashSoundServices sound;
+    sound.play = [](const ShortString&) { return 5; };
+    sound.stop = [&](int32_t handle) { log.soundStops += handle == 5; };
+    ob::graphics::CFlash::SetSoundServices(sound);
     auto flash = ob::misc::MakeRef<CFlashWidget>(ShortString("f"));
-    CFlashWidget::SetHostFactory(nullptr);
-    EXPECT_FALSE(log.playing); // the constructor's empty movie
+    EXPECT_FALSE(flash->GetHost().IsPlaying()); // the constructor's empty movie
     ASSERT_TRUE(flash->Load(u"movie.swf", 400, 300, ShortString("sound")));
     EXPECT_EQ(flash->GetSize().x, 400.0f);
+    EXPECT_TRUE(flash->GetHost().IsPlaying());
     flash->Update();
     EXPECT_EQ(log.asked, 1);
     EXPECT_EQ(log.stops, 0);
     log.running = false;
     flash->Update();
     EXPECT_EQ(log.stops, 1);
+    EXPECT_EQ(log.soundStops, 1);
+    EXPECT_FALSE(flash->GetHost().IsPlaying());
     flash->Update();
     flash->Update();
     EXPECT_EQ(log.stops, 1);

@@ -4,6 +4,7 @@
 #include "engine/core/app/CInputManager.h"
 #include "engine/gui/CToolTipHelperWidget.h"
 #include "engine/gui/CWindow.h"
+#include "engine/gui/WidgetEffectRegistry.h"
 #include "engine/gui/WidgetEventMask.h"
 
 #include <gtest/gtest.h>
@@ -64,8 +65,12 @@ public:
     bool agrees = true;
 };
 
+// Counts the frames it runs for.
 class CountingEffect : public CEffect
 {
+public:
+    void Update(CBaseWidget&) override { ++updates; }
+    int updates = 0;
 };
 
 class WindowTest : public ::testing::Test
@@ -85,31 +90,36 @@ protected:
     {
         CWindow::SetSoundPlayer(nullptr);
         CWindow::SetLogicalScreenSource(nullptr);
-        CWindow::SetEffectFactory(nullptr);
+        WidgetEffectRegistry::Instance().Unregister(u"fade");
         core::SetRootWindowSource(nullptr);
         CToolTipHelperWidget::SetTimeSource(nullptr);
     }
     std::vector<std::string> played;
 };
 
-TEST_F(WindowTest, ShowAndHidePlayTheirSoundsAndAttachARegisteredEffectOnce)
+TEST_F(WindowTest, ShowAndHidePlayTheirSoundsAndARegisteredEffectOnce)
 {
     int created = 0;
-    CWindow::SetEffectFactory(
-        [&](const WString& name) -> EffectPtr
-        {
-            if (name != u"fade")
-                return {};
-            ++created;
-            return misc::MakeRef<CountingEffect>();
-        });
+    CountingEffect* made = nullptr;
+    ASSERT_TRUE(WidgetEffectRegistry::Instance().Register(u"fade",
+                                                          [&]() -> EffectPtr
+                                                          {
+                                                              ++created;
+                                                              auto effect = misc::MakeRef<CountingEffect>();
+                                                              made = effect.get();
+                                                              return effect;
+                                                          }));
     auto w = misc::MakeRef<CWindow>();
     w->SetSounds("open_snd", "close_snd");
     w->SetEffectNames(u"fade", u"unknown");
     w->Show();
     EXPECT_EQ(w->GetLastOpenSoundHandle(), 7);
-    EXPECT_EQ(w->GetEffects().size(), 1u);
+    ASSERT_EQ(w->GetEffects().size(), 1u);
     EXPECT_TRUE(w->GetShowEffect().empty());
+    w->UpdateTree();
+    w->UpdateTree();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->updates, 2) << "the attached effect runs with the window";
     w->Show();
     EXPECT_EQ(created, 1);
     EXPECT_EQ(w->GetEffects().size(), 1u);

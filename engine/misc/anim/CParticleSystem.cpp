@@ -18,7 +18,6 @@ namespace
 {
 
 uint32_t g_RandomState = 7;
-CParticleSystem::AreaSink g_AreaSink = nullptr;
 
 int16_t ToInt16(float v)
 {
@@ -55,11 +54,6 @@ void ResetParticleRandom(uint32_t state)
 uint32_t ParticleRandomState()
 {
     return g_RandomState;
-}
-
-void CParticleSystem::SetAreaSink(AreaSink sink)
-{
-    g_AreaSink = sink;
 }
 
 CParticleSystem::CParticleSystem(ob::core::CTimer* timer) : m_Timer(timer)
@@ -517,8 +511,9 @@ void CParticleSystem::Draw(CRenderer& renderer)
     const float hh = static_cast<float>(texture.GetHeight()) * m_DrawScale.y / 2;
     const res::TexRect& still = texture.GetFrameRect(0);
 
-    const AreaSink areaSink =
-        g_AreaSink != nullptr && ob::core::CGameConfig::Instance().m_Debug > 1 ? g_AreaSink : nullptr;
+    // The render statistics, under the description id, only while debugging.
+    const bool gatherAreas = ob::core::CGameConfig::Instance().m_Debug > 1;
+    RenderAreas* areas = nullptr;
     const float textureArea =
         static_cast<float>(texture.GetWidth()) * static_cast<float>(texture.GetHeight());
     const size_t wanted = static_cast<size_t>(std::max<int32_t>(Cap(), m_LiveCount)) * 6;
@@ -588,8 +583,14 @@ void CParticleSystem::Draw(CRenderer& renderer)
         m_Vertices.push_back(v[2]);
         m_Vertices.push_back(v[1]);
         m_Vertices.push_back(v[3]);
-        if (areaSink != nullptr)
-            areaSink(m_Desc.m_Id, p.m_Size * p.m_Size * hw * 2 * hh * 2, textureArea);
+        if (gatherAreas)
+        {
+            if (areas == nullptr)
+                areas = &renderer.GetRenderTimers().Entry(m_Desc.m_Id);
+            areas->m_Area += p.m_Size * p.m_Size * hw * 2 * hh * 2;
+            areas->m_TextureArea += textureArea;
+            ++areas->m_Count;
+        }
     }
     if (m_Vertices.empty())
         return;

@@ -91,13 +91,9 @@ public:
     void Emit(int32_t ms);
     void SetEmission(float rate);
     void SetEmitterPosition(float x, float y);
+    // While the configuration's "debug" is above 1, each drawn particle also adds its screen area
+    // and its texture's area to the renderer's statistics under the description id.
     void Draw(CRenderer& renderer);
-
-    // Where Draw adds each drawn particle's screen area and its texture's area under the description
-    // id, while the configuration's "debug" is above 1: the renderer's statistics connect here
-    // (none by default, and then the configuration is not consulted).
-    using AreaSink = void (*)(const ob::ShortString& id, float area, float textureArea);
-    static void SetAreaSink(AreaSink sink);
 
     ob::core::CTimer* GetTimer() const { return m_Timer.Get(); }
     const std::shared_ptr<CTexture>& GetTexture() const { return m_Texture; }

@@ -5,6 +5,7 @@
 #include "SoundTestSupport.h"
 #include "engine/core/CGameConfig.h"
 #include "engine/res/CResourceManager.h"
+#include "engine/res/CSoundAssetDesc.h"
 #include "engine/res/CSoundsFactory.h"
 #include "engine/res/ResultCodes.h"
 #include "engine/sound/CAudioManager.h"
@@ -63,15 +64,17 @@ protected:
   <asset id="three" type="Sound"><Sound id="profile1" file="three.ogg"/></asset>
 </package>)");
 
-        // The manager first: sound descriptions then resolve custom group names.
-        m_Manager = CAudioManager::Create(m_Time.time);
-        ASSERT_TRUE(m_Manager->IsAvailable());
+        // Packed before any audio manager exists (and with no group look-up left by an earlier one):
+        // the packager resolves custom group names by itself.
+        ob::res::CSoundAssetDesc::SetSoundGroupLookup(nullptr);
         std::string error;
         {
             const auto factories = ob::tools::CreatePackagerFactories();
             ASSERT_TRUE(ob::tools::PackFromList(m_Dir / "src/list.xml", m_Dir / "sounds.pkg", "", error))
                 << error;
         }
+        m_Manager = CAudioManager::Create(m_Time.time);
+        ASSERT_TRUE(m_Manager->IsAvailable());
         m_Sounds = std::make_unique<ob::res::CSoundsFactory>();
         ASSERT_EQ(m_Resources.Init(ShortString("profile1")), ob::res::kResOk);
         ShortString name;
@@ -118,7 +121,9 @@ TEST_F(SoundPackage, DescriptionsFromThePackageDriveThePlays)
     EXPECT_EQ(m_Manager->FindHandle(1)->GetEffectiveVolume(), 40);
 
     const int32_t event = Play("event");
-    EXPECT_EQ(m_Manager->FindHandle(event)->m_Group, 4);
+    EXPECT_EQ(m_Manager->FindHandle(event)->m_Group, 4) << "the custom group survives packing";
+    m_Manager->SetGroupVolume(ShortString("event_sound"), 25);
+    EXPECT_EQ(m_Manager->FindHandle(event)->GetEffectiveVolume(), 25);
     EXPECT_EQ(m_Manager->GetRepeatCount(event), 3);
     EXPECT_EQ(GetSoundGroupName(4), "event_sound");
 

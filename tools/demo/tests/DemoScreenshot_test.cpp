@@ -39,9 +39,15 @@ int RunDemo(const std::string& args)
     return std::system(command.c_str());
 }
 
-TEST(DemoScreenshot, ShowsThePictureBetweenBlackBarsAndAClickChangesTheNextShot)
+// The demo runs with per-user folders of its own (XDG_DATA_HOME, XDG_RUNTIME_DIR, TMPDIR), so a demo
+// the user has running, or its single-instance lock, never meets the test's.
+class DemoScreenshot : public testing_support::TempTreeTest
 {
-    testing_support::TempDir dir;
+};
+
+TEST_F(DemoScreenshot, ShowsThePictureBetweenBlackBarsAndAClickChangesTheNextShot)
+{
+    const testing_support::TempDir& dir = m_Dir;
     ASSERT_EQ(RunDemo("--frames 6 --screenshot " + dir / "plain.png"), 0);
     ASSERT_EQ(RunDemo("--frames 6 --click-at-frame 1 --screenshot " + dir / "clicked.png"), 0);
     Shot plain, clicked;

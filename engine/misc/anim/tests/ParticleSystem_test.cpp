@@ -343,43 +343,31 @@ TEST_F(ParticleDraws, TwoTrianglesPerVisibleParticle)
     EXPECT_FLOAT_EQ(v[0].x + 0.5f, 30.0f);
 }
 
-struct AreaRecord
-{
-    std::string id;
-    float area = 0;
-    float textureArea = 0;
-    int count = 0;
-};
-AreaRecord g_Areas;
-
-TEST_F(ParticleDraws, AreaStatisticsAboveDebugOne)
+TEST_F(ParticleDraws, AreaStatisticsReachTheRendererAboveDebugOne)
 {
     Add("counted",
         "emission=\"2\" flags=\"4096\" life_time_max=\"1000\" life_time_min=\"1000\" size=\"2 2 2 0 0\"");
     auto system = Make("counted");
     system->UseTexture(m_Texture);
     system->Emit(0);
-    CParticleSystem::SetAreaSink(
-        [](const ob::ShortString& id, float area, float textureArea)
-        {
-            g_Areas.id = std::string(id.View());
-            g_Areas.area += area;
-            g_Areas.textureArea = textureArea;
-            ++g_Areas.count;
-        });
     uint32_t& debug = ob::core::CGameConfig::Instance().m_Debug;
     const uint32_t saved = debug;
+    ob::graphics::CRenderTimers& timers = m_Renderer->GetRenderTimers();
+    timers.Clear();
     debug = 1;
     system->Draw(*m_Renderer);
-    EXPECT_EQ(g_Areas.count, 0);
+    EXPECT_TRUE(timers.Empty()) << "nothing is gathered at debug 1";
     debug = 2;
     system->Draw(*m_Renderer);
+    system->Draw(*m_Renderer);
     debug = saved;
-    CParticleSystem::SetAreaSink(nullptr);
-    EXPECT_EQ(g_Areas.count, 2);
-    EXPECT_EQ(g_Areas.id, "counted");
-    EXPECT_FLOAT_EQ(g_Areas.area, 2 * (4.0f * 10 * 5 * 4)); // size^2 x hw x 2 x hh x 2, twice
-    EXPECT_FLOAT_EQ(g_Areas.textureArea, 200.0f);
+    EXPECT_EQ(timers.Entries().size(), 1u);
+    const ob::graphics::RenderAreas* areas = timers.Find(ob::ShortString("counted"));
+    ASSERT_NE(areas, nullptr);
+    EXPECT_EQ(areas->m_Count, 4u);                           // two particles, two draws
+    EXPECT_DOUBLE_EQ(areas->m_Area, 4 * (4.0 * 10 * 5 * 4)); // size^2 x hw x 2 x hh x 2 each
+    EXPECT_DOUBLE_EQ(areas->m_TextureArea, 4 * 200.0);
+    timers.Clear();
     Drawn();
 }
 
