@@ -103,7 +103,8 @@ std::string FileNameFor(const std::string& name)
     std::string out;
     for (unsigned char c : name)
     {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-')
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+            c == '-')
             out += static_cast<char>(c);
         else
         {

@@ -44,7 +44,8 @@ HttpReply JsonReply(int httpStatus, const Json::Value& value);
 
 // "key = value" lines; "#" starts a comment line. Unknown keys are kept; malformed lines are reported
 // in `errors`.
-std::map<std::string, std::string> ReadSettingsFile(const std::string& path, std::vector<std::string>& errors);
+std::map<std::string, std::string> ReadSettingsFile(const std::string& path,
+                                                    std::vector<std::string>& errors);
 
 // Reads and writes whole files; writes go through a temporary file renamed over the old one.
 std::optional<std::string> ReadFileText(const std::string& path);

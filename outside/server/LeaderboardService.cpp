@@ -238,7 +238,8 @@ HttpReply LeaderboardService::Handle(const HttpLoggedRequest& request)
     else if (action == "get-leaderboard-id")
     {
         if (value("tournamentType").empty() || !ParseUnsigned(value("tournamentTimestamp")))
-            return Failure(400, kBadRequestStatus, "\"tournamentType\" and \"tournamentTimestamp\" are required");
+            return Failure(400, kBadRequestStatus,
+                           "\"tournamentType\" and \"tournamentTimestamp\" are required");
         response["leaderboardId"] = value("tournamentType") + "_" + value("tournamentTimestamp");
     }
     else if (action == "get-user-playing-friends")
@@ -250,7 +251,8 @@ HttpReply LeaderboardService::Handle(const HttpLoggedRequest& request)
     }
     else if (action == "get-user-rewards")
     {
-        response["rewards"] = store["rewards"][uid].isArray() ? store["rewards"][uid] : Json::Value(Json::arrayValue);
+        response["rewards"] =
+            store["rewards"][uid].isArray() ? store["rewards"][uid] : Json::Value(Json::arrayValue);
     }
     else if (action == "mark-rewards-received")
     {
@@ -282,7 +284,8 @@ HttpReply LeaderboardService::Handle(const HttpLoggedRequest& request)
     else
         return Failure(400, kBadRequestStatus, "unknown action \"" + action + "\"");
 
-    if (changed && (!MakeFolders(m_Context.dataFolder + "/leaderboards") || !WriteFileText(path, JsonText(store))))
+    if (changed &&
+        (!MakeFolders(m_Context.dataFolder + "/leaderboards") || !WriteFileText(path, JsonText(store))))
         return Failure(500, kStoreFailedStatus, "cannot store the leaderboards");
     return Answer(200, response);
 }

@@ -115,7 +115,8 @@ HttpReply SyncService::Answer(int httpStatus, const Json::Value& response) const
     Json::Value root(Json::objectValue);
     root["Response"] = response;
     HttpReply reply = JsonReply(httpStatus, root);
-    reply.Header("X-Content-DSA", profilelib::BodySignature(netlib::NetworkData(reply.body), m_Context.syncSecret));
+    reply.Header("X-Content-DSA",
+                 profilelib::BodySignature(netlib::NetworkData(reply.body), m_Context.syncSecret));
     return reply;
 }
 
@@ -164,8 +165,8 @@ HttpReply SyncService::GetSave(const std::string& appId, const std::string& uid)
     return Answer(200, response);
 }
 
-HttpReply SyncService::Update(const HttpLoggedRequest& request, const std::string& appId, const std::string& uid,
-                              const std::string& versionText)
+HttpReply SyncService::Update(const HttpLoggedRequest& request, const std::string& appId,
+                              const std::string& uid, const std::string& versionText)
 {
     const auto version = ParseUnsigned(versionText);
     if (!version)

@@ -29,12 +29,23 @@ std::string XmlAttribute(const std::string& text)
     for (char c : text)
         switch (c)
         {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            out += c;
         }
     return out;
 }
@@ -44,8 +55,8 @@ std::string UrlSegment(const std::string& text)
     static const char* kHex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text)
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~')
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '_' || c == '.' || c == '~')
             out += static_cast<char>(c);
         else
         {
@@ -100,8 +111,9 @@ KeyPtr ReadPrivateKey(const std::string& file)
 std::string Pem(EVP_PKEY* key, bool publicOnly)
 {
     std::unique_ptr<BIO, int (*)(BIO*)> bio(BIO_new(BIO_s_mem()), &BIO_free);
-    const int ok = publicOnly ? PEM_write_bio_PUBKEY(bio.get(), key)
-                              : PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr);
+    const int ok = publicOnly
+                       ? PEM_write_bio_PUBKEY(bio.get(), key)
+                       : PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr);
     if (ok != 1)
         return {};
     char* data = nullptr;
@@ -160,7 +172,8 @@ std::string SignWithKeyFile(const std::string& keyFile, const std::string& data,
         return {};
     }
     std::string signature(size, '\0');
-    if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(signature.data()), &size, bytes, data.size()) != 1)
+    if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(signature.data()), &size, bytes,
+                       data.size()) != 1)
     {
         error = "signing failed";
         return {};

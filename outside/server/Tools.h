@@ -11,7 +11,7 @@ struct MakeContentOptions
 {
     std::string sourceFolder; // one sub-folder per item; its files (at any depth) are the item's
     std::string dataFolder;
-    std::string listId;       // "<profile>_<language>_<client version>", as in the list URLs
+    std::string listId; // "<profile>_<language>_<client version>", as in the list URLs
     std::string version = "1";
     std::string minClient = "1.0";
     std::string userData;

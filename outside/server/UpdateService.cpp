@@ -50,7 +50,8 @@ HttpReply UpdateService::Handle(const HttpLoggedRequest& request) const
         std::error_code ec;
         if (!path)
             return ErrorReply(400, "bad path");
-        if (std::filesystem::path(*path).filename() == "chain.json" || !std::filesystem::is_regular_file(*path, ec))
+        if (std::filesystem::path(*path).filename() == "chain.json" ||
+            !std::filesystem::is_regular_file(*path, ec))
             return ErrorReply(404, "not found");
         HttpReply reply;
         reply.file = *path;
@@ -84,7 +85,8 @@ HttpReply UpdateService::NextUpdate(const HttpLoggedRequest& request, const std:
             return ErrorReply(500, "malformed step in chain.json");
         if (step["from"].asString() != version)
             continue;
-        std::string link = m_Context.baseUrl + "/packages/" + appClass + "/" + appCode + "/" + step["package"].asString();
+        std::string link =
+            m_Context.baseUrl + "/packages/" + appClass + "/" + appCode + "/" + step["package"].asString();
         Json::Value reply(Json::objectValue);
         reply["update"]["version"] = step["version"];
         reply["update"]["link"] = link;
