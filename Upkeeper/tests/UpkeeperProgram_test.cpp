@@ -1,7 +1,7 @@
 // The Upkeeper program end to end: the test server plays the update service, a REP socket plays the
 // shell's bus, and the program runs in an application folder whose path holds a space and a ";".
-#include "Upkeeper/tests/SigningFixture.h"
-#include "Upkeeper/tests/ZipFixture.h"
+#include "testing/SigningFixture.h"
+#include "testing/ZipFixture.h"
 
 #include "os/clock.h"
 #include "os/file.h"
@@ -30,9 +30,9 @@ using testing_support::HttpLoggedRequest;
 using testing_support::HttpReply;
 using testing_support::TempDir;
 using testing_support::TestHttpServer;
-using upkeeper_test::TestSigner;
-using upkeeper_test::WriteZip;
-using upkeeper_test::ZipEntry;
+using testing_support::TestSigner;
+using testing_support::WriteZip;
+using testing_support::ZipEntry;
 
 constexpr int kRunTimeoutMs = 120000;
 

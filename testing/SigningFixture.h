@@ -1,5 +1,6 @@
 #pragma once
-// Ed25519 key pairs made at test time, to sign update packages as their publisher would:
+// Ed25519 key pairs made at test time, to sign update packages as their publisher would (header-only;
+// the test program links OpenSSL's libcrypto):
 //   openssl genpkey -algorithm ed25519 -out key.pem
 //   openssl pkey -in key.pem -pubout -out publisher.pem
 //   openssl pkeyutl -sign -rawin -inkey key.pem -in package.zip -out package.zip.sig
@@ -11,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace upkeeper_test
+namespace testing_support
 {
 
 class TestSigner
@@ -68,4 +69,4 @@ private:
     std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> m_Key;
 };
 
-} // namespace upkeeper_test
+} // namespace testing_support
