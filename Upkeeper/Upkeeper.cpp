@@ -34,10 +34,16 @@ constexpr const char* kDownloadAndExtract = "Upkeeper::DownloadAndExtract";
 constexpr const char* kCheckUnprocessedFiles = "Upkeeper::CheckUnprocessedFiles";
 
 constexpr const char* kWorkFolder = "updater";
+// Below the work folder, beside the storage folders but never one of them (an application class
+// cannot start with "."): a package is downloaded into ".download/<class><code>" and unpacked into
+// ".unpack/<class><code>", and only a verified, wholly unpacked package reaches the storage folder,
+// whose files the replacement step moves into the application folder.
+constexpr const char* kDownloadFolder = "updater/.download";
+constexpr const char* kUnpackFolder = "updater/.unpack";
 constexpr const char* kUpdateTemplate =
     "/$(AppClass)/$(AppCode)/next_update/?version=$(Version)&ts=$(TimeStamp)";
-// A signature is 64 bytes; anything much longer is not one.
-constexpr size_t kMaxSignatureBytes = 4096;
+// A signature is 64 bytes and a manifest two short lines; anything much longer is neither.
+constexpr size_t kMaxManifestBytes = 4096;
 constexpr uint32_t kKillSettleMs = 2000;
 constexpr int kBusTimeoutMs = 2000;
 
@@ -109,8 +115,8 @@ std::string ProgramFileOf(const std::string& path)
 
 bool IsSafeApplicationName(const std::string& name)
 {
-    return !name.empty() && !ToWide(name).empty() && name.find_first_of("/\\") == std::string::npos &&
-           name.find("..") == std::string::npos;
+    return !name.empty() && name[0] != '.' && !ToWide(name).empty() &&
+           name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
 }
 
 std::string PercentEncode(const std::string& value)
@@ -225,6 +231,16 @@ bool Upkeeper::RunUpdate(const std::string& applicationClass, const std::string&
     m_ApplicationClass = ToWide(applicationClass);
     m_ApplicationCode = ToWide(applicationCode);
 
+    RemoveStaleDownloads();
+    // Without the key no package could be placed: nothing is asked for, and nothing is downloaded.
+    std::string keyError;
+    if (!m_PublisherKey.Load(m_Settings.m_PublicKeyFile, keyError))
+    {
+        UPKEEPER_LOG(kF2PLogErr, kRunUpdate,
+                     "Publisher key refused: " + keyError + "; no update is looked for");
+        return true;
+    }
+
     std::string key = ToNarrow(m_ApplicationClass) + "_" + ToNarrow(m_ApplicationCode);
     std::string version = GetConfigDocument(g_ConfigName).GetValue(key);
     if (version.empty())
@@ -258,7 +274,11 @@ std::string Upkeeper::GetUpdateFrom(const std::string& currentVersion)
                             FillUpdateTemplate(ToNarrow(m_ApplicationClass), ToNarrow(m_ApplicationCode),
                                                currentVersion, os::UnixTimeSeconds());
     UPKEEPER_LOG(kF2PLogInfo, kGetUpdateFrom, "Formed update URL: " + url);
-    const std::string resp = GetUrlContent(url);
+    std::string replyError;
+    const std::string resp =
+        GetUrlContent(url, m_Settings.m_MaxReplySize, m_Settings.m_StallTimeout, &replyError);
+    if (!replyError.empty())
+        UPKEEPER_LOG(kF2PLogErr, kGetUpdateFrom, "Update service reply abandoned: " + replyError);
     UPKEEPER_LOG(kF2PLogInfo, kGetUpdateFrom, "Update URL responce: " + resp);
 
     const auto failed = [&](const char* condition)
@@ -295,7 +315,7 @@ std::string Upkeeper::GetUpdateFrom(const std::string& currentVersion)
     const std::string link = update["link"].asString();
 
     UPKEEPER_LOG(kF2PLogInfo, kGetUpdateFrom, "Require update.");
-    const int result = DownloadAndExtract(link);
+    const int result = DownloadAndExtract(link, nextVersion, currentVersion);
     UPKEEPER_LOG(kF2PLogInfo, kGetUpdateFrom, "DownloadAndExtract finished.");
     switch (result)
     {
@@ -326,7 +346,29 @@ std::string Upkeeper::StorageFolder() const
     return std::string(kWorkFolder) + "/" + ToNarrow(m_ApplicationClass) + ToNarrow(m_ApplicationCode);
 }
 
-int Upkeeper::DownloadAndExtract(const std::string& link)
+std::string Upkeeper::DownloadFolder() const
+{
+    return std::string(kDownloadFolder) + "/" + ToNarrow(m_ApplicationClass) + ToNarrow(m_ApplicationCode);
+}
+
+std::string Upkeeper::UnpackFolder() const
+{
+    return std::string(kUnpackFolder) + "/" + ToNarrow(m_ApplicationClass) + ToNarrow(m_ApplicationCode);
+}
+
+void Upkeeper::RemoveStaleDownloads()
+{
+    // What an interrupted run left half downloaded or half unpacked was never verified whole.
+    for (const std::string& folder : {DownloadFolder(), UnpackFolder()})
+        if (os::PathExists(folder))
+        {
+            UPKEEPER_LOG(kF2PLogInfo, kRunUpdate, "Removing what an interrupted run left in " + folder);
+            os::DeleteTree(folder);
+        }
+}
+
+int Upkeeper::DownloadAndExtract(const std::string& link, const std::string& version,
+                                 const std::string& installedVersion)
 {
     UPKEEPER_LOG(kF2PLogInfo, kDownloadAndExtract, "call. Check for free Space");
     const double size = GetDownloadSize(link);
@@ -354,6 +396,10 @@ int Upkeeper::DownloadAndExtract(const std::string& link)
         UPKEEPER_LOG(kF2PLogInfo, kDownloadAndExtract, "Just create");
     }
 
+    PackageManifest manifest;
+    if (!CheckManifest(link, version, installedVersion, manifest))
+        return kPackageFailed;
+
     EnsureTransferLibrary();
     CURL* curl = curl_easy_init();
     if (!curl)
@@ -361,8 +407,10 @@ int Upkeeper::DownloadAndExtract(const std::string& link)
         UPKEEPER_LOG(kF2PLogWarn, kDownloadAndExtract, AssertionText("curl != NULL"));
         return kPackageFailed;
     }
-    const std::string packagePath =
-        storage + "/" + ToNarrow(m_ApplicationClass) + ToNarrow(m_ApplicationCode) + ".zip";
+    const std::string name = ToNarrow(m_ApplicationClass) + ToNarrow(m_ApplicationCode);
+    const std::string downloads = DownloadFolder();
+    os::CreateFolders(downloads);
+    const std::string packagePath = downloads + "/" + name + ".zip";
     UPKEEPER_LOG(kF2PLogInfo, kDownloadAndExtract, "Target ZIP is. " + packagePath);
     std::FILE* fp = std::fopen(packagePath.c_str(), "wb");
     if (!fp)
@@ -372,7 +420,8 @@ int Upkeeper::DownloadAndExtract(const std::string& link)
         return kPackageFailed;
     }
     UPKEEPER_LOG(kF2PLogInfo, kDownloadAndExtract, "Curl start");
-    const TransferResult transfer = DownloadToFile(curl, link, fp, m_BusClient.get());
+    const TransferResult transfer = DownloadToFile(curl, link, fp, m_BusClient.get(),
+                                                   m_Settings.m_MaxPackageSize, m_Settings.m_StallTimeout);
     curl_easy_cleanup(curl);
     const bool written = std::fclose(fp) == 0;
     UPKEEPER_LOG(kF2PLogInfo, kDownloadAndExtract, "Curl finish");
@@ -383,19 +432,25 @@ int Upkeeper::DownloadAndExtract(const std::string& link)
         UPKEEPER_LOG(kF2PLogErr, kDownloadAndExtract,
                      "Package " + link + " was not downloaded: " +
                          (transfer.ok ? "the file could not be written" : transfer.error));
-        os::RemoveFile(packagePath);
+        os::DeleteTree(downloads);
         return kPackageFailed;
     }
-    if (!CheckSignature(link, packagePath))
+    std::string digest;
+    if (!FileSha256(packagePath, digest) || digest != manifest.sha256)
     {
-        os::RemoveFile(packagePath);
+        UPKEEPER_LOG(kF2PLogErr, kDownloadAndExtract,
+                     "Package " + link + " refused: its SHA-256 digest " + digest +
+                         " is not the one its signed manifest names");
+        os::DeleteTree(downloads);
         return kPackageFailed;
     }
+    UPKEEPER_LOG(kF2PLogInfo, kDownloadAndExtract, "Package verified: version " + manifest.version);
 
     if (EndsWith(link, ".exe"))
     {
-        const std::string installer = packagePath + ".exe";
-        os::RenamePath(packagePath, installer);
+        const std::string installer = storage + "/" + name + ".zip.exe";
+        os::MoveReplacing(packagePath, installer);
+        os::DeleteTree(downloads);
         os::SetMode(installer, 0755);
         KillProcesses({ToWide(ProgramFileOf(ToNarrow(m_ProgramFile)))});
         if (os::StartDetachedProcess(installer) < 0)
@@ -404,40 +459,56 @@ int Upkeeper::DownloadAndExtract(const std::string& link)
         return kInstallerStarted;
     }
 
-    const bool unpacked = UnzipTo(packagePath, storage);
+    // Unpacked aside first: a run cut short in the middle leaves nothing in the storage folder.
+    const std::string unpack = UnpackFolder();
+    os::DeleteTree(unpack);
+    os::CreateFolders(unpack);
+    const bool unpacked = UnzipTo(packagePath, unpack);
     UPKEEPER_LOG(kF2PLogInfo, kDownloadAndExtract, "Unzip finish");
-    os::RemoveFile(packagePath);
+    os::DeleteTree(downloads);
     if (!unpacked)
     {
-        // Part of a package must never be placed, now or by a later run.
         UPKEEPER_LOG(kF2PLogErr, kDownloadAndExtract,
-                     "Package " + link + " did not unpack whole; what it left in " + storage + " is removed");
-        os::DeleteTree(storage);
-        os::CreateFolders(storage);
+                     "Package " + link + " did not unpack whole; what it left in " + unpack + " is removed");
+        os::DeleteTree(unpack);
         return kPackageFailed;
     }
+    // Whole files, each renamed in one step: an interruption now leaves only verified files.
+    MoveTree(ToWide(unpack), ToWide(storage));
+    os::DeleteTree(unpack);
     ReplaceFiles(storage, kDownloadAndExtract);
     return kPackageHandled;
 }
 
-bool Upkeeper::CheckSignature(const std::string& link, const std::string& packagePath)
+bool Upkeeper::CheckManifest(const std::string& link, const std::string& version,
+                             const std::string& installedVersion, PackageManifest& manifest)
 {
-    std::string signature;
-    const TransferResult fetched = FetchBytes(link + ".sig", signature, kMaxSignatureBytes);
+    const auto refuse = [&](const std::string& why)
+    {
+        UPKEEPER_LOG(kF2PLogErr, kDownloadAndExtract, "Package " + link + " refused: " + why);
+        return false;
+    };
+    std::string text, signature;
+    const TransferResult fetched =
+        FetchBytes(link + ".manifest", text, kMaxManifestBytes, m_Settings.m_StallTimeout);
     if (!fetched.ok)
-    {
-        UPKEEPER_LOG(kF2PLogErr, kDownloadAndExtract,
-                     "Package " + link + " refused: its signature " + link +
-                         ".sig was not fetched: " + fetched.error);
-        return false;
-    }
+        return refuse("its manifest " + link + ".manifest was not fetched: " + fetched.error);
+    const TransferResult signatureFetched =
+        FetchBytes(link + ".manifest.sig", signature, kMaxManifestBytes, m_Settings.m_StallTimeout);
+    if (!signatureFetched.ok)
+        return refuse("its manifest's signature " + link +
+                      ".manifest.sig was not fetched: " + signatureFetched.error);
     std::string error;
-    if (!VerifyPackageSignature(packagePath, signature, m_Settings.m_PublicKeyFile, error))
-    {
-        UPKEEPER_LOG(kF2PLogErr, kDownloadAndExtract, "Package " + link + " refused: " + error);
-        return false;
-    }
-    UPKEEPER_LOG(kF2PLogInfo, kDownloadAndExtract, "Package signature verified.");
+    if (!m_PublisherKey.Verify(text, signature, error))
+        return refuse("its manifest's signature: " + error);
+    if (!ParsePackageManifest(text, manifest, error))
+        return refuse(error);
+    if (manifest.version != version)
+        return refuse("its signed manifest names version " + manifest.version + ", the service announced " +
+                      version);
+    if (CompareVersions(manifest.version, installedVersion) <= 0)
+        return refuse("its signed version " + manifest.version + " is not newer than the installed " +
+                      installedVersion);
     return true;
 }
 

@@ -6,6 +6,7 @@
 // shell's own program, which main starts again instead.
 
 #include "F2PLogSource/F2PLogSource.h"
+#include "Upkeeper/PackageSignature.h"
 #include "Upkeeper/UpkeeperSettings.h"
 
 #include <cstdint>
@@ -37,8 +38,10 @@ public:
     // Asks for the update after currentVersion and installs it: the version reached. Ends the process
     // with code 1 after starting an installer or refusing for lack of disk space.
     std::string GetUpdateFrom(const std::string& currentVersion);
-    // Installs the package at link (a DownloadResult).
-    int DownloadAndExtract(const std::string& link);
+    // Installs the package at link, which the service announced as version, over installedVersion
+    // (a DownloadResult). Its signed manifest must name that version, newer than installedVersion.
+    int DownloadAndExtract(const std::string& link, const std::string& version,
+                           const std::string& installedVersion);
     // Moves what earlier runs left in the storage folder into place.
     void CheckUnprocessedFiles();
 
@@ -57,9 +60,14 @@ public:
 
 private:
     std::string StorageFolder() const;
+    std::string DownloadFolder() const;
+    std::string UnpackFolder() const;
+    void RemoveStaleDownloads();
+    // Fetches and checks the package's signed manifest before anything of the package is downloaded.
+    bool CheckManifest(const std::string& link, const std::string& version,
+                       const std::string& installedVersion, PackageManifest& manifest);
     // Stops the programs the storage folder brings and moves its files into place; logs as function.
     void ReplaceFiles(const std::string& storageFolder, const char* function);
-    bool CheckSignature(const std::string& link, const std::string& packagePath);
     void SendNotice(const std::string& notice);
 
     std::unique_ptr<ZMQClient> m_BusClient;
@@ -68,6 +76,7 @@ private:
     std::u16string m_ApplicationClass;
     std::u16string m_ApplicationCode;
     UpkeeperSettings m_Settings;
+    PublisherKey m_PublisherKey;
 };
 
 // The decimal integer at the start of text (white space, a sign and digits, as a stream reads it);
@@ -76,8 +85,8 @@ void ParseInt(const std::string& text, int& value);
 std::string Int64ToText(int64_t value);
 // The part of a path after its last "/" or "\", or the whole path.
 std::string ProgramFileOf(const std::string& path);
-// True for an application class or code that can name files: not empty, UTF-8, without "/", "\"
-// or "..".
+// True for an application class or code that can name files: not empty, UTF-8, not starting with
+// ".", without "/", "\" or "..".
 bool IsSafeApplicationName(const std::string& name);
 // The query-safe form of a value: every byte outside A-Z a-z 0-9 - . _ ~ becomes %XX.
 std::string PercentEncode(const std::string& value);

@@ -107,22 +107,67 @@ size_t WriteToStringCallback(void* data, size_t itemSize, size_t itemCount, void
     return length;
 }
 
+namespace
+{
+
+struct LimitedText
+{
+    std::string* text;
+    uint64_t maxBytes; // 0: none
+    uint64_t received = 0;
+    bool tooLarge = false;
+};
+
+size_t WriteToLimitedString(void* data, size_t itemSize, size_t itemCount, void* target)
+{
+    LimitedText* limited = static_cast<LimitedText*>(target);
+    const uint64_t length = static_cast<uint64_t>(itemSize) * itemCount;
+    if (limited->maxBytes != 0 && length > limited->maxBytes - limited->received)
+    {
+        limited->tooLarge = true;
+        return 0; // ends the transfer
+    }
+    limited->received += length;
+    return WriteToStringCallback(data, itemSize, itemCount, limited->text);
+}
+
+} // namespace
+
 std::string GetUrlContent(const std::string& url)
 {
+    return GetUrlContent(url, 0, 0, nullptr);
+}
+
+std::string GetUrlContent(const std::string& url, uint64_t maxBytes, long stallSeconds, std::string* error)
+{
+    if (error)
+        error->clear();
     EnsureTransferLibrary();
     CURL* curl = curl_easy_init();
     if (!curl)
         return {};
     ApplyTransferDefaults(curl);
     std::string body;
+    LimitedText limited{&body, maxBytes};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteToStringCallback);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteToLimitedString);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &limited);
     curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+    if (stallSeconds > 0)
+    {
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+    }
     const CURLcode result = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
     if (result != CURLE_OK)
+    {
+        if (error && limited.tooLarge)
+            *error = "the reply is larger than the limit of " + std::to_string(maxBytes) + " bytes";
+        else if (error && result == CURLE_OPERATION_TIMEDOUT)
+            *error = "nothing arrived for " + std::to_string(stallSeconds) + " seconds";
         return {};
+    }
     if (body.find("<head><title>404 Not Found</title></head>") != std::string::npos)
         return {};
     return body;

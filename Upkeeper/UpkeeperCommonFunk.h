@@ -4,6 +4,7 @@
 // Paths are "/"-separated; wide texts are UTF-16 (char16_t), narrow texts UTF-8.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ size_t WriteToStringCallback(void* data, size_t itemSize, size_t itemCount, void
 // The body of an HTTP GET of url on a fresh connection, without redirects or time-out. Empty when
 // the transfer fails or the body holds the 404 page's head line.
 std::string GetUrlContent(const std::string& url);
+// The same with limits: a body longer than maxBytes (0: no limit), or a transfer that receives
+// nothing for stallSeconds (0: no limit), is abandoned; error then says which (empty otherwise).
+std::string GetUrlContent(const std::string& url, uint64_t maxBytes, long stallSeconds, std::string* error);
 
 // The program files of folder: names ending ".exe", and regular files with an execute bit. A
 // sub-folder is searched too when its own name ends ".exe". Names only, in listing order.

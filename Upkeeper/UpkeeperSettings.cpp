@@ -93,6 +93,25 @@ UpkeeperSettings ParseUpkeeperSettings(const std::string& text, const std::strin
             }
             settings.m_FreeSpaceOverride = bytes;
         }
+        else if (key == "max_reply_size" || key == "max_package_size" || key == "stall_timeout")
+        {
+            uint64_t number = 0;
+            const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+            if (ec != std::errc() || ptr != value.data() + value.size() || number == 0 ||
+                (key == "stall_timeout" && number > 86400))
+            {
+                problems.push_back(where + (key == "stall_timeout"
+                                                ? ": not a number of seconds from 1 to 86400"
+                                                : ": not a positive number of bytes"));
+                continue;
+            }
+            if (key == "max_reply_size")
+                settings.m_MaxReplySize = number;
+            else if (key == "max_package_size")
+                settings.m_MaxPackageSize = number;
+            else
+                settings.m_StallTimeout = static_cast<long>(number);
+        }
         else
         {
             problems.push_back(where + ": unknown key");

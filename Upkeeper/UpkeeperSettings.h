@@ -7,8 +7,15 @@
 //   # the publisher's Ed25519 public key (PEM), relative to this file's folder
 //   public_key = publisher.pem
 //
+//   # limits against a hostile or broken service: reply and package sizes in bytes, and the seconds a
+//   # transfer may go without receiving anything
+//   max_reply_size = 1048576
+//   max_package_size = 4294967296
+//   stall_timeout = 60
+//
 // free_space (bytes) replaces the measured free disk space; tests use it.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +29,9 @@ struct UpkeeperSettings
     std::string m_UpdateService = kDefaultService; // without a trailing "/"
     std::string m_PublicKeyFile;                   // absolute, or relative to the current directory
     double m_FreeSpaceOverride = -1;               // -1: measure
+    uint64_t m_MaxReplySize = uint64_t(1) << 20;   // the update service's answer
+    uint64_t m_MaxPackageSize = uint64_t(4) << 30; // a package download
+    long m_StallTimeout = 60;                      // seconds without a received byte
 };
 
 // The settings file in use: $OB_UPKEEPER_SETTINGS when set, else upkeeper.conf beside the program.

@@ -49,12 +49,22 @@ int TransferInfo(void* data, curl_off_t downloadTotal, curl_off_t downloadNow, c
                             static_cast<double>(uploadTotal), static_cast<double>(uploadNow));
 }
 
-TransferResult Perform(CURL* curl, char* errorBuffer)
+void SetStallLimit(CURL* curl, long stallSeconds)
+{
+    if (stallSeconds <= 0)
+        return;
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+}
+
+TransferResult Perform(CURL* curl, char* errorBuffer, long stallSeconds = 0)
 {
     TransferResult result;
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
-    if (code != CURLE_OK)
+    if (code == CURLE_OPERATION_TIMEDOUT && stallSeconds > 0)
+        result.error = "nothing arrived for " + std::to_string(stallSeconds) + " seconds";
+    else if (code != CURLE_OK)
         result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
     else if (result.status >= 400)
         result.error = "HTTP status " + std::to_string(result.status);
@@ -79,6 +89,27 @@ size_t WriteLimited(void* data, size_t itemSize, size_t itemCount, void* target)
     return length;
 }
 
+struct LimitedFile
+{
+    void* file;
+    uint64_t maxBytes; // 0: none
+    uint64_t written = 0;
+    bool tooLarge = false;
+};
+
+size_t WriteLimitedFile(void* data, size_t itemSize, size_t itemCount, void* target)
+{
+    LimitedFile* limited = static_cast<LimitedFile*>(target);
+    const uint64_t length = static_cast<uint64_t>(itemSize) * itemCount;
+    if (limited->maxBytes != 0 && length > limited->maxBytes - limited->written)
+    {
+        limited->tooLarge = true;
+        return 0; // ends the transfer before the disk fills
+    }
+    limited->written += length;
+    return WriteToFileCallback(data, itemSize, itemCount, limited->file) * itemSize;
+}
+
 } // namespace
 
 void EnsureTransferLibrary()
@@ -97,25 +128,31 @@ void ApplyTransferDefaults(void* handle)
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
 }
 
-TransferResult DownloadToFile(void* handle, const std::string& url, void* file, ZMQClient* busClient)
+TransferResult DownloadToFile(void* handle, const std::string& url, void* file, ZMQClient* busClient,
+                              uint64_t maxBytes, long stallSeconds)
 {
     CURL* curl = static_cast<CURL*>(handle);
     ApplyTransferDefaults(curl);
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    LimitedFile limited{file, maxBytes};
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteToFileCallback);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteLimitedFile);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &limited);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &TransferInfo);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, busClient);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    TransferResult result = Perform(curl, errorBuffer);
+    SetStallLimit(curl, stallSeconds);
+    TransferResult result = Perform(curl, errorBuffer, stallSeconds);
+    if (limited.tooLarge)
+        result = {false, result.status,
+                  "the package is larger than the limit of " + std::to_string(maxBytes) + " bytes"};
     // The buffer goes with this frame; the caller may still use the handle.
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     return result;
 }
 
-TransferResult FetchBytes(const std::string& url, std::string& body, size_t maxBytes)
+TransferResult FetchBytes(const std::string& url, std::string& body, size_t maxBytes, long stallSeconds)
 {
     body.clear();
     char errorBuffer[CURL_ERROR_SIZE] = {}; // outlives the handle
@@ -127,7 +164,8 @@ TransferResult FetchBytes(const std::string& url, std::string& body, size_t maxB
     curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &WriteLimited);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &limited);
-    return Perform(curl.get(), errorBuffer);
+    SetStallLimit(curl.get(), stallSeconds);
+    return Perform(curl.get(), errorBuffer, stallSeconds);
 }
 
 double GetDownloadSize(const std::string& url)

@@ -23,12 +23,14 @@ struct TransferResult
 
 // Downloads url with the transfer handle curl (a CURL*, kept by the caller) into the open file
 // (FILE*) through WriteToFileCallback, with progress_cb_func sending its notices to busClient (may be
-// null). Failed on a transfer error or a status of 400 or above.
-TransferResult DownloadToFile(void* curl, const std::string& url, void* file, ZMQClient* busClient);
+// null). Failed on a transfer error, a status of 400 or above, a body longer than maxBytes (0: no
+// limit), or stallSeconds (0: no limit) without a received byte.
+TransferResult DownloadToFile(void* curl, const std::string& url, void* file, ZMQClient* busClient,
+                              uint64_t maxBytes = 0, long stallSeconds = 0);
 
 // The body of url, binary-safe, at most maxBytes long. Failed on a transfer error, a status of 400
-// or above, or a longer body.
-TransferResult FetchBytes(const std::string& url, std::string& body, size_t maxBytes);
+// or above, a longer body, or stallSeconds (0: no limit) without a received byte.
+TransferResult FetchBytes(const std::string& url, std::string& body, size_t maxBytes, long stallSeconds = 0);
 
 // The package size from a header-only request, or -1 when the server gives none or the request
 // fails. The response headers go to standard output.

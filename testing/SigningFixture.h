@@ -1,9 +1,11 @@
 #pragma once
-// Ed25519 key pairs made at test time, to sign update packages as their publisher would (header-only;
+// Ed25519 key pairs made at test time, to sign update manifests as their publisher would (header-only;
 // the test program links OpenSSL's libcrypto):
 //   openssl genpkey -algorithm ed25519 -out key.pem
 //   openssl pkey -in key.pem -pubout -out publisher.pem
-//   openssl pkeyutl -sign -rawin -inkey key.pem -in package.zip -out package.zip.sig
+//   digest=$(openssl dgst -sha256 -r CK.zip | cut -d' ' -f1)
+//   printf 'version=%s\nsha256=%s\n' 1.0 "$digest" > CK.zip.manifest
+//   openssl pkeyutl -sign -rawin -inkey key.pem -in CK.zip.manifest -out CK.zip.manifest.sig
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -14,6 +16,28 @@
 
 namespace testing_support
 {
+
+inline std::string Sha256Hex(const std::string& data)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(data.data(), data.size(), digest, &size, EVP_sha256(), nullptr) != 1)
+        throw std::runtime_error("digest failed");
+    static const char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < size; ++i)
+    {
+        hex += kHex[digest[i] >> 4];
+        hex += kHex[digest[i] & 15];
+    }
+    return hex;
+}
+
+// The manifest a publisher signs for a package of that version.
+inline std::string ManifestFor(const std::string& package, const std::string& version)
+{
+    return "version=" + version + "\nsha256=" + Sha256Hex(package) + "\n";
+}
 
 class TestSigner
 {

@@ -8,6 +8,7 @@
 #include "os/file_ops.h"
 #include "os/folders.h"
 #include "os/process.h"
+#include "testing/ChildProcess.h"
 #include "testing/TempDir.h"
 #include "testing/httpserver/TestHttpServer.h"
 
@@ -22,12 +23,15 @@
 #include <sstream>
 #include <thread>
 
+#include <signal.h>
+
 namespace
 {
 
 using testing_support::EnvOverride;
 using testing_support::HttpLoggedRequest;
 using testing_support::HttpReply;
+using testing_support::ManifestFor;
 using testing_support::TempDir;
 using testing_support::TestHttpServer;
 using testing_support::TestSigner;
@@ -155,16 +159,54 @@ protected:
         std::lock_guard<std::mutex> lock(m_ChainMutex);
         m_Chain[from] = {to, path};
     }
-    // Serves a package and, unless signature is empty, its ".sig".
-    void Serve(const std::string& path, const std::string& bytes, const std::string& signature)
+    // Serves the manifest of a package at path and, unless signature is empty, its ".sig".
+    void ServeManifest(const std::string& path, const std::string& manifest, const std::string& signature)
+    {
+        m_Server.Route(path + ".manifest", HttpReply(200, manifest));
+        if (!signature.empty())
+            m_Server.Route(path + ".manifest.sig", HttpReply(200, signature));
+    }
+    // A package of that version with the manifest its publisher signed.
+    void ServeSigned(const std::string& path, const std::string& bytes, const std::string& version)
     {
         m_Server.Route(path, HttpReply(200, bytes));
-        if (!signature.empty())
-            m_Server.Route(path + ".sig", HttpReply(200, signature));
+        const std::string manifest = ManifestFor(bytes, version);
+        ServeManifest(path, manifest, m_Publisher.Sign(manifest));
     }
-    void ServeSigned(const std::string& path, const std::string& bytes)
+    void WriteConfig(const std::string& version)
     {
-        Serve(path, bytes, m_Publisher.Sign(bytes));
+        const std::string text = ConfigText(version);
+        ASSERT_TRUE(os::WriteWholeFile(App("up_C.bin"), text.data(), text.size()));
+    }
+    void WriteSettings(const std::string& extra)
+    {
+        const std::string settings =
+            "update_service = " + m_Server.Url("") + "\npublic_key = keys/publisher.pem\n" + extra;
+        ASSERT_TRUE(os::WriteWholeFile(m_Settings, settings.data(), settings.size()));
+    }
+    // Every file of the application folder outside the work folder, with its bytes; the log aside.
+    std::map<std::string, std::string> AppFiles() const
+    {
+        std::map<std::string, std::string> files;
+        std::vector<std::string> pending{""};
+        while (!pending.empty())
+        {
+            const std::string relative = pending.back();
+            pending.pop_back();
+            std::vector<os::FolderEntry> entries;
+            os::ListFolder(App(relative), entries);
+            for (const os::FolderEntry& e : entries)
+            {
+                const std::string path = relative.empty() ? e.name : relative + "/" + e.name;
+                if (path == "updater" || path == "updater.log")
+                    continue;
+                if (e.isFolder)
+                    pending.push_back(path);
+                else
+                    files[path] = ReadFile(App(path));
+            }
+        }
+        return files;
     }
 
     int RunUpkeeper(const std::vector<std::string>& arguments)
@@ -208,19 +250,20 @@ protected:
 
     TempDir m_Dir;
     EnvOverride m_Env;
-    TestHttpServer m_Server;
     ShellBus m_Bus;
     TestSigner m_Publisher;
     std::string m_App, m_Settings;
     std::mutex m_ChainMutex;
     std::map<std::string, std::pair<std::string, std::string>> m_Chain;
+    // Last: destroyed first, so that no request thread still reads the members its routes use.
+    TestHttpServer m_Server;
 };
 
 TEST_F(UpkeeperProgram, FollowsTheChainAndRecordsTheLastVersion)
 {
     ServeSigned("/p/1.0.zip",
-                MakeZip(m_Dir, "1.0.zip", {{"data/", ""}, {"data/a.txt", "one"}, {"b.txt", "b1"}}));
-    ServeSigned("/p/1.1.zip", MakeZip(m_Dir, "1.1.zip", {{"data/", ""}, {"data/a.txt", "two"}}));
+                MakeZip(m_Dir, "1.0.zip", {{"data/", ""}, {"data/a.txt", "one"}, {"b.txt", "b1"}}), "1.0");
+    ServeSigned("/p/1.1.zip", MakeZip(m_Dir, "1.1.zip", {{"data/", ""}, {"data/a.txt", "two"}}), "1.1");
     Offer("0.0.0", "1.0", "/p/1.0.zip");
     Offer("1.0", "1.1", "/p/1.1.zip");
 
@@ -244,8 +287,9 @@ TEST_F(UpkeeperProgram, FollowsTheChainAndRecordsTheLastVersion)
     EXPECT_THAT(log, testing::ContainsRegex(
                          " INFO [0-9:]{8} UnName_0 Upkeeper::RunUpdate Current version is: 0\\.0\\.0\r\n"));
     EXPECT_THAT(log, testing::HasSubstr(" UnName_0 Upkeeper::RunUpdate C_K update key to 1.1\r\n"));
-    EXPECT_THAT(log, testing::HasSubstr(
-                         " UnName_0 Upkeeper::DownloadAndExtract Target ZIP is. updater/CK/CK.zip\r\n"));
+    EXPECT_THAT(log,
+                testing::HasSubstr(
+                    " UnName_0 Upkeeper::DownloadAndExtract Target ZIP is. updater/.download/CK/CK.zip\r\n"));
     EXPECT_THAT(log, testing::HasSubstr(" UnName_0 Upkeeper::CheckUnprocessedFiles Kill require 0\r\n"));
     EXPECT_THAT(log, testing::HasSubstr(" General progress_cb_func progress "));
     EXPECT_THAT(log, testing::HasSubstr(" WARN "));
@@ -265,16 +309,51 @@ TEST_F(UpkeeperProgram, FollowsTheChainAndRecordsTheLastVersion)
     EXPECT_EQ(ReadFile(App("data/left.txt")), "left");
 }
 
-TEST_F(UpkeeperProgram, AnUpdateToTheAskedVersionIsInstalledOnce)
+TEST_F(UpkeeperProgram, SignedManifestsBindTheVersion)
 {
-    ServeSigned("/p/same.zip", MakeZip(m_Dir, "same.zip", {{"same.txt", "same"}}));
-    Offer("1.0", "1.0", "/p/same.zip");
-    ASSERT_TRUE(os::WriteWholeFile(App("up_C.bin"), ConfigText("1.0").data(), ConfigText("1.0").size()));
+    ServeSigned("/p/1.1.zip", MakeZip(m_Dir, "1.1.zip", {{"v.txt", "1.1"}}), "1.1");
+    Offer("0.9", "1.1", "/p/1.1.zip");
+    WriteConfig("0.9");
     EXPECT_EQ(RunUpkeeper(Standard()), 0);
-    EXPECT_EQ(ReadFile(App("same.txt")), "same");
-    EXPECT_EQ(UpdateQueries().size(), 1u);
-    EXPECT_EQ(m_Bus.FixedNotices(), (std::vector<std::string>{"DownloadFinish", "completed"}));
-    EXPECT_EQ(ReadFile(App("up_C.bin")), ConfigText("1.0"));
+    ASSERT_EQ(ReadFile(App("v.txt")), "1.1");
+    ASSERT_EQ(ReadFile(App("up_C.bin")), ConfigText("1.1"));
+
+    // Each offer is correctly signed by the publisher, yet none may be installed over 1.1.
+    const std::string older = MakeZip(m_Dir, "1.0.zip", {{"v.txt", "1.0"}});
+    struct Case
+    {
+        const char* what;
+        std::string announced, signedVersion, logged;
+    };
+    const Case cases[] = {
+        {"an older package", "1.0", "1.0",
+         "refused: its signed version 1.0 is not newer than the installed 1.1"},
+        {"the installed version again", "1.1", "1.1",
+         "refused: its signed version 1.1 is not newer than the installed 1.1"},
+        {"an older package announced as newer", "2.0", "1.0",
+         "refused: its signed manifest names version 1.0, the service announced 2.0"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string link = "/p/offer-" + c.announced + ".zip";
+        ServeSigned(link, older, c.signedVersion);
+        {
+            std::lock_guard<std::mutex> lock(m_ChainMutex);
+            m_Chain.clear();
+        }
+        Offer("1.1", c.announced, link);
+        const auto before = AppFiles();
+        m_Server.ClearRequests();
+        EXPECT_EQ(RunUpkeeper(Standard()), 0);
+        EXPECT_EQ(AppFiles(), before);
+        EXPECT_THAT(Log(), testing::HasSubstr("Upkeeper::DownloadAndExtract Package " + m_Server.Url(link) +
+                                              " " + c.logged + "\r\n"));
+        for (const HttpLoggedRequest& request : m_Server.Requests())
+            EXPECT_FALSE(request.path == link && request.method == "GET")
+                << "the package is never downloaded";
+        EXPECT_TRUE(StoredFiles().empty()) << testing::PrintToString(StoredFiles());
+    }
 }
 
 TEST_F(UpkeeperProgram, RepliesWithoutAnUpdate)
@@ -332,7 +411,8 @@ TEST_F(UpkeeperProgram, StopsReplacesAndRestartsTheShellsProgram)
     ASSERT_EQ(ReadFile(App("shell.started")),
               std::to_string(running) + " " + std::to_string(stub.size()) + "\n");
 
-    ServeSigned("/p/1.0.zip", MakeZip(m_Dir, "1.0.zip", {{"shell", newStub, 0755}, {"readme.txt", "new"}}));
+    ServeSigned("/p/1.0.zip", MakeZip(m_Dir, "1.0.zip", {{"shell", newStub, 0755}, {"readme.txt", "new"}}),
+                "1.0");
     Offer("0.0.0", "1.0", "/p/1.0.zip");
     EXPECT_EQ(RunUpkeeper(Standard()), 0);
 
@@ -365,7 +445,7 @@ TEST_F(UpkeeperProgram, StopsReplacesAndRestartsTheShellsProgram)
     EXPECT_THAT(Log(), testing::HasSubstr(" Upkeeper::DownloadAndExtract Kill require 1\r\n"));
 
     // A package that brings "wrapper.dll" stops the shell's program too, and it is started again.
-    ServeSigned("/p/1.1.zip", MakeZip(m_Dir, "1.1.zip", {{"wrapper.dll", "library"}}));
+    ServeSigned("/p/1.1.zip", MakeZip(m_Dir, "1.1.zip", {{"wrapper.dll", "library"}}), "1.1");
     Offer("1.0", "1.1", "/p/1.1.zip");
     EXPECT_EQ(RunUpkeeper(Standard()), 0);
     EXPECT_EQ(ReadFile(App("wrapper.dll")), "library");
@@ -397,7 +477,8 @@ TEST_F(UpkeeperProgram, PackagesThatFailInstallNothing)
 {
     const std::string zip =
         MakeZip(m_Dir, "1.0.zip", {{"data/", ""}, {"data/a.txt", "one"}, {"game.exe", "x"}});
-    const std::string good = m_Publisher.Sign(zip);
+    const std::string manifest = ManifestFor(zip, "1.0");
+    const std::string good = m_Publisher.Sign(manifest);
     std::string changed = zip;
     changed[changed.size() / 2] ^= 0x20;
     const TestSigner stranger;
@@ -405,40 +486,61 @@ TEST_F(UpkeeperProgram, PackagesThatFailInstallNothing)
     std::string damaged =
         MakeZip(m_Dir, "damaged.zip", {{"first.txt", "first", 0, true}, {"second.txt", "second", 0, true}});
     damaged[damaged.find("second", damaged.find("second.txt") + 10)] = 'S';
+    const std::string damagedManifest = ManifestFor(damaged, "1.0");
     const std::string installer = "#!/bin/sh\necho ran > installer.ran\n";
+    const std::string otherManifest = ManifestFor(changed, "1.0");
 
     struct Case
     {
         const char* what;
         std::string link;
         HttpReply package;
-        std::string signature; // empty: no ".sig" at all
+        std::string manifest, signature; // empty: not served
         std::string logged;
+        bool downloaded;
+        std::string settings;
     };
     HttpReply dropped(200, zip);
     dropped.dropAfter = static_cast<long long>(zip.size() / 2);
+    HttpReply stalled(200, zip);
+    stalled.stall = true; // the headers, then silence
     const std::vector<Case> cases = {
-        {"one byte changed", "/p/a.zip", HttpReply(200, changed), good,
-         "refused: the signature does not match the package"},
-        {"signed by another key", "/p/b.zip", HttpReply(200, zip), stranger.Sign(zip),
-         "refused: the signature does not match"},
-        {"no signature", "/p/c.zip", HttpReply(200, zip), "", ".sig was not fetched: HTTP status 404"},
-        {"unsigned installer", "/p/setup.exe", HttpReply(200, installer), "", ".sig was not fetched"},
-        {"transfer dropped half way", "/p/d.zip", dropped, good, "was not downloaded"},
-        {"error page", "/p/e.zip", HttpReply(500, "<html>oops</html>"), "",
-         "was not downloaded: HTTP status 500"},
-        {"archive that unpacks in part", "/p/f.zip", HttpReply(200, damaged), m_Publisher.Sign(damaged),
-         "did not unpack whole; what it left in updater/CK is removed"},
+        {"one byte changed", "/p/a.zip", HttpReply(200, changed), manifest, good,
+         "refused: its SHA-256 digest " + testing_support::Sha256Hex(changed) +
+             " is not the one its signed manifest names",
+         true},
+        {"manifest signed by another key", "/p/b.zip", HttpReply(200, zip), manifest, stranger.Sign(manifest),
+         "refused: its manifest's signature: the signature does not match", false},
+        {"manifest changed after signing", "/p/b2.zip", HttpReply(200, changed), otherManifest, good,
+         "refused: its manifest's signature: the signature does not match", false},
+        {"no manifest signature", "/p/c.zip", HttpReply(200, zip), manifest, "",
+         ".manifest.sig was not fetched: HTTP status 404", false},
+        {"no manifest", "/p/c2.zip", HttpReply(200, zip), "", "",
+         ".manifest was not fetched: HTTP status 404", false},
+        {"unsigned installer", "/p/setup.exe", HttpReply(200, installer), "", "", ".manifest was not fetched",
+         false},
+        {"transfer dropped half way", "/p/d.zip", dropped, manifest, good, "was not downloaded", true},
+        {"error page", "/p/e.zip", HttpReply(500, "<html>oops</html>"), manifest, good,
+         "was not downloaded: HTTP status 500", true},
+        {"archive that unpacks in part", "/p/f.zip", HttpReply(200, damaged), damagedManifest,
+         m_Publisher.Sign(damagedManifest),
+         "did not unpack whole; what it left in updater/.unpack/CK is removed", true},
+        {"larger than the limit", "/p/g.zip", HttpReply(200, zip), manifest, good,
+         "was not downloaded: the package is larger than the limit of 100 bytes", true,
+         "max_package_size = 100\n"},
+        {"a service that stops sending", "/p/h.zip", stalled, manifest, good,
+         "was not downloaded: nothing arrived for 1 seconds", true, "stall_timeout = 1\n"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(os::DeleteTree(m_App));
         ASSERT_TRUE(os::CreateFolders(m_App));
-        ASSERT_TRUE(os::WriteWholeFile(App("up_C.bin"), ConfigText("0.9").data(), ConfigText("0.9").size()));
+        WriteSettings(c.settings);
+        WriteConfig("0.9");
         m_Server.Route(c.link, c.package);
-        if (!c.signature.empty())
-            m_Server.Route(c.link + ".sig", HttpReply(200, c.signature));
+        if (!c.manifest.empty())
+            ServeManifest(c.link, c.manifest, c.signature);
         Offer("0.9", "1.0", c.link);
         const size_t before = m_Bus.Notices().size();
 
@@ -449,12 +551,14 @@ TEST_F(UpkeeperProgram, PackagesThatFailInstallNothing)
         EXPECT_FALSE(os::PathExists(App("game.exe")));
         EXPECT_FALSE(os::PathExists(App("first.txt")));
         EXPECT_FALSE(os::PathExists(App("installer.ran")));
+        EXPECT_FALSE(os::PathExists(App("updater/.download/CK")));
+        EXPECT_FALSE(os::PathExists(App("updater/.unpack/CK")));
         EXPECT_TRUE(StoredFiles().empty()) << testing::PrintToString(StoredFiles());
         const std::vector<std::string> notices = m_Bus.Notices();
         ASSERT_FALSE(notices.empty());
         EXPECT_EQ(notices.back(), "completed");
         EXPECT_EQ(std::count(notices.begin() + static_cast<long>(before), notices.end(), "DownloadFinish"),
-                  1);
+                  c.downloaded ? 1 : 0);
         EXPECT_THAT(Log(), testing::HasSubstr(c.logged));
         EXPECT_THAT(Log(), testing::HasSubstr(" ERR "));
     }
@@ -462,9 +566,105 @@ TEST_F(UpkeeperProgram, PackagesThatFailInstallNothing)
     EXPECT_FALSE(os::PathExists(App("installer.ran")));
 }
 
+TEST_F(UpkeeperProgram, ServiceRepliesAreBoundedInSizeAndTime)
+{
+    HttpReply stalled(200, "");
+    stalled.stall = true;
+    struct Case
+    {
+        HttpReply reply;
+        std::string settings, logged;
+    };
+    const Case cases[] = {
+        {HttpReply(200, "{\"update\": {\"version\": \"1.0\", \"link\": \"" + std::string(2000, 'x') + "\"}}"),
+         "max_reply_size = 1000\n",
+         "Update service reply abandoned: the reply is larger than the limit of 1000 bytes"},
+        {stalled, "stall_timeout = 1\n", "Update service reply abandoned: nothing arrived for 1 seconds"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.logged);
+        ASSERT_TRUE(os::DeleteTree(m_App));
+        ASSERT_TRUE(os::CreateFolders(m_App));
+        WriteSettings(c.settings);
+        m_Server.Route("/C/K/next_update/", c.reply);
+        EXPECT_EQ(RunUpkeeper(Standard()), 0);
+        EXPECT_THAT(Log(), testing::HasSubstr(" ERR "));
+        EXPECT_THAT(Log(), testing::HasSubstr(" UnName_0 Upkeeper::GetUpdateFrom " + c.logged + "\r\n"));
+        EXPECT_EQ(ReadFile(App("up_C.bin")), ConfigText("0.0.0"));
+        EXPECT_EQ(m_Bus.Notices().back(), "completed");
+    }
+}
+
+TEST_F(UpkeeperProgram, AMissingOrBadKeyEndsTheRunBeforeAnyRequest)
+{
+    ServeSigned("/p/1.0.zip", MakeZip(m_Dir, "1.0.zip", {{"a.txt", "a"}}), "1.0");
+    Offer("0.0.0", "1.0", "/p/1.0.zip");
+    for (const std::string& key : {std::string(), std::string("not a key")})
+    {
+        SCOPED_TRACE(key);
+        if (key.empty())
+            ASSERT_TRUE(os::RemoveFile(m_Dir / "keys/publisher.pem"));
+        else
+            m_Dir.Write("keys/publisher.pem", key);
+        m_Server.ClearRequests();
+        EXPECT_EQ(RunUpkeeper(Standard()), 0);
+        EXPECT_EQ(m_Server.RequestCount(), 0u);
+        EXPECT_THAT(Log(), testing::HasSubstr(" ERR "));
+        EXPECT_THAT(Log(), testing::HasSubstr(" UnName_0 Upkeeper::RunUpdate Publisher key refused: "));
+        EXPECT_FALSE(os::PathExists(App("a.txt")));
+        EXPECT_FALSE(os::PathExists(App("up_C.bin")));
+        EXPECT_EQ(m_Bus.Notices().back(), "completed");
+    }
+}
+
+// A run killed while it downloads leaves a partial package; the next run, offered nothing, must
+// neither place it nor anything else.
+TEST_F(UpkeeperProgram, AKilledDownloadIsNeverPlaced)
+{
+    const std::string zip = MakeZip(m_Dir, "big.zip", {{"big.bin", std::string(400000, 'b'), 0, true}});
+    ServeSigned("/p/big.zip", zip, "1.0");
+    HttpReply slow(200, zip);
+    slow.chunkSize = 4096;
+    slow.chunkDelayMs = 50;
+    m_Server.Route("/p/big.zip", slow);
+    Offer("0.9", "1.0", "/p/big.zip");
+    WriteConfig("0.9");
+    ASSERT_TRUE(os::WriteWholeFile(App("keep.txt"), "keep", 4));
+    const auto before = AppFiles();
+
+    testing_support::ChildProcess child;
+    ASSERT_TRUE(child.Start(UPKEEPER_PROGRAM, Standard(), m_App, m_Dir / "child.out"));
+    bool partial = false;
+    for (int i = 0; i < 2000 && !partial; ++i)
+    {
+        std::string bytes;
+        for (const char* path : {"updater/.download/CK/CK.zip", "updater/CK/CK.zip"})
+            if (os::ReadWholeFile(App(path), bytes) && bytes.size() > 8192)
+                partial = true;
+        if (!partial)
+            os::SleepMs(10);
+    }
+    ASSERT_TRUE(partial) << "the download never got going";
+    ASSERT_EQ(::kill(child.Pid(), SIGKILL), 0);
+    int code = 0;
+    ASSERT_TRUE(child.Wait(10000, code));
+    EXPECT_EQ(code, 128 + SIGKILL);
+
+    {
+        std::lock_guard<std::mutex> lock(m_ChainMutex);
+        m_Chain.clear();
+    }
+    EXPECT_EQ(RunUpkeeper(Standard()), 0);
+    EXPECT_EQ(AppFiles(), before);
+    EXPECT_FALSE(os::PathExists(App("updater/.download/CK")));
+    EXPECT_TRUE(StoredFiles().empty()) << testing::PrintToString(StoredFiles());
+    EXPECT_THAT(Log(), testing::HasSubstr("Removing what an interrupted run left in updater/.download/CK"));
+}
+
 TEST_F(UpkeeperProgram, InstallerLinkIsVerifiedAndStartedWithoutAShell)
 {
-    ServeSigned("/p/setup.exe", "#!/bin/sh\necho \"$0\" > installer.ran\n");
+    ServeSigned("/p/setup.exe", "#!/bin/sh\necho \"$0\" > installer.ran\n", "2.0");
     Offer("0.0.0", "2.0", "/p/setup.exe");
     EXPECT_EQ(RunUpkeeper(Standard()), 1);
 
@@ -481,7 +681,7 @@ TEST_F(UpkeeperProgram, InstallerLinkIsVerifiedAndStartedWithoutAShell)
 
 TEST_F(UpkeeperProgram, UpperCaseExeLinkIsAZipPackage)
 {
-    ServeSigned("/p/PKG.EXE", MakeZip(m_Dir, "pkg.zip", {{"tool.txt", "zip"}}));
+    ServeSigned("/p/PKG.EXE", MakeZip(m_Dir, "pkg.zip", {{"tool.txt", "zip"}}), "2.0");
     Offer("0.0.0", "2.0", "/p/PKG.EXE");
     EXPECT_EQ(RunUpkeeper(Standard()), 0);
     EXPECT_EQ(ReadFile(App("tool.txt")), "zip");
@@ -503,7 +703,8 @@ TEST_F(UpkeeperProgram, FourTimesThePackageMustFitTheFreeSpace)
                        head.Header("Content-Length", "104857600");
                        return head;
                    });
-    m_Server.Route("/p/big.zip.sig", HttpReply(200, m_Publisher.Sign(zip)));
+    const std::string manifest = ManifestFor(zip, "3.0");
+    ServeManifest("/p/big.zip", manifest, m_Publisher.Sign(manifest));
     Offer("0.0.0", "3.0", "/p/big.zip");
 
     struct Case

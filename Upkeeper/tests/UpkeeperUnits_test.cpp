@@ -51,7 +51,7 @@ TEST(UpkeeperArguments, PortProgramFileAndNames)
 
     for (const char* good : {"C", "K", "app.class", "Fern_Hollow-2", "v1.0"})
         EXPECT_TRUE(IsSafeApplicationName(good)) << good;
-    for (const char* bad : {"", "../C", "..", "a/b", "a\\b", "x..y", "\xff"})
+    for (const char* bad : {"", "../C", "..", "a/b", "a\\b", "x..y", "\xff", ".download", "."})
         EXPECT_FALSE(IsSafeApplicationName(bad)) << bad;
 }
 
@@ -83,9 +83,15 @@ TEST(UpkeeperSettingsFile, KeysDefaultsAndBadLines)
                               "update_service = https://updates.example.com//\r\n"
                               "  public_key=keys/pub.pem  \n"
                               "\n"
-                              "free_space = 367001600\n",
+                              "free_space = 367001600\n"
+                              "max_reply_size = 2048\n"
+                              "max_package_size = 10000000000\n"
+                              "stall_timeout = 5\n",
                               "/opt/up", problems);
     EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
+    EXPECT_EQ(s.m_MaxReplySize, 2048u);
+    EXPECT_EQ(s.m_MaxPackageSize, 10000000000u);
+    EXPECT_EQ(s.m_StallTimeout, 5);
     EXPECT_EQ(s.m_UpdateService, "https://updates.example.com");
     EXPECT_EQ(s.m_PublicKeyFile, "/opt/up/keys/pub.pem");
     EXPECT_EQ(s.m_FreeSpaceOverride, 367001600.0);
@@ -113,49 +119,91 @@ TEST(PackageSignature, AcceptsOnlyThePublishersSignatureOfTheExactBytes)
     const TestSigner publisher;
     const TestSigner other;
     const TestSigner ecKey(TestSigner::kEc);
-    const std::string package = std::string("PK\x03\x04 package bytes\0with a NUL", 30);
-    const std::string path = dir.Write("CK.zip", package);
-    const std::string key = dir.Write("publisher.pem", publisher.PublicPem());
-    const std::string signature = publisher.Sign(package);
+    const std::string data = std::string("version=1.0\nsha256=\0 with a NUL", 30);
+    const std::string signature = publisher.Sign(data);
     ASSERT_EQ(signature.size(), kPackageSignatureSize);
 
+    PublisherKey key;
     std::string error;
-    EXPECT_TRUE(VerifyPackageSignature(path, signature, key, error)) << error;
-    EXPECT_TRUE(error.empty());
+    ASSERT_TRUE(key.Load(dir.Write("publisher.pem", publisher.PublicPem()), error)) << error;
+    EXPECT_TRUE(key.Verify(data, signature, error)) << error;
+    EXPECT_TRUE(key.Verify("", publisher.Sign(""), error)) << error;
 
-    std::string changed = package;
+    std::string changed = data;
     changed[10] ^= 1;
-    const std::string empty;
-    struct Case
+    struct SignatureCase
     {
         const char* what;
-        std::string packagePath, signature, keyPath, error;
+        std::string data, signature, error;
     };
-    const Case cases[] = {
-        {"one byte changed", dir.Write("changed.zip", changed), signature, key,
-         "the signature does not match the package"},
-        {"another key's signature", path, other.Sign(package), key,
-         "the signature does not match the package"},
-        {"signature cut", path, signature.substr(0, 63), key, "the signature has 63 bytes, not 64"},
-        {"no signature", path, empty, key, "the signature has 0 bytes, not 64"},
-        {"missing key file", path, signature, dir / "none.pem",
-         "cannot read the public key file " + (dir / "none.pem")},
-        {"a secret instead of a public key", path, signature, dir.Write("secret.pem", publisher.PrivatePem()),
-         "no public key in " + (dir / "secret.pem")},
-        {"not an Ed25519 key", path, signature, dir.Write("ec.pem", ecKey.PublicPem()),
-         "the key in " + (dir / "ec.pem") + " is not an Ed25519 key"},
-        {"missing package", dir / "gone.zip", signature, key,
-         "cannot read the package " + (dir / "gone.zip")},
+    const SignatureCase signatures[] = {
+        {"one byte changed", changed, signature, "the signature does not match"},
+        {"another key's signature", data, other.Sign(data), "the signature does not match"},
+        {"signature cut", data, signature.substr(0, 63), "the signature has 63 bytes, not 64"},
+        {"no signature", data, "", "the signature has 0 bytes, not 64"},
     };
-    for (const Case& c : cases)
+    for (const SignatureCase& c : signatures)
     {
-        EXPECT_FALSE(VerifyPackageSignature(c.packagePath, c.signature, c.keyPath, error)) << c.what;
+        EXPECT_FALSE(key.Verify(c.data, c.signature, error)) << c.what;
         EXPECT_EQ(error, c.error) << c.what;
     }
 
-    // An empty package is signed like any other.
-    const std::string emptyPath = dir.Write("empty.zip", "");
-    EXPECT_TRUE(VerifyPackageSignature(emptyPath, publisher.Sign(""), key, error)) << error;
+    struct KeyCase
+    {
+        const char* what;
+        std::string path, error;
+    };
+    const KeyCase keys[] = {
+        {"missing key file", dir / "none.pem", "cannot read the public key file " + (dir / "none.pem")},
+        {"a secret instead of a public key", dir.Write("secret.pem", publisher.PrivatePem()),
+         "no public key in " + (dir / "secret.pem")},
+        {"not an Ed25519 key", dir.Write("ec.pem", ecKey.PublicPem()),
+         "the key in " + (dir / "ec.pem") + " is not an Ed25519 key"},
+    };
+    for (const KeyCase& c : keys)
+    {
+        PublisherKey refused;
+        EXPECT_FALSE(refused.Load(c.path, error)) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+        EXPECT_FALSE(refused.IsLoaded());
+        EXPECT_FALSE(refused.Verify(data, signature, error));
+    }
+}
+
+TEST(PackageSignature, ManifestsDigestsAndVersionOrder)
+{
+    const std::string digest(64, 'a');
+    PackageManifest manifest;
+    std::string error;
+    ASSERT_TRUE(ParsePackageManifest("version=1.2\r\nsha256=" + std::string(64, 'A') + "\n", manifest, error))
+        << error;
+    EXPECT_EQ(manifest.version, "1.2");
+    EXPECT_EQ(manifest.sha256, digest);
+    for (const std::string& bad : std::vector<std::string>{
+             std::string(""), "version=1.2\n", "sha256=" + digest, "version=\nsha256=" + digest,
+             "version=1\nversion=2\nsha256=" + digest, "version=1\nsha256=" + digest.substr(1),
+             "version=1\nsha256=" + std::string(63, 'a') + "g", "version=1\nsha256=" + digest + "\nsize=5",
+             "version=1\tx\nsha256=" + digest})
+        EXPECT_FALSE(ParsePackageManifest(bad, manifest, error)) << bad;
+
+    TempDir dir;
+    std::string hex;
+    ASSERT_TRUE(FileSha256(dir.Write("abc", "abc"), hex));
+    EXPECT_EQ(hex, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_FALSE(FileSha256(dir / "missing", hex));
+
+    struct Order
+    {
+        const char* a;
+        const char* b;
+        int expected;
+    };
+    const Order orders[] = {
+        {"1.0", "0.0.0", 1},  {"1.10", "1.9", 1}, {"1.0", "1.0.0", 0}, {"01.2", "1.2", 0},
+        {"1.0", "1.0.1", -1}, {"2", "10", -1},    {"1.0a", "1.0", 1},  {"1.0A", "1.0a", -1},
+    };
+    for (const Order& o : orders)
+        EXPECT_EQ(CompareVersions(o.a, o.b), o.expected) << o.a << " vs " << o.b;
 }
 
 TEST(UpkeeperTransfers, SizeComesFromAHeaderOnlyRequest)
@@ -179,6 +227,10 @@ TEST(UpkeeperTransfers, SizeComesFromAHeaderOnlyRequest)
     EXPECT_TRUE(FetchBytes(server.Url("/p.zip.sig"), body, 64).ok);
     EXPECT_EQ(body, std::string("\0sig", 4));
     EXPECT_FALSE(FetchBytes(server.Url("/p.zip"), body, 64).ok); // longer than any signature
+    HttpReply stalled(200, "");
+    stalled.stall = true;
+    server.Route("/stalled.sig", stalled);
+    EXPECT_EQ(FetchBytes(server.Url("/stalled.sig"), body, 64, 1).error, "nothing arrived for 1 seconds");
     const TransferResult missing = FetchBytes(server.Url("/none.sig"), body, 64);
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.status, 404);

@@ -149,23 +149,39 @@ void DownloadingFile::SetDownloader(const std::weak_ptr<FileDownloader>& downloa
 
 void DownloadingFile::SetState(DownloadState state)
 {
-    std::lock_guard lock(m_StateLock);
-    if (IsFinal(m_State))
-        return;
-    m_State = state;
-    if (m_StateHandler)
-        m_StateHandler(shared_from_this());
-    if (IsFinal(state))
-        SetDone(true);
+    FileStateHandler handler;
+    {
+        std::lock_guard lock(m_StateLock);
+        if (IsFinal(m_State))
+            return;
+        m_State = state;
+        handler = m_StateHandler;
+    }
+    Announce(state, handler);
 }
 
 void DownloadingFile::SetError(DownloadError error)
 {
-    std::lock_guard lock(m_StateLock);
-    if (IsFinal(m_State))
-        return;
-    m_Error = error;
-    SetState(kFailedDownloadState);
+    FileStateHandler handler;
+    {
+        std::lock_guard lock(m_StateLock);
+        if (IsFinal(m_State))
+            return;
+        m_Error = error;
+        m_State = kFailedDownloadState;
+        handler = m_StateHandler;
+    }
+    Announce(kFailedDownloadState, handler);
+}
+
+void DownloadingFile::Announce(DownloadState state, const FileStateHandler& handler)
+{
+    // Without the state lock: the handler runs the caller's listener, whose own locks may be held by
+    // a thread that asks this file for its state.
+    if (handler)
+        handler(shared_from_this());
+    if (IsFinal(state))
+        SetDone(true);
 }
 
 void DownloadingFile::SetProgress(const netlib::HttpProgress& progress)

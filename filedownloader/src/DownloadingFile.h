@@ -54,6 +54,7 @@ public:
     std::recursive_mutex& StateLock() const { return m_StateLock; }
 
 private:
+    void Announce(DownloadState state, const FileStateHandler& handler);
     static bool IsFinal(DownloadState state) { return state >= kSucceededDownloadState; }
     // Under the state lock.
     void SetDone(bool done);

@@ -16,38 +16,48 @@ constexpr size_t kMaxIdleHandles = 16;
 constexpr long kMaxCachedConnections = 32;
 } // namespace
 
-CurlPool::CurlPool()
+std::shared_ptr<CurlPool> CurlPool::Create()
 {
-    m_Thread = std::thread([this] { Run(); });
+    std::shared_ptr<CurlPool> pool(new CurlPool);
+    // The worker owns the pool while it runs: a completion handler may drop every other reference
+    // (destroy the session manager) while the worker is still inside the completion step.
+    pool->m_Thread = std::thread([self = pool]() mutable { self->Run(); });
+    return pool;
 }
+
+CurlPool::CurlPool() = default;
 
 CurlPool::~CurlPool()
 {
-    Shutdown();
+    // Only reached once the worker has let go of the pool; on the worker itself when it held the last
+    // reference, so it cannot join itself.
+    if (!m_Thread.joinable())
+        return;
+    if (m_Thread.get_id() == std::this_thread::get_id())
+        m_Thread.detach();
+    else
+        m_Thread.join();
 }
 
 void CurlPool::Shutdown()
 {
-    std::lock_guard shutdownLock(m_ShutdownMutex);
-    if (m_Stopped)
-        return;
     {
         std::lock_guard lock(m_QueueLock);
         m_Stop = true;
     }
     Wake();
-    if (m_Thread.get_id() == std::this_thread::get_id())
-    {
-        // From a completion handler: the worker ends after it returns; its handles are left to it.
-        KESH_CHECK(m_Thread.get_id() != std::this_thread::get_id(), "CurlPool stopped from its own worker");
-        m_Thread.detach();
-        m_Stopped = true;
+    // From a completion handler the worker winds up once the handler has returned.
+    if (m_WorkerId == std::this_thread::get_id())
         return;
-    }
+    std::lock_guard shutdownLock(m_ShutdownMutex);
     if (m_Thread.joinable())
         m_Thread.join();
-    m_Stopped = true;
+}
 
+void CurlPool::WindUp()
+{
+    CompleteAll(CURLM_INTERNAL_ERROR);
+    m_Stopped = true;
     // Operations that never started end cancelled, so their waiters wake.
     std::map<const HttpSession*, Queue> queues;
     {
@@ -178,6 +188,7 @@ void CurlPool::RemoveGoneSessions()
 
 void CurlPool::Run()
 {
+    m_WorkerId = std::this_thread::get_id();
     os::SetCurrentThreadName("CurlPool");
     for (;;)
     {
@@ -216,88 +227,103 @@ void CurlPool::Run()
             CollectFinished();
         }
     }
-    CompleteAll(CURLM_INTERNAL_ERROR);
+    WindUp();
 }
 
 bool CurlPool::StartPass()
 {
-    std::vector<FailedStart> failed;
-    bool active;
+    for (;;)
     {
-        std::scoped_lock both(m_QueueLock, m_ActiveLock);
-        active = StartPassLocked(failed);
-    }
-    for (FailedStart& f : failed)
-    {
-        if (f.context)
-            f.context->FinishOperation(f.multiResult, CURLE_OK);
-        else
-            f.op->SetError(kInternalHttpError);
-    }
-    // A handler may have queued new work meanwhile: the next pass of the caller's loop takes it.
-    if (active || failed.empty())
-        return active;
-    std::lock_guard lock(m_QueueLock);
-    return HasQueued();
-}
-
-bool CurlPool::StartPassLocked(std::vector<FailedStart>& failed)
-{
-    m_StartedInPass = false;
-    bool collected;
-    do
-    {
-        RemoveGoneSessions();
-        std::vector<std::pair<const HttpSession*, ActiveOperation>> started;
-        for (auto& [key, queue] : m_Queues)
+        std::vector<FailedStart> failed;
+        std::vector<std::shared_ptr<HttpOperationContext>> started;
         {
-            if (m_ActiveOps.count(key))
-                continue;
-            while (!queue.ops.empty())
+            std::scoped_lock both(m_QueueLock, m_ActiveLock);
+            StartPassLocked(failed, started);
+        }
+        // Failing an operation or announcing its connection runs its state callback, so both happen
+        // with no pool lock held: the callback may queue new operations or cancel others.
+        for (FailedStart& f : failed)
+        {
+            if (f.context)
+                f.context->FinishOperation(f.multiResult, CURLE_OK);
+            else
+                f.op->SetError(kInternalHttpError);
+        }
+        bool connected = false;
+        for (auto& context : started)
+        {
+            if (context->SetConnectingState())
             {
-                std::shared_ptr<HttpOperation> op = std::move(queue.ops.front());
-                queue.ops.pop_front();
-                if (op->GetState() == kCancelledHttpState)
-                    continue;
-                auto context = std::make_shared<HttpOperationContext>(op);
-                CURL* recycled = nullptr;
-                if (!m_IdleHandles.empty())
+                connected = true;
+                continue;
+            }
+            std::scoped_lock both(m_QueueLock, m_ActiveLock);
+            curl_multi_remove_handle(m_MultiHandle, context->GetHandle());
+            for (auto it = m_ActiveOps.begin(); it != m_ActiveOps.end(); ++it)
+                if (it->second.context == context)
                 {
-                    recycled = m_IdleHandles.back();
-                    m_IdleHandles.pop_back();
-                }
-                if (context->PrepareOperation(recycled))
-                {
-                    started.emplace_back(key, ActiveOperation{queue.session, context});
+                    m_ActiveOps.erase(it);
                     break;
                 }
-                failed.push_back({op, nullptr, CURLM_OK});
-            }
         }
-        collected = !started.empty();
-        for (auto& [key, entry] : started)
+        m_StartedInPass = connected;
+        bool active, queued;
         {
-            const CURLMcode rc = curl_multi_add_handle(m_MultiHandle, entry.context->GetHandle());
-            if (rc != CURLM_OK)
-            {
-                KESH_LOG(kesh::log::kError)
-                    << "curl_multi_add_handle() failed:" << curl_multi_strerror(rc)
-                    << kesh::log::Attribute("m_MultiHandle", reinterpret_cast<uintptr_t>(m_MultiHandle));
-                failed.push_back({nullptr, entry.context, rc});
-                continue;
-            }
-            // A session that goes meanwhile blocks in RemoveSession until this pass ends, then cancels it.
-            m_ActiveOps[key] = entry;
-            if (!entry.context->SetConnectingState())
-            {
-                curl_multi_remove_handle(m_MultiHandle, entry.context->GetHandle());
-                m_ActiveOps.erase(key);
-            }
-            else
-                m_StartedInPass = true;
+            std::scoped_lock both(m_QueueLock, m_ActiveLock);
+            active = !m_ActiveOps.empty();
+            queued = HasQueued();
         }
-    } while (collected && m_ActiveOps.empty());
-    return !m_ActiveOps.empty();
+        // Nothing runs yet, but this pass changed something and more waits: the next pass takes it.
+        if (active || !queued || (failed.empty() && started.empty()))
+            return active;
+    }
+}
+
+void CurlPool::StartPassLocked(std::vector<FailedStart>& failed,
+                               std::vector<std::shared_ptr<HttpOperationContext>>& started)
+{
+    RemoveGoneSessions();
+    std::vector<std::pair<const HttpSession*, ActiveOperation>> prepared;
+    for (auto& [key, queue] : m_Queues)
+    {
+        if (m_ActiveOps.count(key))
+            continue;
+        while (!queue.ops.empty())
+        {
+            std::shared_ptr<HttpOperation> op = std::move(queue.ops.front());
+            queue.ops.pop_front();
+            if (op->GetState() == kCancelledHttpState)
+                continue;
+            auto context = std::make_shared<HttpOperationContext>(op);
+            CURL* recycled = nullptr;
+            if (!m_IdleHandles.empty())
+            {
+                recycled = m_IdleHandles.back();
+                m_IdleHandles.pop_back();
+            }
+            if (context->PrepareOperation(recycled))
+            {
+                prepared.emplace_back(key, ActiveOperation{queue.session, context});
+                break;
+            }
+            failed.push_back({op, nullptr, CURLM_OK});
+        }
+    }
+    for (auto& [key, entry] : prepared)
+    {
+        const CURLMcode rc = curl_multi_add_handle(m_MultiHandle, entry.context->GetHandle());
+        if (rc != CURLM_OK)
+        {
+            KESH_LOG(kesh::log::kError)
+                << "curl_multi_add_handle() failed:" << curl_multi_strerror(rc)
+                << kesh::log::Attribute("m_MultiHandle", reinterpret_cast<uintptr_t>(m_MultiHandle));
+            failed.push_back({nullptr, entry.context, rc});
+            continue;
+        }
+        // A session that goes meanwhile blocks in RemoveSession until this pass ends, then cancels it.
+        m_ActiveOps[key] = entry;
+        started.push_back(entry.context);
+    }
 }
 
 void CurlPool::CollectFinished()
@@ -335,7 +361,8 @@ void CurlPool::Complete(CURL* handle, CURLMcode multiResult, CURLcode transferRe
     KESH_CHECK(context != nullptr, "Not found active operation to complete");
     if (!context)
         return;
-    // No pool lock here: handlers may queue new operations or cancel others.
+    // No pool lock here: handlers may queue new operations, cancel others or let go of the pool (the
+    // worker's own reference keeps it alive until it leaves).
     context->FinishOperation(multiResult, transferResult);
     if (rc == CURLM_OK && m_IdleHandles.size() < kMaxIdleHandles)
         m_IdleHandles.push_back(context->TakeHandle());

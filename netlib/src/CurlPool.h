@@ -24,8 +24,9 @@ class HttpOperationContext;
 class CurlPool : public IHttpOperationCancelHandler
 {
 public:
-    CurlPool();
-    // Same as Shutdown.
+    // Starts the worker, which holds a reference to the pool until it has stopped: call Shutdown to let
+    // it go.
+    static std::shared_ptr<CurlPool> Create();
     ~CurlPool() override;
     CurlPool(const CurlPool&) = delete;
     CurlPool& operator=(const CurlPool&) = delete;
@@ -35,11 +36,16 @@ public:
     void RemoveSession(const HttpSession* session);
     // Stops and joins the worker: running transfers end with kInternalHttpError (or cancelled), waiting
     // ones end cancelled and wake their waiters. Later operations fail at once with kInternalHttpError.
+    // From a completion handler it only asks: the worker stops once the handler has returned.
     void Shutdown();
 
     std::thread& WorkerThread() { return m_Thread; }
 
 private:
+    CurlPool();
+    // The worker's last step: finishes what runs and what waits, and frees the handles.
+    void WindUp();
+
     struct Queue
     {
         std::weak_ptr<HttpSession> session;
@@ -64,7 +70,8 @@ private:
         std::shared_ptr<HttpOperationContext> context; // set when the transfer was set up
         CURLMcode multiResult = CURLM_OK;
     };
-    bool StartPassLocked(std::vector<FailedStart>& failed);
+    void StartPassLocked(std::vector<FailedStart>& failed,
+                         std::vector<std::shared_ptr<HttpOperationContext>>& started);
     void CollectFinished();
     void Complete(CURL* handle, CURLMcode multiResult, CURLcode transferResult);
     void CompleteAll(CURLMcode multiResult);
@@ -72,6 +79,7 @@ private:
     void Wake(bool multi = true);
 
     std::thread m_Thread;
+    std::atomic<std::thread::id> m_WorkerId{};
     // Easy handles of finished transfers, reset and reused by the next ones (worker thread only).
     std::vector<CURL*> m_IdleHandles;
     CURLM* m_MultiHandle = nullptr;

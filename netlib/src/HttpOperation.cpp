@@ -126,14 +126,29 @@ void HttpOperation::SetProgress(const HttpProgress& progress)
     m_Progress = progress;
 }
 
-void HttpOperation::SetState(HttpState state)
+bool HttpOperation::StoreState(HttpState state, const HttpError* error, HttpStateCallback& callback)
 {
     std::lock_guard lock(m_StateLock);
     if (IsFinal(m_State))
-        return;
+        return false;
+    if (error)
+        m_Error = *error;
     m_State = state;
-    if (m_StateCallback && state != kCancelledHttpState)
-        m_StateCallback(shared_from_this());
+    if (state != kCancelledHttpState)
+        callback = m_StateCallback;
+    return true;
+}
+
+void HttpOperation::Announce(HttpState state, const HttpStateCallback& callback)
+{
+    // The callback runs with no lock of ours held: receivers take their own locks in it, and the same
+    // receivers ask operations for their state while holding those locks.
+    if (callback)
+    {
+        std::shared_ptr<HttpOperation> self = weak_from_this().lock();
+        if (self)
+            callback(self);
+    }
     if (IsFinal(state))
     {
         {
@@ -144,13 +159,18 @@ void HttpOperation::SetState(HttpState state)
     }
 }
 
+void HttpOperation::SetState(HttpState state)
+{
+    HttpStateCallback callback;
+    if (StoreState(state, nullptr, callback))
+        Announce(state, callback);
+}
+
 void HttpOperation::SetError(HttpError error)
 {
-    std::lock_guard lock(m_StateLock);
-    if (IsFinal(m_State))
-        return;
-    m_Error = error;
-    SetState(kFailedHttpState);
+    HttpStateCallback callback;
+    if (StoreState(kFailedHttpState, &error, callback))
+        Announce(kFailedHttpState, callback);
 }
 
 } // namespace netlib

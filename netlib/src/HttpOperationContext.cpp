@@ -102,7 +102,6 @@ long HttpOperationContext::SetPostData()
 
 bool HttpOperationContext::SetConnectingState()
 {
-    std::lock_guard lock(m_Mutex);
     m_Op->SetState(kConnectingHttpState);
     if (m_Cancelled)
     {
@@ -114,19 +113,16 @@ bool HttpOperationContext::SetConnectingState()
 
 void HttpOperationContext::Cancel()
 {
-    std::lock_guard lock(m_Mutex);
     m_Cancelled = true;
 }
 
 bool HttpOperationContext::IsCancelled()
 {
-    std::lock_guard lock(m_Mutex);
     return m_Cancelled;
 }
 
 bool HttpOperationContext::OnHeader(std::string_view line)
 {
-    std::lock_guard lock(m_Mutex);
     if (m_Cancelled)
         return false;
     if (StartsWith(line, "HTTP") || StartsWith(line, "\r\n") || line == "\n")
@@ -156,31 +152,31 @@ bool HttpOperationContext::OnHeader(std::string_view line)
 
 bool HttpOperationContext::CallHeadersAndSetExecutingState()
 {
-    std::lock_guard lock(m_Mutex);
-    std::unique_lock stateLock(m_Op->StateLock());
-    KESH_CHECK(m_Op->m_State == kConnectingHttpState || m_Op->m_State == kExecutingHttpState,
-               "Wrong HttpState in CallHeadersAndSetExecutingState");
-    if (m_Op->m_State == kExecutingHttpState)
-        return m_Executing = true;
-    const int64_t ms = static_cast<int64_t>(m_Request.GetTimeToFirstByte() * 1000.0f);
-    m_Op->MutableResponse().timeToFirstByte = ms * kTicksPerMs;
+    int code;
+    {
+        std::lock_guard stateLock(m_Op->StateLock());
+        KESH_CHECK(m_Op->m_State == kConnectingHttpState || m_Op->m_State == kExecutingHttpState,
+                   "Wrong HttpState in CallHeadersAndSetExecutingState");
+        if (m_Op->m_State == kExecutingHttpState)
+            return m_Executing = true;
+        const int64_t ms = static_cast<int64_t>(m_Request.GetTimeToFirstByte() * 1000.0f);
+        m_Op->MutableResponse().timeToFirstByte = ms * kTicksPerMs;
+        code = m_Op->MutableResponse().code;
+    }
     m_Op->SetState(kExecutingHttpState);
     if (m_Cancelled)
         return false;
     const HttpRequest& r = m_Op->GetRequest();
     if (!r.onHeaders)
         return m_Executing = true;
-    const int code = m_Op->MutableResponse().code;
     // The map only changes on this thread, so the receiver reads it in place.
     const HttpHeaders& headers = m_Op->MutableResponse().headers;
-    stateLock.unlock();
     const bool go = r.onHeaders(code, headers);
     return m_Executing = go && !m_Cancelled;
 }
 
 unsigned HttpOperationContext::OnWrite(const void* data, unsigned size)
 {
-    std::lock_guard lock(m_Mutex);
     if (m_Cancelled || (!m_Executing && !CallHeadersAndSetExecutingState()))
         return size + 1;
     const HttpRequest& r = m_Op->GetRequest();
@@ -196,7 +192,6 @@ unsigned HttpOperationContext::OnWrite(const void* data, unsigned size)
 
 unsigned HttpOperationContext::OnRead(void* buffer, unsigned size)
 {
-    std::lock_guard lock(m_Mutex);
     if (m_Cancelled)
         return CURL_READFUNC_ABORT;
     const HttpRequest& r = m_Op->GetRequest();
@@ -215,7 +210,6 @@ unsigned HttpOperationContext::OnRead(void* buffer, unsigned size)
 
 int HttpOperationContext::OnProgress(unsigned total, unsigned now)
 {
-    std::lock_guard lock(m_Mutex);
     if (m_Cancelled)
         return 1;
     // libcurl reports a dozen times per transfer, mostly with nothing new.
@@ -230,7 +224,6 @@ int HttpOperationContext::OnProgress(unsigned total, unsigned now)
 
 void HttpOperationContext::FinishOperation(CURLMcode multiResult, CURLcode transferResult)
 {
-    std::lock_guard lock(m_Mutex);
     if (m_Cancelled)
     {
         m_Op->SetState(kCancelledHttpState);

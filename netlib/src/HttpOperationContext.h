@@ -5,8 +5,8 @@
 #include "netlib/HttpOperation.h"
 #include "netlib/src/CurlRequest.h"
 
+#include <atomic>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace netlib
@@ -46,11 +46,12 @@ private:
     std::vector<char> m_Received;
     unsigned m_ReadOffset = 0;
     NetworkData m_PostData;
-    bool m_Cancelled = false;
+    // Set from any thread by Cancel; everything else runs on the pool's worker, so the context needs no
+    // lock, and a receiver of its callbacks may cancel (or be cancelled from a thread holding its locks).
+    std::atomic<bool> m_Cancelled{false};
     bool m_ProgressReported = false;
     unsigned m_LastTotal = 0, m_LastNow = 0;
     bool m_Executing = false; // the headers have been handed on (the body's first bytes skip that step)
-    std::recursive_mutex m_Mutex;
     std::shared_ptr<HttpOperation> m_Op;
 };
 

@@ -53,7 +53,7 @@ const std::shared_ptr<CurlPool>& SessionManager::Pool(PoolKey key)
 {
     auto& pool = m_Pools[key];
     if (!pool)
-        pool = std::make_shared<CurlPool>();
+        pool = CurlPool::Create();
     return pool;
 }
 

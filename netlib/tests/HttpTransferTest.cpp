@@ -13,7 +13,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <thread>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace
 {
@@ -393,7 +397,7 @@ TEST_F(HttpTransfer, CancelFromInsideACallback)
     HttpRequest r = Get("/paced");
     r.onData = [&](const void*, unsigned)
     {
-        self->Cancel(); // the transfer context's lock is recursive
+        self->Cancel(); // only sets a flag that the next callback reads
         return true;
     };
     auto op = m_Session->SendRequest(r,
@@ -607,6 +611,92 @@ TEST_F(HttpTransfer, WrapperHandlersRunOnTheWorker)
     EXPECT_EQ(op->GetState(), kCancelledHttpState);
     std::lock_guard lock(handler.mutex);
     EXPECT_EQ(handler.codes.size(), 1u);
+}
+
+// A receiver takes its own lock in a state callback, and asks the operation (or queues another request
+// on the same pool) while it holds that lock: neither side may wait for the other.
+TEST_F(HttpTransfer, CallbacksRunOutsideTheLibrarysLocks)
+{
+    m_Server.Route("/a", HttpReply(200, "a"));
+    auto other = m_Manager->CreateHttpSession("other", 0);
+    for (const HttpState at : {kConnectingHttpState, kExecutingHttpState, kSucceededHttpState})
+    {
+        SCOPED_TRACE(static_cast<int>(at));
+        std::mutex receiverLock;
+        std::promise<void> inside;
+        std::future<void> insideCallback = inside.get_future();
+        std::atomic<bool> reached{false};
+        std::unique_lock held(receiverLock);
+        auto op = m_Session->SendRequest(Get("/a"),
+                                         [&](const std::shared_ptr<IHttpOperation>& o)
+                                         {
+                                             if (o->GetState() != at || reached.exchange(true))
+                                                 return;
+                                             inside.set_value();
+                                             std::lock_guard lock(receiverLock);
+                                         });
+        ASSERT_EQ(insideCallback.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        EXPECT_EQ(op->GetState(), at);
+        auto next = other->SendRequest(Get("/a"), nullptr);
+        op->Cancel();
+        held.unlock();
+        EXPECT_TRUE(op->Wait(kWaitLimit));
+        EXPECT_TRUE(next->Wait(kWaitLimit));
+        EXPECT_EQ(next->GetState(), kSucceededHttpState);
+    }
+}
+
+pid_t CurrentThreadId()
+{
+    return static_cast<pid_t>(::syscall(SYS_gettid));
+}
+
+bool ThreadGone(pid_t tid)
+{
+    const std::string path = "/proc/self/task/" + std::to_string(tid);
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < until)
+    {
+        if (::access(path.c_str(), F_OK) != 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// The handler lets go of the last session and the manager: the transfer pool must outlive its
+// worker's way out of the completion step (AddressSanitizer sees it otherwise).
+TEST_F(HttpTransfer, ManagerDestroyedFromItsOwnCompletionHandler)
+{
+    m_Server.Route("/a", HttpReply(200, "a"));
+    struct Owner
+    {
+        std::unique_ptr<SessionManager> manager = std::make_unique<SessionManager>();
+        std::shared_ptr<IHttpSession> session;
+    } owner;
+    owner.session = owner.manager->CreateHttpSession("own", 7);
+    std::promise<void> released;
+    std::shared_future<void> callerReleased = released.get_future().share();
+    std::atomic<pid_t> worker{0};
+    std::shared_ptr<IHttpOperation> op;
+    {
+        std::shared_ptr<IHttpSession> session = owner.session;
+        op = session->SendRequest(Get("/a"),
+                                  [&, callerReleased](const std::shared_ptr<IHttpOperation>& o)
+                                  {
+                                      if (!o->IsFinished())
+                                          return;
+                                      callerReleased.wait();
+                                      worker = CurrentThreadId();
+                                      owner.session.reset();
+                                      owner.manager.reset();
+                                  });
+    }
+    released.set_value();
+    ASSERT_TRUE(op->Wait(kWaitLimit));
+    EXPECT_EQ(op->GetState(), kSucceededHttpState);
+    EXPECT_FALSE(owner.manager);
+    EXPECT_TRUE(ThreadGone(worker));
 }
 
 class HttpsTransfer : public HttpTransfer

@@ -4,6 +4,7 @@
 
 #include "netlib/IHttpSession.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace netlib
@@ -69,9 +71,11 @@ public:
         handler->m_Registry[this] = [this, handler] { RemoveHandler(handler); };
     }
 
+    // Once it returns the handler is not called again: a delivery running on another thread is waited
+    // for (one on this thread, from inside a handler, is not).
     void RemoveHandler(Handler* handler)
     {
-        std::lock_guard lock(m_Mutex);
+        std::unique_lock lock(m_Mutex);
         for (auto* list : {&m_Queued, &m_Immediate})
             for (auto it = list->begin(); it != list->end(); ++it)
                 if (*it == handler)
@@ -81,33 +85,62 @@ public:
                         handler->m_Registry.erase(this);
                     }
                     list->erase(it);
+                    m_Delivered.wait(lock, [&] { return !DeliveringElsewhere(); });
                     return;
                 }
     }
 
-    // Takes ownership of the event.
+    // Takes ownership of the event. Handlers are called with no lock held, so that they may take their
+    // own locks (and add or remove handlers); one removed meanwhile is skipped.
     void RaiseEvent(Event* event)
     {
+        std::list<Handler*> handlers;
+        {
+            std::lock_guard lock(m_Mutex);
+            handlers = m_Immediate;
+            m_Deliveries.push_back(std::this_thread::get_id());
+        }
+        for (Handler* handler : handlers)
+        {
+            {
+                std::lock_guard lock(m_Mutex);
+                if (std::find(m_Immediate.begin(), m_Immediate.end(), handler) == m_Immediate.end())
+                    continue;
+            }
+            m_Owner->RedirectEventToHandlers(event, std::list<Handler*>{handler});
+        }
         bool keep = false;
         {
             std::lock_guard lock(m_Mutex);
-            const std::list<Handler*> handlers = m_Immediate;
-            m_Owner->RedirectEventToHandlers(event, handlers);
+            m_Deliveries.erase(
+                std::find(m_Deliveries.begin(), m_Deliveries.end(), std::this_thread::get_id()));
             if (!m_Queued.empty())
             {
                 m_Events.push_back(event);
                 keep = true;
             }
         }
+        m_Delivered.notify_all();
         if (!keep)
             delete event;
     }
 
 protected:
+    // Under m_Mutex.
+    bool DeliveringElsewhere() const
+    {
+        for (const std::thread::id& id : m_Deliveries)
+            if (id != std::this_thread::get_id())
+                return true;
+        return false;
+    }
+
     std::list<Handler*> m_Immediate;
     std::list<Handler*> m_Queued;
     std::deque<Event*> m_Events;
     std::mutex m_Mutex;
+    std::condition_variable m_Delivered;
+    std::vector<std::thread::id> m_Deliveries; // threads inside RaiseEvent, under m_Mutex
     Owner* m_Owner;
 };
 

@@ -63,8 +63,8 @@ public:
     void SetStateCallback(HttpStateCallback callback);
     void SetCancelHandler(std::weak_ptr<IHttpOperationCancelHandler> handler);
     void SetProgress(const HttpProgress& progress);
-    // Ignored once finished. Calls the state callback (not for cancelled) inside the state lock, then
-    // wakes a waiter when the new state is final.
+    // Ignored once finished. Stores the state, calls the state callback (not for cancelled) with no
+    // lock held, then wakes a waiter when the new state is final. Never call it holding StateLock().
     void SetState(HttpState state);
     // Ignored once finished; otherwise stores the error and fails the operation.
     void SetError(HttpError error);
@@ -76,6 +76,10 @@ public:
 
 private:
     static bool IsFinal(HttpState state) { return state >= kSucceededHttpState; }
+    // Under the state lock: false when already finished; otherwise stores the state (and the error) and
+    // copies the callback to call for it.
+    bool StoreState(HttpState state, const HttpError* error, HttpStateCallback& callback);
+    void Announce(HttpState state, const HttpStateCallback& callback);
 
     HttpProgress m_Progress;
     HttpRequest m_Request;
