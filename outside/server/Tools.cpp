@@ -121,6 +121,22 @@ std::string Pem(EVP_PKEY* key, bool publicOnly)
     return std::string(data, static_cast<size_t>(length));
 }
 
+std::string Sha256Hex(const std::string& data)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(data.data(), data.size(), digest, &size, EVP_sha256(), nullptr) != 1)
+        return {};
+    static const char* kHex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < size; ++i)
+    {
+        out += kHex[digest[i] >> 4];
+        out += kHex[digest[i] & 15];
+    }
+    return out;
+}
+
 bool EnsureKeyPair(const std::string& keysFolder, std::string& error)
 {
     const std::string secret = keysFolder + "/publisher-secret.pem";
@@ -292,7 +308,15 @@ bool AddUpdate(const AddUpdateOptions& options, std::string& error)
     const std::string keys = options.dataFolder + "/keys";
     if (!EnsureKeyPair(keys, error))
         return false;
-    const std::string signature = SignWithKeyFile(keys + "/publisher-secret.pem", *package, error);
+    // The manifest binds the package's bytes to its version; the signature covers the manifest.
+    const std::string digest = Sha256Hex(*package);
+    if (digest.empty() || options.version.find_first_of("\r\n") != std::string::npos)
+    {
+        error = digest.empty() ? "cannot hash the package" : "--version must be one line";
+        return false;
+    }
+    const std::string manifest = "version=" + options.version + "\nsha256=" + digest + "\n";
+    const std::string signature = SignWithKeyFile(keys + "/publisher-secret.pem", manifest, error);
     if (signature.empty())
         return false;
 
@@ -319,7 +343,8 @@ bool AddUpdate(const AddUpdateOptions& options, std::string& error)
     steps.append(step);
     chain["steps"] = steps;
     if (!MakeFolders(folder) || !WriteFileText(folder + "/" + name, *package) ||
-        !WriteFileText(folder + "/" + name + ".sig", signature) ||
+        !WriteFileText(folder + "/" + name + ".manifest", manifest) ||
+        !WriteFileText(folder + "/" + name + ".manifest.sig", signature) ||
         !WriteFileText(folder + "/chain.json", JsonText(chain)))
     {
         error = "cannot write in " + folder;

@@ -29,9 +29,10 @@ struct AddUpdateOptions
     std::string packageFile;
 };
 
-// Copies the package to <data>/updates/<class>/<code>/, signs it with <data>/keys/publisher-secret.pem
-// (making the key pair, and publisher.pem beside it, when there is none) and sets the step in
-// chain.json, replacing a step with the same "from".
+// Copies the package to <data>/updates/<class>/<code>/ with its manifest "<package>.manifest"
+// ("version=<version>\nsha256=<hex digest>\n") and the manifest's signature "<package>.manifest.sig"
+// made with <data>/keys/publisher-secret.pem (the key pair, and publisher.pem beside it, is made when
+// there is none), and sets the step in chain.json, replacing a step with the same "from".
 bool AddUpdate(const AddUpdateOptions& options, std::string& error);
 
 // The raw Ed25519 signature of `data` with the PEM private key in `keyFile`; empty on failure.

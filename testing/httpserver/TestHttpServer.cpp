@@ -546,6 +546,7 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
         {
             ERR_clear_error();
             ::shutdown(conn->fd, SHUT_RDWR);
+            conn->ended = true;
             return;
         }
     }

@@ -1,5 +1,6 @@
-// The updater program against the stand-in's update service: a chain of two signed packages is
-// installed, a package signed by another key or changed by one byte is fetched and refused.
+// The updater program against the stand-in's update service: a chain of two packages with signed
+// manifests is installed; a manifest signed by another key, or a package changed by one byte, is
+// fetched and refused.
 
 #include "outside/server/StandInServer.h"
 #include "outside/server/Tools.h"
@@ -83,45 +84,50 @@ TEST_F(UpdateChainTest, InstallsBothSignedPackagesInOneRun)
     EXPECT_EQ(m_Dir.Read("app/b.txt"), "new in 1.1");
     EXPECT_NE(m_Dir.Read("app/up_C.bin").find("1.1"), std::string::npos);
     const std::string log = Log();
-    for (const char* line : {" GET /C/K/next_update/ 200 ", " GET /packages/C/K/p10.zip 200 ",
-                             " GET /packages/C/K/p10.zip.sig 200 64", " GET /packages/C/K/p11.zip 200 ",
-                             " GET /packages/C/K/p11.zip.sig 200 64"})
+    for (const char* line :
+         {" GET /C/K/next_update/ 200 ", " GET /packages/C/K/p10.zip.manifest 200 ",
+          " GET /packages/C/K/p10.zip.manifest.sig 200 64", " GET /packages/C/K/p10.zip 200 ",
+          " GET /packages/C/K/p11.zip.manifest.sig 200 64", " GET /packages/C/K/p11.zip 200 "})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
-TEST_F(UpdateChainTest, RefusesAPackageSignedByAnotherKeyOrChangedByOneByte)
+TEST_F(UpdateChainTest, RefusesAManifestSignedByAnotherKeyOrAPackageChangedByOneByte)
 {
     const std::string package = m_Data + "/updates/C/K/p11.zip";
-    const std::string original = ReadAll(package), signature = ReadAll(package + ".sig");
+    const std::string original = ReadAll(package), signature = ReadAll(package + ".manifest.sig");
+    std::string changed = original;
+    changed[changed.size() / 2] ^= 1;
     struct Case
     {
         const char* app;
         std::string bytes, signature;
+        std::string fetched; // the last file the updater fetched before it refused
+        bool packageFetched;
     };
-    std::string changed = original;
-    changed[changed.size() / 2] ^= 1;
     const Case cases[] = {
-        {"resigned", original, testing_support::TestSigner().Sign(original)},
-        {"changed", changed, signature},
+        {"resigned", original, testing_support::TestSigner().Sign(ReadAll(package + ".manifest")),
+         " GET /packages/C/K/p11.zip.manifest.sig 200 64", false},
+        {"changed", changed, signature, " GET /packages/C/K/p11.zip 200 " + std::to_string(changed.size()),
+         true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.app);
         std::ofstream(package, std::ios::binary | std::ios::trunc) << c.bytes;
-        std::ofstream(package + ".sig", std::ios::binary | std::ios::trunc) << c.signature;
+        std::ofstream(package + ".manifest.sig", std::ios::binary | std::ios::trunc) << c.signature;
         const size_t before = Log().size();
         ASSERT_EQ(RunUpdater(c.app), 0) << ReadAll(m_Dir / (std::string(c.app) + ".out"));
-        // 1.0 is in place; 1.1 was fetched and nothing of it was installed.
+        // 1.0 is in place; of 1.1 nothing was installed.
         EXPECT_EQ(m_Dir.Read(std::string(c.app) + "/data/a.txt"), "v1.0");
         EXPECT_FALSE(std::filesystem::exists(m_Dir / (std::string(c.app) + "/b.txt")));
         const std::string config = m_Dir.Read(std::string(c.app) + "/up_C.bin");
         EXPECT_NE(config.find("1.0"), std::string::npos) << config;
         EXPECT_EQ(config.find("1.1"), std::string::npos) << config;
         const std::string log = Log().substr(before);
-        EXPECT_NE(log.find(" GET /packages/C/K/p11.zip 200 " + std::to_string(c.bytes.size())),
-                  std::string::npos)
-            << log;
-        EXPECT_NE(ReadAll(m_Dir / (std::string(c.app) + "/updater.log")).find("refused"), std::string::npos);
+        EXPECT_NE(log.find(c.fetched), std::string::npos) << log;
+        EXPECT_EQ(log.find(" GET /packages/C/K/p11.zip 200 ") != std::string::npos, c.packageFetched) << log;
+        EXPECT_NE(ReadAll(m_Dir / (std::string(c.app) + "/updater.log")).find("p11.zip refused"),
+                  std::string::npos);
     }
 }
 
