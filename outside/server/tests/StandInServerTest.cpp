@@ -12,9 +12,12 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -209,6 +212,51 @@ TEST_F(StandInServerTest, SyncBodiesAreCheckedBeforeTheyAreStored)
     EXPECT_NE(good.body.find("\"version\":1"), std::string::npos) << good.body;
     // The same version again is now behind the stored one.
     EXPECT_NE(post(R"({"$set": {"p": 2}})").body.find("\"status\":500"), std::string::npos);
+}
+
+TEST_F(StandInServerTest, ConcurrentUploadsOfOnePlayerNeverShareAVersion)
+{
+    constexpr int kThreads = 6, kUploads = 8;
+    std::mutex mutex;
+    std::vector<unsigned long long> accepted;
+    auto upload = [&](int thread)
+    {
+        unsigned long long version = 0;
+        for (int done = 0; done < kUploads;)
+        {
+            const std::string query = Signed(
+                {{"action", "update"}, {"appid", "a"}, {"uid", "u"}, {"version", std::to_string(version)}},
+                "s3cret");
+            const std::string body =
+                "{\"$set\": {\"p" + std::to_string(thread) + "\": " + std::to_string(done) + "}}";
+            const Fetched f = Fetch(Url("/entry.php?" + query), "POST", body,
+                                    {"X-Content-DSA: " + testing_support::Md5HexForTest(body + "s3cret")});
+            const size_t at = f.body.find("\"version\":");
+            ASSERT_NE(at, std::string::npos) << f.body;
+            version = std::stoull(f.body.substr(at + 10));
+            if (f.body.find("\"status\":0") != std::string::npos)
+            {
+                std::lock_guard lock(mutex);
+                accepted.push_back(version);
+                ++done;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(upload, t);
+    for (auto& t : threads)
+        t.join();
+    std::sort(accepted.begin(), accepted.end());
+    ASSERT_EQ(accepted.size(), static_cast<size_t>(kThreads * kUploads));
+    for (size_t i = 0; i < accepted.size(); ++i)
+        EXPECT_EQ(accepted[i], i + 1);
+    // Every thread's last value is in the document.
+    const std::string stored = m_Dir.Read("data/sync/a/u.json");
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_NE(stored.find("\"p" + std::to_string(t) + "\":" + std::to_string(kUploads - 1)),
+                  std::string::npos)
+            << stored;
 }
 
 TEST_F(StandInServerTest, FaultSwitchesApplyByPrefixAndCount)
