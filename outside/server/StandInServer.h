@@ -31,9 +31,9 @@ struct ServerConfig
 // Fault switches from <data folder>/faults.txt, read again at every request. Each line is a path
 // prefix and settings:
 //   /content/files/big.bin rate=2000000 times=1
-// status=N answers N with no body; drop_after=N closes after N body bytes; delay_ms=N waits before the
-// status line; rate=N sends N bytes a second; stall sends the headers and nothing more; times=N
-// applies the line to the first N matching requests only. The longest matching prefix wins.
+// status=N answers N (body "fault switch"); drop_after=N closes after N body bytes; delay_ms=N
+// waits before the status line; rate=N sends N bytes a second; stall sends the headers and nothing
+// more; times=N applies the line to the first N matching requests only. The longest prefix wins.
 class Faults
 {
 public:
