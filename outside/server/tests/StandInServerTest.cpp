@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -84,12 +85,26 @@ std::string Sha1Hex(const std::string& text)
     return netlib::ToHexString(netlib::Sha1::Calculate(text.data(), static_cast<unsigned int>(text.size())));
 }
 
-std::vector<std::string> Lines(const std::string& path)
+std::vector<std::string> ReadLines(const std::string& path)
 {
     std::ifstream in(path);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
+    return lines;
+}
+
+// The log's lines once it has `count` of them (or after 10 s): a line is written after its reply went
+// out, so it may trail the client's last read.
+std::vector<std::string> Lines(const std::string& path, size_t count)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::vector<std::string> lines = ReadLines(path);
+    while (lines.size() < count && std::chrono::steady_clock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        lines = ReadLines(path);
+    }
     return lines;
 }
 
@@ -178,17 +193,22 @@ TEST_F(StandInServerTest, BadInputGetsAnErrorAndALogLineAndNothingOutsideTheData
         EXPECT_EQ(f.status, c.status);
         EXPECT_EQ(f.body.find("outside the data folder"), std::string::npos);
     }
-    const auto lines = Lines(m_Server->LogFile());
-    ASSERT_EQ(lines.size(), std::size(cases));
-    for (size_t i = 0; i < lines.size(); ++i)
+    // One line per request (in the order the replies finished): method, path without query, status.
+    const auto lines = Lines(m_Server->LogFile(), std::size(cases));
+    std::vector<std::string> logged, expected;
+    for (const std::string& line : lines)
     {
-        std::istringstream words(lines[i]);
-        std::string time, method, path, status, bytes;
-        words >> time >> method >> path >> status >> bytes;
-        EXPECT_EQ(method, cases[i].method);
-        EXPECT_EQ(status, std::to_string(cases[i].status)) << lines[i];
-        EXPECT_EQ(path, cases[i].target.substr(0, cases[i].target.find('?'))) << lines[i];
+        std::istringstream words(line);
+        std::string time, method, path, status;
+        words >> time >> method >> path >> status;
+        logged.push_back(method + " " + path + " " + status);
     }
+    for (const Case& c : cases)
+        expected.push_back(std::string(c.method) + " " + c.target.substr(0, c.target.find('?')) + " " +
+                           std::to_string(c.status));
+    std::sort(logged.begin(), logged.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(logged, expected);
 }
 
 TEST_F(StandInServerTest, SyncBodiesAreCheckedBeforeTheyAreStored)
@@ -279,11 +299,17 @@ TEST_F(StandInServerTest, FaultSwitchesApplyByPrefixAndCount)
     const Fetched head = Fetch(Url("/content/files/item/a.bin"), "HEAD");
     EXPECT_NE(head.headers.find("Content-Length: 10"), std::string::npos);
     EXPECT_NE(head.headers.find("Accept-Ranges: bytes"), std::string::npos);
-    const auto lines = Lines(m_Server->LogFile());
+    const auto lines = Lines(m_Server->LogFile(), 5);
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_NE(lines[0].find(" GET /content/files/item/a.bin 200 4"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[3].find(" 206 4 range=bytes=2-5"), std::string::npos) << lines[3];
-    EXPECT_NE(lines[4].find(" HEAD /content/files/item/a.bin 200 0"), std::string::npos) << lines[4];
+    // Lines come in the order the replies finished.
+    std::string log;
+    for (const std::string& line : lines)
+        log += line.substr(line.find(' ')) + "\n";
+    for (const char* line :
+         {" GET /content/files/item/a.bin 200 4\n", " GET /content/files/item/a.bin 200 10\n",
+          " GET /content/files/item/a.bin 503 13\n", " GET /content/files/item/a.bin 206 4 range=bytes=2-5\n",
+          " HEAD /content/files/item/a.bin 200 0\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << log;
 }
 
 TEST_F(StandInServerTest, UpdateServiceWalksTheChain)

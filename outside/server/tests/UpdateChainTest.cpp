@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -70,6 +72,19 @@ protected:
         return updater.Wait(60000, code) ? code : -1;
     }
     std::string Log() const { return ReadAll(m_Server->LogFile()); }
+    // The log from `from` on once it holds `text` (or after 10 s): a line is written after its reply
+    // went out, so it may trail the updater's end.
+    std::string LogWith(const std::string& text, size_t from = 0) const
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::string log = Log().substr(from);
+        while (log.find(text) == std::string::npos && std::chrono::steady_clock::now() < end)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            log = Log().substr(from);
+        }
+        return log;
+    }
 
     testing_support::TempDir m_Dir;
     testing_support::EnvOverride m_Env;
@@ -83,7 +98,7 @@ TEST_F(UpdateChainTest, InstallsBothSignedPackagesInOneRun)
     EXPECT_EQ(m_Dir.Read("app/data/a.txt"), "v1.1");
     EXPECT_EQ(m_Dir.Read("app/b.txt"), "new in 1.1");
     EXPECT_NE(m_Dir.Read("app/up_C.bin").find("1.1"), std::string::npos);
-    const std::string log = Log();
+    const std::string log = LogWith(" GET /C/K/next_update/ 200 2\n");
     for (const char* line :
          {" GET /C/K/next_update/ 200 ", " GET /packages/C/K/p10.zip.manifest 200 ",
           " GET /packages/C/K/p10.zip.manifest.sig 200 64", " GET /packages/C/K/p10.zip 200 ",
@@ -123,7 +138,7 @@ TEST_F(UpdateChainTest, RefusesAManifestSignedByAnotherKeyOrAPackageChangedByOne
         const std::string config = m_Dir.Read(std::string(c.app) + "/up_C.bin");
         EXPECT_NE(config.find("1.0"), std::string::npos) << config;
         EXPECT_EQ(config.find("1.1"), std::string::npos) << config;
-        const std::string log = Log().substr(before);
+        const std::string log = LogWith(c.fetched, before);
         EXPECT_NE(log.find(c.fetched), std::string::npos) << log;
         EXPECT_EQ(log.find(" GET /packages/C/K/p11.zip 200 ") != std::string::npos, c.packageFetched) << log;
         EXPECT_NE(ReadAll(m_Dir / (std::string(c.app) + "/updater.log")).find("p11.zip refused"),

@@ -171,7 +171,8 @@ TEST(ContentResume, KilledClientFetchesOnlyTheMissingRange)
               Sha1OfFile(data + "/content/files/big/media/big.bin"));
     EXPECT_EQ(ReadAll(client + "/install/notes.txt"), "two files in one item\n");
 
-    // The restarted client asked only for the rest.
+    // The restarted client asked only for the rest (its line follows the reply, so wait for it).
+    ASSERT_TRUE(WaitFor([&] { return bigLines() > 1; }, 10000));
     const auto lines = ReadLog(log);
     std::vector<LogLine> bigFirst, bigSecond;
     for (size_t i = 0; i < lines.size(); ++i)
