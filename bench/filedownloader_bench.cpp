@@ -6,6 +6,7 @@
 #include "bench/TimesReporter.h"
 #include "filedownloader/IDownloadManager.h"
 #include "filedownloader/src/DownloadManager.h"
+#include "kesh/AllServices.h"
 #include "kesh/Entry.h"
 #include "netlib/SessionManager.h"
 #include "testing/httpserver/TestHttpServer.h"
@@ -85,11 +86,7 @@ struct World
                 }
                 return reply;
             });
-        kesh::ServiceFactories f;
-        f.netlibGlobalContext = [] { return std::make_shared<netlib::CurlGlobalContext>(); };
-        f.sessionManager = [] { return std::make_shared<netlib::SessionManager>(); };
-        f.fileDownloader = filedownloader::CreateDownloadManager;
-        kesh::RegisterServiceFactories(f);
+        kesh::RegisterAllServiceFactories();
         kesh::detail::CreateKesh();
     }
     ~World()

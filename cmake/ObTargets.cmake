@@ -17,14 +17,17 @@ if(OB_TSAN)
 endif()
 
 # Environment of every test program: headless video and audio, sanitizer settings. ThreadSanitizer's
-# lock-order detector cannot follow more than 64 held locks (a device switch holds 65), so it is off.
+# lock-order detector is on; a test program whose report is understood turns it off itself (ENV with
+# OB_TSAN_NO_DEADLOCK_DETECTION) and says why.
+set(OB_TSAN_BASE halt_on_error=1:suppressions=${PROJECT_SOURCE_DIR}/testing/tsan.supp)
+set(OB_TSAN_NO_DEADLOCK_DETECTION TSAN_OPTIONS=${OB_TSAN_BASE}:detect_deadlocks=0)
 set(OB_TEST_ENV
   SDL_VIDEODRIVER=offscreen
   ALSOFT_DRIVERS=null
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
   LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/testing/lsan.supp:print_suppressions=0
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0:suppressions=${PROJECT_SOURCE_DIR}/testing/tsan.supp)
+  TSAN_OPTIONS=${OB_TSAN_BASE}:detect_deadlocks=1)
 
 function(ob_defaults target)
   get_target_property(type ${target} TYPE)

@@ -240,8 +240,10 @@ void Service::GetLeaderboardsRewardsInfo(const std::string& tournamentType, uint
     HttpGetQuery query = StartQuery("get-leaderboards-rewards-info");
     query["tournamentType"] = tournamentType;
     query["tournamentTimestamp"] = std::to_string(tournamentTimestamp);
+    // Extra parameters add to the request; they never replace one of the fixed ones (the action, the
+    // ids, the tournament) and so cannot redirect or re-sign what the request asks for.
     for (const auto& [key, value] : extraParameters)
-        if (!value.empty())
+        if (!value.empty() && query.GetValueType(key) == HttpGetQuery::NONE_TYPE)
             query[key] = value;
     Send(kGetLeaderboardsRewardsInfoRequest, query);
 }

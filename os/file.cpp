@@ -1,5 +1,7 @@
 #include "os/file.h"
 
+#include "os/random.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -246,15 +248,44 @@ bool WriteWholeFile(const std::string& path, const void* data, size_t size)
     return file.Open(path, OpenMode::Write) && file.Write(data, size);
 }
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size)
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, int mode)
 {
-    std::string temp = path + ".tmpXXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    // The new file's permissions: the caller's, else those of the file it replaces, else the usual
+    // 0644 that the umask narrows (the kernel applies it to the create below).
+    bool setMode = mode >= 0;
+    if (!setMode)
+    {
+        struct stat existing
+        {
+        };
+        if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        {
+            mode = static_cast<int>(existing.st_mode & 07777);
+            setMode = true;
+        }
+    }
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
+    {
+        unsigned char random[6];
+        if (!RandomBytes(random, sizeof random))
+            return false;
+        temp = path + ".tmp";
+        for (const unsigned char r : random)
+            temp += kLetters[r % (sizeof kLetters - 1)];
+        fd =
+            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, setMode ? 0600 : 0644);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
     if (fd < 0)
         return false;
     File file;
     ::close(fd);
-    bool ok = file.Open(temp, OpenMode::Write) && file.Write(data, size) && file.Flush();
+    bool ok = (!setMode || ::chmod(temp.c_str(), static_cast<mode_t>(mode)) == 0) &&
+              file.Open(temp, OpenMode::Write) && file.Write(data, size) && file.Flush();
     file.Close();
     if (ok)
         ok = ::rename(temp.c_str(), path.c_str()) == 0;
@@ -265,6 +296,32 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size)
         errno = saved;
     }
     return ok;
+}
+
+std::FILE* OpenPrivateFileForWriting(const std::string& path)
+{
+    // Non-blocking, so that a FIFO planted under the name cannot hold the open up.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
+    if (fd < 0)
+        return nullptr;
+    struct stat info
+    {
+    };
+    // Only a regular file of this user's is emptied and written; a FIFO or another's file is refused.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+        ::fchmod(fd, 0600) != 0 || ::ftruncate(fd, 0) != 0 ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    {
+        const int saved = errno;
+        ::close(fd);
+        errno = saved == 0 ? EPERM : saved;
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "w");
+    if (!file)
+        ::close(fd);
+    return file;
 }
 
 bool RaiseOpenFileLimit(uint64_t wanted)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,15 @@ bool ReadWholeFile(const std::string& path, std::string& out);
 bool WriteWholeFile(const std::string& path, const void* data, size_t size);
 // Writes a temporary file in the same folder, flushes it to disk and renames it over path, so a
 // crash leaves either the old or the new content, never a mix.
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
+// Permissions for WriteFileAtomic: a player's files are readable by the player alone.
+constexpr int kPrivateFileMode = 0600;
+constexpr int kModeOfExistingFile = -1;
+// mode: the new file's permission bits; kModeOfExistingFile keeps those of the file replaced, and a
+// new file gets 0644 narrowed by the umask.
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, int mode = kModeOfExistingFile);
+// Creates or empties path for writing, mode 0600, never through a symbolic link and only when it is a
+// regular file of this user; null (errno set) otherwise.
+std::FILE* OpenPrivateFileForWriting(const std::string& path);
 
 // Raises this process's limit of open files to at least wanted (up to the hard limit); true when
 // the limit is at least wanted afterwards.

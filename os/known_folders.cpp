@@ -54,6 +54,24 @@ std::string RuntimeFolder()
     return run.empty() ? TempFolder() : run;
 }
 
+std::string PrivateRuntimeFolder()
+{
+    const std::string run = Env("XDG_RUNTIME_DIR");
+    if (!run.empty() && run.front() == '/' && IsFolder(run))
+        return run;
+    std::string cache = Env("XDG_CACHE_HOME");
+    if (cache.empty() || cache.front() != '/')
+    {
+        const std::string home = HomeFolder();
+        if (home.empty())
+            return {};
+        cache = JoinPaths(home, ".cache");
+    }
+    if (!IsFolder(cache) && !CreateFolders(cache, 0700))
+        return {};
+    return cache;
+}
+
 std::string ExecutablePath()
 {
     std::string buffer(4096, '\0');

@@ -15,6 +15,9 @@ std::string CommonAppDataFolder();
 std::string TempFolder();
 // Runtime files (locks, sockets): $XDG_RUNTIME_DIR, else the temporary folder.
 std::string RuntimeFolder();
+// A folder of this user's alone for files that must not lie in a shared one: $XDG_RUNTIME_DIR, else
+// $XDG_CACHE_HOME (else $HOME/.cache), created with mode 0700 when missing. Empty when none is usable.
+std::string PrivateRuntimeFolder();
 std::string HomeFolder();
 
 // Full path of the running program, and its folder.

@@ -1,8 +1,9 @@
 #pragma once
-// A platform entry for the duration of a test, with netlib's real global context and session manager
-// in its factory slots (a test may replace any slot before the entry is made). Header-only; the test
-// program links kesh_netlib.
+// A platform entry for the duration of a test, with every real service in its factory slots
+// (kesh::RegisterAllServiceFactories); the factories given replace theirs. Header-only; the test
+// program links kesh_services.
 
+#include "kesh/AllServices.h"
 #include "kesh/Entry.h"
 #include "netlib/SessionManager.h"
 
@@ -14,13 +15,10 @@ namespace testing_support
 class KeshEntryForTest
 {
 public:
-    explicit KeshEntryForTest(kesh::ServiceFactories factories = {})
+    explicit KeshEntryForTest(const kesh::ServiceFactories& factories = {})
     {
-        if (!factories.netlibGlobalContext)
-            factories.netlibGlobalContext = [] { return std::make_shared<netlib::CurlGlobalContext>(); };
-        if (!factories.sessionManager)
-            factories.sessionManager = [] { return std::make_shared<netlib::SessionManager>(); };
         kesh::ClearServiceFactories();
+        kesh::RegisterAllServiceFactories();
         kesh::RegisterServiceFactories(factories);
         kesh::detail::CreateKesh();
     }

@@ -5,6 +5,7 @@
 
 #include "downloadmgr/src/DownloadManager.h"
 
+#include "kesh/AllServices.h"
 #include "kesh/Entry.h"
 #include "netlib/SessionManager.h"
 #include "testing/TempDir.h"
@@ -83,11 +84,7 @@ protected:
     void SetUp() override
     {
         TempTreeTest::SetUp();
-        kesh::ServiceFactories f;
-        f.netlibGlobalContext = [] { return std::make_shared<netlib::CurlGlobalContext>(); };
-        f.sessionManager = [] { return std::make_shared<netlib::SessionManager>(); };
-        f.downloadManager = downloadmgr::CreateDownloadManager;
-        kesh::RegisterServiceFactories(f);
+        kesh::RegisterAllServiceFactories();
         kesh::detail::CreateKesh();
         m_Folders.download = m_Dir / "dl";
         m_Folders.install = m_Dir / "inst";

@@ -1,6 +1,7 @@
 #include "engine/diag/CLog.h"
 
 #include "engine/WideFormat.h"
+#include "os/file.h"
 #include "os/known_folders.h"
 #include "os/message_box.h"
 
@@ -36,10 +37,11 @@ std::string FormatV(const char* format, va_list args)
     return out;
 }
 
-// "wt" on this platform writes "\n" as it is: log files use the platform's line ends.
+// A log holds the player's paths and settings: created 0600, and never written through a link
+// another account planted.
 std::FILE* OpenFile(const fs::CPath& path)
 {
-    return std::fopen(path.ToUtf8().c_str(), "w");
+    return os::OpenPrivateFileForWriting(path.ToUtf8());
 }
 
 } // namespace
@@ -51,14 +53,19 @@ CLog& CLog::Instance()
     // Never destroyed: static destructors of other parts may still log while the process ends, and
     // the C library flushes and closes the stream at exit.
     alignas(CLog) static unsigned char storage[sizeof(CLog)];
-    static CLog* log = []
-    {
-        std::string temp = os::TempFolder();
-        if (temp.empty() || temp.back() != '/')
-            temp.push_back('/');
-        return new (storage) CLog(fs::JoinPath(fs::CPath::FromUtf8(temp), u"startup.oblog"));
-    }();
+    static CLog* log = [] { return new (storage) CLog(StartupLogPath()); }();
     return *log;
+}
+
+fs::CPath CLog::StartupLogPath()
+{
+    // Not the shared temporary folder: there another account could plant the name first.
+    std::string folder = os::PrivateRuntimeFolder();
+    if (folder.empty())
+        return fs::CPath();
+    if (folder.back() != '/')
+        folder.push_back('/');
+    return fs::JoinPath(fs::CPath::FromUtf8(folder), u"startup.oblog");
 }
 
 CLog* CLog::ReplaceInstance(CLog* log)

@@ -22,14 +22,16 @@ namespace ob::diag
 class CLog
 {
 public:
-    // The process-wide log, created on first use at the temporary folder's "startup.oblog".
+    // The process-wide log, created on first use at StartupLogPath().
     static CLog& Instance();
+    // "startup.oblog" in the user's own runtime folder (else the cache folder below the home).
+    static fs::CPath StartupLogPath();
     // Makes log the process-wide one (nullptr goes back to the default); returns the previous
     // replacement or nullptr. For tests, which need a log of their own with a fake clock.
     static CLog* ReplaceInstance(CLog* log);
 
-    // Opens path for writing (created or emptied); a file that cannot be opened leaves the log
-    // without one, and its lines are dropped.
+    // Opens path for writing (created or emptied, mode 0600, never through a symbolic link); a file
+    // that cannot be opened leaves the log without one, and its lines are dropped.
     explicit CLog(const fs::CPath& path, os::IClock& clock = os::SystemClock(), std::FILE* errors = stderr);
     ~CLog();
     CLog(const CLog&) = delete;

@@ -141,8 +141,10 @@ bool CFileAccessPoints::LoadFile(const CPath& path, FileBuffer& buffer, int inde
     return false;
 }
 
-FileEntryList CFileAccessPoints::Enumerate(const CPath& folder, WStringView mask, bool recursive, int index)
+FileEntryList CFileAccessPoints::Enumerate(const CPath& folder, WStringView mask, bool recursive, int index,
+                                           bool optional)
 {
+    const CFileManager::OptionalListing scope(optional);
     bool search = false;
     if (CFileAccessProxy* point = Choose(folder, index, search))
         return point->EnumerateFiles(folder, mask, recursive);

@@ -52,7 +52,10 @@ public:
     bool LoadFile(const CPath& path, FileBuffer& buffer, int index = -1);
     // The same choice; a search joins the listings of every position in list order (a name
     // present in two places is listed twice, once with each base folder).
-    FileEntryList Enumerate(const CPath& folder, WStringView mask, bool recursive, int index = -1);
+    // optional: the caller asks for content that may not be there (the packages folders), so a
+    // folder that does not exist lists as empty without an error; other failures are still logged.
+    FileEntryList Enumerate(const CPath& folder, WStringView mask, bool recursive, int index = -1,
+                            bool optional = false);
     // Recursive listings at each of the given list positions in turn, joined in that order; indexes
     // outside the list give nothing.
     FileEntryList EnumerateAt(const CPath& folder, WStringView mask, bool ignored,

@@ -290,6 +290,28 @@ void CFileManager::Unmap(FileBuffer& buffer)
     buffer = FileBuffer{};
 }
 
+namespace
+{
+thread_local int t_OptionalListings = 0;
+} // namespace
+
+CFileManager::OptionalListing::OptionalListing(bool optional) : m_Optional(optional)
+{
+    if (m_Optional)
+        ++t_OptionalListings;
+}
+
+CFileManager::OptionalListing::~OptionalListing()
+{
+    if (m_Optional)
+        --t_OptionalListings;
+}
+
+bool CFileManager::OptionalListing::Active()
+{
+    return t_OptionalListings > 0;
+}
+
 FileEntryList CFileManager::Enumerate(const CPath& folder, WStringView mask, bool recursive, bool filesOnly)
 {
     WString text = folder.m_Path;
@@ -309,6 +331,8 @@ FileEntryList CFileManager::EnumerateFolder(const std::string& folderText, int32
     if (!os::ListFolder(folderText, entries))
     {
         const int error = os::LastError();
+        if (error == ENOENT && OptionalListing::Active())
+            return out;
         const std::string shown =
             folderText.size() > 1 ? folderText.substr(0, folderText.size() - 1) : folderText;
         LogError("FindFirstFileW for path and mask \"%s/%s\". GetLastError = %d", shown.c_str(),

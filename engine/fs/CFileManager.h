@@ -71,6 +71,21 @@ using FileEntryList = std::vector<FileEntry>;
 class CFileManager
 {
 public:
+    // While one lives on this thread, listing a folder that does not exist gives nothing without an
+    // error (the access points pass optional listings down the proxies' interface this way).
+    class OptionalListing
+    {
+    public:
+        explicit OptionalListing(bool optional);
+        ~OptionalListing();
+        OptionalListing(const OptionalListing&) = delete;
+        OptionalListing& operator=(const OptionalListing&) = delete;
+        static bool Active();
+
+    private:
+        bool m_Optional;
+    };
+
     // The process-wide manager, made on first use.
     static CFileManager& Instance();
 

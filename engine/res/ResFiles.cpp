@@ -12,7 +12,8 @@ bool LoadResourceFile(const ob::fs::CPath& path, ob::fs::FileBuffer& buffer)
 
 ob::fs::FileEntryList EnumerateResourceFiles(const ob::fs::CPath& folder, ob::WStringView mask)
 {
-    return ob::fs::CFileAccessPoints::Instance().Enumerate(folder, mask, true, -1);
+    // Resource folders are optional content: one that is missing holds nothing.
+    return ob::fs::CFileAccessPoints::Instance().Enumerate(folder, mask, true, -1, true);
 }
 
 void ReleaseResourceBuffer(ob::fs::FileBuffer& buffer)

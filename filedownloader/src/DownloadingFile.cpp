@@ -4,6 +4,7 @@
 #include "kesh/log/Log.h"
 
 #include <chrono>
+#include <utility>
 
 namespace filedownloader
 {
@@ -155,6 +156,11 @@ void DownloadingFile::SetState(DownloadState state)
         if (IsFinal(m_State))
             return;
         m_State = state;
+        if (m_Holds > 0)
+        {
+            m_Held.push_back(state);
+            return;
+        }
         handler = m_StateHandler;
     }
     Announce(state, handler);
@@ -169,9 +175,41 @@ void DownloadingFile::SetError(DownloadError error)
             return;
         m_Error = error;
         m_State = kFailedDownloadState;
+        if (m_Holds > 0)
+        {
+            m_Held.push_back(kFailedDownloadState);
+            return;
+        }
         handler = m_StateHandler;
     }
     Announce(kFailedDownloadState, handler);
+}
+
+void DownloadingFile::HoldAnnouncements()
+{
+    std::lock_guard lock(m_StateLock);
+    ++m_Holds;
+}
+
+std::vector<DownloadState> DownloadingFile::ReleaseAnnouncements()
+{
+    std::lock_guard lock(m_StateLock);
+    if (--m_Holds > 0)
+        return {};
+    return std::exchange(m_Held, {});
+}
+
+void DownloadingFile::Announce(const std::vector<DownloadState>& states)
+{
+    if (states.empty())
+        return;
+    FileStateHandler handler;
+    {
+        std::lock_guard lock(m_StateLock);
+        handler = m_StateHandler;
+    }
+    for (const DownloadState state : states)
+        Announce(state, handler);
 }
 
 void DownloadingFile::Announce(DownloadState state, const FileStateHandler& handler)

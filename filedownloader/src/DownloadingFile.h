@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace filedownloader
 {
@@ -53,6 +54,12 @@ public:
 
     std::recursive_mutex& StateLock() const { return m_StateLock; }
 
+    // While the downloader holds its lock, state changes are stored at once but announced (state
+    // handler, waiters) only after it has let go: holds nest; the last release returns what waits.
+    void HoldAnnouncements();
+    std::vector<DownloadState> ReleaseAnnouncements();
+    void Announce(const std::vector<DownloadState>& states);
+
 private:
     void Announce(DownloadState state, const FileStateHandler& handler);
     static bool IsFinal(DownloadState state) { return state >= kSucceededDownloadState; }
@@ -69,6 +76,8 @@ private:
     kesh::filesystem::Path m_FileName;
     std::weak_ptr<FileDownloader> m_Downloader;
     mutable std::recursive_mutex m_StateLock;
+    int m_Holds = 0;                   // under m_StateLock
+    std::vector<DownloadState> m_Held; // under m_StateLock
 
     // Wait reads only m_Done under m_WaitLock and never takes the state lock there, so a finishing
     // state change (state lock, then wait lock) cannot slip between a waiter's check and its wait.

@@ -52,6 +52,26 @@ Block& FileDownloader::GetBlock(unsigned int blockN)
     return *slot;
 }
 
+FileDownloader::Locked::Locked(FileDownloader& owner, std::shared_ptr<DownloadingFile> file) : m_Owner(owner)
+{
+    m_Owner.m_Lock.lock();
+    m_File = file ? std::move(file) : m_Owner.m_DownloadingFile;
+    if (m_File)
+        m_File->HoldAnnouncements();
+}
+
+FileDownloader::Locked::~Locked()
+{
+    std::vector<DownloadState> held;
+    if (m_File)
+        held = m_File->ReleaseAnnouncements();
+    m_Owner.m_Lock.unlock();
+    // The state handler runs the caller's listener, which may take the caller's locks: never
+    // while this downloader's lock is held.
+    if (m_File)
+        m_File->Announce(held);
+}
+
 void FileDownloader::CancelBlocks()
 {
     std::vector<std::shared_ptr<netlib::IHttpOperation>> operations;
@@ -67,7 +87,7 @@ void FileDownloader::CancelBlocks()
 
 void FileDownloader::StartDownload(const std::shared_ptr<DownloadingFile>& file)
 {
-    std::lock_guard lock(m_Lock);
+    const Locked lock(*this, file);
     if (m_DownloadingFile)
         KESH_CHECK(!m_DownloadingFile, "Downloader already in use") << FD_WHERE;
     m_DownloadingFile = file;
@@ -166,7 +186,7 @@ void FileDownloader::Stop(DownloadError error)
 
 bool FileDownloader::OnHeaders(unsigned int blockN, int code, const netlib::HttpHeaders& headers)
 {
-    std::lock_guard lock(m_Lock);
+    const Locked lock(*this);
     if (m_State != kMainHeadersState || blockN != kMainBlockN)
     {
         // Every block request of the multi-block state carries a range: any other answer than a
@@ -299,7 +319,7 @@ bool FileDownloader::OnReceive(unsigned int blockN, const void* data, unsigned i
     {
         // Never past the buffer: what waits is written out first, and a chunk that alone is larger
         // than the buffer fails the download.
-        std::lock_guard lock(m_Lock);
+        const Locked lock(*this);
         KESH_CHECK_LE(uint64_t(block->m_BufferFill) + size, Block::kBufferSize + Block::kMaxChunkSize,
                       "WriteBuffer were not called, buffer overflow");
         if (m_State == kStoppedState)
@@ -320,7 +340,7 @@ bool FileDownloader::OnReceive(unsigned int blockN, const void* data, unsigned i
     if (!block->NeedsFlush(false))
         return true;
 
-    std::lock_guard lock(m_Lock);
+    const Locked lock(*this);
     if (m_State == kStoppedState)
         return false;
     if (m_File)
@@ -341,7 +361,7 @@ void FileDownloader::OnBlockStateChange(unsigned int blockN,
 {
     if (!operation->IsFinished())
         return;
-    std::lock_guard lock(m_Lock);
+    const Locked lock(*this);
     Block* block;
     {
         std::lock_guard blocks(m_BlocksLock);
@@ -555,7 +575,7 @@ void FileDownloader::Cancel(bool deleteFile)
 {
     CancelBlocks();
     {
-        std::lock_guard lock(m_Lock);
+        const Locked lock(*this);
         if (IsStopped())
             return;
         m_File.reset();
@@ -579,7 +599,7 @@ void FileDownloader::Cancel(bool deleteFile)
 void FileDownloader::Restart()
 {
     CancelBlocks();
-    std::lock_guard lock(m_Lock);
+    const Locked lock(*this);
     m_File.reset();
     if (auto files = detail::FileManager())
     {

@@ -133,6 +133,20 @@ private:
     ContinueManager m_ContinueManager;
     std::atomic<int> m_State{kMainHeadersState};
     int m_ErrorCount = 0;
+    // Holds m_Lock for a scope; the file's state announcements made meanwhile wait until it is
+    // released (file: the one the scope starts downloading, else the current one).
+    class Locked
+    {
+    public:
+        explicit Locked(FileDownloader& owner, std::shared_ptr<DownloadingFile> file = nullptr);
+        ~Locked();
+        Locked(const Locked&) = delete;
+        Locked& operator=(const Locked&) = delete;
+
+    private:
+        FileDownloader& m_Owner;
+        std::shared_ptr<DownloadingFile> m_File;
+    };
     mutable std::recursive_mutex m_Lock;
     std::shared_ptr<kesh::filesystem::File> m_File;
     std::shared_ptr<DownloadingFile> m_DownloadingFile;

@@ -5,6 +5,7 @@
 #include "filedownloader/IDownloadManager.h"
 #include "filedownloader/src/DownloadManager.h"
 #include "filedownloader/src/Services.h"
+#include "kesh/AllServices.h"
 #include "kesh/Entry.h"
 #include "kesh/EntryImpl.h"
 #include "kesh/filesystem/detail/FileManagerPosix.h"
@@ -74,11 +75,7 @@ inline void WriteFile(const std::string& path, const std::string& content)
 // The entry is created per test so that each test gets fresh transfer pools.
 inline void CreateEntry()
 {
-    kesh::ServiceFactories f;
-    f.netlibGlobalContext = [] { return std::make_shared<netlib::CurlGlobalContext>(); };
-    f.sessionManager = [] { return std::make_shared<netlib::SessionManager>(); };
-    f.fileDownloader = filedownloader::CreateDownloadManager;
-    kesh::RegisterServiceFactories(f);
+    kesh::RegisterAllServiceFactories();
     kesh::detail::CreateKesh();
 }
 

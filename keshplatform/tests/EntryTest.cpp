@@ -336,6 +336,31 @@ TEST_F(KeshEntry, MissingFactoryGivesEmptyAndAFailedCheck)
     entry.Shutdown();
 }
 
+TEST_F(KeshEntry, CreationNamesEveryEmptySlotAtOnce)
+{
+    const kesh::ServiceFactories all = kesh::GetServiceFactories();
+    kesh::ClearServiceFactories();
+    kesh::ServiceFactories some;
+    some.sessionManager = Factory<netlib::ISessionManager>("session manager");
+    some.leaderboard = Factory<leaderboard::ILeaderboardClient>("Leaderboard");
+    kesh::RegisterServiceFactories(some);
+    KeshLogCapture capture;
+    kesh::detail::CreateKesh();
+    std::vector<std::string> expected;
+    for (const char* slot : {"netlibGlobalContext", "fileDownloader", "downloadManager", "syncServerClient"})
+        expected.push_back(std::string("No service factory registered in the slot ") + slot +
+                           "; kesh::RegisterAllServiceFactories fills every slot");
+    EXPECT_EQ(capture.Texts(kesh::log::kError), expected);
+    kesh::DestroyKesh();
+
+    // With every slot filled, creation is silent.
+    kesh::RegisterServiceFactories(all);
+    capture.Clear();
+    kesh::detail::CreateKesh();
+    EXPECT_TRUE(capture.Texts(kesh::log::kError).empty());
+    kesh::DestroyKesh();
+}
+
 TEST_F(KeshEntry, PlatformServicesOfTheEntry)
 {
     kesh::EntryImpl entry;

@@ -138,6 +138,28 @@ TEST_F(KeshFileManager, FileReadsWritesSeeksAndSizes)
     EXPECT_EQ(buffer[0], '9');
     EXPECT_FALSE(file->Seek(0, 7));
 
+    // Each seek moves the one position once, whatever the origin; reads and writes follow it.
+    struct SeekCase
+    {
+        int64_t offset;
+        int origin;
+        char at;
+    };
+    for (const SeekCase c : {SeekCase{3, 1, '7'}, SeekCase{-2, 1, '2'}, SeekCase{0, 1, '4'},
+                             SeekCase{5, 0, '5'}, SeekCase{-3, 2, '7'}})
+    {
+        ASSERT_TRUE(file->Seek(4, 0));
+        ASSERT_TRUE(file->Seek(c.offset, c.origin)) << c.offset << " from " << c.origin;
+        EXPECT_EQ(file->Read(buffer, 1), 1u);
+        EXPECT_EQ(buffer[0], c.at) << c.offset << " from " << c.origin;
+    }
+    ASSERT_TRUE(file->Seek(4, 0));
+    ASSERT_TRUE(file->Seek(2, 1));
+    EXPECT_EQ(file->Write("w", 1), 1u);
+    ASSERT_TRUE(file->Seek(0));
+    EXPECT_EQ(file->Read(buffer, 10), 10u);
+    EXPECT_EQ(std::string(buffer, 10), "012345w789");
+
     // In place from the start, then appended.
     ASSERT_TRUE(file->Seek(0));
     EXPECT_EQ(file->Write("ab", 2), 2u);
@@ -146,7 +168,7 @@ TEST_F(KeshFileManager, FileReadsWritesSeeksAndSizes)
     ASSERT_TRUE(append);
     EXPECT_EQ(append->Write("XYZ", 3), 3u);
     append.reset();
-    EXPECT_EQ(m_Dir.Read("f.bin"), "ab23456789XYZ");
+    EXPECT_EQ(m_Dir.Read("f.bin"), "ab2345w789XYZ");
 
     // READ with WRITE keeps an existing file; WRITE with CREATE empties it; READ does not write.
     auto readOnly = m_Fm->Open(Path(At("f.bin")), READ);
@@ -154,7 +176,7 @@ TEST_F(KeshFileManager, FileReadsWritesSeeksAndSizes)
     EXPECT_EQ(readOnly->Write("q", 1), 0u);
     readOnly.reset();
     ASSERT_TRUE(m_Fm->Open(Path(At("f.bin")), READ | WRITE));
-    EXPECT_EQ(m_Dir.Read("f.bin"), "ab23456789XYZ");
+    EXPECT_EQ(m_Dir.Read("f.bin"), "ab2345w789XYZ");
     ASSERT_TRUE(m_Fm->Open(Path(At("f.bin")), WRITE | CREATE));
     EXPECT_EQ(m_Dir.Read("f.bin"), "");
 }

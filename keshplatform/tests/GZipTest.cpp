@@ -142,6 +142,32 @@ TEST(KeshGzip, BadLevelFailsWithAnErrorRecord)
     EXPECT_EQ(capture.Texts(2)[0], "inflate failed");
 }
 
+TEST(KeshGzip, OutputPastTheLimitFails)
+{
+    // A few kilobytes that inflate to a megabyte.
+    const std::string packed = Compressed(std::string(1 << 20, '\0'));
+    ASSERT_LT(packed.size(), 4096u);
+    struct Case
+    {
+        uint32_t limit;
+        bool ok;
+    };
+    for (const Case c :
+         {Case{1u << 20, true}, Case{(1u << 20) - 1, false}, Case{16384, false}, Case{0, false}})
+    {
+        testing_support::KeshLogCapture capture;
+        const gz::Result r = gz::Decompress(packed.data(), static_cast<unsigned>(packed.size()), c.limit);
+        EXPECT_EQ(r.success, c.ok) << c.limit;
+        EXPECT_EQ(r.size, c.ok ? 1u << 20 : 0u) << c.limit;
+        if (!c.ok)
+        {
+            ASSERT_EQ(capture.Texts(2).size(), 1u);
+            EXPECT_EQ(capture.Texts(2)[0], "inflate failed: output larger than the limit");
+        }
+    }
+    EXPECT_EQ(gz::kDefaultMaxOutput, 256u << 20);
+}
+
 TEST(KeshVersion, FixedBanner)
 {
     EXPECT_STREQ(kesh::GetVersionString(),

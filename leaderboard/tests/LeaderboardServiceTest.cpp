@@ -260,6 +260,19 @@ TEST_F(LeaderboardService, QueriesCarryTheirParametersInOrderAndAreSigned)
          },
          {{"tournamentType", "weekly"}, {"tournamentTimestamp", "0"}, {"a", "1"}, {"b", "2"}},
          "get-leaderboards-rewards-info"},
+        {"rewards info: extras never replace the fixed parameters",
+         [](Service& s)
+         {
+             s.GetLeaderboardsRewardsInfo("weekly", 7,
+                                          {{"action", "get-user-rewards"},
+                                           {"uid", "someone else"},
+                                           {"appid", "other"},
+                                           {"tournamentType", "daily"},
+                                           {"tournamentTimestamp", "1"},
+                                           {"x", "1"}});
+         },
+         {{"tournamentType", "weekly"}, {"tournamentTimestamp", "7"}, {"x", "1"}},
+         "get-leaderboards-rewards-info"},
     };
     for (const Case& c : kCases)
     {

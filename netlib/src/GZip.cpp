@@ -21,9 +21,9 @@ Result Compress(const NetworkData& input, int level)
     return Wrap(kesh::common::gzip::Compress(input.GetData(), input.GetSize(), level));
 }
 
-Result Decompress(const NetworkData& input)
+Result Decompress(const NetworkData& input, uint32_t maxOutput)
 {
-    return Wrap(kesh::common::gzip::Decompress(input.GetData(), input.GetSize()));
+    return Wrap(kesh::common::gzip::Decompress(input.GetData(), input.GetSize(), maxOutput));
 }
 
 } // namespace netlib::gzip

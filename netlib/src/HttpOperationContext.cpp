@@ -130,6 +130,19 @@ bool HttpOperationContext::OnHeader(std::string_view line)
         const int code = m_Request.GetResponseCode();
         std::lock_guard stateLock(m_Op->StateLock());
         m_Op->MutableResponse().code = code;
+        // A status line starts another response of a redirect chain: only the final one's headers
+        // describe the body (a redirect's "Content-Encoding" would make a plain body fail to unpack).
+        // The "Location" that led to it stays, unless the final response names its own: callers send
+        // their later requests to the redirect target.
+        if (StartsWith(line, "HTTP"))
+        {
+            HttpHeaders& headers = m_Op->MutableResponse().headers;
+            auto location = headers.find("Location");
+            std::string target = location != headers.end() ? location->second : std::string();
+            headers.clear();
+            if (!target.empty())
+                headers.emplace("Location", std::move(target));
+        }
         return true;
     }
     const size_t colon = line.find(':');

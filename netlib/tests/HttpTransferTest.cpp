@@ -9,6 +9,7 @@
 #include "testing/httpserver/TestHttpServer.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -134,6 +135,46 @@ TEST_F(HttpTransfer, CorruptGzipReplyFails)
     EXPECT_EQ(op->GetError(), kTransferHttpError);
 }
 
+// A gzip member of `size` zero bytes, made piecewise so the test never holds the inflated form.
+std::string GzipOfZeros(size_t size)
+{
+    z_stream s{};
+    EXPECT_EQ(deflateInit2(&s, 9, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    const std::string zeros(1 << 20, '\0');
+    std::string out;
+    char buffer[1 << 16];
+    for (size_t left = size;;)
+    {
+        const size_t piece = std::min(left, zeros.size());
+        left -= piece;
+        s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        s.avail_in = static_cast<uInt>(piece);
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do
+        {
+            s.next_out = reinterpret_cast<Bytef*>(buffer);
+            s.avail_out = sizeof buffer;
+            deflate(&s, flush);
+            out.append(buffer, sizeof buffer - s.avail_out);
+        } while (s.avail_out == 0);
+        if (left == 0)
+            break;
+    }
+    deflateEnd(&s);
+    return out;
+}
+
+TEST_F(HttpTransfer, GzipReplyInflatingPastTheLimitFails)
+{
+    const std::string bomb = GzipOfZeros((size_t(256) << 20) + 1);
+    ASSERT_LT(bomb.size(), 300000u);
+    m_Server.Route("/bomb", HttpReply(200, bomb).Header("Content-Encoding", "gzip"));
+    auto op = Run(Get("/bomb"));
+    EXPECT_EQ(op->GetState(), kFailedHttpState);
+    EXPECT_EQ(op->GetError(), kTransferHttpError);
+    EXPECT_EQ(op->GetResponse().body.GetSize(), 0u);
+}
+
 TEST_F(HttpTransfer, RangedOnDataAndOwnEncodingRequestsDoNotAddAcceptEncoding)
 {
     testing_support::TempDir dir;
@@ -192,9 +233,19 @@ TEST_F(HttpTransfer, RepliesKeepTheirHeadersAndCodes)
     EXPECT_EQ(r.headers.at("X-A"), "1");
     EXPECT_EQ(r.headers.at("X-B"), "23");
 
+    // Only the final response's headers count: a redirect's encoding does not apply to the body.
+    m_Server.Route("/gzmoved",
+                   HttpReply(302, "").Header("Location", "/plain").Header("Content-Encoding", "gzip"));
+    m_Server.Route("/plain", HttpReply(200, "plain body"));
     op = Run(Get("/moved"));
     EXPECT_EQ(op->GetResponse().code, 404);
-    EXPECT_EQ(op->GetResponse().headers.at("X-First"), "kept");
+    EXPECT_EQ(op->GetResponse().headers.count("X-First"), 0u);
+    op = Run(Get("/gzmoved"));
+    EXPECT_EQ(op->GetState(), kSucceededHttpState);
+    EXPECT_EQ(op->GetResponse().code, 200);
+    EXPECT_EQ(Text(op->GetResponse().body), "plain body");
+    EXPECT_EQ(op->GetResponse().headers.count("Content-Encoding"), 0u);
+    EXPECT_EQ(op->GetResponse().headers.at("Location"), "/plain") << "the target the chain led to";
 
     HttpRequest noFollow = Get("/moved");
     noFollow.followLocation = false;

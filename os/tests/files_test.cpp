@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -75,6 +76,85 @@ TEST_F(OsFiles, AtomicWriteReplacesContentAndLeavesNoTemporary)
                             [](const os::FolderEntry& e)
                             { return e.name.find(".tmp") != std::string::npos; }),
               0);
+}
+
+// Distribution files keep the mode they had (or 0644 under the umask); a player's file asks for 0600.
+TEST_F(OsFiles, AtomicWriteModes)
+{
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    struct Case
+    {
+        const char* what;
+        int existing; // -1: no file before
+        int asked;
+        unsigned expected;
+    };
+    const Case cases[] = {
+        {"new file", -1, os::kModeOfExistingFile, 0644u & ~mask},
+        {"replacing a 0644 file", 0644, os::kModeOfExistingFile, 0644},
+        {"replacing a 0600 file", 0600, os::kModeOfExistingFile, 0600},
+        {"a player's file over a 0644 one", 0644, os::kPrivateFileMode, 0600},
+        {"a new player's file", -1, os::kPrivateFileMode, 0600},
+        {"asked 0640", 0600, 0640, 0640},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string path = m_Dir / ("mode" + std::to_string(n++));
+        if (c.existing >= 0)
+        {
+            m_Dir.Write(os::FileNameOf(path), "old");
+            ASSERT_TRUE(os::SetMode(path, static_cast<unsigned>(c.existing)));
+        }
+        ASSERT_TRUE(os::WriteFileAtomic(path, "new", 3, c.asked));
+        EXPECT_EQ(os::GetMode(path) & 07777, c.expected);
+        EXPECT_EQ(m_Dir.Read(os::FileNameOf(path)), "new");
+    }
+}
+
+// A log opened where another account could plant a name: never through a link, never a FIFO,
+// always 0600.
+TEST_F(OsFiles, PrivateFilesAreNeverOpenedThroughLinks)
+{
+    const std::string victim = m_Dir.Write("victim.txt", "precious");
+    const std::string link = m_Dir / "startup.oblog";
+    ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
+    EXPECT_EQ(os::OpenPrivateFileForWriting(link), nullptr);
+    EXPECT_EQ(m_Dir.Read("victim.txt"), "precious");
+
+    const std::string fifo = m_Dir / "fifo.oblog";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(os::OpenPrivateFileForWriting(fifo), nullptr);
+
+    const std::string existing = m_Dir.Write("old.oblog", "old lines");
+    ASSERT_TRUE(os::SetMode(existing, 0644));
+    for (const std::string& path : {existing, m_Dir / "new.oblog"})
+    {
+        std::FILE* file = os::OpenPrivateFileForWriting(path);
+        ASSERT_NE(file, nullptr) << path;
+        std::fputs("line\n", file);
+        std::fclose(file);
+        EXPECT_EQ(os::GetMode(path) & 07777, 0600u) << path;
+        EXPECT_EQ(m_Dir.Read(os::FileNameOf(path)), "line\n");
+    }
+}
+
+TEST_F(OsFiles, PrivateRuntimeFolderIsTheUsersOwn)
+{
+    testing_support::EnvOverride env;
+    const std::string run = m_Dir.MakeFolder("run");
+    env.Set("XDG_RUNTIME_DIR", run);
+    EXPECT_EQ(os::PrivateRuntimeFolder(), run);
+    env.Unset("XDG_RUNTIME_DIR");
+    env.Set("XDG_CACHE_HOME", m_Dir / "cache");
+    EXPECT_EQ(os::PrivateRuntimeFolder(), m_Dir / "cache");
+    EXPECT_TRUE(os::IsFolder(m_Dir / "cache"));
+    EXPECT_EQ(os::GetMode(m_Dir / "cache") & 077, 0u);
+    env.Unset("XDG_CACHE_HOME");
+    env.Set("HOME", m_Dir / "home");
+    EXPECT_EQ(os::PrivateRuntimeFolder(), m_Dir / "home/.cache");
 }
 
 TEST_F(OsFiles, KnownFoldersFollowEnvironment)

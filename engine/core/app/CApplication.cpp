@@ -72,8 +72,6 @@ CApplication::CApplication(const ShortString& profile)
     m_InputManager = std::make_unique<gui::CInputManager>();
     // SetProcessDPIAware has no counterpart: the window layer reports the real DPI.
 
-    CGameConfig& config = CGameConfig::Instance();
-    diag::CLog::Instance().Open(fs::JoinPath(config.m_UserFolder, u"log.oblog"));
     std::srand(unsigned(std::time(nullptr)));
     g_Application = this;
 
@@ -214,6 +212,8 @@ bool CApplication::Init()
         });
     if (!m_SystemIntegration->CheckSingleInstance())
         return false;
+    // Only now: a refused second instance must not empty the running one's log and write into it.
+    diag::CLog::Instance().Open(fs::JoinPath(CGameConfig::Instance().m_UserFolder, u"log.oblog"));
     if (!m_SystemIntegration->Init())
     {
         Log(3, "error in m_SystemIntegration->Init");

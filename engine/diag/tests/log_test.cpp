@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -92,6 +94,32 @@ TEST_F(Log, FailedMoveDropsLinesUntilAMoveSucceeds)
     ASSERT_TRUE(log.Open(PathOf("log.oblog")));
     log.Flush();
     EXPECT_EQ(Lines(Read("log.oblog")), (std::vector<std::string>{"[00:00:00:000][log][1]: log created"}));
+}
+
+// The start-up log lies in a folder of the user's own and never writes through a planted link.
+TEST_F(Log, StartupLogIsPrivate)
+{
+    testing_support::EnvOverride env;
+    env.Set("XDG_RUNTIME_DIR", m_Dir.MakeFolder("run"));
+    EXPECT_EQ(ob::diag::CLog::StartupLogPath().ToUtf8(), m_Dir / "run/startup.oblog");
+    env.Unset("XDG_RUNTIME_DIR");
+    env.Set("XDG_CACHE_HOME", m_Dir / "cache");
+    EXPECT_EQ(ob::diag::CLog::StartupLogPath().ToUtf8(), m_Dir / "cache/startup.oblog");
+
+    const std::string victim = m_Dir.Write("victim.save", "player data");
+    ASSERT_EQ(::symlink(victim.c_str(), (m_Dir / "planted.oblog").c_str()), 0);
+    {
+        ob::diag::CLog log(PathOf("planted.oblog"), m_Clock);
+        EXPECT_FALSE(log.HasFile());
+        log.Write("app", 1, "line");
+        EXPECT_FALSE(log.Open(PathOf("planted.oblog")));
+    }
+    EXPECT_EQ(Read("victim.save"), "player data");
+    {
+        ob::diag::CLog log(PathOf("own.oblog"), m_Clock);
+        log.Write("app", 1, "line");
+    }
+    EXPECT_EQ(os::GetMode(m_Dir / "own.oblog") & 07777, 0600u);
 }
 
 TEST_F(Log, WideLinesAreWrittenAsUtf8)

@@ -114,6 +114,32 @@ TEST_F(Manager, InitRegistersEachNameOnce)
     EXPECT_EQ(m_Log.Count("SearchForBinPackages"), 1u);
 }
 
+// Package folders are optional: a missing one (here the shared folder's, and at first the working
+// folder's too) lists as empty without an error; a "packages" that is no folder is still one.
+TEST_F(Manager, MissingPackageFoldersAreNoError)
+{
+    struct Case
+    {
+        const char* what;
+        bool packagesIsAFile;
+        size_t errors;
+    };
+    for (const Case c : {Case{"no packages folder anywhere", false, 0}, Case{"packages is a file", true, 2}})
+    {
+        SCOPED_TRACE(c.what);
+        testing_support::LogCapture log(m_Dir /
+                                        (std::string("init-") + (c.packagesIsAFile ? "1" : "0") + ".oblog"));
+        if (c.packagesIsAFile)
+            ASSERT_TRUE(os::WriteWholeFile(m_Dir / "packages", "x", 1));
+        EXPECT_EQ(m_Manager.Init(S("profile1")), kResOk);
+        EXPECT_TRUE(m_Manager.GetPackageNames().empty());
+        EXPECT_EQ(log.Count("[CFileManager][3]: FindFirstFileW for path and mask \"./packages/*.pkg\""),
+                  c.packagesIsAFile ? 1u : 0u);
+        EXPECT_EQ(log.Count("[CFileManager][3]"), c.errors);
+        EXPECT_EQ(log.Count("/nonexistent/"), 0u);
+    }
+}
+
 TEST_F(Manager, RegisterPackageFile)
 {
     WritePackage("p.pkg", "p");

@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -79,7 +80,7 @@ Result Compress(const void* input, unsigned int size, int level)
     return result;
 }
 
-Result Decompress(const void* input, unsigned int size)
+Result Decompress(const void* input, unsigned int size, uint32_t maxOutput)
 {
     Result result;
     z_stream stream{};
@@ -98,17 +99,20 @@ Result Decompress(const void* input, unsigned int size)
     {
         do
         {
-            // The result's size is 32-bit: a larger output is refused rather than cut.
-            if (out.size() + kInflateStep > UINT32_MAX)
+            // Past the limit the output is refused rather than cut. One byte of room beyond it tells
+            // an output of exactly maxOutput bytes from a longer one.
+            const size_t old = out.size();
+            if (old > maxOutput)
             {
-                KESH_LOG(log::kError) << "inflate failed: output too large";
+                KESH_LOG(log::kError)
+                    << "inflate failed: output larger than the limit" << log::Attribute("limit", maxOutput);
                 inflateEnd(&stream);
                 return result;
             }
-            const size_t old = out.size();
-            out.resize(old + kInflateStep);
+            const size_t step = std::min<size_t>(kInflateStep, static_cast<size_t>(maxOutput) + 1 - old);
+            out.resize(old + step);
             stream.next_out = reinterpret_cast<Bytef*>(out.data() + old);
-            stream.avail_out = kInflateStep;
+            stream.avail_out = static_cast<uInt>(step);
             ret = inflate(&stream, Z_NO_FLUSH);
             KESH_CHECK(ret != (-2), "inflate returned Z_STREAM_ERROR");
             if (ret == Z_NEED_DICT)

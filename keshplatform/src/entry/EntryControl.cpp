@@ -92,6 +92,20 @@ void CreateKesh()
         return;
     }
     holder.m_Entry.store(std::make_shared<EntryImpl>());
+    // A slot left empty would only show as an empty service on first use, far from the cause.
+    const ServiceFactories factories = GetServiceFactories();
+    const std::pair<const char*, bool> slots[] = {
+        {"netlibGlobalContext", static_cast<bool>(factories.netlibGlobalContext)},
+        {"sessionManager", static_cast<bool>(factories.sessionManager)},
+        {"fileDownloader", static_cast<bool>(factories.fileDownloader)},
+        {"downloadManager", static_cast<bool>(factories.downloadManager)},
+        {"leaderboard", static_cast<bool>(factories.leaderboard)},
+        {"syncServerClient", static_cast<bool>(factories.syncServerClient)},
+    };
+    for (const auto& [slot, set] : slots)
+        if (!set)
+            KESH_LOG(log::kError) << std::string("No service factory registered in the slot ") + slot +
+                                         "; kesh::RegisterAllServiceFactories fills every slot";
 }
 
 } // namespace detail

@@ -107,14 +107,24 @@ bool File::Seek(int64_t offset, int origin)
     default:
         return false;
     }
+    // A file stream has one position for reading and writing: moving it relative to itself twice
+    // would move it twice, so it moves once and the other pointer is set to the same absolute place.
     m_Stream->clear();
     m_Stream->seekg(offset, dir);
-    const bool readMoved = !m_Stream->fail();
+    if (!m_Stream->fail())
+    {
+        const std::streampos at = m_Stream->tellg();
+        m_Stream->clear();
+        if (at != std::streampos(-1))
+            m_Stream->seekp(at);
+        m_Stream->clear();
+        return true;
+    }
     m_Stream->clear();
     m_Stream->seekp(offset, dir);
     const bool writeMoved = !m_Stream->fail();
     m_Stream->clear();
-    return readMoved || writeMoved;
+    return writeMoved;
 }
 
 uint64_t File::Write(const void* buffer, uint64_t count)

@@ -9,6 +9,7 @@
 #include "engine/core/app/InputReplay.h"
 #include "engine/graphics/CD3D9Context.h"
 #include "engine/graphics/CRenderer.h"
+#include "os/file.h"
 #include "os/messages.h"
 #include "os/recording_render_device.h"
 #include "testing/LogCapture.h"
@@ -107,6 +108,29 @@ TEST_F(ApplicationTest, ServicesAreMadeAndDeletedInOrderAndShutdownRunsOnce)
     app.reset();
     EXPECT_EQ(log->Count("shutdown..."), 1u);
     EXPECT_EQ(log->Count("app destroyed"), 1u);
+}
+
+class RefusingShell : public app_test::TestShell
+{
+public:
+    bool CheckSingleInstance() override { return false; }
+};
+
+// A second instance that the single-instance check refuses leaves the running one's log alone.
+TEST_F(ApplicationTest, ARefusedSecondInstanceKeepsTheRunningOnesLog)
+{
+    log.reset();
+    testing_support::LogCapture startup(m_AppData + "/startup.oblog");
+    const std::string running = "[00:00:01:000][app][1]: the running instance's line\n";
+    ASSERT_TRUE(os::WriteWholeFile(m_AppData + "/log.oblog", running.data(), running.size()));
+    RefusingShell refusing;
+    app = std::make_unique<CountingApp>();
+    app->m_SystemIntegration = &refusing;
+    EXPECT_FALSE(app->Init());
+    app.reset();
+    std::string text;
+    ASSERT_TRUE(os::ReadWholeFile(m_AppData + "/log.oblog", text));
+    EXPECT_EQ(text, running);
 }
 
 TEST_F(ApplicationTest, TheTitleFallsBackToProductAndVersion)

@@ -17,8 +17,12 @@ struct Result
     bool success = false;
 };
 
+// The output limit of replies: a few kilobytes of a hostile reply may inflate to gigabytes.
+constexpr uint32_t kDefaultMaxOutput = 256u << 20;
+
 // level is zlib's: 0 to 9, or -1 for the default.
 Result Compress(const void* input, unsigned int size, int level);
-Result Decompress(const void* input, unsigned int size);
+// Fails (logged, no data) once the output would pass maxOutput bytes.
+Result Decompress(const void* input, unsigned int size, uint32_t maxOutput = kDefaultMaxOutput);
 
 } // namespace kesh::common::gzip
