@@ -5,7 +5,6 @@
 //   outside_content_client <content url> <profile> <language> <client version> <folder> <item>
 
 #include "downloadmgr/IDownloadManager.h"
-#include "filedownloader/IDownloadManager.h"
 #include "kesh/Entry.h"
 #include "os/clock.h"
 #include "testing/KeshEntryForTest.h"
@@ -54,10 +53,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[5], item = argv[6];
-    kesh::ServiceFactories factories;
-    factories.downloadManager = downloadmgr::CreateDownloadManager;
-    factories.fileDownloader = filedownloader::CreateDownloadManager;
-    testing_support::KeshEntryForTest entry(factories);
+    testing_support::KeshEntryForTest entry;
     int result = 3;
     {
         auto manager = kesh::GetEntry()->GetDownloadManager(false);
