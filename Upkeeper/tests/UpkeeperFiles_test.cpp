@@ -1,6 +1,6 @@
 #include "Upkeeper/UpkeeperCommonFunk.h"
 
-#include "Upkeeper/tests/ZipFixture.h"
+#include "testing/ZipFixture.h"
 
 #include "os/file.h"
 #include "os/file_ops.h"
@@ -16,8 +16,8 @@ namespace
 
 using testing::UnorderedElementsAre;
 using testing_support::TempDir;
-using upkeeper_test::WriteZip;
-using upkeeper_test::ZipEntry;
+using testing_support::WriteZip;
+using testing_support::ZipEntry;
 
 // Runs a test inside a folder and returns to the old current directory afterwards.
 class InFolder

@@ -1,7 +1,7 @@
 // The Upkeeper program end to end: the test server plays the update service, a REP socket plays the
 // shell's bus, and the program runs in an application folder whose path holds a space and a ";".
-#include "Upkeeper/tests/SigningFixture.h"
-#include "Upkeeper/tests/ZipFixture.h"
+#include "testing/SigningFixture.h"
+#include "testing/ZipFixture.h"
 
 #include "os/clock.h"
 #include "os/file.h"
@@ -31,12 +31,12 @@ namespace
 using testing_support::EnvOverride;
 using testing_support::HttpLoggedRequest;
 using testing_support::HttpReply;
+using testing_support::ManifestFor;
 using testing_support::TempDir;
 using testing_support::TestHttpServer;
-using upkeeper_test::ManifestFor;
-using upkeeper_test::TestSigner;
-using upkeeper_test::WriteZip;
-using upkeeper_test::ZipEntry;
+using testing_support::TestSigner;
+using testing_support::WriteZip;
+using testing_support::ZipEntry;
 
 constexpr int kRunTimeoutMs = 120000;
 
@@ -515,7 +515,7 @@ TEST_F(UpkeeperProgram, PackagesThatFailInstallNothing)
     stalled.stall = true; // the headers, then silence
     const std::vector<Case> cases = {
         {"one byte changed", "/p/a.zip", HttpReply(200, changed), manifest, good,
-         "refused: its SHA-256 digest " + upkeeper_test::Sha256Hex(changed) +
+         "refused: its SHA-256 digest " + testing_support::Sha256Hex(changed) +
              " is not the one its signed manifest names",
          true},
         {"manifest signed by another key", "/p/b.zip", HttpReply(200, zip), manifest, stranger.Sign(manifest),

@@ -5,7 +5,7 @@
 #include "Upkeeper/UpkeeperSettings.h"
 #include "Upkeeper/UpkeeperTransfer.h"
 
-#include "Upkeeper/tests/SigningFixture.h"
+#include "testing/SigningFixture.h"
 
 #include "testing/TempDir.h"
 #include "testing/httpserver/TestHttpServer.h"
@@ -20,7 +20,7 @@ namespace
 using testing_support::HttpReply;
 using testing_support::TempDir;
 using testing_support::TestHttpServer;
-using upkeeper_test::TestSigner;
+using testing_support::TestSigner;
 
 TEST(UpkeeperArguments, PortProgramFileAndNames)
 {

@@ -238,7 +238,10 @@ TEST_F(DownloadTest, ABlockAnswered404NeverWritesIntoTheFile)
                    {
                        HttpReply reply;
                        reply.file = path;
-                       if (r.Header("Range") == "bytes=50000-99999")
+                       // Any block but the main one: when the main block's range is written before
+                       // block 1 is answered, the second half is split again and asked in parts.
+                       const std::string range = r.Header("Range");
+                       if (!range.empty() && range.rfind("bytes=0-", 0) != 0)
                        {
                            std::lock_guard lock(mutex);
                            if (refusals++ < 2)

@@ -17,6 +17,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -85,6 +87,14 @@ const char* Reason(int status)
     default:
         return "Status";
     }
+}
+
+std::string ReadTextFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 SSL_CTX* MakeServerContext(const TestIdentity& identity)
@@ -179,7 +189,8 @@ struct TestHttpServer::Connection
 {
     int fd = -1;
     SSL* ssl = nullptr;
-    std::string pending; // bytes read but not yet consumed
+    std::string pending;            // bytes read but not yet consumed
+    std::atomic<bool> ended{false}; // its thread has nothing left to do but return
 
     ~Connection()
     {
@@ -251,42 +262,92 @@ struct TestHttpServer::Connection
     }
 };
 
-TestHttpServer::TestHttpServer(Tls tls) : m_Tls(tls), m_Start(std::chrono::steady_clock::now())
+namespace
+{
+TestHttpServer::Options MakeOptions(TestHttpServer::Tls tls)
+{
+    TestHttpServer::Options options;
+    options.tls = tls;
+    return options;
+}
+} // namespace
+
+struct TestHttpServer::Worker
+{
+    std::shared_ptr<Connection> conn;
+    std::thread thread;
+};
+
+TestHttpServer::TestHttpServer(Tls tls) : TestHttpServer(MakeOptions(tls)) {}
+
+TestHttpServer::TestHttpServer(const Options& options)
+    : m_Tls(options.tls), m_Start(std::chrono::steady_clock::now())
 {
     ::signal(SIGPIPE, SIG_IGN);
-    if (tls != Tls::None)
+    m_KeepRequests = options.keepRequests;
+    m_MaxBody = options.maxBodyBytes;
+    if (!options.certificateFile.empty() || !options.keyFile.empty())
+    {
+        TestIdentity own{ReadTextFile(options.certificateFile), ReadTextFile(options.keyFile)};
+        m_SslCtx = MakeServerContext(own);
+        m_Tls = Tls::Trusted; // only marks the server as TLS; the identity is the given one
+    }
+    else if (options.tls != Tls::None)
     {
         const TestCertificates& certs = TestCertificates::Get();
-        const TestIdentity& id = tls == Tls::Trusted     ? certs.trusted
-                                 : tls == Tls::WrongHost ? certs.wrongHost
-                                                         : certs.untrusted;
+        const TestIdentity& id = options.tls == Tls::Trusted     ? certs.trusted
+                                 : options.tls == Tls::WrongHost ? certs.wrongHost
+                                                                 : certs.untrusted;
         m_SslCtx = MakeServerContext(id);
+    }
+    try
+    {
+        Listen(options);
+    }
+    catch (...)
+    {
+        if (m_SslCtx)
+            SSL_CTX_free(static_cast<SSL_CTX*>(m_SslCtx));
+        throw;
     }
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/obhttp-XXXXXX";
     if (!::mkdtemp(pattern.data()))
+    {
+        ::close(m_ListenFd);
+        if (m_SslCtx)
+            SSL_CTX_free(static_cast<SSL_CTX*>(m_SslCtx));
         throw std::runtime_error("mkdtemp failed");
+    }
     m_Folder = pattern;
     m_CaFile = m_Folder + "/test-ca.pem";
     std::ofstream(m_CaFile, std::ios::binary) << TestCertificates::Get().caPem;
+    m_Acceptor = std::thread([this] { AcceptLoop(); });
+}
 
+void TestHttpServer::Listen(const Options& options)
+{
     m_ListenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_ListenFd < 0)
+        throw std::runtime_error(std::string("cannot make a socket: ") + std::strerror(errno));
     int one = 1;
     ::setsockopt(m_ListenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
+    addr.sin_port = htons(options.port);
     socklen_t len = sizeof addr;
     if (::bind(m_ListenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
         ::listen(m_ListenFd, SOMAXCONN) != 0 ||
         ::getsockname(m_ListenFd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
     {
+        const int error = errno;
         ::close(m_ListenFd);
-        throw std::runtime_error("test server cannot listen on 127.0.0.1");
+        m_ListenFd = -1;
+        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(options.port) + ": " +
+                                 std::strerror(error));
     }
     m_Port = ntohs(addr.sin_port);
-    m_Acceptor = std::thread([this] { AcceptLoop(); });
 }
 
 TestHttpServer::~TestHttpServer()
@@ -313,6 +374,18 @@ void TestHttpServer::Route(const std::string& path, HttpHandler handler)
 {
     std::lock_guard lock(m_Mutex);
     m_Routes[path] = std::move(handler);
+}
+
+void TestHttpServer::RoutePrefix(const std::string& prefix, HttpHandler handler)
+{
+    std::lock_guard lock(m_Mutex);
+    m_PrefixRoutes[prefix] = std::move(handler);
+}
+
+void TestHttpServer::SetObserver(HttpObserver observer)
+{
+    std::lock_guard lock(m_Mutex);
+    m_Observer = std::move(observer);
 }
 
 std::vector<HttpLoggedRequest> TestHttpServer::Requests() const
@@ -378,17 +451,29 @@ void TestHttpServer::Stop()
     if (m_ListenFd >= 0)
         ::close(m_ListenFd);
     m_ListenFd = -1;
-    std::vector<std::thread> threads;
+    std::vector<std::unique_ptr<Worker>> workers;
     {
         std::lock_guard lock(m_Mutex);
-        for (auto& c : m_Connections)
-            ::shutdown(c->fd, SHUT_RDWR);
-        threads.swap(m_Threads);
+        for (auto& w : m_Workers)
+            ::shutdown(w->conn->fd, SHUT_RDWR);
+        workers.swap(m_Workers);
     }
-    for (auto& t : threads)
-        t.join();
-    std::lock_guard lock(m_Mutex);
-    m_Connections.clear();
+    for (auto& w : workers)
+        w->thread.join();
+}
+
+void TestHttpServer::ReapFinished()
+{
+    std::vector<std::unique_ptr<Worker>> ended;
+    {
+        std::lock_guard lock(m_Mutex);
+        auto keep = std::partition(m_Workers.begin(), m_Workers.end(),
+                                   [](const std::unique_ptr<Worker>& w) { return !w->conn->ended; });
+        std::move(keep, m_Workers.end(), std::back_inserter(ended));
+        m_Workers.erase(keep, m_Workers.end());
+    }
+    for (auto& w : ended)
+        w->thread.join();
 }
 
 void TestHttpServer::AcceptLoop()
@@ -397,6 +482,7 @@ void TestHttpServer::AcceptLoop()
     for (;;)
     {
         const int fd = ::accept4(m_ListenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        ReapFinished();
         std::lock_guard lock(m_Mutex);
         if (m_Stopping)
         {
@@ -412,10 +498,11 @@ void TestHttpServer::AcceptLoop()
         }
         int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        auto conn = std::make_shared<Connection>();
-        conn->fd = fd;
-        m_Connections.push_back(conn);
-        m_Threads.emplace_back([this, conn] { Serve(conn); });
+        auto worker = std::make_unique<Worker>();
+        worker->conn = std::make_shared<Connection>();
+        worker->conn->fd = fd;
+        worker->thread = std::thread([this, conn = worker->conn] { Serve(conn); });
+        m_Workers.push_back(std::move(worker));
     }
 }
 
@@ -427,6 +514,16 @@ HttpReply TestHttpServer::Find(const HttpLoggedRequest& request)
         auto it = m_Routes.find(request.path);
         if (it != m_Routes.end())
             handler = it->second;
+        else
+        {
+            size_t best = 0;
+            for (const auto& [prefix, h] : m_PrefixRoutes)
+                if (request.path.compare(0, prefix.size(), prefix) == 0 && (!handler || prefix.size() > best))
+                {
+                    handler = h;
+                    best = prefix.size();
+                }
+        }
     }
     if (!handler)
         return HttpReply(404, "not found");
@@ -449,6 +546,7 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
         {
             ERR_clear_error();
             ::shutdown(conn->fd, SHUT_RDWR);
+            conn->ended = true;
             return;
         }
     }
@@ -483,6 +581,7 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
         req.query = q == std::string::npos ? std::string() : req.target.substr(q + 1);
 
         // Body.
+        bool tooLarge = false;
         if (EqualNoCase(req.Header("Expect"), "100-continue") &&
             !conn->Write("HTTP/1.1 100 Continue\r\n\r\n"))
             goto done;
@@ -501,6 +600,12 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
                     while (!line.empty());
                     break;
                 }
+                if (m_MaxBody > 0 && (size > m_MaxBody || req.body.size() + size > m_MaxBody))
+                {
+                    tooLarge = true;
+                    req.body.clear();
+                    break;
+                }
                 std::string crlf;
                 if (!conn->ReadExactly(size, req.body) || !conn->ReadExactly(2, crlf))
                     goto done;
@@ -509,7 +614,9 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
         else if (req.HasHeader("Content-Length"))
         {
             const size_t size = std::strtoull(req.Header("Content-Length").c_str(), nullptr, 10);
-            if (!conn->ReadExactly(size, req.body))
+            if (m_MaxBody > 0 && size > m_MaxBody)
+                tooLarge = true;
+            else if (!conn->ReadExactly(size, req.body))
                 goto done;
         }
 
@@ -520,26 +627,47 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
             req.startMs = NowMs();
             id = req.id = ++m_RequestSerial;
             m_Log.push_back(req);
+            if (m_KeepRequests > 0 && m_Log.size() > m_KeepRequests)
+                m_Log.erase(m_Log.begin(), m_Log.end() - static_cast<long>(m_KeepRequests));
         }
         m_Changed.notify_all();
 
-        HttpReply reply = Find(req);
+        HttpReply reply = tooLarge ? HttpReply(413, "request body too large") : Find(req);
+        if (tooLarge)
+            reply.close = true;
         // A stall behind "Content-Length: 0" would be a complete reply: leave the length open instead.
         if (reply.stall && reply.body.empty() && reply.file.empty())
             reply.contentLength = false;
         bool keep = !reply.close && reply.contentLength;
         bool ok = true;
+        int sentStatus = 0;
+        long long sentBytes = 0;
         auto finish = [&]
         {
-            std::lock_guard lock(m_Mutex);
-            // Found by id: ClearRequests may have run meanwhile.
-            for (auto it = m_Log.rbegin(); it != m_Log.rend(); ++it)
-                if (it->id == id)
-                {
-                    it->endMs = NowMs();
-                    break;
-                }
+            HttpLoggedRequest done = req;
+            HttpObserver observer;
+            {
+                std::lock_guard lock(m_Mutex);
+                done.endMs = NowMs();
+                done.status = sentStatus;
+                done.bytes = sentBytes;
+                // Found by id: ClearRequests or the limit may have removed it meanwhile.
+                for (auto it = m_Log.rbegin(); it != m_Log.rend(); ++it)
+                    if (it->id == id)
+                    {
+                        it->endMs = done.endMs;
+                        it->status = done.status;
+                        it->bytes = done.bytes;
+                        break;
+                    }
+                observer = m_Observer;
+            }
             m_Changed.notify_all();
+            if (observer)
+            {
+                done.id = id;
+                observer(done);
+            }
         };
 
         if (reply.headerDelayMs > 0 && !SleepUnlessStopped(reply.headerDelayMs))
@@ -548,14 +676,25 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
             goto done;
         }
 
+        // The body is either the scripted text or a window [offset, offset + size) of a file, read
+        // piece by piece as it is sent.
         std::string body = reply.body;
+        std::ifstream file;
+        bool fromFile = false;
+        size_t bodyOffset = 0, bodySize = body.size();
         std::vector<std::string> extra;
         if (!reply.file.empty())
         {
-            std::ifstream in(reply.file, std::ios::binary);
-            if (in)
+            std::error_code ec;
+            const bool regular = std::filesystem::is_regular_file(reply.file, ec);
+            if (regular)
+                file.open(reply.file, std::ios::binary);
+            const auto size = regular ? std::filesystem::file_size(reply.file, ec) : 0;
+            if (file && !ec)
             {
-                body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                fromFile = true;
+                body.clear();
+                bodySize = static_cast<size_t>(size);
                 if (reply.ranges)
                     extra.push_back("Accept-Ranges: bytes");
             }
@@ -564,23 +703,27 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
                 reply.status = 404;
                 reply.reason.clear();
                 body = "no such file";
+                bodySize = body.size();
             }
         }
         if (reply.ranges && reply.status == 200 && req.HasHeader("Range"))
         {
             size_t first = 0, last = 0;
-            const size_t total = body.size();
+            const size_t total = bodySize;
             if (ParseRange(req.Header("Range"), total, first, last))
             {
                 reply.status = 206;
-                body = body.substr(first, last - first + 1);
+                bodyOffset = first;
+                bodySize = last - first + 1;
                 extra.push_back("Content-Range: bytes " + std::to_string(first) + "-" + std::to_string(last) +
                                 "/" + std::to_string(total));
             }
             else
             {
                 reply.status = 416;
+                fromFile = false;
                 body.clear();
+                bodySize = 0;
                 extra.push_back("Content-Range: bytes */" + std::to_string(total));
             }
             reply.reason.clear();
@@ -602,11 +745,13 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
         for (const auto& l : extra)
             headers += l + "\r\n";
         if (reply.contentLength && !hasLength && !noBody)
-            headers += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+            headers += "Content-Length: " + std::to_string(bodySize) + "\r\n";
         if (!keep)
             headers += "Connection: close\r\n";
         headers += "\r\n";
         ok = conn->Write(headers);
+        if (ok)
+            sentStatus = reply.status;
 
         if (ok && reply.stall)
         {
@@ -623,20 +768,35 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
                 finish();
                 goto done;
             }
-            size_t limit = body.size();
+            size_t limit = bodySize;
             bool drop = false;
             if (reply.dropAfter >= 0 && static_cast<size_t>(reply.dropAfter) < limit)
             {
                 limit = static_cast<size_t>(reply.dropAfter);
                 drop = true;
             }
-            const size_t piece = reply.chunkSize > 0 ? reply.chunkSize : std::max<size_t>(limit, 1);
+            constexpr size_t kFilePiece = 256 * 1024;
+            const size_t piece = reply.chunkSize > 0 ? reply.chunkSize
+                                 : fromFile          ? kFilePiece
+                                                     : std::max<size_t>(limit, 1);
+            if (fromFile)
+                file.seekg(static_cast<std::streamoff>(bodyOffset));
+            std::string buffer;
             for (size_t sent = 0; ok && sent < limit; sent += piece)
             {
+                const size_t n = std::min(piece, limit - sent);
                 if (sent > 0 && reply.chunkDelayMs > 0 && !SleepUnlessStopped(reply.chunkDelayMs))
                     ok = false;
+                else if (fromFile)
+                {
+                    buffer.resize(n);
+                    ok = static_cast<bool>(file.read(buffer.data(), static_cast<std::streamsize>(n))) &&
+                         conn->Write(buffer.data(), n);
+                }
                 else
-                    ok = conn->Write(body.data() + sent, std::min(piece, limit - sent));
+                    ok = conn->Write(body.data() + bodyOffset + sent, n);
+                if (ok)
+                    sentBytes += static_cast<long long>(n);
             }
             if (drop)
                 ok = false;
@@ -647,6 +807,7 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
     }
 done:
     ::shutdown(conn->fd, SHUT_RDWR);
+    conn->ended = true;
 }
 
 std::string GzipForTest(const std::string& data)

@@ -3,10 +3,12 @@
 //
 // Each path (the request target without its query) gets a scripted reply: status, header lines written
 // exactly as given, a body or a file (with single byte ranges answered 206 + Content-Range unless
-// switched off), delays, a stall, pacing and a connection dropped after N body bytes. Every request is
-// logged with its method, target, headers, body, connection and times. Nothing is ever compressed by
-// the server itself: a test that wants a gzip reply scripts the packed body and its header.
-// One thread per connection; connections are kept alive unless the reply says otherwise.
+// switched off), delays, a stall, pacing and a connection dropped after N body bytes. A handler may
+// also serve every path below a prefix. Every request is logged with its method, target, headers,
+// body, connection, times, status and body bytes sent. Nothing is ever compressed by the server
+// itself: a test that wants a gzip reply scripts the packed body and its header.
+// One thread per connection; connections are kept alive unless the reply says otherwise. Files are
+// streamed from disk, so large files cost no memory; threads of closed connections are reaped.
 
 #include <chrono>
 #include <condition_variable>
@@ -34,7 +36,9 @@ struct HttpLoggedRequest
     int connection = 0;                                       // serial of the connection it came on, from 1
     long long id = 0;                                         // serial of the request, from 1
     double startMs = 0;                                       // request complete, since the server started
-    double endMs = -1; // reply fully sent (or dropped); -1 while in progress
+    double endMs = -1;   // reply fully sent (or dropped); -1 while in progress
+    int status = 0;      // status line sent; 0 while in progress or when nothing was sent
+    long long bytes = 0; // body bytes sent
 
     bool HasHeader(const std::string& name) const;     // case-insensitive
     std::string Header(const std::string& name) const; // first value, "" when missing
@@ -47,7 +51,7 @@ struct HttpReply
     std::string reason;                   // default: the usual phrase for `status`
     std::vector<std::string> headerLines; // written verbatim, without CR LF ("X-B:23" stays as it is)
     std::string body;
-    std::string file;          // when set, the file's bytes replace `body`
+    std::string file;          // when set, the file's bytes replace `body` (read as they are sent)
     bool ranges = true;        // answer "Range: bytes=..." of body/file with 206 or 416
     bool contentLength = true; // false: no Content-Length, the body ends at the close
     bool close = false;        // "Connection: close" and close after the reply
@@ -69,6 +73,8 @@ struct HttpReply
 };
 
 using HttpHandler = std::function<HttpReply(const HttpLoggedRequest&)>;
+// Told of every answered request, on the connection's thread, with no lock of the server held.
+using HttpObserver = std::function<void(const HttpLoggedRequest&)>;
 
 class TestHttpServer
 {
@@ -81,7 +87,20 @@ public:
         Untrusted  // for 127.0.0.1/localhost from a CA nobody trusts
     };
 
+    struct Options
+    {
+        Tls tls = Tls::None;
+        uint16_t port = 0;           // 0: a free port
+        std::string certificateFile; // with keyFile: serve TLS with this PEM chain (leaf first)
+        std::string keyFile;         // PEM private key of the certificate
+        size_t keepRequests = 0;     // keep only the last N requests in Requests(); 0: all
+        size_t maxBodyBytes = 0;     // a longer request body is answered 413 and closed; 0: no limit
+    };
+
     explicit TestHttpServer(Tls tls = Tls::None);
+    // Throws std::runtime_error with the reason (such as "Address already in use") when it cannot
+    // listen or load the certificate.
+    explicit TestHttpServer(const Options& options);
     ~TestHttpServer();
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;
@@ -92,9 +111,12 @@ public:
     // A PEM file holding the test CA, for clients that trust it; lives as long as the server.
     const std::string& CaFile() const { return m_CaFile; }
 
-    // Unscripted paths get 404 "not found".
+    // Unscripted paths get 404 "not found". An exact route wins over prefix routes; among prefix
+    // routes the longest matching prefix wins.
     void Route(const std::string& path, HttpReply reply);
     void Route(const std::string& path, HttpHandler handler);
+    void RoutePrefix(const std::string& prefix, HttpHandler handler);
+    void SetObserver(HttpObserver observer);
 
     std::vector<HttpLoggedRequest> Requests() const;
     size_t RequestCount() const;
@@ -108,6 +130,9 @@ public:
 
 private:
     struct Connection;
+    struct Worker;
+    void Listen(const Options& options);
+    void ReapFinished();
     void AcceptLoop();
     void Serve(std::shared_ptr<Connection> conn);
     bool SleepUnlessStopped(int ms);
@@ -125,9 +150,12 @@ private:
     mutable std::condition_variable m_Changed;
     bool m_Stopping = false;
     std::map<std::string, HttpHandler> m_Routes;
+    std::map<std::string, HttpHandler> m_PrefixRoutes;
+    HttpObserver m_Observer;
+    size_t m_KeepRequests = 0;
+    size_t m_MaxBody = 0;
     std::vector<HttpLoggedRequest> m_Log;
-    std::vector<std::shared_ptr<Connection>> m_Connections;
-    std::vector<std::thread> m_Threads;
+    std::vector<std::unique_ptr<Worker>> m_Workers;
     int m_ConnectionSerial = 0;
     long long m_RequestSerial = 0;
     std::thread m_Acceptor;

@@ -73,6 +73,8 @@ struct ServiceFactories
     std::function<std::shared_ptr<downloadmgr::IDownloadManager>()> downloadManager;
     std::function<std::shared_ptr<leaderboard::ILeaderboardClient>()> leaderboard;
     std::function<std::shared_ptr<profilelib::ISyncServerClient>()> syncServerClient;
+    // Optional: the environment facts (device ids); empty means this machine's.
+    std::function<std::shared_ptr<EnvInfoGeneric>()> envInfo;
 };
 
 // Sets the slots that `factories` fills; the others keep what they had. Call before CreateKesh.

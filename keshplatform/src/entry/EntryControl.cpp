@@ -39,6 +39,7 @@ void RegisterServiceFactories(const ServiceFactories& factories)
     SetIfGiven(f.downloadManager, factories.downloadManager);
     SetIfGiven(f.leaderboard, factories.leaderboard);
     SetIfGiven(f.syncServerClient, factories.syncServerClient);
+    SetIfGiven(f.envInfo, factories.envInfo);
 }
 
 void ClearServiceFactories()

@@ -45,7 +45,12 @@ std::shared_ptr<T> EntryImpl::GetService(bool shared, std::atomic<std::shared_pt
 std::shared_ptr<EnvInfoGeneric> EntryImpl::GetEnvInfo()
 {
     return GetShared(m_EnvInfoSingletone,
-                     [] { return std::shared_ptr<EnvInfoGeneric>(std::make_shared<EnvInfo<1>>()); });
+                     []
+                     {
+                         const auto factory = GetServiceFactories().envInfo;
+                         std::shared_ptr<EnvInfoGeneric> info = factory ? factory() : nullptr;
+                         return info ? info : std::shared_ptr<EnvInfoGeneric>(std::make_shared<EnvInfo<1>>());
+                     });
 }
 
 std::shared_ptr<filesystem::FileManagerGeneric> EntryImpl::GetFileManager()

@@ -1,13 +1,15 @@
 #include "testing/TempDir.h"
+#include "testing/httpserver/TestCertificates.h"
 #include "testing/httpserver/TestHttpServer.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include <chrono>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -201,6 +203,110 @@ TEST(TestHttpServer, TlsIdentities)
             << static_cast<int>(c.tls) << " " << curl_easy_strerror(f.result);
         EXPECT_EQ(f.body, c.ok ? "secret" : "");
     }
+}
+
+TEST(TestHttpServer, StreamsLargeFilesWithRangesAndDrops)
+{
+    testing_support::TempDir dir;
+    std::string content(700 * 1024 + 3, '\0');
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>('a' + i % 26);
+    HttpReply reply;
+    reply.file = dir.Write("big.bin", content);
+    TestHttpServer server;
+    server.Route("/big", reply);
+    reply.dropAfter = 300001;
+    server.Route("/dropped", reply);
+
+    EXPECT_EQ(Fetch(server.Url("/big")).body, content);
+    Fetched part = Fetch(server.Url("/big"), {"Range: bytes=300000-600000"});
+    EXPECT_EQ(part.status, 206);
+    EXPECT_EQ(part.body, content.substr(300000, 300001));
+    Fetched dropped = Fetch(server.Url("/dropped"));
+    EXPECT_NE(dropped.result, CURLE_OK);
+    EXPECT_EQ(dropped.body, content.substr(0, 300001));
+
+    ASSERT_TRUE(server.WaitForAnswered(3, 5000));
+    const auto log = server.Requests();
+    EXPECT_EQ(log[0].status, 200);
+    EXPECT_EQ(log[0].bytes, static_cast<long long>(content.size()));
+    EXPECT_EQ(log[1].status, 206);
+    EXPECT_EQ(log[1].bytes, 300001);
+    EXPECT_EQ(log[2].bytes, 300001);
+}
+
+TEST(TestHttpServer, PrefixRoutesObserverLogLimitAndBodyLimit)
+{
+    TestHttpServer::Options options;
+    options.keepRequests = 2;
+    options.maxBodyBytes = 16;
+    TestHttpServer server(options);
+    server.RoutePrefix("/a/", [](const HttpLoggedRequest& r) { return HttpReply(200, "a:" + r.path); });
+    server.RoutePrefix("/a/b/", [](const HttpLoggedRequest& r) { return HttpReply(200, "ab:" + r.path); });
+    server.Route("/a/b/exact", HttpReply(200, "exact"));
+    std::mutex mutex;
+    std::vector<std::string> seen;
+    server.SetObserver(
+        [&](const HttpLoggedRequest& r)
+        {
+            std::lock_guard lock(mutex);
+            seen.push_back(r.method + " " + r.path + " " + std::to_string(r.status) + " " +
+                           std::to_string(r.bytes));
+        });
+
+    EXPECT_EQ(Fetch(server.Url("/a/x")).body, "a:/a/x");
+    EXPECT_EQ(Fetch(server.Url("/a/b/y?q=1")).body, "ab:/a/b/y");
+    EXPECT_EQ(Fetch(server.Url("/a/b/exact")).body, "exact");
+    EXPECT_EQ(Fetch(server.Url("/b")).status, 404);
+    EXPECT_EQ(Fetch(server.Url("/a/p"), {}, "0123456789abcdefg").status, 413);
+
+    // The observer runs after the reply went out: wait for its fifth call.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto count = [&]
+    {
+        std::lock_guard lock(mutex);
+        return seen.size();
+    };
+    while (count() < 5 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(server.Requests().size(), 2u);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(seen, (std::vector<std::string>{"GET /a/x 200 6", "GET /a/b/y 200 9", "GET /a/b/exact 200 5",
+                                              "GET /b 404 9", "POST /a/p 413 22"}));
+}
+
+TEST(TestHttpServer, GivenPortAndIdentity)
+{
+    const testing_support::TestCertificates& certs = testing_support::TestCertificates::Get();
+    testing_support::TempDir dir;
+    TestHttpServer::Options options;
+    options.certificateFile = dir.Write("cert.pem", certs.trusted.certPem);
+    options.keyFile = dir.Write("key.pem", certs.trusted.keyPem);
+    TestHttpServer first(options);
+    first.Route("/s", HttpReply(200, "own"));
+    EXPECT_EQ(first.Url("/s").rfind("https://", 0), 0u);
+    EXPECT_EQ(Fetch(first.Url("/s"), {}, nullptr, first.CaFile()).body, "own");
+
+    options.port = first.Port();
+    try
+    {
+        TestHttpServer second(options);
+        ADD_FAILURE() << "a busy port was taken";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("Address already in use"), std::string::npos) << e.what();
+    }
+    options.keyFile = dir / "missing.pem";
+    options.port = 0;
+    EXPECT_THROW(TestHttpServer third(options), std::runtime_error);
+
+    const uint16_t port = first.Port();
+    first.Stop();
+    TestHttpServer::Options plain;
+    plain.port = port;
+    TestHttpServer again(plain);
+    EXPECT_EQ(again.Port(), port);
 }
 
 } // namespace

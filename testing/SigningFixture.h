@@ -1,9 +1,11 @@
 #pragma once
-// Ed25519 key pairs made at test time, to sign update manifests as their publisher would:
+// Ed25519 key pairs made at test time, to sign update manifests as their publisher would (header-only;
+// the test program links OpenSSL's libcrypto):
 //   openssl genpkey -algorithm ed25519 -out key.pem
 //   openssl pkey -in key.pem -pubout -out publisher.pem
-//   printf 'version=%s\nsha256=%s\n' 1.0 "$(openssl dgst -sha256 -r CK.zip | cut -d' ' -f1)" >
-//   CK.zip.manifest openssl pkeyutl -sign -rawin -inkey key.pem -in CK.zip.manifest -out CK.zip.manifest.sig
+//   digest=$(openssl dgst -sha256 -r CK.zip | cut -d' ' -f1)
+//   printf 'version=%s\nsha256=%s\n' 1.0 "$digest" > CK.zip.manifest
+//   openssl pkeyutl -sign -rawin -inkey key.pem -in CK.zip.manifest -out CK.zip.manifest.sig
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -12,7 +14,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace upkeeper_test
+namespace testing_support
 {
 
 inline std::string Sha256Hex(const std::string& data)
@@ -91,4 +93,4 @@ private:
     std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> m_Key;
 };
 
-} // namespace upkeeper_test
+} // namespace testing_support

@@ -1,5 +1,5 @@
 #pragma once
-// Writes zip archives for the unpacking tests with minizip's writer.
+// Writes zip archives for tests with minizip's writer (header-only; the test program links minizip).
 
 #include <zip.h>
 #include <zlib.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace upkeeper_test
+namespace testing_support
 {
 
 struct ZipEntry
@@ -43,4 +43,4 @@ inline bool WriteZip(const std::string& path, const std::vector<ZipEntry>& entri
     return zipClose(zip, nullptr) == ZIP_OK && ok;
 }
 
-} // namespace upkeeper_test
+} // namespace testing_support

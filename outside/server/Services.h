@@ -1,0 +1,91 @@
+#pragma once
+// The services the stand-in server answers, each over its part of the data folder:
+//   content/       content lists, version documents and item files      ("/content/...")
+//   sync/          one save document per application and player          ("/entry.php", sync actions)
+//   leaderboards/  users, scores, rewards per application                ("/leaderboard.php")
+//   updates/       update chains and signed packages per class and code  ("/<class>/<code>/next_update/",
+//                                                                          "/packages/<class>/<code>/...")
+// Handlers run on the connection threads at once; each service guards its own store.
+
+#include "outside/server/Common.h"
+
+#include <mutex>
+#include <string>
+
+namespace outside
+{
+
+struct ServiceContext
+{
+    std::string dataFolder;
+    std::string baseUrl; // "http://127.0.0.1:<port>", no trailing "/"
+    std::string syncSecret;
+    std::string leaderboardSecret;
+};
+
+class ContentService
+{
+public:
+    explicit ContentService(const ServiceContext& context) : m_Context(context) {}
+    // `relative`: the request path after "/content/".
+    HttpReply Handle(const HttpLoggedRequest& request, const std::string& relative) const;
+
+private:
+    const ServiceContext& m_Context;
+};
+
+class SyncService
+{
+public:
+    explicit SyncService(const ServiceContext& context) : m_Context(context) {}
+    HttpReply Handle(const HttpLoggedRequest& request);
+
+private:
+    HttpReply GetSave(const std::string& appId, const std::string& uid);
+    HttpReply Update(const HttpLoggedRequest& request, const std::string& appId, const std::string& uid,
+                     const std::string& versionText);
+    HttpReply Answer(int httpStatus, const Json::Value& response) const;
+    std::string DocumentPath(const std::string& appId, const std::string& uid) const;
+
+    const ServiceContext& m_Context;
+    std::mutex m_Mutex; // one update at a time, so versions only go up by one
+};
+
+class LeaderboardService
+{
+public:
+    explicit LeaderboardService(const ServiceContext& context) : m_Context(context) {}
+    HttpReply Handle(const HttpLoggedRequest& request);
+
+private:
+    const ServiceContext& m_Context;
+    std::mutex m_Mutex;
+};
+
+class UpdateService
+{
+public:
+    explicit UpdateService(const ServiceContext& context) : m_Context(context) {}
+    // Paths "/<class>/<code>/next_update/" and "/packages/<class>/<code>/<file>"; false for others.
+    bool Handles(const std::string& path) const;
+    HttpReply Handle(const HttpLoggedRequest& request) const;
+
+private:
+    HttpReply NextUpdate(const HttpLoggedRequest& request, const std::string& appClass,
+                         const std::string& appCode) const;
+
+    const ServiceContext& m_Context;
+};
+
+// Checks a signed query: no key twice, "hash" last and equal to the signature of the other values
+// with `secret`. On success `out` holds the pairs without "hash"; otherwise `problem` says why
+// ("invalid hash" for a wrong or missing signature).
+bool CheckSignedQuery(const std::string& queryText, const std::string& secret, QueryPairs& out,
+                      std::string& problem);
+std::string QueryValue(const QueryPairs& pairs, const std::string& key);
+bool HasQueryValue(const QueryPairs& pairs, const std::string& key);
+
+// The error reply of the stand-in's own routes (not the sync and leaderboard protocols).
+HttpReply ErrorReply(int httpStatus, const std::string& message);
+
+} // namespace outside

@@ -1,0 +1,207 @@
+#include "outside/server/StandInServer.h"
+
+#include "os/calendar.h"
+
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+
+namespace outside
+{
+
+namespace
+{
+
+constexpr size_t kMaxRequestBody = 16u << 20;
+constexpr size_t kKeptRequests = 1000;
+
+std::string UtcNow()
+{
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return text;
+}
+
+// Log fields never hold spaces or control bytes: a hostile path cannot forge a second line.
+std::string Printable(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text)
+        if (c <= 0x20 || c == 0x7f)
+        {
+            static const char* kHex = "0123456789ABCDEF";
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+        else
+            out += static_cast<char>(c);
+    return out.empty() ? "-" : out;
+}
+
+} // namespace
+
+bool Faults::Apply(const std::string& path, HttpReply& reply)
+{
+    std::ifstream in(m_File);
+    if (!in)
+        return false;
+    std::string line, best;
+    size_t bestLength = 0;
+    while (std::getline(in, line))
+    {
+        std::istringstream words(line);
+        std::string prefix;
+        if (!(words >> prefix) || prefix[0] == '#' || path.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        if (best.empty() || prefix.size() > bestLength)
+        {
+            best = line;
+            bestLength = prefix.size();
+        }
+    }
+    if (best.empty())
+        return false;
+    std::map<std::string, std::string> settings;
+    {
+        std::istringstream words(best);
+        std::string word;
+        words >> word; // the prefix
+        while (words >> word)
+        {
+            const size_t eq = word.find('=');
+            settings[word.substr(0, eq)] = eq == std::string::npos ? "" : word.substr(eq + 1);
+        }
+    }
+    auto number = [&](const char* key) -> long long
+    {
+        const auto value = ParseUnsigned(settings[key]);
+        return value && *value < (1ull << 40) ? static_cast<long long>(*value) : -1;
+    };
+    {
+        std::lock_guard lock(m_Mutex);
+        if (settings.count("times"))
+        {
+            if (m_Used[best] >= number("times"))
+                return false;
+        }
+        ++m_Used[best];
+    }
+    if (settings.count("status") && number("status") >= 100 && number("status") <= 599)
+    {
+        reply = HttpReply(static_cast<int>(number("status")), "fault switch\n");
+        return true;
+    }
+    if (settings.count("drop_after") && number("drop_after") >= 0)
+        reply.dropAfter = number("drop_after");
+    if (settings.count("delay_ms") && number("delay_ms") >= 0)
+        reply.headerDelayMs = static_cast<int>(std::min<long long>(number("delay_ms"), 600000));
+    if (settings.count("rate") && number("rate") > 0)
+    {
+        // Pieces of 1/20 s: smooth enough for progress, few enough wake-ups.
+        reply.chunkSize = static_cast<size_t>(std::max<long long>(number("rate") / 20, 1));
+        reply.chunkDelayMs = 50;
+    }
+    if (settings.count("stall"))
+        reply.stall = true;
+    return false;
+}
+
+StandInServer::StandInServer(const ServerConfig& config)
+{
+    std::error_code ec;
+    if (config.dataFolder.empty() || !std::filesystem::is_directory(config.dataFolder, ec))
+        throw std::runtime_error("data folder \"" + config.dataFolder + "\" does not exist");
+    m_Context.dataFolder = std::filesystem::absolute(config.dataFolder, ec).lexically_normal().string();
+    if (!m_Context.dataFolder.empty() && m_Context.dataFolder.back() == '/')
+        m_Context.dataFolder.pop_back();
+
+    std::vector<std::string> errors;
+    auto settings = ReadSettingsFile(m_Context.dataFolder + "/server.conf", errors);
+    if (!errors.empty())
+        throw std::runtime_error(errors.front());
+    m_Context.syncSecret = settings.count("sync_secret") ? settings["sync_secret"] : kDefaultSyncSecret;
+    m_Context.leaderboardSecret =
+        settings.count("leaderboard_secret") ? settings["leaderboard_secret"] : m_Context.syncSecret;
+    if (m_Context.syncSecret.empty() || m_Context.leaderboardSecret.empty())
+        throw std::runtime_error("server.conf: a secret must not be empty");
+
+    m_LogPath = config.logFile.empty() ? m_Context.dataFolder + "/requests.log" : config.logFile;
+    m_Log.open(m_LogPath, std::ios::app);
+    if (!m_Log)
+        throw std::runtime_error("cannot open the log file \"" + m_LogPath + "\"");
+
+    m_Faults = std::make_unique<Faults>(m_Context.dataFolder + "/faults.txt");
+    m_Content = std::make_unique<ContentService>(m_Context);
+    m_Sync = std::make_unique<SyncService>(m_Context);
+    m_Leaderboard = std::make_unique<LeaderboardService>(m_Context);
+    m_Update = std::make_unique<UpdateService>(m_Context);
+
+    testing_support::TestHttpServer::Options options;
+    options.port = config.port;
+    options.certificateFile = config.certificateFile;
+    options.keyFile = config.keyFile;
+    options.keepRequests = kKeptRequests;
+    options.maxBodyBytes = kMaxRequestBody;
+    m_Http = std::make_unique<testing_support::TestHttpServer>(options);
+    m_Context.baseUrl = m_Http->Url("");
+    m_Http->SetObserver([this](const HttpLoggedRequest& request) { Log(request); });
+    m_Http->RoutePrefix("/", [this](const HttpLoggedRequest& request) { return Dispatch(request); });
+}
+
+StandInServer::~StandInServer()
+{
+    m_Http->Stop();
+}
+
+HttpReply StandInServer::Dispatch(const HttpLoggedRequest& request)
+{
+    HttpReply reply;
+    if (m_Faults->Apply(request.path, reply))
+        return reply;
+    const HttpReply faults = reply;
+    try
+    {
+        reply = Route(request);
+    }
+    catch (const std::exception& e)
+    {
+        reply = ErrorReply(500, std::string("internal error: ") + e.what());
+    }
+    reply.dropAfter = faults.dropAfter;
+    reply.headerDelayMs = faults.headerDelayMs;
+    reply.chunkSize = faults.chunkSize;
+    reply.chunkDelayMs = faults.chunkDelayMs;
+    reply.stall = faults.stall;
+    return reply;
+}
+
+HttpReply StandInServer::Route(const HttpLoggedRequest& request)
+{
+    const std::string& path = request.path;
+    if (path.rfind("/content/", 0) == 0)
+        return m_Content->Handle(request, path.substr(std::string("/content/").size()));
+    if (path == "/entry.php")
+        return m_Sync->Handle(request);
+    if (path == "/leaderboard.php")
+        return m_Leaderboard->Handle(request);
+    if (m_Update->Handles(path))
+        return m_Update->Handle(request);
+    return ErrorReply(404, "not found");
+}
+
+void StandInServer::Log(const HttpLoggedRequest& request)
+{
+    std::string line = UtcNow() + " " + Printable(request.method) + " " + Printable(request.path) + " " +
+                       std::to_string(request.status) + " " + std::to_string(request.bytes);
+    if (request.HasHeader("Range"))
+        line += " range=" + Printable(request.Header("Range"));
+    std::lock_guard lock(m_LogMutex);
+    m_Log << line << '\n';
+    m_Log.flush();
+}
+
+} // namespace outside
