@@ -3,7 +3,6 @@
 // fuzz/CMakeLists.txt); nothing is downloaded.
 
 #include "Upkeeper/XmlDocument.h"
-#include "Upkeeper/tests/ZipFixture.h"
 #include "engine/graphics/CAlphamasksFactory.h"
 #include "engine/graphics/FontTable.h"
 #include "engine/graphics/ParticleDesc.h"
@@ -15,6 +14,7 @@
 #include "netlib/NetworkData.h"
 #include "netlib/converters/JsonObject.h"
 #include "testing/ByteBuilder.h"
+#include "testing/ZipFixture.h"
 #include "tools/gamepack/GamePackWriter.h"
 
 #include <lzo/lzo1x.h>
@@ -342,10 +342,10 @@ void UnzipSeeds()
     const fs::path dir = g_Root / "upkeeper_unzip";
     fs::create_directories(dir);
     const bool ok =
-        upkeeper_test::WriteZip((dir / "package.zip").string(), {{"game/", "", 0755},
-                                                                 {"game/run.exe", "MZ program", 0755},
-                                                                 {"game/data/a.txt", std::string(200, 'a')},
-                                                                 {"readme.txt", "plain", 0, true}});
+        testing_support::WriteZip((dir / "package.zip").string(), {{"game/", "", 0755},
+                                                                   {"game/run.exe", "MZ program", 0755},
+                                                                   {"game/data/a.txt", std::string(200, 'a')},
+                                                                   {"readme.txt", "plain", 0, true}});
     if (!ok)
         g_Failed = true;
 }
