@@ -33,6 +33,18 @@ void CFont::SetTable(const uint8_t* table, bool owned)
     m_Baseline = m_PixHeight - m_BelowBaseline;
 }
 
+void CFont::OwnTable(std::shared_ptr<std::vector<uint8_t>> table)
+{
+    m_OwnedTable = std::move(table);
+    m_HeldBuffer.reset();
+    SetTable(m_OwnedTable->data(), true);
+}
+
+void CFont::CopyTable(const uint8_t* table)
+{
+    OwnTable(std::make_shared<std::vector<uint8_t>>(table, table + FontTableSize(table)));
+}
+
 bool CFont::FindGlyphIn(uint16_t code, GlyphLookup& out, const CFont** visited, int& visitedCount) const
 {
     if (std::find(visited, visited + visitedCount, this) != visited + visitedCount ||
@@ -46,7 +58,7 @@ bool CFont::FindGlyphIn(uint16_t code, GlyphLookup& out, const CFont** visited, 
         out.m_Found = true;
         return true;
     }
-    for (const CFont* extra : m_ExtraFonts)
+    for (const auto& extra : m_ExtraFonts)
         if (extra != nullptr && extra->FindGlyphIn(code, out, visited, visitedCount))
             return true;
     return false;
@@ -85,9 +97,9 @@ uint32_t CFont::CollectInto(std::vector<ShortString>& names, std::vector<const C
     visited.push_back(this);
     if (m_Texture && m_Texture->m_Desc != nullptr && m_Texture->m_Desc->m_Id.Length() != 0)
         names.push_back(m_Texture->m_Desc->m_Id);
-    for (const CFont* extra : m_ExtraFonts)
+    for (const auto& extra : m_ExtraFonts)
     {
-        if (extra == nullptr || std::find(visited.begin(), visited.end(), extra) != visited.end())
+        if (extra == nullptr || std::find(visited.begin(), visited.end(), extra.get()) != visited.end())
             continue;
         if (extra->m_Name.Length() != 0)
             names.push_back(extra->m_Name);

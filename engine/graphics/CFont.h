@@ -1,8 +1,10 @@
 #pragma once
-// A bitmap font: a glyph table (owned, or borrowed from a "_b_" buffer), the texture the glyphs are
-// cut from, its metrics, colour, scale and the extra fonts searched for characters it lacks. Fonts
-// live in the fonts factory's map; extra-font pointers stay valid because the factory takes a font
-// out of every extra list before it releases it.
+// A bitmap font: a glyph table, the texture the glyphs are cut from, its metrics, colour, scale and
+// the extra fonts searched for characters it lacks. Fonts are shared: the fonts factory holds one
+// reference and every label, edit box or text object using the font holds another, so a font whose
+// package is unloaded keeps drawing for as long as someone uses it. To make that hold, a font keeps
+// everything it reads: its table (its own copy, or a heap buffer it holds), its texture and its
+// extra fonts.
 
 #include "engine/ObString.h"
 #include "engine/WChar.h"
@@ -35,8 +37,13 @@ struct CFont : public res::IAssetDependencies
     CFont& operator=(const CFont&) = default;
     ~CFont() override;
 
-    // Points the font at a table (validated by the caller) and copies its metrics.
+    // Points the font at a table (validated by the caller) and copies its metrics. Unless owned, the
+    // caller keeps the table alive for as long as the font lives.
     void SetTable(const uint8_t* table, bool owned);
+    // Makes table the font's own.
+    void OwnTable(std::shared_ptr<std::vector<uint8_t>> table);
+    // Takes its own copy of a validated table.
+    void CopyTable(const uint8_t* table);
 
     GlyphLookup FindGlyph(uint16_t code) const;
     static bool FindTableGlyph(const uint8_t* table, uint16_t code, Glyph& out)
@@ -69,7 +76,9 @@ struct CFont : public res::IAssetDependencies
     FontPadding m_Padding;
     float m_ScaleX = 0.0f;
     float m_ScaleY = 0.0f;
-    std::vector<CFont*> m_ExtraFonts;
+    // Kept for the font's whole life, released or not. Only fonts whose loading ended before this
+    // one's did, so these references form no cycle.
+    std::vector<std::shared_ptr<CFont>> m_ExtraFonts;
 
 private:
     bool FindGlyphIn(uint16_t code, GlyphLookup& out, const CFont** visited, int& visitedCount) const;

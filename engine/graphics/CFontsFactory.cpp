@@ -45,8 +45,8 @@ void Log(const char* format, const char* a, const char* b = "")
     ob::diag::CLog::Instance().Write("res", 3, format, a, b);
 }
 
-// A packaged glyph table is used in place: it must be whole, and its metrics inside the format's
-// limit, since text layout adds them up for every character.
+// A packaged glyph table must be whole, and its metrics inside the format's limit, since text layout
+// adds them up for every character.
 bool TableUsable(const ob::fs::FileBuffer& buffer, const ob::ShortString& id)
 {
     switch (graphics::CheckFontTable(buffer.m_Data, buffer.m_Size))
@@ -124,14 +124,14 @@ CFontsFactory::~CFontsFactory()
     ReleaseAllResources();
 }
 
-CFont* CFontsFactory::FindFont(const ob::ShortString& id)
+std::shared_ptr<CFont> CFontsFactory::FindFont(const ob::ShortString& id)
 {
     if (id.Length() == 0)
         return nullptr;
     const std::string key = Key(id);
     auto it = m_Fonts.find(key);
     if (it != m_Fonts.end())
-        return &it->second;
+        return it->second;
     // An id whose loading is under way belongs to a cycle of extra fonts: it is not asked for again.
     if (m_Loading.count(key) != 0)
         return nullptr;
@@ -144,14 +144,14 @@ CFont* CFontsFactory::FindFont(const ob::ShortString& id)
     if (result != kResOk)
         return nullptr;
     it = m_Fonts.find(key);
-    return it != m_Fonts.end() ? &it->second : nullptr;
+    return it != m_Fonts.end() ? it->second : nullptr;
 }
 
 uint32_t CFontsFactory::CollectDependencies(std::vector<ob::ShortString>& names, const ob::ShortString& id)
 {
     if (id.Length() == 0)
         return kResWrongState;
-    CFont* font = FindFont(id);
+    const std::shared_ptr<CFont> font = FindFont(id);
     if (font == nullptr)
         return kResNotFound;
     return font->CollectDependencies(names, id);
@@ -241,13 +241,20 @@ uint32_t CFontsFactory::CreateFont(CFontAssetDescV3& desc, CAssetData* data)
                 data->Destroy(true);
                 return kResBadData;
             }
-            // Used in place. A heap buffer is kept by the font and freed with it; any other kind
-            // (lent from a package, mapped) stays where it is.
-            font.SetTable(buffer.m_Data, false);
+            // A heap buffer is kept by the font and freed with it. Any other kind (lent from a
+            // package, mapped) goes with its package, which the font may outlive: it is copied.
             if (buffer.m_Kind == ob::fs::kFileBufferHeapArray)
+            {
                 font.m_HeldBuffer =
                     std::shared_ptr<const uint8_t>(buffer.m_Data, std::default_delete<const uint8_t[]>());
-            data->Destroy(false);
+                font.SetTable(buffer.m_Data, true);
+                data->Destroy(false);
+            }
+            else
+            {
+                font.CopyTable(buffer.m_Data);
+                data->Destroy(true);
+            }
         }
         else
         {
@@ -269,7 +276,7 @@ uint32_t CFontsFactory::CreateFont(CFontAssetDescV3& desc, CAssetData* data)
                 data->Destroy(true);
             return kResNotFound;
         }
-        CFont* reference = FindFont(*desc.m_MarkingAssetId);
+        const std::shared_ptr<CFont> reference = FindFont(*desc.m_MarkingAssetId);
         if (reference == nullptr || reference->m_Table == nullptr)
         {
             Log("Specified reference font '%s' does not exists", desc.m_MarkingAssetId->c_str());
@@ -278,10 +285,7 @@ uint32_t CFontsFactory::CreateFont(CFontAssetDescV3& desc, CAssetData* data)
             return kResNotRegistered;
         }
         font = *reference;
-        const uint32_t size = graphics::FontTableSize(reference->m_Table);
-        font.m_OwnedTable =
-            std::make_shared<std::vector<uint8_t>>(reference->m_Table, reference->m_Table + size);
-        font.SetTable(font.m_OwnedTable->data(), true);
+        font.CopyTable(reference->m_Table);
         if (data)
             data->Destroy(true);
     }
@@ -306,18 +310,11 @@ uint32_t CFontsFactory::CreateFont(CFontAssetDescV3& desc, CAssetData* data)
         const ob::ShortString id(piece);
         if (id.Equals(desc.m_Id))
             continue;
-        if (CFont* extra = FindFont(id))
-            font.m_ExtraFonts.push_back(extra);
+        if (std::shared_ptr<CFont> extra = FindFont(id))
+            font.m_ExtraFonts.push_back(std::move(extra));
     }
-    m_Fonts.emplace(Key(desc.m_Id), std::move(font));
+    m_Fonts.emplace(Key(desc.m_Id), std::make_shared<CFont>(std::move(font)));
     return kResOk;
-}
-
-void CFontsFactory::Forget(CFont* font)
-{
-    for (auto& [id, other] : m_Fonts)
-        other.m_ExtraFonts.erase(std::remove(other.m_ExtraFonts.begin(), other.m_ExtraFonts.end(), font),
-                                 other.m_ExtraFonts.end());
 }
 
 uint32_t CFontsFactory::ReleaseResource(const ob::ShortString& id)
@@ -325,7 +322,7 @@ uint32_t CFontsFactory::ReleaseResource(const ob::ShortString& id)
     auto it = m_Fonts.find(Key(id));
     if (it == m_Fonts.end())
         return kResNotFound;
-    Forget(&it->second);
+    // Only the factory's reference: fonts and widgets using this one keep it.
     m_Fonts.erase(it);
     return kResOk;
 }
@@ -355,7 +352,7 @@ uint32_t CFontsFactory::PrepareDataForPackaginge(CXmlAssetDesc* desc, CAssetData
             Log("Font '%s' has incomplete declaration.", desc->m_Id.c_str());
             return kResNotFound;
         }
-        CFont* reference = FindFont(*font->m_MarkingAssetId);
+        const std::shared_ptr<CFont> reference = FindFont(*font->m_MarkingAssetId);
         if (reference == nullptr || reference->m_Table == nullptr)
         {
             Log("Specified reference font '%s' does not exists", font->m_MarkingAssetId->c_str());
@@ -368,7 +365,7 @@ uint32_t CFontsFactory::PrepareDataForPackaginge(CXmlAssetDesc* desc, CAssetData
         const std::string file = std::string(desc->m_Id.View()) + "_geometry.xml";
         desc->m_File.Assign(std::string_view(file));
         std::string extras(font->m_ExtraFontsText.View());
-        for (const CFont* extra : reference->m_ExtraFonts)
+        for (const auto& extra : reference->m_ExtraFonts)
             extras += " " + std::string(extra->m_Name.View());
         if (extras.size() > ob::LongString::kCapacity - 1)
             extras.resize(ob::LongString::kCapacity - 1);

@@ -2,6 +2,8 @@
 // The fonts factory: creates fonts from their declarations ("Font", "Font.2", "Font.3") and data
 // (a geometry document, a packaged "_b_" glyph table, or nothing for a reference font), finds them
 // by id, releases them, and turns every font into a self-contained glyph table for packaging.
+// Releasing a font (or unloading its package) drops only the factory's reference: a handle from
+// FindFont stays valid and keeps drawing, and the next FindFont loads a new font.
 
 #include "engine/graphics/CFont.h"
 #include "engine/graphics/CFontAssetDescV3.h"
@@ -39,7 +41,7 @@ public:
     CFontsFactory();
     ~CFontsFactory() override;
 
-    ob::graphics::CFont* FindFont(const ob::ShortString& id);
+    std::shared_ptr<ob::graphics::CFont> FindFont(const ob::ShortString& id);
 
     uint32_t CollectDependencies(std::vector<ob::ShortString>& names, const ob::ShortString& id) override;
     uint32_t OnNewResource(CXmlAssetDesc* desc, CAssetData* data) override;
@@ -54,9 +56,8 @@ public:
 
 private:
     uint32_t CreateFont(CFontAssetDescV3& desc, CAssetData* data);
-    void Forget(ob::graphics::CFont* font);
 
-    std::map<std::string, ob::graphics::CFont> m_Fonts;
+    std::map<std::string, std::shared_ptr<ob::graphics::CFont>> m_Fonts;
     // Ids whose loading is under way: a cycle of extra fonts asks for them again.
     std::set<std::string> m_Loading;
 };

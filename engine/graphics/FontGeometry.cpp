@@ -350,8 +350,7 @@ bool ParseFontGeometry(CFont& font, const char* text, size_t size)
         sources.push_back(std::move(src));
     }
     auto table = std::make_shared<std::vector<uint8_t>>(WriteFontTable(state.metrics, std::move(sources)));
-    font.m_OwnedTable = table;
-    font.SetTable(table->data(), true);
+    font.OwnTable(std::move(table));
     return true;
 }
 

@@ -227,10 +227,10 @@ void CCheckboxWidget::ReadTemplate(const core::CSettingsGroup& element, const co
     m_GrayBox = NewPart(grayBox, parts::kCheckboxGrayBox);
     m_GrayCheck = NewPart(grayCheck, parts::kCheckboxGrayCheck);
 
-    graphics::CFont* font =
+    std::shared_ptr<graphics::CFont> font =
         FindGuiFont(ShortString(CutTemplateName(style.GetAttributeValue(ShortString("font")))));
-    m_Label = misc::MakeRef<CLabelWidget>(font, AnsiToWide(element.GetAttributeValue(ShortString("text"))),
-                                          parts::kCheckboxLabel);
+    m_Label = misc::MakeRef<CLabelWidget>(
+        std::move(font), AnsiToWide(element.GetAttributeValue(ShortString("text"))), parts::kCheckboxLabel);
     m_Label->SetTemplateIdApplies(false);
     m_Label->SetJustification(-1, 0);
     m_Label->ApplyAutoScale();

@@ -265,18 +265,18 @@ bool CEditWidget::MeasureCaret(const std::array<int32_t, 4>& box, int32_t out[4]
     const uint32_t flags = GetTextFlags();
     rightEdge = false;
     if (m_Caret == 0)
-        return render.GetCharPosition(m_Font, m_Text.c_str(), box.data(), flags, 0, out);
+        return render.GetCharPosition(m_Font.get(), m_Text.c_str(), box.data(), flags, 0, out);
     if (m_Text[static_cast<size_t>(m_Caret - 1)] == kLineFeed)
     {
         if (m_Caret == Length())
         {
             const WString extended = m_Text + kLineFeed;
-            return render.GetCharPosition(m_Font, extended.c_str(), box.data(), flags, m_Caret, out);
+            return render.GetCharPosition(m_Font.get(), extended.c_str(), box.data(), flags, m_Caret, out);
         }
-        return render.GetCharPosition(m_Font, m_Text.c_str(), box.data(), flags, m_Caret, out);
+        return render.GetCharPosition(m_Font.get(), m_Text.c_str(), box.data(), flags, m_Caret, out);
     }
     rightEdge = true;
-    return render.GetCharPosition(m_Font, m_Text.c_str(), box.data(), flags, m_Caret - 1, out);
+    return render.GetCharPosition(m_Font.get(), m_Text.c_str(), box.data(), flags, m_Caret - 1, out);
 }
 
 void CEditWidget::PlaceCaretWidget(int32_t x, int32_t y, int32_t height)
@@ -315,7 +315,7 @@ void CEditWidget::SetCaretPosition(int32_t position, bool scrollIntoView)
     if (m_Text.empty())
     {
         graphics::CTextRender render;
-        render.GetCharPosition(m_Font, u" ", box.data(), GetTextFlags(), 0, rect);
+        render.GetCharPosition(m_Font.get(), u" ", box.data(), GetTextFlags(), 0, rect);
         PlaceCaretWidget(rect[0], rect[1], rect[3]);
         return;
     }
@@ -346,7 +346,7 @@ int32_t CEditWidget::PositionFromPoint(const misc::IntVector& point)
     bool left = false;
     bool upper = false;
     graphics::CTextRender render;
-    if (!render.HitTest(m_Font, m_Text.c_str(), box.data(), GetTextFlags(), at, index, left, upper) ||
+    if (!render.HitTest(m_Font.get(), m_Text.c_str(), box.data(), GetTextFlags(), at, index, left, upper) ||
         index < 0)
         return 0;
     if (left)
@@ -366,7 +366,7 @@ void CEditWidget::UpdateScrollBars()
     if (m_Font != nullptr)
     {
         graphics::CTextRender render;
-        render.MeasureText(m_Font, m_Text.c_str(), box.data(), GetTextFlags(), size);
+        render.MeasureText(m_Font.get(), m_Text.c_str(), box.data(), GetTextFlags(), size);
     }
     const auto update = [](CScrollWidget* bar, int32_t extent, int32_t area)
     {
@@ -411,11 +411,11 @@ void CEditWidget::Draw(graphics::CRenderer& renderer)
     const std::array<int32_t, 4> box = GetTextRect();
     const misc::Color none{0, 0, 0, 0};
     if (IsFocused() && HasSelection())
-        renderer.TextRender().DrawText(renderer, m_Font, m_Text.c_str(), box.data(), GetTextFlags(),
+        renderer.TextRender().DrawText(renderer, m_Font.get(), m_Text.c_str(), box.data(), GetTextFlags(),
                                        m_TextColor, none, m_SelectedTextColor, m_SelectionColor,
                                        m_SelectionStart, m_SelectionEnd - 1);
     else
-        renderer.TextRender().DrawText(renderer, m_Font, m_Text.c_str(), box.data(), GetTextFlags(),
+        renderer.TextRender().DrawText(renderer, m_Font.get(), m_Text.c_str(), box.data(), GetTextFlags(),
                                        m_TextColor, none, none, none, -1, -1);
 }
 
@@ -785,7 +785,7 @@ bool CEditWidget::OnKeyDown(int32_t key, uint32_t modifiers, intptr_t systemData
                 const WString measured = atEmptyEnd ? m_Text + kLineFeed : m_Text;
                 int32_t last[4] = {};
                 graphics::CTextRender render;
-                render.GetCharPosition(m_Font, measured.c_str(), box.data(), GetTextFlags(),
+                render.GetCharPosition(m_Font.get(), measured.c_str(), box.data(), GetTextFlags(),
                                        static_cast<int32_t>(measured.size()) - 1, last);
                 if (rect[1] == last[1])
                     SetCaretPosition(Length(), true);

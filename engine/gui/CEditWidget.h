@@ -17,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <locale>
+#include <memory>
 
 namespace ob::graphics
 {
@@ -117,8 +118,8 @@ public:
     void SetMultiline(bool multiline);
     uint32_t GetMaxChars() const { return m_MaxChars; }
     void SetMaxChars(uint32_t maxChars) { m_MaxChars = maxChars; }
-    graphics::CFont* GetFont() const { return m_Font; }
-    void SetFont(graphics::CFont* font) { m_Font = font; }
+    const std::shared_ptr<graphics::CFont>& GetFont() const { return m_Font; }
+    void SetFont(std::shared_ptr<graphics::CFont> font) { m_Font = std::move(font); }
     uint32_t GetTextFlags() const { return m_Justification | m_LineMode; }
     const std::array<float, 4>& GetEditInsets() const { return m_Insets; }
     const misc::Color& GetTextColor() const { return m_TextColor; }
@@ -162,7 +163,7 @@ private:
     int32_t Length() const { return static_cast<int32_t>(m_Text.size()); }
 
     CUndoHistory m_UndoHistory;
-    graphics::CFont* m_Font = nullptr; // kept by the fonts factory
+    std::shared_ptr<graphics::CFont> m_Font; // shared with the fonts factory, which may let go first
     WString m_Text;
     uint32_t m_Justification = 0x20;
     uint32_t m_LineMode = 0x200;

@@ -43,7 +43,7 @@ bool Contains(const std::string& text, const char* word)
 
 } // namespace
 
-graphics::CFont* FindGuiFont(const ShortString& name)
+std::shared_ptr<graphics::CFont> FindGuiFont(const ShortString& name)
 {
     res::CResourceManager* manager = res::CResourceManager::Instance();
     if (name.Empty() || manager == nullptr)
@@ -73,8 +73,9 @@ CLabelWidget::CLabelWidget(const ShortString& name) : CWidget(name, 0, 0)
     SetText(WString());
 }
 
-CLabelWidget::CLabelWidget(graphics::CFont* font, const WString& text, const ShortString& name)
-    : CWidget(name, 0, 0), m_Font(font)
+CLabelWidget::CLabelWidget(std::shared_ptr<graphics::CFont> font, const WString& text,
+                           const ShortString& name)
+    : CWidget(name, 0, 0), m_Font(std::move(font))
 {
     SetText(text);
 }
@@ -143,13 +144,13 @@ misc::FloatVector CLabelWidget::MeasureText(float scale)
     {
         int32_t last[4] = {0, 0, 0, 0};
         const auto index = static_cast<int32_t>(m_Text.size()) - 1;
-        if (!MeasureEngine().GetCharPosition(m_Font, m_Text.c_str(), box.data(),
+        if (!MeasureEngine().GetCharPosition(m_Font.get(), m_Text.c_str(), box.data(),
                                              m_Justification | graphics::kTextWordWrap, index, last))
             last[1] = last[3] = 0;
         return {static_cast<float>(box[2]), static_cast<float>(last[1] + last[3])};
     }
     int32_t extent[2] = {0, 0};
-    if (!MeasureEngine().MeasureText(m_Font, m_Text.c_str(), box.data(), m_Justification, extent))
+    if (!MeasureEngine().MeasureText(m_Font.get(), m_Text.c_str(), box.data(), m_Justification, extent))
         extent[0] = extent[1] = 0;
     return {static_cast<float>(extent[0]), static_cast<float>(extent[1])};
 }
@@ -259,7 +260,7 @@ void CLabelWidget::Draw(graphics::CRenderer& renderer)
         const std::array<int32_t, 4> box = GetTextBox(m_FontScale);
         const misc::Color white{255, 255, 255, 255};
         const misc::Color none{0, 0, 0, 0};
-        renderer.TextRender().DrawText(renderer, m_Font, m_Text.c_str(), box.data(), flags, white,
+        renderer.TextRender().DrawText(renderer, m_Font.get(), m_Text.c_str(), box.data(), flags, white,
                                        m_BackgroundColor, white, none, -1, -1);
     }
     CWidget::Draw(renderer);

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace ob::graphics
 {
@@ -35,7 +36,7 @@ public:
     static constexpr float kMaxFontScale = 100.0f;
 
     explicit CLabelWidget(const ShortString& name = ShortString());
-    CLabelWidget(graphics::CFont* font, const WString& text, const ShortString& name);
+    CLabelWidget(std::shared_ptr<graphics::CFont> font, const WString& text, const ShortString& name);
     CLabelWidget(const CLabelWidget& other);
     ~CLabelWidget() override;
 
@@ -67,8 +68,8 @@ public:
     void FitSizeToText();
 
     const WString& GetText() const { return m_Text; }
-    graphics::CFont* GetFont() const { return m_Font; }
-    void SetFont(graphics::CFont* font) { m_Font = font; }
+    const std::shared_ptr<graphics::CFont>& GetFont() const { return m_Font; }
+    void SetFont(std::shared_ptr<graphics::CFont> font) { m_Font = std::move(font); }
     const misc::Color& GetBackgroundColor() const { return m_BackgroundColor; }
     void SetBackgroundColor(const misc::Color& color) { m_BackgroundColor = color; }
     uint32_t GetJustification() const { return m_Justification; }
@@ -97,7 +98,7 @@ private:
     void ReadAutoScaleAttributes(const core::CSettingsGroup& group);
 
     WString m_Text;
-    graphics::CFont* m_Font = nullptr; // kept by the fonts factory
+    std::shared_ptr<graphics::CFont> m_Font; // shared with the fonts factory, which may let go first
     misc::Color m_BackgroundColor{0, 0, 0, 0};
     uint32_t m_Justification = 0;
     float m_FontScale = 1.0f;
@@ -111,7 +112,7 @@ private:
 };
 
 // The fonts factory's font of that name (through the resource manager), or null.
-graphics::CFont* FindGuiFont(const ShortString& name);
+std::shared_ptr<graphics::CFont> FindGuiFont(const ShortString& name);
 // Expands "$" ids through the strings factory; the text unchanged when there is none.
 WString LocalizeGuiText(const WString& text);
 WString LocalizeGuiText(std::string_view narrow);

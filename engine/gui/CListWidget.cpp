@@ -52,9 +52,9 @@ bool Contains(std::string_view text, std::string_view word)
 
 CListWidget::CListWidget(const ShortString& name) : CListWidget(graphics::CImage(), nullptr, name, 0, 0) {}
 
-CListWidget::CListWidget(const graphics::CImage& backgroundImage, graphics::CFont* font,
+CListWidget::CListWidget(const graphics::CImage& backgroundImage, std::shared_ptr<graphics::CFont> font,
                          const ShortString& name, int32_t layer, uint32_t eventMask)
-    : CWidget(name, layer, eventMask | kListMask), m_Font(font)
+    : CWidget(name, layer, eventMask | kListMask), m_Font(std::move(font))
 {
     SetAnchors(kAnchorLeft | kAnchorTop);
     m_Background = NewBackground(backgroundImage);

@@ -14,6 +14,7 @@
 #include "engine/gui/CWidget.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace ob::graphics
@@ -37,8 +38,8 @@ public:
 
     // An empty background and no font (the registry's list).
     explicit CListWidget(const ShortString& name = ShortString());
-    CListWidget(const graphics::CImage& backgroundImage, graphics::CFont* font, const ShortString& name,
-                int32_t layer, uint32_t eventMask);
+    CListWidget(const graphics::CImage& backgroundImage, std::shared_ptr<graphics::CFont> font,
+                const ShortString& name, int32_t layer, uint32_t eventMask);
     // Font, colours, list height, justification, selection, over, scroll offset, sound and label
     // insets; every line deep-cloned; the bar and background re-bound by BindParts.
     CListWidget(const CListWidget& other);
@@ -91,7 +92,7 @@ public:
     const ShortString& GetSelectSound() const { return m_SelectSound; }
     const WidgetInsets& GetLabelInsets() const { return m_LabelInsets; }
     void SetLabelInsets(const WidgetInsets& insets) { m_LabelInsets = insets; }
-    graphics::CFont* GetFont() const { return m_Font; }
+    const std::shared_ptr<graphics::CFont>& GetFont() const { return m_Font; }
     CScrollWidget* GetScrollBar() const { return m_ScrollBar.get(); }
     CImageWidget* GetBackground() const { return m_Background.get(); }
     // For the widgets that hold a list (the combo box): the visible line count, below 1 giving 5,
@@ -110,7 +111,7 @@ public:
 private:
     misc::CRefPtr<CScrollWidget> m_ScrollBar;
     ImageWidgetPtr m_Background;
-    graphics::CFont* m_Font = nullptr; // kept by the fonts factory
+    std::shared_ptr<graphics::CFont> m_Font; // shared with the fonts factory, which may let go first
     std::vector<misc::CRefPtr<CLabelWidget>> m_Lines;
     std::map<uint32_t, misc::Color> m_Colors;
     int32_t m_ListHeight = 5;

@@ -34,7 +34,8 @@ protected:
     }
     void TearDown() override { CFontAssetDescV3::SetPointParser(nullptr); }
 
-    CFont* Load(const std::string& id, const std::string& body, uint32_t expected = ob::res::kResOk)
+    std::shared_ptr<CFont> Load(const std::string& id, const std::string& body,
+                                uint32_t expected = ob::res::kResOk)
     {
         EXPECT_EQ(m_Factory.OnNewResource(Declaration(id, id + ".xml", "tex"), Data(Document(body))),
                   expected)
@@ -42,7 +43,7 @@ protected:
         return m_Factory.FindFont(ob::ShortString(std::string_view(id)));
     }
 
-    Glyph GlyphOf(CFont* font, uint16_t code)
+    Glyph GlyphOf(const std::shared_ptr<CFont>& font, uint16_t code)
     {
         Glyph g;
         EXPECT_TRUE(CFont::FindTableGlyph(font->m_Table, code, g)) << code;
@@ -57,7 +58,7 @@ protected:
 
 TEST_F(Fonts, GeometryRectsHeightsAndAdvancesFollowTheVersion)
 {
-    CFont* v1 = Load(
+    std::shared_ptr<CFont> v1 = Load(
         "v1", "<Font PixHeight=\"20\"/><Char Code=\"A\" Rect=\"0 0 9 19\" Width=\"300\" TopOffset=\"3\"/>");
     ASSERT_NE(v1, nullptr);
     Glyph a = GlyphOf(v1, 'A');
@@ -68,14 +69,15 @@ TEST_F(Fonts, GeometryRectsHeightsAndAdvancesFollowTheVersion)
     EXPECT_FLOAT_EQ(a.m_U1, 9.0f / 128.0f);
     EXPECT_FLOAT_EQ(a.m_V1, 20.0f / 64.0f);
 
-    CFont* v2 = Load("v2", "<Font Version=\"2\"/><Char Code=\"A\" Rect=\"0 0 9 19\"/>");
+    std::shared_ptr<CFont> v2 = Load("v2", "<Font Version=\"2\"/><Char Code=\"A\" Rect=\"0 0 9 19\"/>");
     ASSERT_NE(v2, nullptr);
     EXPECT_EQ(GlyphOf(v2, 'A').m_Height, 19);
 }
 
 TEST_F(Fonts, AttributeOrderDecidesDerivedMetrics)
 {
-    CFont* before = Load("before", "<Font PixHeight=\"30\" Padding=\"1 2 3 4\" Baseline=\"20\"/>");
+    std::shared_ptr<CFont> before =
+        Load("before", "<Font PixHeight=\"30\" Padding=\"1 2 3 4\" Baseline=\"20\"/>");
     ASSERT_NE(before, nullptr);
     EXPECT_EQ(before->m_PixHeight, 30);
     EXPECT_EQ(before->m_Padding.left, 1);
@@ -86,7 +88,7 @@ TEST_F(Fonts, AttributeOrderDecidesDerivedMetrics)
     EXPECT_EQ(before->m_Baseline, 20);
 
     // Keywords are prefixes without case: "pixh" is PixHeight, "PADD" Padding.
-    CFont* after = Load("after", "<font PADD=\"1 2 3 4\" pixh=\"30\" Space=\"7\"/>");
+    std::shared_ptr<CFont> after = Load("after", "<font PADD=\"1 2 3 4\" pixh=\"30\" Space=\"7\"/>");
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->m_PixHeight, 24);
     EXPECT_EQ(after->m_Space, 7);
@@ -94,11 +96,11 @@ TEST_F(Fonts, AttributeOrderDecidesDerivedMetrics)
 
 TEST_F(Fonts, CharsPersistLaterCharWinsAndSpaceIsReplaced)
 {
-    CFont* f = Load("chars", "<Font Space=\"6\"/>"
-                             "<Char Code=\"A\" Rect=\"0 0 4 4\" Width=\"5\"/>"
-                             "<Char Code=\"B\"/>"
-                             "<Char Code=\"A\" Rect=\"10 0 12 4\" Width=\"8\"/>"
-                             "<Char Code=\" \" Rect=\"0 0 8 8\" Width=\"9\"/>");
+    std::shared_ptr<CFont> f = Load("chars", "<Font Space=\"6\"/>"
+                                             "<Char Code=\"A\" Rect=\"0 0 4 4\" Width=\"5\"/>"
+                                             "<Char Code=\"B\"/>"
+                                             "<Char Code=\"A\" Rect=\"10 0 12 4\" Width=\"8\"/>"
+                                             "<Char Code=\" \" Rect=\"0 0 8 8\" Width=\"9\"/>");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(GlyphOf(f, 'A').m_X, 10);
     EXPECT_EQ(GlyphOf(f, 'A').m_Advance, 8);
@@ -113,7 +115,7 @@ TEST_F(Fonts, CharsPersistLaterCharWinsAndSpaceIsReplaced)
 
 TEST_F(Fonts, PairsFirstWinsAndTheirTextCarriesOver)
 {
-    CFont* f =
+    std::shared_ptr<CFont> f =
         Load("pairs",
              "<Char Code=\"A\" Width=\"10\"/><Char Code=\"V\" Width=\"11\"/><Char Code=\"W\" Width=\"11\"/>"
              "<Pair Chars=\"AV\" Value=\"-2\"/><Pair Chars=\"AV\" Value=\"-5\"/>"
@@ -127,7 +129,7 @@ TEST_F(Fonts, PairsFirstWinsAndTheirTextCarriesOver)
 
 TEST_F(Fonts, StringWidthUsesOwnTableKerningAndSymbolGap)
 {
-    CFont* f =
+    std::shared_ptr<CFont> f =
         Load("aw", "<Font SymbolGap=\"1\"/><Char Code=\"A\" Width=\"10\"/><Char Code=\"V\" Width=\"11\"/>"
                    "<Pair Chars=\"AV\" Value=\"-2\"/>");
     ASSERT_NE(f, nullptr);
@@ -151,7 +153,7 @@ TEST_F(Fonts, BadDocumentsAndMissingTexturesAreRefused)
     EXPECT_EQ(m_Factory.Count(), 0u);
 }
 
-TEST_F(Fonts, PackagedTablesAreUsedInPlaceOnlyWhenWhole)
+TEST_F(Fonts, PackagedTablesAreCopiedAndLoadOnlyWhenWhole)
 {
     FontMetrics m;
     m.m_PixHeight = 12;
@@ -167,10 +169,11 @@ TEST_F(Fonts, PackagedTablesAreUsedInPlaceOnlyWhenWhole)
 
     ASSERT_EQ(m_Factory.OnNewResource(Declaration("packed", "_b_packed.xml", "tex"), Lent(table)),
               ob::res::kResOk);
-    CFont* f = m_Factory.FindFont(ob::ShortString("packed"));
+    std::shared_ptr<CFont> f = m_Factory.FindFont(ob::ShortString("packed"));
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->m_Table, table.data());
-    EXPECT_EQ(f->m_OwnsTable, 0);
+    // A lent table goes with its package, which the font may outlive.
+    EXPECT_NE(f->m_Table, table.data());
+    EXPECT_EQ(f->m_OwnsTable, 1);
     EXPECT_EQ(f->m_PixHeight, 12);
     EXPECT_EQ(CFont::GetKerning(f->m_Table, GlyphOf(f, 'B'), 'A'), -1);
 
@@ -268,7 +271,7 @@ TEST_F(Fonts, OutOfRangeNumbersAreRefusedOrClamped)
     for (const GeometryCase& c : documents)
     {
         SCOPED_TRACE(c.body);
-        CFont* f = Load("geometry" + std::to_string(n++), c.body);
+        std::shared_ptr<CFont> f = Load("geometry" + std::to_string(n++), c.body);
         ASSERT_NE(f, nullptr);
         EXPECT_TRUE(ValidateFontTable(f->m_Table, FontTableSize(f->m_Table)));
         EXPECT_EQ(GlyphOf(f, 'A').m_Advance, c.advance);
@@ -288,9 +291,9 @@ TEST_F(Fonts, ReferenceFontsDuplicatesAndExtraFonts)
     ref->m_Color = {10, 20, 30, 255};
     ref->m_ExtraFontsText = "extra  ref missing";
     ASSERT_EQ(m_Factory.OnNewResource(ref, nullptr), ob::res::kResOk);
-    CFont* r = m_Factory.FindFont(ob::ShortString("ref"));
+    std::shared_ptr<CFont> r = m_Factory.FindFont(ob::ShortString("ref"));
     ASSERT_NE(r, nullptr);
-    CFont* base = m_Factory.FindFont(ob::ShortString("base"));
+    std::shared_ptr<CFont> base = m_Factory.FindFont(ob::ShortString("base"));
     EXPECT_NE(r->m_Table, base->m_Table);
     EXPECT_EQ(r->m_OwnsTable, 1);
     EXPECT_EQ(r->m_Texture, base->m_Texture);
@@ -311,20 +314,26 @@ TEST_F(Fonts, ReferenceFontsDuplicatesAndExtraFonts)
     EXPECT_EQ(m_Log.Count("Font 'incomplete' has incomplete declaration."), 1u);
     EXPECT_EQ(m_Log.Count("Specified reference font 'nobody' does not exists"), 1u);
 
-    // Releasing a font takes it out of every extra list.
+    // Releasing a font drops the factory's reference only: the fonts using it keep it.
+    const std::weak_ptr<CFont> extra = r->m_ExtraFonts[0];
     EXPECT_EQ(m_Factory.ReleaseResource(ob::ShortString("extra")), ob::res::kResOk);
-    EXPECT_TRUE(r->m_ExtraFonts.empty());
-    EXPECT_FALSE(r->FindGlyph('B').m_Found);
+    EXPECT_FALSE(m_Factory.IsLoaded(ob::ShortString("extra")));
+    EXPECT_TRUE(r->FindGlyph('B').m_Found);
+    EXPECT_EQ(m_Factory.ReleaseResource(ob::ShortString("ref")), ob::res::kResOk);
+    r.reset();
+    EXPECT_TRUE(extra.expired());
     EXPECT_EQ(m_Factory.ReleaseResource(ob::ShortString("extra")), ob::res::kResNotFound);
 }
 
 TEST_F(Fonts, CyclesOfExtraFontsEnd)
 {
-    CFont* a = Load("a", "<Char Code=\"A\" Width=\"10\"/>");
-    CFont* b = Load("b", "<Char Code=\"B\" Width=\"10\"/>");
+    std::shared_ptr<CFont> a = Load("a", "<Char Code=\"A\" Width=\"10\"/>");
+    std::shared_ptr<CFont> b = Load("b", "<Char Code=\"B\" Width=\"10\"/>");
     ASSERT_TRUE(a && b);
     a->m_ExtraFonts.push_back(b);
     b->m_ExtraFonts.push_back(a);
+    // The factory never makes such a cycle of references; the test breaks its own at the end.
+    const std::unique_ptr<CFont, void (*)(CFont*)> unlink(b.get(), [](CFont* f) { f->m_ExtraFonts.clear(); });
     EXPECT_FALSE(a->FindGlyph('Z').m_Found);
     EXPECT_TRUE(a->FindGlyph('B').m_Found);
     std::vector<ob::ShortString> names;

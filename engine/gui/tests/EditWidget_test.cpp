@@ -29,7 +29,7 @@ protected:
     {
         m_Parent = ob::misc::MakeRef<lists_test::EventParent>();
         m_Edit = ob::misc::MakeRef<CEditWidget>(ob::ShortString("edit"));
-        m_Edit->SetFont(&m_Font.m_Font);
+        m_Edit->SetFont(m_Font.m_Font);
         m_Edit->SetSize(200.0f, 40.0f);
         m_Parent->AddChild(m_Edit);
         CEditWidget::ReloadLocales();
@@ -157,7 +157,7 @@ TEST_F(EditTest, DefaultCharacterRuleAndFilters)
     EXPECT_TRUE(m_Edit->OnChar(u'-', 0, 0, false));
     EXPECT_FALSE(m_Edit->OnChar(u'.', 0, 0, false));
 
-    m_Edit->SetFont(&m_Font.m_Font);
+    m_Edit->SetFont(m_Font.m_Font);
     m_Edit->SetCharFilter([](char16_t) { return true; });
     EXPECT_FALSE(m_Edit->OnChar(u'7', 0, 0, false)); // the font has no digits
 }
@@ -466,7 +466,7 @@ TEST_F(EditDraw, SelectionOnlyWhileFocusedAndNothingWithoutFont)
     ASSERT_TRUE(m_Renderer->BeginFrame());
     ASSERT_EQ(m_Font.m_Texture->m_Surface->CreateTexture(), 0u);
     auto edit = ob::misc::MakeRef<CEditWidget>(ob::ShortString("edit"));
-    edit->SetFont(&m_Font.m_Font);
+    edit->SetFont(m_Font.m_Font);
     edit->SetSize(100.0f, 100.0f); // the test font's glyphs stand above a 40-unit line
     edit->SetText(u"abc");
     edit->SetSelection(0, 2);

@@ -31,7 +31,7 @@ protected:
     CRefPtr<CLabelWidget> Make(const WString& text, float w, float h,
                                uint32_t mode = CLabelWidget::kAutoScaleFull)
     {
-        auto label = ob::misc::MakeRef<CLabelWidget>(&m_Font.m_Font, WString(), ShortString("label"));
+        auto label = ob::misc::MakeRef<CLabelWidget>(m_Font.m_Font, WString(), ShortString("label"));
         label->SetSize(w, h);
         label->SetAutoScale(mode, false);
         label->SetText(text);
@@ -144,7 +144,7 @@ TEST_F(Label, AreaSearch)
 {
     // 401 x 80, "abcde fghij" on one line: d = 2, and at 2 the box is 200 wide, so the text covers
     // 400 x 80 of 401 x 80: the negated slack -80 is logged, and nothing in (1, 2) beats it.
-    auto grow = ob::misc::MakeRef<CLabelWidget>(&m_Font.m_Font, WString(), ShortString("grow"));
+    auto grow = ob::misc::MakeRef<CLabelWidget>(m_Font.m_Font, WString(), ShortString("grow"));
     grow->SetSize(401, 80);
     grow->SetMultiLine(true);
     grow->SetAutoScale(CLabelWidget::kAutoScaleFull, true);
@@ -154,7 +154,7 @@ TEST_F(Label, AreaSearch)
 
     // 100 x 40: at 1 the text wraps to two lines (b = 0.5), but it fits on one line up to about
     // 100 / 110, which the search finds.
-    auto shrink = ob::misc::MakeRef<CLabelWidget>(&m_Font.m_Font, WString(), ShortString("shrink"));
+    auto shrink = ob::misc::MakeRef<CLabelWidget>(m_Font.m_Font, WString(), ShortString("shrink"));
     shrink->SetSize(100, 40);
     shrink->SetMultiLine(true);
     shrink->SetAutoScale(CLabelWidget::kAutoScaleFull, true);
@@ -255,7 +255,7 @@ TEST_F(Label, ScaleAttributesFromTheTemplate)
         Attributes(element, c.element);
         element.AddAttribute(ShortString("text"), "abcdefghij");
         element.AddAttribute(ShortString("label_template"), "plain");
-        auto label = ob::misc::MakeRef<CLabelWidget>(&m_Font.m_Font, WString(), ShortString());
+        auto label = ob::misc::MakeRef<CLabelWidget>(m_Font.m_Font, WString(), ShortString());
         label->SetSize(c.w, c.h);
         label->ReadTemplate(element, templates);
         EXPECT_FLOAT_EQ(label->GetFontScale(), c.expectedScale) << c.name;
@@ -263,7 +263,7 @@ TEST_F(Label, ScaleAttributesFromTheTemplate)
     }
 
     CSettingsGroup element, templates;
-    auto label = ob::misc::MakeRef<CLabelWidget>(&m_Font.m_Font, WString(), ShortString());
+    auto label = ob::misc::MakeRef<CLabelWidget>(m_Font.m_Font, WString(), ShortString());
     label->SetSize(200, 40);
     label->ReadTemplate(Attributes(element, {{"auto_scale", "advanced-minor"},
                                              {"adaptive_multi_string_flag", "true"},
@@ -312,7 +312,7 @@ TEST_F(Label, NonFiniteNumbersAndReferenceScalesOfZeroOrBelow)
         templates.AddGroup(ShortString(), style);
         Attributes(element, c.element);
         Attributes(element, {{"text", "abcdefghij"}, {"label_template", "plain"}, {"auto_scale", "minor"}});
-        auto label = ob::misc::MakeRef<CLabelWidget>(&m_Font.m_Font, WString(), ShortString("l"));
+        auto label = ob::misc::MakeRef<CLabelWidget>(m_Font.m_Font, WString(), ShortString("l"));
         label->SetSize(200, 40);
         EXPECT_EQ(ReadTemplateGuarded(*label, element, templates), c.read) << c.name;
         EXPECT_NE(log.Text().find(c.logged), std::string::npos) << c.name << ": " << log.Text();
@@ -326,7 +326,7 @@ TEST_F(Label, NonFiniteNumbersAndReferenceScalesOfZeroOrBelow)
 
     // Four numbers of an anchor that are not all finite set no anchor.
     CSettingsGroup element;
-    auto label = ob::misc::MakeRef<CLabelWidget>(&m_Font.m_Font, WString(), ShortString("l"));
+    auto label = ob::misc::MakeRef<CLabelWidget>(m_Font.m_Font, WString(), ShortString("l"));
     ASSERT_TRUE(ReadTemplateGuarded(*label, Attributes(element, {{"anchor", "0.5 nan, 0.5 0.5"}}),
                                     CSettingsGroup::s_Empty));
     EXPECT_FALSE(label->GetLayoutBox()->GetSelfAnchor().has_value());

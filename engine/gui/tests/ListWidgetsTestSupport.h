@@ -82,7 +82,7 @@ struct FontShelf
     font_test::TextureShelf m_Textures;
     ob::res::CResourceManager m_Manager;
     ob::res::CFontsFactory m_Fonts;
-    ob::graphics::CFont* m_Font = nullptr;
+    std::shared_ptr<ob::graphics::CFont> m_Font;
 };
 
 // Records the names the audio manager looks up; plays nothing.

@@ -6,6 +6,7 @@
 #include "engine/graphics/CGraphicsFactory.h"
 #include "engine/graphics/CImage.h"
 #include "engine/graphics/CSurface.h"
+#include "engine/graphics/FontTable.h"
 #include "engine/graphics/tests/FontTestSupport.h"
 #include "engine/graphics/tests/GraphicsTestSupport.h"
 #include "testing/RendererTestSupport.h"
@@ -73,7 +74,8 @@ protected:
         ASSERT_TRUE(builder.WriteFile(m_Dir / "images.pkg", error)) << error;
     }
 
-    // "font" over "font_tex": the letters a to e, advance 10, line height 16.
+    // "font" over "font_tex": the letters a to e, advance 10, line height 16. "packed": a packaged
+    // glyph table of a to c over the same texture, "font" searched for the rest.
     void WriteFonts()
     {
         std::string body = "<Font PixHeight=\"16\"/>";
@@ -85,6 +87,27 @@ protected:
         ob::tools::PackageBuilder builder("fonts", {"profile1"});
         std::string error;
         ASSERT_TRUE(builder.AddAsset(*font, {graphics_test::Bytes(document.begin(), document.end())}, error))
+            << error;
+        ob::graphics::FontMetrics metrics;
+        metrics.m_PixHeight = 16;
+        std::vector<ob::graphics::GlyphSource> glyphs;
+        for (char c = 'a'; c <= 'c'; ++c)
+        {
+            ob::graphics::GlyphSource g;
+            g.m_Glyph.m_Code = uint16_t(c);
+            g.m_Glyph.m_Advance = 10;
+            g.m_Glyph.m_X = int16_t((c - 'a') * 8);
+            g.m_Glyph.m_Width = 8;
+            g.m_Glyph.m_Height = 16;
+            g.m_Glyph.m_U1 = 0.125f;
+            g.m_Glyph.m_V1 = 0.5f;
+            glyphs.push_back(g);
+        }
+        std::unique_ptr<CFontAssetDescV3> packed(
+            font_test::Declaration("packed", "_b_packed.xml", "font_tex"));
+        packed->m_ExtraFontsText.Assign("font");
+        const std::vector<uint8_t> table = ob::graphics::WriteFontTable(metrics, glyphs);
+        ASSERT_TRUE(builder.AddAsset(*packed, {graphics_test::Bytes(table.begin(), table.end())}, error))
             << error;
         ASSERT_TRUE(builder.WriteFile(m_Dir / "fonts.pkg", error)) << error;
     }
@@ -104,6 +127,16 @@ protected:
         image.Draw(*m_Renderer, {0, 0, 8, 4}, {});
         sub.Draw(*m_Renderer, {10, 0, 4, 4}, {});
         label.Render(*m_Renderer);
+        return EndFrame();
+    }
+    size_t DrawLabel(CLabelWidget& label)
+    {
+        Begin();
+        label.Render(*m_Renderer);
+        return EndFrame();
+    }
+    size_t EndFrame()
+    {
         m_Renderer->Device().Flush();
         size_t textured = 0;
         for (const auto& draw : m_Fake.m_Draws)
@@ -137,7 +170,7 @@ TEST_F(PackageUnload, HandlesOutliveTheirImagesPackage)
     {
         CImage image(ShortString("img"));
         CImage sub(ShortString("sub"));
-        ob::graphics::CFont* font = m_Fonts.FindFont(ShortString("font"));
+        auto font = m_Fonts.FindFont(ShortString("font"));
         ASSERT_NE(font, nullptr) << m_Log.Text();
         auto label = ob::misc::MakeRef<CLabelWidget>(font, ob::WString(u"abc"), ShortString("label"));
         label->SetSize(100, 20);
@@ -169,31 +202,69 @@ TEST_F(PackageUnload, HandlesOutliveTheirImagesPackage)
     EXPECT_EQ(CSurface::Newest(), nullptr);
 }
 
-// The game loads and unloads packages all the time: every cycle's handles draw, outlive the unload,
-// and give their textures back.
+// A font and the labels using it outlive the font's own package: its glyph table, its extra fonts
+// and its texture stay with the handle, and the factory forgets it.
+TEST_F(PackageUnload, FontsOutliveTheirOwnPackage)
+{
+    const ShortString images = Register("images.pkg");
+    const ShortString fonts = Register("fonts.pkg");
+    {
+        auto font = m_Fonts.FindFont(ShortString("packed"));
+        ASSERT_NE(font, nullptr) << m_Log.Text();
+        auto label = ob::misc::MakeRef<CLabelWidget>(font, ob::WString(u"abd"), ShortString("label"));
+        label->SetSize(100, 20);
+        EXPECT_EQ(DrawLabel(*label), 3u); // "d" comes from the extra font
+
+        ASSERT_EQ(m_Manager.UnregisterPackage(fonts, true), kResOk);
+        EXPECT_FALSE(m_Fonts.IsLoaded(ShortString("packed")));
+        EXPECT_FALSE(m_Fonts.IsLoaded(ShortString("font")));
+        EXPECT_EQ(DrawLabel(*label), 3u);
+        EXPECT_FLOAT_EQ(label->MeasureText(1.0f).x, 30.0f);
+        EXPECT_EQ(font->GetStringWidth(u"abc"), 30u);
+        EXPECT_TRUE(font->FindGlyph(u'd').m_Found);
+        std::vector<ShortString> names;
+        EXPECT_EQ(label->CollectDependencies(names, ShortString()), kResOk);
+
+        // Loading the package again makes new fonts; the old handle keeps drawing.
+        const ShortString again = Register("fonts.pkg");
+        auto reloaded = m_Fonts.FindFont(ShortString("packed"));
+        ASSERT_NE(reloaded, nullptr);
+        EXPECT_NE(reloaded, font);
+        EXPECT_EQ(DrawLabel(*label), 3u);
+        ASSERT_EQ(m_Manager.UnregisterPackage(again, true), kResOk);
+        ASSERT_EQ(m_Manager.UnregisterPackage(images, true), kResOk);
+        EXPECT_EQ(DrawLabel(*label), 3u);
+    }
+    m_Graphics.Update();
+    EXPECT_EQ(CSurface::Newest(), nullptr);
+}
+
+// The game loads and unloads packages all the time: every cycle's handles draw, outlive the unload
+// of their images' package and their font's, and give their textures back.
 TEST_F(PackageUnload, TwoHundredLoadUnloadCycles)
 {
     const uint32_t before = m_Graphics.Budget().m_Total;
-    ShortString fonts;
     for (int cycle = 0; cycle < 200; ++cycle)
     {
         const ShortString images = Register("images.pkg");
-        if (cycle == 0) // the font takes its texture from the first images package
-            fonts = Register("fonts.pkg");
+        const ShortString fonts = Register("fonts.pkg");
         CImage image(ShortString("img"));
         CImage sub(ShortString("sub"));
-        ob::graphics::CFont* font = m_Fonts.FindFont(ShortString("font"));
+        auto font = m_Fonts.FindFont(ShortString(cycle % 2 == 0 ? "font" : "packed"));
         ASSERT_NE(font, nullptr);
-        auto label = ob::misc::MakeRef<CLabelWidget>(font, ob::WString(u"abc"), ShortString("label"));
+        auto label = ob::misc::MakeRef<CLabelWidget>(font, ob::WString(u"abd"), ShortString("label"));
         label->SetSize(100, 20);
+        ASSERT_EQ(DrawAll(image, sub, *label), 5u) << "cycle " << cycle;
+        ASSERT_EQ(m_Manager.UnregisterPackage(fonts, true), kResOk);
         ASSERT_EQ(DrawAll(image, sub, *label), 5u) << "cycle " << cycle;
         ASSERT_EQ(m_Manager.UnregisterPackage(images, true), kResOk);
         ASSERT_EQ(DrawAll(image, sub, *label), 5u) << "cycle " << cycle;
+        ASSERT_FLOAT_EQ(label->MeasureText(1.0f).x, 30.0f) << "cycle " << cycle;
         if (cycle % 50 == 49)
             CrossTheHighMark();
         m_Graphics.Update();
     }
-    ASSERT_EQ(m_Manager.UnregisterPackage(fonts, true), kResOk);
+    EXPECT_EQ(m_Fonts.Count(), 0u);
     m_Graphics.Update();
     EXPECT_EQ(m_Graphics.Budget().m_Total, before);
     EXPECT_EQ(CSurface::Newest(), nullptr);

@@ -52,15 +52,15 @@ struct TestFont
         lf.m_Glyph.m_Code = 10;
         glyphs.push_back(lf);
         m_Table = WriteFontTable(metrics, glyphs);
-        m_Font.m_Name = "test_font";
-        m_Font.m_Texture = m_Texture;
-        m_Font.m_ScaleX = m_Font.m_ScaleY = 1.0f;
-        m_Font.SetTable(m_Table.data(), false);
+        m_Font->m_Name = "test_font";
+        m_Font->m_Texture = m_Texture;
+        m_Font->m_ScaleX = m_Font->m_ScaleY = 1.0f;
+        m_Font->SetTable(m_Table.data(), false);
     }
 
     std::vector<uint8_t> m_Table;
     std::shared_ptr<ob::graphics::CTexture> m_Texture;
-    ob::graphics::CFont m_Font;
+    std::shared_ptr<ob::graphics::CFont> m_Font = std::make_shared<ob::graphics::CFont>();
 };
 
 // Still images by id, answered to every image handle made by name while the shelf exists.
@@ -118,7 +118,7 @@ struct FontsFixture
     font_test::TextureShelf m_Textures;
     ob::res::CResourceManager m_Manager;
     ob::res::CFontsFactory m_Fonts;
-    ob::graphics::CFont* m_Font = nullptr;
+    std::shared_ptr<ob::graphics::CFont> m_Font;
 };
 
 // An element with attributes, for ReadTemplate.

@@ -115,8 +115,8 @@ void CTextObject::SetFont(const ob::ShortString& name)
     ob::res::CFontsFactory* fonts = FontsFactory();
     if (fonts == nullptr || name.Empty())
         return;
-    if (ob::graphics::CFont* font = fonts->FindFont(name))
-        m_Font = font;
+    if (std::shared_ptr<ob::graphics::CFont> font = fonts->FindFont(name))
+        m_Font = std::move(font);
 }
 
 void CTextObject::ResizeQuads(float sx, float sy)
@@ -156,7 +156,7 @@ void CTextObject::Layout()
     if ((m_TextFlags & kTextWrap) == 0)
     {
         int32_t extent[2] = {0, 0};
-        Measurer().MeasureText(m_Font, m_DisplayText.c_str(), box, flags, extent);
+        Measurer().MeasureText(m_Font.get(), m_DisplayText.c_str(), box, flags, extent);
         width = std::max(extent[0], box[2]);
         height = extent[1];
     }
@@ -165,7 +165,7 @@ void CTextObject::Layout()
         width = box[2];
         int32_t c[4] = {0, 0, 0, 0};
         const int32_t last = static_cast<int32_t>(m_DisplayText.size()) - 1;
-        if (last >= 0 && Measurer().GetCharPosition(m_Font, m_DisplayText.c_str(), box, flags, last, c))
+        if (last >= 0 && Measurer().GetCharPosition(m_Font.get(), m_DisplayText.c_str(), box, flags, last, c))
             height = c[1] + c[3];
     }
     height = std::max(height, box[3]);
@@ -282,7 +282,7 @@ void CTextObject::Draw(ob::graphics::CRenderer& renderer)
         const int32_t box[4] = {static_cast<int32_t>(m_Bounds[0]), static_cast<int32_t>(m_Bounds[1]),
                                 static_cast<int32_t>(m_Bounds[2]), static_cast<int32_t>(m_Bounds[3])};
         const Color none{0, 0, 0, 0};
-        renderer.TextRender().DrawText(renderer, m_Font, m_DisplayText.c_str(), box,
+        renderer.TextRender().DrawText(renderer, m_Font.get(), m_DisplayText.c_str(), box,
                                        TextRendererFlags(m_TextFlags), m_Color, none, none, none, -1, -1);
     }
     if (m_Additive != 0)

@@ -62,8 +62,8 @@ public:
     const Rect& GetBounds() const { return m_Bounds; }
     int32_t GetTextFlags() const { return m_TextFlags; }
     void SetTextFlags(int32_t flags) { m_TextFlags = flags; }
-    ob::graphics::CFont* GetFont() const { return m_Font; }
-    void SetFontObject(ob::graphics::CFont* font) { m_Font = font; }
+    const std::shared_ptr<ob::graphics::CFont>& GetFont() const { return m_Font; }
+    void SetFontObject(std::shared_ptr<ob::graphics::CFont> font) { m_Font = std::move(font); }
     const ImagePtr& GetBackground() const { return m_Background; }
 
     uint32_t CollectDependencies(std::vector<ob::ShortString>& names, const ob::ShortString& name) override;
@@ -98,7 +98,7 @@ private:
     Color m_Color{255, 255, 255, 255};
     uint8_t m_Additive = 0;
     int32_t m_FlipFlags = 0;
-    ob::graphics::CFont* m_Font = nullptr;
+    std::shared_ptr<ob::graphics::CFont> m_Font; // shared with the fonts factory, which may let go first
     std::string m_SourceText;
     WString m_DisplayText;
     int32_t m_TextFlags = kTextDefaultFlags;

@@ -19,7 +19,7 @@ namespace
 
 using namespace ob::res;
 
-TEST(FontPackaging, FontsPackReproduciblyAndLoadInPlace)
+TEST(FontPackaging, FontsPackReproduciblyAndLoadFromThePackage)
 {
     testing_support::TempDir dir;
     testing_support::LogCapture log(dir / "test.oblog");
@@ -55,9 +55,9 @@ TEST(FontPackaging, FontsPackReproduciblyAndLoadInPlace)
         ob::ShortString name;
         ASSERT_EQ(manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(dir / "out/fonts.pkg"), name, true),
                   kResOk);
-        ob::graphics::CFont* font = fonts.FindFont(ob::ShortString("main_font"));
+        const std::shared_ptr<ob::graphics::CFont> font = fonts.FindFont(ob::ShortString("main_font"));
         ASSERT_NE(font, nullptr) << log.Text();
-        EXPECT_EQ(font->m_OwnsTable, 0);
+        EXPECT_EQ(font->m_OwnsTable, 1); // copied out of the package
         EXPECT_EQ(font->m_PixHeight, 16);
         EXPECT_FLOAT_EQ(font->m_ScaleX, 2.0f);
         EXPECT_FLOAT_EQ(font->m_ScaleY, 3.0f);
