@@ -49,10 +49,12 @@ FdstateBlocks ReadFdstateBlocks(const JsonObject& state, uint64_t length,
                                 std::pair<uint64_t, uint64_t>& bad)
 {
     blocks.clear();
-    const Json::Value& all = state.GetJsonValue()["blocks"];
-    if (!all.isArray())
+    // A state that is not an object has no members (jsoncpp throws on a member of anything else).
+    const Json::Value& root = state.GetJsonValue();
+    const Json::Value* all = root.isObject() ? root.find("blocks", "blocks" + 6) : nullptr;
+    if (!all || !all->isArray())
         return FdstateBlocks::kRead; // no information: the caller's check reports it
-    for (const Json::Value& b : all)
+    for (const Json::Value& b : *all)
     {
         const Json::Value* cur = b.isObject() ? b.find("cur_pos", "cur_pos" + 7) : nullptr;
         const Json::Value* end = b.isObject() ? b.find("end_pos", "end_pos" + 7) : nullptr;

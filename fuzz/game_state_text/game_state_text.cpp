@@ -1,5 +1,5 @@
-// Saved-game texts: marshal::FromData answers an object or an array, whose styled text parses to a
-// value written the same; a root envelope that loads into a state saves a text that loads again and
+// Saved-game texts: marshal::FromData answers an object or an array, whose styled text parses
+// again; a root envelope that loads into a state saves a text that loads again and
 // saves the same.
 
 #include "Game/State/Classes/CQuestsListState.h"
@@ -48,10 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (marshal::FromData(value, begin, end))
     {
         FUZZ_CHECK(value.isObject() || value.isArray());
-        const std::string text = Json::StyledWriter().write(value);
+        // Written again, it loads. (Not always to the same value: the styled writer cuts member
+        // names at a NUL, and only the savables' own names are written as members.)
         Json::Value again;
-        FUZZ_CHECK(Parse(again, text));
-        FUZZ_CHECK(Json::StyledWriter().write(again) == text);
+        FUZZ_CHECK(Parse(again, Json::StyledWriter().write(value)));
     }
     else
         FUZZ_CHECK(value == Json::Value(7));
