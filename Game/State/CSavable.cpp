@@ -8,6 +8,8 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace gamestate::detail
 {
@@ -96,6 +98,50 @@ float LoadFloat(const Json::Value& value, const ob::ShortString& key)
     }
 }
 
+namespace
+{
+
+// The text as well-formed UTF-8 (each byte of an ill-formed sequence becomes U+FFFD, as the styled
+// writer would save it), cut to at most max bytes at a character boundary. Such a text saves and
+// loads back byte for byte; a raw cut could leave half a character, and invalid bytes grow to three
+// on every save, so a narrow text would change on each load and save.
+std::string WellFormedUtf8(std::string_view text, size_t max)
+{
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string out;
+    size_t i = 0;
+    while (i < text.size())
+    {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t n = c < 0x80                 ? 1
+                         : c >= 0xC2 && c <= 0xDF ? 2
+                         : c >= 0xE0 && c <= 0xEF ? 3
+                         : c >= 0xF0 && c <= 0xF4 ? 4
+                                                  : 0;
+        bool ok = n != 0 && i + n <= text.size();
+        if (ok && n > 1)
+        {
+            uint32_t cp = c & (0x7Fu >> n);
+            for (size_t k = 1; ok && k < n; ++k)
+            {
+                const auto d = static_cast<unsigned char>(text[i + k]);
+                ok = (d & 0xC0) == 0x80;
+                cp = (cp << 6) | (d & 0x3Fu);
+            }
+            const uint32_t least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+            ok = ok && cp >= least && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+        }
+        const std::string_view piece = ok ? text.substr(i, n) : kReplacement;
+        if (out.size() + piece.size() > max)
+            break;
+        out += piece;
+        i += ok ? n : 1;
+    }
+    return out;
+}
+
+} // namespace
+
 void LoadShortString(const Json::Value& value, ob::ShortString& out)
 {
     if (!value.isString())
@@ -110,7 +156,9 @@ void LoadShortString(const Json::Value& value, ob::ShortString& out)
         out.Assign(std::string_view());
         return;
     }
-    out.Assign(std::string_view(begin, static_cast<size_t>(end - begin)));
+    const std::string text = WellFormedUtf8(std::string_view(begin, static_cast<size_t>(end - begin)),
+                                            ob::ShortString::kCapacity - 1);
+    out.Assign(std::string_view(text));
 }
 
 void LoadWideString(const Json::Value& value, ob::WideShortString& out)

@@ -1,8 +1,7 @@
 // The downloader's and the installer's sections of the state file: written in a fixed element and
 // attribute order, read all or nothing per section.
 
-#include "downloadmgr/src/ItemDownloader.h"
-#include "downloadmgr/src/ItemInstaller.h"
+#include "downloadmgr/src/StateSections.h"
 
 #include "kesh/log/Log.h"
 
@@ -71,9 +70,9 @@ private:
 
 } // namespace
 
-void ItemDownloader::SaveState(pugi::xml_node downloader) const
+void WriteDownloaderSection(pugi::xml_node downloader, const std::list<ItemDownloadState>& items)
 {
-    for (const ItemDownloadState& item : m_Items)
+    for (const ItemDownloadState& item : items)
     {
         pugi::xml_node node = downloader.append_child("item");
         Put(node, "id", item.id);
@@ -97,13 +96,13 @@ void ItemDownloader::SaveState(pugi::xml_node downloader) const
     }
 }
 
-void ItemDownloader::ApplyState(pugi::xml_node downloader)
+bool ReadDownloaderSection(pugi::xml_node downloader, std::list<ItemDownloadState>& items)
 {
-    std::list<ItemDownloadState> items;
+    items.clear();
     auto discard = [&]
     {
         items.clear();
-        m_Items.clear();
+        return false;
     };
     for (pugi::xml_node node : downloader.children("item"))
     {
@@ -147,13 +146,12 @@ void ItemDownloader::ApplyState(pugi::xml_node downloader)
         }
         items.push_back(std::move(item));
     }
-    m_Items.splice(m_Items.end(), items);
-    ResumeFiles();
+    return true;
 }
 
-void ItemInstaller::SaveState(pugi::xml_node installer) const
+void WriteInstallerSection(pugi::xml_node installer, const std::list<InstallItemState>& records)
 {
-    for (const InstallItemState& record : m_Records)
+    for (const InstallItemState& record : records)
     {
         pugi::xml_node node = installer.append_child("item");
         Put(node, "id", record.id);
@@ -174,13 +172,13 @@ void ItemInstaller::SaveState(pugi::xml_node installer) const
     }
 }
 
-void ItemInstaller::ApplyState(pugi::xml_node installer)
+bool ReadInstallerSection(pugi::xml_node installer, std::list<InstallItemState>& records)
 {
-    std::list<InstallItemState> records;
+    records.clear();
     auto discard = [&]
     {
         records.clear();
-        m_Records.clear();
+        return false;
     };
     for (pugi::xml_node node : installer.children("item"))
     {
@@ -218,6 +216,39 @@ void ItemInstaller::ApplyState(pugi::xml_node installer)
             record.operations.push_back(std::move(op));
         }
         records.push_back(std::move(record));
+    }
+    return true;
+}
+
+void ItemDownloader::SaveState(pugi::xml_node downloader) const
+{
+    WriteDownloaderSection(downloader, m_Items);
+}
+
+void ItemDownloader::ApplyState(pugi::xml_node downloader)
+{
+    std::list<ItemDownloadState> items;
+    if (!ReadDownloaderSection(downloader, items))
+    {
+        m_Items.clear();
+        return;
+    }
+    m_Items.splice(m_Items.end(), items);
+    ResumeFiles();
+}
+
+void ItemInstaller::SaveState(pugi::xml_node installer) const
+{
+    WriteInstallerSection(installer, m_Records);
+}
+
+void ItemInstaller::ApplyState(pugi::xml_node installer)
+{
+    std::list<InstallItemState> records;
+    if (!ReadInstallerSection(installer, records))
+    {
+        m_Records.clear();
+        return;
     }
     m_Records.splice(m_Records.end(), records);
 }

@@ -44,34 +44,52 @@ JsonObject ContinueManager::ReadState(bool& found) const
     return JsonObject(netlib::NetworkData(bytes.data(), static_cast<unsigned int>(bytes.size())));
 }
 
-bool ContinueManager::ReadBlocks(const JsonObject& state,
-                                 std::vector<std::pair<uint64_t, uint64_t>>& blocks) const
+FdstateBlocks ReadFdstateBlocks(const JsonObject& state, uint64_t length,
+                                std::vector<std::pair<uint64_t, uint64_t>>& blocks,
+                                std::pair<uint64_t, uint64_t>& bad)
 {
     blocks.clear();
-    const Json::Value& all = state.GetJsonValue()["blocks"];
-    if (!all.isArray())
-        return true; // no information: the caller's check reports it
-    for (const Json::Value& b : all)
+    // A state that is not an object has no members (jsoncpp throws on a member of anything else).
+    const Json::Value& root = state.GetJsonValue();
+    const Json::Value* all = root.isObject() ? root.find("blocks", "blocks" + 6) : nullptr;
+    if (!all || !all->isArray())
+        return FdstateBlocks::kRead; // no information: the caller's check reports it
+    for (const Json::Value& b : *all)
     {
         const Json::Value* cur = b.isObject() ? b.find("cur_pos", "cur_pos" + 7) : nullptr;
         const Json::Value* end = b.isObject() ? b.find("end_pos", "end_pos" + 7) : nullptr;
         if (!cur || !end || !cur->isUInt64() || !end->isUInt64() || (cur->isDouble() && !cur->isIntegral()) ||
             (end->isDouble() && !end->isIntegral()))
-        {
-            KESH_LOG(kesh::log::kWarning) << "Fdstate has a damaged block. Can't continue" << FD_WHERE;
-            return false;
-        }
+            return FdstateBlocks::kDamaged;
         const uint64_t c = cur->asUInt64(), e = end->asUInt64();
-        if ((e != 0 && c > e) || e > m_Length || c >= m_Length)
+        if ((e != 0 && c > e) || e > length || c >= length)
         {
-            KESH_LOG(kesh::log::kWarning)
-                << "Fdstate has a block outside the file. Can't continue" << Attribute("cur_pos", c)
-                << Attribute("end_pos", e) << Attribute("length", m_Length) << FD_WHERE;
-            return false;
+            bad = {c, e};
+            return FdstateBlocks::kOutside;
         }
         blocks.emplace_back(c, e);
     }
-    return true;
+    return FdstateBlocks::kRead;
+}
+
+bool ContinueManager::ReadBlocks(const JsonObject& state,
+                                 std::vector<std::pair<uint64_t, uint64_t>>& blocks) const
+{
+    std::pair<uint64_t, uint64_t> bad;
+    switch (ReadFdstateBlocks(state, m_Length, blocks, bad))
+    {
+    case FdstateBlocks::kRead:
+        return true;
+    case FdstateBlocks::kDamaged:
+        KESH_LOG(kesh::log::kWarning) << "Fdstate has a damaged block. Can't continue" << FD_WHERE;
+        return false;
+    case FdstateBlocks::kOutside:
+        KESH_LOG(kesh::log::kWarning)
+            << "Fdstate has a block outside the file. Can't continue" << Attribute("cur_pos", bad.first)
+            << Attribute("end_pos", bad.second) << Attribute("length", m_Length) << FD_WHERE;
+        return false;
+    }
+    return false;
 }
 
 bool ContinueManager::LoadStateAndContinue()

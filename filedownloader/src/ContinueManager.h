@@ -17,6 +17,20 @@ namespace filedownloader
 
 class FileDownloader;
 
+enum class FdstateBlocks
+{
+    kRead,
+    kDamaged, // a block is not an object of two unsigned integers "cur_pos" and "end_pos"
+    kOutside, // a block does not lie inside the file
+};
+
+// The state's "blocks" as {cur_pos, end_pos} pairs inside a file of `length` bytes (an end_pos of 0
+// runs to the end). A state without a "blocks" array reads as no blocks. On a bad block, `bad` holds
+// it (when it could be read) and `blocks` the blocks before it.
+FdstateBlocks ReadFdstateBlocks(const netlib::converters::JsonObject& state, uint64_t length,
+                                std::vector<std::pair<uint64_t, uint64_t>>& blocks,
+                                std::pair<uint64_t, uint64_t>& bad);
+
 class ContinueManager
 {
 public:

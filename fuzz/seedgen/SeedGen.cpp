@@ -2,7 +2,14 @@
 // one folder per target below the folder given. The sample content's files join them (see
 // fuzz/CMakeLists.txt); nothing is downloaded.
 
+#include "Game/Data/CMasterParser.h"
+#include "Game/Data/DescriptionsConverter.h"
+#include "Game/State/Classes/CQuestsListState.h"
+#include "Game/State/Classes/CTriggersState.h"
+#include "Game/State/RootText.h"
+#include "Game/State/TextHelpers.h"
 #include "Upkeeper/XmlDocument.h"
+#include "downloadmgr/src/StateSections.h"
 #include "engine/graphics/CAlphamasksFactory.h"
 #include "engine/graphics/FontTable.h"
 #include "engine/graphics/ParticleDesc.h"
@@ -12,17 +19,21 @@
 #include "engine/res/StringsContainer.h"
 #include "netlib/GZip.h"
 #include "netlib/NetworkData.h"
+#include "netlib/converters/JsonArray.h"
 #include "netlib/converters/JsonObject.h"
+#include "qe/CLevelState.h"
 #include "testing/ByteBuilder.h"
 #include "testing/ZipFixture.h"
 #include "tools/gamepack/GamePackWriter.h"
 
 #include <lzo/lzo1x.h>
+#include <pugixml.hpp>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -350,6 +361,139 @@ void UnzipSeeds()
         g_Failed = true;
 }
 
+// Resume states laid out as the file downloader saves them.
+void FdstateSeeds()
+{
+    using netlib::converters::JsonArray;
+    using netlib::converters::JsonObject;
+    struct State
+    {
+        const char* name;
+        uint64_t length, written;
+        std::vector<std::pair<uint64_t, uint64_t>> blocks;
+    };
+    const State states[] = {{"three-blocks", 3000, 1200, {{400, 1000}, {1500, 2000}, {2800, 3000}}},
+                            {"open-end", 1 << 20, 0, {{0, 0}}},
+                            {"complete", 512, 512, {}},
+                            {"large", 5000000000ull, 4000000000ull, {{4000000000ull, 0}}}};
+    for (const State& state : states)
+    {
+        JsonObject o;
+        o.SetValue("version", 1);
+        o.SetValue("length", state.length);
+        o.SetValue("written", state.written);
+        o.SetValue("url", "http://127.0.0.1:8080/files/big.bin?x=1");
+        JsonArray blocks;
+        for (const auto& [cur, end] : state.blocks)
+        {
+            JsonObject b;
+            b.SetValue("cur_pos", cur);
+            b.SetValue("end_pos", end);
+            blocks << b;
+        }
+        o.SetValue("blocks", blocks);
+        const netlib::NetworkData text = netlib::converters::ToNetworkData(o);
+        Put("fdstate", std::string(state.name) + ".fdstate", text.GetData(), text.GetSize());
+    }
+}
+
+// A download manager state file with both sections, written by their writers.
+void DownloadStateSeeds()
+{
+    using namespace downloadmgr;
+    std::list<ItemDownloadState> items(2);
+    items.front().id = "level_1";
+    items.front().version = "12";
+    items.front().completed_count = 1;
+    items.front().completed_size = 300;
+    FileDownloadState file;
+    file.rel_path = kesh::filesystem::Path("levels/one");
+    file.url = "http://127.0.0.1:8080/levels/one/data.pkg";
+    file.hash = "da39a3ee5e6b4b0d3255bfef95601890afd80709";
+    file.size = 300;
+    file.attr = "pkg";
+    file.temp_file = kesh::filesystem::Path("/tmp/dl/data.pkg.tmp");
+    file.completed = true;
+    items.front().files = {file, file};
+    items.front().files.back().completed = false;
+    items.back().id = "music & sounds";
+    items.back().is_completed = true;
+
+    std::list<InstallItemState> records(1);
+    records.front().id = "level_1";
+    records.front().version = "12";
+    InstallOperation op;
+    op.temp_name = file.temp_file;
+    op.path = kesh::filesystem::Path("/tmp/inst/levels/one/data.pkg");
+    op.attr = "pkg";
+    records.front().operations = {op};
+    op.temp_name = kesh::filesystem::Path();
+    op.need_delete = true;
+    records.front().operations.push_back(op);
+
+    pugi::xml_document document;
+    pugi::xml_node itemManager = document.append_child("config").append_child("item_manager");
+    WriteDownloaderSection(itemManager.append_child("downloader"), items);
+    WriteInstallerSection(itemManager.append_child("installer"), records);
+    itemManager.append_attribute("update_state") = 1;
+    itemManager.append_child("item").append_attribute("id") = "base";
+    std::ostringstream out;
+    document.save(out, "\t", pugi::format_indent, pugi::encoding_auto);
+    Put("download_state", "config.xml", out.str());
+}
+
+// The converter's images of the test fixture and of the sample content, and the empty image.
+void DescriptionSeeds()
+{
+    Put("description_image", "empty.bindump", game::CMasterParser().BuildImageBytes());
+    const std::pair<const char*, std::string> sources[] = {
+        {"fixture.bindump", OB_SOURCE_DIR "/Game/Data/tests/data/fixture"},
+        {"content.bindump", OB_SOURCE_DIR "/content/sources/descriptions"}};
+    for (const auto& [name, folder] : sources)
+    {
+        Bytes image;
+        std::string error;
+        if (!game::ConvertDescriptionsToBytes({folder}, image, error))
+        {
+            std::fprintf(stderr, "fuzz_seedgen: %s\n", error.c_str());
+            g_Failed = true;
+            continue;
+        }
+        Put("description_image", name, image);
+    }
+}
+
+// Saved-state texts of a few states, as the game writes them.
+void GameStateSeeds()
+{
+    game::CTriggersState triggers(nullptr, "game_state");
+    game::CTriggerState& first = triggers.GetTriggerState("open_garden");
+    first.AddConditionState("visit").m_Compl.Set(true);
+    first.AddConditionState("collect").m_Val.Set(3);
+    triggers.GetTriggerState("caf\xC3\xA9");
+    Put("game_state_text", "triggers.json", gamestate::WriteRootText(triggers));
+
+    qe::CLevelState level(nullptr, "game_state");
+    level.m_LevelId.Set("library");
+    qe::CSceneState& scene = level.AddSceneState(0x100000002ll);
+    scene.m_Visited.Set(2);
+    scene.m_ZOrder.GetOrAdd(7).Set(1.25f);
+    scene.AddObjectState(7).m_Flags.Set(0x8001);
+    scene.AddGroupState(-9).AddObjectState(10).m_Z.Set(-0.5f);
+    level.m_LevelScriptState.m_SceneScripts.Append().AddBlockState(int64_t(1) << 40).m_Flags.Set(4);
+    Put("game_state_text", "level.json", gamestate::WriteRootText(level));
+
+    game::CQuestsListState quests(nullptr, "game_state");
+    quests.GetQuestState("first").m_Read.Set(true);
+    game::QuestLineState& line = quests.GetQuestLineState("line");
+    line.m_ChildQuests.Append().m_LootSessionsMap.GetOrAdd("chest").Set(2);
+    Put("game_state_text", "quests.json", gamestate::WriteRootText(quests));
+
+    for (const char* text : {"a b&c=d/e?f", "caf\xC3\xA9 100%", ""})
+        Put("game_url_decode", "encoded-" + std::to_string(std::string(text).size()), game::UrlEncode(text));
+    Put("game_url_decode", "mixed", std::string("%41%4g%%2%7e+x%"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -361,8 +505,9 @@ int main(int argc, char** argv)
     }
     g_Root = argv[1];
     const std::function<void()> writers[] = {
-        PvrSeeds,      GamePackSeeds, FontTableSeeds, FontGeometrySeeds, UpkeeperXmlSeeds, ClipSeeds,
-        ParticleSeeds, NetSeeds,      StringsSeeds,   AlphamaskSeeds,    UnzipSeeds,       ImageSeeds};
+        PvrSeeds,      GamePackSeeds,      FontTableSeeds,   FontGeometrySeeds, UpkeeperXmlSeeds, ClipSeeds,
+        ParticleSeeds, NetSeeds,           StringsSeeds,     AlphamaskSeeds,    UnzipSeeds,       ImageSeeds,
+        FdstateSeeds,  DownloadStateSeeds, DescriptionSeeds, GameStateSeeds};
     for (const auto& write : writers)
         write();
     return g_Failed ? 1 : 0;

@@ -125,6 +125,14 @@ TEST_F(Savables, ScalarsConvertWhatTheStoredTypeAllows)
         {"s", "5", "\"\"", false},
         {"ss", "\"" + Repeat("a", 100) + "\"", "\"" + Repeat("a", 87) + "\"", false},
         {"ss", "false", "\"\"", false},
+        // A narrow text is kept as well-formed UTF-8 and never cut inside a character, so it saves
+        // the same after every load.
+        {"ss", "\"" + Repeat("a", 86) + "\xC3\xA9\"", "\"" + Repeat("a", 86) + "\"", false},
+        {"ss", "\"a\xFF\xC3(\xED\xA0\x80\xC0\xAF\"",
+         "\"a" + Repeat("\\ufffd", 2) + "(" + Repeat("\\ufffd", 5) + "\"", false},
+        {"ss", "\"" + Repeat("\xFF", 40) + "\"", "\"" + Repeat("\\ufffd", 29) + "\"", false},
+        {"ss", "\"\xF0\x9F\x98\x80\xF4\x90\x80\x80\"", "\"\\ud83d\\ude00" + Repeat("\\ufffd", 4) + "\"",
+         false},
         // Non-ASCII text is written as escapes by jsoncpp; it reads back as the same UTF-8.
         {"ws", "\"" + Repeat("\xC3\xA9", 200) + "\"", "\"" + Repeat("\\u00e9", 123) + "\"", false},
         {"ws", "\"" + Repeat("a", 122) + "\xF0\x9F\x98\x80\"", "\"" + Repeat("a", 122) + "\"", false},
