@@ -191,12 +191,8 @@ int GetLargeData(const std::string& key, Bytes& out)
     CallStatus status;
     if (!Call("AppStorage", "GetLargeData", KeyParams(key), reply, &status))
         return status == CallStatus::NoClient ? kNoClient : kFailed;
-    int32_t code = 0;
-    std::string hex;
-    if (!ReadInt(reply, "return_value", code) || !ReadString(reply, "_data", hex))
-        return kFailed;
-    out = DecodeHex(hex);
-    return code;
+    int code = 0;
+    return replies::ReadLargeData(reply, code, out) ? code : kFailed;
 }
 
 int SetLargeData(const std::string& key, const Bytes& bytes)
@@ -269,12 +265,8 @@ AvatarInfo GetAvatar(const std::string& size)
     Json::Value params(Json::objectValue);
     params["size"] = size;
     Json::Value reply;
-    if (!Call("F2PClientSDKUserInfo", "GetAvatar", params, reply) || Absent(reply, "return_value"))
-        return {};
-    const Json::Value& value = reply["return_value"];
     AvatarInfo avatar;
-    if (!value.isObject() || !ReadUInt(value, "width", avatar.width) ||
-        !ReadUInt(value, "height", avatar.height) || !ReadString(value, "url", avatar.url))
+    if (!Call("F2PClientSDKUserInfo", "GetAvatar", params, reply) || !replies::ReadAvatar(reply, avatar))
         return {};
     return avatar;
 }
@@ -359,14 +351,11 @@ int GetProductDetails(const std::string& type, const std::vector<std::string>& p
         products.append(id);
     params["type"] = type;
     Json::Value reply;
-    if (!Call("F2PClientSDKInAppBilling", "GetProductDetails", params, reply))
+    int code = 0;
+    if (!Call("F2PClientSDKInAppBilling", "GetProductDetails", params, reply) ||
+        !replies::ReadProductDetails(reply, code, out))
         return kFailed;
-    const int result = Result(reply);
-    std::vector<ProductDetails> details;
-    if (!ReadRecords(ReturnParams(reply), "productsDetails", details, ReadProduct))
-        return kFailed;
-    out.insert(out.end(), details.begin(), details.end());
-    return result;
+    return code;
 }
 
 int GetPurchases(const std::string& type, std::vector<std::string>& products,
@@ -376,22 +365,11 @@ int GetPurchases(const std::string& type, std::vector<std::string>& products,
     params["continuationToken"] = continuationToken;
     params["type"] = type;
     Json::Value reply;
-    if (!Call("F2PClientSDKInAppBilling", "GetPurchases", params, reply))
+    int code = 0;
+    if (!Call("F2PClientSDKInAppBilling", "GetPurchases", params, reply) ||
+        !replies::ReadPurchases(reply, code, products, purchases, continuationToken))
         return kFailed;
-    const Json::Value& returned = ReturnParams(reply);
-    std::vector<std::string> ids;
-    std::vector<PurchaseData> records;
-    std::string token;
-    if (!returned.isNull() && !returned.isObject())
-        return kFailed;
-    if (!ReadIds(returned, "products", ids) ||
-        !ReadRecords(returned, "purchaseData", records, ReadPurchase) ||
-        (returned.isObject() && !ReadString(returned, "continuationToken", token)))
-        return kFailed;
-    products.insert(products.end(), ids.begin(), ids.end());
-    purchases.insert(purchases.end(), records.begin(), records.end());
-    continuationToken = token;
-    return Result(reply);
+    return code;
 }
 
 int SellProduct(const std::string& type, const std::string& productId, const std::string& developerPayLoad)
@@ -415,12 +393,9 @@ int ConsumePurchase(const std::string& purchaseToken)
 int Update()
 {
     Json::Value reply;
-    if (!Call("F2PClientSDKInAppBilling", "Update", Json::Value(), reply))
-        return kFailed;
-    const Json::Value& returned = ReturnParams(reply);
     std::vector<PurchaseData> purchases;
-    if ((!returned.isNull() && !returned.isObject()) ||
-        !ReadRecords(returned, "purchaseData", purchases, ReadPurchase))
+    if (!Call("F2PClientSDKInAppBilling", "Update", Json::Value(), reply) ||
+        !replies::ReadUpdate(reply, purchases))
         return kFailed;
     if (purchases.empty())
         return 0;
@@ -448,5 +423,86 @@ void ForgetPurchaseListeners()
 }
 
 } // namespace F2PClientSDKInAppBilling
+
+namespace replies
+{
+
+using F2PClientSDKInAppBilling::PurchaseData;
+
+bool ReadLargeData(const Json::Value& reply, int& code, Bytes& data)
+{
+    int32_t value = 0;
+    std::string hex;
+    if (!reply.isObject() || !ReadInt(reply, "return_value", value) || !ReadString(reply, "_data", hex))
+        return false;
+    code = value;
+    data = DecodeHex(hex);
+    return true;
+}
+
+bool ReadAvatar(const Json::Value& reply, F2PClientSDKUserInfo::AvatarInfo& avatar)
+{
+    avatar = {};
+    if (!reply.isObject())
+        return false;
+    if (Absent(reply, "return_value"))
+        return true;
+    const Json::Value& value = reply["return_value"];
+    F2PClientSDKUserInfo::AvatarInfo read;
+    if (!value.isObject() || !ReadUInt(value, "width", read.width) ||
+        !ReadUInt(value, "height", read.height) || !ReadString(value, "url", read.url))
+        return false;
+    avatar = read;
+    return true;
+}
+
+bool ReadProductDetails(const Json::Value& reply, int& code, std::vector<ProductDetails>& details)
+{
+    int32_t value = 0;
+    if (!reply.isObject() || !ReadInt(reply, "return_value", value))
+        return false;
+    const Json::Value& returned = ReturnParams(reply);
+    std::vector<ProductDetails> read;
+    if ((!returned.isNull() && !returned.isObject()) ||
+        !ReadRecords(returned, "productsDetails", read, F2PClientSDKInAppBilling::ReadProduct))
+        return false;
+    details.insert(details.end(), read.begin(), read.end());
+    code = value;
+    return true;
+}
+
+bool ReadPurchases(const Json::Value& reply, int& code, std::vector<std::string>& products,
+                   std::vector<PurchaseData>& purchases, std::string& continuationToken)
+{
+    int32_t value = 0;
+    if (!reply.isObject() || !ReadInt(reply, "return_value", value))
+        return false;
+    const Json::Value& returned = ReturnParams(reply);
+    std::vector<std::string> ids;
+    std::vector<PurchaseData> records;
+    std::string token;
+    if (!returned.isNull() && !returned.isObject())
+        return false;
+    if (!F2PClientSDKInAppBilling::ReadIds(returned, "products", ids) ||
+        !ReadRecords(returned, "purchaseData", records, F2PClientSDKInAppBilling::ReadPurchase) ||
+        (returned.isObject() && !ReadString(returned, "continuationToken", token)))
+        return false;
+    products.insert(products.end(), ids.begin(), ids.end());
+    purchases.insert(purchases.end(), records.begin(), records.end());
+    continuationToken = token;
+    code = value;
+    return true;
+}
+
+bool ReadUpdate(const Json::Value& reply, std::vector<PurchaseData>& purchases)
+{
+    if (!reply.isObject())
+        return false;
+    const Json::Value& returned = ReturnParams(reply);
+    return (returned.isNull() || returned.isObject()) &&
+           ReadRecords(returned, "purchaseData", purchases, F2PClientSDKInAppBilling::ReadPurchase);
+}
+
+} // namespace replies
 
 } // namespace vestra

@@ -5,6 +5,8 @@
 // or whose members have the wrong JSON type or range, a call returns the failure result given with
 // it. A missing (or null) member reads as 0, false or the empty text.
 
+#include <json/value.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -99,5 +101,18 @@ int Update();
 void AddPurchaseListener(PurchaseListener listener);
 void ForgetPurchaseListeners();
 } // namespace F2PClientSDKInAppBilling
+
+// The readers of the calls' parsed replies (the reply's root is an object); false, the call's
+// failure, for a member of the wrong type or range.
+namespace replies
+{
+bool ReadLargeData(const Json::Value& reply, int& code, Bytes& data);
+bool ReadAvatar(const Json::Value& reply, F2PClientSDKUserInfo::AvatarInfo& avatar);
+bool ReadProductDetails(const Json::Value& reply, int& code, std::vector<ProductDetails>& details);
+bool ReadPurchases(const Json::Value& reply, int& code, std::vector<std::string>& products,
+                   std::vector<F2PClientSDKInAppBilling::PurchaseData>& purchases,
+                   std::string& continuationToken);
+bool ReadUpdate(const Json::Value& reply, std::vector<F2PClientSDKInAppBilling::PurchaseData>& purchases);
+} // namespace replies
 
 } // namespace vestra
