@@ -55,6 +55,8 @@ public:
     // Loads root text; when it loaded, makes sure an installation GUID exists.
     bool LoadFromText(const char* begin, const char* end);
     std::string ToJsonText() const;
+    // The tree's own JSON form.
+    using gamestate::CSavableGameState::Save;
     // Saves now; with wait, returns once a store of this text (or a newer one) was tried.
     void Save(bool wait);
     // Saves only when the tutorial allows it; whether it saved.
