@@ -269,7 +269,10 @@ TEST_F(GameStateTest, TheNewestTextIsTheOneThatStays)
     CGameState& state = *CGameState::Get();
     state.ApplyLoadedState();
     // The first store's availability test is answered late; both saves are handed over meanwhile.
-    availableDelay = 300ms;
+    {
+        std::lock_guard lock(mutex);
+        availableDelay = 300ms;
+    }
     state.m_LaunchCount.Set(1);
     state.Save(false);
     state.m_LaunchCount.Set(2);
