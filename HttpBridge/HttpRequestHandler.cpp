@@ -1,8 +1,8 @@
 #include "HttpBridge/HttpRequestHandler.h"
 
 #include "F2PLogSource/F2PLogManager.h"
-#include "HttpBridge/StyledJsonWriter.h"
 #include "HttpBridge/ZMQPublisher.h"
+#include "StyledJson/StyledJsonWriter.h"
 #include "os/file.h"
 
 #include <json/value.h>

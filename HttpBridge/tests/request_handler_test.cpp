@@ -1,6 +1,6 @@
 #include "F2PLogSource/tests/CaptureListener.h"
 #include "HttpBridge/HttpRequestHandler.h"
-#include "HttpBridge/StyledJsonWriter.h"
+#include "StyledJson/StyledJsonWriter.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>

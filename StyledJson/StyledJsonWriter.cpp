@@ -1,4 +1,4 @@
-#include "HttpBridge/StyledJsonWriter.h"
+#include "StyledJson/StyledJsonWriter.h"
 
 #include <cstdio>
 
@@ -50,7 +50,8 @@ private:
             break;
         }
         case Json::arrayValue:
-            WriteContainer(value, '[', ']');
+            if (!WriteOneLineArray(value))
+                WriteContainer(value, '[', ']');
             break;
         case Json::objectValue:
             WriteContainer(value, '{', '}');
@@ -58,7 +59,33 @@ private:
         }
     }
 
-    // Objects (members in key order) and arrays share one layout: the bus messages hold no arrays.
+    // A short array of plain values stays on one line: "[ a, b ]" when no element is a non-empty
+    // array or object and the whole text is shorter than the right margin of 74 characters.
+    bool WriteOneLineArray(const Json::Value& value)
+    {
+        constexpr size_t kRightMargin = 74;
+        const size_t size = value.size();
+        if (size == 0 || size * 3 >= kRightMargin)
+            return false;
+        for (const Json::Value& element : value)
+            if ((element.isArray() || element.isObject()) && !element.empty())
+                return false;
+        std::string line = "[ ";
+        for (Json::ArrayIndex i = 0; i < size; ++i)
+        {
+            if (i > 0)
+                line += ", ";
+            Writer element;
+            element.WriteValue(value[i]);
+            line += element.m_Text;
+            if (line.size() + 2 >= kRightMargin)
+                return false;
+        }
+        m_Text += line + " ]";
+        return true;
+    }
+
+    // Objects (members in key order) and longer arrays share one layout.
     void WriteContainer(const Json::Value& value, char open, char close)
     {
         if (value.empty())

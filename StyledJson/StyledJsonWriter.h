@@ -6,7 +6,9 @@
 // - every "{", "}" and member name starts a new line at the current indentation;
 // - a name is followed by " : "; a nested object's "{" starts its own line;
 // - strings and names escape \" \\ \b \f \n \r \t and other bytes 0x01-0x1F as \u00XX, copy every
-//   other byte unchanged, and end at their first NUL.
+//   other byte unchanged, and end at their first NUL;
+// - an array of plain values whose "[ a, b ]" form is shorter than 74 characters stays on one line;
+//   any other array takes the object layout.
 
 #include <json/value.h>
 

@@ -1,0 +1,127 @@
+#pragma once
+// The shell's end of the bus for tests: a REP socket on an ephemeral loopback port served by a thread
+// of its own, which records every request (its zero byte included) and answers each with what the
+// test's handler returns. Header-only; the test program must link cppzmq.
+
+#include "testing/TempDir.h"
+#include "testing/ZmqPeer.h"
+
+#include <json/reader.h>
+#include <json/value.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testing_support
+{
+
+class ShellPeer
+{
+public:
+    struct Answer
+    {
+        std::string json;                   // sent followed by the two bytes the client skips
+        std::chrono::milliseconds delay{0}; // before answering
+    };
+    // The request's class, method and params, parsed.
+    struct Request
+    {
+        std::string bytes;
+        std::string className;
+        std::string method;
+        Json::Value params;
+    };
+    using Handler = std::function<Answer(const Request&)>;
+
+    ShellPeer() : m_Peer(ZMQ_REP) {}
+    ~ShellPeer() { Stop(); }
+
+    int Port() const { return std::stoi(m_Peer.Endpoint().substr(m_Peer.Endpoint().rfind(':') + 1)); }
+    // Writes "VestraSDKData.bin" with the port into folder.
+    void WritePortFile(const TempDir& folder) const
+    {
+        folder.Write("VestraSDKData.bin", std::to_string(Port()) + "\n");
+    }
+
+    // Starts serving; every request gets handler's answer.
+    void Serve(Handler handler)
+    {
+        m_Handler = std::move(handler);
+        m_Thread = std::thread([this] { Run(); });
+    }
+    void Stop()
+    {
+        m_Stop = true;
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+
+    std::vector<Request> Requests()
+    {
+        std::lock_guard lock(m_Mutex);
+        return m_Requests;
+    }
+    // The requests of one class and method.
+    std::vector<Request> Requests(const std::string& className, const std::string& method)
+    {
+        std::vector<Request> found;
+        for (Request& r : Requests())
+            if (r.className == className && r.method == method)
+                found.push_back(std::move(r));
+        return found;
+    }
+
+    // Requests answered so far (a reply to a client that gave up counts too).
+    int Answered() const { return m_Answered; }
+
+private:
+    void Run()
+    {
+        while (!m_Stop)
+        {
+            auto message = m_Peer.Receive(std::chrono::milliseconds(20));
+            if (!message)
+                continue;
+            Request request;
+            request.bytes = message->front();
+            Json::Value root;
+            const std::string text = request.bytes.substr(0, request.bytes.find('\0'));
+            const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+            if (reader->parse(text.data(), text.data() + text.size(), &root, nullptr) && root.isObject())
+            {
+                request.className = root["class"].asString();
+                request.method = root["method"].asString();
+                request.params = root["params"];
+            }
+            {
+                std::lock_guard lock(m_Mutex);
+                m_Requests.push_back(request);
+            }
+            const Answer answer = m_Handler(request);
+            const auto until = std::chrono::steady_clock::now() + answer.delay;
+            while (!m_Stop && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::string reply = answer.json;
+            reply += '\n';
+            reply += '\0';
+            m_Peer.Send({reply});
+            ++m_Answered;
+        }
+    }
+
+    ZmqPeer m_Peer;
+    Handler m_Handler;
+    std::thread m_Thread;
+    std::atomic<bool> m_Stop{false};
+    std::atomic<int> m_Answered{0};
+    std::mutex m_Mutex;
+    std::vector<Request> m_Requests;
+};
+
+} // namespace testing_support
