@@ -1,7 +1,7 @@
 #include "qe/scripts/ScriptData.h"
 
-#include "qe/tests/LevelBytes.h"
 #include "qe/tests/QuestFixture.h"
+#include "qe/tests/ScriptBytes.h"
 
 #include "testing/LogCapture.h"
 #include "testing/TempDir.h"
@@ -16,9 +16,7 @@ namespace
 
 using namespace qe::scripts;
 using namespace qe::scripts::script_layout;
-using qe_test::ByteBuilder;
-using qe_test::Str;
-using Args = std::vector<std::pair<std::string, std::string>>;
+using namespace qe_test;
 
 const std::string kProlog = "<?xml version=\"1.0\"?>\n";
 
@@ -61,37 +59,6 @@ constexpr const char* kSceneXml = R"(<?xml version="1.0"?>
   </scripts>
 </scene>
 )";
-
-void Named(ByteBuilder& b, const std::string& name, const Args& args)
-{
-    const size_t n = args.size();
-    b.U32(static_cast<uint32_t>(300 + 192 * (n > 0 ? n - 1 : 0))).U32(2);
-    Str(b, name);
-    b.U32(static_cast<uint32_t>(n));
-    for (const auto& [key, value] : args)
-    {
-        Str(b, key);
-        Str(b, value);
-    }
-    if (n == 0)
-    {
-        Str(b, "");
-        Str(b, "");
-    }
-}
-
-size_t BlockHead(ByteBuilder& b, uint64_t guid, const std::string& id)
-{
-    const size_t at = b.Placeholder32();
-    b.U64(guid);
-    Str(b, id);
-    return at;
-}
-
-void EndBlock(ByteBuilder& b, size_t at)
-{
-    b.Patch32(at, static_cast<uint32_t>(b.Size() - at));
-}
 
 // What kSceneXml and a missing second scene convert to, written by hand.
 std::vector<uint8_t> ExpectedPart()
