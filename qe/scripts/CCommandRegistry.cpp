@@ -4,6 +4,7 @@
 #include "engine/diag/CLog.h"
 #include "engine/graphics/CVideo.h"
 #include "engine/sound/CAudioManager.h"
+#include "engine/sound/CBaseSound.h"
 #include "qe/CScene.h"
 #include "qe/CSceneObject.h"
 #include "qe/SceneObjects.h"
@@ -18,7 +19,6 @@ namespace
 {
 
 constexpr float kSoundFade = 300.0f;
-constexpr float kDefault = -2.0f;
 
 // The elapsed time of this frame: the root group's delta.
 uint32_t FrameStep()
@@ -227,7 +227,8 @@ CHideCommand::CHideCommand(const CommandRecord& record, CScene* scene, CSavableS
     m_Done = true;
     if (!ReadFade(record, fade))
         return;
-    m_Target = FindTarget(record.FirstValue());
+    m_Path = record.FirstValue();
+    m_Target = FindTarget(m_Path.c_str());
     if (m_Target == nullptr || (m_Target->m_Flags & kFlagHidden) != 0)
         return;
     m_Duration = TruncateDuration(fade);
@@ -246,6 +247,13 @@ void CHideCommand::Update()
 {
     if (m_Done)
         return;
+    // The scene may have let the object go since the last frame.
+    m_Target = FindTarget(m_Path.c_str());
+    if (m_Target == nullptr)
+    {
+        m_Done = true;
+        return;
+    }
     const bool over = Consume(m_Left);
     m_Target->m_Alpha = 1.0f - static_cast<float>(m_Duration - m_Left) / static_cast<float>(m_Duration);
     if (over)
@@ -263,7 +271,8 @@ CShowCommand::CShowCommand(const CommandRecord& record, CScene* scene, CSavableS
     m_Done = true;
     if (!ReadFade(record, fade))
         return;
-    m_Target = FindTarget(record.FirstValue());
+    m_Path = record.FirstValue();
+    m_Target = FindTarget(m_Path.c_str());
     if (m_Target == nullptr || (m_Target->m_Flags & kFlagHidden) == 0)
         return;
     m_Target->m_Flags &= static_cast<uint16_t>(~kFlagHidden);
@@ -282,6 +291,12 @@ void CShowCommand::Update()
 {
     if (m_Done)
         return;
+    m_Target = FindTarget(m_Path.c_str());
+    if (m_Target == nullptr)
+    {
+        m_Done = true;
+        return;
+    }
     const bool over = Consume(m_Left);
     m_Target->m_Alpha = static_cast<float>(m_Duration - m_Left) / static_cast<float>(m_Duration);
     if (over)
@@ -322,7 +337,8 @@ CPlaySoundCommand::CPlaySoundCommand(const CommandRecord& record, CScene* scene,
     const ob::ShortString name(count == 1 ? record.FirstValue() : record.SecondValue());
     ob::sound::CBaseAudioManager* audio = AudioManager();
     if (audio != nullptr)
-        m_Sound = audio->PlaySound(name, kDefault, kDefault, -2, -2, kDefault);
+        m_Sound = audio->PlaySound(name, ob::sound::kKeepValueF, ob::sound::kKeepValueF,
+                                   ob::sound::kKeepValue, ob::sound::kKeepValue, ob::sound::kKeepValueF);
     if (count == 1)
         return;
     const long time = std::strtol(record.FirstValue(), nullptr, 10);

@@ -107,7 +107,8 @@ public:
 
     uint32_t m_Duration = 0;
     uint32_t m_Left = 0;
-    CSceneObject* m_Target = nullptr;
+    CSceneObject* m_Target = nullptr; // found again by its path on every step
+    std::string m_Path;
 };
 
 class CShowCommand : public CCommandBase
@@ -118,7 +119,8 @@ public:
 
     uint32_t m_Left = 0;
     uint32_t m_Duration = 0;
-    CSceneObject* m_Target = nullptr;
+    CSceneObject* m_Target = nullptr; // found again by its path on every step
+    std::string m_Path;
 };
 
 class CSleepCommand : public CCommandBase

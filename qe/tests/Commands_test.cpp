@@ -93,6 +93,15 @@ TEST_F(Commands, HideFadesOverItsDurationThenShowBringsTheObjectBack)
     }
 }
 
+TEST_F(Commands, AFadeEndsWhenTheSceneLetsItsObjectGo)
+{
+    CommandPtr hide = Make("hide", {{"a", "img"}, {"b", "500"}});
+    m_S1->RemoveObject(Object("img"));
+    m_S1->Update(); // deletes the object
+    EXPECT_EQ(Object("img"), nullptr);
+    EXPECT_TRUE(Frames(*hide, {100}));
+}
+
 TEST_F(Commands, SleepCountsFrameDeltas)
 {
     EXPECT_TRUE(Make("sleep", {{"a", "0.05"}})->IsDone());
