@@ -8,6 +8,7 @@
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CFilesFactory.h"
 #include "engine/res/CResourceManager.h"
+#include "qe/scripts/ScriptData.h"
 
 #include <cstdio>
 #include <cstring>
@@ -22,25 +23,8 @@ namespace lw = level_write;
 namespace
 {
 
-constexpr uint32_t kScriptMagic = 0x02435351; // 'Q','S','C', version 2
-
-bool DefaultScriptReader(const uint8_t* data, size_t size)
-{
-    uint32_t magic = 0;
-    if (data == nullptr || size < sizeof magic)
-        return false;
-    std::memcpy(&magic, data, sizeof magic);
-    return magic == kScriptMagic;
-}
-
-bool DefaultScriptConverter(const ob::fs::CPath&, const ob::ShortString&, std::vector<uint8_t>& out)
-{
-    lw::U32(out, kScriptMagic);
-    return true;
-}
-
-ScriptPartReader g_ScriptReader = &DefaultScriptReader;
-ScriptPartConverter g_ScriptConverter = &DefaultScriptConverter;
+ScriptPartReader g_ScriptReader = &scripts::ReadScriptPart;
+ScriptPartConverter g_ScriptConverter = &scripts::ConvertLevelScriptsFile;
 
 const std::string& Attribute(const ob::core::CSettingsGroup& element, const char* key)
 {
@@ -224,8 +208,8 @@ std::array<int32_t, 4> ReadIntQuad(const ob::core::CSettingsGroup& element, cons
 
 void CLevelLoader::SetScriptPartHandlers(ScriptPartReader reader, ScriptPartConverter converter)
 {
-    g_ScriptReader = reader != nullptr ? reader : &DefaultScriptReader;
-    g_ScriptConverter = converter != nullptr ? converter : &DefaultScriptConverter;
+    g_ScriptReader = reader != nullptr ? reader : &scripts::ReadScriptPart;
+    g_ScriptConverter = converter != nullptr ? converter : &scripts::ConvertLevelScriptsFile;
 }
 
 CLevelLoader::CLevelLoader(ob::fs::CPath levelsFolder) : m_LevelsFolder(std::move(levelsFolder))
@@ -266,6 +250,13 @@ const uint8_t* CLevelLoader::ScriptPart() const
 size_t CLevelLoader::ScriptPartSize() const
 {
     return m_Block.m_Data + m_Block.m_Size - ScriptPart();
+}
+
+scripts::LevelScriptRecord CLevelLoader::FindLevelScript(const ob::ShortString& levelName) const
+{
+    if (!HasData())
+        return {};
+    return scripts::FindLevelScript(ScriptPart(), ScriptPartSize(), levelName);
 }
 
 bool CLevelLoader::LoadLevel(const ob::ShortString& name)

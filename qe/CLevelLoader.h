@@ -9,6 +9,7 @@
 #include "engine/graphics/Color.h"
 #include "engine/graphics/Vectors.h"
 #include "qe/LevelData.h"
+#include "qe/scripts/ScriptData.h"
 
 #include <array>
 #include <cstdint>
@@ -81,8 +82,13 @@ public:
     const uint8_t* ScriptPart() const;
     size_t ScriptPartSize() const;
 
-    // The script part's reader and the scripts' converter (filled by the scripts); the defaults
-    // accept a part that is its magic alone and write only that magic.
+    // The record walk of the level scripts: the first level script record of the held script part
+    // whose level id is the name (a later record is found past the earlier ones' sizes); null
+    // without data or without a match.
+    scripts::LevelScriptRecord FindLevelScript(const ob::ShortString& levelName) const;
+
+    // Replaces the script part's reader and the scripts' converter (null: the defaults, which
+    // validate a stored part in place and convert the level's XML sources).
     static void SetScriptPartHandlers(ScriptPartReader reader, ScriptPartConverter converter);
 
     // The converter's writer: the bytes written since the last flush go into a new chunk, whose

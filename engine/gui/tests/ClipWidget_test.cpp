@@ -17,7 +17,7 @@
 #include "engine/res/ResultCodes.h"
 #include "engine/sound/CAudioManager.h"
 #include "engine/sound/fixtures/OggFixture.h"
-#include "engine/sound/tests/AudioTestSupport.h"
+#include "testing/AudioTestSupport.h"
 #include "testing/RendererTestSupport.h"
 
 #include "GuiTestSupport.h"

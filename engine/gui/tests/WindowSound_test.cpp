@@ -6,7 +6,7 @@
 #include "engine/sound/CAudioManager.h"
 #include "engine/sound/SoundGroups.h"
 #include "engine/sound/fixtures/OggFixture.h"
-#include "engine/sound/tests/AudioTestSupport.h"
+#include "testing/AudioTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,6 @@
 // start-up, handles over real streams, repeats that end by themselves, the release hook of the
 // resource manager, the statistics dump and the shutdown.
 
-#include "AudioTestSupport.h"
 #include "SoundTestSupport.h"
 #include "engine/core/CGameConfig.h"
 #include "engine/res/CResourceManager.h"
@@ -11,6 +10,7 @@
 #include "engine/sound/fixtures/OggFixture.h"
 #include "engine/sound/openal/CAlSourcePool.h"
 #include "engine/sound/openal/OpenAlDevice.h"
+#include "testing/AudioTestSupport.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>

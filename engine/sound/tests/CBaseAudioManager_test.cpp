@@ -1,10 +1,10 @@
 // The audio manager and its playing sounds over fake sources and a fake clock: handles, volumes,
 // priorities, repeats, concurrency limits, pauses, fades and ramps.
 
-#include "AudioTestSupport.h"
 #include "SoundTestSupport.h"
 #include "engine/sound/CBaseAudioManager.h"
 #include "engine/sound/SoundGroups.h"
+#include "testing/AudioTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 // Sounds packed with the packager into a package the resource manager loads, played by name
 // through the audio manager on the null device: the description's attributes reach the sounds.
 
-#include "AudioTestSupport.h"
 #include "SoundTestSupport.h"
 #include "engine/core/CGameConfig.h"
 #include "engine/res/CResourceManager.h"
@@ -11,6 +10,7 @@
 #include "engine/sound/CAudioManager.h"
 #include "engine/sound/SoundGroups.h"
 #include "engine/sound/fixtures/OggFixture.h"
+#include "testing/AudioTestSupport.h"
 #include "testing/TempDir.h"
 #include "tools/packager/PackageBuilder.h"
 #include "tools/packager/PackagerFactories.h"

@@ -1,10 +1,10 @@
 // A sound played by name through the audio manager lands in OpenAL Soft's wave file at the gain the
 // manager computed (ALSOFT_CONF names the file).
 
-#include "../AudioTestSupport.h"
 #include "../SoundTestSupport.h"
 #include "engine/sound/CAudioManager.h"
 #include "engine/sound/fixtures/OggFixture.h"
+#include "testing/AudioTestSupport.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
-// Doubles for the audio manager's tests: sources that play only when told, descriptions kept in a
-// map, and a time system on a fake clock.
+// Doubles for tests that play sound through the audio manager: sources that play only when told, descriptions
+// kept in a map, and a time system on a fake clock.
 
 #include "engine/core/CTimeSystem.h"
 #include "engine/res/CAssetData.h"
