@@ -220,7 +220,7 @@ uint32_t CPackage::LoadEntry(const AssetCallback& callback, size_t position, int
 
     CXmlAssetDesc* desc = nullptr;
     CResourceManager* manager = CResourceManager::Instance();
-    CResourceFactory* factory = FactoryFor(manager, typeChars);
+    CResourceFactory* factory = FactoryFor(manager, type.View());
     if (factory)
         desc = factory->CreateAssetDesc(id, m_Profile, type);
     if (desc == nullptr)
