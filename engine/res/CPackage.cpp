@@ -121,8 +121,7 @@ uint32_t CPackage::OpenBuffer(const ob::fs::FileBuffer& buffer)
     m_Buffer = buffer;
     const size_t count = m_View.AssetCount();
     m_Entries->m_Entries.reserve(count);
-    for (size_t i = 0; i < count; ++i)
-        m_Entries->m_Entries.push_back(std::make_shared<CBinAssetPackageEntry>());
+    m_Entries->m_Entries.resize(count);
     m_Descriptions.assign(count, nullptr);
     m_State = kOpened;
     return kResOk;
@@ -221,7 +220,8 @@ uint32_t CPackage::LoadEntry(const AssetCallback& callback, size_t position, int
 
     CXmlAssetDesc* desc = nullptr;
     CResourceManager* manager = CResourceManager::Instance();
-    if (CResourceFactory* factory = manager ? manager->FindFactory(type) : nullptr)
+    CResourceFactory* factory = FactoryFor(manager, type.View());
+    if (factory)
         desc = factory->CreateAssetDesc(id, m_Profile, type);
     if (desc == nullptr)
         desc = new CCommonAssetDesc();
@@ -238,12 +238,42 @@ uint32_t CPackage::LoadEntry(const AssetCallback& callback, size_t position, int
     DestroyDescription(i);
     m_Descriptions[i] = std::shared_ptr<CXmlAssetDesc>(desc);
 
-    const uint32_t result = callback ? callback(desc, data) : (data->Destroy(false), kResNotFound);
-    IAssetPackageEntry& entry = *m_Entries->m_Entries[position];
+    uint32_t result = kResNotFound;
+    const auto* target = callback.target<uint32_t (*)(CXmlAssetDesc*, CAssetData*)>();
+    if (target && *target == HandOverToManager && manager == CResourceManager::Instance())
+    {
+        // The manager's own hand-over, without looking the factory up a second time.
+        factory = FactoryFor(manager, desc->m_Type.View());
+        if (factory)
+            result = factory->OnNewResource(desc, data);
+        else
+            data->Destroy(false);
+    }
+    else if (callback)
+        result = callback(desc, data);
+    else
+        data->Destroy(false);
+    IAssetPackageEntry& entry = m_Entries->m_Entries[position];
     entry.SetType(&desc->m_Type);
     entry.SetName(&desc->m_Id);
     InvalidateNameIndex();
     return result;
+}
+
+CResourceFactory* CPackage::FactoryFor(CResourceManager* manager, std::string_view type)
+{
+    if (manager == nullptr)
+        return nullptr;
+    FactoryAnswer& last = m_LastFactory;
+    if (last.manager != manager || last.generation != manager->GetFactoriesGeneration() ||
+        last.type.View() != type)
+    {
+        last.manager = manager;
+        last.generation = manager->GetFactoriesGeneration();
+        last.type.Assign(type);
+        last.factory = manager->FindFactory(last.type);
+    }
+    return last.factory;
 }
 
 void CPackage::InvalidateNameIndex()
@@ -264,7 +294,7 @@ size_t CPackage::FindEntryPosition(const ob::ShortString& id)
         m_NameIndex.clear();
         m_NameIndex.reserve(entries.size());
         for (size_t i = 0; i < entries.size(); ++i)
-            m_NameIndex.emplace(entries[i]->GetName().View(), i); // the first of equal names wins
+            m_NameIndex.emplace(entries[i].GetName().View(), i); // the first of equal names wins
         m_NameIndexValid = true;
     }
     const auto it = m_NameIndex.find(id.View());
@@ -349,7 +379,7 @@ void CPackage::ReleaseEntry(size_t position)
 {
     if (!m_Entries || position >= m_Entries->m_Entries.size())
         return;
-    IAssetPackageEntry& entry = *m_Entries->m_Entries[position];
+    IAssetPackageEntry& entry = m_Entries->m_Entries[position];
     if (CResourceManager* manager = CResourceManager::Instance())
         if (CResourceFactory* factory = manager->FindFactory(entry.GetType()))
             factory->ReleaseResource(entry.GetName());

@@ -26,6 +26,8 @@ namespace ob::res
 {
 
 class CXmlAssetDesc;
+class CResourceFactory;
+class CResourceManager;
 struct CAssetData;
 
 class IAssetPackageEntry
@@ -61,12 +63,13 @@ private:
     ob::ShortString m_Type;
 };
 
-// The entry table of a package: its name and one entry per asset, in asset order.
+// The entry table of a package: its name and one entry per asset, in asset order. The entries are
+// held by value, in one block, so opening a package costs no allocation per asset.
 class CXmlPackage : public CXmlSelfLoadedData
 {
 public:
     ob::ShortString m_Name;
-    std::vector<std::shared_ptr<IAssetPackageEntry>> m_Entries;
+    std::vector<CBinAssetPackageEntry> m_Entries;
 };
 
 // Receives each asset of a load; always the manager's hand-over. The receiver owns the data.
@@ -126,6 +129,9 @@ private:
     // names last changed), or the entry count when none is.
     size_t FindEntryPosition(const ob::ShortString& id);
     void InvalidateNameIndex();
+    // The manager's factory for a type. The last answer is kept while the manager's factory table
+    // stays the same, since a package's assets mostly share a few types.
+    CResourceFactory* FactoryFor(CResourceManager* manager, std::string_view type);
 
     const uint8_t* m_Header = nullptr; // the mapped package data, null while not mapped
     ob::fs::FileBuffer m_Buffer = {};
@@ -139,6 +145,14 @@ private:
     int32_t m_NextIndex = 0;
     size_t m_Position = 0;
     AssetCallback m_Callback;
+    struct FactoryAnswer
+    {
+        const CResourceManager* manager = nullptr;
+        uint64_t generation = 0;
+        ob::ShortString type;
+        CResourceFactory* factory = nullptr;
+    };
+    FactoryAnswer m_LastFactory;
     // The description object of each asset handed over, shared while the package holds the asset;
     // the resources made from it may keep it longer (CXmlAssetDesc::SharedHold).
     std::vector<std::shared_ptr<CXmlAssetDesc>> m_Descriptions;

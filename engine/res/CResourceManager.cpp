@@ -12,6 +12,7 @@
 #include "engine/res/ResFiles.h"
 #include "engine/res/ResultCodes.h"
 
+#include <atomic>
 #include <string_view>
 
 namespace ob::res
@@ -313,6 +314,13 @@ uint32_t CResourceManager::GetAssetData(const CXmlAssetDesc* desc, CAssetData** 
     return (*it)->GetAssetData(desc->m_Id, out, desc);
 }
 
+uint64_t CResourceManager::NextFactoriesGeneration()
+{
+    // One sequence for every manager, so a manager made where an earlier one was never repeats it.
+    static std::atomic<uint64_t> next{0};
+    return ++next;
+}
+
 uint32_t CResourceManager::HandOverAsset(CXmlAssetDesc* desc, CAssetData* data)
 {
     CResourceFactory* factory = desc ? FindFactory(desc->m_Type) : nullptr;
@@ -331,13 +339,17 @@ void CResourceManager::RegisterFactory(const ob::ShortString& type, CResourceFac
     ob::ShortString key = type;
     key.UpdateHash();
     m_Factories[key] = factory;
+    m_FactoriesGeneration = NextFactoriesGeneration();
 }
 
 void CResourceManager::UnregisterFactory(const ob::ShortString& type, CResourceFactory* factory)
 {
     auto it = m_Factories.find(type);
     if (it != m_Factories.end() && it->second == factory)
+    {
         m_Factories.erase(it);
+        m_FactoriesGeneration = NextFactoriesGeneration();
+    }
 }
 
 CResourceFactory* CResourceManager::FindFactory(const ob::ShortString& type) const

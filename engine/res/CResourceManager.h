@@ -86,6 +86,9 @@ public:
     void RegisterFactory(const ob::ShortString& type, CResourceFactory* factory);
     void UnregisterFactory(const ob::ShortString& type, CResourceFactory* factory);
     CResourceFactory* FindFactory(const ob::ShortString& type) const;
+    // Changes whenever a factory is registered or unregistered, so a caller may keep an answer of
+    // FindFactory while it stays the same.
+    uint64_t GetFactoriesGeneration() const { return m_FactoriesGeneration; }
 
     // Holder bookkeeping: requests take effect at the next Update; removal is immediate.
     void RequestActivation(CPackagesHolder* holder);
@@ -100,6 +103,8 @@ private:
     ob::ShortString m_Profile;
     Packages m_Packages;
     std::map<ob::ShortString, CResourceFactory*, ShortStringLess> m_Factories;
+    static uint64_t NextFactoriesGeneration();
+    uint64_t m_FactoriesGeneration = NextFactoriesGeneration();
     std::set<CPackagesHolder*> m_ActiveHolders;
     std::set<CPackagesHolder*> m_HoldersToActivate;
     std::set<CPackagesHolder*> m_HoldersToDeactivate;

@@ -28,18 +28,6 @@ uint16_t StringHash(const void* data, size_t n)
     return ob::ShortString::Hash(data, n);
 }
 
-bool ReadStringImage(const uint8_t* p, size_t available, std::string_view& chars, uint16_t& hash)
-{
-    if (available < StringImage::kSize)
-        return false;
-    const uint16_t length = LoadU16(p + StringImage::kLength);
-    if (length > StringImage::kMaxLength || p[StringImage::kChars + length] != 0)
-        return false;
-    chars = std::string_view(reinterpret_cast<const char*>(p + StringImage::kChars), length);
-    hash = LoadU16(p + StringImage::kHash);
-    return true;
-}
-
 void WriteStringImage(uint8_t* p, std::string_view chars)
 {
     const size_t length = std::min(chars.size(), StringImage::kMaxLength);
@@ -121,19 +109,25 @@ ParseStatus PackageView::Parse(const uint8_t* data, size_t size)
         std::string_view s;
         if (!StringAt(data, size, Header::kSize + p * recordSize + ProfileRecord::kName, s))
             return ParseStatus::BadData;
-        for (size_t i = 0; i < m_AssetCount; ++i)
+        const uint8_t* slot = data + Header::kSize + p * recordSize + ProfileRecord::kAssets;
+        for (size_t i = 0; i < m_AssetCount; ++i, slot += ProfileRecord::kAssetStride)
         {
             const uint64_t desc =
-                uint64_t(m_DescriptionBase) + AssetWord(p, i, ProfileRecord::kDescriptionOffset);
+                uint64_t(m_DescriptionBase) + LoadU32(slot + ProfileRecord::kDescriptionOffset);
             if (!Fits(desc, DescriptionRecord::kSize, size))
                 return ParseStatus::BadData;
+            // The whole base record fits, so each of its strings has its 96 bytes.
+            const uint8_t* record = data + desc;
             for (size_t field : {DescriptionRecord::kId, DescriptionRecord::kType, DescriptionRecord::kFile,
                                  DescriptionRecord::kFile2, DescriptionRecord::kPackage})
-                if (!StringAt(data, size, desc + field, s))
+            {
+                const uint16_t length = LoadU16(record + field + StringImage::kLength);
+                if (length > StringImage::kMaxLength || record[field + StringImage::kChars + length] != 0)
                     return ParseStatus::BadData;
+            }
             for (size_t word : {ProfileRecord::kBlock0, ProfileRecord::kBlock1})
             {
-                const uint64_t offset = AssetWord(p, i, word);
+                const uint64_t offset = LoadU32(slot + word);
                 if (offset == kNoBlock)
                     break; // block 1 is only read when block 0 is present
                 const uint64_t at = uint64_t(m_DataBase) + offset;

@@ -110,8 +110,18 @@ void StoreU32(uint8_t* p, uint32_t v);
 uint16_t StringHash(const void* data, size_t n);
 
 // A stored string image at p (kSize bytes must be available). Valid when its length is at most
-// 87 and the character at that length is the terminator.
-bool ReadStringImage(const uint8_t* p, size_t available, std::string_view& chars, uint16_t& hash);
+// 87 and the character at that length is the terminator. Inline: a package check reads five per asset.
+inline bool ReadStringImage(const uint8_t* p, size_t available, std::string_view& chars, uint16_t& hash)
+{
+    if (available < StringImage::kSize)
+        return false;
+    const uint16_t length = LoadU16(p + StringImage::kLength);
+    if (length > StringImage::kMaxLength || p[StringImage::kChars + length] != 0)
+        return false;
+    chars = std::string_view(reinterpret_cast<const char*>(p + StringImage::kChars), length);
+    hash = LoadU16(p + StringImage::kHash);
+    return true;
+}
 // Writes an image with the hash computed and zeros after the terminator; longer texts are cut.
 void WriteStringImage(uint8_t* p, std::string_view chars);
 

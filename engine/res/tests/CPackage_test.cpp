@@ -276,6 +276,38 @@ TEST_F(Package, AssetWithoutFactoryIsSkipped)
     EXPECT_EQ(m_Factory.events.back(), "release:a");
 }
 
+TEST_F(Package, LoadsFollowTheFactoriesOfTheirTime)
+{
+    // The package may keep the factory it found for a type, but never past a change of the table.
+    const auto bytes =
+        MakePackage("p", {"low"}, {AssetSpec{"a", "Kind", {{"a"}}}, AssetSpec{"b", "Kind", {{"b"}}}});
+    ob::fs::FileBuffer buffer{bytes.data(), static_cast<uint32_t>(bytes.size()), ob::fs::kFileBufferLent};
+    CPackage package(ob::ShortString("profile1"));
+    ASSERT_EQ(package.OpenBuffer(buffer), kResOk);
+    {
+        RecordingFactory first("Kind");
+        package.Load(false);
+        EXPECT_EQ(first.events, (std::vector<std::string>{"new:a", "new:b"}));
+        package.Unload(false, false);
+    }
+    package.Load(false); // no factory for the type any more: nothing is handed over
+    package.Unload(false, false);
+
+    RecordingFactory second("Kind");
+    package.Load(true);
+    package.Step();
+    EXPECT_EQ(second.events, (std::vector<std::string>{"new:a"}));
+    second.ReleaseAllResources();
+    {
+        // Between two steps the type gets another factory: the next asset goes to it.
+        RecordingFactory third("Kind");
+        package.Step();
+        EXPECT_EQ(third.events, (std::vector<std::string>{"new:b"}));
+        EXPECT_EQ(second.events, (std::vector<std::string>{"new:a"}));
+        package.Unload(true, false);
+    }
+}
+
 // A description class whose record is longer than the base one.
 class LongDesc : public CCommonAssetDesc
 {
