@@ -127,24 +127,50 @@ bool CurlRequest::Init()
 
 CURLcode CurlRequest::SetUrl(const std::string& url)
 {
-    return Set(CURLOPT_URL, url.c_str());
+    if (!m_Url.empty() && url == m_Url)
+        return m_LastResult = CURLE_OK;
+    m_Url.clear();
+    if (Set(CURLOPT_URL, url.c_str()) == CURLE_OK)
+        m_Url = url;
+    return m_LastResult;
 }
 
 void CurlRequest::ClearHeaders()
 {
-    curl_slist_free_all(m_Headers);
-    m_Headers = nullptr;
+    m_NextHeader = &m_Headers;
 }
+
+namespace
+{
+bool IsHeaderLine(const char* line, const std::string& name, const std::string& value)
+{
+    const std::string_view text(line);
+    if (text.size() != name.size() + 1 + (value.empty() ? 0 : value.size() + 1) ||
+        text.compare(0, name.size(), name) != 0 || text[name.size()] != ':')
+        return false;
+    return value.empty() || (text[name.size() + 1] == ' ' && text.substr(name.size() + 2) == value);
+}
+} // namespace
 
 void CurlRequest::AddHeader(const std::string& name, const std::string& value)
 {
+    if (*m_NextHeader && IsHeaderLine((*m_NextHeader)->data, name, value))
+    {
+        m_NextHeader = &(*m_NextHeader)->next;
+        return;
+    }
+    curl_slist_free_all(*m_NextHeader);
+    *m_NextHeader = nullptr;
     std::string line;
     line.reserve(name.size() + value.size() + 2);
     line.append(name).append(":");
     if (!value.empty())
         line.append(" ").append(value);
-    if (curl_slist* list = curl_slist_append(m_Headers, line.c_str()))
-        m_Headers = list;
+    if (curl_slist* node = curl_slist_append(nullptr, line.c_str()))
+    {
+        *m_NextHeader = node;
+        m_NextHeader = &node->next;
+    }
 }
 
 void CurlRequest::SetTimeoutMs(long ms)
@@ -270,6 +296,9 @@ CURLcode CurlRequest::ApplyPendingOptions()
             SetChanged(CURLOPT_LOW_SPEED_TIME, m_LowSpeedTime, m_AppliedLowSpeedTime) != CURLE_OK)
             return m_LastResult;
     }
+    // The kept lines past this request's own.
+    curl_slist_free_all(*m_NextHeader);
+    *m_NextHeader = nullptr;
     return Set(CURLOPT_HTTPHEADER, m_Headers);
 }
 

@@ -29,6 +29,8 @@ public:
     // its options, so connection and DNS caches stay warm and nothing is allocated.
     bool Init();
     CURLcode SetUrl(const std::string& url);
+    // Starts the request's header lines again. The lines of the previous request are kept while the
+    // new ones equal them, and the rest is dropped when the options are applied.
     void ClearHeaders();
     // "name: value", or "name:" for an empty value (which suppresses libcurl's own header of that name).
     void AddHeader(const std::string& name, const std::string& value);
@@ -78,6 +80,8 @@ private:
     CURL* m_Handle = nullptr;
     CURLcode m_LastResult = CURLE_OK;
     curl_slist* m_Headers = nullptr;
+    curl_slist** m_NextHeader = &m_Headers;   // where the next line goes
+    std::string m_Url;                        // the handle's
     unsigned long m_TrustStoreGeneration = 0; // of the trust store path the handle was given
     bool m_HasTimeout = false;
     long m_TimeoutMs = 0;

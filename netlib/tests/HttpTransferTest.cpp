@@ -459,9 +459,18 @@ TEST_F(HttpTransfer, LimitsOfOneRequestDoNotStickToTheNext)
     EXPECT_EQ(op->GetState(), kSucceededHttpState) << op->GetError();
     EXPECT_EQ(Text(op->GetResponse().body), "slow");
     EXPECT_FALSE(Last().HasHeader("Range"));
-    op = Run(Get("/moved"));
-    EXPECT_EQ(op->GetResponse().code, 200);
-    EXPECT_EQ(Text(op->GetResponse().body), "fast");
+    // Twice: a handle that followed a redirect asks for its own URL again, not the redirect's target.
+    for (int i = 0; i < 2; ++i)
+    {
+        m_Server.ClearRequests();
+        op = Run(Get("/moved"));
+        EXPECT_EQ(op->GetResponse().code, 200);
+        EXPECT_EQ(Text(op->GetResponse().body), "fast");
+        const auto log = m_Server.Requests();
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_EQ(log[0].path, "/moved");
+        EXPECT_EQ(log[1].path, "/fast");
+    }
 }
 
 TEST_F(HttpTransfer, CancelFromInsideACallback)
