@@ -492,6 +492,17 @@ bool FileDownloader::FlushDataAndCalcSpeed()
         m_ContinueManager.CaptureState();
         m_LastSaveTime = now;
     }
+    UpdateSpeeds(now, m_Written == m_Length);
+    m_Speed = m_Speeds.sum;
+    m_DownloadingFile->SetProgress({m_Written, m_Length, m_Speed});
+    return true;
+}
+
+void FileDownloader::UpdateSpeeds(int64_t now, bool force)
+{
+    const bool known = m_Speeds.valid && m_Speeds.count != 0 && m_Speeds.latencyCount != 0;
+    if (!force && known && now - m_Speeds.time < kSpeedInterval)
+        return;
     // The operations are asked for their speeds once the blocks' lock is released.
     std::vector<const Block*> used;
     {
@@ -501,12 +512,23 @@ bool FileDownloader::FlushDataAndCalcSpeed()
             if (block->m_Used)
                 used.push_back(block.get());
     }
-    float speed = 0;
+    Speeds speeds;
     for (const Block* block : used)
-        speed += block->GetSpeed();
-    m_Speed = speed;
-    m_DownloadingFile->SetProgress({m_Written, m_Length, speed});
-    return true;
+    {
+        if (const float speed = block->GetSpeed(); speed != 0)
+        {
+            speeds.sum += speed;
+            ++speeds.count;
+        }
+        if (const uint64_t latency = block->GetLatency(); latency != 0)
+        {
+            speeds.latencySum += latency;
+            ++speeds.latencyCount;
+        }
+    }
+    speeds.time = now;
+    speeds.valid = true;
+    m_Speeds = speeds;
 }
 
 bool FileDownloader::CheckCompletion()
@@ -538,64 +560,42 @@ bool FileDownloader::CheckCompletion()
 
 void FileDownloader::SplitBiggestBlock(unsigned int freedBlockN)
 {
-    // One pass over the blocks, in ascending number order, for the candidates and the averages
-    // every candidate is measured against.
-    std::vector<std::pair<unsigned int, Block*>> used;
+    UpdateSpeeds(Now(), false);
+    if (m_Speeds.count == 0 || m_Speeds.latencyCount == 0)
+        return;
+    const float averageSpeed = m_Speeds.sum / static_cast<float>(m_Speeds.count);
+    const uint64_t averageLatency = m_Speeds.latencySum / m_Speeds.latencyCount;
+
+    // The block with the largest remainder among those worth splitting, the lowest number among
+    // equals: candidates are weighed largest first, so only they are asked for their speed.
+    struct Candidate
+    {
+        uint64_t remainder;
+        unsigned int n;
+        Block* block;
+    };
+    std::vector<Candidate> candidates;
     {
         std::lock_guard blocks(m_BlocksLock);
-        used.reserve(m_Blocks.size());
         for (auto& [n, block] : m_Blocks)
-            if (block->m_Used)
-                used.emplace_back(n, block.get());
+            if (block->m_Used && n != freedBlockN && block->m_State == Block::kTransferring &&
+                block->m_End > block->m_CurPos && block->m_End - block->m_CurPos >= kMinSplitRemainder)
+                candidates.push_back({block->m_End - block->m_CurPos, n, block.get()});
     }
-    float speedSum = 0;
-    unsigned speedCount = 0;
-    uint64_t latencySum = 0;
-    unsigned latencyCount = 0;
-    std::vector<float> speeds(used.size());
-    for (size_t i = 0; i < used.size(); ++i)
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b)
+              { return a.remainder != b.remainder ? a.remainder > b.remainder : a.n < b.n; });
+    for (const Candidate& c : candidates)
     {
-        const Block& b = *used[i].second;
-        speeds[i] = b.GetSpeed();
-        if (speeds[i] != 0)
-        {
-            speedSum += speeds[i];
-            ++speedCount;
-        }
-        if (const uint64_t l = b.GetLatency(); l != 0)
-        {
-            latencySum += l;
-            ++latencyCount;
-        }
-    }
-    if (speedCount == 0 || latencyCount == 0)
-        return;
-    const float averageSpeed = speedSum / static_cast<float>(speedCount);
-    const uint64_t averageLatency = latencySum / latencyCount;
-
-    Block* best = nullptr;
-    uint64_t bestRemainder = 0;
-    for (size_t i = 0; i < used.size(); ++i)
-    {
-        auto [n, block] = used[i];
-        if (n == freedBlockN || block->m_State != Block::kTransferring || block->m_End <= block->m_CurPos)
+        if (!IsWorthSplitting(c.remainder, c.block->GetSpeed(), averageSpeed, averageLatency))
             continue;
-        const uint64_t remainder = block->m_End - block->m_CurPos;
-        if (!IsWorthSplitting(remainder, speeds[i], averageSpeed, averageLatency))
-            continue;
-        if (remainder > bestRemainder)
-        {
-            best = block;
-            bestRemainder = remainder;
-        }
-    }
-    if (!best || bestRemainder == 0)
+        const uint64_t middle = c.block->m_CurPos + c.remainder / 2;
+        const uint64_t end = c.block->m_End;
+        // The chosen block keeps its transfer and stops itself when it passes its new end.
+        c.block->m_End = middle;
+        StartBlock(freedBlockN, middle, end);
         return;
-    const uint64_t middle = best->m_CurPos + bestRemainder / 2;
-    const uint64_t end = best->m_End;
-    // The chosen block keeps its transfer and stops itself when it passes its new end.
-    best->m_End = middle;
-    StartBlock(freedBlockN, middle, end);
+    }
 }
 
 bool FileDownloader::IsWorthSplitting(uint64_t remainder, float blockSpeed, float averageSpeed,

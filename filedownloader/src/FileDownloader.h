@@ -68,6 +68,9 @@ public:
     // The resume state is saved at most this often while blocks end and data arrives, and always
     // once every byte is written.
     static constexpr int64_t kStateSaveInterval = kTicksPerSecond / 2;
+    // The blocks' speeds and latencies (the reported speed, the averages a split is weighed against)
+    // are gathered at most this often: gathering asks every block's transfer.
+    static constexpr int64_t kSpeedInterval = kTicksPerSecond / 10;
 
     // The key of the transfer pool of the blocks' sessions (the owning manager's address).
     explicit FileDownloader(netlib::PoolKey poolKey);
@@ -112,6 +115,9 @@ private:
     void SplitIntoBlocks();
     void SplitBiggestBlock(unsigned int freedBlockN);
     bool FlushDataAndCalcSpeed();
+    // Gathers the speed figures again when they are older than kSpeedInterval, when `force`, or when
+    // no block had a speed and a latency yet.
+    void UpdateSpeeds(int64_t now, bool force);
     // Writes the resume state captured by the last flush; called once the downloader's lock is released.
     class CapturedStateWriter;
     bool CheckCompletion();
@@ -160,6 +166,15 @@ private:
     uint64_t m_Length = 0;
     uint64_t m_Written = 0;
     float m_Speed = 0;
+    struct Speeds
+    {
+        float sum = 0;
+        unsigned count = 0; // blocks with a speed
+        uint64_t latencySum = 0;
+        unsigned latencyCount = 0;
+        int64_t time = 0;
+        bool valid = false;
+    } m_Speeds;
     // Entries are made under m_Lock and m_BlocksLock and never removed; the operations are swapped
     // under m_BlocksLock, so a cancel can collect them without the downloader's lock.
     std::map<unsigned int, std::unique_ptr<Block>> m_Blocks;

@@ -12,7 +12,7 @@ namespace netlib
 
 namespace
 {
-constexpr size_t kMaxIdleHandles = 16;
+constexpr size_t kMaxIdleContexts = 16;
 constexpr long kMaxCachedConnections = 32;
 } // namespace
 
@@ -71,9 +71,7 @@ void CurlPool::WindUp()
         std::lock_guard lock(m_ActiveLock);
         m_ActiveOps.clear();
     }
-    for (CURL* handle : m_IdleHandles)
-        curl_easy_cleanup(handle);
-    m_IdleHandles.clear();
+    m_IdleContexts.clear(); // with their easy handles
     // Under the queue lock: a late Cancel on another thread may be waking the multi handle.
     std::lock_guard lock(m_QueueLock);
     if (m_MultiHandle)
@@ -136,32 +134,40 @@ void CurlPool::AddOperation(std::weak_ptr<HttpSession> session, std::shared_ptr<
 
 void CurlPool::Cancel(const std::shared_ptr<IHttpOperation>& operation)
 {
-    std::map<const HttpSession*, ActiveOperation> active;
+    // A context's Cancel only sets its flag, so it is called under the lock: a context is thus never
+    // held outside the worker, which passes a finished one on to the next operation.
+    bool running = false;
     {
         std::lock_guard lock(m_ActiveLock);
-        active = m_ActiveOps;
+        for (auto& [session, entry] : m_ActiveOps)
+            if (entry.context->GetOperation() == operation)
+            {
+                entry.context->Cancel();
+                m_CancelNeeded = true;
+                running = true;
+                break;
+            }
     }
-    for (auto& [session, entry] : active)
-        if (entry.context->GetOperation() == operation)
-        {
-            entry.context->Cancel();
-            Wake();
-            return;
-        }
+    if (running)
+    {
+        Wake();
+        return;
+    }
     if (auto op = std::dynamic_pointer_cast<HttpOperation>(operation))
         op->SetState(kCancelledHttpState);
 }
 
 void CurlPool::RemoveSession(const HttpSession* session)
 {
-    std::map<const HttpSession*, ActiveOperation> active;
     {
         std::lock_guard lock(m_ActiveLock);
-        active = m_ActiveOps;
+        auto it = m_ActiveOps.find(session);
+        if (it != m_ActiveOps.end())
+        {
+            it->second.context->Cancel();
+            m_CancelNeeded = true;
+        }
     }
-    auto it = active.find(session);
-    if (it != active.end())
-        it->second.context->Cancel();
     m_StartNeeded = true; // its queued operations end cancelled at the next pass
     Wake();
 }
@@ -228,6 +234,8 @@ void CurlPool::Run()
                 break;
             }
             CollectFinished();
+            if (m_CancelNeeded.exchange(false))
+                CompleteCancelled();
         }
     }
     WindUp();
@@ -306,14 +314,16 @@ void CurlPool::StartPassLocked(std::vector<FailedStart>& failed,
             queue.ops.pop_front();
             if (op->GetState() == kCancelledHttpState)
                 continue;
-            auto context = std::make_shared<HttpOperationContext>(op);
-            CURL* recycled = nullptr;
-            if (!m_IdleHandles.empty())
+            std::shared_ptr<HttpOperationContext> context;
+            if (!m_IdleContexts.empty())
             {
-                recycled = m_IdleHandles.back();
-                m_IdleHandles.pop_back();
+                context = std::move(m_IdleContexts.back());
+                m_IdleContexts.pop_back();
+                context->Reuse(op);
             }
-            if (context->PrepareOperation(recycled))
+            else
+                context = std::make_shared<HttpOperationContext>(op);
+            if (context->PrepareOperation())
             {
                 prepared.emplace_back(key, ActiveOperation{queue.session, context});
                 break;
@@ -383,13 +393,33 @@ void CurlPool::Complete(CURL* handle, CURLMcode multiResult, CURLcode transferRe
     // No pool lock here: handlers may queue new operations, cancel others or let go of the pool (the
     // worker's own reference keeps it alive until it leaves).
     context->FinishOperation(multiResult, transferResult);
-    if (rc == CURLM_OK && m_IdleHandles.size() < kMaxIdleHandles)
-        m_IdleHandles.push_back(context->TakeHandle());
-    std::lock_guard lock(m_ActiveLock);
-    auto it = m_ActiveOps.find(key);
-    if (it != m_ActiveOps.end() && it->second.context == context)
-        m_ActiveOps.erase(it);
-    m_StartNeeded = true; // the session's next operation may start
+    {
+        std::lock_guard lock(m_ActiveLock);
+        auto it = m_ActiveOps.find(key);
+        if (it != m_ActiveOps.end() && it->second.context == context)
+            m_ActiveOps.erase(it);
+        m_StartNeeded = true; // the session's next operation may start
+    }
+    // Out of the running set the worker holds the only reference: the context, its easy handle and
+    // buffers carry the next operation.
+    if (rc == CURLM_OK && m_IdleContexts.size() < kMaxIdleContexts)
+    {
+        context->Release();
+        m_IdleContexts.push_back(std::move(context));
+    }
+}
+
+void CurlPool::CompleteCancelled()
+{
+    std::vector<CURL*> handles;
+    {
+        std::lock_guard lock(m_ActiveLock);
+        for (auto& [key, entry] : m_ActiveOps)
+            if (entry.context->IsCancelled())
+                handles.push_back(entry.context->GetHandle());
+    }
+    for (CURL* handle : handles)
+        Complete(handle, CURLM_OK, CURLE_ABORTED_BY_CALLBACK);
 }
 
 void CurlPool::CompleteAll(CURLMcode multiResult)

@@ -75,13 +75,16 @@ private:
     void CollectFinished();
     void Complete(CURL* handle, CURLMcode multiResult, CURLcode transferResult);
     void CompleteAll(CURLMcode multiResult);
+    // Ends the running transfers that were cancelled: one that is waiting for the server makes no
+    // callback that could notice the cancel.
+    void CompleteCancelled();
     // Wakes a worker waiting for work, and with `multi` one waiting on sockets too.
     void Wake(bool multi = true);
 
     std::thread m_Thread;
     std::atomic<std::thread::id> m_WorkerId{};
-    // Easy handles of finished transfers, reset and reused by the next ones (worker thread only).
-    std::vector<CURL*> m_IdleHandles;
+    // Contexts of finished transfers with their easy handles, reused by the next ones (worker only).
+    std::vector<std::shared_ptr<HttpOperationContext>> m_IdleContexts;
     CURLM* m_MultiHandle = nullptr;
     std::recursive_mutex m_QueueLock;
     std::recursive_mutex m_ActiveLock;
@@ -93,6 +96,7 @@ private:
     // Something may start: an operation was queued, one ended or a session went. A pass that finds
     // it clear walks no queue, so a pool of many sessions costs nothing per pass while they run.
     std::atomic<bool> m_StartNeeded{true};
+    std::atomic<bool> m_CancelNeeded{false}; // a running transfer was cancelled
     std::atomic<bool> m_Stop{false};
     std::atomic<bool> m_Stopped{false}; // the worker is gone; AddOperation fails at once
     std::mutex m_ShutdownMutex;

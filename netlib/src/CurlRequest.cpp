@@ -65,6 +65,14 @@ CURLcode CurlRequest::Set(CURLoption option, const void* value)
     return m_LastResult = curl_easy_setopt(m_Handle, option, value);
 }
 
+CURLcode CurlRequest::SetChanged(CURLoption option, long value, Applied& applied)
+{
+    if (applied.value == value)
+        return m_LastResult = CURLE_OK;
+    applied.value = Set(option, value) == CURLE_OK ? value : Applied::kUnknown;
+    return m_LastResult;
+}
+
 std::string CurlRequest::UserAgent()
 {
     static const std::string agent = []
@@ -79,28 +87,32 @@ std::string CurlRequest::UserAgent()
     return agent;
 }
 
-bool CurlRequest::Init(CURL* recycled)
+bool CurlRequest::Init()
 {
-    // The system's bundle (or the configured one) is the only trust store; no CA folder beside it.
-    const std::string trustStore = GetTrustStorePath();
-    if (recycled)
+    if (m_Handle)
     {
-        // A handle of the pool keeps the options below from its first request; every option a
-        // request sets is set again by the next one (the method, range, headers, time-outs and the
-        // callbacks' data), so no reset is needed. The trust store may have been changed since.
-        m_Handle = recycled;
-        return Set(CURLOPT_CAINFO, trustStore.c_str()) == CURLE_OK;
+        // Every option a request sets is set again by the next one (the method, range, headers and
+        // time-outs), so no reset is needed. The trust store may have been changed since.
+        const unsigned long generation = TrustStoreGeneration();
+        if (generation == m_TrustStoreGeneration)
+            return true;
+        m_TrustStoreGeneration = generation;
+        return Set(CURLOPT_CAINFO, GetTrustStorePath().c_str()) == CURLE_OK;
     }
     m_Handle = curl_easy_init();
     if (!m_Handle)
         return false;
+    // The system's bundle (or the configured one) is the only trust store; no CA folder beside it.
+    m_TrustStoreGeneration = TrustStoreGeneration();
+    const std::string trustStore = GetTrustStorePath();
     const std::string agent = UserAgent();
     const bool ok =
         curl_easy_setopt(m_Handle, CURLOPT_READFUNCTION, ReadTrampoline) == CURLE_OK &&
         curl_easy_setopt(m_Handle, CURLOPT_WRITEFUNCTION, WriteTrampoline) == CURLE_OK &&
         curl_easy_setopt(m_Handle, CURLOPT_HEADERFUNCTION, HeaderTrampoline) == CURLE_OK &&
         curl_easy_setopt(m_Handle, CURLOPT_XFERINFOFUNCTION, ProgressTrampoline) == CURLE_OK &&
-        Set(CURLOPT_NOPROGRESS, 0L) == CURLE_OK && Set(CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+        // The progress meter runs only for a request that sets a progress callback.
+        Set(CURLOPT_NOPROGRESS, 1L) == CURLE_OK && Set(CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
         Set(CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK && Set(CURLOPT_SSLCERTTYPE, "PEM") == CURLE_OK &&
         Set(CURLOPT_CAINFO, trustStore.c_str()) == CURLE_OK && Set(CURLOPT_CAPATH, nullptr) == CURLE_OK &&
         Set(CURLOPT_USERAGENT, agent.c_str()) == CURLE_OK &&
@@ -113,38 +125,52 @@ bool CurlRequest::Init(CURL* recycled)
     return ok;
 }
 
-CURL* CurlRequest::TakeHandle()
-{
-    // The handle outlives this request's headers and callbacks: it must point at neither.
-    if (m_Handle)
-    {
-        curl_easy_setopt(m_Handle, CURLOPT_HTTPHEADER, nullptr);
-        curl_easy_setopt(m_Handle, CURLOPT_READDATA, nullptr);
-        curl_easy_setopt(m_Handle, CURLOPT_WRITEDATA, nullptr);
-        curl_easy_setopt(m_Handle, CURLOPT_HEADERDATA, nullptr);
-        curl_easy_setopt(m_Handle, CURLOPT_XFERINFODATA, nullptr);
-    }
-    CURL* handle = m_Handle;
-    m_Handle = nullptr;
-    return handle;
-}
-
 CURLcode CurlRequest::SetUrl(const std::string& url)
 {
-    return Set(CURLOPT_URL, url.c_str());
+    if (!m_Url.empty() && url == m_Url)
+        return m_LastResult = CURLE_OK;
+    m_Url.clear();
+    if (Set(CURLOPT_URL, url.c_str()) == CURLE_OK)
+        m_Url = url;
+    return m_LastResult;
 }
 
 void CurlRequest::ClearHeaders()
 {
-    curl_slist_free_all(m_Headers);
-    m_Headers = nullptr;
+    m_NextHeader = &m_Headers;
 }
+
+namespace
+{
+bool IsHeaderLine(const char* line, const std::string& name, const std::string& value)
+{
+    const std::string_view text(line);
+    if (text.size() != name.size() + 1 + (value.empty() ? 0 : value.size() + 1) ||
+        text.compare(0, name.size(), name) != 0 || text[name.size()] != ':')
+        return false;
+    return value.empty() || (text[name.size() + 1] == ' ' && text.substr(name.size() + 2) == value);
+}
+} // namespace
 
 void CurlRequest::AddHeader(const std::string& name, const std::string& value)
 {
-    const std::string line = name + ":" + (value.empty() ? std::string() : " " + value);
-    if (curl_slist* list = curl_slist_append(m_Headers, line.c_str()))
-        m_Headers = list;
+    if (*m_NextHeader && IsHeaderLine((*m_NextHeader)->data, name, value))
+    {
+        m_NextHeader = &(*m_NextHeader)->next;
+        return;
+    }
+    curl_slist_free_all(*m_NextHeader);
+    *m_NextHeader = nullptr;
+    std::string line;
+    line.reserve(name.size() + value.size() + 2);
+    line.append(name).append(":");
+    if (!value.empty())
+        line.append(" ").append(value);
+    if (curl_slist* node = curl_slist_append(nullptr, line.c_str()))
+    {
+        *m_NextHeader = node;
+        m_NextHeader = &node->next;
+    }
 }
 
 void CurlRequest::SetTimeoutMs(long ms)
@@ -168,13 +194,13 @@ void CurlRequest::SetLowSpeed(long bytesPerSecond, long seconds)
 
 CURLcode CurlRequest::SetTcpKeepalive(bool enable, unsigned idleDelay, unsigned interval)
 {
-    CURLcode rc = Set(CURLOPT_TCP_KEEPALIVE, enable ? 1L : 0L);
+    CURLcode rc = SetChanged(CURLOPT_TCP_KEEPALIVE, enable ? 1L : 0L, m_AppliedKeepalive);
     KESH_CHECK(rc == CURLE_OK, "Failed to set CURLOPT_TCP_KEEPALIVE")
         << kesh::log::Attribute("enable", enable);
-    rc = Set(CURLOPT_TCP_KEEPIDLE, static_cast<long>(idleDelay));
+    rc = SetChanged(CURLOPT_TCP_KEEPIDLE, static_cast<long>(idleDelay), m_AppliedKeepIdle);
     KESH_CHECK(rc == CURLE_OK, "Failed to set CURLOPT_TCP_KEEPIDLE")
         << kesh::log::Attribute("idleDelay", idleDelay);
-    rc = Set(CURLOPT_TCP_KEEPINTVL, static_cast<long>(interval));
+    rc = SetChanged(CURLOPT_TCP_KEEPINTVL, static_cast<long>(interval), m_AppliedKeepInterval);
     KESH_CHECK(rc == CURLE_OK, "Failed to set CURLOPT_TCP_KEEPINTVL")
         << kesh::log::Attribute("interval", interval);
     return rc;
@@ -190,19 +216,25 @@ std::string CurlRequest::RangeText(int64_t from, int64_t to)
 
 CURLcode CurlRequest::SetRange(int64_t from, int64_t to)
 {
-    m_Range = RangeText(from, to);
-    return Set(CURLOPT_RANGE, m_Range.empty() ? nullptr : m_Range.c_str());
+    std::string range = RangeText(from, to);
+    if (m_RangeApplied && range == m_Range)
+        return m_LastResult = CURLE_OK;
+    m_Range = std::move(range);
+    m_RangeApplied = Set(CURLOPT_RANGE, m_Range.empty() ? nullptr : m_Range.c_str()) == CURLE_OK;
+    return m_LastResult;
 }
 
 CURLcode CurlRequest::SetFollowLocation(bool follow)
 {
-    return Set(CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L);
+    return SetChanged(CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L, m_AppliedFollow);
 }
 
 CURLcode CurlRequest::SetProgressCallback(ProgressCallback callback)
 {
     m_Progress = std::move(callback);
-    return Set(CURLOPT_XFERINFODATA, m_Progress ? static_cast<const void*>(&m_Progress) : nullptr);
+    if (Set(CURLOPT_XFERINFODATA, m_Progress ? static_cast<const void*>(&m_Progress) : nullptr) != CURLE_OK)
+        return m_LastResult;
+    return Set(CURLOPT_NOPROGRESS, m_Progress ? 0L : 1L);
 }
 
 CURLcode CurlRequest::SetHeaderCallback(HeaderCallback callback)
@@ -248,22 +280,25 @@ CURLcode CurlRequest::ApplyPendingOptions()
     if (m_HasTimeout)
     {
         m_HasTimeout = false;
-        if (Set(CURLOPT_TIMEOUT_MS, m_TimeoutMs) != CURLE_OK)
+        if (SetChanged(CURLOPT_TIMEOUT_MS, m_TimeoutMs, m_AppliedTimeout) != CURLE_OK)
             return m_LastResult;
     }
     if (m_HasConnectTimeout)
     {
         m_HasConnectTimeout = false;
-        if (Set(CURLOPT_CONNECTTIMEOUT_MS, m_ConnectTimeoutMs) != CURLE_OK)
+        if (SetChanged(CURLOPT_CONNECTTIMEOUT_MS, m_ConnectTimeoutMs, m_AppliedConnectTimeout) != CURLE_OK)
             return m_LastResult;
     }
     if (m_HasLowSpeed)
     {
         m_HasLowSpeed = false;
-        if (Set(CURLOPT_LOW_SPEED_LIMIT, m_LowSpeedLimit) != CURLE_OK ||
-            Set(CURLOPT_LOW_SPEED_TIME, m_LowSpeedTime) != CURLE_OK)
+        if (SetChanged(CURLOPT_LOW_SPEED_LIMIT, m_LowSpeedLimit, m_AppliedLowSpeedLimit) != CURLE_OK ||
+            SetChanged(CURLOPT_LOW_SPEED_TIME, m_LowSpeedTime, m_AppliedLowSpeedTime) != CURLE_OK)
             return m_LastResult;
     }
+    // The kept lines past this request's own.
+    curl_slist_free_all(*m_NextHeader);
+    *m_NextHeader = nullptr;
     return Set(CURLOPT_HTTPHEADER, m_Headers);
 }
 

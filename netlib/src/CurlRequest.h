@@ -25,12 +25,12 @@ public:
     CurlRequest(const CurlRequest&) = delete;
     CurlRequest& operator=(const CurlRequest&) = delete;
 
-    // A recycled handle (from an earlier transfer of the same pool) is reset and used instead of a new
-    // one: connection and DNS caches stay warm and nothing is allocated.
-    bool Init(CURL* recycled = nullptr);
-    // Gives the handle up (the wrapper then cleans up nothing but its header list).
-    CURL* TakeHandle();
+    // Makes the handle; a request that already has one (kept from its earlier transfer) keeps it with
+    // its options, so connection and DNS caches stay warm and nothing is allocated.
+    bool Init();
     CURLcode SetUrl(const std::string& url);
+    // Starts the request's header lines again. The lines of the previous request are kept while the
+    // new ones equal them, and the rest is dropped when the options are applied.
     void ClearHeaders();
     // "name: value", or "name:" for an empty value (which suppresses libcurl's own header of that name).
     void AddHeader(const std::string& name, const std::string& value);
@@ -68,10 +68,21 @@ public:
 private:
     CURLcode Set(CURLoption option, long value);
     CURLcode Set(CURLoption option, const void* value);
+    // For the per-request options a kept handle mostly has already: set only when the value differs
+    // from the one the handle was given.
+    struct Applied
+    {
+        long value = kUnknown;
+        static constexpr long kUnknown = -0x7fffffffL;
+    };
+    CURLcode SetChanged(CURLoption option, long value, Applied& applied);
 
     CURL* m_Handle = nullptr;
     CURLcode m_LastResult = CURLE_OK;
     curl_slist* m_Headers = nullptr;
+    curl_slist** m_NextHeader = &m_Headers;   // where the next line goes
+    std::string m_Url;                        // the handle's
+    unsigned long m_TrustStoreGeneration = 0; // of the trust store path the handle was given
     bool m_HasTimeout = false;
     long m_TimeoutMs = 0;
     bool m_HasConnectTimeout = false;
@@ -80,6 +91,9 @@ private:
     long m_LowSpeedLimit = 0;
     long m_LowSpeedTime = 0;
     std::string m_Range;
+    bool m_RangeApplied = false; // the handle has m_Range
+    Applied m_AppliedTimeout, m_AppliedConnectTimeout, m_AppliedLowSpeedLimit, m_AppliedLowSpeedTime,
+        m_AppliedKeepalive, m_AppliedKeepIdle, m_AppliedKeepInterval, m_AppliedFollow;
     ReadCallback m_Read;
     WriteCallback m_Write;
     HeaderCallback m_Header;

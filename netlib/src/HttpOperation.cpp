@@ -2,6 +2,7 @@
 
 #include "netlib/HttpSettings.h"
 
+#include <atomic>
 #include <chrono>
 #include <strings.h>
 
@@ -18,6 +19,7 @@ namespace
 constexpr int64_t kEndlessTicks = 1'000'000'000'000'000;
 std::mutex g_SettingsMutex;
 std::string g_TrustStore = kSystemTrustStorePath;
+std::atomic<unsigned long> g_TrustStoreGeneration{0};
 } // namespace
 
 std::string GetTrustStorePath()
@@ -30,6 +32,12 @@ void SetTrustStorePath(const std::string& path)
 {
     std::lock_guard lock(g_SettingsMutex);
     g_TrustStore = path;
+    ++g_TrustStoreGeneration;
+}
+
+unsigned long TrustStoreGeneration()
+{
+    return g_TrustStoreGeneration;
 }
 
 bool HttpOperation::IsFinished() const

@@ -26,9 +26,33 @@ HttpOperationContext::HttpOperationContext(std::shared_ptr<HttpOperation> op) : 
 
 HttpOperationContext::~HttpOperationContext() = default;
 
-bool HttpOperationContext::PrepareOperation(CURL* recycled)
+void HttpOperationContext::Release()
 {
-    if (!m_Request.Init(recycled))
+    m_Op.reset();
+    m_PostData = NetworkData();
+    // A large reply's buffer is not kept for the small ones that mostly follow.
+    constexpr size_t kKeptBuffer = 64 * 1024;
+    if (m_Received.capacity() > kKeptBuffer)
+        std::vector<char>().swap(m_Received);
+    else
+        m_Received.clear();
+}
+
+void HttpOperationContext::Reuse(std::shared_ptr<HttpOperation> op)
+{
+    Release();
+    m_Op = std::move(op);
+    m_ReadOffset = 0;
+    m_Written = m_Expected = 0;
+    m_Cancelled = false;
+    m_Executing = false;
+}
+
+bool HttpOperationContext::PrepareOperation()
+{
+    // The callbacks stay bound to this context for as long as it keeps its handle.
+    const bool newHandle = m_Request.GetHandle() == nullptr;
+    if (!m_Request.Init())
     {
         // The caller fails the operation once it holds no lock, since that runs the handler.
         KESH_LOG(kesh::log::kError) << "CurlRequest is failed to initialize";
@@ -54,10 +78,14 @@ bool HttpOperationContext::PrepareOperation(CURL* recycled)
     m_Request.SetRange(r.rangeFrom, r.rangeTo);
     m_Request.SetFollowLocation(r.followLocation);
 
-    m_Request.SetProgressCallback([this](unsigned total, unsigned now) { return OnProgress(total, now); });
-    m_Request.SetHeaderCallback([this](std::string_view line) { return OnHeader(line); });
-    m_Request.SetWriteCallback([this](const void* data, unsigned size) { return OnWrite(data, size); });
-    m_Request.SetReadCallback([this](void* buffer, unsigned size) { return OnRead(buffer, size); });
+    // No progress callback: the body's writes report progress, and the pool ends a cancelled
+    // transfer itself, so libcurl's progress meter is not run for every transfer.
+    if (newHandle)
+    {
+        m_Request.SetHeaderCallback([this](std::string_view line) { return OnHeader(line); });
+        m_Request.SetWriteCallback([this](const void* data, unsigned size) { return OnWrite(data, size); });
+        m_Request.SetReadCallback([this](void* buffer, unsigned size) { return OnRead(buffer, size); });
+    }
 
     switch (r.method)
     {
@@ -192,6 +220,7 @@ unsigned HttpOperationContext::OnWrite(const void* data, unsigned size)
 {
     if (m_Cancelled || (!m_Executing && !CallHeadersAndSetExecutingState()))
         return size + 1;
+    ReportProgress(size);
     const HttpRequest& r = m_Op->GetRequest();
     if (r.onData)
     {
@@ -221,18 +250,12 @@ unsigned HttpOperationContext::OnRead(void* buffer, unsigned size)
     return n;
 }
 
-int HttpOperationContext::OnProgress(unsigned total, unsigned now)
+void HttpOperationContext::ReportProgress(unsigned written)
 {
-    if (m_Cancelled)
-        return 1;
-    // libcurl reports a dozen times per transfer, mostly with nothing new.
-    if (m_ProgressReported && total == m_LastTotal && now == m_LastNow)
-        return 0;
-    m_ProgressReported = true;
-    m_LastTotal = total;
-    m_LastNow = now;
-    m_Op->SetProgress(HttpProgress{now, total, m_Request.GetDownloadSpeed()});
-    return 0;
+    if (m_Written == 0)
+        m_Expected = m_Request.GetContentLength();
+    m_Written += written;
+    m_Op->SetProgress(HttpProgress{m_Written, m_Expected, m_Request.GetDownloadSpeed()});
 }
 
 void HttpOperationContext::FinishOperation(CURLMcode multiResult, CURLcode transferResult)

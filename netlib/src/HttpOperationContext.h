@@ -1,6 +1,7 @@
 #pragma once
 // Carries one operation through libcurl: prepares the easy handle from the request, receives headers
-// and body, feeds the POST body, notices a cancel at the next callback and maps the results.
+// and body, feeds the POST body, notices a cancel at the next callback and maps the results; the pool
+// ends a cancelled transfer that makes no callback.
 
 #include "netlib/HttpOperation.h"
 #include "netlib/src/CurlRequest.h"
@@ -18,17 +19,20 @@ public:
     explicit HttpOperationContext(std::shared_ptr<HttpOperation> op);
     ~HttpOperationContext();
 
-    // False (and the operation failed with kInternalHttpError) when the easy handle cannot be made.
-    // False when the transfer cannot be set up; the caller then fails the operation.
-    bool PrepareOperation(CURL* recycled = nullptr);
+    // A finished context lets go of its operation and buffers, and can then carry another operation
+    // over the same easy handle (the pool keeps a few; nothing else may still hold it).
+    void Release();
+    void Reuse(std::shared_ptr<HttpOperation> op);
+
+    // False when the transfer cannot be set up (the easy handle cannot be made); the caller then fails
+    // the operation.
+    bool PrepareOperation();
     // False when cancelled meanwhile: the operation is then finished as cancelled.
     bool SetConnectingState();
     void Cancel();
     bool IsCancelled();
     void FinishOperation(CURLMcode multiResult, CURLcode transferResult);
     CURL* GetHandle() const { return m_Request.GetHandle(); }
-    // After FinishOperation, for reuse by the pool's next transfer.
-    CURL* TakeHandle() { return m_Request.TakeHandle(); }
     const std::shared_ptr<HttpOperation>& GetOperation() const { return m_Op; }
     const CurlRequest& GetCurlRequest() const { return m_Request; }
 
@@ -36,21 +40,21 @@ public:
     bool OnHeader(std::string_view line);
     unsigned OnWrite(const void* data, unsigned size);
     unsigned OnRead(void* buffer, unsigned size);
-    int OnProgress(unsigned total, unsigned now);
 
 private:
     long SetPostData();
     bool CallHeadersAndSetExecutingState();
+    // {body bytes so far, announced length, speed} as the body arrives.
+    void ReportProgress(unsigned written);
 
     CurlRequest m_Request;
     std::vector<char> m_Received;
     unsigned m_ReadOffset = 0;
+    uint64_t m_Written = 0, m_Expected = 0; // body bytes handed on, announced length
     NetworkData m_PostData;
     // Set from any thread by Cancel; everything else runs on the pool's worker, so the context needs no
     // lock, and a receiver of its callbacks may cancel (or be cancelled from a thread holding its locks).
     std::atomic<bool> m_Cancelled{false};
-    bool m_ProgressReported = false;
-    unsigned m_LastTotal = 0, m_LastNow = 0;
     bool m_Executing = false; // the headers have been handed on (the body's first bytes skip that step)
     std::shared_ptr<HttpOperation> m_Op;
 };

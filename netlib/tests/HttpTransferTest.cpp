@@ -436,6 +436,43 @@ TEST_F(HttpTransfer, ProgressLatencyAndHeadersOfBodilessReplies)
     EXPECT_EQ(Run(Get("/late"))->GetResponse().body.GetSize(), 3000u);
 }
 
+TEST_F(HttpTransfer, LimitsOfOneRequestDoNotStickToTheNext)
+{
+    // One session: every request runs on the transfer context and easy handle of the one before.
+    m_Server.Route("/fast", HttpReply(200, "fast"));
+    HttpReply slow(200, "slow");
+    slow.headerDelayMs = 1300;
+    m_Server.Route("/slow", slow);
+    m_Server.Route("/moved", HttpReply(302, "").Header("Location", "/fast"));
+
+    HttpRequest limited = Get("/moved");
+    limited.timeout = kSecond;
+    limited.connectTimeout = kSecond;
+    limited.lowSpeedLimit = 1000000;
+    limited.lowSpeedTime = kSecond;
+    limited.followLocation = false;
+    limited.rangeFrom = 0;
+    limited.rangeTo = 1;
+    EXPECT_EQ(Run(limited)->GetResponse().code, 302);
+
+    auto op = Run(Get("/slow"));
+    EXPECT_EQ(op->GetState(), kSucceededHttpState) << op->GetError();
+    EXPECT_EQ(Text(op->GetResponse().body), "slow");
+    EXPECT_FALSE(Last().HasHeader("Range"));
+    // Twice: a handle that followed a redirect asks for its own URL again, not the redirect's target.
+    for (int i = 0; i < 2; ++i)
+    {
+        m_Server.ClearRequests();
+        op = Run(Get("/moved"));
+        EXPECT_EQ(op->GetResponse().code, 200);
+        EXPECT_EQ(Text(op->GetResponse().body), "fast");
+        const auto log = m_Server.Requests();
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_EQ(log[0].path, "/moved");
+        EXPECT_EQ(log[1].path, "/fast");
+    }
+}
+
 TEST_F(HttpTransfer, CancelFromInsideACallback)
 {
     HttpReply paced(200, std::string(200000, 'c'));

@@ -10,6 +10,9 @@ namespace netlib
 // against the certificate). Defaults to the system bundle; an unreadable file fails TLS connections.
 std::string GetTrustStorePath();
 void SetTrustStorePath(const std::string& path);
+// Changes with every SetTrustStorePath: a transfer handle kept from an earlier request sets the path
+// again only when it changed.
+unsigned long TrustStoreGeneration();
 inline constexpr const char* kSystemTrustStorePath = "/etc/ssl/certs/ca-certificates.crt";
 
 } // namespace netlib
