@@ -122,21 +122,19 @@ void ItemFileDownloader::OnFileStateChanged(const std::weak_ptr<Core>& weakCore,
     auto core = weakCore.lock();
     if (!core || !file)
         return;
-    const filedownloader::DownloadState state = file->GetState();
-    if (state != filedownloader::kSucceededDownloadState)
     {
-        if (state == filedownloader::kConnectingDownloadState)
-        {
-            std::lock_guard lock(core->lock);
-            for (auto& [url, record] : core->files)
-                if (record.file == file)
-                {
-                    record.started = true;
-                    break;
-                }
-        }
-        return;
+        std::lock_guard lock(core->lock);
+        for (auto& [url, record] : core->files)
+            if (record.file == file)
+            {
+                record.started = true;
+                break;
+            }
     }
+    // The state now, which may be past the one announced: a restarted file can have completed
+    // before the announcement of its start reaches here.
+    if (file->GetState() != filedownloader::kSucceededDownloadState)
+        return;
     CheckRecord(*core, file);
 }
 
@@ -148,9 +146,9 @@ void ItemFileDownloader::CheckRecord(Core& core, const std::shared_ptr<IDownload
         auto it = core.files.begin();
         while (it != core.files.end() && it->second.file != file)
             ++it;
-        if (it == core.files.end() || it->second.checked)
+        if (it == core.files.end() || it->second.checking)
             return;
-        it->second.checked = true;
+        it->second.checking = true;
         copy.file = file;
         copy.hash = it->second.hash;
         copy.hashValid = it->second.hashValid;
@@ -162,6 +160,7 @@ void ItemFileDownloader::CheckRecord(Core& core, const std::shared_ptr<IDownload
         if (record.file == file)
         {
             record.hashValid = copy.hashValid;
+            record.checked = true;
             if (!copy.hashValid && record.restarts != kMaxRestarts)
                 record.restartPending = true;
             break;
@@ -254,6 +253,7 @@ void ItemFileDownloader::RestartPending()
             if (record.restartPending)
             {
                 record.restartPending = false;
+                record.checking = false;
                 record.checked = false;
                 record.started = false;
                 ++record.restarts;
@@ -263,8 +263,9 @@ void ItemFileDownloader::RestartPending()
     for (const auto& file : restart)
     {
         file->Restart();
-        // A successful restart leaves the finished states at once (and tells the listener of state 1
-        // on this thread); a file whose downloader the manager dropped stays as it was.
+        // A successful restart announces the file's start on this thread before Restart returns (the
+        // transfer may have finished again by now); a file whose downloader the manager dropped stays
+        // as it was and announces nothing.
         if (!file->IsFinished())
             continue;
         std::lock_guard lock(m_Core->lock);
@@ -281,8 +282,7 @@ void ItemFileDownloader::RestartPending()
 
 std::list<Path> ItemFileDownloader::GetDownloadedFiles()
 {
-    // States are read outside the lock; a succeeded file's check is over once GetState returns, since
-    // the listener runs under the file's state lock.
+    // States are read outside the lock; a succeeded file counts once its check has stored a result.
     std::vector<std::pair<std::string, std::shared_ptr<IDownloadingFile>>> candidates;
     {
         std::lock_guard lock(m_Core->lock);

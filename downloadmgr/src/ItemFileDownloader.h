@@ -5,9 +5,9 @@
 //
 // The records are shared by the manager's transfer worker (the state listener, which runs the hash
 // check) and the caller's thread. They sit in a core of their own under a mutex; the listener holds
-// the core only weakly, so a listener that outlives this object finds nothing to do. Lock order: a
-// file's state lock (held around every listener call), then the records' mutex; the caller's thread
-// therefore never calls into a file while it holds the mutex.
+// the core only weakly, so a listener that outlives this object finds nothing to do. The listener is
+// told of a change after it was stored and reads the file's state then, so it may see a later state
+// than the one announced; the caller's thread never calls into a file while it holds the mutex.
 
 #include "filedownloader/IDownloadManager.h"
 #include "kesh/filesystem/Path.h"
@@ -37,9 +37,12 @@ public:
         bool hashValid = false;
         int restarts = 0;
         bool restartPending = false;
-        // The completion now in `file` was checked (by the listener or when the record was stored).
+        // A check of the completion now in `file` was begun (by the listener or when the record was
+        // stored), and its result is in hashValid.
+        bool checking = false;
         bool checked = false;
-        // The listener saw the file start again (set around a restart).
+        // The listener was called since the last restart: a restart that took effect announces the
+        // file's start before Restart returns, one whose downloader is gone announces nothing.
         bool started = false;
         // Reported by GetWithError whatever the file's state: a refused request, a lost restart.
         bool failed = false;

@@ -45,7 +45,15 @@ public:
         if (!IsFinished() || dropped)
             return; // a dropped downloader restarts nothing
         ++restarts;
-        Set(filedownloader::kConnectingDownloadState);
+        if (!finishesAtOnce)
+        {
+            Set(filedownloader::kConnectingDownloadState);
+            return;
+        }
+        // The transfer ends before the start's announcement reaches the listener, which then reads
+        // the finished state.
+        state = filedownloader::kSucceededDownloadState;
+        listener(shared_from_this());
     }
     void Cancel(bool deleteFile) override
     {
@@ -67,6 +75,7 @@ public:
     Path temp;
     filedownloader::DownloadListener listener;
     bool dropped = false;
+    bool finishesAtOnce = false;
     int restarts = 0;
     std::vector<bool> cancels;
 };
@@ -201,6 +210,21 @@ TEST_F(ItemFileDownloaderTest, SixthDownloadThatMatchesIsDownloaded)
             m_Dir.Write("dl/" + file->temp.GetFileName().GetUtf8(), "right");
         file->Set(filedownloader::kSucceededDownloadState);
     }
+    EXPECT_THAT(m_Downloader.GetWithError(), ElementsAre());
+    EXPECT_THAT(m_Downloader.GetDownloadedFiles(), ElementsAre(file->temp));
+}
+
+TEST_F(ItemFileDownloaderTest, RestartThatFinishesBeforeItsStartIsAnnouncedIsCheckedNotLost)
+{
+    auto file = Arrive("http://h/quick", "right", "wrong");
+    file->finishesAtOnce = true;
+    m_Downloader.RestartPending();
+    EXPECT_EQ(file->restarts, 1);
+    EXPECT_THAT(m_Downloader.GetWithError(), ElementsAre());
+    EXPECT_THAT(m_Downloader.GetDownloadedFiles(), ElementsAre());
+    m_Dir.Write("dl/" + file->temp.GetFileName().GetUtf8(), "right");
+    m_Downloader.RestartPending();
+    EXPECT_EQ(file->restarts, 2);
     EXPECT_THAT(m_Downloader.GetWithError(), ElementsAre());
     EXPECT_THAT(m_Downloader.GetDownloadedFiles(), ElementsAre(file->temp));
 }

@@ -29,6 +29,11 @@ DownloadManager::~DownloadManager()
         downloaders.swap(m_Downloaders);
         files.swap(m_Files);
     }
+    // The queued files first: the last reference may be dropped by a state change on the transfer
+    // worker, so a caller woken by a running file's end must find the queued ones ended already.
+    for (auto& file : files)
+        if (file->GetState() == kQueuedDownloadState)
+            file->Cancel(false);
     for (auto& downloader : downloaders)
         downloader->Cancel(false);
     for (auto& file : files)

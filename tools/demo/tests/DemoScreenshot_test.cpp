@@ -1,12 +1,13 @@
 // Runs the demo headless twice (without and with a scripted click) and checks its screenshots: the
 // landscape's colours where the picture lies, black pillar bars beside it, and a changed counter.
+#include "os/file.h"
+#include "testing/ChildProcess.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,37 @@ bool ReadPng(const std::string& path, Shot& shot)
     return png_image_finish_read(&image, nullptr, shot.rgba.data(), 0, nullptr) != 0;
 }
 
-int RunDemo(const std::string& args)
+std::string Text(const std::string& path)
 {
-    const std::string command = std::string("\"") + OB_DEMO_PROGRAM + "\" " + args + " >/dev/null 2>&1";
-    return std::system(command.c_str());
+    std::string text;
+    os::ReadWholeFile(path, text);
+    return text;
+}
+
+// Runs the demo without a shell; on a failure the message carries its output and its log.
+::testing::AssertionResult RunDemo(const testing_support::TempDir& dir, const std::string& name,
+                                   const std::vector<std::string>& args)
+{
+    const std::string output = dir / (name + ".out");
+    testing_support::ChildProcess child;
+    if (!child.Start(OB_DEMO_PROGRAM, args, dir / "", output))
+        return ::testing::AssertionFailure() << "the demo did not start";
+    int code = -1;
+    // Only a guard against a hung child: a run takes about a second.
+    if (!child.Wait(240000, code))
+    {
+        child.Stop();
+        return ::testing::AssertionFailure() << "the demo did not end\n" << Text(output);
+    }
+    if (code == 0)
+        return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure();
+    failure << "the demo ended with " << code << "\n" << Text(output);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / "", ec))
+        if (entry.path().extension() == ".oblog")
+            failure << "\n" << entry.path().string() << ":\n" << Text(entry.path().string());
+    return failure;
 }
 
 // The demo runs with per-user folders of its own (XDG_DATA_HOME, XDG_RUNTIME_DIR, TMPDIR), so a demo
@@ -48,8 +76,9 @@ class DemoScreenshot : public testing_support::TempTreeTest
 TEST_F(DemoScreenshot, ShowsThePictureBetweenBlackBarsAndAClickChangesTheNextShot)
 {
     const testing_support::TempDir& dir = m_Dir;
-    ASSERT_EQ(RunDemo("--frames 6 --screenshot " + dir / "plain.png"), 0);
-    ASSERT_EQ(RunDemo("--frames 6 --click-at-frame 1 --screenshot " + dir / "clicked.png"), 0);
+    ASSERT_TRUE(RunDemo(dir, "plain", {"--frames", "6", "--screenshot", dir / "plain.png"}));
+    ASSERT_TRUE(RunDemo(dir, "clicked",
+                        {"--frames", "6", "--click-at-frame", "1", "--screenshot", dir / "clicked.png"}));
     Shot plain, clicked;
     ASSERT_TRUE(ReadPng(dir / "plain.png", plain));
     ASSERT_TRUE(ReadPng(dir / "clicked.png", clicked));
