@@ -9,6 +9,7 @@
 #include "engine/WChar.h"
 
 #include <bit>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -82,6 +83,19 @@ public:
     {
         Assign(raw);
         return *this;
+    }
+
+    // Every character through tolower; wide characters above 255 are left as they are.
+    void MakeLower() noexcept
+    {
+        for (size_t i = 0; i < m_Length; ++i)
+        {
+            using U = std::make_unsigned_t<T>;
+            const U c = static_cast<U>(m_Chars[i]);
+            if (c <= 0xFF)
+                m_Chars[i] = static_cast<T>(std::tolower(static_cast<int>(c)));
+        }
+        m_Hash = 0;
     }
 
     void Clear() noexcept

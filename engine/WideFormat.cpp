@@ -1,5 +1,7 @@
 #include "engine/WideFormat.h"
 
+#include "engine/TextConv.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -202,7 +204,10 @@ private:
 class TypedSource
 {
 public:
-    TypedSource(const WideFormatArg* args, size_t count) : m_Args(args), m_Count(count) {}
+    TypedSource(const WideFormatArg* args, size_t count, bool storeCounts = true)
+        : m_Args(args), m_Count(count), m_StoreCounts(storeCounts)
+    {
+    }
 
     bool TakeInt(int32_t& v)
     {
@@ -221,6 +226,7 @@ public:
         {
         case WideFormatArg::Kind::Pointer:
         case WideFormatArg::Kind::Text:
+        case WideFormatArg::Kind::Narrow:
         case WideFormatArg::Kind::Count32:
         case WideFormatArg::Kind::Count16:
             v = reinterpret_cast<uintptr_t>(a->pointer);
@@ -242,6 +248,13 @@ public:
             s = nullptr;
             return true;
         }
+        if (a->kind == WideFormatArg::Kind::Narrow)
+        {
+            // Kept until the next text: the directive copies it out before asking again.
+            m_Widened = a->pointer ? Utf8ToWide(static_cast<const char*>(a->pointer)) : WString();
+            s = a->pointer ? m_Widened.c_str() : nullptr;
+            return true;
+        }
         if (a->kind != WideFormatArg::Kind::Text)
             return false;
         s = static_cast<const WChar*>(a->pointer);
@@ -259,7 +272,7 @@ public:
     void StoreCount(bool half, size_t count)
     {
         const WideFormatArg* a = Next();
-        if (!a || a->pointer == nullptr)
+        if (!a || a->pointer == nullptr || !m_StoreCounts)
             return;
         if (half && a->kind == WideFormatArg::Kind::Count16)
         {
@@ -278,7 +291,9 @@ private:
 
     const WideFormatArg* m_Args;
     size_t m_Count;
+    bool m_StoreCounts;
     size_t m_Next = 0;
+    WString m_Widened;
 };
 
 template <typename Source> void Format(WChar* buffer, size_t size, const WChar* format, Source& args)
@@ -465,6 +480,17 @@ WChar* WideFormatArgs(WChar* buffer, size_t size, const WChar* format, const Wid
         return buffer;
     TypedSource source(args, count);
     Format(buffer, size, format, source);
+    return buffer;
+}
+
+WString FormatPlaceholders(const WChar* format, const WideFormatArg* args, size_t count, size_t limit)
+{
+    if (!format || limit == 0)
+        return WString();
+    WString buffer(limit + 1, u'\0');
+    TypedSource source(args, count, false);
+    Format(buffer.data(), buffer.size(), format, source);
+    buffer.resize(std::char_traits<WChar>::length(buffer.c_str()));
     return buffer;
 }
 

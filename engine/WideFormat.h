@@ -13,6 +13,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 namespace ob
@@ -30,6 +31,7 @@ struct WideFormatArg
         Int,     // every integer, bool, character and enumeration, taken as 32 bits as printf would
         Double,  // float and double
         Text,    // a 16-bit wide text (also accepted by 'p')
+        Narrow,  // a narrow UTF-8 text, widened for 's' (also accepted by 'p')
         Pointer, // any other pointer: only 'p' takes it
         Count32, // a pointer to a 32-bit integer: 'n', and 'p'
         Count16, // a pointer to a 16-bit integer: 'hn', and 'p'
@@ -52,12 +54,15 @@ struct WideFormatArg
     }
     WideFormatArg(const WChar* text) : kind(Kind::Text), pointer(text) {}
     WideFormatArg(const WString& text) : kind(Kind::Text), pointer(text.c_str()) {}
+    WideFormatArg(const char* text) : kind(Kind::Narrow), pointer(text) {}
+    WideFormatArg(const std::string& text) : kind(Kind::Narrow), pointer(text.c_str()) {}
     WideFormatArg(int32_t* count) : kind(Kind::Count32), pointer(count) {}
     WideFormatArg(uint32_t* count) : kind(Kind::Count32), pointer(count) {}
     WideFormatArg(int16_t* count) : kind(Kind::Count16), pointer(count) {}
     WideFormatArg(uint16_t* count) : kind(Kind::Count16), pointer(count) {}
     template <typename T>
-    requires(!std::is_same_v<std::remove_cv_t<T>, WChar>) WideFormatArg(T* p)
+    requires(!std::is_same_v<std::remove_cv_t<T>, WChar> && !std::is_same_v<std::remove_cv_t<T>, char>)
+        WideFormatArg(T* p)
         : kind(Kind::Pointer), pointer(p)
     {
     }
@@ -69,6 +74,21 @@ struct WideFormatArg
 // nor write memory it was not given. 'n' stores only through a pointer of the width it names.
 WChar* WideFormatArgs(WChar* buffer, size_t size, const WChar* format, const WideFormatArg* args,
                       size_t count);
+// The formatter for texts that come from outside the program (localised strings, downloaded texts)
+// used as formats: as WideFormatArgs, but "%n" stores nothing (it only uses up its argument), and the
+// result is cut to at most limit characters.
+WString FormatPlaceholders(const WChar* format, const WideFormatArg* args, size_t count, size_t limit);
+template <typename... Args> WString FormatPlaceholders(size_t limit, const WChar* format, const Args&... args)
+{
+    if constexpr (sizeof...(Args) == 0)
+        return FormatPlaceholders(format, nullptr, 0, limit);
+    else
+    {
+        const WideFormatArg typed[] = {WideFormatArg(args)...};
+        return FormatPlaceholders(format, typed, sizeof...(Args), limit);
+    }
+}
+
 // Clears the buffer, formats into it and returns the length of the result (0 when size is 0).
 int WideSprintfArgs(WChar* buffer, size_t size, const WChar* format, const WideFormatArg* args, size_t count);
 

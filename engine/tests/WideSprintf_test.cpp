@@ -65,8 +65,8 @@ TEST(WideSprintf, MissingOrWrongArgumentsWriteNothing)
     EXPECT_EQ(Typed(16, &length, u"%s%n"), u"");
     EXPECT_EQ(length, 0);
     EXPECT_EQ(Typed(32, &length, u"a%db%sc%fd", 1.5, 7, u"t"), u"abcd");
-    // A narrow text is no wide text.
-    EXPECT_EQ(Typed(32, &length, u"[%s]", "narrow"), u"[]");
+    // A number is no text, a text no number.
+    EXPECT_EQ(Typed(32, &length, u"[%s|%d]", 3, "narrow"), u"[|]");
     // Too few: the later directives write nothing; the rest of the format stays.
     EXPECT_EQ(Typed(32, &length, u"%d/%d left", 3), u"3/ left");
     // A wrong width argument leaves the width unset.
@@ -91,6 +91,26 @@ TEST(WideSprintf, CountStoresOnlyThroughAPointerOfItsWidth)
     const int32_t* readOnly = &count32;
     Typed(32, &length, u"ab%n", readOnly);
     EXPECT_EQ(count32, -1);
+}
+
+TEST(WideSprintf, NarrowTextsAreWidenedAsUtf8)
+{
+    int length = 0;
+    const std::string owned = "gr\xC3\xBC\xC3\x9F";
+    EXPECT_EQ(Typed(32, &length, u"[%s|%s|%.2s]", "ab", owned, "xyz"), u"[ab|gr\u00FC\u00DF|xy]");
+    EXPECT_EQ(Typed(32, &length, u"%s", static_cast<const char*>(nullptr)), u"<NULL>");
+}
+
+TEST(FormatPlaceholders, OutsideFormatsNeverStoreAndAreCutAtTheLimit)
+{
+    int32_t count = -1;
+    EXPECT_EQ(ob::FormatPlaceholders(64, u"Got %s!", "%n"), u"Got %n!");
+    EXPECT_EQ(ob::FormatPlaceholders(64, u"ab%n%s", &count, u"c"), u"abc");
+    EXPECT_EQ(count, -1);
+    EXPECT_EQ(ob::FormatPlaceholders(64, u"%d %s %s", 5), u"5  ");
+    EXPECT_EQ(ob::FormatPlaceholders(4, u"%s", "abcdef"), u"abcd");
+    EXPECT_EQ(ob::FormatPlaceholders(0, u"abc"), u"");
+    EXPECT_EQ(ob::FormatPlaceholders(8, nullptr), u"");
 }
 
 } // namespace

@@ -55,6 +55,17 @@ TEST(ObString, EqualityUsesLengthThenCachedHash)
     EXPECT_EQ(d.m_Hash, 0);
 }
 
+TEST(ObString, MakeLowerKeepsLengthAndRefreshesTheHash)
+{
+    ob::ShortString mixed("DE_de-Xy9");
+    mixed.MakeLower();
+    EXPECT_EQ(mixed.View(), "de_de-xy9");
+    EXPECT_TRUE(mixed == ob::ShortString("de_de-xy9"));
+    ob::WideShortString wide(u"AB\u0416");
+    wide.MakeLower();
+    EXPECT_EQ(wide.View(), u"ab\u0416");
+}
+
 TEST(ObString, OrderingIsByUnsignedUnit)
 {
     EXPECT_EQ(Narrow("abc").Compare("abd"), -1);

@@ -25,3 +25,24 @@ TEST(Calendar, LocalTimeMatchesUtcPlusTheZoneOffset)
     EXPECT_EQ(local.tm_min, utc.tm_min);
     EXPECT_EQ(local.tm_mday, utc.tm_mday);
 }
+
+TEST(Calendar, UtcSecondsInvertTheUtcBreakdown)
+{
+    for (const int64_t seconds : {int64_t{0}, int64_t{-1}, int64_t{951782400 + 3661}, int64_t{1688212800}})
+    {
+        std::tm utc{};
+        ASSERT_TRUE(os::UtcCalendarTime(seconds, utc));
+        utc.tm_isdst = 1; // ignored
+        int64_t back = 7;
+        ASSERT_TRUE(os::UtcCalendarSeconds(utc, back));
+        EXPECT_EQ(back, seconds);
+    }
+    std::tm carried{};
+    carried.tm_year = 123;
+    carried.tm_mon = 5;
+    carried.tm_mday = 31; // 31 June is 1 July
+    carried.tm_hour = 12;
+    int64_t seconds = 0;
+    ASSERT_TRUE(os::UtcCalendarSeconds(carried, seconds));
+    EXPECT_EQ(seconds, 1688212800);
+}

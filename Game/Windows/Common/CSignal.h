@@ -1,0 +1,101 @@
+// The game's callback list. Connect and Disconnect are queued and take effect at the start of the next
+// outermost Emit, so a listener may subscribe or unsubscribe itself or others from inside a callback.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace game
+{
+
+template <typename... Args> class CSignal
+{
+public:
+    // Names a subscriber (callers pass its address); null for anonymous slots. Tags need not be unique.
+    using Tag = const void*;
+    using Callable = std::function<void(Args...)>;
+
+    CSignal() = default;
+    ~CSignal()
+    {
+        // A callback that destroys the signal ends the walk of the Emit that called it.
+        if (m_Alive)
+            *m_Alive = false;
+    }
+    CSignal(const CSignal&) = delete;
+    CSignal& operator=(const CSignal&) = delete;
+
+    // Queues an anonymous slot. An empty callable is not queued: calling it would throw.
+    CSignal& Connect(Callable callable) { return Connect(nullptr, std::move(callable)); }
+    CSignal& Connect(Tag tag, Callable callable)
+    {
+        if (callable)
+            m_Added.push_back({tag, std::move(callable)});
+        return *this;
+    }
+    // Queues the removal of the first slot carrying the tag, looked up when the next Emit applies it.
+    void Disconnect(Tag tag) { m_Removed.push_back(tag); }
+
+    // Applies the queued additions, then the removals, then calls the slots present. A nested Emit
+    // only calls the slots and leaves the queued changes to the outermost one.
+    void Emit(Args... args)
+    {
+        if (m_Depth == 0)
+            ApplyQueued();
+        // The flag outlives the signal: the walk reads it after each call.
+        std::shared_ptr<bool> alive = m_Alive;
+        if (!alive)
+            alive = m_Alive = std::make_shared<bool>(true);
+        ++m_Depth;
+        const size_t count = m_Slots.size();
+        for (size_t i = 0; i < count; ++i)
+        {
+            // Copied so a slot may be dropped by a later outermost Emit while this one still runs.
+            Callable callable = m_Slots[i].callable;
+            callable(args...);
+            if (!*alive)
+                return;
+        }
+        --m_Depth;
+    }
+
+    // Live slots, not counting the queued changes.
+    size_t SlotCount() const { return m_Slots.size(); }
+
+private:
+    struct Slot
+    {
+        Tag tag;
+        Callable callable;
+    };
+
+    void ApplyQueued()
+    {
+        for (Slot& slot : m_Added)
+            m_Slots.push_back(std::move(slot));
+        m_Added.clear();
+        for (Tag tag : m_Removed)
+        {
+            for (auto it = m_Slots.begin(); it != m_Slots.end(); ++it)
+            {
+                if (it->tag == tag)
+                {
+                    m_Slots.erase(it);
+                    break;
+                }
+            }
+        }
+        m_Removed.clear();
+    }
+
+    std::vector<Slot> m_Slots;
+    std::vector<Slot> m_Added;
+    std::vector<Tag> m_Removed;
+    std::shared_ptr<bool> m_Alive;
+    int m_Depth = 0;
+};
+
+} // namespace game

@@ -1,0 +1,95 @@
+// Finding widgets by name, centring, counting children, integer texts and the refused inputs.
+
+#include "Game/Windows/Common/WidgetHelpers.h"
+
+#include "engine/gui/CLayoutBox.h"
+#include "engine/gui/CWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+using namespace game;
+using ob::ShortString;
+using ob::gui::CWidget;
+using ob::gui::WidgetPtr;
+
+namespace
+{
+
+WidgetPtr Make(const char* name)
+{
+    return ob::misc::MakeRef<CWidget>(ShortString(name), 0, 0u);
+}
+
+TEST(WidgetHelpersTest, FindChildWidgetPrefersADirectChild)
+{
+    WidgetPtr root = Make("root");
+    WidgetPtr panel = Make("panel");
+    WidgetPtr deep = Make("ok");
+    WidgetPtr direct = Make("ok");
+    panel->AddChild(deep);
+    root->AddChild(panel);
+    root->AddChild(direct);
+
+    EXPECT_EQ(FindChildWidget(*root, "ok"), direct.get());
+    EXPECT_EQ(FindChildWidget(*root, "panel"), panel.get());
+    EXPECT_EQ(FindChildWidget(*panel, "ok"), deep.get());
+    EXPECT_EQ(FindChildWidget(*root, "missing"), nullptr);
+    EXPECT_EQ(FindChildWidget(*root, nullptr), nullptr);
+    EXPECT_EQ(CountChildWidgets(*root), 2);
+    EXPECT_EQ(CountChildWidgets(*deep), 0);
+}
+
+TEST(WidgetHelpersTest, OverlongNameIsNotCutToAnotherWidgetsName)
+{
+    const std::string name87(87, 'n');
+    WidgetPtr root = Make("root");
+    WidgetPtr child = Make(name87.c_str());
+    root->AddChild(child);
+    EXPECT_EQ(FindChildWidget(*root, name87.c_str()), child.get());
+    EXPECT_EQ(FindChildWidget(*root, (name87 + "x").c_str()), nullptr);
+}
+
+TEST(WidgetHelpersTest, CenteringGivesNegativeCoordinatesForTheLargerWidget)
+{
+    WidgetPtr window = Make("window");
+    WidgetPtr dark = Make("dark");
+    window->SetSize(200.0f, 100.0f);
+    dark->SetSize(400.0f, 300.0f);
+    window->AddChild(dark);
+    CenterInParent(*dark, *window);
+    EXPECT_FLOAT_EQ(dark->GetPosition().x, -100.0f);
+    EXPECT_FLOAT_EQ(dark->GetPosition().y, -100.0f);
+
+    CenterOnScreen(*window, 1024, 768);
+    EXPECT_FLOAT_EQ(window->GetPosition().x, 412.0f);
+    EXPECT_FLOAT_EQ(window->GetPosition().y, 334.0f);
+}
+
+TEST(WidgetHelpersTest, RefusedTargetsChangeNothing)
+{
+    WidgetPtr root = Make("root");
+    WidgetPtr plain = Make("plain");
+    plain->SetSize(10.0f, 20.0f);
+    root->AddChild(plain);
+    TileImageToBox(*root, "missing");
+    TileImageToBox(*root, "plain");    // not an image
+    FitLabelBoxToText(*root, "plain"); // holds no label
+    EXPECT_FLOAT_EQ(plain->GetSize().x, 10.0f);
+    EXPECT_FLOAT_EQ(plain->GetSize().y, 20.0f);
+}
+
+TEST(WidgetHelpersTest, IntegerTexts)
+{
+    EXPECT_EQ(ToStringInt(INT32_MIN), "-2147483648");
+    EXPECT_EQ(ToStringInt(INT32_MAX), "2147483647");
+    EXPECT_EQ(ToStringInt(-7), "-7");
+    EXPECT_EQ(ToStringUInt(UINT32_MAX), "4294967295");
+    EXPECT_EQ(ToStringUInt(0), "0");
+    EXPECT_EQ(ToWStringInt(0), u"0");
+    EXPECT_EQ(ToWStringInt(-12345), u"-12345");
+}
+
+} // namespace
