@@ -73,6 +73,8 @@ const char* kS1 = R"(<?xml version="1.0"?>
     <postopen_commands><rec a="post"/></postopen_commands>
   </scene_block>
   <or_block guid="6" id="or"><inputs><i guid="2"/><i guid="3"/></inputs></or_block>
+  <scene_event_block guid="D" id="opened" event="open"><commands><rec a="opened"/></commands></scene_event_block>
+  <scene_event_block guid="E" id="closed" event="close"/>
   <external_event_block guid="7" id="ext1"><arguments><a key="k" value="v"/><a key="n" value="1"/></arguments></external_event_block>
 </scripts></scene>
 )";
@@ -323,6 +325,44 @@ TEST_F(SceneScripts, SavedFlagsRestoreBlocksWhoseDependentsOnlyRecord)
     m_Level->Update();
     EXPECT_FALSE(Click("img"));
     EXPECT_EQ(Ran(), "");
+}
+
+TEST_F(SceneScripts, SceneEventsFireByDirection)
+{
+    m_Level->Update();
+    auto count = [this](const std::string& line)
+    {
+        const std::string text = m_Log.Text();
+        size_t n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    for (int i = 0; i < 2; ++i)
+    {
+        m_S1->m_SceneScript->OnSceneEvent(true);
+        m_S1->m_SceneScript->OnSceneEvent(false);
+    }
+    // With a tree the block completes once; without one it completes at every matching event.
+    EXPECT_EQ(Ran(), "opened");
+    EXPECT_TRUE(Block("opened")->Has(CBlockBase::kBit0));
+    EXPECT_FALSE(Block("closed")->Has(CBlockBase::kBit0));
+    EXPECT_EQ(count("block 'opened' complete"), 1u);
+    EXPECT_EQ(count("block 'closed' complete"), 2u);
+}
+
+TEST_F(SceneScripts, ARecordNamingNoSceneIsSkipped)
+{
+    m_Dir.Write("src/s2.xml", R"(<?xml version="1.0"?><scene id="s2" guid="z9"><scripts/></scene>)");
+    const std::string xml =
+        R"(<?xml version="1.0"?><level id="lv"><scenes><scene id="s1"/><scene id="s2"/></scenes></level>)";
+    std::vector<uint8_t> part;
+    ASSERT_TRUE(ConvertLevelScripts(xml.data(), xml.size(), ob::fs::CPath::FromUtf8(m_Dir / "src/"), part));
+    Load(qe_test::QuestLevelBytes(part));
+    ASSERT_NE(m_Level->Scripts(), nullptr);
+    EXPECT_EQ(m_Level->Scripts()->SceneScripts().size(), 1u);
+    EXPECT_EQ(m_S2->m_SceneScript, nullptr);
+    EXPECT_NE(m_Log.Text().find("names no scene of level 'lv'"), std::string::npos);
 }
 
 class CTestMinigame : public qe::CMinigameBase
