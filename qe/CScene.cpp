@@ -8,6 +8,7 @@
 #include "engine/res/CPackage.h"
 #include "qe/CLevelLoader.h"
 #include "qe/CLevelState.h"
+#include "qe/CSceneScript.h"
 #include "qe/SceneObjects.h"
 
 #include <algorithm>
@@ -450,7 +451,8 @@ CLevel::CLevel()
 
 CLevel::~CLevel() = default;
 
-void CLevel::Build(const LevelRecord& record, CSavableState*, CSavableState* owner, CLevelLoader&)
+void CLevel::Build(const LevelRecord& record, CSavableState* scriptOwner, CSavableState* owner,
+                   CLevelLoader& loader)
 {
     m_Name = record.Name();
     m_Packages = record.PackageList();
@@ -468,6 +470,7 @@ void CLevel::Build(const LevelRecord& record, CSavableState*, CSavableState* own
                 ob::diag::CLog::Instance().Write("res", 3, "%s", ob::res::kAbnormalUsageLine);
         }
     }
+    m_Scripts.reset();
     m_Scenes.clear();
     const uint32_t count = record.SceneCount();
     SceneRecord scene = record.FirstScene();
@@ -493,6 +496,9 @@ void CLevel::Build(const LevelRecord& record, CSavableState*, CSavableState* own
         m_FallbackArea = std::make_unique<CAreaObject>(main);
         m_FallbackGroup = std::make_unique<CGroupObject>(main);
     }
+    const scripts::LevelScriptRecord scripts = loader.FindLevelScript(m_Name);
+    if (!scripts.IsNull())
+        m_Scripts = std::make_unique<CLevelScripts>(scripts, *this, scriptOwner, owner);
 }
 
 CScene* CLevel::FindScene(const ob::ShortString& name) const
@@ -515,6 +521,8 @@ void CLevel::Update()
         (*it)->LoadStep();
         ++it;
     }
+    if (m_Scripts)
+        m_Scripts->Update();
 }
 
 void CLevel::Preload(CScene* scene)
@@ -549,6 +557,8 @@ void CLevel::SaveState(CLevelState& state) const
             sceneState = &state.AddSceneState(guid);
         scene->SaveState(*sceneState);
     }
+    if (m_Scripts)
+        m_Scripts->SaveState(state.m_LevelScriptState);
 }
 
 bool CLevel::LoadState(const CLevelState& state)
@@ -557,7 +567,7 @@ bool CLevel::LoadState(const CLevelState& state)
         if (const CSceneState* sceneState = gamestate::FindElement(state.m_SceneStates, &CSceneState::m_Id,
                                                                    static_cast<int64_t>(scene->GetGuid())))
             scene->LoadState(*sceneState);
-    return true; // the level scripts' result, once levels have scripts
+    return m_Scripts ? m_Scripts->LoadState(state.m_LevelScriptState) : true;
 }
 
 uint32_t CLevel::CollectDependencies(

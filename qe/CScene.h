@@ -37,6 +37,7 @@ class CGroupObject;
 class CImageObject;
 class CLevel;
 class CLevelLoader;
+class CLevelScripts;
 class CLevelState;
 class CSavableState;
 class CSceneObject;
@@ -44,7 +45,7 @@ class CSceneState;
 class CVideoObject;
 
 // The scene script seam: what a scene asks of its script (clicks, presses, activation, cheat
-// markers). Levels have none yet, so clicks are ignored.
+// markers). A scene without a script ignores clicks.
 class ISceneScript
 {
 public:
@@ -177,6 +178,8 @@ public:
     const std::vector<std::unique_ptr<CScene>>& Scenes() const { return m_Scenes; }
     ob::core::CTimeGroup* TimeGroup() const { return m_TimeGroup; }
     const std::list<CScene*>& PreloadQueue() const { return m_PreloadQueue; }
+    // The level's scripts; null when the script part holds none for the level.
+    CLevelScripts* Scripts() const { return m_Scripts.get(); }
 
     CImageObject* FallbackImage() const { return m_FallbackImage.get(); }
     CClipObject* FallbackClip() const { return m_FallbackClip.get(); }
@@ -197,6 +200,7 @@ private:
     std::unique_ptr<CGroupObject> m_FallbackGroup;
     ob::core::CTimeGroup* m_TimeGroup = nullptr;
     std::list<CScene*> m_PreloadQueue;
+    std::unique_ptr<CLevelScripts> m_Scripts; // after the scenes: destroyed first
 };
 
 } // namespace qe
