@@ -1,0 +1,78 @@
+// The registry answers the inert default until something is installed, restores what a scope
+// replaced, and lets an implementation's destructor use the registry.
+
+#include "Game/Services/ServiceRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+
+struct IGreeter
+{
+    virtual ~IGreeter() = default;
+    virtual int Greet() = 0;
+    static std::shared_ptr<IGreeter> CreateInert();
+};
+
+struct CInertGreeter : IGreeter
+{
+    int Greet() override { return 0; }
+};
+
+std::shared_ptr<IGreeter> IGreeter::CreateInert()
+{
+    return std::make_shared<CInertGreeter>();
+}
+
+struct CGreeter : IGreeter
+{
+    explicit CGreeter(int value) : value(value) {}
+    int Greet() override { return value; }
+    int value;
+};
+
+// Installs another greeter from its destructor: Clear must not hold its lock while releasing.
+struct CReinstallingGreeter : IGreeter
+{
+    ~CReinstallingGreeter() override { game::InstallService<IGreeter>(std::make_shared<CGreeter>(9)); }
+    int Greet() override { return 5; }
+};
+
+TEST(ServiceRegistryTest, InertUntilInstalledAndScopesRestore)
+{
+    game::CServiceRegistry::Instance().Clear();
+    auto inert = game::Service<IGreeter>();
+    EXPECT_EQ(inert->Greet(), 0);
+    EXPECT_EQ(game::Service<IGreeter>(), inert) << "one inert default per interface";
+    EXPECT_FALSE(game::CServiceRegistry::Instance().IsInstalled<IGreeter>());
+
+    {
+        game::CScopedService<IGreeter> outer(std::make_shared<CGreeter>(1));
+        EXPECT_EQ(game::Service<IGreeter>()->Greet(), 1);
+        auto kept = game::Service<IGreeter>();
+        {
+            game::CScopedService<IGreeter> inner(std::make_shared<CGreeter>(2));
+            EXPECT_EQ(game::Service<IGreeter>()->Greet(), 2);
+        }
+        EXPECT_EQ(game::Service<IGreeter>()->Greet(), 1);
+        game::InstallService<IGreeter>(std::make_shared<CGreeter>(3));
+        EXPECT_EQ(kept->Greet(), 1) << "a kept pointer outlives its replacement";
+    }
+    EXPECT_EQ(game::Service<IGreeter>()->Greet(), 0);
+    EXPECT_FALSE(game::CServiceRegistry::Instance().IsInstalled<IGreeter>());
+}
+
+TEST(ServiceRegistryTest, ClearReleasesOutsideItsLock)
+{
+    game::CServiceRegistry::Instance().Clear();
+    game::InstallService<IGreeter>(std::make_shared<CReinstallingGreeter>());
+    EXPECT_EQ(game::Service<IGreeter>()->Greet(), 5);
+    game::CServiceRegistry::Instance().Clear();
+    EXPECT_EQ(game::Service<IGreeter>()->Greet(), 9);
+    game::CServiceRegistry::Instance().Clear();
+}
+
+} // namespace
