@@ -123,6 +123,22 @@ TEST_F(TimedActions, TimedClipPlaysItsStretchThenHoldsPausedAtTheEnd)
     }
 }
 
+TEST_F(TimedActions, TimedClipOfAWidgetKeepsTheWidget)
+{
+    auto widget = ob::misc::MakeRef<ob::gui::CClipWidget>(ShortString("fire"));
+    ASSERT_TRUE(widget->SetClip(ShortString("bar")));
+    ActionPtr action = new CPlayTimedClipAction(widget, 0.0f, 200, 0.5f);
+    const CClipObject* pic = widget->GetClip().FindObject("pic");
+    widget.reset(); // the action's reference is the last one
+    m_Runner.Add(*action, &Report::Record, &m_Report, true);
+    Frame(100);
+    EXPECT_EQ(pic->GetObjectTime(), 500);
+    Frame(100);
+    EXPECT_TRUE(action->m_Finished);
+    EXPECT_EQ(pic->GetObjectTime(), 1000);
+    EXPECT_EQ(pic->GetState(), CClipObject::kPaused);
+}
+
 TEST_F(TimedActions, ZeroTimeOrNoPlayOnceObjectFinishesInTheFirstFrame)
 {
     // A timed clip of 0 ms: no division, straight to the end fraction.
