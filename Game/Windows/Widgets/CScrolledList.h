@@ -69,6 +69,7 @@ public:
 
     bool IsHorizontal() const { return m_Horizontal; }
     bool IsCentered() const { return m_Centered; }
+    void SetCentered(bool centered) { m_Centered = centered; }
     bool IsScrollEnabled() const { return m_ScrollEnabled; }
     void SetScrollEnabled(bool enabled) { m_ScrollEnabled = enabled; }
     void SetNoClip(bool noClip) { m_NoClip = noClip; }
