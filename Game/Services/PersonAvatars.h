@@ -1,0 +1,23 @@
+#pragma once
+// What the game's avatar widgets need of the persons registry of the online services: showing a
+// person's avatar in a widget. Inert until the online services install theirs: nothing is shown
+// beyond the placeholder.
+
+#include <memory>
+
+namespace game
+{
+
+class CPerson;
+class CAvatarImageWidget;
+
+class IPersonAvatars
+{
+public:
+    virtual ~IPersonAvatars() = default;
+    virtual void ShowAvatar(CPerson& person, CAvatarImageWidget& widget) = 0;
+
+    static std::shared_ptr<IPersonAvatars> CreateInert();
+};
+
+} // namespace game
