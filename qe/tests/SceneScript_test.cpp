@@ -232,6 +232,9 @@ TEST_F(SceneScripts, ARunningTreeRefusesClicksOnEverySceneAndItsEndSaves)
     auto* root = ob::core::CTimeSystem::Instance().RootGroup();
     EXPECT_TRUE(Click("clip"));
     EXPECT_EQ(m_Scripts->Running(), 1);
+    // A forced block (the cheat overlay) whose tree runs is not fired a second time.
+    Block("slow")->Force();
+    EXPECT_EQ(m_Scripts->Running(), 1);
     EXPECT_FALSE(Click("img"));
     EXPECT_FALSE(Press("img"));
     EXPECT_FALSE(Press("grp", "", m_S2));
