@@ -4,6 +4,7 @@
 // scene scripts of a level, link their blocks across scenes, update them and keep the counter of
 // command trees in flight. Main thread only.
 
+#include "qe/CCheatList.h"
 #include "qe/CScene.h"
 #include "qe/scripts/Blocks.h"
 
@@ -49,7 +50,7 @@ public:
     void OnSceneEvent(bool opened) override;
     bool OnClick(CSceneObject* object, const ob::ShortString& heldItem) override;
     bool OnPress(CSceneObject* object, const ob::ShortString& heldItem) override;
-    void DrawCheats(ob::graphics::CRenderer&) override {}
+    void DrawCheats(ob::graphics::CRenderer& renderer) override { m_Cheats.Draw(renderer); }
 
     CScene* GetScene() const { return m_Scene; }
     CLevelScripts* GetLevelScripts() const { return m_LevelScripts; }
@@ -64,6 +65,7 @@ public:
         return out;
     }
     CActiveBlocks& ActiveBlocks() { return m_Active; }
+    CCheatList& Cheats() { return m_Cheats; }
 
 private:
     // The first pass (1 to 5) that a click would take, 0 for none; runs it when click is set.
@@ -74,6 +76,7 @@ private:
     int32_t m_First[scripts::script_layout::kKindCount] = {};
     int32_t m_Count[scripts::script_layout::kKindCount] = {};
     std::vector<std::unique_ptr<scripts::CBlockBase>> m_Blocks;
+    CCheatList m_Cheats{this};
     CActiveBlocks m_Active;
     uint64_t m_Guid = 0;
 };

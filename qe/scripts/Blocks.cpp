@@ -3,6 +3,7 @@
 #include "engine/diag/CLog.h"
 #include "qe/CBlockState.h"
 #include "qe/CMinigame.h"
+#include "qe/CSceneObject.h"
 #include "qe/CSceneScript.h"
 
 #include <algorithm>
@@ -80,6 +81,36 @@ std::vector<CBlockBase*> CBlockBase::GetInputsInScene() const
     return out;
 }
 
+void CBlockBase::Force()
+{
+    switch (m_Record.Kind())
+    {
+    case kActionBlock:
+    {
+        auto* action = static_cast<CActionBlock*>(this);
+        if (action->IsReady())
+            action->Withdraw();
+        break;
+    }
+    case kSceneBlock:
+    {
+        auto* scene = static_cast<CSceneBlock*>(this);
+        if (scene->IsReady())
+            scene->Withdraw();
+        break;
+    }
+    default:
+        break;
+    }
+    Fire();
+}
+
+CSceneObject* CBlockBase::FindObject(const ob::ShortString& name) const
+{
+    CScene* scene = m_Script->GetScene();
+    return scene != nullptr ? scene->FindObject(name) : nullptr;
+}
+
 CommandPtr CBlockBase::CreateCommand(const CommandRecord& record) const
 {
     return CCommandRegistry::Instance().Create(record, m_Script->GetScene(), m_ScriptOwner);
@@ -143,11 +174,15 @@ bool CActionBlock::IsReady() const
 void CActionBlock::MakeReady()
 {
     m_Script->ActiveBlocks().InsertAction(this);
+    m_Script->Cheats().RemoveWaiting(this);
+    m_Script->Cheats().InsertReady(this, FindObject(Object()));
 }
 
 void CActionBlock::Withdraw()
 {
     m_Script->ActiveBlocks().RemoveAction(this);
+    m_Script->Cheats().RemoveReady(this);
+    m_Script->Cheats().InsertWaiting(this, FindObject(Object()));
 }
 
 void CActionBlock::Start()
@@ -196,8 +231,9 @@ void CActionBlock::Resume()
 
 void CActionBlock::Fire()
 {
+    // A forced fire while the tree runs would replace it and leave the counter raised for good.
     const BlockRecord::Trees trees = m_Record.TreeOffsets();
-    if (trees.m_First == 0)
+    if (trees.m_First == 0 || m_Command)
         return;
     m_Command = CreateCommand(m_Record.TreeAt(trees.m_First));
     if (!m_Command)
@@ -369,6 +405,8 @@ void CAutoActionBlock::Resume()
 
 void CAutoActionBlock::Fire()
 {
+    if (m_Command)
+        return;
     const BlockRecord::Trees trees = m_Record.TreeOffsets();
     if (trees.m_First == 0)
     {
@@ -430,11 +468,15 @@ ob::ShortString CSceneBlock::SceneName() const
 void CSceneBlock::MakeReady()
 {
     m_Script->ActiveBlocks().InsertScene(this);
+    m_Script->Cheats().RemoveWaiting(this);
+    m_Script->Cheats().InsertReady(this, FindObject(Object()));
 }
 
 void CSceneBlock::Withdraw()
 {
     m_Script->ActiveBlocks().RemoveScene(this);
+    m_Script->Cheats().RemoveReady(this);
+    m_Script->Cheats().InsertWaiting(this, FindObject(Object()));
 }
 
 void CSceneBlock::Start()
@@ -503,7 +545,8 @@ void CSceneBlock::Resume()
 
 void CSceneBlock::Fire()
 {
-    PreOpen();
+    if (!m_Command)
+        PreOpen();
 }
 
 // A phase whose command cannot be created is skipped and the next one follows at once.
@@ -623,11 +666,16 @@ void CMinigameBlock::StartMinigame()
 {
     m_Script->ActiveBlocks().InsertMinigame(this);
     m_Minigame = CMinigameRegistry::Instance().Create(MinigameName(), this);
+    // The marker stands on the target of the minigame that now runs.
+    m_Script->Cheats().RemoveWaiting(this);
+    if (CSceneObject* target = m_Minigame != nullptr ? m_Minigame->GetTargetObject() : nullptr)
+        m_Script->Cheats().InsertWaiting(this, target);
 }
 
 void CMinigameBlock::Withdraw()
 {
     m_Script->ActiveBlocks().RemoveMinigame(this);
+    m_Script->Cheats().RemoveWaiting(this);
 }
 
 void CMinigameBlock::Start()
@@ -732,6 +780,8 @@ void CSceneEventBlock::Reset()
 
 void CSceneEventBlock::Fire()
 {
+    if (m_Command)
+        return;
     const BlockRecord::Trees trees = m_Record.TreeOffsets();
     if (trees.m_First == 0)
     {

@@ -15,6 +15,7 @@ namespace qe
 {
 class CBlockState;
 class CSceneScript;
+class CSceneObject;
 class CMinigameBase;
 } // namespace qe
 
@@ -79,6 +80,9 @@ public:
 
     // Tells every dependent in order, then logs the completion.
     void Complete(bool restoring);
+    // The cheat overlay's click: a ready action or scene block is withdrawn as a click would, then
+    // fired whatever its state.
+    void Force();
     std::vector<CBlockBase*> GetDependents() const { return m_Dependents; }
     // The blocks of this block's own scene script that are its inputs, in block order.
     std::vector<CBlockBase*> GetInputsInScene() const;
@@ -95,6 +99,8 @@ public:
 
 protected:
     CommandPtr CreateCommand(const CommandRecord& record) const;
+    // The scene object of that name in the script's scene, or null.
+    CSceneObject* FindObject(const ob::ShortString& name) const;
     void AddRunning() const;
     void ReleaseRunning() const;
     ob::ShortString TextAt(size_t at) const { return m_Record.Text(at); }

@@ -232,6 +232,9 @@ TEST_F(SceneScripts, ARunningTreeRefusesClicksOnEverySceneAndItsEndSaves)
     auto* root = ob::core::CTimeSystem::Instance().RootGroup();
     EXPECT_TRUE(Click("clip"));
     EXPECT_EQ(m_Scripts->Running(), 1);
+    // A forced block (the cheat overlay) whose tree runs is not fired a second time.
+    Block("slow")->Force();
+    EXPECT_EQ(m_Scripts->Running(), 1);
     EXPECT_FALSE(Click("img"));
     EXPECT_FALSE(Press("img"));
     EXPECT_FALSE(Press("grp", "", m_S2));
@@ -284,10 +287,27 @@ TEST_F(SceneScripts, GroupsSuspendAndResumeTheirMembers)
     // Locked until the or completes: the member is suspended.
     EXPECT_TRUE(group->Has(CBlockBase::kBit0));
     EXPECT_TRUE(member->Has(CBlockBase::kSuspended));
+    qe::CCheatList& cheats = static_cast<qe::CSceneScript*>(m_S2->m_SceneScript)->Cheats();
+    EXPECT_NE(cheats.FindWaiting(member), nullptr);
     EXPECT_FALSE(Click("grp", "", m_S2));
     EXPECT_TRUE(Click("img"));
     EXPECT_EQ(Ran(), "plain");
     EXPECT_FALSE(member->Has(CBlockBase::kSuspended));
+    EXPECT_NE(cheats.FindReady(member), nullptr);
+    EXPECT_EQ(cheats.FindWaiting(member), nullptr);
+    // Its block inputs lock the group again: the member's marker turns waiting.
+    Event({{"k", "v"}, {"n", "1"}});
+    EXPECT_TRUE(member->Has(CBlockBase::kSuspended));
+    EXPECT_EQ(cheats.FindReady(member), nullptr);
+    EXPECT_NE(cheats.FindWaiting(member), nullptr);
+    EXPECT_FALSE(Click("grp", "", m_S2));
+}
+
+TEST_F(SceneScripts, GroupsResumeTheirMembersToBeClicked)
+{
+    m_Level->Update();
+    EXPECT_TRUE(Click("img"));
+    EXPECT_EQ(Ran(), "plain");
     EXPECT_TRUE(Click("grp", "", m_S2));
     EXPECT_EQ(Ran(), "member");
 }

@@ -98,21 +98,21 @@ private:
     std::map<std::string, std::shared_ptr<ob::graphics::CTexture>> m_Textures;
 };
 
-// A resource manager with a fonts factory holding "test_font": the letters a to z and the space,
-// advance 10, line height 40, as TestFont; templates name it in their styles.
+// A resource manager with a fonts factory holding "test_font" (or the id given): the letters a to z
+// and the space, advance 10, line height 40, as TestFont; templates name it in their styles.
 struct FontsFixture
 {
-    FontsFixture()
+    explicit FontsFixture(const std::string& id = "test_font")
     {
-        m_Textures.Add("test_font_texture", 256, 32);
+        m_Textures.Add(id + "_texture", 256, 32);
         std::string body = "<Font PixHeight=\"40\"/>";
         for (char c = 'a'; c <= 'z'; ++c)
             body += std::string("<Char Code=\"") + c + "\" Rect=\"" + std::to_string((c - 'a') * 8) +
                     " 0 8 16\" Width=\"10\"/>";
         body += "<Char Code=\" \" Rect=\"0 16 8 16\" Width=\"10\"/>";
-        m_Fonts.OnNewResource(font_test::Declaration("test_font", "test_font.xml", "test_font_texture"),
+        m_Fonts.OnNewResource(font_test::Declaration(id, id + ".xml", id + "_texture"),
                               font_test::Data(font_test::Document(body)));
-        m_Font = m_Fonts.FindFont(ob::ShortString("test_font"));
+        m_Font = m_Fonts.FindFont(ob::ShortString(std::string_view(id)));
     }
 
     font_test::TextureShelf m_Textures;
