@@ -3,6 +3,7 @@
 #include "filedownloader/tests/DownloadFixture.h"
 #include "kesh/log/Level.h"
 #include "testing/KeshLogCapture.h"
+#include <future>
 
 namespace fdtest
 {
@@ -37,6 +38,10 @@ TEST_F(DownloadTest, WithAMaximumOfOneFilesDownloadOneAfterAnother)
     EventLog log;
     std::vector<std::shared_ptr<IDownloadingFile>> files;
     std::vector<std::string> contents;
+    // The first file's reply waits until all three are queued, so the others cannot start early
+    // however slowly the test itself runs.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
     for (int i = 0; i < 3; ++i)
     {
         contents.push_back(Pattern(30000, i + 1));
@@ -45,10 +50,20 @@ TEST_F(DownloadTest, WithAMaximumOfOneFilesDownloadOneAfterAnother)
         reply.file = m_Dir.Write("served" + route, contents.back());
         reply.chunkSize = 10000;
         reply.chunkDelayMs = 20;
-        m_Server.Route(route, reply);
+        if (i == 0)
+            m_Server.Route(route,
+                           [reply, released](const HttpLoggedRequest&)
+                           {
+                               released.wait();
+                               return reply;
+                           });
+        else
+            m_Server.Route(route, reply);
         files.push_back(Queue(m_Server.Url(route), 1, false, log.For(i)));
     }
     EXPECT_EQ(files[1]->GetState(), kQueuedDownloadState);
+    EXPECT_EQ(files[2]->GetState(), kQueuedDownloadState);
+    release.set_value();
     for (auto& f : files)
         ASSERT_TRUE(WaitDone(f));
     using E = std::pair<int, DownloadState>;
