@@ -1,0 +1,23 @@
+#pragma once
+// What the hidden-object round set-up needs of the tutorial: the current step's name, whether that
+// step is paused, and the first-round mark. Inert until the tutorial is installed: no step, no mark.
+
+#include <memory>
+#include <string>
+
+namespace game
+{
+
+class IHogTutorial
+{
+public:
+    virtual ~IHogTutorial() = default;
+    static std::shared_ptr<IHogTutorial> CreateInert();
+
+    // Empty when no step runs.
+    virtual std::string CurrentStepName() = 0;
+    virtual bool IsStepPaused() = 0;
+    virtual bool IsFirstRoundMarked() = 0;
+};
+
+} // namespace game
