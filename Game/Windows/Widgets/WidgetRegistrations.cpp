@@ -1,6 +1,7 @@
 #include "Game/Windows/Widgets/WidgetRegistrations.h"
 
 #include "Game/Windows/Widgets/CCarouselWidget.h"
+#include "Game/Windows/Widgets/CListScrollWidget.h"
 #include "Game/Windows/Widgets/CScrolledList.h"
 #include "Game/Windows/Widgets/CustomWidgets.h"
 
@@ -22,6 +23,8 @@ void RegisterGenericWidgetTypes()
                       ob::gui::WidgetCreator([]() -> ob::gui::CWidget* { return new CScrolledList(); }));
     registry.Register(ob::ShortString("list_box_widget"),
                       ob::gui::WidgetCreator([]() -> ob::gui::CWidget* { return new CListBoxWidget(); }));
+    registry.Register(ob::ShortString("list_scroll_widget"),
+                      ob::gui::WidgetCreator([]() -> ob::gui::CWidget* { return new CListScrollWidget(); }));
     registry.Register(ob::ShortString("custom_image_widget"),
                       ob::gui::WidgetCreator([]() -> ob::gui::CWidget* { return new CCustomImageWidget(); }));
     registry.Register(ob::ShortString("avatar_image_widget"),

@@ -1,6 +1,7 @@
 // The scrolled list with cells of 100 in a 250-wide list: drags that stay, snap on or clamp back,
 // a list that fits, the cell that never shrinks; and the list box's row and background.
 
+#include "Game/Windows/Widgets/CListScrollWidget.h"
 #include "Game/Windows/Widgets/CScrolledList.h"
 
 #include "engine/gui/tests/GuiInputSupport.h"
@@ -157,6 +158,43 @@ TEST(ListBoxTest, RowAndBackground)
     EXPECT_FLOAT_EQ(box->GetBackground()->GetPosition().y, 25.0f);
     box->Arrange(0);
     EXPECT_FLOAT_EQ(items[0]->GetPosition().y, 0.0f);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(ListScrollWidgetTest, MovesStopAtTheBand)
+{
+    auto list = ob::misc::MakeRef<game::CListScrollWidget>();
+    list->SetSize(100, 300);
+    list->SetPosition(5, 50);
+    list->SetBand(5, 50, 100);
+    list->MoveTo({0, 200}); // down: the top stops at the band's top
+    EXPECT_EQ(list->GetPosition().y, 50);
+    EXPECT_EQ(list->GetPosition().x, 5);
+    list->MoveTo({0, -500}); // up: the bottom stops at the band's bottom (150 - 300)
+    EXPECT_EQ(list->GetPosition().y, -150);
+    list->MoveTo({0, -20});
+    EXPECT_EQ(list->GetPosition().y, -20);
+
+    list->SetBand(5, 50, 400); // taller than the widget: it stays
+    list->MoveTo({0, 0});
+    EXPECT_EQ(list->GetPosition().y, -20);
+}
+
+TEST(ListScrollWidgetTest, TheDragHandlerMovesTheWidget)
+{
+    auto list = ob::misc::MakeRef<game::CListScrollWidget>();
+    list->SetSize(100, 300);
+    list->SetBand(0, 0, 100);
+    game::CDragHandler& drag = list->DragHandler();
+    drag.OnTouchDown({10, 0});
+    drag.Update(16);
+    EXPECT_TRUE(drag.OnTouchMove({10, -40}));
+    EXPECT_EQ(list->GetPosition().y, -40);
+    EXPECT_NE(dynamic_cast<game::CListScrollWidget*>(list->Clone().get()), nullptr);
 }
 
 } // namespace
