@@ -1,6 +1,6 @@
 #pragma once
-// Test doubles of the application side (header-only; the test program links ob_app): a shell over the fake window layer whose message time the
-// test sets, and a root widget that records every input call.
+// Test doubles of the application side (header-only; the test program links ob_app): a shell over the fake
+// window layer whose message time the test sets, and a root widget that records every input call.
 
 #include "engine/core/app/CInputManager.h"
 #include "engine/core/app/CStandaloneApplicationWindows.h"
