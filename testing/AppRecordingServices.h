@@ -85,7 +85,15 @@ public:
     std::function<void(int)> introFinished;
     game::IStartupHost* host = nullptr;
 
-    void Note(const std::string& what) { record.push_back(what); }
+    // Called with each entry as it is recorded (a test may look at the application then).
+    std::function<void(const std::string&)> onNote;
+
+    void Note(const std::string& what)
+    {
+        record.push_back(what);
+        if (onNote)
+            onNote(what);
+    }
     size_t Count(const std::string& what) const
     {
         return size_t(std::count(record.begin(), record.end(), what));

@@ -108,8 +108,8 @@ protected:
         EXPECT_TRUE(app.IsStarted());
         return app;
     }
-    testing_support::AppRecordingServices& Recorder() { return *m_Scope.services; }
-    std::vector<std::string>& Record() { return m_Scope.services->record; }
+    testing_support::AppRecordingServices& Recorder() { return *m_Scope->services; }
+    std::vector<std::string>& Record() { return m_Scope->services->record; }
     // The record from the first entry of from up to (not including) the first entry of to.
     std::vector<std::string> Between(const std::string& from, const std::string& to)
     {
@@ -126,7 +126,8 @@ protected:
     ShellPeer m_Peer;
     std::mutex m_Mutex;
     int m_Stores = 0;
-    testing_support::AppServicesScope m_Scope;
+    std::unique_ptr<testing_support::AppServicesScope> m_Scope =
+        std::make_unique<testing_support::AppServicesScope>();
     std::unique_ptr<CGameApplication> m_App;
 };
 
@@ -181,7 +182,15 @@ TEST_F(GameApplicationTest, TheChainRunsInOrderFromPreInitToTheStartedGame)
     EXPECT_EQ(Record(), (std::vector<std::string>{"show loading window", "loading window countdown 500"}));
     Recorder().loadingWindows.back()->Tick(499);
     EXPECT_EQ(Recorder().IndexOf("create map window"), Record().size());
+    bool startedBeforeTheLastStep = true;
+    Recorder().onNote = [&](const std::string& what)
+    {
+        if (what == "push fetch now")
+            startedBeforeTheLastStep = app.IsStarted();
+    };
     Recorder().loadingWindows.back()->Tick(100);
+    Recorder().onNote = nullptr;
+    EXPECT_FALSE(startedBeforeTheLastStep); // the started flag comes last
     const std::vector<std::string> gameData = {
         "create funds holder",      "load triggers",          "load quests",        "apply saved funds",
         "bind download states",     "create map window",      "start quests",       "check all triggers",
@@ -199,6 +208,33 @@ TEST_F(GameApplicationTest, TheChainRunsInOrderFromPreInitToTheStartedGame)
     app.OnActivate(true);
     app.OnActivate(true);
     EXPECT_EQ(Recorder().Count("push fetch now"), 2u);
+
+    // An open round window is hidden while the main window is inactive, and shown again after.
+    Recorder().hogWindow = ob::misc::MakeRef<testing_support::RecordingRoot>("hog").get();
+    app.m_RedrawRequest = false;
+    app.OnActivate(false);
+    EXPECT_TRUE(Recorder().hogWindow->HasFlags(ob::gui::kWidgetHidden));
+    EXPECT_TRUE(app.m_RedrawRequest);
+    EXPECT_EQ(m_Log->Count("~~~ ACTIVATE"), 1u);
+    app.OnActivate(true);
+    EXPECT_FALSE(Recorder().hogWindow->HasFlags(ob::gui::kWidgetHidden));
+    EXPECT_EQ(Recorder().Count("push fetch now"), 3u);
+}
+
+// The program today: nothing installed, every subsystem's inert default, and the chain still
+// reaches the started game on the first frame, saying where it goes without a map screen.
+TEST_F(GameApplicationTest, WithNothingInstalledTheChainReachesTheStartedGame)
+{
+    m_Scope.reset();
+    CGameApplication& app = Start();
+    EXPECT_FALSE(app.IsStarted());
+    app.Update();
+    EXPECT_TRUE(app.IsStarted());
+    EXPECT_TRUE(game::CGameState::Get()->m_IntroPlayed.Get());
+    EXPECT_EQ(m_Log->Count("no map window: the start ends without the map screen"), 1u);
+    app.OnClose();
+    EXPECT_TRUE(os::IsFile(m_AppData + "/saves/local_state.save"));
+    EXPECT_EQ(Stores(), 0); // without the tutorial the everyday save is refused
 }
 
 TEST_F(GameApplicationTest, DeferredCallsQueuedWhileTheQueueRunsRunInTheSamePass)
