@@ -334,8 +334,10 @@ void CGameApplication::DrawDebugOverlay(ob::graphics::CRenderer& renderer)
     std::snprintf(text, sizeof text, "%d %u\n%d,%d", debug.shownFps, usedMiB, cursor.x, cursor.y);
     const ob::WString wide = ob::Utf8ToWide(text);
     const int32_t box[4] = {0, 0, kDesignWidth, kDesignHeight};
-    const ob::misc::Color magenta(0xffff00ff);
-    const ob::misc::Color none(0);
+    // Magenta, drawn opaque.
+    ob::misc::Color magenta;
+    ob::graphics::ColorFromArgb(magenta, 0xffff00ffu);
+    const ob::misc::Color none{0, 0, 0, 0};
     debug.text.DrawText(renderer, debug.font.get(), wide.c_str(), box, 0, magenta, none, none, none, -1, -1);
 }
 
