@@ -1,6 +1,6 @@
 // The application object over the fake shell and the recording render device: the service order,
 // the title, Shutdown once, the screen-mode road, window-state messages and the frame loop.
-#include "AppTestSupport.h"
+#include "testing/AppTestSupport.h"
 
 #include "engine/core/CGameConfig.h"
 #include "engine/core/CTimeSystem.h"
@@ -78,7 +78,7 @@ protected:
     ob::fs::CPath savedFolder;
     std::unique_ptr<testing_support::LogCapture> log;
     os::RecordingRenderDevice device;
-    app_test::TestShell shell;
+    testing_support::TestShell shell;
     std::unique_ptr<CountingApp> app;
     std::vector<bool> flashPauses;
 };
@@ -110,7 +110,7 @@ TEST_F(ApplicationTest, ServicesAreMadeAndDeletedInOrderAndShutdownRunsOnce)
     EXPECT_EQ(log->Count("app destroyed"), 1u);
 }
 
-class RefusingShell : public app_test::TestShell
+class RefusingShell : public testing_support::TestShell
 {
 public:
     bool CheckSingleInstance() override { return false; }
@@ -260,7 +260,7 @@ TEST_F(ApplicationTest, CtrlAltPTogglesTheReplayWhichHoldsBackRealInput)
     ob::core::InputReplay& replay = ob::core::InputReplay::Instance();
     ASSERT_TRUE(replay.Load(
         std::vector<uint8_t>{16, 0, 0, 0, 1, 0, 0, 0, 0xE8, 3, 0, 0, 5, 0, 65, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    auto root = ob::misc::MakeRef<app_test::RecordingRoot>();
+    auto root = ob::misc::MakeRef<testing_support::RecordingRoot>();
     a.SetRootWindow(ob::gui::CInputManager::RootPtr(root.get()));
     a.Input().FrameStep();
     root->log.clear();

@@ -2,9 +2,9 @@
 // nothing over a window's bars, clamped in full screen.
 #include "engine/core/app/CCursorManager.h"
 
-#include "AppTestSupport.h"
 #include "engine/graphics/CSurface.h"
 #include "engine/graphics/CTexture.h"
+#include "testing/AppTestSupport.h"
 #include "testing/RendererTestSupport.h"
 
 namespace
@@ -41,7 +41,7 @@ protected:
     }
 
     std::shared_ptr<CTexture> m_Texture;
-    app_test::TestShell m_Shell;
+    testing_support::TestShell m_Shell;
     std::unique_ptr<ob::gui::CCursorManager> m_Cursors;
 };
 

@@ -1,6 +1,6 @@
 // The cursor manager: the table, the busy cursor across moves, system and engine-drawn modes over
 // the fake shell, and where the engine-drawn cursor lands.
-#include "AppTestSupport.h"
+#include "testing/AppTestSupport.h"
 
 #include "engine/core/app/CCursorManager.h"
 
@@ -19,7 +19,7 @@ protected:
         cursors.SetShell(&shell);
         cursors.SetFocusQuery([this] { return active; });
     }
-    app_test::TestShell shell;
+    testing_support::TestShell shell;
     CCursorManager cursors;
     bool active = true;
 };

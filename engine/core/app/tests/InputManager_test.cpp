@@ -1,6 +1,6 @@
 // The input manager with a recording root over the fake shell: root hand-over, the message table,
 // the double deliveries, capture, the full-screen clamp, the wheel, replay.
-#include "AppTestSupport.h"
+#include "testing/AppTestSupport.h"
 
 #include "engine/core/app/CCursorManager.h"
 
@@ -9,9 +9,9 @@
 namespace
 {
 
-using app_test::RecordingRoot;
 using ob::misc::CRefPtr;
 using ob::misc::MakeRef;
+using testing_support::RecordingRoot;
 
 // Counts the touches the recognizers see.
 struct TouchCounter : ob::gui::gestures::CBaseGestureRecognizer
@@ -44,7 +44,7 @@ protected:
 
     void Send(uint32_t id, uint64_t wparam, int64_t lparam) { input.OnWindowMessage(id, wparam, lparam); }
 
-    app_test::TestShell shell;
+    testing_support::TestShell shell;
     ob::gui::CCursorManager cursors;
     ob::gui::CInputManager input;
     std::shared_ptr<TouchCounter> counter = std::make_shared<TouchCounter>();

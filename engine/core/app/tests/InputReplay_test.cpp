@@ -1,6 +1,6 @@
 // Input replay from built files: timing against game time, file order, skipped kinds, the refused
 // files and the hot-key toggle.
-#include "AppTestSupport.h"
+#include "testing/AppTestSupport.h"
 
 #include "engine/core/CTimeSystem.h"
 #include "engine/core/app/CCursorManager.h"
@@ -14,11 +14,11 @@
 namespace
 {
 
-using app_test::RecordingRoot;
 using ob::core::InputReplay;
 using ob::misc::CRefPtr;
 using ob::misc::MakeRef;
 using testing_support::ByteBuilder;
+using testing_support::RecordingRoot;
 
 struct Rec
 {
@@ -59,7 +59,7 @@ protected:
     }
 
     testing_support::TempDir temp;
-    app_test::TestShell shell;
+    testing_support::TestShell shell;
     ob::gui::CCursorManager cursors;
     ob::gui::CInputManager input;
     testing_support::LogCapture log;

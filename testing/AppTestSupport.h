@@ -1,6 +1,6 @@
 #pragma once
-// Test doubles of the application side: a shell over the fake window layer whose message time the
-// test sets, and a root widget that records every input call.
+// Test doubles of the application side (header-only; the test program links ob_app): a shell over the fake
+// window layer whose message time the test sets, and a root widget that records every input call.
 
 #include "engine/core/app/CInputManager.h"
 #include "engine/core/app/CStandaloneApplicationWindows.h"
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace app_test
+namespace testing_support
 {
 
 class TestShell : public ob::core::CStandaloneApplicationWindows
@@ -99,4 +99,4 @@ public:
     std::function<void(RecordingRoot&)> onInput;
 };
 
-} // namespace app_test
+} // namespace testing_support

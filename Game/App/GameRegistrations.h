@@ -1,0 +1,23 @@
+#pragma once
+// What the game registers by name during its start: its widget types (during Init, after the
+// engine's), and its minigames and map object types (during the game data load, before the map's
+// scene exists). Rows whose class belongs to a subsystem that is not built yet take their creator
+// from the creator table (Game/Services/GameCreators.h); a row without one is skipped with one log
+// line, so the engine's or the quest engine's own answer for that name stays.
+
+namespace game
+{
+
+// The 20 widget rows. "button_widget" replaces the engine's button only once the game's creator
+// exists.
+void RegisterGameWidgetCreators();
+// The 17 map object types, each stored into the quest engine's slot of its name.
+void RegisterMapObjectTypes();
+// "building", "hog_entry" and "start" into the minigame registry.
+void RegisterGameMinigames();
+
+// Where each later subsystem provides its creators (its own registration function, called from
+// here before the application starts).
+void ProvideSubsystemCreators();
+
+} // namespace game

@@ -1,0 +1,24 @@
+// The later subsystems' creators for the game's registrations. Each subsystem that builds a class
+// of a registration row provides it from its own registration function, and that function is
+// called here, before the application starts:
+//
+//   game windows core:   "button_widget", "list_box_widget", "scrolled_list", "list_scroll_widget",
+//                        "avatar_image_widget", "carousel_widget", "custom_image_widget"; "DroppedItem"
+//   hidden-object windows: "hog_hint_button"
+//   quests:              "questst_list_widget"
+//   map windows:         "house_info_widget_pc", "artefacts_scroll_widget", "requirements_widget"
+//   online services:     "alliance_scroll_widget"
+//   map model:           the map object types but "DroppedItem" and the events' three; the minigames
+//                        "building", "hog_entry", "start"
+//   events:              "standard_entity_place", "event_hog_place", "event_energy_house"
+//
+// docs/game-application.md shows the form of such a function.
+
+#include "Game/App/GameRegistrations.h"
+
+namespace game
+{
+
+void ProvideSubsystemCreators() {}
+
+} // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+// What the application needs of the events at close: the event window's drop manager. Inert until
+// that subsystem installs itself: no event window is open.
+
+#include <memory>
+
+namespace game
+{
+
+class IEventsStartup
+{
+public:
+    virtual ~IEventsStartup() = default;
+    static std::shared_ptr<IEventsStartup> CreateInert();
+
+    // When the event window is open: finishes every drop and collect effect of its drop manager at
+    // once and answers true; false when no event window is open.
+    virtual bool FinishEventWindowDrops() = 0;
+};
+
+} // namespace game

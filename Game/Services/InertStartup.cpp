@@ -1,0 +1,243 @@
+// The inert defaults of the start-up chain's interfaces: each says once, when it is first asked
+// for, which subsystem is missing and what the game does without it.
+
+#include "Game/Services/EventsStartup.h"
+#include "Game/Services/GameDataStartup.h"
+#include "Game/Services/HogWindowsStartup.h"
+#include "Game/Services/MapModelStartup.h"
+#include "Game/Services/MapWindowsStartup.h"
+#include "Game/Services/OnlineStartup.h"
+#include "Game/Services/QuestsStartup.h"
+#include "Game/Services/WindowsCoreStartup.h"
+
+#include "engine/diag/CLog.h"
+
+#include <map>
+#include <vector>
+
+namespace game
+{
+
+namespace
+{
+
+void Missing(const char* subsystem, const char* without)
+{
+    ob::diag::CLog::Instance().Write("game", 1, "%s: not built yet, %s", subsystem, without);
+}
+
+class CInertGameData : public IGameDataStartup
+{
+public:
+    bool CheckResourcesChecksum(std::string&) override { return true; }
+    void BuildStaticData() override {}
+    void CreateFundsHolder() override {}
+    void ApplySavedFunds() override {}
+    void WriteFundsState(CFundsState&) override {}
+    void DestroyFundsHolder() override {}
+    void FreeDescriptions() override {}
+    void DestroyStaticData() override {}
+};
+
+// Without a window nothing counts down: a countdown that is set is over at once.
+class CInertLoadingWindow : public ILoadingWindow
+{
+public:
+    void SetCountdown(int32_t milliseconds) override
+    {
+        m_Countdown = milliseconds;
+        Elapse();
+    }
+    void ConnectCountdownElapsed(std::function<void()> listener) override
+    {
+        if (listener)
+            m_Listeners.push_back(std::move(listener));
+        Elapse();
+    }
+
+private:
+    void Elapse()
+    {
+        if (m_Countdown < 0 || m_Listeners.empty())
+            return;
+        m_Countdown = -1;
+        const std::vector<std::function<void()>> listeners = m_Listeners;
+        for (const auto& listener : listeners)
+            listener();
+    }
+
+    int32_t m_Countdown = -1;
+    std::vector<std::function<void()>> m_Listeners;
+};
+
+class CInertWindowsCore : public IWindowsCoreStartup
+{
+public:
+    std::shared_ptr<ILoadingWindow> ShowLoadGameWindow() override
+    {
+        return std::make_shared<CInertLoadingWindow>();
+    }
+    void ShowIntroWindow(std::function<void(int)> onFinished) override
+    {
+        if (onFinished)
+            onFinished(1);
+    }
+    void SetupCursors() override {}
+    void StartInternetMonitor() override {}
+};
+
+class CInertHogWindows : public IHogWindowsStartup
+{
+public:
+    ob::misc::CRefPtr<ob::gui::CBaseWidget> OpenHogWindow() override { return nullptr; }
+};
+
+class CInertMapModel : public IMapModelStartup
+{
+public:
+    bool HasCurrentMap() override { return false; }
+    void WriteMapState(CMapState&) override {}
+    void FinishMapDrops() override {}
+};
+
+class CInertMapWindows : public IMapWindowsStartup
+{
+public:
+    ob::misc::CRefPtr<ob::gui::CBaseWidget> CreateMapWindow() override { return nullptr; }
+};
+
+class CInertQuests : public IQuestsStartup
+{
+public:
+    void RegisterScriptCommands() override {}
+    void LoadTutorialLevel() override {}
+    void LoadTriggers() override {}
+    void LoadQuests() override {}
+    void StartQuests() override {}
+    void CheckAllTriggers() override {}
+    bool IsTutorialActive() override { return false; }
+    bool IsIntroQuestComplete() override { return false; }
+};
+
+class CInertEvents : public IEventsStartup
+{
+public:
+    bool FinishEventWindowDrops() override { return false; }
+};
+
+class CInertOnline : public IOnlineStartup
+{
+public:
+    void CreateDownloadingHolder() override {}
+    void StartDownloadingProfile() override {}
+    void UpdateDownloadingHolder() override {}
+    void BindDownloadStates() override {}
+    void StartAdditionalProfile() override {}
+    void DownloadMandatoryItems(std::shared_ptr<ILoadingWindow>, IStartupHost& host) override
+    {
+        host.StartLogin();
+    }
+    void DestroyDownloadingHolder() override {}
+    void CreateSalesManager() override {}
+    void DestroySalesManager() override {}
+    void CreateStatistics() override {}
+    void UpdateStatistics() override {}
+    void SendSessionStart() override {}
+    void CancelAndDestroyStatistics() override {}
+    bool HasUserManager() override { return false; }
+    void ConnectLoginListener(const void* owner, std::function<void(int)> listener) override
+    {
+        if (listener)
+            m_Listeners[owner] = std::move(listener);
+    }
+    void RemoveLoginListener(const void* owner) override { m_Listeners.erase(owner); }
+    // Copied first: a listener removes itself while it runs.
+    void AnnounceLogin() override
+    {
+        const auto listeners = m_Listeners;
+        for (const auto& [owner, listener] : listeners)
+            listener(2);
+    }
+    void RequestPlayerId() override {}
+    void UpdateUserManager() override {}
+    void DestroyUserManager() override { m_Listeners.clear(); }
+    void CreateSaveManager() override {}
+    void LoadBeforeGameStart(std::function<void()> continuation) override
+    {
+        if (continuation)
+            continuation();
+    }
+    void DestroySaveManager() override {}
+    void CreateSaveSynchronizerIfAbsent() override {}
+    void UpdateSyncClient() override {}
+    void DestroySaveSynchronizer() override {}
+    void CreatePushClient() override {}
+    bool HasPushClient() override { return false; }
+    void UpdatePushClient() override {}
+    void FetchPushNow() override {}
+    void BuildPersonsRegistry() override {}
+    bool IsPersonsRegistryBuilt() override { return false; }
+    void UpdatePersonsRegistry() override {}
+    void CreateVersionChecker() override {}
+    void TickVersionChecker() override {}
+    void DestroyVersionChecker() override {}
+    bool FinishVisitDrops() override { return false; }
+
+private:
+    std::map<const void*, std::function<void(int)>> m_Listeners;
+};
+
+} // namespace
+
+std::shared_ptr<IGameDataStartup> IGameDataStartup::CreateInert()
+{
+    Missing("game data and economy", "the data files are not checked; no descriptions, no funds holder");
+    return std::make_shared<CInertGameData>();
+}
+
+std::shared_ptr<IWindowsCoreStartup> IWindowsCoreStartup::CreateInert()
+{
+    Missing("game windows", "no loading or intro window (their countdown and the intro end at once), no "
+                            "game cursors, no internet monitor");
+    return std::make_shared<CInertWindowsCore>();
+}
+
+std::shared_ptr<IHogWindowsStartup> IHogWindowsStartup::CreateInert()
+{
+    Missing("hidden-object windows", "no round window");
+    return std::make_shared<CInertHogWindows>();
+}
+
+std::shared_ptr<IMapModelStartup> IMapModelStartup::CreateInert()
+{
+    Missing("map model", "no current map");
+    return std::make_shared<CInertMapModel>();
+}
+
+std::shared_ptr<IMapWindowsStartup> IMapWindowsStartup::CreateInert()
+{
+    Missing("map windows", "no map window: the start ends without a map screen");
+    return std::make_shared<CInertMapWindows>();
+}
+
+std::shared_ptr<IQuestsStartup> IQuestsStartup::CreateInert()
+{
+    Missing("quests, triggers and tutorial",
+            "no script commands, tutorial, triggers or quests; the game state is not saved");
+    return std::make_shared<CInertQuests>();
+}
+
+std::shared_ptr<IEventsStartup> IEventsStartup::CreateInert()
+{
+    Missing("events", "no event window");
+    return std::make_shared<CInertEvents>();
+}
+
+std::shared_ptr<IOnlineStartup> IOnlineStartup::CreateInert()
+{
+    Missing("online services", "no downloads, requests or push messages; the login is announced at once "
+                               "and no stored game is applied");
+    return std::make_shared<CInertOnline>();
+}
+
+} // namespace game

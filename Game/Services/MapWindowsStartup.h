@@ -1,0 +1,23 @@
+#pragma once
+// What the game data load needs of the map windows: the map window, which creates the map with its
+// scene. Inert until that subsystem installs itself: no map window.
+
+#include "engine/gui/CBaseWidget.h"
+
+#include <memory>
+
+namespace game
+{
+
+class IMapWindowsStartup
+{
+public:
+    virtual ~IMapWindowsStartup() = default;
+    static std::shared_ptr<IMapWindowsStartup> CreateInert();
+
+    // A new map window (it creates the map); the application makes it the root window. Null when
+    // none can be made.
+    virtual ob::misc::CRefPtr<ob::gui::CBaseWidget> CreateMapWindow() = 0;
+};
+
+} // namespace game
