@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -271,7 +272,10 @@ TEST(TestHttpServer, PrefixRoutesObserverLogLimitAndBodyLimit)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_EQ(server.Requests().size(), 2u);
     std::lock_guard lock(mutex);
-    EXPECT_EQ(seen, (std::vector<std::string>{"GET /a/x 200 6", "GET /a/b/y 200 9", "GET /a/b/exact 200 5",
+    // Each connection's thread tells the observer after its reply went out, so the calls of
+    // requests made one after another may still arrive in any order.
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"GET /a/b/exact 200 5", "GET /a/b/y 200 9", "GET /a/x 200 6",
                                               "GET /b 404 9", "POST /a/p 413 22"}));
 }
 
