@@ -121,7 +121,7 @@ private:
     std::deque<ob::gui::WindowPtr> m_Queue;
     DarkWidgetPtr m_DarkLayer;
     CCountdown m_TapGuard;
-    int m_FrameCount = 0;
+    int m_FrameCount = 0; // Updates since construction, counted up to the tutorial's fourth
     bool m_Transition = false;
     ob::gui::WidgetPtr m_NetworkPending;
 };

@@ -109,8 +109,7 @@ CInfoWindow::CInfoWindow(const ob::WString& title, const ob::ShortString& icon,
                          const ob::WString& description)
 {
     LoadWindowTemplate("info_window", "info_window");
-    if (FindWindowPart<ob::gui::CBaseWidget>(*this, "title_image") != nullptr)
-        TileImageToBox(*this, "title_image");
+    TileImageToBox(*this, "title_image"); // logs a missing widget itself
     SetPartText(*this, "title_label", title);
     SetPartImage(*this, "icon", icon);
     SetPartText(*this, "desc", description);
