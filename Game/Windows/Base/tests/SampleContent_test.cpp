@@ -11,11 +11,11 @@
 namespace
 {
 
-class SampleContentTest : public window_test::WindowFixture
+class WindowSampleContentTest : public window_test::WindowFixture
 {
 };
 
-TEST_F(SampleContentTest, EveryWindowFindsItsWidgets)
+TEST_F(WindowSampleContentTest, EveryWindowFindsItsWidgets)
 {
     for (const char* package : {"main_package", "demo_ui"})
     {
