@@ -5,8 +5,9 @@
 // Writes images/picture.png (a landscape), images/font.png with fonts/main.xml (a 5 x 7 bitmap font,
 // scaled twice, for capitals, digits and a few signs), images/button.png and button_pressed.png (the
 // button's plates), strings/en.xml (the texts), gui/demo.xml and gui/templates.xml (the window's
-// labels and their styles) and the packager's lists: list.xml of "main_package", fonts.xml of
-// "demo_ui".
+// labels and their styles), the game windows' images (dark layer, cursors, dialog plate, check box,
+// emerald) and templates (gui/windows.xml: message boxes, dialog, info, bargain and confirmation
+// windows), and the packager's lists: list.xml of "main_package", fonts.xml of "demo_ui".
 
 #include "os/file.h"
 #include "os/folders.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -163,6 +165,46 @@ Image Button(bool pressed)
     return img;
 }
 
+// A cursor: a white arrow, a hand (a square palm with a finger) or a ring, on transparency.
+Image Cursor(int shape, uint8_t r, uint8_t g, uint8_t b)
+{
+    Image img(24, 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+        {
+            bool on = false;
+            if (shape == 0)
+                on = x <= y / 2 + 1 && y < 20;
+            else if (shape == 1)
+                on = (x >= 6 && x < 18 && y >= 10 && y < 22) || (x >= 8 && x < 11 && y >= 2 && y < 10);
+            else
+                on = std::abs(std::hypot(x - 11.5, y - 11.5) - 8.0) < 2.0;
+            if (on)
+                img.Put(x, y, r, g, b);
+        }
+    return img;
+}
+
+// A green diamond.
+Image Emerald()
+{
+    Image img(48, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x)
+            if (std::abs(x - 24) + std::abs(y - 24) < 22)
+                img.Put(x, y, 20, uint8_t(150 + (y * 2)), 60);
+    return img;
+}
+
+// The dialogs' plate: a dark frame around a brown field.
+Image DialogPlate()
+{
+    Image img(360, 220);
+    img.Fill(0, 0, img.w, img.h, 30, 20, 10);
+    img.Fill(4, 4, img.w - 4, img.h - 4, 110, 70, 40);
+    return img;
+}
+
 const char* kList = R"(<?xml version="1.0" encoding="utf-8"?>
 <package name="main_package">
   <profile name="profile1"/>
@@ -170,6 +212,15 @@ const char* kList = R"(<?xml version="1.0" encoding="utf-8"?>
   <asset id="button" type="Image"><Image id="profile1" file="images/button.png"/></asset>
   <asset id="button_pressed" type="Image"><Image id="profile1" file="images/button_pressed.png"/></asset>
   <asset id="font_tex" type="Image"><Image id="profile1" file="images/font.png"/></asset>
+  <asset id="black_back" type="Image"><Image id="profile1" file="images/black_back.png"/></asset>
+  <asset id="192_cursor_normal" type="Image"><Image id="profile1" file="images/cursor_normal.png"/></asset>
+  <asset id="193_cursor_hand" type="Image"><Image id="profile1" file="images/cursor_hand.png"/></asset>
+  <asset id="194_cursor_hand_pressed" type="Image"><Image id="profile1" file="images/cursor_hand_pressed.png"/></asset>
+  <asset id="cursor_loading" type="Image"><Image id="profile1" file="images/cursor_loading.png"/></asset>
+  <asset id="063_emerald" type="Image"><Image id="profile1" file="images/emerald.png"/></asset>
+  <asset id="dialog_plate" type="Image"><Image id="profile1" file="images/dialog_plate.png"/></asset>
+  <asset id="check_box" type="Image"><Image id="profile1" file="images/check_box.png"/></asset>
+  <asset id="check_mark" type="Image"><Image id="profile1" file="images/check_mark.png"/></asset>
 </package>
 )";
 
@@ -182,6 +233,16 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      tex_width="192" tex_height="64"/></asset>
   <asset id="demo_strings" type="Strings.2"><Strings id="profile1" file="strings/en.xml"/></asset>
   <asset id="demo_gui" type="Gui"><Gui id="profile1" file="gui/demo.xml" templates_file="gui/templates.xml"/></asset>
+  <asset id="message_box_window" type="Gui"><Gui id="profile1" file="gui/message_box_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="dialog_box" type="Gui"><Gui id="profile1" file="gui/dialog_box.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="info_window" type="Gui"><Gui id="profile1" file="gui/info_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="bargain_window" type="Gui"><Gui id="profile1" file="gui/bargain_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="purchase_confirm_window" type="Gui"><Gui id="profile1" file="gui/purchase_confirm_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
 </package>
 )";
 
@@ -208,6 +269,37 @@ const char* kTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
 </GUITemplates>
 )";
 
+// The game windows' templates: every widget their code names, on the dialog plate.
+const char* kWindowsTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
+<GUITemplates>
+  <window_template id="game_dialog" background="dialog_plate"/>
+  <label_template id="game_text" font="main_font"/>
+  <button_template id="game_button" image="button" label_template="game_text"/>
+  <checkbox_template id="game_check" box_image="check_box" check_image="check_mark"/>
+</GUITemplates>
+)";
+
+std::string MessageBox(const char* id, const char* buttons)
+{
+    return std::string("  <window id=\"") + id +
+           "\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
+           "    <label_widget id=\"title\" label_template=\"game_text\" x=\"20\" y=\"16\"/>\n"
+           "    <label_widget id=\"message\" label_template=\"game_text\" x=\"20\" y=\"64\"/>\n"
+           "    <image_widget id=\"green\" image=\"063_emerald\" x=\"296\" y=\"12\"/>\n" +
+           buttons + "  </window>\n";
+}
+
+std::string Button(const char* id, const char* text, int x)
+{
+    return std::string("    <button_widget id=\"") + id + "\" button_template=\"game_button\" text=\"" +
+           text + "\" x=\"" + std::to_string(x) + "\" y=\"150\"/>\n";
+}
+
+std::string Gui(const std::string& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUI>\n" + body + "</GUI>\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -224,11 +316,61 @@ int main(int argc, char** argv)
          WritePng(out + "/images/button.png", Button(false)) &&
          WritePng(out + "/images/button_pressed.png", Button(true)) &&
          WritePng(out + "/images/font.png", FontImage());
+    Image black(8, 8);
+    black.Fill(0, 0, 8, 8, 0, 0, 0);
+    Image box(24, 24);
+    box.Fill(0, 0, 24, 24, 240, 230, 200);
+    box.Fill(2, 2, 22, 22, 60, 40, 20);
+    Image mark(24, 24);
+    mark.Fill(6, 6, 18, 18, 60, 220, 60);
+    ok = ok && WritePng(out + "/images/black_back.png", black) &&
+         WritePng(out + "/images/cursor_normal.png", Cursor(0, 255, 255, 255)) &&
+         WritePng(out + "/images/cursor_hand.png", Cursor(1, 255, 230, 180)) &&
+         WritePng(out + "/images/cursor_hand_pressed.png", Cursor(1, 200, 150, 90)) &&
+         WritePng(out + "/images/cursor_loading.png", Cursor(2, 255, 255, 255)) &&
+         WritePng(out + "/images/emerald.png", Emerald()) &&
+         WritePng(out + "/images/dialog_plate.png", DialogPlate()) &&
+         WritePng(out + "/images/check_box.png", box) && WritePng(out + "/images/check_mark.png", mark);
     auto write = [](const std::string& path, const std::string& text)
     { return os::WriteFileAtomic(path, text.data(), text.size()); };
     ok = ok && write(out + "/fonts/main.xml", FontXml()) && write(out + "/list.xml", kList) &&
          write(out + "/fonts.xml", kFontList) && write(out + "/strings/en.xml", kStrings) &&
          write(out + "/gui/demo.xml", kGui) && write(out + "/gui/templates.xml", kTemplates);
+    ok =
+        ok && write(out + "/gui/windows_templates.xml", kWindowsTemplates) &&
+        write(
+            out + "/gui/message_box_window.xml",
+            Gui(MessageBox("message_box_ok", Button("ok_button", "OK", 100).c_str()) +
+                MessageBox("message_box_ok_cancel",
+                           (Button("ok_button", "OK", 0) + Button("cancel_button", "CANCEL", 180)).c_str()) +
+                MessageBox("message_box_yes_no",
+                           (Button("yes_button", "YES", 0) + Button("no_button", "NO", 180)).c_str()))) &&
+        write(out + "/gui/dialog_box.xml",
+              Gui("  <window id=\"dialog_box\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
+                  Button("ok_button", "OK", 0) + Button("cancel_button", "CANCEL", 180) + "  </window>\n")) &&
+        write(out + "/gui/info_window.xml",
+              Gui("  <window id=\"info_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n"
+                  "    <image_widget id=\"title_image\" image=\"button\" x=\"0\" y=\"0\" "
+                  "orient=\"horizontal\"/>\n"
+                  "    <label_widget id=\"title_label\" label_template=\"game_text\" x=\"20\" y=\"16\"/>\n"
+                  "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"20\" y=\"60\"/>\n"
+                  "    <label_widget id=\"desc\" label_template=\"game_text\" x=\"90\" y=\"70\"/>\n" +
+                  Button("ok_button", "OK", 100) + "  </window>\n")) &&
+        write(out + "/gui/bargain_window.xml",
+              Gui("  <window id=\"bargain_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n"
+                  "    <image_widget id=\"frame\" image=\"063_emerald\" x=\"20\" y=\"40\"/>\n"
+                  "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"20\" y=\"40\"/>\n"
+                  "    <label_widget id=\"value\" label_template=\"game_text\" x=\"90\" y=\"56\"/>\n" +
+                  Button("ok_button", "OK", 0) + Button("close_button", "CLOSE", 180) + "  </window>\n")) &&
+        write(out + "/gui/purchase_confirm_window.xml",
+              Gui("  <window id=\"purchase_confirm_window\" window_template=\"game_dialog\" "
+                  "hide_parent=\"true\">\n"
+                  "    <label_widget id=\"price_label\" label_template=\"game_text\" x=\"20\" y=\"24\"/>\n"
+                  "    <image_widget id=\"crystal_icon\" image=\"063_emerald\" x=\"120\" y=\"12\"/>\n"
+                  "    <label_widget id=\"crystals\" label_template=\"game_text\" x=\"180\" y=\"24\"/>\n"
+                  "    <checkbox_widget id=\"check_purchase_confirm\" checkbox_template=\"game_check\" "
+                  "x=\"20\" y=\"100\"/>\n" +
+                  Button("buy_button", "BUY", 0) + Button("no_button", "NO", 180) + "  </window>\n"));
     if (!ok)
     {
         std::fprintf(stderr, "contentgen: cannot write into %s\n", out.c_str());

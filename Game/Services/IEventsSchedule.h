@@ -1,0 +1,33 @@
+#pragma once
+// What the game needs of the timed events: the running event, if any, and its name.
+//
+// Until the events are installed no event runs.
+
+#include <memory>
+#include <string>
+
+namespace game
+{
+
+// A running event.
+class IGameEvent
+{
+public:
+    virtual ~IGameEvent() = default;
+    virtual std::string GetName() const = 0;
+};
+
+class IEventsSchedule
+{
+public:
+    virtual ~IEventsSchedule() = default;
+    static std::shared_ptr<IEventsSchedule> CreateInert();
+
+    // The running event; empty when none runs.
+    virtual std::shared_ptr<IGameEvent> GetCurrentEvent() = 0;
+};
+
+// "event_" followed by the event's name.
+std::string MakeEventPrefixedName(const IGameEvent& event);
+
+} // namespace game
