@@ -8,6 +8,8 @@
 
 #include <json/json.h>
 
+#include <thread>
+
 namespace economy_test
 {
 namespace
@@ -300,6 +302,23 @@ TEST_F(FundsHolder, OneFenrikHintForEveryName)
     EXPECT_EQ(game::GetHogHint("hint_fenrik"), lamp);
     EXPECT_EQ(m_Services.hints->fenrikCount, 1);
 }
+
+#ifndef NDEBUG
+using FundsHolderDeathTest = FundsHolder;
+
+// The purchase layer learns of bought gems on its own thread; it must queue the grant to the main thread.
+TEST_F(FundsHolderDeathTest, GrantFromAnotherThreadIsCaught)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    game::CFundsHolder& holder = SavedHolder(0, 0);
+    EXPECT_DEATH(
+        {
+            std::thread grant([&] { holder.AddRealGems(5); });
+            grant.join();
+        },
+        "main thread only");
+}
+#endif
 
 } // namespace
 } // namespace economy_test
