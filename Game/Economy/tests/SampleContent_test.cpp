@@ -1,0 +1,42 @@
+// The sample content's descriptions and "properties/game.xml" start a new game's funds.
+
+#include "EconomyFixture.h"
+
+namespace economy_test
+{
+namespace
+{
+
+TEST(EconomySampleContent, NewGameStartsWithTheSampleFunds)
+{
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(game::ConvertDescriptionsToBytes(
+        {std::string(OB_SOURCE_DIR) + "/content/sources/descriptions"}, image, error))
+        << error;
+    auto master = game::BuildStaticDataParsers();
+    master->SetImage(game::DescriptionImage::FromBytes(std::move(image)));
+    game::CMasterParser::SetCurrent(master.get());
+    testing_support::EconomyServices services;
+    auto config = ob::core::CSettingsGroup::MakeEmpty();
+    ASSERT_TRUE(config->LoadXmlFile(
+        ob::fs::CPath::FromUtf8(std::string(OB_SOURCE_DIR) + "/content/properties/game.xml")));
+
+    game::CFundsState state(nullptr, ob::ShortString("funds_state"));
+    game::CFundsHolder& holder = game::CFundsHolder::Create(config);
+    holder.Load(state);
+    EXPECT_EQ(holder.GetGems(), 50);
+    EXPECT_EQ(holder.GetResource(S("wood")).GetCount(), 100);
+    EXPECT_EQ(holder.GetResource(S("gold")).GetCount(), 200);
+    ASSERT_NE(holder.FindArtefact(S("copper_coin")), nullptr);
+    EXPECT_EQ(holder.FindArtefact(S("copper_coin"))->GetCount(), 1);
+    EXPECT_EQ(holder.GetCollections().GetHints().size(), 1u);
+    EXPECT_EQ(holder.GetArtefactsPrice(S("coin_purse"), 1), 15) << "silver and gold coins missing";
+    EXPECT_EQ(holder.GetCommunityVisitCrystals(), 3);
+
+    game::CFundsHolder::Destroy();
+    game::CMasterParser::SetCurrent(nullptr);
+}
+
+} // namespace
+} // namespace economy_test

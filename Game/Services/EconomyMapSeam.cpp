@@ -1,0 +1,38 @@
+#include "Game/Services/EconomyMapSeam.h"
+
+namespace game
+{
+namespace
+{
+
+class CNoMapBoosters final : public IEconomyMapBoosters
+{
+public:
+    std::shared_ptr<const MapBoosterRecord> FindActiveByType(int) const override { return nullptr; }
+    std::shared_ptr<const MapBoosterRecord> FindBooster(std::string_view) const override { return nullptr; }
+};
+
+class CNoCurrentMap final : public IEconomyMapSeam
+{
+public:
+    std::optional<EconomyChestView> GetCurrentChest() const override { return std::nullopt; }
+    std::set<std::string> GetChestDropArtefacts(std::string_view) const override { return {}; }
+    std::shared_ptr<IEconomyMapBoosters> CreateMapBoosterManager() override
+    {
+        return IEconomyMapBoosters::CreateInert();
+    }
+};
+
+} // namespace
+
+std::shared_ptr<IEconomyMapBoosters> IEconomyMapBoosters::CreateInert()
+{
+    return std::make_shared<CNoMapBoosters>();
+}
+
+std::shared_ptr<IEconomyMapSeam> IEconomyMapSeam::CreateInert()
+{
+    return std::make_shared<CNoCurrentMap>();
+}
+
+} // namespace game

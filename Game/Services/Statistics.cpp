@@ -1,0 +1,27 @@
+#include "Game/Services/Statistics.h"
+
+namespace game
+{
+namespace
+{
+
+class CInertStatistics final : public IStatistics
+{
+public:
+    void SendGemsSpent(std::string_view, std::string_view, std::string_view, int, int) override {}
+    void SendItemGemsSpent(std::string_view, int, int) override {}
+    void SendDecorGemsSpent(std::string_view, std::string_view, int, int) override {}
+    void SendArtifactsGemsSpent(std::string_view, std::string_view, int, int) override {}
+    void SendArtefactUpgradeGemsSpent(std::string_view, std::string_view, int, int) override {}
+    void SendHintArtifactsGemsSpent(std::string_view, bool, std::string_view, int, int) override {}
+    void SendOccupiersGemsSpent(std::string_view, std::string_view, int, int) override {}
+};
+
+} // namespace
+
+std::shared_ptr<IStatistics> IStatistics::CreateInert()
+{
+    return std::make_shared<CInertStatistics>();
+}
+
+} // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+// The statistics senders for gems spent. Each part of a payment (earned "promo", bought "real") is
+// one event, sent only when it is not 0; the senders marked "twice" send under the caller's context
+// and again under "all". The inert default sends nothing.
+
+#include <memory>
+#include <string_view>
+
+namespace game
+{
+
+class IStatistics
+{
+public:
+    virtual ~IStatistics() = default;
+    // event item, st1 "buying_promo"/"buying_real", st2 context, st3 category.
+    virtual void SendGemsSpent(std::string_view context, std::string_view category, std::string_view item,
+                               int promo, int real) = 0;
+    // event item, st1 "chests", st2 "buying_promo"/"buying_real".
+    virtual void SendItemGemsSpent(std::string_view item, int promo, int real) = 0;
+    // event item, st1 "decor_adv", st2 "buying_promo"/"buying_real", st3 category.
+    virtual void SendDecorGemsSpent(std::string_view item, std::string_view category, int promo,
+                                    int real) = 0;
+    // Twice, category "artifacts".
+    virtual void SendArtifactsGemsSpent(std::string_view context, std::string_view item, int promo,
+                                        int real) = 0;
+    // Twice, category "art_upgrade".
+    virtual void SendArtefactUpgradeGemsSpent(std::string_view context, std::string_view item, int promo,
+                                              int real) = 0;
+    // Twice, category "hint_artifacts_upgr" when upgraded, else "hint_artifacts".
+    virtual void SendHintArtifactsGemsSpent(std::string_view context, bool upgraded, std::string_view item,
+                                            int promo, int real) = 0;
+    // Twice, category "occupiers".
+    virtual void SendOccupiersGemsSpent(std::string_view context, std::string_view item, int promo,
+                                        int real) = 0;
+
+    static std::shared_ptr<IStatistics> CreateInert();
+};
+
+} // namespace game

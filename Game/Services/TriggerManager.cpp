@@ -1,0 +1,23 @@
+#include "Game/Services/TriggerManager.h"
+
+namespace game
+{
+namespace
+{
+
+class CInertTriggerManager final : public ITriggerManager
+{
+public:
+    void OnGetResource(std::string_view, int) override {}
+    void OnGetArtifact(std::string_view, int) override {}
+    void OnArtefactCollected(std::string_view) override {}
+};
+
+} // namespace
+
+std::shared_ptr<ITriggerManager> ITriggerManager::CreateInert()
+{
+    return std::make_shared<CInertTriggerManager>();
+}
+
+} // namespace game
