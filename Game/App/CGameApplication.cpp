@@ -62,6 +62,32 @@ public:
     void WriteState(CFundsState& state) override { Service<IGameDataStartup>()->WriteFundsState(state); }
 };
 
+// The game windows' view of the application and its local state.
+class CGameSession : public IGameSession
+{
+public:
+    explicit CGameSession(const CGameApplication& app) : m_App(app) {}
+    bool HasGameStarted() override { return m_App.IsStarted(); }
+    bool GetProofPurchase() override
+    {
+        const CLocalState* state = CLocalState::Get();
+        return state == nullptr || state->m_ProofPurchase.Get();
+    }
+    void SetProofPurchase(bool on) override
+    {
+        if (CLocalState* state = CLocalState::Get())
+            state->m_ProofPurchase.Set(on);
+    }
+    void SaveLocalState() override
+    {
+        if (CLocalState* state = CLocalState::Get())
+            state->Save();
+    }
+
+private:
+    const CGameApplication& m_App;
+};
+
 class CTutorialLink : public ITutorialGate
 {
 public:
@@ -116,7 +142,9 @@ struct CGameApplication::DebugOverlay
     ob::graphics::CTextRender text;
 };
 
-CGameApplication::CGameApplication() : CApplication(ob::ShortString("profile1"))
+CGameApplication::CGameApplication()
+    : CApplication(ob::ShortString("profile1")),
+      m_Session(std::make_unique<CScopedService<IGameSession>>(std::make_shared<CGameSession>(*this)))
 {
     SetGameStateLinks({std::make_shared<CMapLink>(), std::make_shared<CFundsLink>(),
                        std::make_shared<CTutorialLink>(), std::make_shared<CApplicationLink>(*this)});

@@ -9,6 +9,8 @@
 // that has nothing behind it yet does nothing. Main thread only.
 
 #include "Game/App/CResolutionList.h"
+#include "Game/Services/IGameSession.h"
+#include "Game/Services/ServiceRegistry.h"
 #include "Game/Services/StartupHost.h"
 #include "Game/Services/WindowsCoreStartup.h"
 #include "Game/Windows/Common/CSignal.h"
@@ -99,6 +101,8 @@ private:
 
     struct DebugOverlay;
     std::unique_ptr<DebugOverlay> m_Debug;
+    // The application answers the game windows' questions while it exists.
+    std::unique_ptr<CScopedService<IGameSession>> m_Session;
 };
 
 } // namespace game

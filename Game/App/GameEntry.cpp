@@ -50,6 +50,7 @@ int RunGame(const std::vector<std::string>& args, ob::core::CSystemIntegration* 
     kesh::detail::CreateKesh();
     qe::RegisterEngineHooks(&game::GetClipLength);
     ProvideSubsystemCreators();
+    InstallSubsystemServices();
     PreInit();
 
     bool started = false;

@@ -19,5 +19,9 @@ void RegisterGameMinigames();
 // Where each later subsystem provides its creators (its own registration function, called from
 // here before the application starts).
 void ProvideSubsystemCreators();
+// Where each built subsystem installs the services the others reach it through (Game/Services),
+// replacing their inert defaults (one installed earlier, such as a test's stand-in, stays); called
+// before the application starts.
+void InstallSubsystemServices();
 
 } // namespace game

@@ -16,9 +16,36 @@
 
 #include "Game/App/GameRegistrations.h"
 
+#include "Game/Economy/EconomyStartup.h"
+#include "Game/Services/EconomyWindowsSeam.h"
+#include "Game/Services/ServiceRegistry.h"
+#include "Game/Windows/Base/EconomyWindows.h"
+#include "Game/Windows/Widgets/WidgetRegistrations.h"
+
 namespace game
 {
 
-void ProvideSubsystemCreators() {}
+void ProvideSubsystemCreators()
+{
+    ProvideGenericWidgetCreators();
+}
+
+namespace
+{
+
+// An implementation installed earlier (a test's stand-in) stays.
+template <class I> void InstallUnlessPresent(std::shared_ptr<I> impl)
+{
+    if (!CServiceRegistry::Instance().IsInstalled<I>())
+        InstallService<I>(std::move(impl));
+}
+
+} // namespace
+
+void InstallSubsystemServices()
+{
+    InstallUnlessPresent<IGameDataStartup>(MakeEconomyStartup());
+    InstallUnlessPresent<IEconomyWindows>(MakeEconomyWindows());
+}
 
 } // namespace game

@@ -73,7 +73,7 @@ CFundsHolder& CFundsHolder::Create()
     if (!g_Holder)
     {
         auto config = ob::core::CSettingsGroup::MakeEmpty();
-        if (!config->LoadXml(ob::fs::CPath::FromUtf8(kGameConfigPath, -1)))
+        if (!config->LoadXml(ob::fs::CPath::FromUtf8(kGameConfigPath)))
             DataMessage("CFundsHolder::Create()", "Couldn't read '%s': no starting funds", kGameConfigPath);
         g_Holder = std::make_unique<CFundsHolder>(std::move(config));
     }

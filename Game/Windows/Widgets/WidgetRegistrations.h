@@ -1,11 +1,10 @@
 #pragma once
-// The generic game widgets' creators, registered by type name in the engine's widget type registry.
-// "button_widget" replaces the engine's own button: its creator is unregistered first (the first
-// registration of a name wins).
+// The generic game widgets' creators, provided to the game's registrations (Game/Services/
+// GameCreators.h) under their type names; "button_widget" among them replaces the engine's button.
 
 namespace game
 {
 
-void RegisterGenericWidgetTypes();
+void ProvideGenericWidgetCreators();
 
 } // namespace game

@@ -1,6 +1,7 @@
 // The game's button under "button_widget" and its cursor codes, the custom image's tap signal, the
 // avatar widget's cover fit and its item, and the tab switcher.
 
+#include "Game/Services/GameCreators.h"
 #include "Game/Services/PersonAvatars.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Windows/Widgets/CTabSwitcher.h"
@@ -36,10 +37,10 @@ using ob::gui::CWidget;
 
 TEST(CustomButtonTest, TheGamesButtonSetsTheCursor)
 {
-    ob::gui::RegisterWidgetTypes();
-    game::RegisterGenericWidgetTypes();
-    ob::misc::CRefPtr<CWidget> widget(
-        ob::gui::WidgetTypeRegistry::Instance().CreateObject(ShortString("button_widget")));
+    game::ProvideGenericWidgetCreators();
+    const game::GameWidgetCreator creator = game::CGameCreators::Instance().Widget("button_widget");
+    ASSERT_TRUE(creator);
+    ob::misc::CRefPtr<CWidget> widget(creator());
     auto* button = dynamic_cast<game::CCustomButtonWidget*>(widget.get());
     ASSERT_NE(button, nullptr);
     button->SetSize(50, 20);
