@@ -381,6 +381,30 @@ TEST_F(Package, FileChangedBetweenOpenAndLoadIsCheckedAgain)
     package.Unload(true, false);
 }
 
+TEST_F(Package, NamesThePackageDoesNotReadAreLeftToTheDescriptionReader)
+{
+    // A bad file name opens (the package reads only id and type) and costs its asset only, and only
+    // when its description is built; a bad id is refused at open as before.
+    auto bytes =
+        MakePackage("p", {"low"}, {AssetSpec{"a", "File", {{"a"}}}, AssetSpec{"b", "File", {{"b"}}}});
+    pkg::PackageView view;
+    ASSERT_EQ(view.Parse(bytes.data(), bytes.size()), pkg::ParseStatus::Ok);
+    const size_t b = view.DescriptionOffset(0, 1);
+    auto badId = bytes;
+    badId[b + pkg::DescriptionRecord::kId] = 88;
+    bytes[b + pkg::DescriptionRecord::kFile] = 88;
+
+    CPackage package(ob::ShortString("profile1"));
+    ob::fs::FileBuffer buffer{badId.data(), static_cast<uint32_t>(badId.size()), ob::fs::kFileBufferLent};
+    EXPECT_EQ(package.OpenBuffer(buffer), kResBadData);
+    buffer = {bytes.data(), static_cast<uint32_t>(bytes.size()), ob::fs::kFileBufferLent};
+    ASSERT_EQ(package.OpenBuffer(buffer), kResOk);
+    EXPECT_EQ(package.Load(false), kResOk);
+    EXPECT_EQ(m_Factory.events, (std::vector<std::string>{"new:a"}));
+    EXPECT_EQ(m_Log.Count("[res][3]: Package 'p': the description of asset 'b' is malformed"), 1u);
+    package.Unload(true, false);
+}
+
 TEST_F(Package, AssetWithoutFactoryIsSkipped)
 {
     const auto bytes =
