@@ -2,7 +2,8 @@
 // - CPackage::Open plus a non-incremental Load, whose factory digests every block it is handed,
 //   against read(2) of the whole file followed by a digest of the same asset ranges (their offsets
 //   found once, before anything is timed). Two packages: 2,000 assets of 100 KB (200 MB) and
-//   10,000 assets of 1 KB. Target: at most 1.2.
+//   10,000 assets of 1 KB. Target: at most 1.2. The factory needs no description and asks for
+//   none; the 1 KB case is run once more with every description built, for its cost (no target).
 // - One CPackage::GetAssetData look-up in a loaded package of 60,000 assets against the same in
 //   one of 1,000 (1,000 look-ups of ids spread over each). A look-up must not grow with the
 //   package: target at most 2.
@@ -12,6 +13,7 @@
 #include "bench/Interleaved.h"
 #include "engine/res/CAssetData.h"
 #include "engine/res/CPackage.h"
+#include "engine/res/CPackageAsset.h"
 #include "engine/res/CResourceFactory.h"
 #include "engine/res/CResourceManager.h"
 #include "engine/res/PackageFormat.h"
@@ -29,12 +31,19 @@
 namespace
 {
 
-// Digests every block it is handed, in hand-over order.
+// Digests every block it is handed, in hand-over order. It needs no description, so it asks for
+// none unless told to (as most factories do: the description's cost shown on its own).
 class DigestingFactory : public ob::res::CResourceFactory
 {
 public:
     DigestingFactory() : CResourceFactory(ob::ShortString("File")) {}
     uint32_t CollectDependencies(std::vector<ob::ShortString>&, const ob::ShortString&) override { return 0; }
+    uint32_t OnNewAsset(ob::res::CPackageAsset& asset, ob::res::CAssetData* data) override
+    {
+        if (askDescription)
+            return CResourceFactory::OnNewAsset(asset, data);
+        return OnNewResource(nullptr, data);
+    }
     uint32_t OnNewResource(ob::res::CXmlAssetDesc*, ob::res::CAssetData* data) override
     {
         ++count;
@@ -54,6 +63,7 @@ public:
 
     size_t count = 0;
     uint64_t digest = 0;
+    bool askDescription = false;
 };
 
 std::string AssetId(size_t i)
@@ -119,9 +129,10 @@ std::vector<Range> AssetRanges(const std::string& path)
 }
 
 void CompareLoad(bench::Comparisons& runs, const bench::TempFolder& folder, size_t assets, size_t bytes,
-                 const std::string& label)
+                 const std::string& label, bool askDescription = false)
 {
-    const std::string title = "package load, " + label;
+    const std::string title =
+        std::string(askDescription ? "package load with descriptions, " : "package load, ") + label;
     if (!runs.Wanted(title))
         return;
     const std::string path = folder / ("load_" + std::to_string(assets) + ".pkg");
@@ -135,6 +146,7 @@ void CompareLoad(bench::Comparisons& runs, const bench::TempFolder& folder, size
 
     ob::res::CResourceManager manager;
     DigestingFactory factory;
+    factory.askDescription = askDescription;
     const ob::fs::CPath packagePath = ob::fs::CPath::FromUtf8(path);
     std::optional<ob::res::CPackage> package;
     bench::Side ours{"CPackage Open + Load, every block digested",
@@ -163,7 +175,10 @@ void CompareLoad(bench::Comparisons& runs, const bench::TempFolder& folder, size
                              }
                              return digest;
                          }};
-    runs.Compare(title, ours, baseline, {.wall = 1.2, .cpu = 1.2});
+    if (askDescription)
+        runs.Compare(title, ours, baseline, {});
+    else
+        runs.Compare(title, ours, baseline, {.wall = 1.2, .cpu = 1.2});
     os::RemoveFile(path);
 }
 
@@ -223,6 +238,7 @@ int main(int argc, char** argv)
     {
         CompareLoad(runs, folder, 2000, 100 * 1000, "2,000 assets of 100 KB");
         CompareLoad(runs, folder, 10000, 1000, "10,000 assets of 1 KB");
+        CompareLoad(runs, folder, 10000, 1000, "10,000 assets of 1 KB", true);
         CompareLookUp(runs, folder);
     }
     catch (const std::exception& e)

@@ -32,26 +32,6 @@ uint32_t HandOverToManager(CXmlAssetDesc* desc, CAssetData* data)
 
 } // namespace
 
-void CBinAssetPackageEntry::SetName(const ob::ShortString* name)
-{
-    m_Name = name ? *name : EmptyName();
-}
-
-void CBinAssetPackageEntry::SetType(const ob::ShortString* type)
-{
-    m_Type = type ? *type : EmptyName();
-}
-
-const ob::ShortString& CBinAssetPackageEntry::GetExtra() const
-{
-    return EmptyName();
-}
-
-const ob::ShortString& CBinAssetPackageEntry::GetCollection() const
-{
-    return EmptyName();
-}
-
 CPackage::CPackage(const ob::ShortString& profile) : m_Profile(profile) {}
 
 CPackage::~CPackage()
@@ -95,8 +75,10 @@ uint32_t CPackage::OpenBuffer(const ob::fs::FileBuffer& buffer)
     if (buffer.m_Data == nullptr)
         return kResMissingData;
 
+    // The package reads an asset's id, type and blocks itself; its description's reader checks
+    // the rest of the record when the description is built.
     pkg::PackageView view;
-    switch (view.Parse(buffer.m_Data, buffer.m_Size))
+    switch (view.Parse(buffer.m_Data, buffer.m_Size, pkg::ParseDepth::PackageFields))
     {
     case pkg::ParseStatus::WrongMagic:
         ob::diag::CLog::Instance().Write("res", 3, "Package has wrong magic");
@@ -155,9 +137,11 @@ bool CPackage::EnsureMapped()
     ob::fs::FileBuffer buffer = {};
     if (!LoadResourceFile(m_Path, buffer))
         return false;
-    // The file is read again, so it is checked again: it must still be this package.
+    // The file is read again, so it is checked again: it must still be this package with its
+    // layout within the data. What the load then reads of each asset (its names, its block sizes)
+    // is checked as it is read, since the asset's record and blocks are read then anyway.
     pkg::PackageView view;
-    if (view.Parse(buffer.m_Data, buffer.m_Size) != pkg::ParseStatus::Ok ||
+    if (view.Parse(buffer.m_Data, buffer.m_Size, pkg::ParseDepth::Layout) != pkg::ParseStatus::Ok ||
         view.AssetCount() != (m_Entries ? m_Entries->m_Entries.size() : 0) || view.Name() != GetName().View())
     {
         ob::diag::CLog::Instance().Write("res", 3, "CPackage: package file changed: %s",
@@ -188,18 +172,64 @@ void CPackage::DestroyDescription(size_t index)
         m_Descriptions[index].reset();
 }
 
+CXmlAssetDesc* CPackageAsset::Description()
+{
+    if (!m_Asked)
+    {
+        m_Asked = true;
+        m_Description = m_Package.BuildDescription(m_Index, m_Record, m_Available, m_Factory, m_Id, m_Type);
+        m_Malformed = m_Description == nullptr;
+    }
+    return m_Description;
+}
+
+CXmlAssetDesc* CPackage::BuildDescription(size_t index, const uint8_t* record, size_t available,
+                                          CResourceFactory* factory, std::string_view id,
+                                          std::string_view type)
+{
+    // The description is an object of the type's own class, filled from the stored record.
+    const ob::ShortString typeName(type), idName(id);
+    CXmlAssetDesc* desc = factory ? factory->CreateAssetDesc(idName, m_Profile, typeName) : nullptr;
+    if (desc == nullptr)
+        desc = new CCommonAssetDesc();
+    if (!desc->ReadRecord(record, available))
+    {
+        ob::diag::CLog::Instance().Write("res", 3, "Package '%s': the description of asset '%s' is malformed",
+                                         GetName().c_str(), idName.c_str());
+        delete desc;
+        return nullptr;
+    }
+    desc->m_Owned = 0;
+    desc->m_HeldByPackage = true;
+    m_Descriptions[index] = std::shared_ptr<CXmlAssetDesc>(desc);
+    return desc;
+}
+
 uint32_t CPackage::LoadEntry(const AssetCallback& callback, size_t position, int32_t index)
 {
-    auto* data = new CAssetData();
     if (!m_Header || !m_SelectedProfile || index < 0 || static_cast<size_t>(index) >= m_View.AssetCount() ||
         !m_Entries || position >= m_Entries->m_Entries.size())
-    {
-        data->Destroy(false);
         return kResMissingData;
-    }
     const size_t profile = *m_SelectedProfile;
     const size_t i = static_cast<size_t>(index);
+    DestroyDescription(i);
 
+    // The rest of the record is read only if the factory asks for the description.
+    const uint8_t* record = m_Header + m_View.DescriptionOffset(profile, i);
+    const size_t available = m_View.DescriptionAvailable(profile, i);
+    std::string_view type, id;
+    uint16_t hash = 0;
+    if (!pkg::ReadStringImage(record + pkg::DescriptionRecord::kType, pkg::StringImage::kSize, type, hash) ||
+        !pkg::ReadStringImage(record + pkg::DescriptionRecord::kId, pkg::StringImage::kSize, id, hash) ||
+        !m_View.BlocksFit(profile, i))
+    {
+        // Only a file changed since it was opened gets here: the open checked everything.
+        ob::diag::CLog::Instance().Write("res", 3, "CPackage: package file changed: %s: asset %d skipped",
+                                         m_Path.ToUtf8().c_str(), index);
+        return kResBadData;
+    }
+
+    auto* data = new CAssetData();
     pkg::BlockRef blocks[2];
     data->m_Count = static_cast<uint32_t>(m_View.Blocks(profile, i, blocks));
     for (uint32_t b = 0; b < data->m_Count; ++b)
@@ -209,53 +239,27 @@ uint32_t CPackage::LoadEntry(const AssetCallback& callback, size_t position, int
         data->m_Buffers[b].m_Kind = 3; // borrowed from the package
     }
 
-    // The description is an object of the type's own class, filled from the stored record.
-    const uint8_t* record = m_Header + m_View.DescriptionOffset(profile, i);
-    const size_t available = m_View.DescriptionAvailable(profile, i);
-    std::string_view typeChars, idChars;
-    uint16_t hash = 0;
-    pkg::ReadStringImage(record + pkg::DescriptionRecord::kType, pkg::StringImage::kSize, typeChars, hash);
-    pkg::ReadStringImage(record + pkg::DescriptionRecord::kId, pkg::StringImage::kSize, idChars, hash);
-    const ob::ShortString type(typeChars), id(idChars);
-
-    CXmlAssetDesc* desc = nullptr;
-    CResourceManager* manager = CResourceManager::Instance();
-    CResourceFactory* factory = FactoryFor(manager, type.View());
-    if (factory)
-        desc = factory->CreateAssetDesc(id, m_Profile, type);
-    if (desc == nullptr)
-        desc = new CCommonAssetDesc();
-    if (!desc->ReadRecord(record, available))
-    {
-        ob::diag::CLog::Instance().Write("res", 3, "Package '%s': the description of asset '%s' is malformed",
-                                         GetName().c_str(), id.c_str());
-        delete desc;
-        data->Destroy(false);
-        return kResBadData;
-    }
-    desc->m_Owned = 0;
-    desc->m_HeldByPackage = true;
-    DestroyDescription(i);
-    m_Descriptions[i] = std::shared_ptr<CXmlAssetDesc>(desc);
-
+    CResourceFactory* factory = FactoryFor(CResourceManager::Instance(), type);
+    CPackageAsset asset(*this, i, record, available, factory, id, type);
     uint32_t result = kResNotFound;
     const auto* target = callback.target<uint32_t (*)(CXmlAssetDesc*, CAssetData*)>();
-    if (target && *target == HandOverToManager && manager == CResourceManager::Instance())
+    if (target && *target == HandOverToManager)
     {
-        // The manager's own hand-over, without looking the factory up a second time.
-        factory = FactoryFor(manager, desc->m_Type.View());
+        // The manager's own hand-over, to the factory already found.
         if (factory)
-            result = factory->OnNewResource(desc, data);
+            result = factory->OnNewAsset(asset, data);
         else
             data->Destroy(false);
     }
-    else if (callback)
+    else if (CXmlAssetDesc* desc = callback ? asset.Description() : nullptr)
         result = callback(desc, data);
     else
         data->Destroy(false);
-    IAssetPackageEntry& entry = m_Entries->m_Entries[position];
-    entry.SetType(&desc->m_Type);
-    entry.SetName(&desc->m_Id);
+    if (asset.m_Malformed)
+        return kResBadData; // the entry stays unnamed: nothing was taken over
+    CBinAssetPackageEntry& entry = m_Entries->m_Entries[position];
+    entry.SetType(type);
+    entry.SetName(id);
     InvalidateNameIndex();
     return result;
 }
@@ -294,7 +298,7 @@ size_t CPackage::FindEntryPosition(const ob::ShortString& id)
         m_NameIndex.clear();
         m_NameIndex.reserve(entries.size());
         for (size_t i = 0; i < entries.size(); ++i)
-            m_NameIndex.emplace(entries[i].GetName().View(), i); // the first of equal names wins
+            m_NameIndex.emplace(entries[i].GetName(), i); // the first of equal names wins
         m_NameIndexValid = true;
     }
     const auto it = m_NameIndex.find(id.View());
@@ -379,15 +383,17 @@ void CPackage::ReleaseEntry(size_t position)
 {
     if (!m_Entries || position >= m_Entries->m_Entries.size())
         return;
-    IAssetPackageEntry& entry = m_Entries->m_Entries[position];
+    CBinAssetPackageEntry& entry = m_Entries->m_Entries[position];
     if (CResourceManager* manager = CResourceManager::Instance())
-        if (CResourceFactory* factory = manager->FindFactory(entry.GetType()))
-            factory->ReleaseResource(entry.GetName());
+        if (CResourceFactory* factory = FactoryFor(manager, entry.GetType()))
+            factory->ReleaseResource(ob::ShortString(entry.GetName()));
     DestroyDescription(position);
     if (IsFileBacked())
     {
-        entry.SetName(nullptr);
-        entry.SetType(nullptr);
+        // The names point into the mapping, which goes with the last released entry.
+        entry.SetName({});
+        entry.SetType({});
+        InvalidateNameIndex();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ObString.h"
 #include "engine/fs/CPath.h"
 #include "engine/fs/FileBuffer.h"
+#include "engine/res/CPackageAsset.h"
 #include "engine/res/CXmlSelfLoadedData.h"
 #include "engine/res/PackageFormat.h"
 
@@ -34,33 +35,34 @@ class IAssetPackageEntry
 {
 public:
     virtual ~IAssetPackageEntry() = default;
-    virtual void SetName(const ob::ShortString* name) = 0;
-    virtual void SetType(const ob::ShortString* type) = 0;
-    virtual void SetExtra(const ob::ShortString* extra) = 0;
-    virtual void SetCollection(const ob::ShortString* collection) = 0;
-    virtual const ob::ShortString& GetName() const = 0;
-    virtual const ob::ShortString& GetType() const = 0;
-    virtual const ob::ShortString& GetExtra() const = 0;
-    virtual const ob::ShortString& GetCollection() const = 0;
+    virtual void SetName(std::string_view name) = 0;
+    virtual void SetType(std::string_view type) = 0;
+    virtual void SetExtra(std::string_view extra) = 0;
+    virtual void SetCollection(std::string_view collection) = 0;
+    virtual std::string_view GetName() const = 0;
+    virtual std::string_view GetType() const = 0;
+    virtual std::string_view GetExtra() const = 0;
+    virtual std::string_view GetCollection() const = 0;
 };
 
-// One asset of a binary package. It keeps copies of the id and type, so nothing points into the
-// package data once that is unmapped.
-class CBinAssetPackageEntry : public IAssetPackageEntry
+// One asset of a binary package: its id and type as they stand in its description record inside
+// the package data. A file-backed package clears them before it unmaps that data, so they never
+// outlive it; a package in memory keeps its buffer as long as its table.
+class CBinAssetPackageEntry final : public IAssetPackageEntry
 {
 public:
-    void SetName(const ob::ShortString* name) override;
-    void SetType(const ob::ShortString* type) override;
-    void SetExtra(const ob::ShortString*) override {}
-    void SetCollection(const ob::ShortString*) override {}
-    const ob::ShortString& GetName() const override { return m_Name; }
-    const ob::ShortString& GetType() const override { return m_Type; }
-    const ob::ShortString& GetExtra() const override;
-    const ob::ShortString& GetCollection() const override;
+    void SetName(std::string_view name) override { m_Name = name; }
+    void SetType(std::string_view type) override { m_Type = type; }
+    void SetExtra(std::string_view) override {}
+    void SetCollection(std::string_view) override {}
+    std::string_view GetName() const override { return m_Name; }
+    std::string_view GetType() const override { return m_Type; }
+    std::string_view GetExtra() const override { return {}; }
+    std::string_view GetCollection() const override { return {}; }
 
 private:
-    ob::ShortString m_Name;
-    ob::ShortString m_Type;
+    std::string_view m_Name;
+    std::string_view m_Type;
 };
 
 // The entry table of a package: its name and one entry per asset, in asset order. The entries are
@@ -121,6 +123,11 @@ public:
     ob::ShortString GetSelectedProfileName() const;
 
 private:
+    friend class CPackageAsset;
+    // The description of asset `index` built from its record through the factory (see
+    // CPackageAsset::Description); null and logged when the record does not fit the class.
+    CXmlAssetDesc* BuildDescription(size_t index, const uint8_t* record, size_t available,
+                                    CResourceFactory* factory, std::string_view id, std::string_view type);
     void SelectProfile();
     void ReleaseEntry(size_t position);
     void DestroyDescription(size_t index);
@@ -153,8 +160,8 @@ private:
         CResourceFactory* factory = nullptr;
     };
     FactoryAnswer m_LastFactory;
-    // The description object of each asset handed over, shared while the package holds the asset;
-    // the resources made from it may keep it longer (CXmlAssetDesc::SharedHold).
+    // The description object of each asset whose factory asked for it, shared while the package
+    // holds the asset; the resources made from it may keep it longer (CXmlAssetDesc::SharedHold).
     std::vector<std::shared_ptr<CXmlAssetDesc>> m_Descriptions;
     struct NameHash
     {

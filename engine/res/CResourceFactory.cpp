@@ -1,6 +1,9 @@
 #include "engine/res/CResourceFactory.h"
 
+#include "engine/res/CAssetData.h"
+#include "engine/res/CPackageAsset.h"
 #include "engine/res/CResourceManager.h"
+#include "engine/res/ResultCodes.h"
 
 namespace ob::res
 {
@@ -20,6 +23,18 @@ CResourceFactory::~CResourceFactory()
     if (CResourceManager* manager = CResourceManager::Instance())
         for (const auto& type : m_Types)
             manager->UnregisterFactory(type, this);
+}
+
+uint32_t CResourceFactory::OnNewAsset(CPackageAsset& asset, CAssetData* data)
+{
+    CXmlAssetDesc* desc = asset.Description();
+    if (desc == nullptr)
+    {
+        if (data)
+            data->Destroy(false);
+        return kResBadData;
+    }
+    return OnNewResource(desc, data);
 }
 
 uint32_t CResourceFactory::PrepareDataForPackaginge(CXmlAssetDesc*, CAssetData*, bool)

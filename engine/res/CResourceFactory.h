@@ -15,6 +15,7 @@ namespace ob::res
 {
 
 struct CAssetData;
+class CPackageAsset;
 
 class CResourceFactory : public IAssetDependencies
 {
@@ -28,6 +29,10 @@ public:
     // Takes an asset over: the description (deleted here only when m_Owned is 1) and the data
     // block, which the factory owns from now on (it destroys it on failure).
     virtual uint32_t OnNewResource(CXmlAssetDesc* desc, CAssetData* data) = 0;
+    // Takes an asset over from a package. The default asks for its description and hands both to
+    // OnNewResource (a description that cannot be read destroys the data: 0x80000006); a factory
+    // that needs only the id and the data may override it and leave the description unbuilt.
+    virtual uint32_t OnNewAsset(CPackageAsset& asset, CAssetData* data);
     virtual bool IsLoaded(const ob::ShortString& id) = 0;
     // An empty owned description of the factory's class for the type, or null.
     virtual CXmlAssetDesc* CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,

@@ -48,6 +48,13 @@ bool Fits(uint64_t at, uint64_t length, size_t size)
     return at <= size && length <= size - at;
 }
 
+// A string image whose kSize bytes are known to be there.
+bool ValidImage(const uint8_t* p)
+{
+    const uint16_t length = LoadU16(p + StringImage::kLength);
+    return length <= StringImage::kMaxLength && p[StringImage::kChars + length] == 0;
+}
+
 bool StringAt(const uint8_t* data, size_t size, uint64_t at, std::string_view& out)
 {
     uint16_t hash = 0;
@@ -56,7 +63,7 @@ bool StringAt(const uint8_t* data, size_t size, uint64_t at, std::string_view& o
 
 } // namespace
 
-ParseStatus PackageView::Parse(const uint8_t* data, size_t size)
+ParseStatus PackageView::Parse(const uint8_t* data, size_t size, ParseDepth depth)
 {
     *this = PackageView();
     if (data == nullptr || size < Header::kSize)
@@ -116,15 +123,28 @@ ParseStatus PackageView::Parse(const uint8_t* data, size_t size)
                 uint64_t(m_DescriptionBase) + LoadU32(slot + ProfileRecord::kDescriptionOffset);
             if (!Fits(desc, DescriptionRecord::kSize, size))
                 return ParseStatus::BadData;
+            if (depth == ParseDepth::Layout)
+            {
+                for (size_t word : {ProfileRecord::kBlock0, ProfileRecord::kBlock1})
+                {
+                    const uint64_t offset = LoadU32(slot + word);
+                    if (offset == kNoBlock)
+                        break;
+                    if (!Fits(uint64_t(m_DataBase) + offset, 4, size))
+                        return ParseStatus::BadData;
+                }
+                continue;
+            }
             // The whole base record fits, so each of its strings has its 96 bytes.
             const uint8_t* record = data + desc;
-            for (size_t field : {DescriptionRecord::kId, DescriptionRecord::kType, DescriptionRecord::kFile,
-                                 DescriptionRecord::kFile2, DescriptionRecord::kPackage})
-            {
-                const uint16_t length = LoadU16(record + field + StringImage::kLength);
-                if (length > StringImage::kMaxLength || record[field + StringImage::kChars + length] != 0)
-                    return ParseStatus::BadData;
-            }
+            if (!ValidImage(record + DescriptionRecord::kId) ||
+                !ValidImage(record + DescriptionRecord::kType))
+                return ParseStatus::BadData;
+            if (depth == ParseDepth::Full)
+                for (size_t field :
+                     {DescriptionRecord::kFile, DescriptionRecord::kFile2, DescriptionRecord::kPackage})
+                    if (!ValidImage(record + field))
+                        return ParseStatus::BadData;
             for (size_t word : {ProfileRecord::kBlock0, ProfileRecord::kBlock1})
             {
                 const uint64_t offset = LoadU32(slot + word);
@@ -198,6 +218,20 @@ uint64_t PackageView::DescriptionOffset(size_t profile, size_t asset) const
 size_t PackageView::DescriptionAvailable(size_t profile, size_t asset) const
 {
     return m_Size - static_cast<size_t>(DescriptionOffset(profile, asset));
+}
+
+bool PackageView::BlocksFit(size_t profile, size_t asset) const
+{
+    for (size_t word : {ProfileRecord::kBlock0, ProfileRecord::kBlock1})
+    {
+        const uint64_t offset = AssetWord(profile, asset, word);
+        if (offset == kNoBlock)
+            break;
+        const uint64_t at = uint64_t(m_DataBase) + offset; // its size word fits: Parse checked it
+        if (!Fits(at + 4, LoadU32(m_Data + at), m_Size))
+            return false;
+    }
+    return true;
 }
 
 size_t PackageView::Blocks(size_t profile, size_t asset, BlockRef out[2]) const

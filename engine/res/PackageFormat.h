@@ -141,12 +141,27 @@ struct BlockRef
     uint32_t size = 0;
 };
 
-// A validated view of package bytes. Parse checks every offset, size and stored string of every
-// profile record before anything is read from them, so the accessors below need no further checks.
+// How much of the asset records Parse checks.
+enum class ParseDepth
+{
+    // Everything: every offset and size, and every stored name of every description record.
+    Full,
+    // Every offset and size, and of each description record the names a package reads itself (id
+    // and type); a description's record reader checks the rest of its record when it is built.
+    PackageFields,
+    // The layout only: the header, the profile records and alias table, and that every description
+    // record and every block's size word lies within the data. The readers of an asset then check
+    // what they read of it: its names (ReadStringImage, the record readers) and its block sizes
+    // (BlocksFit). For data checked in full before whose mapping may have changed since.
+    Layout,
+};
+
+// A validated view of package bytes. Parse checks what `depth` asks for before anything is read
+// from it, so the accessors below need no further checks (after a Layout parse, see BlocksFit).
 class PackageView
 {
 public:
-    ParseStatus Parse(const uint8_t* data, size_t size);
+    ParseStatus Parse(const uint8_t* data, size_t size, ParseDepth depth = ParseDepth::Full);
 
     const uint8_t* Data() const { return m_Data; }
     size_t Size() const { return m_Size; }
@@ -169,6 +184,9 @@ public:
     size_t DescriptionAvailable(size_t profile, size_t asset) const;
     // Blocks of asset i in profile p: 0, 1 or 2 (block 1 only counts when block 0 is present).
     size_t Blocks(size_t profile, size_t asset, BlockRef out[2]) const;
+    // Whether the blocks of asset i in profile p lie within the data with their sizes (always so
+    // after a Full parse).
+    bool BlocksFit(size_t profile, size_t asset) const;
 
 private:
     uint64_t AssetWord(size_t profile, size_t asset, size_t word) const;

@@ -1,5 +1,6 @@
 // Packages: a package that parses has every description record and data block of every profile
-// inside it, and every profile it names can be selected.
+// inside it (after a layout-only parse, every block that BlocksFit accepts), and every profile it
+// names can be selected.
 
 #include "engine/res/PackageFormat.h"
 #include "fuzz/FuzzCheck.h"
@@ -9,12 +10,13 @@
 
 using namespace ob::res::pkg;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace
 {
-    const std::vector<uint8_t> bytes(data, data + size);
-    PackageView view;
-    if (view.Parse(bytes.data(), bytes.size()) != ParseStatus::Ok)
-        return 0;
+
+// Reads every profile, record and block the view allows; after a Layout parse a block is read
+// only when BlocksFit says it lies within the data, as the package does.
+void ReadAll(const PackageView& view, const std::vector<uint8_t>& bytes, bool layoutOnly)
+{
     volatile uint8_t sum = 0;
     for (size_t p = 0; p < view.ProfileCount(); ++p)
     {
@@ -23,13 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             const uint64_t at = view.DescriptionOffset(p, a);
             const size_t available = view.DescriptionAvailable(p, a);
-            FUZZ_CHECK(at + available <= size);
+            FUZZ_CHECK(at + available <= bytes.size() && available >= DescriptionRecord::kSize);
+            if (layoutOnly && !view.BlocksFit(p, a))
+                continue;
+            FUZZ_CHECK(view.BlocksFit(p, a));
             BlockRef blocks[2];
             const size_t count = view.Blocks(p, a, blocks);
             FUZZ_CHECK(count <= 2);
             for (size_t b = 0; b < count; ++b)
             {
-                FUZZ_CHECK(blocks[b].offset + blocks[b].size <= size);
+                FUZZ_CHECK(blocks[b].offset + blocks[b].size <= bytes.size());
                 for (uint32_t i = 0; i < blocks[b].size; ++i)
                     sum = sum + bytes[blocks[b].offset + i];
             }
@@ -39,6 +44,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         FUZZ_CHECK(view.SelectProfile(view.AliasName(i)) < view.ProfileCount());
         (void)view.AliasTarget(i);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::vector<uint8_t> bytes(data, data + size);
+    // Each depth checks less than the one before it: what one accepts, the next accepts too.
+    bool acceptedDeeper = false;
+    for (ParseDepth depth : {ParseDepth::Full, ParseDepth::PackageFields, ParseDepth::Layout})
+    {
+        PackageView view;
+        const bool ok = view.Parse(bytes.data(), bytes.size(), depth) == ParseStatus::Ok;
+        FUZZ_CHECK(ok || !acceptedDeeper);
+        acceptedDeeper = ok;
+        if (ok)
+            ReadAll(view, bytes, depth == ParseDepth::Layout);
     }
     return 0;
 }

@@ -14,6 +14,7 @@ namespace
 {
 constexpr size_t kMaxIdleContexts = 16;
 constexpr long kMaxCachedConnections = 32;
+constexpr size_t kMaxSpareNodes = 64;
 } // namespace
 
 std::shared_ptr<CurlPool> CurlPool::Create()
@@ -70,6 +71,7 @@ void CurlPool::WindUp()
     {
         std::lock_guard lock(m_ActiveLock);
         m_ActiveOps.clear();
+        m_SpareActiveNodes.clear();
     }
     m_IdleContexts.clear(); // with their easy handles
     // Under the queue lock: a late Cancel on another thread may be waking the multi handle.
@@ -303,7 +305,8 @@ void CurlPool::StartPassLocked(std::vector<FailedStart>& failed,
                                std::vector<std::shared_ptr<HttpOperationContext>>& started)
 {
     RemoveGoneSessions();
-    std::vector<std::pair<const HttpSession*, ActiveOperation>> prepared;
+    std::vector<std::pair<const HttpSession*, ActiveOperation>>& prepared = m_Prepared;
+    prepared.clear();
     for (auto& [key, queue] : m_Queues)
     {
         if (m_ActiveOps.count(key))
@@ -343,7 +346,16 @@ void CurlPool::StartPassLocked(std::vector<FailedStart>& failed,
             continue;
         }
         // A session that goes meanwhile blocks in RemoveSession until this pass ends, then cancels it.
-        m_ActiveOps[key] = entry;
+        if (m_SpareActiveNodes.empty())
+            m_ActiveOps[key] = entry;
+        else
+        {
+            auto node = std::move(m_SpareActiveNodes.back());
+            m_SpareActiveNodes.pop_back();
+            node.key() = key;
+            node.mapped() = entry;
+            m_ActiveOps.insert(std::move(node)); // the pass skipped sessions that run already
+        }
         // The cache holds at least a connection per running transfer, so a session whose transfer
         // ends finds its connection again for the next one (a downloader's split block does).
         if (static_cast<long>(m_ActiveOps.size()) > m_CacheSize)
@@ -353,6 +365,7 @@ void CurlPool::StartPassLocked(std::vector<FailedStart>& failed,
         }
         started.push_back(entry.context);
     }
+    prepared.clear();
 }
 
 void CurlPool::CollectFinished()
@@ -397,7 +410,12 @@ void CurlPool::Complete(CURL* handle, CURLMcode multiResult, CURLcode transferRe
         std::lock_guard lock(m_ActiveLock);
         auto it = m_ActiveOps.find(key);
         if (it != m_ActiveOps.end() && it->second.context == context)
-            m_ActiveOps.erase(it);
+        {
+            auto node = m_ActiveOps.extract(it);
+            node.mapped() = {}; // the context goes back to the idle ones below
+            if (m_SpareActiveNodes.size() < kMaxSpareNodes)
+                m_SpareActiveNodes.push_back(std::move(node));
+        }
         m_StartNeeded = true; // the session's next operation may start
     }
     // Out of the running set the worker holds the only reference: the context, its easy handle and

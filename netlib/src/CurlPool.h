@@ -90,6 +90,10 @@ private:
     std::recursive_mutex m_ActiveLock;
     std::map<const HttpSession*, Queue> m_Queues;
     std::map<const HttpSession*, ActiveOperation> m_ActiveOps;
+    // Nodes of finished entries of m_ActiveOps, for the next ones (under m_ActiveLock).
+    std::vector<std::map<const HttpSession*, ActiveOperation>::node_type> m_SpareActiveNodes;
+    // The start pass's lists, kept for their storage (worker only).
+    std::vector<std::pair<const HttpSession*, ActiveOperation>> m_Prepared;
     std::condition_variable_any m_Condition;
     bool m_StartedInPass = false; // worker thread only
     long m_CacheSize = 0;         // the connection cache's size; under both locks

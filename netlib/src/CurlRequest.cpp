@@ -161,6 +161,7 @@ void CurlRequest::AddHeader(const std::string& name, const std::string& value)
     }
     curl_slist_free_all(*m_NextHeader);
     *m_NextHeader = nullptr;
+    m_HeadersChanged = true;
     std::string line;
     line.reserve(name.size() + value.size() + 2);
     line.append(name).append(":");
@@ -255,20 +256,35 @@ CURLcode CurlRequest::SetReadCallback(ReadCallback callback)
     return Set(CURLOPT_READDATA, m_Read ? static_cast<const void*>(&m_Read) : nullptr);
 }
 
+namespace
+{
+// The method a kept handle was given last, for CurlRequest::m_AppliedMethod.
+enum : long
+{
+    kMethodGet,
+    kMethodHead,
+    kMethodPost,
+};
+} // namespace
+
 CURLcode CurlRequest::SetGet()
 {
-    Set(CURLOPT_HTTPGET, 1L);
+    if (m_AppliedMethod.value != kMethodGet)
+        m_AppliedMethod.value = Set(CURLOPT_HTTPGET, 1L) == CURLE_OK ? kMethodGet : Applied::kUnknown;
     return ApplyPendingOptions();
 }
 
 CURLcode CurlRequest::SetHead()
 {
-    Set(CURLOPT_NOBODY, 1L);
+    if (m_AppliedMethod.value != kMethodHead)
+        m_AppliedMethod.value = Set(CURLOPT_NOBODY, 1L) == CURLE_OK ? kMethodHead : Applied::kUnknown;
     return ApplyPendingOptions();
 }
 
 CURLcode CurlRequest::SetPost(long size)
 {
+    // A post is set every time, with its size.
+    m_AppliedMethod.value = Applied::kUnknown;
     Set(CURLOPT_POST, 1L);
     AddHeader("Expect", "");
     Set(CURLOPT_POSTFIELDSIZE, size);
@@ -297,9 +313,21 @@ CURLcode CurlRequest::ApplyPendingOptions()
             return m_LastResult;
     }
     // The kept lines past this request's own.
-    curl_slist_free_all(*m_NextHeader);
-    *m_NextHeader = nullptr;
-    return Set(CURLOPT_HTTPHEADER, m_Headers);
+    if (*m_NextHeader)
+    {
+        curl_slist_free_all(*m_NextHeader);
+        *m_NextHeader = nullptr;
+        m_HeadersChanged = true;
+    }
+    // libcurl reads the list at each transfer, so an unchanged list need not be given again.
+    if (!m_HeadersChanged && m_AppliedHeaders == m_Headers)
+        return m_LastResult = CURLE_OK;
+    if (Set(CURLOPT_HTTPHEADER, m_Headers) == CURLE_OK)
+    {
+        m_AppliedHeaders = m_Headers;
+        m_HeadersChanged = false;
+    }
+    return m_LastResult;
 }
 
 int CurlRequest::GetResponseCode() const

@@ -80,9 +80,11 @@ private:
     CURL* m_Handle = nullptr;
     CURLcode m_LastResult = CURLE_OK;
     curl_slist* m_Headers = nullptr;
-    curl_slist** m_NextHeader = &m_Headers;   // where the next line goes
-    std::string m_Url;                        // the handle's
-    unsigned long m_TrustStoreGeneration = 0; // of the trust store path the handle was given
+    curl_slist** m_NextHeader = &m_Headers;       // where the next line goes
+    const curl_slist* m_AppliedHeaders = nullptr; // the list the handle was given
+    bool m_HeadersChanged = true;                 // since then
+    std::string m_Url;                            // the handle's
+    unsigned long m_TrustStoreGeneration = 0;     // of the trust store path the handle was given
     bool m_HasTimeout = false;
     long m_TimeoutMs = 0;
     bool m_HasConnectTimeout = false;
@@ -93,7 +95,7 @@ private:
     std::string m_Range;
     bool m_RangeApplied = false; // the handle has m_Range
     Applied m_AppliedTimeout, m_AppliedConnectTimeout, m_AppliedLowSpeedLimit, m_AppliedLowSpeedTime,
-        m_AppliedKeepalive, m_AppliedKeepIdle, m_AppliedKeepInterval, m_AppliedFollow;
+        m_AppliedKeepalive, m_AppliedKeepIdle, m_AppliedKeepInterval, m_AppliedFollow, m_AppliedMethod;
     ReadCallback m_Read;
     WriteCallback m_Write;
     HeaderCallback m_Header;

@@ -73,10 +73,52 @@ HttpProgress HttpOperation::GetProgress() const
     return m_Progress;
 }
 
+namespace
+{
+
+// Adds "Name: value" lines, each ending in LF, to a headers map; lines without a colon are skipped.
+void SplitHeaderLines(std::string_view lines, HttpHeaders& headers)
+{
+    for (size_t at = 0; at < lines.size();)
+    {
+        size_t next = lines.find('\n', at);
+        next = next == std::string_view::npos ? lines.size() : next + 1;
+        std::string_view line = lines.substr(at, next - at);
+        at = next;
+        const size_t colon = line.find(':');
+        if (colon == std::string_view::npos)
+            continue;
+        // Blanks after the colon are optional in HTTP; the line ends in CR LF (or a bare LF).
+        size_t begin = colon + 1;
+        while (begin < line.size() && (line[begin] == ' ' || line[begin] == '\t'))
+            ++begin;
+        size_t end = line.size();
+        if (end > begin && line[end - 1] == '\n')
+            --end;
+        if (end > begin && line[end - 1] == '\r')
+            --end;
+        headers.insert_or_assign(std::string(line.substr(0, colon)),
+                                 std::string(line.substr(begin, end - begin)));
+    }
+}
+
+} // namespace
+
+void HttpOperation::TakeInHeaderLines()
+{
+    std::lock_guard lock(m_StateLock);
+    if (m_HeaderLines.empty())
+        return;
+    SplitHeaderLines(m_HeaderLines, m_Response.headers);
+    m_HeaderLines.clear();
+}
+
 HttpResponse HttpOperation::GetResponse() const
 {
     std::lock_guard lock(m_StateLock);
-    return m_Response;
+    HttpResponse response = m_Response;
+    SplitHeaderLines(m_HeaderLines, response.headers);
+    return response;
 }
 
 HttpError HttpOperation::GetError() const

@@ -46,6 +46,10 @@ void HttpOperationContext::Reuse(std::shared_ptr<HttpOperation> op)
     m_Written = m_Expected = 0;
     m_Cancelled = false;
     m_Executing = false;
+    m_PendingHeaders.clear();
+    m_HeadersPending = m_NewResponse = m_CodePending = false;
+    m_ResponseHasHeaders = m_Gzipped = m_LinesHandedOver = false;
+    m_Code = 0;
 }
 
 bool HttpOperationContext::PrepareOperation()
@@ -153,46 +157,88 @@ bool HttpOperationContext::OnHeader(std::string_view line)
 {
     if (m_Cancelled)
         return false;
-    if (StartsWith(line, "HTTP") || StartsWith(line, "\r\n") || line == "\n")
+    // The lines are gathered here and handed to the response a block at a time.
+    m_HeadersPending = true;
+    if (StartsWith(line, "HTTP"))
     {
-        const int code = m_Request.GetResponseCode();
-        std::lock_guard stateLock(m_Op->StateLock());
-        m_Op->MutableResponse().code = code;
-        // A status line starts another response of a redirect chain: only the final one's headers
-        // describe the body (a redirect's "Content-Encoding" would make a plain body fail to unpack).
-        // The "Location" that led to it stays, unless the final response names its own: callers send
-        // their later requests to the redirect target.
-        if (StartsWith(line, "HTTP"))
-        {
-            HttpHeaders& headers = m_Op->MutableResponse().headers;
-            auto location = headers.find("Location");
-            std::string target = location != headers.end() ? location->second : std::string();
-            headers.clear();
-            if (!target.empty())
-                headers.emplace("Location", std::move(target));
-        }
+        // A status line starts another response of a redirect chain.
+        m_PendingHeaders.clear();
+        m_NewResponse = m_CodePending = true;
         return true;
     }
-    const size_t colon = line.find(':');
-    if (colon == std::string_view::npos)
+    if (StartsWith(line, "\r\n") || line == "\n")
+    {
+        m_CodePending = true;
+        PublishHeaders();
         return true;
-    // Blanks after the colon are optional in HTTP; the line ends in CR LF (or a bare LF).
-    size_t begin = colon + 1;
-    while (begin < line.size() && (line[begin] == ' ' || line[begin] == '\t'))
-        ++begin;
-    size_t end = line.size();
-    if (end > begin && line[end - 1] == '\n')
-        --end;
-    if (end > begin && line[end - 1] == '\r')
-        --end;
-    std::lock_guard stateLock(m_Op->StateLock());
-    m_Op->MutableResponse().headers.insert_or_assign(std::string(line.substr(0, colon)),
-                                                     std::string(line.substr(begin, end - begin)));
+    }
+    m_PendingHeaders.append(line);
+    if (m_PendingHeaders.back() != '\n')
+        m_PendingHeaders.push_back('\n');
     return true;
+}
+
+void HttpOperationContext::PublishHeaders()
+{
+    if (!m_HeadersPending)
+        return;
+    m_HeadersPending = false;
+    if (m_CodePending)
+        m_Code = m_Request.GetResponseCode();
+    std::lock_guard stateLock(m_Op->StateLock());
+    HttpResponse& response = m_Op->MutableResponse();
+    if (m_CodePending)
+        response.code = m_Code;
+    if (m_NewResponse)
+    {
+        // Only the final response's headers describe the body (a redirect's "Content-Encoding" would
+        // make a plain body fail to unpack). The "Location" that led to it stays, unless the final
+        // response names its own: callers send their later requests to the redirect target.
+        if (m_LinesHandedOver)
+            m_Op->TakeInHeaderLines();
+        static const std::string kLocation = "Location";
+        HttpHeaders& headers = response.headers;
+        auto location = headers.find(kLocation);
+        std::string target = location != headers.end() ? std::move(location->second) : std::string();
+        headers.clear();
+        if (!target.empty())
+            headers.emplace(kLocation, std::move(target));
+        m_ResponseHasHeaders = !headers.empty();
+        m_Gzipped = false;
+    }
+    m_NewResponse = m_CodePending = false;
+    // What the end of the transfer needs of the headers is noted here; the map itself is built
+    // only when something reads it.
+    for (size_t at = 0; at < m_PendingHeaders.size();)
+    {
+        const size_t next = m_PendingHeaders.find('\n', at) + 1; // every gathered line ends in LF
+        const std::string_view line(m_PendingHeaders.data() + at, next - at);
+        at = next;
+        const size_t colon = line.find(':');
+        if (colon == std::string_view::npos)
+            continue;
+        m_ResponseHasHeaders = true;
+        if (colon == 16 && ::strncasecmp(line.data(), "Content-Encoding", 16) == 0)
+        {
+            std::string_view value = line.substr(colon + 1);
+            while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+                value.remove_prefix(1);
+            while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
+                value.remove_suffix(1);
+            m_Gzipped = value.size() == 4 && ::strncasecmp(value.data(), "gzip", 4) == 0;
+        }
+    }
+    if (!m_PendingHeaders.empty())
+    {
+        m_Op->AddHeaderLines(m_PendingHeaders);
+        m_LinesHandedOver = true;
+        m_PendingHeaders.clear();
+    }
 }
 
 bool HttpOperationContext::CallHeadersAndSetExecutingState()
 {
+    PublishHeaders();
     int code;
     {
         std::lock_guard stateLock(m_Op->StateLock());
@@ -211,6 +257,7 @@ bool HttpOperationContext::CallHeadersAndSetExecutingState()
     if (!r.onHeaders)
         return m_Executing = true;
     // The map only changes on this thread, so the receiver reads it in place.
+    m_Op->TakeInHeaderLines();
     const HttpHeaders& headers = m_Op->MutableResponse().headers;
     const bool go = r.onHeaders(code, headers);
     return m_Executing = go && !m_Cancelled;
@@ -260,6 +307,7 @@ void HttpOperationContext::ReportProgress(unsigned written)
 
 void HttpOperationContext::FinishOperation(CURLMcode multiResult, CURLcode transferResult)
 {
+    PublishHeaders();
     if (m_Cancelled)
     {
         m_Op->SetState(kCancelledHttpState);
@@ -270,11 +318,7 @@ void HttpOperationContext::FinishOperation(CURLMcode multiResult, CURLcode trans
         m_Op->SetError(kInternalHttpError);
         return;
     }
-    bool hasHeaders;
-    {
-        std::lock_guard stateLock(m_Op->StateLock());
-        hasHeaders = !m_Op->MutableResponse().headers.empty();
-    }
+    const bool hasHeaders = m_ResponseHasHeaders;
     switch (transferResult)
     {
     case CURLE_OK:
@@ -295,36 +339,38 @@ void HttpOperationContext::FinishOperation(CURLMcode multiResult, CURLcode trans
 
     if (hasHeaders)
         CallHeadersAndSetExecutingState();
-    m_Op->SetProgress(HttpProgress{m_Request.GetDownloadedSize(), m_Request.GetContentLength(),
-                                   m_Request.GetDownloadSpeed()});
+    const HttpProgress progress{m_Request.GetDownloadedSize(), m_Request.GetContentLength(),
+                                m_Request.GetDownloadSpeed()};
     NetworkData body;
     if (!m_Received.empty())
-        body = NetworkData(m_Received.data(), static_cast<unsigned>(m_Received.size()));
-    std::string encoding;
     {
-        std::lock_guard stateLock(m_Op->StateLock());
-        const auto& headers = m_Op->MutableResponse().headers;
-        auto it = headers.find("Content-Encoding");
-        if (it != headers.end())
-            encoding = it->second;
+        // One block for the bytes and their count.
+        const auto size = static_cast<unsigned>(m_Received.size());
+        std::shared_ptr<char[]> block = std::make_shared_for_overwrite<char[]>(size);
+        std::memcpy(block.get(), m_Received.data(), size);
+        body = NetworkData(std::shared_ptr<char>(block, block.get()), size);
     }
-    if (body.GetSize() > 0 && ::strcasecmp(encoding.c_str(), "gzip") == 0)
+    if (body.GetSize() > 0 && m_Gzipped)
     {
         const gzip::Result unpacked = gzip::Decompress(body);
         if (!unpacked.success)
         {
             // A body that cannot be unpacked is not the reply the server meant to send.
             KESH_CHECK(unpacked.success, "GZip decompress failed");
+            m_Op->SetProgress(progress);
             m_Op->SetError(kTransferHttpError);
             return;
         }
         body = unpacked.data;
     }
+    // The code read at the end of the last header block is the final one.
+    const int code = m_Code != 0 ? m_Code : m_Request.GetResponseCode();
     {
         std::lock_guard stateLock(m_Op->StateLock());
+        m_Op->SetProgress(progress); // the lock is taken again by the same thread only
         HttpResponse& response = m_Op->MutableResponse();
-        response.body = body;
-        if (const int code = m_Request.GetResponseCode())
+        response.body = std::move(body);
+        if (code)
             response.code = code;
     }
     m_Op->SetState(kSucceededHttpState);

@@ -43,6 +43,9 @@ public:
 
 private:
     long SetPostData();
+    // Hands the header lines received since the last hand-over to the response, under one lock: at
+    // the end of a header block, before the body's first bytes and at the end of the transfer.
+    void PublishHeaders();
     bool CallHeadersAndSetExecutingState();
     // {body bytes so far, announced length, speed} as the body arrives.
     void ReportProgress(unsigned written);
@@ -56,6 +59,16 @@ private:
     // lock, and a receiver of its callbacks may cancel (or be cancelled from a thread holding its locks).
     std::atomic<bool> m_Cancelled{false};
     bool m_Executing = false; // the headers have been handed on (the body's first bytes skip that step)
+    // Header lines not yet in the response, each with its line end, and what else is due with them.
+    std::string m_PendingHeaders;
+    bool m_HeadersPending = false;
+    bool m_NewResponse = false; // a status line: the response's headers start again
+    bool m_CodePending = false; // a status line or a block end: the response code is read
+    // Of the response's headers as handed on: any at all, and whether the body is gzipped.
+    bool m_ResponseHasHeaders = false;
+    bool m_Gzipped = false;
+    bool m_LinesHandedOver = false; // to this operation, which may thus hold some not yet in its map
+    int m_Code = 0;                 // read at the end of the last header block
     std::shared_ptr<HttpOperation> m_Op;
 };
 

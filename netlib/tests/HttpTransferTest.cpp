@@ -280,6 +280,33 @@ TEST_F(HttpTransfer, QueryIsAppendedForEveryMethod)
     EXPECT_EQ(Last().method, "HEAD");
     EXPECT_EQ(op->GetState(), kSucceededHttpState);
 
+    // The requests run on one kept handle: each sends its own method and header lines.
+    struct Step
+    {
+        HttpMethod method;
+        const char* header; // X-Step, or none
+    };
+    for (const Step& step :
+         {Step{kGetHttpMethod, "1"}, Step{kGetHttpMethod, nullptr}, Step{kPostHttpMethod, "2"},
+          Step{kGetHttpMethod, "2"}, Step{kHeadHttpMethod, nullptr}, Step{kGetHttpMethod, nullptr}})
+    {
+        HttpRequest r = Get("/q");
+        r.method = step.method;
+        if (step.method == kPostHttpMethod)
+            r.postData = NetworkData("body");
+        if (step.header)
+            r.headers["X-Step"] = step.header;
+        op = Run(r);
+        const HttpLoggedRequest sent = Last();
+        EXPECT_EQ(sent.method, step.method == kGetHttpMethod    ? "GET"
+                               : step.method == kPostHttpMethod ? "POST"
+                                                                : "HEAD");
+        EXPECT_EQ(sent.HasHeader("X-Step"), step.header != nullptr);
+        if (step.header)
+            EXPECT_EQ(sent.Header("X-Step"), step.header);
+        EXPECT_EQ(Text(op->GetResponse().body), step.method == kHeadHttpMethod ? "" : "ok");
+    }
+
     HttpRequest empty;
     op = Run(empty);
     EXPECT_EQ(op->GetState(), kFailedHttpState);

@@ -1,4 +1,5 @@
 #include "engine/res/CPackage.h"
+#include "engine/res/CPackageAsset.h"
 #include "engine/res/CResourceManager.h"
 #include "engine/res/PackageFormat.h"
 
@@ -8,6 +9,8 @@
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace
 {
@@ -260,6 +263,146 @@ TEST_F(Package, ChangedFileIsNotLoaded)
     EXPECT_EQ(package.Load(false), kResCannotLoad);
     EXPECT_EQ(package.GetState(), CPackage::kOpened);
     EXPECT_EQ(m_Factory.Count("new:"), 0u);
+}
+
+// Takes assets by id and data; asks for the description only of the ids in `describe`.
+class LeanFactory : public RecordingFactory
+{
+public:
+    LeanFactory() : RecordingFactory("Lean") {}
+    uint32_t OnNewAsset(CPackageAsset& asset, CAssetData* data) override
+    {
+        const std::string id(asset.Id());
+        seen.push_back(id + ":" + std::string(asset.Type()) + ":" +
+                       (data->m_Count ? BlockText(data->m_Buffers[0]) : ""));
+        if (describe.count(id) != 0)
+        {
+            CXmlAssetDesc* desc = asset.Description();
+            EXPECT_EQ(asset.Description(), desc) << "built once";
+            return OnNewResource(desc, data);
+        }
+        data->Destroy(false);
+        return kResOk;
+    }
+    std::set<std::string> describe;
+    std::vector<std::string> seen;
+};
+
+TEST_F(Package, DescriptionIsBuiltOnlyWhenTheFactoryAsks)
+{
+    const auto bytes =
+        MakePackage("p", {"low"}, {AssetSpec{"a", "Lean", {{"a0"}}}, AssetSpec{"b", "Lean", {{"b0"}}}});
+    const std::string path = m_Dir / "lean.pkg";
+    ASSERT_TRUE(os::WriteWholeFile(path, bytes.data(), bytes.size()));
+    LeanFactory lean;
+    lean.describe = {"b"};
+    CPackage package(ob::ShortString("profile1"));
+    OpenFile(package, path);
+    ASSERT_EQ(package.Load(false), kResOk);
+    EXPECT_EQ(lean.seen, (std::vector<std::string>{"a:Lean:a0", "b:Lean:b0"}));
+    EXPECT_EQ(lean.events, (std::vector<std::string>{"new:b"}))
+        << "only the asked description reaches OnNewResource";
+    const CXmlAssetDesc* desc = lean.descs.at("b");
+    EXPECT_EQ(desc->m_Owned, 0u);
+    EXPECT_EQ(desc->m_Id.View(), "b");
+    EXPECT_EQ(desc->m_File.View(), "low");
+    EXPECT_EQ(desc->m_Package.View(), "p");
+    // An asset taken without its description is in the entry table all the same.
+    CAssetData* data = nullptr;
+    ASSERT_EQ(package.GetAssetData(ob::ShortString("a"), &data, nullptr), kResOk);
+    EXPECT_EQ(BlockText(data->m_Buffers[0]), "a0");
+    data->Destroy(true);
+    package.Unload(true, false);
+    EXPECT_EQ(lean.Count("release:"), 1u);
+    EXPECT_EQ(m_Log.Count("Error using CXmlAssetDesc"), 0u);
+}
+
+TEST_F(Package, FileChangedBetweenOpenAndLoadIsCheckedAgain)
+{
+    // Each case changes one stored byte of asset b's record after the package was opened.
+    struct Case
+    {
+        const char* what;
+        size_t field;
+        uint8_t length;
+        std::vector<std::string> events;
+        size_t malformed;
+    };
+    const Case cases[] = {
+        // What the package reads itself is checked as it reads it: the asset is skipped.
+        {"id past its places", pkg::DescriptionRecord::kId, 88, {"new:a", "new:c"}, 0},
+        {"type past its places", pkg::DescriptionRecord::kType, 90, {"new:a", "new:c"}, 0},
+        // The rest of the record is checked by the description's reader.
+        {"file name past its places", pkg::DescriptionRecord::kFile, 88, {"new:a", "new:c"}, 1},
+        {"package name past its places", pkg::DescriptionRecord::kPackage, 200, {"new:a", "new:c"}, 1},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = WriteThree();
+        CPackage package(ob::ShortString("low"));
+        OpenFile(package, path);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(os::ReadWholeFile(path, bytes));
+        pkg::PackageView view;
+        ASSERT_EQ(view.Parse(bytes.data(), bytes.size()), pkg::ParseStatus::Ok);
+        bytes[view.DescriptionOffset(view.SelectProfile("low"), 1) + c.field] = c.length;
+        ASSERT_TRUE(os::WriteWholeFile(path, bytes.data(), bytes.size()));
+
+        m_Factory.events.clear();
+        const size_t changedBefore = m_Log.Count("package file changed");
+        const size_t malformedBefore = m_Log.Count("the description of asset 'b' is malformed");
+        EXPECT_EQ(package.Load(false), kResOk) << c.what;
+        EXPECT_EQ(m_Factory.events, c.events) << c.what;
+        EXPECT_EQ(m_Log.Count("package file changed") - changedBefore, c.malformed == 0 ? 1u : 0u) << c.what;
+        EXPECT_EQ(m_Log.Count("the description of asset 'b' is malformed") - malformedBefore, c.malformed)
+            << c.what;
+        EXPECT_EQ(package.GetAssetData(ob::ShortString("b"), nullptr, nullptr), kResNotFound)
+            << c.what << ": a refused asset is not in the table";
+        package.Unload(true, false);
+    }
+
+    // A block that no longer fits the file is not handed out either.
+    const std::string path = WriteThree();
+    CPackage package(ob::ShortString("low"));
+    OpenFile(package, path);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(os::ReadWholeFile(path, bytes));
+    pkg::PackageView view;
+    ASSERT_EQ(view.Parse(bytes.data(), bytes.size()), pkg::ParseStatus::Ok);
+    pkg::BlockRef blocks[2];
+    ASSERT_EQ(view.Blocks(view.SelectProfile("low"), 1, blocks), 1u);
+    pkg::StoreU32(bytes.data() + blocks[0].offset - 4, 0x7fffffff);
+    ASSERT_TRUE(os::WriteWholeFile(path, bytes.data(), bytes.size()));
+    m_Factory.events.clear();
+    const size_t skippedBefore = m_Log.Count("package file changed: " + path + ": asset 1 skipped");
+    EXPECT_EQ(package.Load(false), kResOk);
+    EXPECT_EQ(m_Factory.events, (std::vector<std::string>{"new:a", "new:c"}));
+    EXPECT_EQ(m_Log.Count("package file changed: " + path + ": asset 1 skipped") - skippedBefore, 1u);
+    package.Unload(true, false);
+}
+
+TEST_F(Package, NamesThePackageDoesNotReadAreLeftToTheDescriptionReader)
+{
+    // A bad file name opens (the package reads only id and type) and costs its asset only, and only
+    // when its description is built; a bad id is refused at open as before.
+    auto bytes =
+        MakePackage("p", {"low"}, {AssetSpec{"a", "File", {{"a"}}}, AssetSpec{"b", "File", {{"b"}}}});
+    pkg::PackageView view;
+    ASSERT_EQ(view.Parse(bytes.data(), bytes.size()), pkg::ParseStatus::Ok);
+    const size_t b = view.DescriptionOffset(0, 1);
+    auto badId = bytes;
+    badId[b + pkg::DescriptionRecord::kId] = 88;
+    bytes[b + pkg::DescriptionRecord::kFile] = 88;
+
+    CPackage package(ob::ShortString("profile1"));
+    ob::fs::FileBuffer buffer{badId.data(), static_cast<uint32_t>(badId.size()), ob::fs::kFileBufferLent};
+    EXPECT_EQ(package.OpenBuffer(buffer), kResBadData);
+    buffer = {bytes.data(), static_cast<uint32_t>(bytes.size()), ob::fs::kFileBufferLent};
+    ASSERT_EQ(package.OpenBuffer(buffer), kResOk);
+    EXPECT_EQ(package.Load(false), kResOk);
+    EXPECT_EQ(m_Factory.events, (std::vector<std::string>{"new:a"}));
+    EXPECT_EQ(m_Log.Count("[res][3]: Package 'p': the description of asset 'b' is malformed"), 1u);
+    package.Unload(true, false);
 }
 
 TEST_F(Package, AssetWithoutFactoryIsSkipped)

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 namespace netlib
 {
@@ -72,6 +74,12 @@ public:
     // The transfer context changes the response and reads the state under this lock.
     std::recursive_mutex& StateLock() const { return m_StateLock; }
     HttpResponse& MutableResponse() { return m_Response; }
+    // Under the state lock: the transfer context hands the response's header lines over as they
+    // arrive (each ending in LF); they are split into the headers map when it is first read
+    // (GetResponse, or TakeInHeaderLines before MutableResponse().headers), so the worker builds
+    // no map that nobody reads. A later line of a name replaces an earlier one, in any case.
+    void AddHeaderLines(std::string_view lines) { m_HeaderLines.append(lines); }
+    void TakeInHeaderLines();
     HttpState m_State = kQueuedHttpState;
 
 private:
@@ -84,6 +92,7 @@ private:
     HttpProgress m_Progress;
     HttpRequest m_Request;
     HttpResponse m_Response;
+    std::string m_HeaderLines; // not yet in m_Response.headers
     HttpError m_Error = kNoHttpError;
     HttpStateCallback m_StateCallback;
     std::weak_ptr<IHttpOperationCancelHandler> m_CancelHandler;

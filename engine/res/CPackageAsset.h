@@ -1,0 +1,55 @@
+#pragma once
+// One asset of a package as the package hands it to its factory (CResourceFactory::OnNewAsset):
+// its id and type, read from its stored record, and its description object, built only when the
+// factory asks for it. Most packages are loaded by factories that need the description; the ones
+// that need only the id and the data skip building and reading it.
+//
+// The object lives for the hand-over only; what it returns stays valid while the package holds
+// the asset (the description also while a resource keeps a SharedHold of it).
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace ob::res
+{
+
+class CPackage;
+class CResourceFactory;
+class CXmlAssetDesc;
+
+class CPackageAsset
+{
+public:
+    CPackageAsset(const CPackageAsset&) = delete;
+    CPackageAsset& operator=(const CPackageAsset&) = delete;
+
+    std::string_view Id() const { return m_Id; }
+    std::string_view Type() const { return m_Type; }
+    // The description of the type's class (made by `factory` when given, else a common one),
+    // filled from the stored record and shared by the package (m_Owned 0: never deleted by the
+    // factory). Null, logged, when the record cannot be read into the class.
+    CXmlAssetDesc* Description();
+
+private:
+    friend class CPackage;
+    CPackageAsset(CPackage& package, size_t index, const uint8_t* record, size_t available,
+                  CResourceFactory* factory, std::string_view id, std::string_view type)
+        : m_Package(package), m_Index(index), m_Record(record), m_Available(available), m_Factory(factory),
+          m_Id(id), m_Type(type)
+    {
+    }
+
+    CPackage& m_Package;
+    size_t m_Index;
+    const uint8_t* m_Record;
+    size_t m_Available;
+    CResourceFactory* m_Factory;
+    std::string_view m_Id;
+    std::string_view m_Type;
+    CXmlAssetDesc* m_Description = nullptr;
+    bool m_Asked = false;
+    bool m_Malformed = false;
+};
+
+} // namespace ob::res
