@@ -5,6 +5,7 @@
 #include "Game/Services/IOnlineMessageBox.h"
 #include "Game/Services/ServiceRegistry.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <vector>
@@ -84,13 +85,14 @@ CHttpClient::CHttpClient(std::string baseUrl, const std::string& logFileName)
 
 CHttpClient::~CHttpClient()
 {
-    RequestList pending, completed;
+    RequestList pending, completed, delivering;
     {
         std::lock_guard lock(m_Core->mutex);
         m_Core->closed = true;
         pending.swap(m_Core->pending);
         completed.swap(m_Core->completed);
     }
+    delivering.swap(m_Core->delivering);
     // Released here, outside the lock: a request's destructor waits for its running completion,
     // which takes that lock.
 }
@@ -134,30 +136,49 @@ void CHttpClient::Poll()
 {
     // The core outlives a completion function that destroys this client.
     const std::shared_ptr<detail::HttpClientCore> core = m_Core;
-    std::unique_lock lock(core->mutex);
-    while (!core->closed && !core->completed.empty())
+    for (;;)
     {
-        std::shared_ptr<CHttpRequest> request = std::move(core->completed.front());
-        core->completed.pop_front();
-        // Other references to the request remain (this one), so nothing is destroyed under the lock.
-        core->pending.remove(request);
-        lock.unlock();
-        const CHttpResponse* response = &request->m_Response;
-        request->HandleResponse(response);
-        request->m_Completed.Emit(response);
-        request.reset();
-        lock.lock();
+        {
+            std::lock_guard lock(core->mutex);
+            if (core->closed)
+                return;
+            if (!core->completed.empty())
+            {
+                // Taken in one go; the requests stay referenced, so nothing is destroyed under the lock.
+                std::vector<const CHttpRequest*> taken;
+                taken.reserve(core->completed.size());
+                for (const auto& request : core->completed)
+                    taken.push_back(request.get());
+                std::sort(taken.begin(), taken.end());
+                core->pending.remove_if(
+                    [&](const std::shared_ptr<CHttpRequest>& entry)
+                    { return std::binary_search(taken.begin(), taken.end(), entry.get()); });
+                core->delivering.splice(core->delivering.end(), core->completed);
+            }
+        }
+        if (core->delivering.empty())
+            return;
+        // A nested Poll goes on with the same list, so the order of completion holds.
+        while (!core->closed && !core->delivering.empty())
+        {
+            const std::shared_ptr<CHttpRequest> request = std::move(core->delivering.front());
+            core->delivering.pop_front();
+            const CHttpResponse* response = &request->m_Response;
+            request->HandleResponse(response);
+            request->m_Completed.Emit(response);
+        }
     }
 }
 
 void CHttpClient::CancelAll()
 {
-    RequestList pending, completed;
+    RequestList pending, completed, delivering;
     {
         std::lock_guard lock(m_Core->mutex);
         pending.swap(m_Core->pending);
         completed.swap(m_Core->completed);
     }
+    delivering.swap(m_Core->delivering);
 }
 
 size_t CHttpClient::PendingCount() const

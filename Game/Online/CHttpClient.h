@@ -32,6 +32,8 @@ struct HttpClientCore
     std::list<std::shared_ptr<CHttpRequest>> pending;   // sent, not yet delivered, in sending order
     std::list<std::shared_ptr<CHttpRequest>> completed; // finished, waiting for Poll, in completion order
     bool closed = false;                                // the client is gone
+    // Taken from `completed` by Poll and not yet delivered; main thread only, no lock.
+    std::list<std::shared_ptr<CHttpRequest>> delivering;
 
     // Fixed at construction: the "log" setting then.
     bool logEnabled = false;
@@ -67,8 +69,10 @@ public:
     // The same for a statistics request (CHttpRequest::DispatchStatistics); the HTTP-off switch holds.
     void SendStatistics(const std::string& url, const std::shared_ptr<CHttpRequest>& request,
                         const std::string& tag);
-    // Main thread: delivers every completed request, in completion order, with the lock let go around
-    // each reply hook and completion signal, so they may Send, Poll, CancelAll or destroy the client.
+    // Main thread: delivers every completed request, in completion order: the finished requests are
+    // taken under the lock in one go and delivered with it let go, so reply hooks and completion
+    // functions may Send, Poll, CancelAll or destroy the client; requests finishing meanwhile are
+    // delivered by the same call.
     virtual void Poll();
     // Forgets every pending and completed request; none is delivered. Running transfers go on unseen.
     virtual void CancelAll();
