@@ -25,7 +25,7 @@ std::mutex& StdoutMutex()
     return s_Mutex;
 }
 
-using RequestList = std::list<std::shared_ptr<CHttpRequest>>;
+using RequestList = std::vector<std::shared_ptr<CHttpRequest>>;
 
 } // namespace
 
@@ -85,7 +85,8 @@ CHttpClient::CHttpClient(std::string baseUrl, const std::string& logFileName)
 
 CHttpClient::~CHttpClient()
 {
-    RequestList pending, completed, delivering;
+    RequestList pending, completed;
+    RequestList delivering;
     {
         std::lock_guard lock(m_Core->mutex);
         m_Core->closed = true;
@@ -93,6 +94,7 @@ CHttpClient::~CHttpClient()
         completed.swap(m_Core->completed);
     }
     delivering.swap(m_Core->delivering);
+    m_Core->nextDelivery = 0;
     // Released here, outside the lock: a request's destructor waits for its running completion,
     // which takes that lock.
 }
@@ -145,24 +147,29 @@ void CHttpClient::Poll()
             if (!core->completed.empty())
             {
                 // Taken in one go; the requests stay referenced, so nothing is destroyed under the lock.
-                std::vector<const CHttpRequest*> taken;
-                taken.reserve(core->completed.size());
                 for (const auto& request : core->completed)
-                    taken.push_back(request.get());
-                std::sort(taken.begin(), taken.end());
-                core->pending.remove_if(
-                    [&](const std::shared_ptr<CHttpRequest>& entry)
-                    { return std::binary_search(taken.begin(), taken.end(), entry.get()); });
-                core->delivering.splice(core->delivering.end(), core->completed);
+                    request->m_Taken = true;
+                std::erase_if(core->pending,
+                              [](const std::shared_ptr<CHttpRequest>& entry) { return entry->m_Taken; });
+                for (auto& request : core->completed)
+                {
+                    request->m_Taken = false;
+                    core->delivering.push_back(std::move(request));
+                }
+                core->completed.clear();
             }
         }
-        if (core->delivering.empty())
+        if (core->nextDelivery == core->delivering.size())
             return;
         // A nested Poll goes on with the same list, so the order of completion holds.
-        while (!core->closed && !core->delivering.empty())
+        while (!core->closed && core->nextDelivery < core->delivering.size())
         {
-            const std::shared_ptr<CHttpRequest> request = std::move(core->delivering.front());
-            core->delivering.pop_front();
+            const std::shared_ptr<CHttpRequest> request = std::move(core->delivering[core->nextDelivery++]);
+            if (core->nextDelivery == core->delivering.size())
+            {
+                core->delivering.clear();
+                core->nextDelivery = 0;
+            }
             const CHttpResponse* response = &request->m_Response;
             request->HandleResponse(response);
             request->m_Completed.Emit(response);
@@ -172,13 +179,15 @@ void CHttpClient::Poll()
 
 void CHttpClient::CancelAll()
 {
-    RequestList pending, completed, delivering;
+    RequestList pending, completed;
+    RequestList delivering;
     {
         std::lock_guard lock(m_Core->mutex);
         pending.swap(m_Core->pending);
         completed.swap(m_Core->completed);
     }
     delivering.swap(m_Core->delivering);
+    m_Core->nextDelivery = 0;
 }
 
 size_t CHttpClient::PendingCount() const

@@ -12,11 +12,11 @@
 
 #include <cstdint>
 #include <fstream>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace game
 {
@@ -29,11 +29,12 @@ struct HttpClientCore
 {
     // Guards the lists and `closed` only; nothing is called and no request is released under it.
     std::mutex mutex;
-    std::list<std::shared_ptr<CHttpRequest>> pending;   // sent, not yet delivered, in sending order
-    std::list<std::shared_ptr<CHttpRequest>> completed; // finished, waiting for Poll, in completion order
-    bool closed = false;                                // the client is gone
+    std::vector<std::shared_ptr<CHttpRequest>> pending;   // sent, not yet delivered, in sending order
+    std::vector<std::shared_ptr<CHttpRequest>> completed; // finished, waiting for Poll, in completion order
+    bool closed = false;                                  // the client is gone
     // Taken from `completed` by Poll and not yet delivered; main thread only, no lock.
-    std::list<std::shared_ptr<CHttpRequest>> delivering;
+    std::vector<std::shared_ptr<CHttpRequest>> delivering;
+    size_t nextDelivery = 0; // the first of `delivering` not yet handed out
 
     // Fixed at construction: the "log" setting then.
     bool logEnabled = false;

@@ -112,6 +112,7 @@ private:
     netlib::converters::HttpGetQuery m_Params;
     std::unique_ptr<netlib::HttpSessionEventWrapper> m_Session;
     bool m_Registered = false;
+    bool m_Taken = false; // taken by Poll; under the client core's mutex
 };
 
 // The "hash" of a query's values (keys in byte order, then the salt), lower-case hex MD5.
