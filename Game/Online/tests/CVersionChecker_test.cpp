@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace
 {
 
@@ -74,6 +76,12 @@ TEST(VersionChecker, LocalVersionComesFromVersionXml)
         EXPECT_EQ(checker.GetLocalVersion(), c.version) << (c.xml ? c.xml : "no file");
         EXPECT_EQ(checker.GetShortLocalVersion(), c.shortVersion);
     }
+    // The sample content's file.
+    const std::string sampleFile = std::filesystem::path(OB_TEST_DATA_DIR "/../../../../content/version.xml")
+                                       .lexically_normal()
+                                       .string();
+    const CVersionChecker sample(ob::fs::CPath::FromUtf8(sampleFile).m_Path);
+    EXPECT_EQ(sample.GetShortLocalVersion(), "1.0.0");
 }
 
 class VersionCheck : public online_test::OnlineTest
