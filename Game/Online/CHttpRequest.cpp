@@ -56,7 +56,16 @@ Json::Value UnwrapResponseJson(int32_t status, std::string_view body)
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value document;
     std::string errors;
-    if (!reader->parse(body.data(), body.data() + body.size(), &document, &errors) || !document.isObject())
+    try
+    {
+        if (!reader->parse(body.data(), body.data() + body.size(), &document, &errors))
+            return Json::Value();
+    }
+    catch (const Json::Exception&)
+    {
+        return Json::Value(); // nested past the reader's depth limit
+    }
+    if (!document.isObject())
         return Json::Value();
     const Json::Value& response = document["Response"];
     if (!response.isObject())

@@ -128,6 +128,7 @@ TEST_F(HttpClientTest, RepliesUnwrapOnlyForAnIntegerStatusZeroIn200)
         {200, R"({"Response":[0]})", false},
         {200, R"([1,2])", false},
         {200, "not json", false},
+        {200, std::string(5000, '['), false},
         {200, "", false},
         {500, R"({"Response":{"status":0}})", false},
     };
