@@ -31,7 +31,7 @@ struct HttpClientCore
     std::mutex mutex;
     std::vector<std::shared_ptr<CHttpRequest>> pending;   // sent, not yet delivered, in sending order
     std::vector<std::shared_ptr<CHttpRequest>> completed; // finished, waiting for Poll, in completion order
-    bool closed = false;                                  // the client is gone
+    bool closed = false; // the client is gone; set on the main thread, which may read it unlocked
     // Taken from `completed` by Poll and not yet delivered; main thread only, no lock.
     std::vector<std::shared_ptr<CHttpRequest>> delivering;
     size_t nextDelivery = 0; // the first of `delivering` not yet handed out
