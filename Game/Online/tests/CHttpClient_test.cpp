@@ -234,6 +234,35 @@ TEST_F(HttpClientTest, CompletionFunctionsMaySendCancelAndDestroyTheClient)
     EXPECT_FALSE(client);
 }
 
+TEST_F(HttpClientTest, ANestedPollKeepsTheOrderOfCompletion)
+{
+    m_Server.Route("/x", HttpReply(200, "x"));
+    game::CHttpClient client(m_Server.Url("/x"), "");
+    std::vector<std::string> events;
+    // Sent one after the other, each finished before the next goes: completion order A, B, C.
+    for (const char* name : {"A", "B", "C"})
+    {
+        auto request = Request(client);
+        const std::string label = name;
+        request->m_Completed.Connect(
+            [&, label](const game::CHttpResponse*)
+            {
+                events.push_back(label);
+                if (label == "A")
+                {
+                    client.Poll();
+                    events.push_back("A done");
+                }
+            });
+        const size_t before = client.CompletedCount();
+        client.Send(request, "");
+        while (client.CompletedCount() == before)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    client.Poll();
+    EXPECT_EQ(events, (std::vector<std::string>{"A", "B", "C", "A done"}));
+}
+
 TEST_F(HttpClientTest, AClientDestroyedMidTransferLeavesItsRequestsHarmless)
 {
     Gate reply;
