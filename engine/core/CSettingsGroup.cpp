@@ -434,6 +434,14 @@ void CSettingsGroup::ReadUInt(const ShortString& key, uint32_t& out) const
         out = v;
 }
 
+void CSettingsGroup::ReadIntAttribute(const ShortString& key, int32_t& out) const
+{
+    int32_t v = 0;
+    const SettingsAttribute* attr = FindAttribute(key);
+    if (attr != nullptr && ToNumber(attr->Value(), key, v))
+        out = v;
+}
+
 void CSettingsGroup::ReadFloat(const ShortString& key, float& out) const
 {
     float v = 0;

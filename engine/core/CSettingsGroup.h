@@ -137,6 +137,8 @@ public:
     void ReadAttributeShortString(const ShortString& key, ShortString& out) const;
     void ReadAttributeWString(const ShortString& key, WString& out) const;
     void ReadUInt(const ShortString& key, uint32_t& out) const;
+    // A signed 32-bit number; the empty text reads as 0.
+    void ReadIntAttribute(const ShortString& key, int32_t& out) const;
     void ReadFloat(const ShortString& key, float& out) const;
 
     // The reader's callbacks (context: the loading state of ReadXml).

@@ -5,6 +5,8 @@
 //   leaderboards/  users, scores, rewards per application                ("/leaderboard.php")
 //   updates/       update chains and signed packages per class and code  ("/<class>/<code>/next_update/",
 //                                                                          "/packages/<class>/<code>/...")
+//   game/          the game servers' scripted data, version file and     ("/entry.php", game actions;
+//                  resource files                                          "/version.txt", "/res/...")
 // Handlers run on the connection threads at once; each service guards its own store.
 
 #include "outside/server/Common.h"
@@ -21,6 +23,7 @@ struct ServiceContext
     std::string baseUrl; // "http://127.0.0.1:<port>", no trailing "/"
     std::string syncSecret;
     std::string leaderboardSecret;
+    std::string requestSalt; // the game's request-signing salt
 };
 
 class ContentService
@@ -60,6 +63,43 @@ public:
 private:
     const ServiceContext& m_Context;
     std::mutex m_Mutex;
+};
+
+// The game servers: every action of the game's action table, answered from game/game.json (read
+// again at every request) and what earlier requests left (messages, names, scores), plus the version
+// file and the resource files. Every query is signed with the request salt.
+class GameService
+{
+public:
+    explicit GameService(const ServiceContext& context) : m_Context(context) {}
+    // "/entry.php" with an action of the game.
+    HttpReply Handle(const HttpLoggedRequest& request);
+    // "/version.txt" and "/res/<path>"; false for other paths.
+    static bool HandlesFile(const std::string& path);
+    HttpReply File(const HttpLoggedRequest& request) const;
+
+private:
+    struct Player
+    {
+        std::string name, avatar;
+    };
+    struct Score
+    {
+        std::string guid;
+        long long score = 0;
+        long long serial = 0; // order of the first post, for equal scores
+    };
+    Json::Value Act(const std::string& action, const QueryPairs& query, const Json::Value& data,
+                    int& httpStatus);
+
+    const ServiceContext& m_Context;
+    std::mutex m_Mutex;                                         // messages, players, scores
+    std::map<std::string, std::vector<Json::Value>> m_Messages; // recipient uid -> waiting messages
+    std::map<std::string, Player> m_Players;                    // guid -> what update-user told
+    std::map<std::string, std::vector<Score>> m_Boards;         // "<event_id>/<hog_id>" -> scores
+    long long m_NextMessage = 1;
+    long long m_NextScore = 1;
+    size_t m_NextRandomUser = 0;
 };
 
 class UpdateService

@@ -1,5 +1,7 @@
 #include "outside/server/StandInServer.h"
 
+#include "Game/Online/GameServerActions.h"
+
 #include "os/calendar.h"
 
 #include <filesystem>
@@ -126,7 +128,8 @@ StandInServer::StandInServer(const ServerConfig& config)
     m_Context.syncSecret = settings.count("sync_secret") ? settings["sync_secret"] : kDefaultSyncSecret;
     m_Context.leaderboardSecret =
         settings.count("leaderboard_secret") ? settings["leaderboard_secret"] : m_Context.syncSecret;
-    if (m_Context.syncSecret.empty() || m_Context.leaderboardSecret.empty())
+    m_Context.requestSalt = settings.count("request_salt") ? settings["request_salt"] : kDefaultRequestSalt;
+    if (m_Context.syncSecret.empty() || m_Context.leaderboardSecret.empty() || m_Context.requestSalt.empty())
         throw std::runtime_error("server.conf: a secret must not be empty");
 
     m_LogPath = config.logFile.empty() ? m_Context.dataFolder + "/requests.log" : config.logFile;
@@ -139,6 +142,7 @@ StandInServer::StandInServer(const ServerConfig& config)
     m_Sync = std::make_unique<SyncService>(m_Context);
     m_Leaderboard = std::make_unique<LeaderboardService>(m_Context);
     m_Update = std::make_unique<UpdateService>(m_Context);
+    m_Game = std::make_unique<GameService>(m_Context);
 
     testing_support::TestHttpServer::Options options;
     options.port = config.port;
@@ -185,7 +189,16 @@ HttpReply StandInServer::Route(const HttpLoggedRequest& request)
     if (path.rfind("/content/", 0) == 0)
         return m_Content->Handle(request, path.substr(std::string("/content/").size()));
     if (path == "/entry.php")
+    {
+        // The game's actions go to the game servers; the sync server answers every other one.
+        const auto query = ParseQuery(request.query);
+        const std::string action = query ? QueryValue(*query, "action") : std::string();
+        if (game::FindGameServerAction(action) != nullptr)
+            return m_Game->Handle(request);
         return m_Sync->Handle(request);
+    }
+    if (GameService::HandlesFile(path))
+        return m_Game->File(request);
     if (path == "/leaderboard.php")
         return m_Leaderboard->Handle(request);
     if (m_Update->Handles(path))

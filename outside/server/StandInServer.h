@@ -1,6 +1,6 @@
 #pragma once
 // The stand-in server: one HTTP(S) server on 127.0.0.1 answering content lists and files, save sync,
-// leaderboards and the update service from a data folder, with one log line per request.
+// leaderboards, the update service and the game servers from a data folder, with one log line per request.
 
 #include "outside/server/Services.h"
 #include "testing/httpserver/TestHttpServer.h"
@@ -18,6 +18,8 @@ namespace outside
 // The default of the "sync_secret" setting: the game's request-signing salt, which the game hands its
 // sync client as the secret.
 inline constexpr const char* kDefaultSyncSecret = "7c4e1a9d03b5";
+// The default of the "request_salt" setting, which checks the game's actions: the game's own default.
+inline constexpr const char* kDefaultRequestSalt = "7c4e1a9d03b5";
 
 struct ServerConfig
 {
@@ -76,6 +78,7 @@ private:
     std::unique_ptr<SyncService> m_Sync;
     std::unique_ptr<LeaderboardService> m_Leaderboard;
     std::unique_ptr<UpdateService> m_Update;
+    std::unique_ptr<GameService> m_Game;
     std::unique_ptr<testing_support::TestHttpServer> m_Http; // last: stopped first
 };
 

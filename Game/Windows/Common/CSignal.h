@@ -21,9 +21,9 @@ public:
     CSignal() = default;
     ~CSignal()
     {
-        // A callback that destroys the signal ends the walk of the Emit that called it.
-        if (m_Alive)
-            *m_Alive = false;
+        // A callback that destroys the signal ends the walk of every Emit running on it.
+        for (EmitGuard* guard = m_Guard; guard != nullptr; guard = guard->outer)
+            guard->alive = false;
     }
     CSignal(const CSignal&) = delete;
     CSignal& operator=(const CSignal&) = delete;
@@ -45,10 +45,9 @@ public:
     {
         if (m_Depth == 0)
             ApplyQueued();
-        // The flag outlives the signal: the walk reads it after each call.
-        std::shared_ptr<bool> alive = m_Alive;
-        if (!alive)
-            alive = m_Alive = std::make_shared<bool>(true);
+        // On the stack of this Emit; the destructor clears it, and the walk reads it after each call.
+        EmitGuard guard{true, m_Guard};
+        m_Guard = &guard;
         ++m_Depth;
         const size_t count = m_Slots.size();
         for (size_t i = 0; i < count; ++i)
@@ -56,10 +55,11 @@ public:
             // Copied so a slot may be dropped by a later outermost Emit while this one still runs.
             Callable callable = m_Slots[i].callable;
             callable(args...);
-            if (!*alive)
+            if (!guard.alive)
                 return;
         }
         --m_Depth;
+        m_Guard = guard.outer;
     }
 
     // Live slots, not counting the queued changes.
@@ -74,8 +74,11 @@ private:
 
     void ApplyQueued()
     {
-        for (Slot& slot : m_Added)
-            m_Slots.push_back(std::move(slot));
+        if (m_Slots.empty())
+            m_Slots.swap(m_Added);
+        else
+            for (Slot& slot : m_Added)
+                m_Slots.push_back(std::move(slot));
         m_Added.clear();
         for (Tag tag : m_Removed)
         {
@@ -94,7 +97,12 @@ private:
     std::vector<Slot> m_Slots;
     std::vector<Slot> m_Added;
     std::vector<Tag> m_Removed;
-    std::shared_ptr<bool> m_Alive;
+    struct EmitGuard
+    {
+        bool alive;
+        EmitGuard* outer;
+    };
+    EmitGuard* m_Guard = nullptr; // the innermost running Emit
     int m_Depth = 0;
 };
 

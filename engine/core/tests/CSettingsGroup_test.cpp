@@ -183,6 +183,14 @@ TEST_F(Settings, TypedReads)
     u = 99;
     s.ReadUInt("absent", u);
     EXPECT_EQ(u, 99u);
+    int32_t i = 99;
+    s.ReadIntAttribute("i", i);
+    EXPECT_EQ(i, -12);
+    s.ReadIntAttribute("e", i);
+    EXPECT_EQ(i, 0);
+    i = 99;
+    s.ReadIntAttribute("absent", i);
+    EXPECT_EQ(i, 99);
     float f = 9;
     s.ReadFloat("f", f);
     EXPECT_FLOAT_EQ(f, 1.5f);
@@ -217,7 +225,10 @@ TEST_F(Settings, ANumberThatDoesNotReadIsLoggedAndReadAsEmpty)
     float f = 5;
     s.ReadFloat("badf", f);
     EXPECT_EQ(f, 5.0f);
-    EXPECT_EQ(m_Log.Count("is not a number"), 4u);
+    int32_t i = 5;
+    s.ReadIntAttribute("bad", i);
+    EXPECT_EQ(i, 5);
+    EXPECT_EQ(m_Log.Count("is not a number"), 5u);
 }
 
 TEST_F(Settings, LongNamesAreCutAndLongValuesKept)

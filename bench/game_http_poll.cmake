@@ -1,0 +1,1 @@
+ob_bench(game_http_poll LINKS game_online)

@@ -1,0 +1,296 @@
+// The game servers as the game uses them: each action of its table (Game/Online/GameServerActions.h)
+// answered with the members the game reads. Scripted data comes from game/game.json:
+//   {"users": {"<adid>": "<guid>"}, "friends": [...], "fake": [...], "random_users": [{"guid", "avatar",
+//    "name"}], "location_rewards": {"<house>": <rewards>, "*": <rewards>}, "sales": [{"id", "scheduleId",
+//    "duration", "cooldown", "filters"}]}
+// every member optional. A player without a scripted guid gets a stable one made from the "adid".
+// Messages, names and scores live as long as the server.
+
+#include "outside/server/Services.h"
+
+#include "Game/Online/GameServerActions.h"
+#include "netlib/NetworkData.h"
+#include "profilelib/RequestSignature.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace outside
+{
+
+namespace
+{
+
+constexpr int kBadRequestStatus = 400;
+constexpr int kBadSignatureStatus = 401;
+constexpr int kNotFoundStatus = 404;
+constexpr long long kMaxLimit = 1000;
+constexpr long long kDefaultLimit = 10;
+
+HttpReply Answer(int httpStatus, const Json::Value& response)
+{
+    Json::Value root(Json::objectValue);
+    root["Response"] = response;
+    return JsonReply(httpStatus, root);
+}
+
+Json::Value Failure(int status, const std::string& message)
+{
+    Json::Value response(Json::objectValue);
+    response["status"] = status;
+    response["message"] = message;
+    return response;
+}
+
+long long NowSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+Json::Value ArrayOr(const Json::Value& value)
+{
+    return value.isArray() || value.isObject() ? value : Json::Value(Json::arrayValue);
+}
+
+// A signed decimal number within 64 bits.
+std::optional<long long> ParseSigned(const std::string& text)
+{
+    if (!text.empty() && text[0] == '-')
+    {
+        const auto magnitude = ParseUnsigned(text.substr(1));
+        if (!magnitude || *magnitude > (1ull << 62))
+            return std::nullopt;
+        return -static_cast<long long>(*magnitude);
+    }
+    const auto value = ParseUnsigned(text);
+    if (!value || *value > (1ull << 62))
+        return std::nullopt;
+    return static_cast<long long>(*value);
+}
+
+} // namespace
+
+HttpReply GameService::Handle(const HttpLoggedRequest& request)
+{
+    QueryPairs query;
+    std::string problem;
+    if (!CheckSignedQuery(request.query, m_Context.requestSalt, query, problem))
+        return Answer(problem == "invalid hash" ? 403 : 400,
+                      Failure(problem == "invalid hash" ? kBadSignatureStatus : kBadRequestStatus, problem));
+    if (request.method != "GET")
+        return Answer(405, Failure(kBadRequestStatus, "game actions are GET requests"));
+    const std::string action = QueryValue(query, "action");
+    if (QueryValue(query, "appid").empty())
+        return Answer(400, Failure(kBadRequestStatus, "\"appid\" is required"));
+    if (game::FindGameServerAction(action) == nullptr)
+        return Answer(400, Failure(kBadRequestStatus, "unknown action \"" + action + "\""));
+
+    Json::Value data(Json::objectValue);
+    if (auto text = ReadFileText(m_Context.dataFolder + "/game/game.json"))
+    {
+        auto parsed = ParseJson(*text);
+        if (!parsed || !parsed->isObject())
+            return Answer(500, Failure(500, "game/game.json is not a JSON object"));
+        data = std::move(*parsed);
+    }
+    int httpStatus = 200;
+    const Json::Value response = Act(action, query, data, httpStatus);
+    return Answer(httpStatus, response);
+}
+
+Json::Value GameService::Act(const std::string& action, const QueryPairs& query, const Json::Value& data,
+                             int& httpStatus)
+{
+    auto value = [&](const char* key) { return QueryValue(query, key); };
+    auto missing = [&](const std::vector<std::string>& keys) -> std::string
+    {
+        for (const std::string& key : keys)
+            if (value(key.c_str()).empty())
+                return key;
+        return {};
+    };
+    auto badRequest = [&](const std::string& message)
+    {
+        httpStatus = 400;
+        return Failure(kBadRequestStatus, message);
+    };
+    static const std::map<std::string, std::vector<std::string>> kRequired = {
+        {"get-user-id", {"adid"}},
+        {"get-messages", {"uid"}},
+        {"mark-messages-received", {"uid"}},
+        {"create-message", {"uid", "message"}},
+        {"get-leaderboard", {"event_id", "hog_id"}},
+        {"update-user-score", {"uid", "event_id", "hog_id", "score"}},
+        {"location-info", {"fguid"}},
+        {"location-click", {"fguid", "house"}},
+    };
+    if (auto it = kRequired.find(action); it != kRequired.end())
+        if (const std::string key = missing(it->second); !key.empty())
+            return badRequest("\"" + key + "\" is required");
+
+    Json::Value response(Json::objectValue);
+    response["status"] = 0;
+    const long long now = NowSeconds();
+
+    if (action == "get-user-id")
+    {
+        const std::string adid = value("adid");
+        const Json::Value& scripted = data["users"][adid];
+        response["data"]["guid"] =
+            scripted.isString()
+                ? scripted.asString()
+                : "g" + profilelib::BodySignature(netlib::NetworkData(adid), "fenrik").substr(0, 23);
+    }
+    else if (action == "update-user")
+    {
+        const std::string guid = value("guid");
+        if (!guid.empty())
+        {
+            std::lock_guard lock(m_Mutex);
+            Player& player = m_Players[guid];
+            if (HasQueryValue(query, "name"))
+                player.name = value("name");
+            if (HasQueryValue(query, "photo"))
+                player.avatar = value("photo");
+        }
+    }
+    else if (action == "get-messages")
+    {
+        std::lock_guard lock(m_Mutex);
+        response["timestamp"] = static_cast<Json::Int64>(now);
+        response["messages"] = Json::Value(Json::arrayValue);
+        for (const Json::Value& message : m_Messages[value("uid")])
+            response["messages"].append(message);
+    }
+    else if (action == "mark-messages-received")
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Messages.erase(value("uid"));
+        response["message"] = "OK";
+    }
+    else if (action == "create-message")
+    {
+        Json::Value message(Json::objectValue);
+        message["message"] = value("message");
+        const std::string additional = value("additional");
+        const auto parsed = additional.empty() ? std::nullopt : ParseJson(additional);
+        message["additional"] = parsed ? *parsed : Json::Value(additional);
+        message["timestamp"] = std::to_string(now);
+        std::lock_guard lock(m_Mutex);
+        message["id"] = std::to_string(m_NextMessage++);
+        m_Messages[value("uid")].push_back(std::move(message));
+    }
+    else if (action == "get-leaderboard" || action == "update-user-score")
+    {
+        const std::string board = value("event_id") + "/" + value("hog_id");
+        std::lock_guard lock(m_Mutex);
+        std::vector<Score>& scores = m_Boards[board];
+        if (action == "update-user-score")
+        {
+            const auto score = ParseSigned(value("score"));
+            if (!score)
+                return badRequest("\"score\" is not a number");
+            auto it = std::find_if(scores.begin(), scores.end(),
+                                   [&](const Score& s) { return s.guid == value("uid"); });
+            if (it == scores.end())
+                it = scores.insert(scores.end(), Score{value("uid"), *score, m_NextScore++});
+            response["old_score"] = static_cast<Json::Int64>(it->score);
+            it->score = std::max(it->score, *score);
+            response["cur_score"] = static_cast<Json::Int64>(it->score);
+        }
+        else
+        {
+            long long limit = kDefaultLimit;
+            if (HasQueryValue(query, "limit"))
+            {
+                const auto parsed = ParseUnsigned(value("limit"));
+                if (!parsed || *parsed < 1 || *parsed > static_cast<unsigned long long>(kMaxLimit))
+                    return badRequest("\"limit\" must be 1 to 1000");
+                limit = static_cast<long long>(*parsed);
+            }
+            std::vector<Score> sorted = scores;
+            std::sort(sorted.begin(), sorted.end(),
+                      [](const Score& a, const Score& b)
+                      { return a.score != b.score ? a.score > b.score : a.serial < b.serial; });
+            response["users"] = Json::Value(Json::arrayValue);
+            for (size_t i = 0; i < sorted.size() && static_cast<long long>(i) < limit; ++i)
+            {
+                Json::Value row(Json::objectValue);
+                const Player& player = m_Players[sorted[i].guid];
+                row["guid"] = sorted[i].guid;
+                row["gcid"] = "";
+                row["fbid"] = "";
+                row["name"] = player.name;
+                row["avatar"] = player.avatar;
+                row["score"] = static_cast<Json::Int64>(sorted[i].score);
+                row["position"] = static_cast<Json::Int64>(i + 1);
+                response["users"].append(row);
+            }
+        }
+    }
+    else if (action == "get-friends-actions")
+    {
+        response["timestamp"] = static_cast<Json::Int64>(now);
+        response["friends"] = ArrayOr(data["friends"]);
+        response["fake"] = ArrayOr(data["fake"]);
+    }
+    else if (action == "get-random-user")
+    {
+        const std::string exclude = value("exclude");
+        std::vector<Json::Value> candidates;
+        for (const Json::Value& user : ArrayOr(data["random_users"]))
+            if (user.isObject() && user["guid"].isString() && user["guid"].asString() != exclude)
+                candidates.push_back(user);
+        if (candidates.empty())
+            return Failure(kNotFoundStatus, "no user to visit");
+        std::lock_guard lock(m_Mutex);
+        const Json::Value& user = candidates[m_NextRandomUser++ % candidates.size()];
+        for (const char* key : {"guid", "avatar", "name"})
+            response["data"][key] = user[key].isString() ? user[key] : Json::Value("");
+    }
+    else if (action == "location-click")
+    {
+        const Json::Value& rewards = data["location_rewards"];
+        const std::string house = value("house");
+        response["data"]["rewards"] = rewards.isMember(house) ? rewards[house]
+                                      : rewards.isMember("*") ? rewards["*"]
+                                                              : Json::Value(Json::arrayValue);
+    }
+    else if (action == "get-sales")
+    {
+        response["data"] = data["sales"].isArray() ? data["sales"] : Json::Value(Json::arrayValue);
+    }
+    // "location-info" and "remove-limiters-cheat" rely on nothing but the status.
+    return response;
+}
+
+bool GameService::HandlesFile(const std::string& path)
+{
+    return path == "/version.txt" || path.rfind("/res/", 0) == 0;
+}
+
+HttpReply GameService::File(const HttpLoggedRequest& request) const
+{
+    QueryPairs query;
+    std::string problem;
+    if (!CheckSignedQuery(request.query, m_Context.requestSalt, query, problem))
+        return ErrorReply(problem == "invalid hash" ? 403 : 400, problem);
+    if (request.method != "GET" && request.method != "HEAD")
+        return ErrorReply(405, "method not allowed");
+    const std::string folder = m_Context.dataFolder + "/game";
+    const std::string relative =
+        request.path == "/version.txt" ? std::string("version.txt") : "res/" + request.path.substr(5);
+    const auto path = SafePathBelow(folder, relative);
+    if (!path)
+        return ErrorReply(400, "bad path");
+    auto text = ReadFileText(*path);
+    if (!text)
+        return ErrorReply(404, "not found");
+    HttpReply reply(200, request.method == "HEAD" ? std::string() : std::move(*text));
+    reply.Header("Content-Type", "application/octet-stream");
+    return reply;
+}
+
+} // namespace outside
