@@ -3,8 +3,11 @@
 
 #include "Game/Map/tests/MapFixture.h"
 
+#include "Game/Data/CMasterParser.h"
+#include "Game/Data/DescriptionsConverter.h"
 #include "Game/Services/CurrentMap.h"
 #include "Game/State/Classes/CMapState.h"
+#include "Game/State/StateKey.h"
 
 #include <json/json.h>
 
@@ -292,6 +295,98 @@ TEST_F(MapKinds, ArtefactSourcesAndTheWindowsThatCloseInTurn)
     m_Map.reset();
     late->Close(0);
     EXPECT_EQ(screen->Opened().size(), 2u);
+}
+
+} // namespace
+
+namespace
+{
+
+using namespace map_test;
+
+class HogGuidance : public MapTest
+{
+protected:
+    void SetUp() override
+    {
+        std::vector<uint8_t> image;
+        std::string error;
+        ASSERT_TRUE(game::ConvertDescriptionsToBytes({std::string(OB_TEST_DATA_DIR) + "/hogs"}, image, error))
+            << error;
+        m_Master->SetImage(game::DescriptionImage::FromBytes(std::move(image)));
+        game::CMasterParser::SetCurrent(m_Master.get());
+    }
+    void TearDown() override { game::CMasterParser::SetCurrent(nullptr); }
+
+    void Entry(const char* name, int difficulty, int score, bool enabled)
+    {
+        game::CHogEntryState& state = m_State.GetHogEntryState(ob::ShortString(name));
+        game::SetStateKey(state.m_HogState, "hog_map");
+        state.m_HogState.m_Difficulty.Set(difficulty);
+        state.m_HogState.m_Score.Set(score);
+        state.m_Enabled.Set(enabled);
+    }
+
+    std::unique_ptr<game::CMasterParser> m_Master = game::BuildStaticDataParsers();
+};
+
+TEST_F(HogGuidance, TheSuggestedEntryIsTheNearestToItsNextLevel)
+{
+    MapScene()
+        .Add(MapCluster("cluster_01", 0, 0, 4000, 3000, false))
+        .Add(MapBuilding("e1", "HogEntry", 100, 100))
+        .Add(MapBuilding("e2", "HogEntry", 200, 100))
+        .Add(MapBuilding("e3", "HogEntry", 300, 100))
+        .Add(MapBuilding("e4", "HogEntry", 400, 100));
+    Config(R"(<Map><S><Buildings><HogEntry id="e1"/><HogEntry id="e2"/><HogEntry id="e3"/>
+        <HogEntry id="e4"/></Buildings></S></Map>)");
+    Entry("e1", 0, 40, true);   // 100 - 40 = 60
+    Entry("e2", 1, 140, true);  // 200 - 140 = 60: equal, the earlier entry wins
+    Entry("e3", 2, 190, false); // nearest, but not available
+    Entry("e4", 9, 950, false); // at 9 the level-9 score: 1000 - 950 = 50
+    Build();
+    Frame();
+    auto& focused = m_World.m_Screen->m_Focused;
+    EXPECT_EQ(m_Map->CountAvailableHogEntries(), 2);
+    m_Map->GoToSuggestedHogEntry();
+    ASSERT_EQ(focused.size(), 1u);
+    EXPECT_EQ(focused.back(), Find("e1"));
+    Find("e4")->ShowEnabled(false);
+    // No house yields gold: the resource search falls back to the suggested entry.
+    m_Map->GoToResourceSource("gold");
+    ASSERT_EQ(focused.size(), 2u);
+    EXPECT_EQ(focused.back(), Find("e4"));
+}
+
+TEST_F(MapTest, PassedGatesHideTheTitansFirstLook)
+{
+    struct Case
+    {
+        const char* blocker;
+        bool unblocked;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"blocker_gates", true, true}, {"blocker_gates", false, false}, {"blocker_wall", true, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.blocker) + " " + std::to_string(c.unblocked));
+        m_Builder.m_Scenes.clear();
+        m_Builder.Scene("map", 1)
+            .Add(MapBuilding(c.blocker, "Blocker", 100, 100))
+            .Add(MapObject::Group("goal_titan_initial").Child(MapObject::Area("a", 0, 0, 1, 1)));
+        m_Config = ob::core::CSettingsGroup::MakeEmpty();
+        Config(std::string("<Map><S><Buildings><Blocker id=\"") + c.blocker + "\"/></Buildings></S></Map>");
+        game::CMapState state(nullptr, ob::ShortString());
+        state.GetBlockerState(ob::ShortString(c.blocker)).m_Unblocked.Set(c.unblocked);
+        m_Map.reset();
+        m_Builder.Write(m_Dir / "levels");
+        m_Map = std::make_unique<game::CMap>(Options());
+        m_Map->BindBuildings(m_Config->FindGroup(ob::ShortString("Map")), &state);
+        EXPECT_EQ(m_Map->GetMapScene()->FindObject(ob::ShortString("goal_titan_initial"))->IsHidden(),
+                  c.hidden);
+        m_Map.reset();
+    }
 }
 
 } // namespace
