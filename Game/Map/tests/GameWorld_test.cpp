@@ -1,5 +1,5 @@
-// The shared test world: clocks stepped by a fixed frame, one seeded random source, and the
-// recording stand-ins that close windows with the results a test asks for.
+// The shared test world: clocks stepped by a fixed frame, one seeded random source, the recording
+// stand-ins that close windows with the results a test asks for, and the recording renderer.
 
 #include "Game/Services/GameClock.h"
 #include "Game/Services/MapScreen.h"
@@ -10,6 +10,9 @@
 #include "qe/actions/CAction.h"
 #include "testing/GameWorldClock.h"
 #include "testing/GameWorldServices.h"
+#include "testing/LogCapture.h"
+#include "testing/MapRecordingRenderer.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -69,4 +72,41 @@ TEST(GameWorld, WithoutStandInsTheServicesAreInert)
     EXPECT_FALSE(game::Service<game::IMapFunds>()->PayGems(1).m_Paid);
     EXPECT_EQ(game::Service<game::IMapQuests>()->GetCurrentStoryQuestId(), "no_quest");
     EXPECT_TRUE(game::Service<game::IMapLocalSettings>()->IsProofPurchase());
+}
+
+TEST(GameWorld, TheRecordingRendererLogsQuadsTextsTransformsAndClipRegions)
+{
+    testing_support::TempDir dir;
+    testing_support::LogCapture log(dir / "test.oblog");
+    game_test::CMapRecordingRenderer recording;
+    ob::graphics::CRenderer& renderer = recording.Renderer();
+    ASSERT_TRUE(recording.Begin());
+
+    ob::misc::FloatMatrix moved;
+    moved.m20 = 100.0f;
+    moved.m21 = 50.0f;
+    renderer.PushTransform();
+    renderer.SetTransform(moved);
+    const ob::misc::FloatVector quad[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    renderer.FillQuad(quad, {255, 255, 255, 255});
+    renderer.PushState();
+    renderer.StateStack().PushClipQuad(quad);
+    renderer.DrawString(nullptr, u"hello", 5, 6, {255, 255, 255, 255}, {0, 0, 0, 0});
+    renderer.PopState();
+    renderer.PopTransform();
+
+    const auto& items = recording.Items();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_FALSE(items[0].m_Text);
+    EXPECT_EQ(items[0].m_Vertices, 6u);
+    EXPECT_FLOAT_EQ(items[0].m_Transform.m20, 100.0f);
+    EXPECT_TRUE(items[0].m_Clip.empty());
+    EXPECT_LT(items[0].m_Left, items[0].m_Right);
+    EXPECT_TRUE(items[1].m_Text);
+    EXPECT_EQ(items[1].m_String, u"hello");
+    EXPECT_EQ(items[1].m_Box[0], 5);
+    EXPECT_EQ(items[1].m_Box[1], 6);
+    EXPECT_FLOAT_EQ(items[1].m_Transform.m21, 50.0f);
+    EXPECT_GE(items[1].m_Clip.size(), 3u);
+    EXPECT_GT(recording.DeviceVertices(), 0u);
 }
