@@ -2,14 +2,15 @@
 // Recording stand-ins for the services the map model reaches through the game's service registry:
 // the map screen (flags, camera, moves, house panel, lists and the windows it opens, which a test
 // closes with the result it wants), the funds, the trigger manager with scripted triggers, the
-// statistics senders, the quest manager, the save manager, the local settings and the message box.
-// `CGameWorldServices` installs all of them for its lifetime. Header-only: tests that use it link
-// game_services.
+// statistics senders, the quest manager, the save manager, the local settings, the bank and the
+// message box. `CGameWorldServices` installs all of them for its lifetime. Header-only: tests that
+// use it link game_services and ob_core.
 
 #include "Game/Services/CurrentMap.h"
 #include "Game/Services/MapScreen.h"
 #include "Game/Services/MapServices.h"
 #include "Game/Services/ServiceRegistry.h"
+#include "engine/core/CSettingsGroup.h"
 
 #include <algorithm>
 #include <functional>
@@ -265,6 +266,31 @@ public:
     bool m_ProofPurchase = true;
 };
 
+// A bank whose options are the group's "BankOption" children: key "<group>_<id>", the purchase id
+// from "purchase_id".
+class CRecordingBank final : public game::IMapBank
+{
+public:
+    std::vector<std::string> LoadBankOptions(const ob::core::CSettingsGroup& group) override
+    {
+        std::map<std::string, std::string> byKey;
+        for (const auto& option : group.GetChildren())
+            if (std::string(option->GetName().c_str()) == "BankOption")
+                byKey[std::string(group.GetName().c_str()) + "_" +
+                      option->GetAttributeValue(ob::ShortString("id"))] =
+                    option->GetAttributeValue(ob::ShortString("purchase_id"));
+        std::vector<std::string> ids;
+        for (const auto& [key, id] : byKey)
+            ids.push_back(id);
+        ++m_Loads;
+        return ids;
+    }
+    void CreatePurchaseItem(const std::string& productId) override { m_Items.push_back(productId); }
+
+    int m_Loads = 0;
+    std::vector<std::string> m_Items;
+};
+
 class CRecordingMessageBox final : public game::IMapMessageBox
 {
 public:
@@ -298,6 +324,7 @@ public:
     Ptr<CRecordingSaveManager> m_SaveManager = std::make_shared<CRecordingSaveManager>();
     Ptr<CRecordingLocalSettings> m_LocalSettings = std::make_shared<CRecordingLocalSettings>();
     Ptr<CRecordingMessageBox> m_MessageBox = std::make_shared<CRecordingMessageBox>();
+    Ptr<CRecordingBank> m_Bank = std::make_shared<CRecordingBank>();
 
 private:
     game::CScopedService<game::IMapScreen> m_ScreenService{m_Screen};
@@ -308,6 +335,7 @@ private:
     game::CScopedService<game::IMapSaveManager> m_SaveService{m_SaveManager};
     game::CScopedService<game::IMapLocalSettings> m_LocalService{m_LocalSettings};
     game::CScopedService<game::IMapMessageBox> m_MessageService{m_MessageBox};
+    game::CScopedService<game::IMapBank> m_BankService{m_Bank};
 };
 
 } // namespace game_test

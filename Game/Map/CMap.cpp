@@ -9,6 +9,7 @@
 #include "Game/State/Classes/CMapState.h"
 
 #include "engine/TextConv.h"
+#include "engine/core/CSettingsGroup.h"
 #include "qe/CSceneScript.h"
 #include "qe/scripts/Blocks.h"
 
@@ -62,6 +63,14 @@ CMap::~CMap()
 CMap* CMap::Current()
 {
     return g_CurrentMap;
+}
+
+void CMap::LoadBankOptions(const ob::core::CSettingsGroup* group)
+{
+    const auto bank = Service<IMapBank>();
+    const ob::core::CSettingsGroup& options = group != nullptr ? *group : ob::core::CSettingsGroup::s_Empty;
+    for (const std::string& purchaseId : bank->LoadBankOptions(options))
+        bank->CreatePurchaseItem(purchaseId);
 }
 
 void CMap::SaveState()

@@ -34,6 +34,9 @@ public:
 
     static CMap* Current();
 
+    // The bank of the map ("BankOptions"), with a purchase item for every option.
+    void LoadBankOptions(const ob::core::CSettingsGroup* group);
+
     void SaveState() override;
     void SaveToMapState(CMapState* state);
 

@@ -85,6 +85,13 @@ public:
     bool IsProofPurchase() const override { return true; }
 };
 
+class CNoBank final : public IMapBank
+{
+public:
+    std::vector<std::string> LoadBankOptions(const ob::core::CSettingsGroup&) override { return {}; }
+    void CreatePurchaseItem(const std::string&) override {}
+};
+
 class CNoMessageBox final : public IMapMessageBox
 {
 public:
@@ -128,6 +135,10 @@ std::shared_ptr<IMapSaveManager> IMapSaveManager::CreateInert()
 std::shared_ptr<IMapLocalSettings> IMapLocalSettings::CreateInert()
 {
     return std::make_shared<CDefaultLocalSettings>();
+}
+std::shared_ptr<IMapBank> IMapBank::CreateInert()
+{
+    return std::make_shared<CNoBank>();
 }
 std::shared_ptr<IMapMessageBox> IMapMessageBox::CreateInert()
 {

@@ -2,12 +2,13 @@
 // What the map model needs of subsystems that are built beside it, each for exactly the operations it
 // calls: the player's crystals and resource capacities, the trigger manager's feeds and unlock
 // triggers, the statistics senders, the quest manager's story quest, the save manager, the local
-// setting "proof_purchase" and the game's message box. Each has an inert default (nothing owned,
-// nothing fed, reports dropped); the subsystems install theirs when they start.
+// setting "proof_purchase", the bank options and the game's message box. Each has an inert default (nothing
+// owned, nothing fed, reports dropped); the subsystems install theirs when they start.
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ob::core
 {
@@ -118,6 +119,21 @@ public:
 
     // "proof_purchase" at its default, on.
     static std::shared_ptr<IMapLocalSettings> CreateInert();
+};
+
+// The bank options of the map and the purchase items made for them.
+class IMapBank
+{
+public:
+    virtual ~IMapBank() = default;
+    // Loads the group's "BankOption" children into the map's bank and answers the purchase id of
+    // every option, in key order.
+    virtual std::vector<std::string> LoadBankOptions(const ob::core::CSettingsGroup& group) = 0;
+    // Makes the purchase item of the product id and sets its property "purchaseId" to the id.
+    virtual void CreatePurchaseItem(const std::string& productId) = 0;
+
+    // No bank: no options, no items.
+    static std::shared_ptr<IMapBank> CreateInert();
 };
 
 // The game's message box over a window (the map window for null).

@@ -390,3 +390,25 @@ TEST_F(MapTest, PassedGatesHideTheTitansFirstLook)
 }
 
 } // namespace
+
+namespace
+{
+
+using map_test::MapTest;
+
+TEST_F(MapTest, BankOptionsGetAPurchaseItemEach)
+{
+    MapScene();
+    Config(
+        R"(<BankOptions><BankOption id="2" purchase_id="gems_big"/><BankOption id="1" purchase_id="gems_small"/>
+        </BankOptions>)");
+    Build();
+    m_Map->LoadBankOptions(m_Config->FindGroup(ob::ShortString("BankOptions")));
+    EXPECT_EQ(m_World.m_Bank->m_Items, (std::vector<std::string>{"gems_small", "gems_big"}));
+    // A missing group reads as empty.
+    m_Map->LoadBankOptions(nullptr);
+    EXPECT_EQ(m_World.m_Bank->m_Loads, 2);
+    EXPECT_EQ(m_World.m_Bank->m_Items.size(), 2u);
+}
+
+} // namespace
