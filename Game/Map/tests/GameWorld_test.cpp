@@ -6,11 +6,13 @@
 #include "Game/Services/RandomSource.h"
 #include "Game/Services/ServiceRegistry.h"
 
+#include "Game/Map/tests/MapFixture.h"
 #include "qe/CLevelLoader.h"
 #include "qe/actions/CAction.h"
 #include "testing/GameWorldClock.h"
 #include "testing/GameWorldServices.h"
 #include "testing/LogCapture.h"
+#include "testing/MapClipAssets.h"
 #include "testing/MapRecordingRenderer.h"
 #include "testing/TempDir.h"
 
@@ -110,3 +112,30 @@ TEST(GameWorld, TheRecordingRendererLogsQuadsTextsTransformsAndClipRegions)
     EXPECT_GE(items[1].m_Clip.size(), 3u);
     EXPECT_GT(recording.DeviceVertices(), 0u);
 }
+
+namespace
+{
+
+class GameWorldClips : public map_test::MapTest
+{
+};
+
+TEST_F(GameWorldClips, ClipsOfAGivenLengthLoadIntoTheLevel)
+{
+    game_test::CMapClipAssets clips;
+    ASSERT_TRUE(clips.Add("clip_glow", 750, 16, 8));
+    MapScene().Add(map_test::MapObject::Group("lamp").Child(
+        map_test::MapObject::Clip("glow", "clip_glow", 50, 60, 32, 16)));
+    Build();
+    auto* glow = dynamic_cast<qe::CClipObject*>(Child("lamp", "glow"));
+    ASSERT_NE(glow, nullptr);
+    while (!glow->LoadResources())
+    {
+    }
+    EXPECT_EQ(glow->m_Clip.m_Id, "clip_glow");
+    EXPECT_EQ(qe::GetClipLength(glow->m_Clip), 750);
+    EXPECT_EQ(game::GetClipLength(glow->m_Clip), 750);
+    EXPECT_FLOAT_EQ(glow->m_Clip.m_Size.x, 32.0f);
+}
+
+} // namespace
