@@ -240,6 +240,23 @@ TEST_F(Buildings, LockedInformationAndOccupiers)
     EXPECT_EQ(m_World.m_Triggers->m_Fed.back(), "unlock_house house_atroll");
     EXPECT_EQ(m_World.m_Funds->m_FundsChanged, 1);
 
+    // On a friend's map the same saved occupier stays away.
+    game::CMapState friendState(nullptr, ob::ShortString());
+    friendState.GetHouseState(ob::ShortString("house_a")).m_OccupierId.Set(ob::ShortString("troll"));
+    friendState.GetClusterState(ob::ShortString("cluster_01")).m_Enabled.Set(true);
+    {
+        game::CVisitMap visit(Options());
+        visit.BindBuildings(m_Config->FindGroup(ob::ShortString("Map")), &friendState);
+        auto* visited = dynamic_cast<game::Building*>(visit.GetMapScene()->FindObject(ob::ShortString("house_a")));
+        ASSERT_NE(visited, nullptr);
+        EXPECT_TRUE(visited->IsOnFriendsMap());
+        EXPECT_FALSE(house->IsOnFriendsMap());
+        EXPECT_EQ(visited->GetOccupier(), nullptr);
+        // Its cluster is the friend's.
+        EXPECT_EQ(visited->GetCluster(), visit.GetClusters()[0]);
+        EXPECT_TRUE(visited->IsClusterOpen());
+    }
+
     // The information window, and the quest lines refreshed when it closes.
     house->ShowLockedInfo();
     ASSERT_EQ(m_World.m_Screen->m_Open.size(), 1u);
