@@ -247,7 +247,8 @@ TEST_F(Buildings, LockedInformationAndOccupiers)
     {
         game::CVisitMap visit(Options());
         visit.BindBuildings(m_Config->FindGroup(ob::ShortString("Map")), &friendState);
-        auto* visited = dynamic_cast<game::Building*>(visit.GetMapScene()->FindObject(ob::ShortString("house_a")));
+        auto* visited =
+            dynamic_cast<game::Building*>(visit.GetMapScene()->FindObject(ob::ShortString("house_a")));
         ASSERT_NE(visited, nullptr);
         EXPECT_TRUE(visited->IsOnFriendsMap());
         EXPECT_FALSE(house->IsOnFriendsMap());

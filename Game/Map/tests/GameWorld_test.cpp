@@ -12,7 +12,7 @@
 #include "testing/GameWorldClock.h"
 #include "testing/GameWorldServices.h"
 #include "testing/LogCapture.h"
-#include "testing/MapClipAssets.h"
+#include "testing/MapAssets.h"
 #include "testing/MapRecordingRenderer.h"
 #include "testing/TempDir.h"
 
@@ -122,8 +122,8 @@ class GameWorldClips : public map_test::MapTest
 
 TEST_F(GameWorldClips, ClipsOfAGivenLengthLoadIntoTheLevel)
 {
-    game_test::CMapClipAssets clips;
-    ASSERT_TRUE(clips.Add("clip_glow", 750, 16, 8));
+    game_test::CMapAssets clips;
+    ASSERT_TRUE(clips.AddClip("clip_glow", 750, 16, 8, {"ray", "halo"}));
     MapScene().Add(map_test::MapObject::Group("lamp").Child(
         map_test::MapObject::Clip("glow", "clip_glow", 50, 60, 32, 16)));
     Build();
@@ -136,6 +136,18 @@ TEST_F(GameWorldClips, ClipsOfAGivenLengthLoadIntoTheLevel)
     EXPECT_EQ(qe::GetClipLength(glow->m_Clip), 750);
     EXPECT_EQ(game::GetClipLength(glow->m_Clip), 750);
     EXPECT_FLOAT_EQ(glow->m_Clip.m_Size.x, 32.0f);
+    ASSERT_EQ(glow->m_Clip.Objects().size(), 2u);
+
+    // A window layout with named children, found as a template.
+    ASSERT_TRUE(clips.AddGui("map_gui",
+                             game_test::MapGuiWindow("after_blocker_window", {"title", "show_blocker"}),
+                             R"(<?xml version="1.0"?><GUITemplates/>)"));
+    const ob::res::GuiTemplateGroup* group =
+        clips.Gui().FindTemplate(ob::ShortString("after_blocker_window"));
+    ASSERT_NE(group, nullptr);
+    const ob::core::CSettingsGroup* window = group->Find(ob::ShortString("after_blocker_window"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->CountGroups(ob::ShortString("widget")), 2);
 }
 
 } // namespace
