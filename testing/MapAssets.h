@@ -31,7 +31,14 @@ public:
         ob::misc::anim::RegisterClipServices();
         qe::RegisterEngineHooks(&game::GetClipLength);
     }
-    ~CMapAssets() { qe::RegisterEngineHooks(nullptr); }
+    // The process's clips factory outlives this object: the clips added here leave it again.
+    ~CMapAssets()
+    {
+        if (ob::res::CClipsFactory* clips = ob::res::CClipsFactory::Instance())
+            for (const std::string& id : m_Clips)
+                clips->ReleaseResource(ob::ShortString(id.c_str()));
+        qe::RegisterEngineHooks(nullptr);
+    }
     CMapAssets(const CMapAssets&) = delete;
     CMapAssets& operator=(const CMapAssets&) = delete;
 
@@ -57,7 +64,10 @@ public:
         std::memcpy(copy, xml.data(), xml.size() + 1);
         data->m_Buffers[0] = {copy, static_cast<uint32_t>(xml.size()), ob::fs::kFileBufferHeapArray};
         data->m_Count = 1;
-        return ob::res::CClipsFactory::Instance()->OnNewResource(desc, data) == 0u;
+        if (ob::res::CClipsFactory::Instance()->OnNewResource(desc, data) != 0u)
+            return false;
+        m_Clips.push_back(id);
+        return true;
     }
 
     // A GUI asset of two documents: the layout ("<GUI>...") and its templates ("<GUITemplates>...").
@@ -81,6 +91,7 @@ public:
 private:
     ob::res::CResourceManager m_Manager; // the clips factory lives in it
     ob::res::CGuiFactory m_Gui;
+    std::vector<std::string> m_Clips;
 };
 
 // A GUI layout document with one window of the id whose children are plain widgets of the names.
