@@ -22,6 +22,13 @@ int64_t UnixTimeSeconds()
     return static_cast<int64_t>(::time(nullptr));
 }
 
+int64_t UnixTimeMs()
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + static_cast<int64_t>(ts.tv_nsec) / 1000000;
+}
+
 void SleepMs(uint32_t ms)
 {
     timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
@@ -42,6 +49,36 @@ public:
 IClock& SystemClock()
 {
     static RealClock clock;
+    return clock;
+}
+
+uint64_t SwitchableClock::NowMs()
+{
+    std::lock_guard lock(m_Mutex);
+    const int64_t now = static_cast<int64_t>(m_Source->NowMs()) + m_Shift;
+    const uint64_t value = now < 0 ? 0 : static_cast<uint64_t>(now);
+    if (!m_Started || value > m_Last)
+        m_Last = value;
+    m_Started = true;
+    return m_Last;
+}
+
+void SwitchableClock::SetSource(IClock* source)
+{
+    std::lock_guard lock(m_Mutex);
+    IClock* next = source != nullptr ? source : &m_Fallback;
+    if (!m_Started)
+    {
+        m_Last = m_Source->NowMs();
+        m_Started = true;
+    }
+    m_Shift = static_cast<int64_t>(m_Last) - static_cast<int64_t>(next->NowMs());
+    m_Source = next;
+}
+
+SwitchableClock& EngineClock()
+{
+    static SwitchableClock clock(SystemClock());
     return clock;
 }
 

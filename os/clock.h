@@ -2,6 +2,7 @@
 // Monotonic time, what timeGetTime and the time-stamp counter give Windows code.
 
 #include <cstdint>
+#include <mutex>
 
 namespace os
 {
@@ -11,6 +12,8 @@ uint64_t MonotonicMs();
 uint64_t MonotonicUs();
 // Wall-clock seconds since 1970.
 int64_t UnixTimeSeconds();
+// Wall-clock milliseconds since 1970.
+int64_t UnixTimeMs();
 
 void SleepMs(uint32_t ms);
 
@@ -37,5 +40,28 @@ public:
 private:
     uint64_t m_Now;
 };
+
+// A clock whose source can be swapped while it is in use. What it answers never goes back and
+// continues from its last answer across a swap, so a reader that takes differences (the engine's
+// time system) sees no jump: after a swap it moves exactly as the new source moves.
+class SwitchableClock final : public IClock
+{
+public:
+    explicit SwitchableClock(IClock& fallback) : m_Fallback(fallback), m_Source(&fallback) {}
+    uint64_t NowMs() override;
+    // Null goes back to the fallback.
+    void SetSource(IClock* source);
+
+private:
+    IClock& m_Fallback;
+    IClock* m_Source;
+    int64_t m_Shift = 0;
+    uint64_t m_Last = 0;
+    bool m_Started = false;
+    std::mutex m_Mutex;
+};
+
+// The clock the engine's time system runs on: the real clock until a test puts a fake behind it.
+SwitchableClock& EngineClock();
 
 } // namespace os

@@ -71,7 +71,7 @@ void CTimeGroup::Advance(int32_t d)
 
 CTimeSystem& CTimeSystem::Instance()
 {
-    static CTimeSystem* const s_Instance = new CTimeSystem(os::SystemClock());
+    static CTimeSystem* const s_Instance = new CTimeSystem(os::EngineClock());
     return *s_Instance;
 }
 

@@ -57,7 +57,8 @@ public:
 class CTimeSystem
 {
 public:
-    // The process-wide system on the real clock, created on first use and never deleted.
+    // The process-wide system on os::EngineClock() (the real clock unless a test swaps in a fake),
+    // created on first use and never deleted.
     static CTimeSystem& Instance();
 
     // A system of its own on the given clock (tests pass a fake one). Chooses the clock source and

@@ -29,6 +29,20 @@ struct CFont;
 struct FloatRect;
 struct SourceRect;
 
+// Watches what a renderer is asked to draw, for tests and tools. Called on the drawing thread during
+// the draw call; it must not draw.
+class IRenderObserver
+{
+public:
+    virtual ~IRenderObserver() = default;
+    // Triangles on their way to the device, in target pixels (transformed and clipped); the stack
+    // still holds the transform, colour and clip region they were drawn with.
+    virtual void OnTriangles(const CRenderStateStack& state, const os::RenderVertex* vertices,
+                             uint32_t count) = 0;
+    // A text laid out into a box (x, y, width, height) in the current transform.
+    virtual void OnText(const CRenderStateStack& state, const WChar* text, const int32_t box[4]) = 0;
+};
+
 class CRenderer
 {
 public:
@@ -39,6 +53,9 @@ public:
 
     // The application and its window (not owned; null: no window, no screen-mode changes).
     void SetHost(IRendererHost* host) { m_Host = host; }
+    // Not owned; null: nobody watches.
+    void SetObserver(IRenderObserver* observer) { m_Observer = observer; }
+    IRenderObserver* Observer() const { return m_Observer; }
 
     bool InitGraphics();
     void ReleaseGraphics(bool keepDevice);
@@ -132,6 +149,7 @@ private:
 
     CD3D9Context& m_Context;
     IRendererHost* m_Host = nullptr;
+    IRenderObserver* m_Observer = nullptr;
     std::unique_ptr<CRenderStateStack> m_StateStack;
     std::unique_ptr<CTextRender> m_TextRender;
     std::unique_ptr<CD3D9Device> m_Device;

@@ -140,6 +140,8 @@ void CRenderer::FillQuad(const FloatVector quad[4], const Color& color)
     m_Device->SetPendingAlphaBlend(m_StateStack->GetAlphaBlendMode());
     PrepareUntexturedDraw();
     m_Device->PushVertices(os::kTriangleList, out, count);
+    if (m_Observer != nullptr)
+        m_Observer->OnTriangles(*m_StateStack, out, count);
 }
 
 void CRenderer::PushTriangles(CSurface* surface, const os::RenderVertex* vertices, uint32_t count)
@@ -149,6 +151,8 @@ void CRenderer::PushTriangles(CSurface* surface, const os::RenderVertex* vertice
         return;
     PrepareTexturedDraw(surface);
     m_Device->PushVertices(os::kTriangleList, out, count);
+    if (m_Observer != nullptr)
+        m_Observer->OnTriangles(*m_StateStack, out, count);
 }
 
 void CRenderer::PushTexturedRect(CTexture* texture, float x, float y, float w, float h,

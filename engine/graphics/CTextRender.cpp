@@ -575,6 +575,9 @@ bool CTextRender::DrawText(CRenderer& renderer, CFont* font, const WChar* text, 
                            const Color& selectedTextColor, const Color& selectionColor,
                            int32_t selectionStart, int32_t selectionEnd)
 {
+    if (IRenderObserver* observer = renderer.Observer();
+        observer != nullptr && text != nullptr && text[0] != 0)
+        observer->OnText(renderer.StateStack(), text, box);
     if (!Prepare(font, text, box, flags))
         return false;
     LayoutContext& c = m_Context;

@@ -1,0 +1,130 @@
+#include "Game/Map/MapMinigames.h"
+
+#include "Game/Map/Building.h"
+#include "Game/Map/CCluster.h"
+#include "Game/State/Classes/CMapState.h"
+
+#include "qe/CScene.h"
+#include "qe/CSceneObject.h"
+#include "qe/CSceneScript.h"
+#include "qe/scripts/Blocks.h"
+
+#include <cstring>
+#include <memory>
+
+namespace game
+{
+
+std::vector<ob::ShortString> CMapObjectMinigame::PropertyValues(const char* key) const
+{
+    std::vector<ob::ShortString> values;
+    if (m_Block == nullptr)
+        return values;
+    for (const auto& [name, value] : m_Block->Arguments())
+        if (std::strcmp(name.c_str(), key) == 0)
+            values.push_back(value);
+    return values;
+}
+
+qe::CScene* CMapObjectMinigame::GetScene() const
+{
+    return m_Block != nullptr && m_Block->Script() != nullptr ? m_Block->Script()->GetScene() : nullptr;
+}
+
+bool CMapObjectMinigame::IsDone() const
+{
+    return m_Block != nullptr && m_Block->Has(qe::scripts::CBlockBase::kBit0);
+}
+
+Building* CMapObjectMinigame::FindBuilding(const ob::ShortString& name) const
+{
+    qe::CScene* scene = GetScene();
+    if (scene == nullptr)
+        return nullptr;
+    qe::CSceneObject* object = scene->FindObject(name);
+    auto* building = dynamic_cast<Building*>(object);
+    // The level's fallback group is no building: after the error box the name is skipped.
+    if (building == nullptr)
+        qe::ReportMissingObject(name, "Group", scene->GetName().c_str());
+    return building;
+}
+
+void CMapObjectMinigame::BindObjects()
+{
+    for (const ob::ShortString& id : PropertyValues("id"))
+        if (Building* building = FindBuilding(id))
+        {
+            building->SetMinigame(this);
+            building->ShowEnabled(false);
+        }
+}
+
+void CMapObjectMinigame::Complete()
+{
+    using qe::scripts::CBlockBase;
+    if (m_Block == nullptr || m_Block->Has(CBlockBase::kBit0 | CBlockBase::kBit2) ||
+        m_Block->Script() == nullptr)
+        return;
+    m_Block->m_Flags |= CBlockBase::kBit2;
+    m_Block->Script()->GetLevelScripts()->AddRunning();
+}
+
+void CHogMinigame::Start()
+{
+    BindObjects();
+    for (const ob::ShortString& id : PropertyValues("id"))
+        if (Building* entry = FindBuilding(id))
+            entry->SetHogMinigame(this);
+}
+
+void CStartMinigame::Start()
+{
+    BindObjects();
+    for (const ob::ShortString& name : PropertyValues("work"))
+    {
+        Building* building = FindBuilding(name);
+        if (building == nullptr)
+            continue;
+        auto* house = dynamic_cast<CHouseState*>(building->GetState());
+        if (house == nullptr)
+        {
+            qe::ReportMissingObject(name, "House", GetScene()->GetName().c_str());
+            continue;
+        }
+        if (!house->m_Active.Get())
+            building->ShowWorking(true);
+        if (house->m_Level.Get() < 1)
+            house->m_Level.Set(1);
+    }
+    Complete();
+}
+
+namespace
+{
+template <class T> std::unique_ptr<qe::CMinigameBase> MakeMinigame()
+{
+    return std::make_unique<T>();
+}
+template <class T> qe::CSceneObject* MakeObject(qe::CScene* scene)
+{
+    return new T(scene);
+}
+} // namespace
+
+void RegisterMapMinigames()
+{
+    qe::CMinigameRegistry& registry = qe::CMinigameRegistry::Instance();
+    registry.Register("building", &MakeMinigame<CBarrierMinigame>);
+    registry.Register("hog_entry", &MakeMinigame<CHogMinigame>);
+    registry.Register("start", &MakeMinigame<CStartMinigame>);
+}
+
+void RegisterMapObjectTypes()
+{
+    qe::CObjectTypeRegistry::GetFactorySlot("Building") = &MakeObject<Building>;
+    qe::CObjectTypeRegistry::GetFactorySlot("cluster") = &MakeObject<CCluster>;
+    for (const char* kind : {"HogEntry", "House", "GoalHouse", "Blocker"})
+        qe::CObjectTypeRegistry::GetFactorySlot(kind) = &MakeObject<Building>;
+}
+
+} // namespace game

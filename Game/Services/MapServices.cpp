@@ -1,0 +1,152 @@
+#include "Game/Services/MapServices.h"
+
+#include "Game/Services/CurrentMap.h"
+#include "Game/Services/MapScreen.h"
+
+namespace game
+{
+
+namespace
+{
+
+class CNoMapScreen final : public IMapScreen
+{
+public:
+    bool Exists() const override { return false; }
+    std::shared_ptr<IWindowHandle> Window() override { return nullptr; }
+    bool IsDecorMode() const override { return false; }
+    bool IsInputOff() const override { return false; }
+    int GetHudSliderState() const override { return kHudShown; }
+    Camera GetCamera() const override { return {}; }
+    void ScrollTo(float, float, int, std::function<void()>) override {}
+    void ZoomTo(float, float, float, std::function<void()>) override {}
+    void FocusObject(Building*) override {}
+    void ShowHouseWidget(Building*) override {}
+    void HideHouseWidget() override {}
+    void RefreshQuestLines() override {}
+    void AddServiceButton(const void*, const std::string&, int) override {}
+    void RemoveServiceButton(const void*) override {}
+    void ShowAfterBlockerWindow(Building*) override {}
+    void ShowCrystalsBank() override {}
+    void ShowPurchaseConfirm(int, WindowClosed) override {}
+    void ShowInfoWindow(int, const std::string&, const std::u16string&, const std::u16string&,
+                        WindowClosed) override
+    {
+    }
+    void ShowHintCollections(int, int, const std::string&) override {}
+    void ShowArtefactCollections(const std::string&, std::shared_ptr<IWindowHandle>) override {}
+};
+
+class CNoFunds final : public IMapFunds
+{
+public:
+    int GetGems() const override { return 0; }
+    GemPayment PayGems(int price) override { return {price <= 0, 0, 0}; }
+    bool IsHintItem(const std::string&) const override { return false; }
+    std::optional<int> GetBaseCapacity(const std::string&) const override { return std::nullopt; }
+    void RemoveArtefact(const std::string&, int) override {}
+    void EmitFundsChanged() override {}
+};
+
+class CNoTriggers final : public IMapTriggers
+{
+public:
+    void OnOpenCluster(const std::string&) override {}
+    void OnUnlockHouse(const std::string&, const std::string&) override {}
+    std::shared_ptr<IMapTrigger> CreateTrigger(const ob::core::CSettingsGroup&, CTriggerState&) override
+    {
+        return nullptr;
+    }
+    void AddTrigger(std::shared_ptr<IMapTrigger>) override {}
+};
+
+class CNoStatistics final : public IMapStatistics
+{
+public:
+    void SendOpenCluster(const std::string&) override {}
+    void SendBoostGemsSpent(const std::string&, const std::string&, const std::string&, int, int) override {}
+};
+
+class CNoQuests final : public IMapQuests
+{
+public:
+    std::string GetCurrentStoryQuestId() const override { return "no_quest"; }
+};
+
+class CNoSaveManager final : public IMapSaveManager
+{
+public:
+    void StoreSessionSaveId() override {}
+};
+
+class CDefaultLocalSettings final : public IMapLocalSettings
+{
+public:
+    bool IsProofPurchase() const override { return true; }
+};
+
+class CNoBank final : public IMapBank
+{
+public:
+    std::vector<std::string> LoadBankOptions(const ob::core::CSettingsGroup&) override { return {}; }
+    void CreatePurchaseItem(const std::string&) override {}
+};
+
+class CNoMessageBox final : public IMapMessageBox
+{
+public:
+    void ShowMessageBox(IWindowHandle*, const std::u16string&, const std::u16string&, int, bool) override {}
+};
+
+class CNoCurrentMap final : public ICurrentMap
+{
+public:
+    bool Exists() const override { return false; }
+    int GetResourceCapacity(const std::string&) override { return 0; }
+    void SaveToMapState(CMapState*) override {}
+};
+
+} // namespace
+
+std::shared_ptr<IMapScreen> IMapScreen::CreateInert()
+{
+    return std::make_shared<CNoMapScreen>();
+}
+std::shared_ptr<IMapFunds> IMapFunds::CreateInert()
+{
+    return std::make_shared<CNoFunds>();
+}
+std::shared_ptr<IMapTriggers> IMapTriggers::CreateInert()
+{
+    return std::make_shared<CNoTriggers>();
+}
+std::shared_ptr<IMapStatistics> IMapStatistics::CreateInert()
+{
+    return std::make_shared<CNoStatistics>();
+}
+std::shared_ptr<IMapQuests> IMapQuests::CreateInert()
+{
+    return std::make_shared<CNoQuests>();
+}
+std::shared_ptr<IMapSaveManager> IMapSaveManager::CreateInert()
+{
+    return std::make_shared<CNoSaveManager>();
+}
+std::shared_ptr<IMapLocalSettings> IMapLocalSettings::CreateInert()
+{
+    return std::make_shared<CDefaultLocalSettings>();
+}
+std::shared_ptr<IMapBank> IMapBank::CreateInert()
+{
+    return std::make_shared<CNoBank>();
+}
+std::shared_ptr<IMapMessageBox> IMapMessageBox::CreateInert()
+{
+    return std::make_shared<CNoMessageBox>();
+}
+std::shared_ptr<ICurrentMap> ICurrentMap::CreateInert()
+{
+    return std::make_shared<CNoCurrentMap>();
+}
+
+} // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+// The game's one pseudo-random source: every draw that would take the C library's generator (award
+// picks, search modes, throw offsets) takes this one, so that a seed replays a whole run.
+
+#include <cstdint>
+#include <memory>
+#include <random>
+
+namespace game
+{
+
+class IRandomSource
+{
+public:
+    static constexpr int kMax = 0x7fff; // the C library's RAND_MAX on the original platform
+
+    virtual ~IRandomSource() = default;
+    // A number from 0 to kMax.
+    virtual int Next() = 0;
+    // Next() modulo n, as callers of the C library's generator take it; 0 when n < 1.
+    int Below(int n) { return n < 1 ? 0 : Next() % n; }
+
+    // A source seeded from the system's entropy.
+    static std::shared_ptr<IRandomSource> CreateInert();
+};
+
+class CSeededRandom final : public IRandomSource
+{
+public:
+    explicit CSeededRandom(uint32_t seed) : m_Engine(seed) {}
+    int Next() override { return static_cast<int>(m_Engine() >> 17) & kMax; }
+
+private:
+    std::mt19937 m_Engine;
+};
+
+} // namespace game
