@@ -29,7 +29,7 @@ constexpr float kViewHeight = 768.0f;
 
 // Objects, by centre and size:
 //   "0_centre"  (1024, 768) 100 x 40, label "7"
-//   "1_edge"    (512, 768) 100 x 100: half of it left of the view at zoom 1
+//   "1_edge"    (512, 768) 100 x 100, label "9": half of it left of the view at zoom 1
 //   "2_small"   (900, 700) 20 x 20, label "8"
 //   "3_hidden"  (1100, 800) 50 x 50, hidden in the data
 //   "0_zero"    (1000, 700) 0 x 0
@@ -43,7 +43,7 @@ inline std::vector<uint8_t> SceneLevelBytes()
     const Counted level = LevelHeader(b, "hogv", "");
     const Counted scene = SceneHeader(b, "hogv", "", 77, 0, 2048, 1536);
     Image(b, "0_centre", 1, "img_a", 1024, 768, 100, 40, 0, false, false, {}, "7");
-    Image(b, "1_edge", 2, "img_a", 512, 768, 100, 100);
+    Image(b, "1_edge", 2, "img_a", 512, 768, 100, 100, 0, false, false, {}, "9");
     Image(b, "2_small", 3, "img_a", 900, 700, 20, 20, 0, false, false, {}, "8");
     Image(b, "3_hidden", 4, "img_a", 1100, 800, 50, 50, 0, false, false, {}, "", qe::kFlagHidden);
     Image(b, "0_zero", 5, "img_a", 1000, 700, 0, 0);
