@@ -197,6 +197,7 @@ TEST_F(HogHud, NameColourAndAlpha)
     const Case cases[] = {
         {"0_centre", 0, {54, 24, 6, 255}},
         {"0_centre", qe::kFlagNoInput, {182, 2, 2, 255}},
+        {"0_centre", qe::kFlagHidden, {182, 2, 2, 255}},
         {"0_centre", qe::kFlagHiddenToo, {182, 2, 2, 255}},
         {"1_edge", 0, {54, 24, 6, 178}}, // half out of view: (int)((0.5 x 0.6 + 0.4) x 255)
     };
