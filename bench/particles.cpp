@@ -16,6 +16,7 @@
 #include "engine/misc/anim/CParticleSystem.h"
 #include "os/clock.h"
 #include "os/gl_device.h"
+#include "testing/AllocationCounter.h"
 
 #include <atomic>
 #include <cmath>
@@ -24,30 +25,6 @@
 #include <memory>
 #include <new>
 #include <vector>
-
-// The counting operators pair malloc with free; g++ cannot see that once they are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace
-{
-std::atomic<uint64_t> g_Allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -182,11 +159,11 @@ int main(int argc, char** argv)
                                    e.renderer->BeginFrame();
                                    e.counting.m_Draws = 0;
                                    e.counting.m_Primitives = 0;
-                                   before = g_Allocations.load();
+                                   before = testing_support::AllocationCount();
                                },
                                [&]
                                {
-                                   allocations += g_Allocations.load() - before;
+                                   allocations += testing_support::AllocationCount() - before;
                                    ++frames;
                                    e.renderer->Device().Present();
                                }};
