@@ -1,9 +1,124 @@
 #include "Game/Hog/HogHistory.h"
 
+#include "Game/Economy/CFundsHolder.h"
+#include "Game/Hog/HogRandom.h"
 #include "Game/State/Classes/CHogState.h"
+
+#include <algorithm>
 
 namespace game
 {
+
+namespace
+{
+
+const CArtefactsCollection* FindCollection(const CArtefactCollections& collections,
+                                           const ob::ShortString& name)
+{
+    for (const CollectionList* list : {&collections.GetRegular(), &collections.GetHints()})
+        for (const CArtefactsCollection& collection : *list)
+            if (collection.GetName().Equals(name))
+                return &collection;
+    return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<CGameArtefact> PickCollectionArtefact(const ob::ShortString& name)
+{
+    const CFundsHolder* holder = CFundsHolder::Instance();
+    const CArtefactsCollection* collection =
+        holder ? FindCollection(holder->GetCollections(), name) : nullptr;
+    if (collection == nullptr)
+        return nullptr;
+    const int draw = HogRand() % 100 + 1;
+    int sum = 0;
+    for (const CGameArtefact& member : collection->GetMembers())
+    {
+        if (sum < draw && draw <= sum + member.GetChance())
+            return member.Clone();
+        sum += member.GetChance();
+    }
+    return nullptr;
+}
+
+CHogAwards::CHogAwards(CHogState& state) : m_State(state)
+{
+    const CFundsHolder* holder = CFundsHolder::Instance();
+    if (holder == nullptr)
+        return;
+    const CArtefactCollections& collections = holder->GetCollections();
+    for (const CollectionList* list : {&collections.GetRegular(), &collections.GetHints()})
+        for (const CArtefactsCollection& collection : *list)
+            m_State.m_HogAwards.GetOrAdd(collection.GetName());
+}
+
+int CHogAwards::Counter(const ob::ShortString& name) const
+{
+    const auto at = m_State.m_HogAwards.FindByKey(name);
+    return at != m_State.m_HogAwards.end() ? (*at)->m_Second.Get() : -1;
+}
+
+void CHogAwards::Increment(const std::vector<ob::ShortString>& names)
+{
+    for (const ob::ShortString& name : names)
+    {
+        gamestate::CSavable<int>& counter = m_State.m_HogAwards.GetOrAdd(name);
+        counter.Set(counter.Get() + 1);
+    }
+}
+
+bool CHogAwards::IsReady(const ob::ShortString& name, uint32_t threshold) const
+{
+    const auto at = m_State.m_HogAwards.FindByKey(name);
+    if (at == m_State.m_HogAwards.end())
+        return false;
+    const auto counter = static_cast<uint32_t>((*at)->m_Second.Get());
+    const int draw = HogRand();
+    if (counter < threshold)
+        return counter * (100 / threshold) >= static_cast<uint32_t>(draw % 100 + 1);
+    return true;
+}
+
+std::unique_ptr<CGameArtefact> CHogAwards::TakeAward(const ob::ShortString& name, uint32_t threshold)
+{
+    if (!IsReady(name, threshold))
+        return nullptr;
+    std::unique_ptr<CGameArtefact> artefact = PickCollectionArtefact(name);
+    if (artefact)
+        m_State.m_HogAwards.GetOrAdd(name).Set(0);
+    return artefact;
+}
+
+std::unique_ptr<CGameArtefact> CHogAwards::TakeBestAward(const std::vector<ob::ShortString>& names)
+{
+    if (names.empty())
+        return nullptr;
+    ob::ShortString best = names.front();
+    for (size_t i = 1; i < names.size(); ++i)
+    {
+        const int current = Counter(best);
+        const int candidate = Counter(names[i]);
+        if (current >= 0 && candidate >= 0 && candidate > current)
+            best = names[i];
+    }
+    std::unique_ptr<CGameArtefact> artefact = PickCollectionArtefact(best);
+    if (artefact)
+        m_State.m_HogAwards.GetOrAdd(best).Set(0);
+    return artefact;
+}
+
+bool CHogAwards::TakeIfReady(const ob::ShortString& name, uint32_t threshold)
+{
+    auto& map = m_State.m_HogAwards;
+    if (map.FindByKey(name) == map.end())
+        map.GetOrAdd(name).Set(1);
+    const auto at = map.FindByKey(name);
+    if (static_cast<uint32_t>((*at)->m_Second.Get()) < threshold)
+        return false;
+    map.Remove(at);
+    return true;
+}
 
 CRelaxingHiddenObjects::CRelaxingHiddenObjects(CHogState& state, const HogDescription& description)
     : m_State(state), m_Description(description)

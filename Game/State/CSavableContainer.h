@@ -89,6 +89,17 @@ public:
         return *m_Elements.back();
     }
 
+    // Takes one element out of the list; it lives on with the container, so pointers to it stay
+    // valid (as after a reload).
+    void Remove(typename ElementList::const_iterator at)
+    {
+        if (at == m_Elements.end())
+            return;
+        const auto index = at - m_Elements.cbegin();
+        m_Retired.push_back(std::move(m_Elements[static_cast<size_t>(index)]));
+        m_Elements.erase(m_Elements.begin() + index);
+    }
+
     const ElementList& Elements() const { return m_Elements; }
     size_t Size() const { return m_Elements.size(); }
     bool Empty() const { return m_Elements.empty(); }
