@@ -204,15 +204,17 @@ bool CPurchaseItem::Save(const std::string& folder)
     if (path.empty())
         return false;
     std::vector<uint8_t> bytes;
+    bool built = false;
     {
         std::lock_guard lock(m_Lock);
         m_Properties["saveDate"] = NowStamp();
-        if (!BuildPurchaseFile(m_Properties, bytes))
-        {
-            ob::diag::CLog::Instance().Write(kChannel, 3, "Save: a property of '%s' does not fit a record",
-                                             m_ProductId.c_str());
-            return false;
-        }
+        built = BuildPurchaseFile(m_Properties, bytes);
+    }
+    if (!built)
+    {
+        ob::diag::CLog::Instance().Write(kChannel, 3, "Save: a property of '%s' does not fit a record",
+                                         m_ProductId.c_str());
+        return false;
     }
     if (!os::WriteFileAtomic(path, bytes.data(), bytes.size(), os::kPrivateFileMode))
     {

@@ -178,6 +178,8 @@ TEST_F(PurchaseFlow, APurchaseIsGrantedOnceOnTheMainThread)
     LoadBank(*seams.bank, kCrystals);
     game::CGamePurchases purchases;
     ASSERT_TRUE(purchases.Start(folder, "payload", 1h));
+    // The purchase thread's first pass is answered before any later request, so it lists nothing.
+    ASSERT_TRUE(WaitFor([&] { return !peer.Requests("F2PClientSDKInAppBilling", "GetPurchases").empty(); }));
     shell.Sell("pack_3", "tok-3");
     // The shell's polling thread reports it; nothing is granted before the main thread's Update.
     ASSERT_TRUE(WaitFor([&] { return purchases.Handler()->Queued() > 0; }));
@@ -212,7 +214,7 @@ TEST_F(PurchaseFlow, APurchaseIsGrantedOnceOnTheMainThread)
     }
     EXPECT_EQ(seams.gems->Total(), 550);
     EXPECT_EQ(seams.saves->log.Lines().size(), 1u);
-    EXPECT_GE(shell.Consumed().size(), 3u);
+    EXPECT_EQ(shell.Consumed().size(), 4u);
 
     // A restart reloads the file and still grants nothing: its first pass lists the purchase.
     purchases.Shutdown();
