@@ -1,0 +1,21 @@
+#pragma once
+// What the purchase handler needs of the events: the running event, by its "event_" name and its
+// current stage as text. Inert: no event runs.
+
+#include <memory>
+#include <string>
+
+namespace game
+{
+
+class IPurchaseEvents
+{
+public:
+    virtual ~IPurchaseEvents() = default;
+    static std::shared_ptr<IPurchaseEvents> CreateInert();
+
+    // False when no event runs.
+    virtual bool GetCurrentEvent(std::string& prefixedName, std::string& stageText) = 0;
+};
+
+} // namespace game

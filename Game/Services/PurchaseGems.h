@@ -1,0 +1,19 @@
+#pragma once
+// What the purchase layer needs of the funds holder: bought gems added (which also signals the funds
+// change and saves the game state). Main thread only. Inert until the funds holder is installed.
+
+#include <memory>
+
+namespace game
+{
+
+class IPurchaseGems
+{
+public:
+    virtual ~IPurchaseGems() = default;
+    static std::shared_ptr<IPurchaseGems> CreateInert();
+
+    virtual void AddRealGems(int amount) = 0;
+};
+
+} // namespace game

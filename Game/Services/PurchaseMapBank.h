@@ -1,0 +1,22 @@
+#pragma once
+// What the purchase layer needs of the map model: the bank of the current map, shared so that it
+// stays valid while a purchase is applied even if the map goes meanwhile. Inert: no current map.
+
+#include <memory>
+
+class CBank;
+
+namespace game
+{
+
+class IPurchaseMapBank
+{
+public:
+    virtual ~IPurchaseMapBank() = default;
+    static std::shared_ptr<IPurchaseMapBank> CreateInert();
+
+    // Null before the game data is loaded (no current map).
+    virtual std::shared_ptr<CBank> CurrentBank() = 0;
+};
+
+} // namespace game

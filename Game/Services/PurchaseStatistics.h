@@ -1,0 +1,25 @@
+#pragma once
+// The purchase statistics the purchase handler sends for a bought pack. Inert: reports dropped.
+
+#include <memory>
+#include <string>
+
+namespace game
+{
+
+class IPurchaseStatistics
+{
+public:
+    virtual ~IPurchaseStatistics() = default;
+    static std::shared_ptr<IPurchaseStatistics> CreateInert();
+
+    // "premium_buying" for a bank pack.
+    virtual void SendPremiumBuying(const std::string& purchaseId, int centPrice) = 0;
+    // "premium_buying" under "sales".
+    virtual void SendSalePremiumBuying(const std::string& purchaseId, int centPrice) = 0;
+    // "premium_buying" during an event: its "event_" name and its stage number as text.
+    virtual void SendEventPremiumBuying(const std::string& eventName, const std::string& stageText,
+                                        const std::string& purchaseId, int centPrice) = 0;
+};
+
+} // namespace game
