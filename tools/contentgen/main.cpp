@@ -243,6 +243,8 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="purchase_confirm_window" type="Gui"><Gui id="profile1" file="gui/purchase_confirm_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="intro_window" type="Gui"><Gui id="profile1" file="gui/intro_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
   <asset id="load_game_window" type="Gui"><Gui id="profile1" file="gui/load_game_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="settings_pc_window" type="Gui"><Gui id="profile1" file="gui/settings_pc_window.xml"
@@ -380,10 +382,13 @@ int main(int argc, char** argv)
                   "    <checkbox_widget id=\"check_purchase_confirm\" checkbox_template=\"game_check\" "
                   "x=\"20\" y=\"100\"/>\n" +
                   Button("buy_button", "BUY", 0) + Button("no_button", "NO", 180) + "  </window>\n"));
-    // The session windows: the loading screen, the settings, the quit confirmation and the overlay
-    // of a window waiting for the network.
+    // The session windows: the intro, the loading screen, the settings, the quit confirmation and
+    // the overlay of a window waiting for the network.
     ok =
         ok &&
+        write(out + "/gui/intro_window.xml",
+              Gui("  <window id=\"intro_window\" fullscreen=\"true\">\n" +
+                  Button("skip_button_intro", "SKIP", 20) + "  </window>\n")) &&
         write(out + "/gui/load_game_window.xml",
               Gui("  <window id=\"load_game_window\" fullscreen=\"true\">\n"
                   "    <clip_widget id=\"clip\" x=\"0\" y=\"0\"/>\n  </window>\n")) &&

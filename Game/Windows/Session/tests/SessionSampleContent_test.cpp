@@ -5,6 +5,7 @@
 
 #include "Game/Data/ResourcesChecksum.h"
 #include "Game/Windows/Base/MessageBoxes.h"
+#include "Game/Windows/Session/CIntroWindow.h"
 #include "Game/Windows/Session/CNetworkPendingWidget.h"
 #include "Game/Windows/Session/SystemWindows.h"
 
@@ -30,6 +31,8 @@ TEST_F(SessionSampleContentTest, EverySessionWindowFindsItsWidgets)
     }
     auto parent = ob::misc::MakeRef<window_test::TestWindow>("parent");
     const game::LoadGameWindowPtr loading = game::ShowLoadGameWindow();
+    const auto intro = ob::misc::MakeRef<game::CIntroWindow>();
+    EXPECT_NE(game::FindChildWidget(*intro, "skip_button_intro"), nullptr);
     game::CSettingsPCWindow* settings = game::OpenCenteredWindow<game::CSettingsPCWindow>(*parent);
     const game::GameWindowPtr held(settings);
     game::OpenCenteredWindow<game::CExitWindowPC>(*settings);
