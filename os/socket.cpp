@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -187,6 +188,31 @@ int LocalPort(SocketHandle socket)
     if (!LocalName(socket, where))
         return -1;
     return ntohs(where.sin_port);
+}
+
+bool ResolveStreamHost(const std::string& host, const std::string& service, std::vector<StreamAddress>& out)
+{
+    out.clear();
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    addrinfo* results = nullptr;
+    if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &results) != 0)
+        return false;
+    for (const addrinfo* entry = results; entry != nullptr; entry = entry->ai_next)
+        out.push_back({entry->ai_family, entry->ai_socktype, entry->ai_protocol});
+    ::freeaddrinfo(results);
+    return true;
+}
+
+bool CanOpenSocket(const StreamAddress& address)
+{
+    const int handle = ::socket(address.family, address.socketType | SOCK_CLOEXEC, address.protocol);
+    if (handle < 0)
+        return false;
+    ::close(handle);
+    return true;
 }
 
 } // namespace os

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace os
 {
@@ -45,5 +46,20 @@ void CloseSocket(SocketHandle socket);
 // The bound address ("127.0.0.1") and port of a socket; "" and -1 on failure.
 std::string LocalAddress(SocketHandle socket);
 int LocalPort(SocketHandle socket);
+
+// One result of a name resolution: what a socket for it is made of.
+struct StreamAddress
+{
+    int family = 0;
+    int socketType = 0;
+    int protocol = 0;
+};
+
+// Resolves host and service (a port number or name) for TCP stream sockets of any address family,
+// in the resolver's order. False when resolution fails; true with an empty list is possible.
+bool ResolveStreamHost(const std::string& host, const std::string& service, std::vector<StreamAddress>& out);
+// Creates a socket of the address's kind and closes it at once, never connecting: true when the
+// system could make one.
+bool CanOpenSocket(const StreamAddress& address);
 
 } // namespace os

@@ -92,3 +92,13 @@ TEST(Socket, ReceiveTimeOutReturnsAnError)
 }
 
 } // namespace
+
+// A numeric host resolves without asking any name server.
+TEST(Socket, NumericHostResolvesAndItsSocketOpensWithoutConnecting)
+{
+    std::vector<os::StreamAddress> addresses;
+    ASSERT_TRUE(os::ResolveStreamHost("127.0.0.1", "8765", addresses));
+    ASSERT_EQ(addresses.size(), 1u);
+    EXPECT_TRUE(os::CanOpenSocket(addresses.front()));
+    EXPECT_FALSE(os::CanOpenSocket(os::StreamAddress{-1, -1, -1}));
+}

@@ -243,6 +243,16 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="purchase_confirm_window" type="Gui"><Gui id="profile1" file="gui/purchase_confirm_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="intro_window" type="Gui"><Gui id="profile1" file="gui/intro_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="load_game_window" type="Gui"><Gui id="profile1" file="gui/load_game_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="settings_pc_window" type="Gui"><Gui id="profile1" file="gui/settings_pc_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="want_to_quit_window" type="Gui"><Gui id="profile1" file="gui/want_to_quit_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="disconnect_window_new" type="Gui"><Gui id="profile1" file="gui/disconnect_window_new.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
 </package>
 )";
 
@@ -276,6 +286,7 @@ const char* kWindowsTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
   <label_template id="game_text" font="main_font"/>
   <button_template id="game_button" image="button" label_template="game_text"/>
   <checkbox_template id="game_check" box_image="check_box" check_image="check_mark"/>
+  <slider_template id="game_slider" slider_image="button" thumb_image="check_mark"/>
 </GUITemplates>
 )";
 
@@ -371,6 +382,41 @@ int main(int argc, char** argv)
                   "    <checkbox_widget id=\"check_purchase_confirm\" checkbox_template=\"game_check\" "
                   "x=\"20\" y=\"100\"/>\n" +
                   Button("buy_button", "BUY", 0) + Button("no_button", "NO", 180) + "  </window>\n"));
+    // The session windows: the intro, the loading screen, the settings, the quit confirmation and
+    // the overlay of a window waiting for the network.
+    ok =
+        ok &&
+        write(out + "/gui/intro_window.xml",
+              Gui("  <window id=\"intro_window\" fullscreen=\"true\">\n" +
+                  Button("skip_button_intro", "SKIP", 20) + "  </window>\n")) &&
+        write(out + "/gui/load_game_window.xml",
+              Gui("  <window id=\"load_game_window\" fullscreen=\"true\">\n"
+                  "    <clip_widget id=\"clip\" x=\"0\" y=\"0\"/>\n  </window>\n")) &&
+        write(
+            out + "/gui/settings_pc_window.xml",
+            Gui("  <window id=\"settings_pc_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n"
+                "    <slider_widget id=\"sound_volume_slider\" slider_template=\"game_slider\" x=\"20\" "
+                "y=\"20\" width=\"200\" height=\"24\"/>\n"
+                "    <slider_widget id=\"music_volume_slider\" slider_template=\"game_slider\" x=\"20\" "
+                "y=\"56\" width=\"200\" height=\"24\"/>\n"
+                "    <checkbox_widget id=\"check_window_mode\" checkbox_template=\"game_check\" x=\"240\" "
+                "y=\"20\"/>\n"
+                "    <checkbox_widget id=\"check_purchase\" checkbox_template=\"game_check\" x=\"240\" "
+                "y=\"56\"/>\n"
+                "    <label_widget id=\"support_guid\" label_template=\"game_text\" text=\"ID\" x=\"20\" "
+                "y=\"100\"/>\n" +
+                Button("ok_button", "OK", 0) + Button("exit_button", "QUIT", 180) + "  </window>\n")) &&
+        write(
+            out + "/gui/want_to_quit_window.xml",
+            Gui("  <window id=\"want_to_quit_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n"
+                "    <label_widget id=\"message\" label_template=\"game_text\" text=\"QUIT?\" x=\"20\" "
+                "y=\"64\"/>\n" +
+                Button("ok_button", "YES", 0) + Button("no_button", "NO", 180) + "  </window>\n")) &&
+        write(out + "/gui/disconnect_window_new.xml",
+              Gui("  <widget id=\"network_pending_widget\">\n"
+                  "    <image_widget id=\"network_pending_icon\" image=\"cursor_loading\" x=\"20\" "
+                  "y=\"20\"/>\n" +
+                  Button("network_pending_cancel_button", "CANCEL", 100) + "  </widget>\n"));
     if (!ok)
     {
         std::fprintf(stderr, "contentgen: cannot write into %s\n", out.c_str());

@@ -1,0 +1,54 @@
+// Every session window opens on the sample content's templates with every widget its code names,
+// and the sample content's data files pass their checksum.
+
+#include "SessionFixture.h"
+
+#include "Game/Data/ResourcesChecksum.h"
+#include "Game/Windows/Base/MessageBoxes.h"
+#include "Game/Windows/Session/CIntroWindow.h"
+#include "Game/Windows/Session/CNetworkPendingWidget.h"
+#include "Game/Windows/Session/SystemWindows.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class SessionSampleContentTest : public session_test::SessionFixture
+{
+};
+
+TEST_F(SessionSampleContentTest, EverySessionWindowFindsItsWidgets)
+{
+    for (const char* package : {"main_package", "demo_ui"})
+    {
+        ob::ShortString name;
+        ASSERT_EQ(m_Manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(std::string(OB_BUILT_CONTENT_DIR) +
+                                                                        "/packages/" + package + ".pkg"),
+                                                name, true),
+                  ob::res::kResOk)
+            << package;
+    }
+    auto parent = ob::misc::MakeRef<window_test::TestWindow>("parent");
+    const game::LoadGameWindowPtr loading = game::ShowLoadGameWindow();
+    const auto intro = ob::misc::MakeRef<game::CIntroWindow>();
+    EXPECT_NE(game::FindChildWidget(*intro, "skip_button_intro"), nullptr);
+    game::CSettingsPCWindow* settings = game::OpenCenteredWindow<game::CSettingsPCWindow>(*parent);
+    const game::GameWindowPtr held(settings);
+    game::OpenCenteredWindow<game::CExitWindowPC>(*settings);
+    game::RegisterNetworkPendingOverlay();
+    settings->ShowNetworkPending();
+    ASSERT_NE(settings->FindNetworkPendingWidget(), nullptr);
+    EXPECT_NE(game::FindChildWidget(*settings->FindNetworkPendingWidget(), "network_pending_cancel_button"),
+              nullptr);
+    EXPECT_EQ(m_Log.Count("has no widget"), 0u) << m_Log.Text();
+    EXPECT_EQ(m_Log.Count("is missing or does not read"), 0u) << m_Log.Text();
+}
+
+TEST_F(SessionSampleContentTest, TheSampleDataPassTheirChecksum)
+{
+    std::string text;
+    EXPECT_TRUE(game::CheckResourcesChecksum(text, OB_BUILT_CONTENT_DIR, m_Dir / "no_shared")) << text;
+}
+
+} // namespace
