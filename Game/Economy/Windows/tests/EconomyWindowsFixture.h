@@ -189,12 +189,13 @@ private:
         AddGuiAsset(
             "shop_window",
             "<GUI><window id=\"shop_window\" left_offset=\"10\" top_offset=\"20\" dx=\"5\" dy=\"7\">" +
-                Box("main_container", "x=\"30\" y=\"0\" disabled=\"true\"") + Label("gems_count") +
-                Label("resources_food") + Label("resources_gold") + Label("resources_wood") +
-                Box("close_button") + Box("add_gems") + "</window></GUI>",
+                Box("main_container", "x=\"30\" y=\"0\" abs_pos=\"true\" disabled=\"true\"") +
+                Label("gems_count") + Label("resources_food") + Label("resources_gold") +
+                Label("resources_wood") + Box("close_button") + Box("add_gems") + "</window></GUI>",
             styles);
         AddGuiAsset("shop_item_widget",
-                    "<GUI><box_widget id=\"shop_item_widget\" w=\"50\" h=\"40\"><image_widget id=\"back\"/>" +
+                    "<GUI><box_widget id=\"shop_item_widget\" width=\"50\" height=\"40\"><image_widget "
+                    "id=\"back\"/>" +
                         Label("amount") + Label("price_label") +
                         "<label_widget id=\"discont\" hidden=\"true\"/>" +
                         "<image_widget id=\"discont_image\" hidden=\"true\"/>" + Box("buy_button") +
