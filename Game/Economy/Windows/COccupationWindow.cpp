@@ -172,11 +172,11 @@ void COccupationWindow::OnEvent(const char* name, ob::gui::CBaseWidget* sender)
         windows->SetMapWindowHidden(true);
         const bool opened =
             windows->OpenArtefactCollections(*this, std::string(m_RequiredArtefact.GetName().View()),
-                                             [this, alive, windows](int)
+                                             [this, alive](int)
                                              {
                                                  // The map window comes back even when this window is already
                                                  // gone.
-                                                 windows->SetMapWindowHidden(false);
+                                                 Service<IOccupationWindows>()->SetMapWindowHidden(false);
                                                  if (!alive.expired())
                                                      Refresh();
                                              });
