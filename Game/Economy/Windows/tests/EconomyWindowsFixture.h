@@ -60,7 +60,8 @@ protected:
         m_Master = game::BuildStaticDataParsers();
         m_Master->SetImage(game::DescriptionImage::FromBytes(std::move(image)));
         game::CMasterParser::SetCurrent(m_Master.get());
-        AddTemplates();
+        if (PacksTemplates())
+            AddTemplates();
         m_Parent = ob::misc::MakeRef<window_test::TestWindow>("parent");
         m_Parent->SetSize(800.0f, 600.0f);
     }
@@ -77,6 +78,9 @@ protected:
         m_Services.reset();
         WindowFixture::TearDown();
     }
+
+    // False where a test registers the sample content's templates instead.
+    virtual bool PacksTemplates() const { return true; }
 
     // A holder over a state saved once, with the gems (earned, bought).
     game::CFundsHolder& Holder(int gems, int realGems)
