@@ -13,6 +13,7 @@
 #include "engine/mt/ThreadStart.h"
 #include "os/text.h"
 
+#include <atomic>
 #include <memory>
 #include <string_view>
 
@@ -22,6 +23,8 @@ namespace
 {
 
 constexpr char kCrystalsGroup[] = "crystals";
+
+std::atomic<int> g_RunningPriceThreads{0};
 constexpr char kBuyButtonPrefix[] = "buy_button_";
 
 ob::WString Wide(std::string_view text)
@@ -227,18 +230,29 @@ void CCrystalsBankWindow::OnEvent(const char* name, ob::gui::CBaseWidget* sender
 
 void RequestBankPricesThread(void* productIds)
 {
-    const std::unique_ptr<std::vector<std::string>> ids(static_cast<std::vector<std::string>*>(productIds));
-    if (ids)
-        Service<IBankPurchases>()->RequestPrices(*ids);
+    {
+        const std::unique_ptr<std::vector<std::string>> ids(
+            static_cast<std::vector<std::string>*>(productIds));
+        if (ids)
+            Service<IBankPurchases>()->RequestPrices(*ids);
+    }
+    g_RunningPriceThreads.fetch_sub(1);
 }
 
 bool StartBankPricesThread(const std::vector<std::string>& productIds)
 {
     auto* ids = new std::vector<std::string>(productIds);
+    g_RunningPriceThreads.fetch_add(1);
     if (ob::core::StartThread(&RequestBankPricesThread, ids))
         return true;
+    g_RunningPriceThreads.fetch_sub(1);
     delete ids;
     return false;
+}
+
+int RunningBankPriceThreads()
+{
+    return g_RunningPriceThreads.load();
 }
 
 } // namespace game

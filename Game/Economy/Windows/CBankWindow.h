@@ -96,5 +96,8 @@ void RequestBankPricesThread(void* productIds);
 // Starts RequestBankPricesThread on a detached thread with a copy of the ids; false when no thread
 // could be started.
 bool StartBankPricesThread(const std::vector<std::string>& productIds);
+// Price threads started and not yet ended; a shutdown (or a test) waits for 0 before it takes the
+// services away.
+int RunningBankPriceThreads();
 
 } // namespace game

@@ -9,6 +9,7 @@
 #include "Game/Data/CMasterParser.h"
 #include "Game/Data/DescriptionsConverter.h"
 #include "Game/Economy/CFundsHolder.h"
+#include "Game/Economy/Windows/CBankWindow.h"
 #include "Game/Services/IGameSession.h"
 #include "Game/State/Classes/CFundsState.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
@@ -20,6 +21,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace econwin_test
 {
@@ -67,6 +69,10 @@ protected:
     }
     void TearDown() override
     {
+        // No price thread may outlive the test's services.
+        m_Store->Release();
+        while (game::RunningBankPriceThreads() > 0)
+            std::this_thread::yield();
         m_Parent.reset();
         game::CFundsHolder::Destroy();
         game::CMasterParser::SetCurrent(nullptr);
