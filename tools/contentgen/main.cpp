@@ -7,7 +7,8 @@
 // button's plates), strings/en.xml (the texts), gui/demo.xml and gui/templates.xml (the window's
 // labels and their styles), the game windows' images (dark layer, cursors, dialog plate, check box,
 // emerald) and templates (gui/windows.xml: message boxes, dialog, info, bargain and confirmation
-// windows), and the packager's lists: list.xml of "main_package", fonts.xml of "demo_ui".
+// windows; the crystals bank, the shop with its offer widget and the occupation window), and the packager's
+// lists: list.xml of "main_package", fonts.xml of "demo_ui".
 
 #include "os/file.h"
 #include "os/folders.h"
@@ -253,6 +254,14 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="disconnect_window_new" type="Gui"><Gui id="profile1" file="gui/disconnect_window_new.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="bank_window" type="Gui"><Gui id="profile1" file="gui/bank_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="shop_window" type="Gui"><Gui id="profile1" file="gui/shop_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="shop_item_widget" type="Gui"><Gui id="profile1" file="gui/shop_item_widget.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="occupier_info_window" type="Gui"><Gui id="profile1" file="gui/occupier_info_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
 </package>
 )";
 
@@ -304,6 +313,70 @@ std::string Button(const char* id, const char* text, int x)
 {
     return std::string("    <button_widget id=\"") + id + "\" button_template=\"game_button\" text=\"" +
            text + "\" x=\"" + std::to_string(x) + "\" y=\"150\"/>\n";
+}
+
+std::string ButtonAt(const std::string& id, const char* text, int x, int y)
+{
+    return "    <button_widget id=\"" + id + "\" button_template=\"game_button\" text=\"" + text + "\" x=\"" +
+           std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/>\n";
+}
+
+std::string LabelAt(const std::string& id, int x, int y, const char* text = "")
+{
+    return "    <label_widget id=\"" + id + "\" label_template=\"game_text\" text=\"" + text + "\" x=\"" +
+           std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/>\n";
+}
+
+// The crystals bank: a row per pack (amount, bonus, buy button) for the six packs of the map's bank.
+std::string BankWindow()
+{
+    std::string body =
+        "  <window id=\"bank_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
+        LabelAt("crystals_value", 20, 12) + ButtonAt("close_button", "X", 300, 8);
+    for (int id = 1; id <= 6; ++id)
+    {
+        const std::string key = "crystals_" + std::to_string(id);
+        const int y = 20 + id * 28;
+        body += LabelAt("value_" + key, 20, y) + LabelAt("bonus_" + key, 100, y) +
+                ButtonAt("buy_button_" + key, "BUY", 180, y);
+    }
+    return body + "  </window>\n";
+}
+
+// The shop: the counters on top, the offers placed in rows below by the window itself.
+std::string ShopWindow()
+{
+    return "  <window id=\"shop_window\" window_template=\"game_dialog\" hide_parent=\"true\" "
+           "left_offset=\"10\" "
+           "top_offset=\"40\" dx=\"6\" dy=\"6\">\n"
+           "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" abs_pos=\"true\" disabled=\"true\"/>\n" +
+           LabelAt("gems_count", 20, 12) + LabelAt("resources_food", 90, 12) +
+           LabelAt("resources_gold", 160, 12) + LabelAt("resources_wood", 230, 12) +
+           ButtonAt("add_gems", "+", 50, 8) + ButtonAt("close_button", "X", 300, 8) + "  </window>\n";
+}
+
+std::string ShopItemWidget()
+{
+    return "  <box_widget id=\"shop_item_widget\" width=\"100\" height=\"50\">\n"
+           "    <image_widget id=\"back\" image=\"dialog_plate\" x=\"0\" y=\"0\"/>\n" +
+           LabelAt("amount", 6, 4) + LabelAt("price_label", 6, 28) +
+           "    <label_widget id=\"discont\" label_template=\"game_text\" x=\"60\" y=\"4\" "
+           "hidden=\"true\"/>\n"
+           "    <image_widget id=\"discont_image\" image=\"063_emerald\" x=\"60\" y=\"24\" "
+           "hidden=\"true\"/>\n" +
+           ButtonAt("buy_button", "BUY", 50, 26) + "  </box_widget>\n";
+}
+
+std::string OccupierInfoWindow()
+{
+    return "  <window id=\"occupier_info_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
+           LabelAt("title_label", 20, 12) + LabelAt("desc", 20, 40) +
+           "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"20\" y=\"70\"/>\n" +
+           LabelAt("artefact_desc", 90, 80) +
+           "    <image_widget id=\"check_mark\" image=\"check_mark\" x=\"160\" y=\"76\"/>\n" +
+           LabelAt("price_label", 200, 120) + ButtonAt("ok_button", "OK", 20, 150) +
+           ButtonAt("get_button", "GET", 100, 150) + ButtonAt("buy_button", "BUY", 180, 150) +
+           ButtonAt("patch_button", "?", 260, 80) + ButtonAt("close_button", "X", 300, 8) + "  </window>\n";
 }
 
 std::string Gui(const std::string& body)
@@ -416,7 +489,11 @@ int main(int argc, char** argv)
               Gui("  <widget id=\"network_pending_widget\">\n"
                   "    <image_widget id=\"network_pending_icon\" image=\"cursor_loading\" x=\"20\" "
                   "y=\"20\"/>\n" +
-                  Button("network_pending_cancel_button", "CANCEL", 100) + "  </widget>\n"));
+                  Button("network_pending_cancel_button", "CANCEL", 100) + "  </widget>\n")) &&
+        write(out + "/gui/bank_window.xml", Gui(BankWindow())) &&
+        write(out + "/gui/shop_window.xml", Gui(ShopWindow())) &&
+        write(out + "/gui/shop_item_widget.xml", Gui(ShopItemWidget())) &&
+        write(out + "/gui/occupier_info_window.xml", Gui(OccupierInfoWindow()));
     if (!ok)
     {
         std::fprintf(stderr, "contentgen: cannot write into %s\n", out.c_str());

@@ -1,0 +1,258 @@
+#include "Game/Economy/Windows/CBankWindow.h"
+
+#include "Game/Economy/CFundsHolder.h"
+#include "Game/Services/BankPurchasesSeam.h"
+#include "Game/Services/SaveManager.h"
+#include "Game/Services/ServiceRegistry.h"
+#include "Game/Services/UserIdentity.h"
+#include "Game/Windows/Base/MessageBoxes.h"
+#include "Game/Windows/Base/PurchaseWindows.h"
+#include "engine/diag/CLog.h"
+#include "engine/gui/CButtonWidget.h"
+#include "engine/gui/CLabelWidget.h"
+#include "engine/mt/ThreadStart.h"
+#include "os/text.h"
+
+#include <atomic>
+#include <memory>
+#include <string_view>
+
+namespace game
+{
+namespace
+{
+
+constexpr char kCrystalsGroup[] = "crystals";
+
+std::atomic<int> g_RunningPriceThreads{0};
+constexpr char kBuyButtonPrefix[] = "buy_button_";
+
+ob::WString Wide(std::string_view text)
+{
+    return os::Utf8ToUtf16(text);
+}
+
+// "crystals_1" to "crystals_6" from "buy_button_crystals_<digit>"; empty for any other name.
+std::string OptionOfBuyButton(std::string_view sender)
+{
+    constexpr std::string_view prefix = "buy_button_crystals_";
+    if (sender.size() != prefix.size() + 1 || sender.substr(0, prefix.size()) != prefix)
+        return {};
+    const char digit = sender.back();
+    if (digit < '1' || digit > '6')
+        return {};
+    return std::string("crystals_") + digit;
+}
+
+} // namespace
+
+// ---- CBankWindow ----
+
+CBankWindow::~CBankWindow()
+{
+    m_Alive.reset();
+    Service<IEconomyBank>()->ClearOpenWindow(this);
+}
+
+void CBankWindow::RegisterWithBank()
+{
+    Service<IEconomyBank>()->SetOpenWindow(this);
+}
+
+bool CBankWindow::CheckUserId()
+{
+    if (!Service<IUserIdentity>()->GetUserId().empty())
+        return true;
+    ShowErrorAndClose();
+    return false;
+}
+
+void CBankWindow::ShowErrorAndClose()
+{
+    // A second box would replace the first, whose close would then close this window early.
+    if (m_ErrorShown)
+    {
+        ob::diag::ShowMessage(1, "BankWindow", "Purchase error while the error message is shown");
+        return;
+    }
+    CMessageBox* box = ShowMessageBox(*this, ob::WString(), u"$108", 0, true);
+    if (box == nullptr)
+        return;
+    m_ErrorShown = true;
+    box->closed.Connect(this,
+                        [this, alive = Liveness()](int)
+                        {
+                            if (alive.expired())
+                                return;
+                            m_ErrorShown = false;
+                            PlayCloseEffect();
+                        });
+}
+
+void CBankWindow::BuyOption(const std::string& key)
+{
+    const BankOptions options = Service<IEconomyBank>()->GetOptions(key);
+    const auto it = options.find(key);
+    if (it == options.end())
+    {
+        ob::diag::ShowMessage(1, "BankWindow", "No bank option '%s'", key.c_str());
+        return;
+    }
+    Service<IBankPurchases>()->Purchase(it->second.purchaseId);
+}
+
+void CBankWindow::SetButtonPrice(const std::string& price, const std::string& currency,
+                                 const std::string& buttonName)
+{
+    ob::gui::CBaseWidget* widget = FindChildWidget(*this, buttonName.c_str());
+    if (widget == nullptr)
+    {
+        ob::diag::ShowMessage(1, "BankWindow", "No button '%s' for the price %s %s", buttonName.c_str(),
+                              price.c_str(), currency.c_str());
+        return;
+    }
+    const ob::WString text = Wide(price + " " + currency);
+    if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(widget))
+    {
+        if (auto* label = dynamic_cast<ob::gui::CLabelWidget*>(button->GetLabel().get()))
+            label->SetText(text);
+        button->SetDisabled(false);
+    }
+    else
+    {
+        if (auto* label = dynamic_cast<ob::gui::CLabelWidget*>(widget))
+            label->SetText(text);
+        widget->ClearFlags(ob::gui::kWidgetDisabled);
+    }
+    LayOut(*widget);
+    LayOut(*this);
+}
+
+// ---- CCrystalsBankWindow ----
+
+CCrystalsBankWindow::CCrystalsBankWindow()
+{
+    LoadWindowTemplate("bank_window", "bank_window");
+    RegisterWithBank();
+    UpdateCounters();
+    if (!CheckUserId())
+        return;
+
+    for (const auto& [key, option] : Service<IEconomyBank>()->GetOptions(kCrystalsGroup))
+    {
+        const std::string value = "value_" + key;
+        const std::string bonus = "bonus_" + key;
+        ob::diag::ShowMessage(1, "BankWindow", "Crystals : cname = %s bname = %s", value.c_str(),
+                              bonus.c_str());
+        SetPartText(*this, value.c_str(), ToWStringInt(option.amount));
+        SetPartText(*this, bonus.c_str(), u"+" + ToWStringInt(option.bonus));
+        ob::diag::ShowMessage(3, "MyMessage", "%s", value.c_str());
+        const std::string buttonName = kBuyButtonPrefix + key;
+        if (ob::gui::CBaseWidget* button = FindChildWidget(*this, buttonName.c_str()))
+        {
+            if (auto* engineButton = dynamic_cast<ob::gui::CButtonWidget*>(button))
+                engineButton->SetDisabled(true);
+            else
+                button->SetFlags(ob::gui::kWidgetDisabled);
+        }
+        else
+            ob::diag::ShowMessage(1, "BankWindow", "No button '%s'", buttonName.c_str());
+        m_ProductIds.push_back(option.purchaseId);
+    }
+
+    m_PriceThreadStarted = StartBankPricesThread(m_ProductIds);
+    if (!m_PriceThreadStarted)
+        ob::diag::ShowMessage(1, "BankWindow", "The price thread could not be started");
+    LayOut(*this);
+}
+
+// The thread needs nothing of the window, so there is nothing to wait for.
+CCrystalsBankWindow::~CCrystalsBankWindow() = default;
+
+void CCrystalsBankWindow::OnOptionPriceAvailable(const BankOptionView& option, const std::string& price,
+                                                 const std::string& currency)
+{
+    if (option.group != kCrystalsGroup)
+        return;
+    std::lock_guard lock(m_QueueLock);
+    m_PendingPrices.push_back({option.key, price, currency});
+}
+
+void CCrystalsBankWindow::Update()
+{
+    CBankWindow::Update();
+    std::vector<PendingPrice> prices;
+    {
+        std::lock_guard lock(m_QueueLock);
+        prices.swap(m_PendingPrices);
+    }
+    for (const PendingPrice& pending : prices)
+        SetButtonPrice(pending.price, pending.currency, kBuyButtonPrefix + pending.key);
+}
+
+void CCrystalsBankWindow::UpdateCounters()
+{
+    const CFundsHolder* holder = CFundsHolder::Instance();
+    SetPartText(*this, "crystals_value", ToWStringInt(holder != nullptr ? holder->GetGems() : 0));
+}
+
+void CCrystalsBankWindow::OnOptionBought(const BankOptionView& option)
+{
+    OpenCenteredWindow<CBargainWindow>(*this, ob::ShortString(option.image.c_str()),
+                                       option.amount + option.bonus);
+}
+
+void CCrystalsBankWindow::OnEvent(const char* name, ob::gui::CBaseWidget* sender)
+{
+    CBankWindow::OnEvent(name, sender);
+    if (sender == nullptr || std::string_view(name) != "pressed")
+        return;
+    const std::string_view senderName = sender->GetName().View();
+    if (senderName == "close_button")
+    {
+        SetResult(1);
+        PlayCloseEffect();
+        return;
+    }
+    if (!CheckUserId())
+        return;
+    if (const std::string key = OptionOfBuyButton(senderName); !key.empty())
+    {
+        BuyOption(key);
+        if (key == "crystals_1")
+            ob::diag::ShowMessage(1, "BankWindow", "buy_button_1");
+    }
+    UpdateCounters();
+    Service<ISaveManager>()->StoreSessionSaveId();
+}
+
+// ---- The price thread ----
+
+void RequestBankPricesThread(void* productIds)
+{
+    {
+        const std::unique_ptr<std::vector<std::string>> ids(
+            static_cast<std::vector<std::string>*>(productIds));
+        if (ids)
+            Service<IBankPurchases>()->RequestPrices(*ids);
+    }
+    g_RunningPriceThreads.fetch_sub(1);
+}
+
+bool StartBankPricesThread(const std::vector<std::string>& productIds)
+{
+    auto* ids = new std::vector<std::string>(productIds);
+    g_RunningPriceThreads.fetch_add(1);
+    if (ob::core::StartThread(&RequestBankPricesThread, ids))
+        return true;
+    g_RunningPriceThreads.fetch_sub(1);
+    delete ids;
+    return false;
+}
+
+int RunningBankPriceThreads()
+{
+    return g_RunningPriceThreads.load();
+}
+
+} // namespace game

@@ -1,0 +1,69 @@
+// Every window of this library opens on the sample content's templates, with every widget its code
+// names, and the shop shows the sample offers.
+
+#include "EconomyWindowsFixture.h"
+
+#include "Game/Economy/Windows/CBankWindow.h"
+#include "Game/Economy/Windows/COccupationWindow.h"
+#include "Game/Economy/Windows/CShopWindow.h"
+#include "Game/Windows/Base/MessageBoxes.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class OneArtefactOccupier final : public game::IOccupier
+{
+public:
+    ob::WString GetTitle() const override { return u"TROLL"; }
+    ob::WString GetDescription() const override { return u"UNDER THE BRIDGE"; }
+    game::CFundRates GetCurrentLevelRequirement() const override
+    {
+        game::CFundRates rates;
+        rates.AddArtefact(game::CGameArtefact("idol", 2));
+        return rates;
+    }
+};
+
+class EconomyWindowsSampleContentTest : public econwin_test::EconomyWindowsTest
+{
+protected:
+    bool PacksTemplates() const override { return false; }
+};
+
+TEST_F(EconomyWindowsSampleContentTest, EveryWindowFindsItsWidgets)
+{
+    for (const char* package : {"main_package", "demo_ui"})
+    {
+        ob::ShortString name;
+        ASSERT_EQ(m_Manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(std::string(OB_BUILT_CONTENT_DIR) +
+                                                                        "/packages/" + package + ".pkg"),
+                                                name, true),
+                  ob::res::kResOk)
+            << package;
+    }
+    auto shopFile = ob::core::CSettingsGroup::MakeEmpty();
+    ASSERT_TRUE(shopFile->LoadXmlFile(
+        ob::fs::CPath::FromUtf8(std::string(OB_BUILT_CONTENT_DIR) + "/properties/shop.xml")));
+    game::SetShopCatalogue(game::ReadShopCatalogue(*shopFile));
+    Holder(40, 0);
+    m_Bank->Add("crystals", 1, 100, 10, "gems_1");
+
+    std::vector<game::GameWindowPtr> opened;
+    opened.emplace_back(game::OpenCenteredWindow<game::CCrystalsBankWindow>(*m_Parent));
+    game::CShopWindow* shop = game::OpenShopWindow(*m_Parent);
+    opened.emplace_back(shop);
+    opened.emplace_back(game::OpenCenteredWindow<game::COccupationWindow>(
+        *m_Parent, std::make_shared<OneArtefactOccupier>()));
+    size_t offers = 0;
+    for (const ob::gui::WidgetPtr& child : shop->GetChildren())
+        offers += dynamic_cast<game::CShopItemWidget*>(child.get()) != nullptr;
+    EXPECT_EQ(offers, 5u);
+    m_Store->WaitForAnswers(1);
+    game::ResetShopCatalogue();
+    EXPECT_EQ(m_Log.Count("has no widget"), 0u) << m_Log.Text();
+    EXPECT_EQ(m_Log.Count("is missing"), 0u) << m_Log.Text();
+}
+
+} // namespace

@@ -1,0 +1,22 @@
+#include "Game/Services/BankPurchasesSeam.h"
+
+namespace game
+{
+namespace
+{
+
+class CNoStore final : public IBankPurchases
+{
+public:
+    void Purchase(std::string_view) override {}
+    void RequestPrices(const std::vector<std::string>&) override {}
+};
+
+} // namespace
+
+std::shared_ptr<IBankPurchases> IBankPurchases::CreateInert()
+{
+    return std::make_shared<CNoStore>();
+}
+
+} // namespace game

@@ -1,0 +1,23 @@
+#include "Game/Services/EconomyBankSeam.h"
+
+namespace game
+{
+namespace
+{
+
+class CNoBank final : public IEconomyBank
+{
+public:
+    BankOptions GetOptions(std::string_view) const override { return {}; }
+    void SetOpenWindow(IOpenBankWindow*) override {}
+    void ClearOpenWindow(IOpenBankWindow*) override {}
+};
+
+} // namespace
+
+std::shared_ptr<IEconomyBank> IEconomyBank::CreateInert()
+{
+    return std::make_shared<CNoBank>();
+}
+
+} // namespace game

@@ -1,0 +1,21 @@
+#include "Game/Services/UserIdentity.h"
+
+namespace game
+{
+namespace
+{
+
+class CNoUser final : public IUserIdentity
+{
+public:
+    std::string GetUserId() const override { return {}; }
+};
+
+} // namespace
+
+std::shared_ptr<IUserIdentity> IUserIdentity::CreateInert()
+{
+    return std::make_shared<CNoUser>();
+}
+
+} // namespace game

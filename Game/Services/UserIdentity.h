@@ -1,0 +1,21 @@
+#pragma once
+// The player's game-server user id, as the user manager knows it. The bank sells nothing to a player
+// the game server does not know. The inert default knows no id.
+
+#include <memory>
+#include <string>
+
+namespace game
+{
+
+class IUserIdentity
+{
+public:
+    virtual ~IUserIdentity() = default;
+    // Empty while the game server has not identified the player.
+    virtual std::string GetUserId() const = 0;
+
+    static std::shared_ptr<IUserIdentity> CreateInert();
+};
+
+} // namespace game
