@@ -3,8 +3,10 @@
 
 #include "RewardsFixture.h"
 
+#include "Game/Services/GameCreators.h"
 #include "Game/State/Classes/CFundsState.h"
 #include "Game/Windows/Base/CWindow.h"
+#include "Game/Windows/Rewards/RewardsRegistrations.h"
 
 #include <cmath>
 
@@ -360,6 +362,25 @@ TEST_F(DropManager, AnEntryWithoutAManagerTakesTheFrontScreensOne)
     gone.reset();
     EXPECT_EQ(orphan.GetManager(), nullptr);
     EXPECT_EQ(orphan.GetTargetPosition().x, 0.0f);
+}
+
+} // namespace
+} // namespace rewards_test
+
+namespace rewards_test
+{
+namespace
+{
+
+TEST_F(DropManager, TheGameRegistersTheDroppedItemType)
+{
+    game::CGameCreators::Instance().Clear();
+    game::ProvideRewardsCreators();
+    const game::GameObjectFactory factory = game::CGameCreators::Instance().MapObject("DroppedItem");
+    ASSERT_NE(factory, nullptr);
+    std::unique_ptr<qe::CSceneObject> made(factory(m_Scene));
+    EXPECT_NE(dynamic_cast<game::CDroppedItem*>(made.get()), nullptr);
+    game::CGameCreators::Instance().Clear();
 }
 
 } // namespace
