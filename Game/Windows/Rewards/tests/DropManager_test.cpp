@@ -172,6 +172,18 @@ TEST_F(DropManager, CollectAtTakesTheItemsWhoseIconCircleHoldsThePoint)
     EXPECT_EQ(m_Flights.size(), 1u) << "on the circle is outside";
 }
 
+TEST_F(DropManager, DropsAtTheScreenCentreLandUnderItInTheScene)
+{
+    m_Drops->SetSceneView({100, 50, 2.0f});
+    m_Drops->DropFundAtScreenCentre(WoodAndHammer());
+    ASSERT_EQ(Dropped().size(), 2u);
+    for (const game::CDroppedItem* item : Dropped())
+    {
+        EXPECT_EQ(item->m_Origin.x, 206.0f) << "(512 - 100) / 2";
+        EXPECT_EQ(item->m_Origin.y, 167.0f) << "(384 - 50) / 2";
+    }
+}
+
 TEST_F(DropManager, FinishAllRightAfterADropCreditsEverythingWithinTheCall)
 {
     const size_t hudWidgets = m_Window->GetChildren().size();
