@@ -44,6 +44,9 @@ CDropManager::~CDropManager()
     for (const CollectedItemPtr& item : std::list<CollectedItemPtr>(m_Flying))
     {
         item->m_CollectEffect.Release();
+        // An icon flying into another window would otherwise stay there, stopped.
+        if (ob::gui::CBaseWidget* parent = item->GetParent(); parent != nullptr && parent != m_Window)
+            parent->RemoveChild(item);
         RemoveFlyingItem(item.get());
     }
     DeleteOrphans();

@@ -263,6 +263,21 @@ TEST_F(DropManager, AFlightIntoAWindowClosesItOnArrivalAndCreditsNothing)
     EXPECT_EQ(Own("wood"), 30);
 }
 
+TEST_F(DropManager, AManagerThatGoesTakesItsIconsOffEveryWindow)
+{
+    auto payment = ob::misc::MakeRef<game::CWindow>();
+    m_Drops->FlyIntoWindow({40.0f, 60.0f}, {20.0f, 20.0f},
+                           CDropEntry(CGameResource("wood", 5), m_Drops.get()), payment.get());
+    ob::gui::WidgetPtr icon;
+    for (const ob::gui::WidgetPtr& child : payment->GetChildren())
+        if (dynamic_cast<game::CCollectedItem*>(child.get()) != nullptr)
+            icon = child;
+    ASSERT_TRUE(icon);
+    m_Drops.reset();
+    EXPECT_TRUE(icon->HasFlags(ob::gui::kWidgetPendingRemoval));
+    EXPECT_EQ(Own("wood"), 30);
+}
+
 TEST_F(DropManager, AnItemKeepsItsScreenSizeAtEveryZoom)
 {
     graphics_test::RecordingHost host;
