@@ -1,0 +1,24 @@
+#include "Game/Services/RewardsEventSeam.h"
+
+namespace game
+{
+namespace
+{
+
+class CNoEvent final : public IRewardsEventSeam
+{
+public:
+    const ob::gui::CBaseWidget* GetEventScreen() override { return nullptr; }
+    CDropManager* GetEventScreenDropManager() override { return nullptr; }
+    void RefreshEventScreen() override {}
+    std::shared_ptr<IRewardsRunningEvent> GetRunningEvent() override { return nullptr; }
+};
+
+} // namespace
+
+std::shared_ptr<IRewardsEventSeam> IRewardsEventSeam::CreateInert()
+{
+    return std::make_shared<CNoEvent>();
+}
+
+} // namespace game

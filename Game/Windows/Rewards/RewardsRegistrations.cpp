@@ -1,0 +1,14 @@
+#include "Game/Windows/Rewards/RewardsRegistrations.h"
+
+#include "Game/Services/GameCreators.h"
+#include "Game/Windows/Rewards/CDroppedItem.h"
+
+namespace game
+{
+
+void ProvideRewardsCreators()
+{
+    CGameCreators::Instance().ProvideMapObject("DroppedItem", &CreateDroppedItemObject);
+}
+
+} // namespace game

@@ -1,0 +1,1 @@
+ob_bench(drop_flights LINKS game_windows_rewards ob_graphics ob_gui)
