@@ -142,7 +142,7 @@ private:
     std::shared_ptr<CBank> m_Bank;
 };
 
-class BankWindowRecorder : public game::IOpenBankWindow
+class BankWindowRecorder : public game::IPurchaseBankWindow
 {
 public:
     void OnOptionPriceAvailable(const CBankOption& option, const std::string& price,

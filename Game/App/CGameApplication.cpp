@@ -1,7 +1,9 @@
 #include "Game/App/CGameApplication.h"
 
+#include "Game/App/CGamePaths.h"
 #include "Game/App/CLocalState.h"
 #include "Game/App/GameRegistrations.h"
+#include "Game/Purchase/CPurchaseHandler.h"
 #include "Game/Services/EventsStartup.h"
 #include "Game/Services/GameDataStartup.h"
 #include "Game/Services/HogWindowsStartup.h"
@@ -12,6 +14,7 @@
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Root/CGameState.h"
 #include "Game/State/Root/GameStateLinks.h"
+#include "Game/Windows/Session/CInternetMonitor.h"
 
 #include "engine/core/CGameConfig.h"
 #include "engine/core/CSettingsGroup.h"
@@ -143,7 +146,7 @@ struct CGameApplication::DebugOverlay
 };
 
 CGameApplication::CGameApplication()
-    : CApplication(ob::ShortString("profile1")),
+    : CApplication(ob::ShortString("profile1")), m_Purchases(std::make_unique<CGamePurchases>()),
       m_Session(std::make_unique<CScopedService<IGameSession>>(std::make_shared<CGameSession>(*this)))
 {
     SetGameStateLinks({std::make_shared<CMapLink>(), std::make_shared<CFundsLink>(),
@@ -267,6 +270,7 @@ void CGameApplication::LoadGameData()
     quests->LoadTriggers();
     quests->LoadQuests();
     data->ApplySavedFunds();
+    m_Purchases->Start(CGamePaths::Instance().GetSavesPath().ToUtf8() + "/purchases");
     auto online = Service<IOnlineStartup>();
     online->BindDownloadStates();
     if (auto map = Service<IMapWindowsStartup>()->CreateMapWindow())
@@ -290,6 +294,9 @@ void CGameApplication::LoadGameData()
 
 void CGameApplication::Update()
 {
+    // The purchase layer's grants and the internet monitor's changes arrive here, on the main thread.
+    m_Purchases->Update();
+    CInternetMonitor::Instance().DispatchChanges();
     auto online = Service<IOnlineStartup>();
     online->UpdateSyncClient();
     online->UpdateDownloadingHolder();
@@ -416,6 +423,7 @@ void CGameApplication::Shutdown()
     {
         online->CancelAndDestroyStatistics();
         online->DestroyVersionChecker();
+        m_Purchases->Shutdown();
         auto data = Service<IGameDataStartup>();
         data->DestroyFundsHolder();
         data->FreeDescriptions();

@@ -30,6 +30,8 @@ class CStandaloneApplicationWindows;
 namespace game
 {
 
+class CGamePurchases;
+
 // The start before the application exists: the configuration, the game's folders, the local state,
 // the downloading holder and its build profile, the sales manager and the statistics client.
 void PreInit();
@@ -101,6 +103,8 @@ private:
 
     struct DebugOverlay;
     std::unique_ptr<DebugOverlay> m_Debug;
+    // The purchase layer: started with the game data, updated every frame, shut down with the game.
+    std::unique_ptr<CGamePurchases> m_Purchases;
     // The application answers the game windows' questions while it exists.
     std::unique_ptr<CScopedService<IGameSession>> m_Session;
 };

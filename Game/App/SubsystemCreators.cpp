@@ -16,10 +16,20 @@
 
 #include "Game/App/GameRegistrations.h"
 
+#include "Game/App/CGamePaths.h"
+#include "Game/Economy/CFundsHolder.h"
 #include "Game/Economy/EconomyStartup.h"
+#include "Game/Online/ServerSettings.h"
 #include "Game/Services/EconomyWindowsSeam.h"
+#include "Game/Services/EntryAddress.h"
+#include "Game/Services/IOnlineLogFolder.h"
+#include "Game/Services/IOnlineMessageBox.h"
+#include "Game/Services/PurchaseGems.h"
 #include "Game/Services/ServiceRegistry.h"
+#include "Game/Services/WindowsCoreStartup.h"
 #include "Game/Windows/Base/EconomyWindows.h"
+#include "Game/Windows/Base/MessageBoxes.h"
+#include "Game/Windows/Session/WindowsCoreStartup.h"
 #include "Game/Windows/Widgets/WidgetRegistrations.h"
 
 namespace game
@@ -32,6 +42,57 @@ void ProvideSubsystemCreators()
 
 namespace
 {
+
+// The internet monitor polls the entry host of the game's HTTP settings.
+class CEntryAddress : public IEntryAddress
+{
+public:
+    EntryHostPort GetEntryHostPort() override
+    {
+        const std::optional<ServerAddress> address = GetEntryAddress();
+        if (!address)
+            return {};
+        return {address->host, std::to_string(address->port)};
+    }
+};
+
+// The online services' notices as game message boxes over the top window; without a window nothing
+// shows, and the notice counts as closed with result 0.
+class COnlineMessageBox : public IOnlineMessageBox
+{
+public:
+    void Show(const std::string& text, std::function<void(int)> onClosed) override
+    {
+        ob::gui::CWindow* top = ob::core::GetTopWindow();
+        CMessageBox* box =
+            top != nullptr ? ShowMessageBox(*top, ob::AssignFromAnsi(text), 0, false) : nullptr;
+        if (box == nullptr)
+        {
+            if (onClosed)
+                onClosed(0);
+            return;
+        }
+        if (onClosed)
+            box->closed.Connect(std::move(onClosed));
+    }
+};
+
+class COnlineLogFolder : public IOnlineLogFolder
+{
+public:
+    std::string GetLogFolder() override { return CGamePaths::Instance().GetLogPath().ToUtf8(); }
+};
+
+// Bought gems reach the funds holder on the main thread (the purchase handler queues them there).
+class CPurchaseGems : public IPurchaseGems
+{
+public:
+    void AddRealGems(int amount) override
+    {
+        if (CFundsHolder* holder = CFundsHolder::Instance())
+            holder->AddRealGems(amount);
+    }
+};
 
 // An implementation installed earlier (a test's stand-in) stays.
 template <class I> void InstallUnlessPresent(std::shared_ptr<I> impl)
@@ -46,6 +107,12 @@ void InstallSubsystemServices()
 {
     InstallUnlessPresent<IGameDataStartup>(MakeEconomyStartup());
     InstallUnlessPresent<IEconomyWindows>(MakeEconomyWindows());
+    if (!CServiceRegistry::Instance().IsInstalled<IWindowsCoreStartup>())
+        InstallWindowsCoreStartup();
+    InstallUnlessPresent<IEntryAddress>(std::make_shared<CEntryAddress>());
+    InstallUnlessPresent<IOnlineMessageBox>(std::make_shared<COnlineMessageBox>());
+    InstallUnlessPresent<IOnlineLogFolder>(std::make_shared<COnlineLogFolder>());
+    InstallUnlessPresent<IPurchaseGems>(std::make_shared<CPurchaseGems>());
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "Game/Economy/EconomyStartup.h"
 
 #include "Game/Data/CMasterParser.h"
+#include "Game/Data/ResourcesChecksum.h"
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/State/Root/CGameState.h"
 #include "Game/State/Root/GameStateLinks.h"
@@ -14,7 +15,10 @@ namespace
 class CEconomyStartup : public IGameDataStartup
 {
 public:
-    bool CheckResourcesChecksum(std::string& /*textHolder*/) override { return true; }
+    bool CheckResourcesChecksum(std::string& textHolder) override
+    {
+        return game::CheckResourcesChecksum(textHolder);
+    }
 
     void BuildStaticData() override
     {

@@ -117,7 +117,7 @@ void CBank::RemoveGroup(const std::string& group)
 
 void CBank::ShowPrice(const purchase::CPurchaseItem& item) const
 {
-    const std::shared_ptr<game::IOpenBankWindow> window = OpenWindow();
+    const std::shared_ptr<game::IPurchaseBankWindow> window = OpenWindow();
     if (!window)
         return;
     ob::diag::CLog& log = ob::diag::CLog::Instance();
@@ -133,23 +133,23 @@ void CBank::ShowPrice(const purchase::CPurchaseItem& item) const
     }
 }
 
-void CBank::SetOpenWindow(std::weak_ptr<game::IOpenBankWindow> window)
+void CBank::SetOpenWindow(std::weak_ptr<game::IPurchaseBankWindow> window)
 {
     std::lock_guard lock(m_Lock);
     m_Window = std::move(window);
 }
 
-void CBank::ClearOpenWindow(const game::IOpenBankWindow* window)
+void CBank::ClearOpenWindow(const game::IPurchaseBankWindow* window)
 {
     // Declared first, so the last reference, if this is one, goes after the lock is let go.
-    std::shared_ptr<game::IOpenBankWindow> open;
+    std::shared_ptr<game::IPurchaseBankWindow> open;
     std::lock_guard lock(m_Lock);
     open = m_Window.lock();
     if (!open || open.get() == window)
         m_Window.reset();
 }
 
-std::shared_ptr<game::IOpenBankWindow> CBank::OpenWindow() const
+std::shared_ptr<game::IPurchaseBankWindow> CBank::OpenWindow() const
 {
     std::lock_guard lock(m_Lock);
     return m_Window.lock();

@@ -50,10 +50,10 @@ namespace game
 {
 
 // The bank window open on a bank; the economy windows implement it. Called on the main thread.
-class IOpenBankWindow
+class IPurchaseBankWindow
 {
 public:
-    virtual ~IOpenBankWindow() = default;
+    virtual ~IPurchaseBankWindow() = default;
     virtual void OnOptionPriceAvailable(const CBankOption& option, const std::string& price,
                                         const std::string& currency) = 0;
     virtual void UpdateCounters() = 0;
@@ -80,15 +80,15 @@ public:
     // product id.
     void ShowPrice(const purchase::CPurchaseItem& item) const;
 
-    void SetOpenWindow(std::weak_ptr<game::IOpenBankWindow> window);
+    void SetOpenWindow(std::weak_ptr<game::IPurchaseBankWindow> window);
     // Clears the window only when it is still the one open.
-    void ClearOpenWindow(const game::IOpenBankWindow* window);
-    std::shared_ptr<game::IOpenBankWindow> OpenWindow() const;
+    void ClearOpenWindow(const game::IPurchaseBankWindow* window);
+    std::shared_ptr<game::IPurchaseBankWindow> OpenWindow() const;
 
 private:
     mutable std::mutex m_Lock;
     Options m_Options;
-    std::weak_ptr<game::IOpenBankWindow> m_Window;
+    std::weak_ptr<game::IPurchaseBankWindow> m_Window;
 };
 
 namespace game

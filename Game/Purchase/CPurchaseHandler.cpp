@@ -134,7 +134,7 @@ void CPurchaseHandler::Apply(const Report& report)
         if (report.error == purchase::kErrorCancelled || report.error == purchase::kErrorAlreadyOwned)
             break;
         if (const std::shared_ptr<CBank> bank = Service<IPurchaseMapBank>()->CurrentBank())
-            if (const std::shared_ptr<IOpenBankWindow> window = bank->OpenWindow())
+            if (const std::shared_ptr<IPurchaseBankWindow> window = bank->OpenWindow())
                 window->ShowErrorAndClose();
         break;
     }
@@ -207,7 +207,7 @@ void CPurchaseHandler::ApplyProduct(const purchase::CPurchaseItem& item)
     const auto found =
         std::find_if(options.begin(), options.end(),
                      [&](const auto& entry) { return entry.second.m_PurchaseId == purchaseId; });
-    const std::shared_ptr<IOpenBankWindow> window = bank->OpenWindow();
+    const std::shared_ptr<IPurchaseBankWindow> window = bank->OpenWindow();
     if (found != options.end())
     {
         const CBankOption& option = found->second;
