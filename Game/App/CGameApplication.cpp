@@ -14,6 +14,7 @@
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Root/CGameState.h"
 #include "Game/State/Root/GameStateLinks.h"
+#include "Game/Windows/Rewards/CDropManager.h"
 #include "Game/Windows/Session/CInternetMonitor.h"
 
 #include "engine/core/CGameConfig.h"
@@ -402,6 +403,8 @@ void CGameApplication::OnClose()
             !Service<IOnlineStartup>()->FinishVisitDrops())
             Service<IMapModelStartup>()->FinishMapDrops();
     }
+    // Whatever still flies on any screen is credited before the save, so quitting loses nothing.
+    CDropManager::FinishAllManagers();
     SaveAll();
 }
 

@@ -29,6 +29,7 @@
 #include "Game/Services/WindowsCoreStartup.h"
 #include "Game/Windows/Base/EconomyWindows.h"
 #include "Game/Windows/Base/MessageBoxes.h"
+#include "Game/Windows/Rewards/RewardsRegistrations.h"
 #include "Game/Windows/Session/WindowsCoreStartup.h"
 #include "Game/Windows/Widgets/WidgetRegistrations.h"
 
@@ -38,6 +39,7 @@ namespace game
 void ProvideSubsystemCreators()
 {
     ProvideGenericWidgetCreators();
+    ProvideRewardsCreators();
 }
 
 namespace
