@@ -33,6 +33,9 @@
 #include "Game/Windows/Session/WindowsCoreStartup.h"
 #include "Game/Windows/Widgets/WidgetRegistrations.h"
 
+#include "engine/TextConv.h"
+#include "engine/gui/CToolTipHelperWidget.h"
+
 namespace game
 {
 
@@ -67,7 +70,7 @@ public:
     {
         ob::gui::CWindow* top = ob::core::GetTopWindow();
         CMessageBox* box =
-            top != nullptr ? ShowMessageBox(*top, ob::AssignFromAnsi(text), 0, false) : nullptr;
+            top != nullptr ? ShowMessageBox(*top, ob::Utf8ToWide(text), 0, false) : nullptr;
         if (box == nullptr)
         {
             if (onClosed)
