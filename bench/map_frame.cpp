@@ -81,8 +81,8 @@ struct World
         if (context.m_Device == nullptr)
             return;
 
-        game::RegisterMapObjectTypes();
-        game::RegisterMapMinigames();
+        game::RegisterMapModelTypes();
+        game::RegisterMapModelMinigames();
         game_test::RegisterMapProbe();
         const std::string mapXml = WriteLevel(folder);
         if (!config->ReadXml(mapXml.data(), mapXml.size()))

@@ -19,6 +19,7 @@
 #include "Game/App/CGamePaths.h"
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Economy/EconomyStartup.h"
+#include "Game/Map/MapMinigames.h"
 #include "Game/Online/ServerSettings.h"
 #include "Game/Services/EconomyWindowsSeam.h"
 #include "Game/Services/EntryAddress.h"
@@ -43,6 +44,7 @@ void ProvideSubsystemCreators()
 {
     ProvideGenericWidgetCreators();
     ProvideRewardsCreators();
+    ProvideMapModelCreators();
 }
 
 namespace
@@ -69,8 +71,7 @@ public:
     void Show(const std::string& text, std::function<void(int)> onClosed) override
     {
         ob::gui::CWindow* top = ob::core::GetTopWindow();
-        CMessageBox* box =
-            top != nullptr ? ShowMessageBox(*top, ob::Utf8ToWide(text), 0, false) : nullptr;
+        CMessageBox* box = top != nullptr ? ShowMessageBox(*top, ob::Utf8ToWide(text), 0, false) : nullptr;
         if (box == nullptr)
         {
             if (onClosed)

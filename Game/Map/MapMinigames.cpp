@@ -1,5 +1,7 @@
 #include "Game/Map/MapMinigames.h"
 
+#include "Game/Services/GameCreators.h"
+
 #include "Game/Map/Building.h"
 #include "Game/Map/CCluster.h"
 #include "Game/State/Classes/CMapState.h"
@@ -111,7 +113,7 @@ template <class T> qe::CSceneObject* MakeObject(qe::CScene* scene)
 }
 } // namespace
 
-void RegisterMapMinigames()
+void RegisterMapModelMinigames()
 {
     qe::CMinigameRegistry& registry = qe::CMinigameRegistry::Instance();
     registry.Register("building", &MakeMinigame<CBarrierMinigame>);
@@ -119,12 +121,24 @@ void RegisterMapMinigames()
     registry.Register("start", &MakeMinigame<CStartMinigame>);
 }
 
-void RegisterMapObjectTypes()
+void RegisterMapModelTypes()
 {
     qe::CObjectTypeRegistry::GetFactorySlot("Building") = &MakeObject<Building>;
     qe::CObjectTypeRegistry::GetFactorySlot("cluster") = &MakeObject<CCluster>;
     for (const char* kind : {"HogEntry", "House", "GoalHouse", "Blocker"})
         qe::CObjectTypeRegistry::GetFactorySlot(kind) = &MakeObject<Building>;
+}
+
+void ProvideMapModelCreators()
+{
+    CGameCreators& creators = CGameCreators::Instance();
+    creators.ProvideMapObject("Building", &MakeObject<Building>);
+    creators.ProvideMapObject("cluster", &MakeObject<CCluster>);
+    for (const char* kind : {"HogEntry", "House", "GoalHouse", "Blocker"})
+        creators.ProvideMapObject(kind, &MakeObject<Building>);
+    creators.ProvideMinigame("building", &MakeMinigame<CBarrierMinigame>);
+    creators.ProvideMinigame("hog_entry", &MakeMinigame<CHogMinigame>);
+    creators.ProvideMinigame("start", &MakeMinigame<CStartMinigame>);
 }
 
 } // namespace game

@@ -64,9 +64,13 @@ public:
 };
 
 // Registers "building", "hog_entry" and "start" with the quest engine's minigame registry.
-void RegisterMapMinigames();
+void RegisterMapModelMinigames();
 // Registers the map's scene-object types: "Building", "cluster", and "HogEntry", "House",
 // "GoalHouse" and "Blocker" as buildings until their kinds land.
-void RegisterMapObjectTypes();
+void RegisterMapModelTypes();
+// The same, given to the game's registrations (Game/Services/GameCreators.h), which register them at
+// the game data load; until the building kinds land, "HogEntry", "House", "GoalHouse" and "Blocker"
+// make buildings.
+void ProvideMapModelCreators();
 
 } // namespace game

@@ -36,8 +36,8 @@ class MapTest : public ::testing::Test
 protected:
     MapTest()
     {
-        game::RegisterMapObjectTypes();
-        game::RegisterMapMinigames();
+        game::RegisterMapModelTypes();
+        game::RegisterMapModelMinigames();
     }
     ~MapTest() override
     {
