@@ -25,6 +25,7 @@
 #include "Game/Services/EntryAddress.h"
 #include "Game/Services/IOnlineLogFolder.h"
 #include "Game/Services/IOnlineMessageBox.h"
+#include "Game/Services/MapServices.h"
 #include "Game/Services/PurchaseGems.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Services/WindowsCoreStartup.h"
@@ -100,6 +101,50 @@ public:
     }
 };
 
+// The map's view of the player's funds, over the funds holder (main thread).
+class CMapFunds : public IMapFunds
+{
+public:
+    int GetGems() const override
+    {
+        const CFundsHolder* holder = CFundsHolder::Instance();
+        return holder != nullptr ? holder->GetGems() : 0;
+    }
+    GemPayment PayGems(int price) override
+    {
+        // The map grants and saves what it bought itself; the holder's payment spends all or nothing.
+        CFundsHolder* holder = CFundsHolder::Instance();
+        if (holder == nullptr)
+            return {};
+        const CGemPayment paid = holder->PayGems(price, {});
+        return {paid.paid, paid.earned, paid.bought};
+    }
+    bool IsHintItem(const std::string& artefact) const override
+    {
+        return CGameArtefact(ob::ShortString(artefact.c_str()), 0).IsHintCollectionItem();
+    }
+    std::optional<int> GetBaseCapacity(const std::string& resource) const override
+    {
+        const CFundsHolder* holder = CFundsHolder::Instance();
+        if (holder == nullptr)
+            return std::nullopt;
+        for (const CGameResource& own : holder->GetResources())
+            if (own.GetName().Equals(ob::ShortString(resource.c_str())))
+                return own.GetMinStorage();
+        return std::nullopt;
+    }
+    void RemoveArtefact(const std::string& artefact, int count) override
+    {
+        if (CFundsHolder* holder = CFundsHolder::Instance())
+            holder->RemoveArtefacts({CGameArtefact(ob::ShortString(artefact.c_str()), count)});
+    }
+    void EmitFundsChanged() override
+    {
+        if (CFundsHolder* holder = CFundsHolder::Instance())
+            holder->GetFundsChanged().Emit();
+    }
+};
+
 // An implementation installed earlier (a test's stand-in) stays.
 template <class I> void InstallUnlessPresent(std::shared_ptr<I> impl)
 {
@@ -119,6 +164,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IOnlineMessageBox>(std::make_shared<COnlineMessageBox>());
     InstallUnlessPresent<IOnlineLogFolder>(std::make_shared<COnlineLogFolder>());
     InstallUnlessPresent<IPurchaseGems>(std::make_shared<CPurchaseGems>());
+    InstallUnlessPresent<IMapFunds>(std::make_shared<CMapFunds>());
 }
 
 } // namespace game
