@@ -1,6 +1,8 @@
 // House levels (the level table, texts, numbers that do not read, unlock triggers), the artefact
-// store's lists, and the state change of a building with and without a transition clip.
+// store's lists, the state change of a building with and without a transition clip, and the
+// attention clips.
 
+#include "Game/Map/CAttentionClips.h"
 #include "Game/Map/CHouseLevel.h"
 #include "Game/Map/CStateAction.h"
 #include "Game/Map/tests/MapFixture.h"
@@ -123,13 +125,16 @@ protected:
         ASSERT_TRUE(m_Clips.AddClip("tr_clip", 700));
         MapScene()
             .Add(MapObject::Group("target").Flags(qe::kFlagHidden))
-            .Add(MapObject::Clip("target_tr", "tr_clip", 0, 0).Flags(qe::kFlagHidden));
+            .Add(MapObject::Clip("target_tr", "tr_clip", 0, 0).Flags(qe::kFlagHidden))
+            .Add(MapObject::Group("gate")
+                     .Child(MapObject::Clip("gate_start", "tr_clip", 40, 30).Flags(qe::kFlagHidden))
+                     .Child(MapObject::Clip("gate_loop", "tr_clip", 40, 30).Flags(qe::kFlagHidden))
+                     .Child(MapObject::Clip("gate_end", "tr_clip", 40, 30).Flags(qe::kFlagHidden)));
         Build(false);
-        auto* clip = dynamic_cast<qe::CClipObject*>(Object("target_tr"));
-        ASSERT_NE(clip, nullptr);
-        while (!clip->LoadResources())
-        {
-        }
+        for (qe::CSceneObject* object : {Object("target_tr"), Object("gate")})
+            while (!object->LoadResources())
+            {
+            }
     }
     game_test::CMapAssets m_Clips;
     qe::CSceneObject* Object(const char* name)
@@ -198,6 +203,35 @@ TEST_F(StateActions, FinishNowShowsTheTargetWithoutCompleted)
     }
     EXPECT_EQ(completed, 0);
     EXPECT_TRUE(Object("target")->IsHidden()) << "the destructor hides both";
+}
+
+TEST_F(StateActions, AttentionClipsStartLoopAndEnd)
+{
+    auto& gate = dynamic_cast<qe::CGroupObject&>(*Object("gate"));
+    const auto shown = [&](const char* clip) { return !gate.FindChild(ob::ShortString(clip))->IsHidden(); };
+    game::CAttentionClips clips;
+    clips.Bind(gate);
+
+    clips.Show(true);
+    EXPECT_TRUE(shown("gate_start"));
+    EXPECT_TRUE(m_World.m_Screen->m_Calls.empty()) << "no scroll";
+    clips.Hide(); // while the start plays: hidden, no end clip
+    EXPECT_FALSE(shown("gate_start"));
+    EXPECT_FALSE(shown("gate_end"));
+
+    clips.Show(false);
+    ASSERT_EQ(m_World.m_Screen->m_Calls.size(), 1u);
+    EXPECT_EQ(m_World.m_Screen->m_Calls[0].rfind("ScrollTo", 0), 0u);
+    for (int passed = 0; passed < 800; passed += m_Time.FrameMs())
+    {
+        Frame();
+        clips.Update();
+    }
+    EXPECT_FALSE(shown("gate_start"));
+    EXPECT_TRUE(shown("gate_loop"));
+    clips.Hide();
+    EXPECT_FALSE(shown("gate_loop"));
+    EXPECT_TRUE(shown("gate_end"));
 }
 
 } // namespace
