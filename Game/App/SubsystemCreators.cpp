@@ -19,8 +19,10 @@
 #include "Game/App/CGamePaths.h"
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Economy/EconomyStartup.h"
+#include "Game/Map/CMapBoosters.h"
 #include "Game/Map/MapMinigames.h"
 #include "Game/Online/ServerSettings.h"
+#include "Game/Services/EconomyMapSeam.h"
 #include "Game/Services/EconomyWindowsSeam.h"
 #include "Game/Services/EntryAddress.h"
 #include "Game/Services/IOnlineLogFolder.h"
@@ -145,6 +147,18 @@ public:
     }
 };
 
+// What the economy reads of the map: the booster manager it owns. The chest comes with its issue.
+class CEconomyMapSeam : public IEconomyMapSeam
+{
+public:
+    std::optional<EconomyChestView> GetCurrentChest() const override { return std::nullopt; }
+    std::set<std::string> GetChestDropArtefacts(std::string_view) const override { return {}; }
+    std::shared_ptr<IEconomyMapBoosters> CreateMapBoosterManager() override
+    {
+        return game::CreateMapBoosterManager();
+    }
+};
+
 // An implementation installed earlier (a test's stand-in) stays.
 template <class I> void InstallUnlessPresent(std::shared_ptr<I> impl)
 {
@@ -165,6 +179,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IOnlineLogFolder>(std::make_shared<COnlineLogFolder>());
     InstallUnlessPresent<IPurchaseGems>(std::make_shared<CPurchaseGems>());
     InstallUnlessPresent<IMapFunds>(std::make_shared<CMapFunds>());
+    InstallUnlessPresent<IEconomyMapSeam>(std::make_shared<CEconomyMapSeam>());
 }
 
 } // namespace game

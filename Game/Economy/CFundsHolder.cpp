@@ -122,6 +122,8 @@ void CFundsHolder::Load(CFundsState& state)
 {
     CheckThread();
     m_FundsState = &state;
+    if (m_MapBoosters)
+        m_MapBoosters->BindFundsState(state);
     for (const auto& saved : state.m_ResourceStates)
     {
         const ob::ShortString& name = saved->m_TypeName.Get();

@@ -120,6 +120,7 @@ public:
 
     // Links the funds state (kept, not owned): every booster's state is found or created by id.
     void BindState(CFundsState& funds);
+    void BindFundsState(CFundsState& funds) override { BindState(funds); }
 
     // Stops every running booster whose end has come (wall clock, seconds).
     void Tick();

@@ -14,6 +14,8 @@
 namespace game
 {
 
+class CFundsState;
+
 // Kinds of map booster, as numbered in the map's booster file.
 enum MapBoosterType : int
 {
@@ -42,6 +44,8 @@ public:
     // The first booster of that type, in list order, whose active flag is set; null when none.
     virtual std::shared_ptr<const MapBoosterRecord> FindActiveByType(int type) const = 0;
     virtual std::shared_ptr<const MapBoosterRecord> FindBooster(std::string_view id) const = 0;
+    // The funds holder hands over the funds state it loaded: the boosters' saved states live there.
+    virtual void BindFundsState(CFundsState& /*funds*/) {}
 
     static std::shared_ptr<IEconomyMapBoosters> CreateInert();
 };
