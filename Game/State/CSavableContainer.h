@@ -76,6 +76,17 @@ public:
     // Deletes every element (a state that resets); pointers to them are no longer valid.
     void Clear() { m_Elements.clear(); }
 
+    // Deletes one element; a pointer that is not an element changes nothing.
+    void Remove(const T* element)
+    {
+        for (auto it = m_Elements.begin(); it != m_Elements.end(); ++it)
+            if (it->get() == element)
+            {
+                m_Elements.erase(it);
+                return;
+            }
+    }
+
     // A new element at its defaults (no parent, empty name), appended at the end.
     T& Append()
     {
