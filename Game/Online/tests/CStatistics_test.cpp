@@ -7,11 +7,14 @@
 #include "Game/Services/MapServices.h"
 #include "Game/Services/Statistics.h"
 #include "OnlineFixture.h"
+#include "outside/server/StandInServer.h"
 #include "testing/OnlineIdentityFakes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace
 {
@@ -162,6 +165,37 @@ TEST_F(StatisticsTest, NothingGoesOutWithoutStatUrlOrWithHttpOff)
     const auto queries = UnsignedReceived(1);
     ASSERT_EQ(queries.size(), 1u);
     EXPECT_EQ(queries[0], "event=START_SESSION;user_id=7;timestamp=1000;st1=;st2=;st3=;v=;&md5=");
+}
+
+// The stand-in server checks the signature against its own token and keeps each event's fields.
+TEST_F(StatisticsTest, StandInServerKeepsSignedEvents)
+{
+    testing_support::TempDir data;
+    outside::ServerConfig config;
+    config.dataFolder = data.Path();
+    outside::StandInServer standIn(config);
+    m_Settings.Set("stat_url", standIn.Url("/stat"));
+    game::CHttpClient& client = *game::CStatistics::Client();
+    int delivered = 0;
+    auto send = [&](int real)
+    {
+        auto request = std::make_shared<game::CHttpRequest>(client);
+        int status = 0;
+        request->m_Completed.Connect([&](const game::CHttpResponse* r)
+                                     { status = r->GetStatus(), ++delivered; });
+        game::CStatistics::SendUrl(
+            game::CStatistics::EventUrl("e", "chests", "buying_real", "a;b", std::to_string(real)), request);
+        const int before = delivered;
+        EXPECT_TRUE(testing_support::PollUntil(client, [&] { return delivered > before; }));
+        return status;
+    };
+    EXPECT_EQ(send(5), 200);
+    // A token the server does not share.
+    m_Settings.Set("stat_token", "0123456789abcdef0123456789abcdef/fenrik_pc.log");
+    EXPECT_EQ(send(6), 403);
+    std::ifstream file(data.Path() + "/statistics.txt");
+    const std::string lines((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(lines, "event=e\tuser_id=7\ttimestamp=1000\tst1=chests\tst2=buying_real\tst3=a;b\tv=5\n");
 }
 
 } // namespace
