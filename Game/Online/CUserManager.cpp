@@ -100,8 +100,12 @@ std::string CUserManager::GetShellUserId()
     {
         if (m_Shell->IsAvailable())
             m_ShellUserId = std::to_string(m_Shell->GetUserId());
-        else
+        else if (!m_QuitAsked)
+        {
+            // The game cannot identify the player: it saves and quits, once.
+            m_QuitAsked = true;
             RunHook(m_Hooks.closeAndQuit);
+        }
     }
     return m_ShellUserId;
 }

@@ -55,8 +55,8 @@ public:
     UserManagerHooks& Hooks() { return m_Hooks; }
 
     const std::string& GetGuid() const { return m_Guid; }
-    // "%u" of the shell's user id, fetched once; without the shell the close hook runs and "" comes
-    // back.
+    // "%u" of the shell's user id, fetched once; without the shell the close hook runs (once) and ""
+    // comes back.
     std::string GetShellUserId();
     const std::string& GetUserName() const { return m_UserName; }
     ob::WString GetUserNameWide() const;
@@ -99,6 +99,7 @@ private:
     UserLoginStatus m_LoginStatus = 0;
     bool m_IdRequested = false;
     bool m_RequestInFlight = false;
+    bool m_QuitAsked = false;
     int32_t m_RetryDelayMs = kFirstRetryMs; // the next wait after a failure
     int32_t m_RetryCountdownMs = 0;         // > 0: a retry waits
 };

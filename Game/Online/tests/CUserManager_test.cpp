@@ -4,6 +4,7 @@
 
 #include "Game/Online/CPushStreamClient.h"
 #include "Game/Online/CUserManager.h"
+#include "Game/Online/IdentityStartup.h"
 #include "Game/Services/EventWindowClose.h"
 #include "Game/State/Classes/CNetworkState.h"
 #include "OnlineFixture.h"
@@ -137,6 +138,7 @@ TEST_F(UserManagerTest, NoShellClosesAndSendsNothing)
     Manager().Hooks().closeAndQuit = [&] { ++quits; };
     Manager().SetIdRequested(true);
     Manager().Update(16);
+    Manager().Update(16);
     EXPECT_EQ(quits, 1);
     EXPECT_TRUE(Manager().IsIdRequested());
     EXPECT_EQ(Manager().Client().PendingCount(), 0u);
@@ -238,6 +240,25 @@ TEST_F(UserManagerTest, GuidOfTheStandInServer)
     ASSERT_TRUE(testing_support::PollUntil(Manager().Client(), [&] { return !Manager().GetGuid().empty(); }));
     EXPECT_EQ(m_UserInfo.m_GameId.Get(), "scripted-guid");
     Manager().Client().CancelAll();
+}
+
+// The start-up chain reaches the login, the id request and the push kick through IOnlineStartup.
+TEST_F(UserManagerTest, StartupChainReachesTheManager)
+{
+    const auto startup = game::CreateIdentityOnlineStartup(nullptr);
+    std::vector<int> heard;
+    startup->ConnectLoginListener(this, [&](int status) { heard.push_back(status); });
+    EXPECT_TRUE(startup->HasUserManager());
+    startup->AnnounceLogin();
+    startup->RemoveLoginListener(this);
+    startup->AnnounceLogin();
+    EXPECT_EQ(heard, std::vector<int>{2});
+    startup->RequestPlayerId();
+    EXPECT_TRUE(Manager().IsIdRequested());
+    EXPECT_FALSE(startup->HasPushClient());
+    startup->FetchPushNow();
+    EXPECT_TRUE(game::CPushStreamClient::Instance().IsPollDue());
+    EXPECT_FALSE(startup->FinishVisitDrops()); // handed to the inert rest
 }
 
 } // namespace
