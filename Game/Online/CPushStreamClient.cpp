@@ -117,6 +117,37 @@ bool AdditionalIsOffered(const Json::Value& additional)
 
 } // namespace
 
+PushStreamBatch ReadPushStreamBatch(const Json::Value& messages, const std::string& skipMark)
+{
+    PushStreamBatch batch;
+    if (!messages.isArray())
+        return batch;
+    batch.any = !messages.empty();
+    for (const Json::Value& element : messages)
+    {
+        const auto id = ReadId(Member(element, "id"));
+        if (!element.isObject() || !id)
+            continue;
+        if (!skipMark.empty() && ComparePushMessageIds(*id, skipMark) <= 0)
+            continue;
+        if (ComparePushMessageIds(*id, batch.maximum) >= 0)
+            batch.maximum = *id;
+        const auto timestamp = ReadTimestamp(Member(element, "timestamp"));
+        const auto text = ReadText(Member(element, "message"));
+        if (!timestamp || !text)
+            continue;
+        PushStreamMessage record;
+        record.id = *id;
+        record.timestamp = *timestamp;
+        record.message = *text;
+        if (const Json::Value* additional = Member(element, "additional"))
+            record.additional = *additional;
+        if (AdditionalIsOffered(record.additional))
+            batch.offered.push_back(std::move(record));
+    }
+    return batch;
+}
+
 int ComparePushMessageIds(const std::string& a, const std::string& b)
 {
     if (IsDigits(a) && IsDigits(b))
@@ -353,47 +384,22 @@ void CPushStreamClient::OnGetMessages(const CHttpResponse* response)
 void CPushStreamClient::ProcessMessages()
 {
     CPushStreamState* state = PushState();
-    const std::string skipMark = state != nullptr ? state->m_DelMsgId.Get() : std::string();
-    std::string batchMaximum;
-    const bool any = m_Messages.isArray() && !m_Messages.empty();
-    if (m_Messages.isArray())
+    const PushStreamBatch batch =
+        ReadPushStreamBatch(m_Messages, state != nullptr ? state->m_DelMsgId.Get() : std::string());
+    if (!batch.maximum.empty() && state != nullptr)
     {
-        // Copies: a subscriber may kick a fetch or change the subscribers while it is called.
-        const Json::Value messages = m_Messages;
-        for (const Json::Value& element : messages)
-        {
-            const auto id = ReadId(Member(element, "id"));
-            if (!element.isObject() || !id)
-                continue;
-            if (!skipMark.empty() && ComparePushMessageIds(*id, skipMark) <= 0)
-                continue;
-            if (ComparePushMessageIds(*id, batchMaximum) >= 0)
-            {
-                batchMaximum = *id;
-                if (state != nullptr)
-                    state->m_LastMsgId.Set(*id);
-            }
-            const auto timestamp = ReadTimestamp(Member(element, "timestamp"));
-            const auto text = ReadText(Member(element, "message"));
-            if (!timestamp || !text)
-                continue;
-            PushStreamMessage record;
-            record.id = *id;
-            record.timestamp = *timestamp;
-            record.message = *text;
-            if (const Json::Value* additional = Member(element, "additional"))
-                record.additional = *additional;
-            if (!AdditionalIsOffered(record.additional))
-                continue;
-            const std::vector<CPushStreamSubscriber*> subscribers = m_Subscribers;
-            for (CPushStreamSubscriber* subscriber : subscribers)
-                if (subscriber->OnPushMessage(record))
-                    break;
-        }
+        state->m_LastMsgId.Set(batch.maximum);
+        state->m_DelMsgId.Set(batch.maximum);
     }
-    if (!batchMaximum.empty() && state != nullptr)
-        state->m_DelMsgId.Set(batchMaximum);
-    if (any)
+    for (const PushStreamMessage& record : batch.offered)
+    {
+        // A copy: a subscriber may subscribe or leave while it is called.
+        const std::vector<CPushStreamSubscriber*> subscribers = m_Subscribers;
+        for (CPushStreamSubscriber* subscriber : subscribers)
+            if (subscriber->OnPushMessage(record))
+                break;
+    }
+    if (batch.any)
     {
         m_WaitMs = 0;
         m_Machine = ConfirmDue;

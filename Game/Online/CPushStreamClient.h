@@ -45,6 +45,19 @@ public:
 // length), any other pair byte-wise. Negative, zero or positive.
 int ComparePushMessageIds(const std::string& a, const std::string& b);
 
+// What one fetched batch gives: the messages to offer, in order, the highest id taken ("" when none)
+// and whether the batch had any element at all (then it is confirmed).
+struct PushStreamBatch
+{
+    std::vector<PushStreamMessage> offered;
+    std::string maximum;
+    bool any = false;
+};
+// Reads the "messages" of a get-messages reply: ids not above `skipMark` (when not empty) are
+// skipped; an element that cannot be read is skipped alone (its id, when it reads, still counts for
+// the maximum); "additional" holding a non-text is not offered.
+PushStreamBatch ReadPushStreamBatch(const Json::Value& messages, const std::string& skipMark);
+
 class CPushStreamClient
 {
 public:
