@@ -76,6 +76,18 @@ public:
     // Deletes every element (a state that resets); pointers to them are no longer valid.
     void Clear() { m_Elements.clear(); }
 
+    // Takes one element out of the list (kept with the container, as Remove by position does); a
+    // pointer that is not an element changes nothing.
+    void Remove(const T* element)
+    {
+        for (auto it = m_Elements.cbegin(); it != m_Elements.cend(); ++it)
+            if (it->get() == element)
+            {
+                Remove(it);
+                return;
+            }
+    }
+
     // A new element at its defaults (no parent, empty name), appended at the end.
     T& Append()
     {

@@ -24,6 +24,7 @@ struct ServiceContext
     std::string syncSecret;
     std::string leaderboardSecret;
     std::string requestSalt; // the game's request-signing salt
+    std::string statToken;   // the game's statistics token, whose digest signs each event
 };
 
 class ContentService
@@ -68,6 +69,22 @@ private:
 // The game servers: every action of the game's action table, answered from game/game.json (read
 // again at every request) and what earlier requests left (messages, names, scores), plus the version
 // file and the resource files. Every query is signed with the request salt.
+// The statistics server: "/stat?event=..;user_id=..;timestamp=..;st1=..;st2=..;st3=..;v=..;&md5=SIG"
+// (or a "REVENUE_TRACKING" event). A signature that is not the one of the statistics token gets 403;
+// each accepted event is one line of its decoded fields, tab-separated, in <data folder>/statistics.txt.
+class StatisticsService
+{
+public:
+    explicit StatisticsService(const ServiceContext& context) : m_Context(context) {}
+    HttpReply Handle(const HttpLoggedRequest& request);
+    // URL-safe Base64 of the MD5 of the token, without "=".
+    static std::string Signature(const std::string& token);
+
+private:
+    const ServiceContext& m_Context;
+    std::mutex m_Mutex; // one line at a time
+};
+
 class GameService
 {
 public:

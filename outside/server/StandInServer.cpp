@@ -129,7 +129,9 @@ StandInServer::StandInServer(const ServerConfig& config)
     m_Context.leaderboardSecret =
         settings.count("leaderboard_secret") ? settings["leaderboard_secret"] : m_Context.syncSecret;
     m_Context.requestSalt = settings.count("request_salt") ? settings["request_salt"] : kDefaultRequestSalt;
-    if (m_Context.syncSecret.empty() || m_Context.leaderboardSecret.empty() || m_Context.requestSalt.empty())
+    m_Context.statToken = settings.count("stat_token") ? settings["stat_token"] : kDefaultStatToken;
+    if (m_Context.statToken.empty() || m_Context.syncSecret.empty() || m_Context.leaderboardSecret.empty() ||
+        m_Context.requestSalt.empty())
         throw std::runtime_error("server.conf: a secret must not be empty");
 
     m_LogPath = config.logFile.empty() ? m_Context.dataFolder + "/requests.log" : config.logFile;
@@ -143,6 +145,7 @@ StandInServer::StandInServer(const ServerConfig& config)
     m_Leaderboard = std::make_unique<LeaderboardService>(m_Context);
     m_Update = std::make_unique<UpdateService>(m_Context);
     m_Game = std::make_unique<GameService>(m_Context);
+    m_Statistics = std::make_unique<StatisticsService>(m_Context);
 
     testing_support::TestHttpServer::Options options;
     options.port = config.port;
@@ -199,6 +202,8 @@ HttpReply StandInServer::Route(const HttpLoggedRequest& request)
     }
     if (GameService::HandlesFile(path))
         return m_Game->File(request);
+    if (path == "/stat")
+        return m_Statistics->Handle(request);
     if (path == "/leaderboard.php")
         return m_Leaderboard->Handle(request);
     if (m_Update->Handles(path))

@@ -21,6 +21,9 @@ inline constexpr const char* kDefaultSyncSecret = "7c4e1a9d03b5";
 // The default of the "request_salt" setting, which checks the game's actions: the game's own default.
 inline constexpr const char* kDefaultRequestSalt = "7c4e1a9d03b5";
 
+// The default of the "stat_token" setting, which checks the statistics signature: the game's own.
+inline constexpr const char* kDefaultStatToken = "5d2b8e0f7a6c41939e4d0b27c8f1a356/fenrik_pc.log";
+
 struct ServerConfig
 {
     std::string dataFolder;
@@ -78,6 +81,7 @@ private:
     std::unique_ptr<SyncService> m_Sync;
     std::unique_ptr<LeaderboardService> m_Leaderboard;
     std::unique_ptr<UpdateService> m_Update;
+    std::unique_ptr<StatisticsService> m_Statistics;
     std::unique_ptr<GameService> m_Game;
     std::unique_ptr<testing_support::TestHttpServer> m_Http; // last: stopped first
 };

@@ -1,0 +1,201 @@
+// The statistics senders against a loopback server with a fixed clock and shell user id: URLs byte
+// for byte, one event per non-zero part of a payment, the "twice" and "first, then" rows, escaping,
+// and nothing sent without "stat_url" or with the HTTP-off switch.
+
+#include "Game/Online/CStatistics.h"
+#include "Game/Online/CUserManager.h"
+#include "Game/Services/MapServices.h"
+#include "Game/Services/Statistics.h"
+#include "OnlineFixture.h"
+#include "outside/server/StandInServer.h"
+#include "testing/OnlineIdentityFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace
+{
+
+class StatisticsTest : public online_test::OnlineTest
+{
+protected:
+    void SetUp() override
+    {
+        OnlineTest::SetUp();
+        m_Server.Route("/stat", testing_support::HttpReply(200, "ok"));
+        m_Settings.Set("stat_url", m_Server.Url("/stat"));
+        game::CUserManager::Instance().SetShellUserInfo(m_Shell);
+        game::CStatistics::SetClock([] { return int64_t{1000}; });
+        game::CStatistics::CreateClient();
+    }
+    void TearDown() override
+    {
+        game::CStatistics::DestroyClient();
+        game::CStatistics::SetClock({});
+        game::CUserManager::DestroyInstance();
+        OnlineTest::TearDown();
+    }
+
+    // The queries the server received once `count` arrived (after the path "/stat?").
+    std::vector<std::string> Received(size_t count)
+    {
+        EXPECT_TRUE(m_Server.WaitForAnswered(count, 20000));
+        std::vector<std::string> queries;
+        for (const auto& request : m_Server.Requests())
+            queries.push_back(request.query);
+        return queries;
+    }
+    // Transfers run side by side, so events arrive in any order.
+    static std::vector<std::string> Sorted(std::vector<std::string> texts)
+    {
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    }
+    // The query without its signature, which is checked once on its own.
+    static std::string Unsigned(const std::string& query)
+    {
+        return query.substr(0, query.size() - game::GetStatisticsSignature().size());
+    }
+    std::vector<std::string> UnsignedReceived(size_t count)
+    {
+        std::vector<std::string> queries = Received(count);
+        for (std::string& query : queries)
+            query = Unsigned(query);
+        return Sorted(queries);
+    }
+
+    std::shared_ptr<testing_support::ScriptedShellUserInfo> m_Shell =
+        std::make_shared<testing_support::ScriptedShellUserInfo>();
+};
+
+TEST_F(StatisticsTest, ItemGemsSpentSendsOneEventPerNonZeroPart)
+{
+    game::CStatistics::SendItemGemsSpent("e", 0, 0);
+    game::CStatistics::SendItemGemsSpent("e", 0, 5);
+    const auto queries = Received(1);
+    ASSERT_EQ(queries.size(), 1u);
+    EXPECT_EQ(queries[0], "event=e;user_id=7;timestamp=1000;st1=chests;st2=buying_real;st3=;v=5;&md5=" +
+                              game::GetStatisticsSignature());
+    EXPECT_EQ(game::GetStatisticsSignature().size(), 22u);
+}
+
+TEST_F(StatisticsTest, TwiceAndFirstThenRows)
+{
+    game::CStatistics::SendLightsGemsSpent("shop", "lamp", 3, 2);
+    game::CStatistics::SendBoostGemsSpent("q1", "mill", "", 0, 4);
+    game::CStatistics::SendTaskGemsSpent("c", "x", "y", 1, 0);
+    const std::string head = "user_id=7;timestamp=1000;";
+    EXPECT_EQ(UnsignedReceived(8),
+              Sorted({
+                  "event=lamp;" + head + "st1=buying_promo;st2=shop;st3=lights;v=3;&md5=",
+                  "event=lamp;" + head + "st1=buying_real;st2=shop;st3=lights;v=2;&md5=",
+                  "event=lamp;" + head + "st1=buying_promo;st2=all;st3=lights;v=3;&md5=",
+                  "event=lamp;" + head + "st1=buying_real;st2=all;st3=lights;v=2;&md5=",
+                  "event=mill;" + head + "st1=buying_real;st2=q1;st3=boost;v=4;&md5=",
+                  "event=time;" + head + "st1=buying_real;st2=all;st3=boost;v=4;&md5=",
+                  "event=x_y;" + head + "st1=buying_promo;st2=task;st3=c;v=1;&md5=",
+                  "event=x;" + head + "st1=buying_promo;st2=all;st3=task;v=1;&md5=",
+              }));
+}
+
+TEST_F(StatisticsTest, PremiumBuyingUsesTheProductTailTwiceThenRevenue)
+{
+    EXPECT_EQ(game::CStatistics::ProductIdTail("com.x-pack"), "pack");
+    EXPECT_EQ(game::CStatistics::ProductIdTail("plain"), "plain");
+    game::CStatistics::SendPremiumBuying("bank", "offer", "com.x-pack", 499);
+    const std::string head = "user_id=7;timestamp=1000;";
+    EXPECT_EQ(UnsignedReceived(3),
+              Sorted({
+                  "event=pack;" + head + "st1=bank;st2=premium_buying;st3=offer;v=499;&md5=",
+                  "event=pack;" + head + "st1=bank;st2=premium_buying;st3=all;v=499;&md5=",
+                  "event=REVENUE_TRACKING;amountInCents=499;" + head + "&md5=",
+              }));
+}
+
+TEST_F(StatisticsTest, QuestEventsNameTheirLine)
+{
+    game::CStatistics::SendQuestEvent("line1", "", true, true);
+    game::CStatistics::SendQuestEvent("q2", "line1", false, false);
+    game::CStatistics::SendQuestEvent("q3", "", false, true);
+    const std::string head = "user_id=7;timestamp=1000;st1=quest_lines;";
+    EXPECT_EQ(UnsignedReceived(3), Sorted({
+                                       "event=quest_start;" + head + "st2=line1;st3=line1;v=;&md5=",
+                                       "event=quest_end;" + head + "st2=line1;st3=q2;v=;&md5=",
+                                       "event=quest_start;" + head + "st2=background;st3=q3;v=;&md5=",
+                                   }));
+}
+
+// A server-supplied id cannot add or change fields.
+TEST_F(StatisticsTest, FieldValuesAreEscaped)
+{
+    game::CStatistics::SendSaleShown("sale;v=9&x=1 ü");
+    EXPECT_EQ(UnsignedReceived(1)[0], "event=show;user_id=7;timestamp=1000;st1=sales;"
+                                      "st2=sale%3Bv%3D9%26x%3D1%20%C3%BC;st3=;v=;&md5=");
+}
+
+TEST_F(StatisticsTest, TheSeamsReachTheSenders)
+{
+    game::CScopedService<game::IStatistics> economy(nullptr);
+    game::CScopedService<game::IMapStatistics> map(nullptr);
+    game::InstallStatisticsServices();
+    game::Service<game::IStatistics>()->SendItemGemsSpent("chest", 2, 0);
+    game::Service<game::IMapStatistics>()->SendOpenCluster("north");
+    const std::string head = "user_id=7;timestamp=1000;";
+    EXPECT_EQ(UnsignedReceived(2), Sorted({
+                                       "event=chest;" + head + "st1=chests;st2=buying_promo;st3=;v=2;&md5=",
+                                       "event=north;" + head + "st1=open_cluster;st2=;st3=;v=;&md5=",
+                                   }));
+}
+
+TEST_F(StatisticsTest, NothingGoesOutWithoutStatUrlOrWithHttpOff)
+{
+    m_Settings.Set("stat_url", "");
+    game::CStatistics::SendSessionStart();
+    m_Settings.Set("stat_url", m_Server.Url("/stat"));
+    game::SetHttpClientOff(true);
+    game::CStatistics::SendSessionStart();
+    game::CStatistics::SendRevenue(100);
+    game::CHttpClient& client = *game::CStatistics::Client();
+    EXPECT_TRUE(testing_support::PollUntil(client, [&] { return client.PendingCount() == 0; }));
+    game::SetHttpClientOff(false);
+    game::CStatistics::SendSessionStart();
+    const auto queries = UnsignedReceived(1);
+    ASSERT_EQ(queries.size(), 1u);
+    EXPECT_EQ(queries[0], "event=START_SESSION;user_id=7;timestamp=1000;st1=;st2=;st3=;v=;&md5=");
+}
+
+// The stand-in server checks the signature against its own token and keeps each event's fields.
+TEST_F(StatisticsTest, StandInServerKeepsSignedEvents)
+{
+    testing_support::TempDir data;
+    outside::ServerConfig config;
+    config.dataFolder = data.Path();
+    outside::StandInServer standIn(config);
+    m_Settings.Set("stat_url", standIn.Url("/stat"));
+    game::CHttpClient& client = *game::CStatistics::Client();
+    int delivered = 0;
+    auto send = [&](int real)
+    {
+        auto request = std::make_shared<game::CHttpRequest>(client);
+        int status = 0;
+        request->m_Completed.Connect([&](const game::CHttpResponse* r)
+                                     { status = r->GetStatus(), ++delivered; });
+        game::CStatistics::SendUrl(
+            game::CStatistics::EventUrl("e", "chests", "buying_real", "a;b", std::to_string(real)), request);
+        const int before = delivered;
+        EXPECT_TRUE(testing_support::PollUntil(client, [&] { return delivered > before; }));
+        return status;
+    };
+    EXPECT_EQ(send(5), 200);
+    // A token the server does not share.
+    m_Settings.Set("stat_token", "0123456789abcdef0123456789abcdef/fenrik_pc.log");
+    EXPECT_EQ(send(6), 403);
+    std::ifstream file(data.Path() + "/statistics.txt");
+    const std::string lines((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(lines, "event=e\tuser_id=7\ttimestamp=1000\tst1=chests\tst2=buying_real\tst3=a;b\tv=5\n");
+}
+
+} // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// What the user manager needs of the events when the player's guid changes: the open event window
+// closed with its full-screen fade. Inert until the events install themselves: no event window is
+// open.
+
+#include <memory>
+
+namespace game
+{
+
+class IEventWindowClose
+{
+public:
+    virtual ~IEventWindowClose() = default;
+    static std::shared_ptr<IEventWindowClose> CreateInert();
+
+    // Closes the current event window with its full-screen fade; nothing when none is open.
+    virtual void CloseOpenEventWindow() = 0;
+};
+
+} // namespace game
