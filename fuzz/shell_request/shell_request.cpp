@@ -1,8 +1,8 @@
 // Requests on the shell stand-in's bus: every input gets a framed reply that parses as an object with
 // a "return_value", and what the storage writes stays inside its folder.
 
-#include "outside/shell/ShellStandIn.h"
 #include "fuzz/FuzzCheck.h"
+#include "outside/shell/ShellStandIn.h"
 
 #include <json/reader.h>
 
