@@ -1,18 +1,18 @@
 #pragma once
 // The shell's end of the bus for tests: a REP socket on an ephemeral loopback port served by a thread
 // of its own, which records every request (its zero byte included) and answers each with what the
-// test's handler returns. Header-only; the test program must link cppzmq.
+// test's handler returns. Header-only; the test program must link cppzmq and styled_json.
 
 #include "testing/TempDir.h"
 #include "testing/ZmqPeer.h"
 
-#include <json/reader.h>
+#include "StyledJson/BusMessage.h"
+
 #include <json/value.h>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -90,14 +90,13 @@ private:
                 continue;
             Request request;
             request.bytes = message->front();
-            Json::Value root;
-            const std::string text = request.bytes.substr(0, request.bytes.find('\0'));
-            const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-            if (reader->parse(text.data(), text.data() + text.size(), &root, nullptr) && root.isObject())
+            BusRequest parsed;
+            std::string error;
+            if (ReadBusRequest(request.bytes, parsed, error))
             {
-                request.className = root["class"].asString();
-                request.method = root["method"].asString();
-                request.params = root["params"];
+                request.className = parsed.className;
+                request.method = parsed.method;
+                request.params = parsed.params;
             }
             {
                 std::lock_guard lock(m_Mutex);
@@ -107,10 +106,7 @@ private:
             const auto until = std::chrono::steady_clock::now() + answer.delay;
             while (!m_Stop && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            std::string reply = answer.json;
-            reply += '\n';
-            reply += '\0';
-            m_Peer.Send({reply});
+            m_Peer.Send({FrameBusReply(answer.json)});
             ++m_Answered;
         }
     }

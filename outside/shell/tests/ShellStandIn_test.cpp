@@ -1,0 +1,311 @@
+// The stand-in served on a thread of the test, reached through the game's own shell client.
+
+#include "outside/shell/ShellStandIn.h"
+
+#include "F2PVestraClientSDK/F2PWrapperRPC.h"
+#include "F2PVestraClientSDK/ShellServices.h"
+#include "StyledJson/BusMessage.h"
+#include "StyledJson/StyledJsonWriter.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <json/reader.h>
+
+#include <atomic>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace
+{
+
+using namespace vestra;
+using testing_support::TempDir;
+
+class ShellStandInTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Settings.gameFolder = m_Dir.MakeFolder("game");
+        m_Settings.storageFolder = m_Dir / "storage";
+        m_Settings.logFile = m_Dir / "shell.log";
+    }
+    void TearDown() override { Stop(); }
+
+    void Start()
+    {
+        m_Shell = std::make_unique<outside::ShellStandIn>();
+        std::string error;
+        ASSERT_TRUE(m_Shell->Open(m_Settings, error)) << error;
+        m_Stop = false;
+        m_Thread = std::thread([this] { m_Shell->Serve(m_Stop, {}); });
+        ClientOptions options;
+        options.folder = m_Settings.gameFolder;
+        options.pollPurchases = false;
+        InitClientSDK(options);
+    }
+    // The shell and the client end, as when the shell is killed and the game restarts.
+    void Stop()
+    {
+        ShutdownClientSDK();
+        m_Stop = true;
+        if (m_Thread.joinable())
+            m_Thread.join();
+        m_Shell.reset();
+    }
+    void Restart()
+    {
+        Stop();
+        Start();
+    }
+
+    TempDir m_Dir;
+    outside::ShellSettings m_Settings;
+    std::unique_ptr<outside::ShellStandIn> m_Shell;
+    std::atomic<bool> m_Stop{false};
+    std::thread m_Thread;
+};
+
+Bytes Pattern(size_t size, uint8_t seed)
+{
+    Bytes bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>(seed + i * 31);
+    return bytes;
+}
+
+TEST_F(ShellStandInTest, StorageKeepsBytesAcrossARestart)
+{
+    Start();
+    EXPECT_TRUE(AppStorage::IsAvailable());
+    Bytes out;
+    EXPECT_EQ(AppStorage::GetLargeData("state.save", out), 1); // missing: the game falls back on GetData
+    EXPECT_TRUE(out.empty());
+
+    const Bytes saved = Pattern(300000, 7);
+    ASSERT_EQ(AppStorage::SetLargeData("state.save", saved), 0);
+    ASSERT_EQ(AppStorage::SetLargeData("empty", {}), 0);
+    Restart();
+    ASSERT_EQ(AppStorage::GetLargeData("state.save", out), 0);
+    EXPECT_EQ(out, saved);
+    EXPECT_EQ(AppStorage::GetData("state.save"), saved);
+    EXPECT_EQ(AppStorage::GetLargeData("empty", out), 0);
+    EXPECT_TRUE(out.empty());
+}
+
+TEST_F(ShellStandInTest, UserInfoComesFromTheProfile)
+{
+    m_Settings.profileFile = m_Dir.Write("profile.txt", "first_name = Ada\nnick_name = ada\nuser_id = 77\n");
+    Start();
+    EXPECT_TRUE(F2PClientSDKUserInfo::IsAvailable());
+    EXPECT_EQ(F2PClientSDKUserInfo::GetFirstName(), "Ada");
+    EXPECT_EQ(F2PClientSDKUserInfo::GetLastName(), "Player");
+    EXPECT_EQ(F2PClientSDKUserInfo::GetNickName(), "ada");
+    EXPECT_EQ(F2PClientSDKUserInfo::GetUserId(), 77u);
+    const F2PClientSDKUserInfo::AvatarInfo avatar = F2PClientSDKUserInfo::GetAvatar("180x180");
+    EXPECT_EQ(avatar.width, 180u);
+    EXPECT_EQ(avatar.height, 180u);
+    EXPECT_FALSE(avatar.url.empty());
+}
+
+TEST_F(ShellStandInTest, ScriptedPurchaseIsDeliveredOnceAndListedUntilConsumed)
+{
+    m_Settings.catalogueFile = m_Dir.Write("catalogue.txt", "gems | inapp | 4.99 $ | 100 Gems | A bag\n"
+                                                            "chest | inapp | 19.99 $ | 500 Gems | A chest\n"
+                                                            "vip | subs | 2.99 $ | VIP | Monthly\n");
+    m_Settings.purchasesPerPage = 1;
+    Start();
+    std::vector<ProductDetails> details;
+    ASSERT_EQ(F2PClientSDKInAppBilling::GetProductDetails("inapp", {"gems", "chest", "nothing"}, details), 0);
+    ASSERT_EQ(details.size(), 2u);
+    EXPECT_EQ(details[0].price, "4.99 $");
+    EXPECT_EQ(details[1].productId, "chest");
+    EXPECT_EQ(details[1].price, "19.99 $");
+    details.clear();
+    EXPECT_EQ(F2PClientSDKInAppBilling::GetProductDetails("inapp", {"nothing"}, details), 4);
+
+    std::mutex mutex;
+    std::vector<F2PClientSDKInAppBilling::PurchaseData> received;
+    F2PClientSDKInAppBilling::AddPurchaseListener(
+        [&](const F2PClientSDKInAppBilling::PurchaseData& p)
+        {
+            std::lock_guard lock(mutex);
+            received.push_back(p);
+        });
+    const auto start = static_cast<uint32_t>(std::time(nullptr));
+    ASSERT_EQ(F2PClientSDKInAppBilling::SellProduct("inapp", "gems", "payload-1"), 0);
+    ASSERT_EQ(F2PClientSDKInAppBilling::SellProduct("inapp", "chest", "payload-2"), 0);
+    EXPECT_EQ(F2PClientSDKInAppBilling::SellProduct("inapp", "nothing", "x"), 4);
+    ASSERT_EQ(F2PClientSDKInAppBilling::Update(), 0);
+    ASSERT_EQ(F2PClientSDKInAppBilling::Update(), 0);
+    F2PClientSDKInAppBilling::ForgetPurchaseListeners();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].productId, "gems");
+    EXPECT_EQ(received[0].purchaseState, 0);
+    EXPECT_EQ(received[0].developerPayLoad, "payload-1");
+    EXPECT_GE(received[0].purchaseTime, start);
+    EXPECT_NE(received[0].orderId, received[1].orderId);
+    EXPECT_NE(received[0].purchaseToken, received[1].purchaseToken);
+
+    Restart();
+    // Paged one purchase at a time, as the purchase layer walks them.
+    std::vector<std::string> products;
+    std::vector<F2PClientSDKInAppBilling::PurchaseData> owned;
+    std::string token;
+    ASSERT_EQ(F2PClientSDKInAppBilling::GetPurchases("inapp", products, owned, token), 0);
+    EXPECT_EQ(token, "1");
+    ASSERT_EQ(F2PClientSDKInAppBilling::GetPurchases("inapp", products, owned, token), 0);
+    EXPECT_EQ(token, "");
+    ASSERT_EQ(owned.size(), 2u);
+    EXPECT_EQ(products, (std::vector<std::string>{"gems", "chest"}));
+    EXPECT_EQ(owned[0].purchaseToken, received[0].purchaseToken);
+    EXPECT_EQ(owned[1].orderId, received[1].orderId);
+    EXPECT_EQ(F2PClientSDKInAppBilling::Update(), 0); // a restart repeats nothing
+
+    EXPECT_EQ(F2PClientSDKInAppBilling::ConsumePurchase(owned[0].purchaseToken), 0);
+    EXPECT_EQ(F2PClientSDKInAppBilling::ConsumePurchase(owned[0].purchaseToken), 8);
+    products.clear();
+    owned.clear();
+    ASSERT_EQ(F2PClientSDKInAppBilling::GetPurchases("inapp", products, owned, token), 0);
+    ASSERT_EQ(owned.size(), 1u);
+    EXPECT_EQ(owned[0].productId, "chest");
+    token = "99";
+    EXPECT_EQ(F2PClientSDKInAppBilling::GetPurchases("inapp", products, owned, token), 5);
+}
+
+TEST_F(ShellStandInTest, NextSaleSwitchFailsOrHoldsASale)
+{
+    Start();
+    int delivered = 0;
+    F2PClientSDKInAppBilling::AddPurchaseListener([&](const F2PClientSDKInAppBilling::PurchaseData&)
+                                                  { ++delivered; });
+    m_Dir.Write("storage/next-sale", "fail\n");
+    EXPECT_EQ(F2PClientSDKInAppBilling::SellProduct("inapp", "gems_small", ""), 6);
+    m_Dir.Write("storage/next-sale", "pending\n");
+    EXPECT_EQ(F2PClientSDKInAppBilling::SellProduct("inapp", "gems_small", ""), 0);
+    EXPECT_EQ(F2PClientSDKInAppBilling::Update(), 0);
+    EXPECT_EQ(delivered, 0);
+    std::vector<std::string> products;
+    std::vector<F2PClientSDKInAppBilling::PurchaseData> owned;
+    std::string token;
+    EXPECT_EQ(F2PClientSDKInAppBilling::GetPurchases("inapp", products, owned, token), 0);
+    EXPECT_TRUE(owned.empty());
+    // The switch held for one sale only.
+    EXPECT_EQ(F2PClientSDKInAppBilling::SellProduct("inapp", "gems_small", ""), 0);
+    EXPECT_EQ(F2PClientSDKInAppBilling::Update(), 0);
+    F2PClientSDKInAppBilling::ForgetPurchaseListeners();
+    EXPECT_EQ(delivered, 1);
+}
+
+TEST_F(ShellStandInTest, ConcurrentCallersEachGetTheirOwnReplies)
+{
+    Start();
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(
+            [t, &wrong]
+            {
+                const std::string key = "key" + std::to_string(t);
+                for (int i = 0; i < 40; ++i)
+                {
+                    const Bytes bytes = Pattern(100 + i, static_cast<uint8_t>(t * 50 + i));
+                    Bytes out;
+                    if (AppStorage::SetLargeData(key, bytes) != 0 ||
+                        AppStorage::GetLargeData(key, out) != 0 || out != bytes)
+                        ++wrong;
+                }
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, 0);
+}
+
+// Requests the client would never send, answered by the stand-in directly.
+TEST_F(ShellStandInTest, BadRequestsGetErrorRepliesAndAreLogged)
+{
+    std::string error;
+    outside::ShellStandIn shell;
+    ASSERT_TRUE(shell.Open(m_Settings, error)) << error;
+    const auto request = [](const char* className, const char* method, const Json::Value& params)
+    {
+        Json::Value root;
+        root["class"] = className;
+        root["method"] = method;
+        root["params"] = params;
+        return WriteStyledJson(root) + std::string(1, '\0');
+    };
+    Json::Value key;
+    key["_key"] = "../escape";
+    Json::Value set = key;
+    set["_data"] = "00ff";
+    Json::Value oddHex;
+    oddHex["_key"] = "k";
+    oddHex["_data"] = "abc";
+    Json::Value notText;
+    notText["_key"] = 5;
+    const std::pair<std::string, int> cases[] = {
+        {std::string("not json") + '\0', -1},
+        {std::string("[1, 2]") + '\0', -1},
+        {std::string("{\"method\" : \"GetData\"}") + '\0', -1},
+        {std::string("{\"class\" : \"AppStorage\"}") + '\0', -1},
+        {request("NoSuchClass", "IsAvailable", {}), -1},
+        {request("AppStorage", "NoSuchMethod", {}), -1},
+        {request("F2PClientSDKInAppBilling", "Refund", {}), -1},
+        {request("AppStorage", "SetLargeData", set), 2},
+        {request("AppStorage", "GetLargeData", key), 2},
+        {request("AppStorage", "GetData", key), 2},
+        {request("AppStorage", "SetLargeData", oddHex), -1},
+        {request("AppStorage", "GetLargeData", notText), -1},
+        {request("F2PClientSDKInAppBilling", "GetProductDetails", Json::Value("x")), -1},
+    };
+    for (const auto& [bytes, code] : cases)
+    {
+        const std::string reply = shell.Handle(bytes);
+        ASSERT_GE(reply.size(), 2u);
+        EXPECT_EQ(reply.substr(reply.size() - 2), std::string("\n") + '\0');
+        Json::Value root;
+        ASSERT_TRUE(Json::Reader().parse(reply.substr(0, reply.size() - 2), root)) << reply;
+        EXPECT_EQ(root["return_value"], code) << bytes;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_Dir / "escape"));
+    EXPECT_FALSE(std::filesystem::exists(m_Dir / "storage/escape"));
+    // The next valid request is served.
+    Json::Value root;
+    const std::string reply = shell.Handle(request("AppStorage", "IsAvailable", {}));
+    ASSERT_TRUE(Json::Reader().parse(reply.substr(0, reply.size() - 2), root));
+    EXPECT_EQ(root["return_value"], true);
+    const std::string log = m_Dir.Read("shell.log");
+    EXPECT_NE(log.find("error not JSON -1"), std::string::npos) << log;
+    EXPECT_NE(log.find("AppStorage.NoSuchMethod -1 unknown method"), std::string::npos) << log;
+    EXPECT_NE(log.find("AppStorage.SetLargeData 2 key=../escape"), std::string::npos) << log;
+    EXPECT_NE(log.find("AppStorage.IsAvailable true"), std::string::npos) << log;
+}
+
+TEST_F(ShellStandInTest, OpenFailsClearly)
+{
+    std::string error;
+    {
+        outside::ShellStandIn first;
+        ASSERT_TRUE(first.Open(m_Settings, error));
+        outside::ShellSettings taken = m_Settings;
+        taken.port = first.Port();
+        outside::ShellStandIn second;
+        EXPECT_FALSE(second.Open(taken, error));
+        EXPECT_NE(error.find("cannot listen on port"), std::string::npos) << error;
+    }
+    outside::ShellSettings bad = m_Settings;
+    bad.storageFolder = m_Dir.Write("a-file", "x") + "/storage";
+    outside::ShellStandIn shell;
+    EXPECT_FALSE(shell.Open(bad, error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    bad = m_Settings;
+    bad.catalogueFile = m_Dir.Write("catalogue.txt", "gems | inapp | 1\n");
+    EXPECT_FALSE(outside::ShellStandIn().Open(bad, error));
+    EXPECT_NE(error.find("catalogue line 1"), std::string::npos) << error;
+}
+
+} // namespace
