@@ -21,6 +21,9 @@
 #include "Game/Economy/EconomyStartup.h"
 #include "Game/Map/CMapBoosters.h"
 #include "Game/Map/MapMinigames.h"
+#include "Game/Online/CStatistics.h"
+#include "Game/Online/CUserManager.h"
+#include "Game/Online/IdentityStartup.h"
 #include "Game/Online/ServerSettings.h"
 #include "Game/Services/EconomyMapSeam.h"
 #include "Game/Services/EconomyWindowsSeam.h"
@@ -28,8 +31,11 @@
 #include "Game/Services/IOnlineLogFolder.h"
 #include "Game/Services/IOnlineMessageBox.h"
 #include "Game/Services/MapServices.h"
+#include "Game/Services/OnlineStartup.h"
 #include "Game/Services/PurchaseGems.h"
 #include "Game/Services/ServiceRegistry.h"
+#include "Game/Services/Statistics.h"
+#include "Game/Services/UserIdentity.h"
 #include "Game/Services/WindowsCoreStartup.h"
 #include "Game/Windows/Base/EconomyWindows.h"
 #include "Game/Windows/Base/MessageBoxes.h"
@@ -159,6 +165,16 @@ public:
     }
 };
 
+// The bank's player: the guid the game server gave (empty until then).
+class CUserIdentity : public IUserIdentity
+{
+public:
+    std::string GetUserId() const override
+    {
+        return CUserManager::Exists() ? CUserManager::Instance().GetGuid() : std::string();
+    }
+};
+
 // An implementation installed earlier (a test's stand-in) stays.
 template <class I> void InstallUnlessPresent(std::shared_ptr<I> impl)
 {
@@ -180,6 +196,10 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IPurchaseGems>(std::make_shared<CPurchaseGems>());
     InstallUnlessPresent<IMapFunds>(std::make_shared<CMapFunds>());
     InstallUnlessPresent<IEconomyMapSeam>(std::make_shared<CEconomyMapSeam>());
+    InstallUnlessPresent<IOnlineStartup>(CreateIdentityOnlineStartup(nullptr));
+    InstallUnlessPresent<IUserIdentity>(std::make_shared<CUserIdentity>());
+    if (!CServiceRegistry::Instance().IsInstalled<IStatistics>())
+        InstallStatisticsServices();
 }
 
 } // namespace game
