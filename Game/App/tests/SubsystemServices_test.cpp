@@ -1,0 +1,81 @@
+// The game's installation of the built subsystems: the map pays through the funds holder, bought
+// gems reach it, and a service installed earlier (a test's stand-in) stays.
+
+#include "Game/App/GameRegistrations.h"
+#include "Game/Economy/CFundsHolder.h"
+#include "Game/Services/MapServices.h"
+#include "Game/Services/PurchaseGems.h"
+#include "Game/Services/ServiceRegistry.h"
+#include "Game/State/Classes/CFundsState.h"
+
+#include "engine/core/CSettingsGroup.h"
+#include "testing/LogCapture.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+
+class StandInGems : public game::IPurchaseGems
+{
+public:
+    void AddRealGems(int amount) override { added += amount; }
+    int added = 0;
+};
+
+class SubsystemServicesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { game::CServiceRegistry::Instance().Clear(); }
+    void TearDown() override
+    {
+        game::CFundsHolder::Destroy();
+        game::CServiceRegistry::Instance().Clear();
+    }
+    game::CFundsHolder& Holder(int gems)
+    {
+        const std::string xml =
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?><game initial_gems=\"" + std::to_string(gems) + "\"/>";
+        auto config = ob::core::CSettingsGroup::MakeEmpty();
+        EXPECT_TRUE(config->ReadXml(xml.data(), xml.size()));
+        game::CFundsHolder& holder = game::CFundsHolder::Create(config);
+        holder.Load(m_Funds);
+        return holder;
+    }
+
+    testing_support::TempDir m_Dir;
+    testing_support::LogCapture m_Log{m_Dir / "test.oblog"};
+    game::CFundsState m_Funds{nullptr, ob::ShortString("funds_state")};
+};
+
+TEST_F(SubsystemServicesTest, TheMapPaysThroughTheFundsHolder)
+{
+    game::InstallSubsystemServices();
+    game::CFundsHolder& holder = Holder(10);
+    const auto funds = game::Service<game::IMapFunds>();
+    EXPECT_EQ(funds->GetGems(), 10);
+    EXPECT_FALSE(funds->PayGems(11).m_Paid) << "all or nothing";
+    EXPECT_EQ(holder.GetGems(), 10);
+    const game::IMapFunds::GemPayment paid = funds->PayGems(4);
+    EXPECT_TRUE(paid.m_Paid);
+    EXPECT_EQ(paid.m_Gems + paid.m_RealGems, 4);
+    EXPECT_EQ(holder.GetGems(), 6);
+
+    game::Service<game::IPurchaseGems>()->AddRealGems(5);
+    EXPECT_EQ(holder.GetGems(), 11);
+}
+
+TEST_F(SubsystemServicesTest, AServiceInstalledEarlierStays)
+{
+    auto gems = std::make_shared<StandInGems>();
+    game::InstallService<game::IPurchaseGems>(gems);
+    game::InstallSubsystemServices();
+    game::Service<game::IPurchaseGems>()->AddRealGems(3);
+    EXPECT_EQ(gems->added, 3);
+}
+
+} // namespace
