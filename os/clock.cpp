@@ -19,7 +19,11 @@ uint64_t MonotonicMs()
 
 int64_t UnixTimeSeconds()
 {
-    return static_cast<int64_t>(::time(nullptr));
+    // The same clock as UnixTimeMs: time() reads a coarser one that may still show the previous
+    // second after UnixTimeMs has passed it.
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<int64_t>(ts.tv_sec);
 }
 
 int64_t UnixTimeMs()
