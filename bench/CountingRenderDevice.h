@@ -2,7 +2,11 @@
 // A render backend for benchmarks that passes everything to another one and counts the draws that
 // reach it, so a benchmark can report how well the device batches.
 
+#include "engine/graphics/CD3D9Context.h"
+#include "engine/graphics/CRenderer.h"
 #include "os/render_device.h"
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -80,5 +84,20 @@ public:
 private:
     os::IRenderDevice& m_Inner;
 };
+
+// A renderer of width x height drawing through the counting backend, which it installs in the
+// process-wide device context; the caller checks the context's device before drawing.
+inline std::unique_ptr<ob::graphics::CRenderer> MakeCountingRenderer(CountingDevice& counting, int width,
+                                                                     int height)
+{
+    ob::graphics::CD3D9Context& context = ob::graphics::CD3D9Context::Instance();
+    context.SetBackend(&counting);
+    auto renderer = std::make_unique<ob::graphics::CRenderer>(context);
+    renderer->m_Width = static_cast<uint32_t>(width);
+    renderer->m_Height = static_cast<uint32_t>(height);
+    renderer->SetSourceSize(width, height);
+    renderer->InitGraphics();
+    return renderer;
+}
 
 } // namespace bench

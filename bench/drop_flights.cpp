@@ -45,14 +45,8 @@ struct World
 
     World()
     {
-        CD3D9Context& context = CD3D9Context::Instance();
-        context.SetBackend(&counting);
-        renderer = std::make_unique<CRenderer>(context);
-        renderer->m_Width = kWidth;
-        renderer->m_Height = kHeight;
-        renderer->SetSourceSize(kWidth, kHeight);
-        renderer->InitGraphics();
-        if (context.m_Device == nullptr)
+        renderer = bench::MakeCountingRenderer(counting, kWidth, kHeight);
+        if (CD3D9Context::Instance().m_Device == nullptr)
             return;
         auto* desc = new ob::res::CImageAssetDesc();
         desc->m_Id = ob::ShortString("img_wood");

@@ -48,14 +48,8 @@ struct Engine
 
     Engine()
     {
-        CD3D9Context& context = CD3D9Context::Instance();
-        context.SetBackend(&counting);
-        renderer = std::make_unique<CRenderer>(context);
-        renderer->m_Width = kWidth;
-        renderer->m_Height = kHeight;
-        renderer->SetSourceSize(kWidth, kHeight);
-        renderer->InitGraphics();
-        if (context.m_Device == nullptr)
+        renderer = bench::MakeCountingRenderer(counting, kWidth, kHeight);
+        if (CD3D9Context::Instance().m_Device == nullptr)
             return;
         texture = std::make_shared<CTexture>(new CSurface(16, 16, 0), nullptr, nullptr);
         texture->m_Surface->CreateTexture();

@@ -34,15 +34,9 @@ protected:
 
 TEST_F(EconomyWindowsSampleContentTest, EveryWindowFindsItsWidgets)
 {
-    for (const char* package : {"main_package", "demo_ui"})
-    {
-        ob::ShortString name;
-        ASSERT_EQ(m_Manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(std::string(OB_BUILT_CONTENT_DIR) +
-                                                                        "/packages/" + package + ".pkg"),
-                                                name, true),
-                  ob::res::kResOk)
-            << package;
-    }
+    RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
+    if (HasFatalFailure())
+        return;
     auto shopFile = ob::core::CSettingsGroup::MakeEmpty();
     ASSERT_TRUE(shopFile->LoadXmlFile(
         ob::fs::CPath::FromUtf8(std::string(OB_BUILT_CONTENT_DIR) + "/properties/shop.xml")));

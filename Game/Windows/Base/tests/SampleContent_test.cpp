@@ -17,15 +17,9 @@ class WindowSampleContentTest : public window_test::WindowFixture
 
 TEST_F(WindowSampleContentTest, EveryWindowFindsItsWidgets)
 {
-    for (const char* package : {"main_package", "demo_ui"})
-    {
-        ob::ShortString name;
-        ASSERT_EQ(m_Manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(std::string(OB_BUILT_CONTENT_DIR) +
-                                                                        "/packages/" + package + ".pkg"),
-                                                name, true),
-                  ob::res::kResOk)
-            << package;
-    }
+    RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
+    if (HasFatalFailure())
+        return;
     auto parent = ob::misc::MakeRef<window_test::TestWindow>("parent");
     // Held: each opening replaces the parent's modal child before.
     std::vector<game::GameWindowPtr> opened;

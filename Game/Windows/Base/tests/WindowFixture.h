@@ -122,6 +122,19 @@ protected:
                   ob::res::kResOk);
     }
 
+    // The built sample content's two packages (main_package, demo_ui) from its folder.
+    void RegisterSamplePackages(const std::string& contentDir)
+    {
+        for (const char* package : {"main_package", "demo_ui"})
+        {
+            ob::ShortString name;
+            ASSERT_EQ(m_Manager.RegisterPackageFile(
+                          ob::fs::CPath::FromUtf8(contentDir + "/packages/" + package + ".pkg"), name, true),
+                      ob::res::kResOk)
+                << package;
+        }
+    }
+
     std::shared_ptr<testing_support::CRecordingTutorial> m_Tutorial =
         std::make_shared<testing_support::CRecordingTutorial>();
     std::shared_ptr<testing_support::CRecordingGameSession> m_Session =

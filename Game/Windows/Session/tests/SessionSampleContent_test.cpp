@@ -20,15 +20,9 @@ class SessionSampleContentTest : public session_test::SessionFixture
 
 TEST_F(SessionSampleContentTest, EverySessionWindowFindsItsWidgets)
 {
-    for (const char* package : {"main_package", "demo_ui"})
-    {
-        ob::ShortString name;
-        ASSERT_EQ(m_Manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(std::string(OB_BUILT_CONTENT_DIR) +
-                                                                        "/packages/" + package + ".pkg"),
-                                                name, true),
-                  ob::res::kResOk)
-            << package;
-    }
+    RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
+    if (HasFatalFailure())
+        return;
     auto parent = ob::misc::MakeRef<window_test::TestWindow>("parent");
     const game::LoadGameWindowPtr loading = game::ShowLoadGameWindow();
     const auto intro = ob::misc::MakeRef<game::CIntroWindow>();
