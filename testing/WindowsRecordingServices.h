@@ -40,7 +40,10 @@ public:
         return widget;
     }
 
+    bool IsKeyInputEnabled() override { return keyInput; }
+
     bool active = false;
+    bool keyInput = true;
     std::vector<std::string> windowNames;
     std::vector<ob::misc::CRefPtr<CRecordingTutorialWidget>> widgets;
 };

@@ -36,6 +36,8 @@ public:
     // The overlay for a window of that name; the window owns what it gets.
     virtual ob::misc::CRefPtr<ITutorialWidget> CreateTutorialWidget(const ob::ShortString& windowName,
                                                                     ob::gui::CWindow& window) = 0;
+    // The tutorial's saved key-input switch ("enable_key"). Without a tutorial nothing holds keys back.
+    virtual bool IsKeyInputEnabled() { return true; }
 };
 
 } // namespace game

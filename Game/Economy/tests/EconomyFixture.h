@@ -13,6 +13,7 @@
 #include "os/text.h"
 #include "testing/EconomyServiceRecorders.h"
 #include "testing/LogCapture.h"
+#include "testing/StringsTableFixture.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -79,13 +80,7 @@ protected:
 
     void SetStrings(const ob::res::StringsTable& table)
     {
-        const std::vector<uint8_t> chunk = ob::res::PackStringsChunk(table, 2);
-        auto* copy = new uint8_t[chunk.size()];
-        std::memcpy(copy, chunk.data(), chunk.size());
-        ob::res::StringsContainer container;
-        ob::res::BuildStringsContainer(
-            {copy, static_cast<uint32_t>(chunk.size()), ob::fs::kFileBufferHeapArray}, container);
-        m_Strings.m_Containers.push_back(std::move(container));
+        testing_support::AddStringsTable(m_Strings, table);
     }
 
     // A new holder (after the stand-ins are set as the test wants) loaded from m_State.

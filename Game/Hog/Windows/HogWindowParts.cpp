@@ -1,0 +1,39 @@
+#include "Game/Hog/Windows/HogWindowParts.h"
+
+#include "engine/gui/CBaseWidget.h"
+#include "engine/misc/anim/CClip.h"
+#include "engine/misc/anim/CClipObject.h"
+
+namespace game
+{
+
+void RestartClipObjects(ob::misc::anim::CClip& clip)
+{
+    for (ob::misc::anim::CClipObject* object : clip.Objects())
+    {
+        object->Stop();
+        object->Resume();
+    }
+}
+
+void PauseClipObjects(ob::misc::anim::CClip& clip, bool pause)
+{
+    for (ob::misc::anim::CClipObject* object : clip.Objects())
+    {
+        if (pause)
+            object->Pause();
+        else
+            object->Resume();
+    }
+}
+
+void CenterChild(const ob::gui::CBaseWidget& window, ob::gui::CBaseWidget& child)
+{
+    const ob::misc::FloatVector outer = window.GetSize();
+    ob::misc::FloatVector inner = child.GetSize();
+    if (child.HasFlags(ob::gui::kWidgetPendingRemoval))
+        inner = {0.0f, 0.0f};
+    child.SetPosition((outer.x - inner.x) / 2.0f, (outer.y - inner.y) / 2.0f);
+}
+
+} // namespace game
