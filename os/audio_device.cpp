@@ -46,8 +46,19 @@ struct AudioDeviceWatcher::State
 namespace
 {
 
-std::mutex g_RegistryLock;
-std::vector<std::shared_ptr<AudioDeviceWatcher::State>> g_Registry;
+// The running watchers. Never destroyed: a watcher owned by another static object may stop during
+// exit, after a registry at namespace scope would already be gone.
+struct WatcherRegistry
+{
+    std::mutex lock;
+    std::vector<std::shared_ptr<AudioDeviceWatcher::State>> states;
+};
+
+WatcherRegistry& Registry()
+{
+    static WatcherRegistry* registry = new WatcherRegistry();
+    return *registry;
+}
 
 // The device's name, made distinct after each disconnect: a device that dropped out and came back
 // under the same name is a change all the same.
@@ -129,8 +140,9 @@ bool AudioDeviceWatcher::Start(Callback callback, ConnectedProbe probe, uint32_t
         return false;
     }
     {
-        std::lock_guard<std::mutex> lock(g_RegistryLock);
-        g_Registry.push_back(state);
+        WatcherRegistry& registry = Registry();
+        std::lock_guard<std::mutex> lock(registry.lock);
+        registry.states.push_back(state);
     }
     m_State = std::move(state);
     return true;
@@ -142,8 +154,10 @@ void AudioDeviceWatcher::Stop()
     if (!state)
         return;
     {
-        std::lock_guard<std::mutex> lock(g_RegistryLock);
-        g_Registry.erase(std::remove(g_Registry.begin(), g_Registry.end(), state), g_Registry.end());
+        WatcherRegistry& registry = Registry();
+        std::lock_guard<std::mutex> lock(registry.lock);
+        registry.states.erase(std::remove(registry.states.begin(), registry.states.end(), state),
+                              registry.states.end());
     }
     {
         std::lock_guard<std::mutex> lock(state->waitLock);
@@ -166,8 +180,9 @@ int InjectAudioDeviceChange(AudioFlow flow, AudioRole role, const std::u16string
 {
     std::vector<std::shared_ptr<AudioDeviceWatcher::State>> targets;
     {
-        std::lock_guard<std::mutex> lock(g_RegistryLock);
-        targets = g_Registry;
+        WatcherRegistry& registry = Registry();
+        std::lock_guard<std::mutex> lock(registry.lock);
+        targets = registry.states;
     }
     std::thread delivery(
         [&]
