@@ -2,11 +2,13 @@
 // result codes and start text, the pause window, the punishment window over a stand-in host, and the
 // finish windows' score breakdown.
 
+#include "Game/Hog/CHogDifficultySettings.h"
 #include "Game/Hog/Windows/CHogClipWindow.h"
 #include "Game/Hog/Windows/CHogPauseWindow.h"
 #include "Game/Hog/Windows/CHogPunishmentWindow.h"
 #include "Game/Hog/Windows/CHogScoreBreakdown.h"
 #include "Game/Hog/Windows/CRunningText.h"
+#include "Game/Hog/Windows/HogRound.h"
 #include "Game/Hog/Windows/IHogPunishmentHost.h"
 #include "Game/Services/EventLeave.h"
 #include "Game/Windows/Base/tests/WindowFixture.h"
@@ -108,6 +110,34 @@ protected:
     testing_support::ClipWorld m_Clips;
     ob::res::CStringsFactory m_Strings{false};
 };
+
+// ---- play kinds
+
+TEST(HogRoundTest, OnlyTimedKindsGetTheirDifficultysPlayTime)
+{
+    game::CHogDifficultySettings three;
+    three.play_time_for_difficulty = {60, 50, 40};
+    game::CHogDifficultySettings six;
+    six.play_time_for_difficulty = {60, 50, 40, 30, 20, 10};
+    struct Case
+    {
+        int kind;
+        const game::CHogDifficultySettings& settings;
+        int difficulty;
+        uint32_t limit;
+    };
+    const Case cases[] = {
+        {game::kHogPlayDecorQuest, three, 2, 40000}, {game::kHogPlayEvent, three, 0, 60000},
+        {game::kHogPlayDecorQuest, three, 3, 0},     {game::kHogPlayEvent, six, 5, 0},
+        {game::kHogPlayAdventure, three, 2, 0},      {game::kHogPlayChest, three, 2, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(game::HogRoundTimeLimitMs(c.kind, c.settings, c.difficulty), c.limit)
+            << c.kind << " at " << c.difficulty;
+    EXPECT_EQ(game::HogSearchModeIndex(2), 2);
+    EXPECT_EQ(game::HogSearchModeIndex(3), 3);
+    EXPECT_EQ(game::HogSearchModeIndex(5), 3);
+}
 
 // ---- counting-up text
 
