@@ -222,11 +222,16 @@ void CTriggerManager::OnGetResource(std::string_view resource, int32_t amount)
     Post({{"type", "get_resource"}, {"id", Text(resource)}});
 }
 
-void CTriggerManager::OnGetArtifact(std::string_view artefact, int32_t amount)
+void CTriggerManager::FeedGotArtifact(std::string_view artefact, int32_t amount)
 {
     for (const char* name : {"get_artifact", "spend_artifact"})
         FanOut({Kind::Amount, name, artefact, amount},
                {{"type", name}, {"id", Text(artefact)}, {"amount", std::to_string(amount)}});
+}
+
+void CTriggerManager::OnGetArtifact(std::string_view artefact, int32_t amount)
+{
+    FeedGotArtifact(artefact, amount);
     GoalCheck(artefact, amount);
 }
 
@@ -260,7 +265,8 @@ void CTriggerManager::GoalCheck(std::string_view artefact, int32_t amount)
 
 void CTriggerManager::OnArtefactCollected(std::string_view artefact)
 {
-    OnGetArtifact(artefact, 1);
+    // A collected member is used up by its assembly at once: no goal check.
+    FeedGotArtifact(artefact, 1);
     CollectRefresh();
 }
 

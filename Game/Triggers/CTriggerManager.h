@@ -64,7 +64,8 @@ public:
     void OnGetResource(std::string_view resource, int32_t amount);
     // "get_artifact", then "spend_artifact", then the goal check.
     void OnGetArtifact(std::string_view artefact, int32_t amount);
-    // OnGetArtifact(artefact, 1), then the active quests' collect conditions.
+    // "get_artifact" and "spend_artifact" with 1 (no goal check), then the active quests' collect
+    // conditions.
     void OnArtefactCollected(std::string_view artefact);
     void OnUseGoal(std::string_view objectId, std::string_view artefact);
     void OnPassBlocker(std::string_view blocker);
@@ -113,6 +114,7 @@ private:
     // Every quest, then every quest line.
     void ToQuests(const Event& event);
     void FanOut(const Event& event, const TriggerTutorialMessage& message);
+    void FeedGotArtifact(std::string_view artefact, int32_t amount);
     void GoalCheck(std::string_view artefact, int32_t amount);
     void CollectRefresh();
     void QueueQuestEvent(std::shared_ptr<ITriggerQuest> quest, bool available);

@@ -190,6 +190,7 @@ TEST_F(TriggerManagerTest, AnArtefactAGoalNeedsFeedsUseGoalOncePerUnit)
     m_Sinks.journal.lines.clear();
     CTriggerManager::Instance().OnGetArtifact("idol", 1);
     CTriggerManager::Instance().OnGetArtifact("hammer", 0);
+    CTriggerManager::Instance().OnArtefactCollected("hammer");
     EXPECT_TRUE(m_Sinks.journal.With("tutorial type=use_goal").empty());
 }
 
