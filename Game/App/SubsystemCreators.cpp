@@ -33,10 +33,14 @@
 #include "Game/Services/MapServices.h"
 #include "Game/Services/OnlineStartup.h"
 #include "Game/Services/PurchaseGems.h"
+#include "Game/Services/QuestsStartup.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Services/Statistics.h"
+#include "Game/Services/TriggerManager.h"
+#include "Game/Services/TriggerStatistics.h"
 #include "Game/Services/UserIdentity.h"
 #include "Game/Services/WindowsCoreStartup.h"
+#include "Game/Triggers/TriggerServices.h"
 #include "Game/Windows/Base/EconomyWindows.h"
 #include "Game/Windows/Base/MessageBoxes.h"
 #include "Game/Windows/Rewards/RewardsRegistrations.h"
@@ -175,6 +179,17 @@ public:
     }
 };
 
+// The quest statistics of the trigger manager's deferred quest events.
+class CTriggerStatistics : public ITriggerStatistics
+{
+public:
+    void SendQuestEvent(std::string_view questId, std::string_view lineId, bool isQuestLine,
+                        bool started) override
+    {
+        CStatistics::SendQuestEvent(questId, lineId, isQuestLine, started);
+    }
+};
+
 // An implementation installed earlier (a test's stand-in) stays.
 template <class I> void InstallUnlessPresent(std::shared_ptr<I> impl)
 {
@@ -200,6 +215,10 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IUserIdentity>(std::make_shared<CUserIdentity>());
     if (!CServiceRegistry::Instance().IsInstalled<IStatistics>())
         InstallStatisticsServices();
+    InstallUnlessPresent<ITriggerManager>(MakeTriggerManagerService());
+    InstallUnlessPresent<IMapTriggers>(MakeMapTriggersService());
+    InstallUnlessPresent<IQuestsStartup>(MakeTriggersStartup());
+    InstallUnlessPresent<ITriggerStatistics>(std::make_shared<CTriggerStatistics>());
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 // The game's installation of the built subsystems: the map pays through the funds holder, bought
-// gems reach it, and a service installed earlier (a test's stand-in) stays.
+// gems reach it, the economy's and the map's events reach the trigger manager, and a service
+// installed earlier (a test's stand-in) stays.
 
 #include "Game/App/GameRegistrations.h"
 #include "Game/Economy/CFundsHolder.h"
@@ -7,6 +8,8 @@
 #include "Game/Services/PurchaseGems.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Classes/CFundsState.h"
+#include "Game/State/Classes/CTriggerState.h"
+#include "Game/Triggers/CTriggerManager.h"
 
 #include "engine/core/CSettingsGroup.h"
 #include "testing/LogCapture.h"
@@ -67,6 +70,28 @@ TEST_F(SubsystemServicesTest, TheMapPaysThroughTheFundsHolder)
 
     game::Service<game::IPurchaseGems>()->AddRealGems(5);
     EXPECT_EQ(holder.GetGems(), 11);
+}
+
+TEST_F(SubsystemServicesTest, TheEconomyAndTheMapFeedTheTriggerManager)
+{
+    game::InstallSubsystemServices();
+    game::CTriggerManager::Instance().Clear();
+    const std::string xml = R"(<?xml version="1.0"?><trigger id="t"><complete_conditions>)"
+                            R"(<c type="get_resource" id="wood" amount="5"/><c type="open_cluster" id="02"/>)"
+                            R"(</complete_conditions></trigger>)";
+    auto document = ob::core::CSettingsGroup::MakeEmpty();
+    ASSERT_TRUE(document->ReadXml(xml.data(), xml.size()));
+    game::CTriggerState state(nullptr, ob::ShortString("t"));
+    const auto triggers = game::Service<game::IMapTriggers>();
+    const auto trigger = triggers->CreateTrigger(*document->GetFirstChild(), state);
+    ASSERT_NE(trigger, nullptr);
+    triggers->AddTrigger(trigger);
+
+    Holder(0).AddResource(game::CGameResource("wood", 5));
+    EXPECT_FALSE(trigger->IsComplete());
+    triggers->OnOpenCluster("02");
+    EXPECT_TRUE(trigger->IsComplete());
+    game::CTriggerManager::Instance().Clear();
 }
 
 TEST_F(SubsystemServicesTest, AServiceInstalledEarlierStays)

@@ -1,0 +1,73 @@
+#include "Game/Services/TriggerMapBuildings.h"
+#include "Game/Services/TriggerQuestSink.h"
+#include "Game/Services/TriggerStatistics.h"
+#include "Game/Services/TriggerTutorialSink.h"
+
+namespace game
+{
+namespace
+{
+
+class CInertTriggerQuestSink final : public ITriggerQuestSink
+{
+public:
+    std::shared_ptr<ITriggerQuest> FindQuest(std::string_view) override { return nullptr; }
+    TriggerQuestList GetQuests() override { return {}; }
+    TriggerQuestList GetQuestLines() override { return {}; }
+    TriggerQuestList GetActiveQuests() override { return {}; }
+    bool IsActiveListChanged() override { return false; }
+    void SetActiveListChanged(bool) override {}
+    bool IsPromotionPending() override { return false; }
+    void SetPromotionPending(bool) override {}
+    void PromoteWaitingQuests() override {}
+};
+
+class CInertTriggerTutorialSink final : public ITriggerTutorialSink
+{
+public:
+    void PostMessage(const TriggerTutorialMessage&) override {}
+    bool IsActive() override { return false; }
+};
+
+class CInertTriggerMapBuildings final : public ITriggerMapBuildings
+{
+public:
+    std::vector<TriggerHouseView> GetHouses() override { return {}; }
+    std::vector<TriggerHouseView> GetGoalHouses() override { return {}; }
+    bool IsBlockerUnblocked(const std::string&) override { return false; }
+    std::vector<TriggerArtefactRequirement> GetArtefactRequirements() override { return {}; }
+    bool HasBuilding(const std::string&) override { return false; }
+    bool HasOccupier(const std::string&) override { return false; }
+    bool IsOccupied(const std::string&) override { return false; }
+    void Occupy(const std::string&, const std::string&) override {}
+};
+
+class CInertTriggerStatistics final : public ITriggerStatistics
+{
+public:
+    void SendQuestEvent(std::string_view, std::string_view, bool, bool) override {}
+};
+
+} // namespace
+
+std::shared_ptr<ITriggerQuestSink> ITriggerQuestSink::CreateInert()
+{
+    return std::make_shared<CInertTriggerQuestSink>();
+}
+
+std::shared_ptr<ITriggerTutorialSink> ITriggerTutorialSink::CreateInert()
+{
+    return std::make_shared<CInertTriggerTutorialSink>();
+}
+
+std::shared_ptr<ITriggerMapBuildings> ITriggerMapBuildings::CreateInert()
+{
+    return std::make_shared<CInertTriggerMapBuildings>();
+}
+
+std::shared_ptr<ITriggerStatistics> ITriggerStatistics::CreateInert()
+{
+    return std::make_shared<CInertTriggerStatistics>();
+}
+
+} // namespace game

@@ -1,0 +1,135 @@
+#include "Game/Triggers/CTrigger.h"
+
+#include "Game/State/Classes/CTriggerState.h"
+#include "Game/Triggers/Conditions.h"
+
+#include "engine/core/CSettingsGroup.h"
+
+#include <algorithm>
+
+namespace game
+{
+
+CTrigger::CTrigger(const ob::core::CSettingsGroup& element, CTriggerState& state) : m_State(&state)
+{
+    m_Id = element.GetFixedString(ob::ShortString("id"));
+    ReadConditions(element, "unlock_conditions", m_UnlockConditions);
+    ReadConditions(element, "complete_conditions", m_CompleteConditions);
+    m_Unlocked = GetUnlockDone() == m_UnlockConditions.size();
+    for (const auto* list : {&m_UnlockConditions, &m_CompleteConditions})
+        for (const std::unique_ptr<CCondition>& condition : *list)
+            condition->completed.Connect([this](const CCondition*) { OnConditionDone(); });
+    if (const ob::core::CSettingsGroup* actions = element.FindGroup(ob::ShortString("actions")))
+        for (const ob::core::SettingsGroupPtr& child : actions->GetChildren())
+            if (std::unique_ptr<CAction> action = CreateAction(*child))
+                m_Actions.push_back(std::move(action));
+}
+
+CTrigger::~CTrigger() = default;
+
+void CTrigger::ReadConditions(const ob::core::CSettingsGroup& element, const char* list,
+                              std::vector<std::unique_ptr<CCondition>>& out)
+{
+    const ob::core::CSettingsGroup* group = element.FindGroup(ob::ShortString(list));
+    if (group == nullptr)
+        return;
+    for (const ob::core::SettingsGroupPtr& child : group->GetChildren())
+        out.push_back(CreateCondition(*m_State, *child));
+}
+
+uint32_t CTrigger::CountDone(const std::vector<std::unique_ptr<CCondition>>& conditions)
+{
+    // Counted from the states, so conditions sharing one state are done together.
+    return static_cast<uint32_t>(std::count_if(conditions.begin(), conditions.end(),
+                                               [](const std::unique_ptr<CCondition>& c)
+                                               { return c->IsComplete(); }));
+}
+
+bool CTrigger::IsComplete() const
+{
+    return GetUnlockDone() == m_UnlockConditions.size() && GetCompleteDone() == m_CompleteConditions.size();
+}
+
+void CTrigger::OnConditionDone()
+{
+    if (!m_Unlocked && GetUnlockDone() == m_UnlockConditions.size())
+    {
+        m_Unlocked = true;
+        unlocked.Emit(this);
+    }
+    FireIfComplete();
+}
+
+void CTrigger::FireIfComplete()
+{
+    if (m_Fired || !IsComplete())
+        return;
+    m_Fired = true;
+    for (const std::unique_ptr<CAction>& action : m_Actions)
+        action->Execute();
+    completed.Emit(this);
+}
+
+void CTrigger::CheckConditions()
+{
+    if (IsComplete())
+        return;
+    if (GetUnlockDone() != m_UnlockConditions.size())
+        for (const std::unique_ptr<CCondition>& condition : m_UnlockConditions)
+            condition->CheckNow();
+    if (GetUnlockDone() == m_UnlockConditions.size())
+        for (const std::unique_ptr<CCondition>& condition : m_CompleteConditions)
+            condition->CheckNow();
+}
+
+void CTrigger::Feed(EventKind kind, std::string_view name, std::string_view id, int32_t number)
+{
+    // States given this event already: a state shared by two conditions advances once.
+    std::vector<const ConditionState*> given;
+    auto apply = [&](const std::vector<std::unique_ptr<CCondition>>& conditions)
+    {
+        std::vector<CCondition*> matching;
+        for (const std::unique_ptr<CCondition>& condition : conditions)
+            if (condition->GetType().View() == name && condition->GetId().View() == id &&
+                std::find(given.begin(), given.end(), condition->GetState()) == given.end())
+            {
+                given.push_back(condition->GetState());
+                matching.push_back(condition.get());
+            }
+        for (CCondition* condition : matching)
+        {
+            switch (kind)
+            {
+            case EventKind::String:
+                condition->Complete();
+                break;
+            case EventKind::Amount:
+                condition->AddProgress(number);
+                break;
+            case EventKind::Value:
+                condition->SetProgress(number);
+                break;
+            }
+        }
+    };
+    apply(m_UnlockConditions);
+    if (GetUnlockDone() == m_UnlockConditions.size())
+        apply(m_CompleteConditions);
+}
+
+void CTrigger::FeedStringEvent(std::string_view name, std::string_view id)
+{
+    Feed(EventKind::String, name, id, 0);
+}
+
+void CTrigger::FeedAmountEvent(std::string_view name, std::string_view id, int32_t amount)
+{
+    Feed(EventKind::Amount, name, id, amount);
+}
+
+void CTrigger::FeedValueEvent(std::string_view name, std::string_view id, int32_t value)
+{
+    Feed(EventKind::Value, name, id, value);
+}
+
+} // namespace game

@@ -1,0 +1,88 @@
+#include "Game/Triggers/TriggerServices.h"
+
+#include "Game/Services/MapServices.h"
+#include "Game/Services/QuestsStartup.h"
+#include "Game/Services/TriggerManager.h"
+#include "Game/Triggers/CTriggerManager.h"
+
+namespace game
+{
+namespace
+{
+
+class CTriggerManagerService final : public ITriggerManager
+{
+public:
+    void OnGetResource(std::string_view name, int amount) override
+    {
+        CTriggerManager::Instance().OnGetResource(name, amount);
+    }
+    void OnGetArtifact(std::string_view name, int amount) override
+    {
+        CTriggerManager::Instance().OnGetArtifact(name, amount);
+    }
+    void OnArtefactCollected(std::string_view name) override
+    {
+        CTriggerManager::Instance().OnArtefactCollected(name);
+    }
+};
+
+class CMapTriggersService final : public IMapTriggers
+{
+public:
+    void OnOpenCluster(const std::string& cluster) override
+    {
+        CTriggerManager::Instance().OnOpenCluster(cluster);
+    }
+    void OnUnlockHouse(const std::string& building, const std::string& occupier) override
+    {
+        CTriggerManager::Instance().OnUnlockHouse(building, occupier);
+    }
+    std::shared_ptr<IMapTrigger> CreateTrigger(const ob::core::CSettingsGroup& element,
+                                               CTriggerState& state) override
+    {
+        return std::make_shared<CTrigger>(element, state);
+    }
+    void AddTrigger(std::shared_ptr<IMapTrigger> trigger) override
+    {
+        // Only triggers this service built can be fed.
+        if (auto own = std::dynamic_pointer_cast<CTrigger>(std::move(trigger)))
+            CTriggerManager::Instance().AddTrigger(std::move(own));
+    }
+};
+
+// The start-up chain's triggers; everything else of the quests and tutorial as the inert default.
+class CTriggersStartup final : public IQuestsStartup
+{
+public:
+    void RegisterScriptCommands() override { m_Rest->RegisterScriptCommands(); }
+    void LoadTutorialLevel() override { m_Rest->LoadTutorialLevel(); }
+    void LoadTriggers() override { CTriggerManager::Instance().LoadTriggers(); }
+    void LoadQuests() override { m_Rest->LoadQuests(); }
+    void StartQuests() override { m_Rest->StartQuests(); }
+    void CheckAllTriggers() override { CTriggerManager::Instance().CheckAll(); }
+    bool IsTutorialActive() override { return m_Rest->IsTutorialActive(); }
+    bool IsIntroQuestComplete() override { return m_Rest->IsIntroQuestComplete(); }
+
+private:
+    std::shared_ptr<IQuestsStartup> m_Rest = IQuestsStartup::CreateInert();
+};
+
+} // namespace
+
+std::shared_ptr<ITriggerManager> MakeTriggerManagerService()
+{
+    return std::make_shared<CTriggerManagerService>();
+}
+
+std::shared_ptr<IMapTriggers> MakeMapTriggersService()
+{
+    return std::make_shared<CMapTriggersService>();
+}
+
+std::shared_ptr<IQuestsStartup> MakeTriggersStartup()
+{
+    return std::make_shared<CTriggersStartup>();
+}
+
+} // namespace game
