@@ -19,6 +19,7 @@
 #include "Game/App/CGamePaths.h"
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Economy/EconomyStartup.h"
+#include "Game/Hog/Windows/HogWindowsServices.h"
 #include "Game/Map/CMapBoosters.h"
 #include "Game/Map/MapMinigames.h"
 #include "Game/Online/CStatistics.h"
@@ -219,6 +220,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IMapTriggers>(MakeMapTriggersService());
     InstallUnlessPresent<IQuestsStartup>(MakeTriggersStartup());
     InstallUnlessPresent<ITriggerStatistics>(std::make_shared<CTriggerStatistics>());
+    InstallUnlessPresent<IHogPunishmentWindows>(MakeHogPunishmentWindows());
 }
 
 } // namespace game

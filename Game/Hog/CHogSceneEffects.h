@@ -73,6 +73,8 @@ public:
     const std::list<ob::misc::CRefPtr<CPlayClipAction>>& Popups() const { return m_Popups; }
     float MinMarkerSize() const { return m_MinMarkerSize; }
     float MaxMarkerSize() const { return m_MaxMarkerSize; }
+    // The view whose scene the effects' objects belong to (not owned).
+    CHogView* GetView() const { return m_View; }
 
 private:
     static void OnPopupDone(void* self, qe::actions::CAction& action);

@@ -6,6 +6,8 @@
 // The window itself comes with the round's windows; until then tests host the parts in a stand-in
 // that implements this interface.
 
+#include "engine/gui/CWindow.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,6 +48,12 @@ public:
     // Disables every hint button of "buttons_panel" and its buy button, or enables them again by
     // their charges.
     virtual void SetHintButtonsDisabled(bool disabled) = 0;
+
+    // ---- the punishment for random tapping
+    // The engine's application time in ms, when the taps are stamped.
+    virtual int32_t GetApplicationTimeMs() const = 0;
+    // Opens the window (the punishment window) as the hidden-object window's modal child.
+    virtual void ShowModalChild(const ob::gui::WindowPtr& child) = 0;
 };
 
 } // namespace game

@@ -35,6 +35,8 @@ public:
     bool IsTimeFrozen() const override { return false; }
     int32_t GetPausedCount() const override { return 0; }
     void SetHintButtonsDisabled(bool disabled) override { hintButtonCalls.push_back(disabled); }
+    int32_t GetApplicationTimeMs() const override { return 0; }
+    void ShowModalChild(const ob::gui::WindowPtr&) override {}
 
     bool Hidden(const char* name) const
     {

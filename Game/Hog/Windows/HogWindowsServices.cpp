@@ -1,0 +1,37 @@
+#include "Game/Hog/Windows/HogWindowsServices.h"
+
+#include "Game/Data/HogDescription.h"
+#include "Game/Hog/IHogWindow.h"
+#include "Game/Hog/Windows/CHogPunishmentWindow.h"
+#include "Game/Hog/Windows/IHogPunishmentHost.h"
+#include "engine/diag/CLog.h"
+
+namespace game
+{
+
+namespace
+{
+
+class CHogPunishmentWindows final : public IHogPunishmentWindows
+{
+public:
+    ob::gui::WindowPtr CreatePunishmentWindow(IHogWindow& window, const HogDescription& description) override
+    {
+        auto* host = dynamic_cast<IHogPunishmentHost*>(&window);
+        if (host == nullptr)
+        {
+            ob::diag::ShowMessage(1, "Punish", "The hidden-object window cannot host a punishment");
+            return {};
+        }
+        return ob::misc::MakeRef<CHogPunishmentWindow>(*host, description.GetAvatarId());
+    }
+};
+
+} // namespace
+
+std::shared_ptr<IHogPunishmentWindows> MakeHogPunishmentWindows()
+{
+    return std::make_shared<CHogPunishmentWindows>();
+}
+
+} // namespace game
