@@ -120,6 +120,8 @@ void CHogHintButton::Build()
         }
     // The parts of an earlier build go first, so that each name stays one widget.
     DetachAllChildren();
+    m_BuildElement = button;
+    m_BuildStyles = styles;
     CButtonWidget::ReadTemplate(*button, *styles);
     FindParts();
     Refresh();

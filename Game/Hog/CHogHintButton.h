@@ -47,6 +47,8 @@ public:
     CHogHint* GetHint() const { return m_Hint; }
     const std::string& GetTemplateId() const { return m_TemplateId; }
     const std::shared_ptr<CHogHintView>& GetActiveView() const { return m_ActiveView; }
+    // The style templates the last build read (the kind's image with its upgrade suffix).
+    const ob::core::SettingsGroupPtr& GetBuildStyles() const { return m_BuildStyles; }
 
 private:
     void FindParts();
@@ -61,6 +63,9 @@ private:
     ob::gui::WidgetPtr m_TimerLabel;
     std::shared_ptr<CHogHintView> m_ActiveView;
     IHogWindow* m_Window = nullptr;
+    // The clones a build reads, kept with the button it built.
+    ob::core::SettingsGroupPtr m_BuildElement;
+    ob::core::SettingsGroupPtr m_BuildStyles;
     // The purchase's close callback holds this weakly: a button gone by then changes nothing.
     std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
 };
