@@ -135,8 +135,11 @@ protected:
             ob::gui::WidgetTypeRegistry::Instance().Register(
                 ob::ShortString(type), ob::gui::WidgetCreator(game::CGameCreators::Instance().Widget(type)));
         ASSERT_EQ(m_Manager.Init(ob::ShortString("profile1")), ob::res::kResOk);
-        AddGuiAsset("hog_window", HogWindowGui(), HintButtonStyles());
-        AddGuiAsset("hog_start_window_02", StartWindowGui(), "<GUITemplates/>");
+        if (PacksTemplates())
+        {
+            AddGuiAsset("hog_window", HogWindowGui(), HintButtonStyles());
+            AddGuiAsset("hog_start_window_02", StartWindowGui(), "<GUITemplates/>");
+        }
         m_Clips.Add("progress", OnceClip(1000));
         m_Clips.Add("combo", OnceClip(800, 90, TextObject("text_w1") + TextObject("text_w2")));
         m_Clips.Add("glow", OnceClip(500, 90, TextObject("number_score_gold_anim")));
@@ -148,6 +151,8 @@ protected:
         m_Clips.Add("start_1500", OnceClip(1500));
     }
     void TearDown() override { game::CFundsHolder::Destroy(); }
+    // False: the test registers the packages itself (the sample content's).
+    virtual bool PacksTemplates() const { return true; }
 
     void AddGuiAsset(const std::string& id, const std::string& gui, const std::string& styles)
     {
