@@ -3,6 +3,7 @@
 #include "Game/Services/GameCreators.h"
 
 #include "engine/diag/CLog.h"
+#include "engine/gui/CWidget.h"
 #include "engine/gui/WidgetTypeRegistry.h"
 #include "qe/CMinigame.h"
 #include "qe/CSceneObject.h"

@@ -42,11 +42,12 @@ CHogBooster::CHogBooster(const ob::core::CSettingsGroup& element, CHogBoostersCo
     m_LaunchOrder = element.GetAttributeInt(ob::ShortString("launch_order"));
     m_Title = element.GetAttributeInt(ob::ShortString("title"));
     m_Description = element.GetAttributeInt(ob::ShortString("descr"));
+    // The play kinds: 0 adventure, 1 event, 3 decoration quest, 4 chest.
     static constexpr std::pair<const char*, int> kModes[] = {
-        {"mode_adventure", kHogPlayAdventure},
-        {"mode_event", kHogPlayEvent},
-        {"mode_decor", kHogPlayDecorQuest},
-        {"mode_chest", kHogPlayChest},
+        {"mode_adventure", 0},
+        {"mode_event", 1},
+        {"mode_decor", 3},
+        {"mode_chest", 4},
     };
     for (const auto& [attribute, kind] : kModes)
         if (element.GetAttributeValue(ob::ShortString(attribute)) == "true")

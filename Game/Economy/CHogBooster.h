@@ -30,21 +30,6 @@ class CHogBoostersCollectionState;
 class IHogWindow;
 class IMapTrigger;
 
-// Play kinds of a round.
-enum HogPlayKind : int
-{
-    kHogPlayAdventure = 0,
-    kHogPlayEvent = 1,
-    kHogPlayDecorQuest = 3,
-    kHogPlayChest = 4,
-};
-
-// Rounds of these kinds run against a time limit.
-inline bool IsTimedPlayKind(int kind)
-{
-    return kind != kHogPlayAdventure && kind != kHogPlayChest;
-}
-
 // "BoosterPack": what the booster purchase window sells.
 struct HogBoosterPack
 {

@@ -35,8 +35,8 @@ public:
     void SetUpgradeLevel(int level) { m_UpgradeLevel = level; }
     // 0 fenrik to 8 sphere (the hidden-object round's hint names); kNoKind until the hint code sets it.
     static constexpr int kNoKind = -1;
-    int GetKind() const { return m_Kind; }
-    void SetKind(int kind) { m_Kind = kind; }
+    int GetHintKind() const { return m_Kind; }
+    void SetHintKind(int kind) { m_Kind = kind; }
 
 private:
     int m_Kind = kNoKind;

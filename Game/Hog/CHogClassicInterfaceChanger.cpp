@@ -40,6 +40,9 @@ const ob::ShortString kHogWindow("hog_window");
 constexpr int kHintSlots = 4;
 constexpr int kBoosterSlots = 3;
 constexpr int32_t kScoreBoosterMultiplier = 5;
+// Play kinds of the timed rounds.
+constexpr int kEventRound = 1;
+constexpr int kDecorQuestRound = 3;
 
 using ClipRef = ob::misc::CRefPtr<ob::gui::CClipWidget>;
 
@@ -153,7 +156,7 @@ void CHogClassicInterfaceChanger::SetupHintButtons()
     {
         if (hint == nullptr)
             continue;
-        const int kind = hint->GetKind();
+        const int kind = hint->GetHintKind();
         const int slot = hint == friendHint || kind > 8 ? 0 : HogHintSlot(kind);
         if (static_cast<size_t>(slot) >= buttons.size())
             continue;
@@ -244,7 +247,7 @@ void CHogClassicInterfaceChanger::SetMultiplier(int32_t multiplier)
     if (multiplier != kScoreBoosterMultiplier && HasActiveScoreBooster())
         LoadScoreBoosterBorder();
     if (m_ShownMultiplier < multiplier && m_ComboClip)
-        RestartClipObjects(m_ComboClip->GetClip());
+        RestartClipRootObjects(m_ComboClip->GetClip());
     m_ShownMultiplier = multiplier;
     const std::string text = "x" + std::to_string(multiplier);
     SetClipText(m_ComboClip.get(), "text_w1", text);
@@ -307,15 +310,15 @@ void CHogClassicInterfaceChanger::FinishGoldIntro()
     const ob::gui::CBaseWidget& root = Window().GetWidget();
     if (const ClipRef gold = FindLayoutWidgetAs<ob::gui::CClipWidget>(root, "progress_clip_gold"))
     {
-        RestartClipObjects(gold->GetClip());
-        PauseClipObjects(gold->GetClip(), true);
+        RestartClipRootObjects(gold->GetClip());
+        PauseClipRootObjects(gold->GetClip(), true);
         gold->GetClip().Play(0);
         ShowWidget(gold.get(), true);
     }
     if (const ClipRef combo = FindLayoutWidgetAs<ob::gui::CClipWidget>(root, "combo_clip_gold"))
     {
         ShowWidget(combo.get(), true);
-        RestartClipObjects(combo->GetClip());
+        RestartClipRootObjects(combo->GetClip());
     }
     if (ob::gui::WidgetPtr progress = root.FindChild(ob::ShortString("score_progress")))
         ShowWidget(progress->FindChild(ob::ShortString("border")).get(), true);
@@ -375,16 +378,16 @@ void CHogStandardInterfaceChanger::OnTimeOut()
         score != nullptr ? score->GetScore() + score->GetTimeBonus() + score->GetMapBoosterBonus() : 0;
     const int kind = window.GetRoundState().GetPlayMode();
     int level = 0;
-    if (kind == kHogPlayEvent)
+    if (kind == kEventRound)
         level = Service<IHogRoundLevels>()->GetEventLevelForScore(total);
-    else if (kind == kHogPlayDecorQuest)
+    else if (kind == kDecorQuestRound)
         level = Service<IHogRoundLevels>()->GetDecorQuestLevelForScore(total);
     m_PurchaseWindowOpen = true;
     // Held before the window opens, so a window that closes at once finds the round held.
     if (!window.IsRoundFinished())
         HoldRound(window, true, false);
     std::weak_ptr<int> alive = m_Alive;
-    Service<IHogRoundWindows>()->OpenTimePurchase(window.GetWidget(), level, kind == kHogPlayEvent,
+    Service<IHogRoundWindows>()->OpenTimePurchase(window.GetWidget(), level, kind == kEventRound,
                                                   [this, alive](int result)
                                                   {
                                                       if (!alive.expired())
@@ -410,7 +413,7 @@ void CHogStandardInterfaceChanger::OnTimePurchaseClosed(int result)
 std::unique_ptr<CHogInterfaceChanger> CreateHogInterfaceChanger(int playKind, IHogWindow& window,
                                                                 int32_t timeLimitMs)
 {
-    if (playKind == kHogPlayEvent || playKind == kHogPlayDecorQuest)
+    if (playKind == kEventRound || playKind == kDecorQuestRound)
         return std::make_unique<CHogStandardInterfaceChanger>(window, timeLimitMs);
     return std::make_unique<CHogAdventureInterfaceChanger>(window);
 }

@@ -102,7 +102,7 @@ void CHogHintButton::Build()
     const ob::core::CSettingsGroup* templates = factory->GetTemplatesGroup(kHogWindowAsset);
     if (element == nullptr || templates == nullptr)
         return;
-    const int kind = m_Hint->GetKind();
+    const int kind = m_Hint->GetHintKind();
     const char* buttonTemplate = HogHintButtonTemplate(kind);
     ob::core::SettingsGroupPtr button = ob::core::CSettingsGroup::MakeEmpty();
     element->Clone(*button);
@@ -205,7 +205,7 @@ void CHogHintButton::OpenHintPurchase()
         HoldRound(window, true);
     const bool decorQuest = window.GetRoundState().GetPlayMode() == 3;
     std::weak_ptr<int> alive = m_Alive;
-    Service<IHogRoundWindows>()->OpenHintPurchase(window.GetWidget(), HogHintName(m_Hint->GetKind()),
+    Service<IHogRoundWindows>()->OpenHintPurchase(window.GetWidget(), HogHintName(m_Hint->GetHintKind()),
                                                   decorQuest,
                                                   [this, alive](int)
                                                   {

@@ -25,7 +25,9 @@ CFreezeTimeHogBooster::~CFreezeTimeHogBooster() = default;
 void CFreezeTimeHogBooster::Apply(IHogWindow& window)
 {
     window.SetTimeFrozen(true);
-    if (IsTimedPlayKind(window.GetRoundState().GetPlayMode()))
+    // Rounds other than adventure (0) and chest (4) run against a time limit.
+    const int kind = window.GetRoundState().GetPlayMode();
+    if (kind != 0 && kind != 4)
         window.AddToTimeLimit(m_FreezingTime);
     m_Widget = ob::misc::MakeRef<CHogTimeFreezingWidget>(window, m_FreezingTime);
     window.GetWidget().AddChild(ob::gui::WidgetPtr(m_Widget.get()));

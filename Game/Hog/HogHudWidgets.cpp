@@ -369,7 +369,7 @@ CHogTimeFreezingWidget::CHogTimeFreezingWidget(IHogWindow& window, int32_t freez
     if (const ClipRef freezing = FindClip(*this, "timer_freezing"))
     {
         ShowWidget(freezing.get(), true);
-        PauseClipObjects(freezing->GetClip(), false);
+        PauseClipRootObjects(freezing->GetClip(), false);
     }
 }
 

@@ -27,7 +27,7 @@ void ShowWidget(ob::gui::CBaseWidget* widget, bool shown)
         widget->SetFlags(ob::gui::kWidgetHidden);
 }
 
-void PauseClipObjects(ob::misc::anim::CClip& clip, bool paused)
+void PauseClipRootObjects(ob::misc::anim::CClip& clip, bool paused)
 {
     const auto& objects = clip.Objects();
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
@@ -39,7 +39,7 @@ void PauseClipObjects(ob::misc::anim::CClip& clip, bool paused)
     }
 }
 
-void RestartClipObjects(ob::misc::anim::CClip& clip)
+void RestartClipRootObjects(ob::misc::anim::CClip& clip)
 {
     const auto& objects = clip.Objects();
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
@@ -60,7 +60,7 @@ void HoldRound(IHogWindow& window, bool hold, bool dim)
     }
     if (auto* progress =
             dynamic_cast<ob::gui::CClipWidget*>(FindChildWidget(window.GetWidget(), "progress_clip")))
-        PauseClipObjects(progress->GetClip(), hold);
+        PauseClipRootObjects(progress->GetClip(), hold);
     if (!dim)
         return;
     if (hold)

@@ -24,8 +24,8 @@ template <class T> ob::misc::CRefPtr<T> FindLayoutWidgetAs(const ob::gui::CBaseW
 void ShowWidget(ob::gui::CBaseWidget* widget, bool shown);
 
 // Each root object of the clip, last first: paused or resumed; stopped then resumed (a restart).
-void PauseClipObjects(ob::misc::anim::CClip& clip, bool paused);
-void RestartClipObjects(ob::misc::anim::CClip& clip);
+void PauseClipRootObjects(ob::misc::anim::CClip& clip, bool paused);
+void RestartClipRootObjects(ob::misc::anim::CClip& clip);
 
 // Holding stops the round clock, pauses the running hint view and the "progress_clip" (and dims the
 // scene with dim); releasing undoes it in that order.

@@ -107,7 +107,7 @@ class CTestHint : public game::CHogHint
 public:
     CTestHint(int kind, int32_t count, int level = 0) : m_Count(count)
     {
-        SetKind(kind);
+        SetHintKind(kind);
         SetUpgradeLevel(level);
     }
     bool IsAvailable() const override { return true; }
