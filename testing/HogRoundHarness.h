@@ -4,7 +4,8 @@
 // until the real ones are plugged in), the view, the HUD and the scene effects when a view is given,
 // and the round's boosters. Open builds them in the window's order; Frame feeds one frame in the
 // window's order: clock, changer, HUD, effects and view, boosters, mechanics, then the widget tree
-// (hint buttons, the freezing widget). The "qe_actions" time group advances with each frame.
+// (hint buttons, the freezing widget); Tap offers a tap to the HUD, then to the mechanics at the
+// view's scene point. The "qe_actions" time group advances with each frame.
 // Header-only: tests that use it link game_hog.
 
 #include "Game/Economy/CFundsHolder.h"
@@ -99,6 +100,14 @@ public:
             booster->Tick(ms);
         mechanics.Update(ms);
         m_Root->UpdateTree();
+    }
+    // A tap on the screen: the HUD first, then the mechanics at the view's scene point.
+    bool Tap(const ob::misc::IntVector& screen)
+    {
+        if (m_Hud && m_Hud->OnTap(screen))
+            return true;
+        const ob::misc::IntVector scene = m_View ? m_View->ScreenToSceneI(screen) : screen;
+        return mechanics.OnTap(scene);
     }
     void Frames(int count, int32_t ms)
     {

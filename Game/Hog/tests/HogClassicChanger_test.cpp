@@ -3,6 +3,7 @@
 
 #include "HogRoundFixture.h"
 
+#include "Game/Hog/CHogViewSingleScene.h"
 #include "Game/Services/EconomyMapSeam.h"
 #include "engine/misc/anim/CTextObject.h"
 
@@ -297,6 +298,31 @@ TEST_F(HogClassicChanger, AWidgetMissingFromTheLayoutIsLoggedAndSkipped)
     window.Changer().PlayGoldModeIntro([&] { ++calls; });
     EXPECT_EQ(calls, 1) << "no glow clip: the intro ends at once";
     EXPECT_EQ(m_Log.Count("Widget 'progress_clip_glow' is missing"), 1u);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(HogClassicChanger, TheHarnessHostsTheRealViewHudAndEffects)
+{
+    auto view = std::make_unique<game::CHogViewSingleScene>(ob::ShortString("hogv"), false,
+                                                            ob::misc::FloatVector{1024.0f, 768.0f});
+    game::CHogView* scene = view.get();
+    CHogRoundWindow window(0, 0, std::move(view));
+    window.Open(0);
+    ASSERT_NE(window.Hud(), nullptr);
+    auto* panel = dynamic_cast<game::CHogHudWidget*>(window.Find("gui_hog_panel_list_widget"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetHud(), window.Hud());
+    Frames(window, 3);
+    EXPECT_FALSE(window.Tap({512, 384}));
+    ASSERT_EQ(window.mechanics.taps.size(), 1u);
+    const ob::misc::IntVector expected = scene->ScreenToSceneI({512, 384});
+    EXPECT_EQ(window.mechanics.taps[0].x, expected.x) << "taps reach the mechanics in scene points";
+    EXPECT_EQ(window.mechanics.taps[0].y, expected.y);
+    EXPECT_EQ(Label(window, "time_label"), "00:00");
 }
 
 } // namespace
