@@ -1,9 +1,9 @@
 #include "Game/App/GameRegistrations.h"
 
-#include "Game/App/CCustomWidget.h"
 #include "Game/Services/GameCreators.h"
 
 #include "engine/diag/CLog.h"
+#include "engine/gui/CWidget.h"
 #include "engine/gui/WidgetTypeRegistry.h"
 #include "qe/CMinigame.h"
 #include "qe/CSceneObject.h"
@@ -22,19 +22,9 @@ void Skipped(const char* kind, const char* name)
                                      name);
 }
 
-// The classes built here; every other row comes from the creator table.
+// The class built here; every other row comes from the creator table.
 GameWidgetCreator OwnWidget(const std::string& name)
 {
-    if (name == CResourceView::TypeName() || name == CResourceView::VerticalTypeName())
-        return [] { return static_cast<ob::gui::CWidget*>(new CResourceView()); };
-    if (name == CHogBoostersListView::TypeName())
-        return [] { return static_cast<ob::gui::CWidget*>(new CHogBoostersListView()); };
-    if (name == CHogBoosterView::TypeName())
-        return [] { return static_cast<ob::gui::CWidget*>(new CHogBoosterView()); };
-    if (name == CHogHudWidget::TypeName())
-        return [] { return static_cast<ob::gui::CWidget*>(new CHogHudWidget()); };
-    if (name == CRewardView::TypeName())
-        return [] { return static_cast<ob::gui::CWidget*>(new CRewardView()); };
     if (name == "widget")
         return [] { return new ob::gui::CWidget(ob::ShortString(), 0, 0); };
     return {};

@@ -4,7 +4,9 @@
 //
 //   game windows core:   "button_widget", "list_box_widget", "scrolled_list", "list_scroll_widget",
 //                        "avatar_image_widget", "carousel_widget", "custom_image_widget"; "DroppedItem"
-//   hidden-object windows: "hog_hint_button"
+//   hidden-object round: "hog_hint_button", "resource_view_widget", "resource_v_view_widget",
+//                        "hog_boosters_list_widget", "hog_booster_widget", "gui_hog_panel_list_widget",
+//                        "reward_view_widget"; the concrete boosters of the funds holder's list
 //   quests:              "questst_list_widget"
 //   map windows:         "house_info_widget_pc", "artefacts_scroll_widget", "requirements_widget"
 //   online services:     "alliance_scroll_widget"
@@ -19,6 +21,7 @@
 #include "Game/App/CGamePaths.h"
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Economy/EconomyStartup.h"
+#include "Game/Hog/HogHudWidgets.h"
 #include "Game/Hog/Windows/HogWindowsServices.h"
 #include "Game/Map/CMapBoosters.h"
 #include "Game/Map/MapMinigames.h"
@@ -59,6 +62,7 @@ void ProvideSubsystemCreators()
     ProvideGenericWidgetCreators();
     ProvideRewardsCreators();
     ProvideMapModelCreators();
+    ProvideHogCreators();
 }
 
 namespace

@@ -76,6 +76,7 @@ CFundsHolder& CFundsHolder::Create()
         if (!config->LoadXml(ob::fs::CPath::FromUtf8(kGameConfigPath)))
             DataMessage("CFundsHolder::Create()", "Couldn't read '%s': no starting funds", kGameConfigPath);
         g_Holder = std::make_unique<CFundsHolder>(std::move(config));
+        g_Holder->m_BoostersFromFile = true;
     }
     return *g_Holder;
 }
@@ -134,7 +135,14 @@ void CFundsHolder::Load(CFundsState& state)
     if (FindResource(m_Resources, kHeart) == nullptr)
         m_Resources.emplace_back(kHeart, Service<IQuestManager>()->GetRewardedHearts());
     m_Collections.LoadFromState(state.m_ArtefactsCollections);
-    m_HogBoosters.LoadStates(state.m_Boosters);
+    // The boosters' unlock triggers keep their progress in the funds state, so the list is read
+    // once that state is known.
+    if (m_BoostersFromFile)
+    {
+        m_BoostersFromFile = false;
+        m_HogBoosters.LoadFile(&state.m_Boosters);
+    }
+    m_HogBoosters.LoadStates(state.m_Boosters, GameElement(m_GameConfig));
     if (!state.m_Saved.Get())
         AddStartingFunds(state);
 }

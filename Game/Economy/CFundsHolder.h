@@ -66,7 +66,8 @@ public:
     CFundsHolder& operator=(const CFundsHolder&) = delete;
 
     // Links the funds state (kept, not owned) and builds the funds from it; a game never saved gets
-    // the starting funds of the configuration.
+    // the starting funds of the configuration. The instance made by Create() without a document
+    // reads its boosters from "properties/HogBoosters.xml" at the first Load.
     void Load(CFundsState& state);
     // Writes resources, collection counts and booster flags into the state and sets "saved".
     void Save(CFundsState& state) const;
@@ -141,6 +142,7 @@ private:
     std::shared_ptr<IEconomyMapBoosters> m_MapBoosters;
     CFundsState* m_FundsState = nullptr;
     boost::shared_ptr<ob::core::CSettingsGroup> m_GameConfig;
+    bool m_BoostersFromFile = false; // Create() without a document: the list comes from its file
     int32_t m_PostReward = 0;
     int32_t m_CommunityVisitCrystals = 0;
     mutable std::map<std::string, CGameResource, std::less<>> m_ZeroResources;

@@ -33,8 +33,13 @@ public:
     void SetSearchMode(int mode) { m_SearchMode = mode; }
     int GetUpgradeLevel() const { return m_UpgradeLevel; }
     void SetUpgradeLevel(int level) { m_UpgradeLevel = level; }
+    // 0 fenrik to 8 sphere (the hidden-object round's hint names); kNoKind until the hint code sets it.
+    static constexpr int kNoKind = -1;
+    int GetHintKind() const { return m_Kind; }
+    void SetHintKind(int kind) { m_Kind = kind; }
 
 private:
+    int m_Kind = kNoKind;
     int m_SearchMode = kNoSearchMode;
     int m_UpgradeLevel = 0;
 };

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ob::gui
@@ -20,7 +21,12 @@ class CBaseWidget;
 namespace game
 {
 
+class CHogBooster;
 class CHogHint;
+class CHogHintView;
+class CHogInterfaceChanger;
+class CHogMechanicsController;
+class CHogScore;
 class CHogState;
 class CHogView;
 
@@ -54,6 +60,38 @@ public:
     virtual int32_t GetApplicationTimeMs() const = 0;
     // Opens the window (the punishment window) as the hidden-object window's modal child.
     virtual void ShowModalChild(const ob::gui::WindowPtr& child) = 0;
+
+    // ---- used by the interface changers, the HUD widgets and the boosters (each does nothing, or
+    // answers none, until the window implements it)
+
+    // The round's parts; null while the window has none (the score exists after the changer).
+    virtual CHogScore* GetScore() { return nullptr; }
+    virtual CHogMechanicsController* GetMechanics() { return nullptr; }
+    virtual CHogInterfaceChanger* GetInterfaceChanger() { return nullptr; }
+    // The hint view the player is running; empty when none.
+    virtual std::shared_ptr<CHogHintView> GetActiveHintView() const { return {}; }
+    // The length of the current frame in ms (the engine time system's frame delta).
+    virtual int32_t GetFrameDeltaMs() const { return 0; }
+    // Shows the first-use tutorial of the hint on its button; false when not shown (a paused round).
+    virtual bool ShowHintTutorial(ob::gui::CBaseWidget& /*button*/, const std::string& /*hintName*/)
+    {
+        return false;
+    }
+    // Set by the freeze booster, cleared when the freezing widget's unfreezing clip ends.
+    virtual void SetTimeFrozen(bool /*frozen*/) {}
+    // After bought time: the player's freeze booster joins the used boosters, freezes the clock, applies
+    // and costs one.
+    virtual void ApplyTimeFreeze() {}
+    // Adds to the time limit of the round's standard score (timed rounds).
+    virtual void AddToTimeLimit(int32_t /*ms*/) {}
+    // Dim pauses the view and darkens the scene; undim resumes and lightens it.
+    virtual void DimScene() {}
+    virtual void UndimScene() {}
+    // Ends the round as failed with its score and bonuses.
+    virtual void FailRound() {}
+    // The boosters used in this round, in launch order.
+    virtual std::vector<CHogBooster*> GetUsedBoosters() const { return {}; }
+    virtual void AddUsedBooster(CHogBooster& /*booster*/) {}
 };
 
 } // namespace game

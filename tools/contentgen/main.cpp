@@ -7,7 +7,8 @@
 // button's plates), strings/en.xml (the texts), gui/demo.xml and gui/templates.xml (the window's
 // labels and their styles), the game windows' images (dark layer, cursors, dialog plate, check box,
 // emerald) and templates (gui/windows.xml: message boxes, dialog, info, bargain and confirmation
-// windows; the crystals bank, the shop with its offer widget and the occupation window), and the packager's
+// windows; the crystals bank, the shop with its offer widget and the occupation window; the
+// hidden-object window's layout with its hint button and freezing widget), and the packager's
 // lists: list.xml of "main_package", fonts.xml of "demo_ui".
 
 #include "os/file.h"
@@ -262,6 +263,8 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="occupier_info_window" type="Gui"><Gui id="profile1" file="gui/occupier_info_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="hog_window" type="Gui"><Gui id="profile1" file="gui/hog_window.xml"
+     templates_file="gui/hog_window_templates.xml"/></asset>
 </package>
 )";
 
@@ -379,6 +382,68 @@ std::string OccupierInfoWindow()
            ButtonAt("patch_button", "?", 260, 80) + ButtonAt("close_button", "X", 300, 8) + "  </window>\n";
 }
 
+// The hidden-object window's layout: the score, combo and time widgets, four hint buttons with their
+// placeholders, the booster panel and the HUD panel; the hint button's parts; the freezing widget.
+std::string HogWindow()
+{
+    std::string body =
+        "  <widget id=\"hog_window\" width=\"1366\" height=\"768\">\n"
+        "    <clip_widget id=\"progress_clip\" x=\"560\" y=\"20\"/>\n"
+        "    <clip_widget id=\"combo_clip\" x=\"560\" y=\"60\"/>\n"
+        "    <clip_widget id=\"progress_clip_gold\" x=\"560\" y=\"20\" hidden=\"true\"/>\n"
+        "    <clip_widget id=\"combo_clip_gold\" x=\"560\" y=\"60\" hidden=\"true\"/>\n"
+        "    <box_widget id=\"score_progress\" x=\"540\" y=\"10\" width=\"280\" height=\"40\">\n"
+        "      <image_widget id=\"border\" image=\"dialog_plate\" x=\"0\" y=\"0\"/>\n"
+        "      <clip_widget id=\"progress_clip_glow\" x=\"0\" y=\"0\" hidden=\"true\"/>\n"
+        "    </box_widget>\n" +
+        LabelAt("score_label", 600, 16, "0") + LabelAt("time_label", 1200, 16, "00:00") +
+        "    <box_widget id=\"buttons_panel\" x=\"20\" y=\"600\" width=\"500\" height=\"120\">\n";
+    for (int i = 1; i <= 4; ++i)
+    {
+        const std::string x = std::to_string((i - 1) * 120);
+        body += "      <hog_hint_button id=\"hint_button_" + std::to_string(i) + "\" x=\"" + x +
+                "\" y=\"0\"/>\n" + "      <image_widget id=\"hint_placeholder_" + std::to_string(i) +
+                "\" image=\"button\" x=\"" + x + "\" y=\"0\" hidden=\"true\"/>\n";
+    }
+    body += "    </box_widget>\n    <box_widget id=\"booster_panel\" x=\"1100\" y=\"600\" width=\"240\" "
+            "height=\"80\">\n";
+    for (int i = 1; i <= 3; ++i)
+    {
+        const std::string x = std::to_string((i - 1) * 80);
+        body += "      <image_widget id=\"buster_icon" + std::to_string(i) + "\" image=\"063_emerald\" x=\"" +
+                x + "\" y=\"0\"/>\n      <image_widget id=\"buster_cover" + std::to_string(i) +
+                "\" image=\"black_back\" x=\"" + x + "\" y=\"0\" hidden=\"true\"/>\n";
+    }
+    body +=
+        "    </box_widget>\n" + LabelAt("hidden_objects_count", 20, 560, "0") +
+        "    <gui_hog_panel_list_widget id=\"gui_hog_panel_list_widget\" x=\"0\" y=\"640\" width=\"1366\" "
+        "height=\"128\"/>\n  </widget>\n"
+        "  <hog_hint_button id=\"hint_button\" button_template=\"hog_hint_fenrik_button\">\n"
+        "    <image_widget id=\"count_image\" image=\"check_box\" x=\"80\" y=\"0\"/>\n" +
+        LabelAt("count_label", 84, 4) + ButtonAt("buy_button", "+", 80, 60) +
+        "    <image_widget id=\"timer_image\" image=\"cursor_loading\" x=\"0\" y=\"0\" hidden=\"true\"/>\n" +
+        LabelAt("timer_label", 4, 4) +
+        "  </hog_hint_button>\n"
+        "  <widget id=\"hog_hint_freezing_widget\" width=\"200\" height=\"200\">\n"
+        "    <clip_widget id=\"timer_freezing\" x=\"100\" y=\"100\" hidden=\"true\"/>\n"
+        "    <clip_widget id=\"timer_unfreezing\" x=\"100\" y=\"100\" hidden=\"true\"/>\n"
+        "  </widget>\n";
+    return body;
+}
+
+// The hint kinds' button styles, each on the button plate.
+std::string HogWindowTemplates()
+{
+    std::string styles =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUITemplates>\n"
+        "  <label_template id=\"game_text\" font=\"main_font\"/>\n"
+        "  <button_template id=\"game_button\" image=\"button\" label_template=\"game_text\"/>\n";
+    for (const char* kind :
+         {"fenrik", "totem", "glass", "torch", "compass", "lamp", "dust", "dandelion", "sphere"})
+        styles += std::string("  <button_template id=\"hog_hint_") + kind + "_button\" image=\"button\"/>\n";
+    return styles + "</GUITemplates>\n";
+}
+
 std::string Gui(const std::string& body)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUI>\n" + body + "</GUI>\n";
@@ -493,7 +558,9 @@ int main(int argc, char** argv)
         write(out + "/gui/bank_window.xml", Gui(BankWindow())) &&
         write(out + "/gui/shop_window.xml", Gui(ShopWindow())) &&
         write(out + "/gui/shop_item_widget.xml", Gui(ShopItemWidget())) &&
-        write(out + "/gui/occupier_info_window.xml", Gui(OccupierInfoWindow()));
+        write(out + "/gui/occupier_info_window.xml", Gui(OccupierInfoWindow())) &&
+        write(out + "/gui/hog_window.xml", Gui(HogWindow())) &&
+        write(out + "/gui/hog_window_templates.xml", HogWindowTemplates());
     if (!ok)
     {
         std::fprintf(stderr, "contentgen: cannot write into %s\n", out.c_str());

@@ -1,8 +1,9 @@
 // The game's registrations: rows built here, rows that take a later subsystem's creator from the
 // table, and rows skipped with one line while their class is not built.
 
-#include "Game/App/CCustomWidget.h"
 #include "Game/App/GameRegistrations.h"
+#include "Game/Hog/CHogHintButton.h"
+#include "Game/Hog/HogHudWidgets.h"
 #include "Game/Services/GameCreators.h"
 
 #include "engine/gui/CButtonWidget.h"
@@ -66,23 +67,25 @@ TEST_F(RegistrationsTest, TheGamesButtonReplacesTheEnginesOnlyOnceItsCreatorExis
     game::RegisterGameWidgetCreators();
     EXPECT_EQ(m_Log.Count("widget type 'button_widget' not registered: its class is not built yet"), 1u);
     EXPECT_NE(dynamic_cast<ob::gui::CButtonWidget*>(Make("button_widget").get()), nullptr);
-    // 13 rows wait for later subsystems; the seven built here are registered.
-    EXPECT_EQ(m_Log.Count("not registered: its class is not built yet"), 13u);
+    // 19 rows wait for their subsystems; "widget", built here, is registered.
+    EXPECT_EQ(m_Log.Count("not registered: its class is not built yet"), 19u);
 
     game::CGameCreators::Instance().ProvideWidget("button_widget", [] { return new CStandInButton(); });
     game::RegisterGameWidgetCreators();
     EXPECT_NE(dynamic_cast<CStandInButton*>(Make("button_widget").get()), nullptr);
 }
 
-TEST_F(RegistrationsTest, TheHudViewsAndThePlainWidgetAreTheGamesOwn)
+TEST_F(RegistrationsTest, TheHudViewsComeFromTheRoundAndThePlainWidgetIsTheGamesOwn)
 {
+    game::ProvideHogCreators();
     game::RegisterGameWidgetCreators();
+    EXPECT_NE(dynamic_cast<game::CHogHintButton*>(Make("hog_hint_button").get()), nullptr);
     EXPECT_NE(dynamic_cast<game::CResourceView*>(Make("resource_view_widget").get()), nullptr);
     EXPECT_NE(dynamic_cast<game::CResourceView*>(Make("resource_v_view_widget").get()), nullptr);
     EXPECT_NE(dynamic_cast<game::CHogBoostersListView*>(Make("hog_boosters_list_widget").get()), nullptr);
     auto booster = Make("hog_booster_widget");
     ASSERT_NE(dynamic_cast<game::CHogBoosterView*>(booster.get()), nullptr);
-    EXPECT_TRUE(static_cast<game::CHogBoosterView*>(booster.get())->m_Boosters.empty());
+    EXPECT_EQ(static_cast<game::CHogBoosterView*>(booster.get())->GetBooster(), nullptr);
     auto hud = Make("gui_hog_panel_list_widget");
     EXPECT_NE(dynamic_cast<game::CHogHudWidget*>(hud.get()), nullptr);
     EXPECT_EQ(dynamic_cast<game::CCustomWidget*>(hud.get()), nullptr);

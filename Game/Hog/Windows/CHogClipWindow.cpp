@@ -1,6 +1,7 @@
 #include "Game/Hog/Windows/CHogClipWindow.h"
 
 #include "Game/Economy/CFundElement.h"
+#include "Game/Hog/HogWidgetParts.h"
 #include "Game/Hog/Windows/HogWindowParts.h"
 #include "Game/Misc/Misc.h"
 #include "Game/Services/EventLeave.h"
@@ -52,7 +53,7 @@ ob::gui::CClipWidget* CHogClipWindow::ClipWidget() const
 void CHogClipWindow::RestartClip()
 {
     if (ob::gui::CClipWidget* widget = ClipWidget())
-        RestartClipObjects(widget->GetClip());
+        RestartClipRootObjects(widget->GetClip());
 }
 
 void CHogClipWindow::OnEvent(const char* name, ob::gui::CBaseWidget* sender)

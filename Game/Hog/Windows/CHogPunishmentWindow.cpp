@@ -1,5 +1,6 @@
 #include "Game/Hog/Windows/CHogPunishmentWindow.h"
 
+#include "Game/Hog/HogWidgetParts.h"
 #include "Game/Hog/Windows/CHogPauseWindow.h"
 #include "Game/Hog/Windows/HogWindowParts.h"
 #include "Game/Hog/Windows/IHogPunishmentHost.h"
@@ -57,7 +58,7 @@ void CHogPunishmentWindow::PausePunishment(bool paused)
     if (m_HostAlive.lock() != nullptr)
         m_Host.SetPaused(paused, true);
     if (ob::gui::CClipWidget* widget = ClipWidget())
-        PauseClipObjects(widget->GetClip(), paused);
+        PauseClipRootObjects(widget->GetClip(), paused);
     if (paused)
         OpenPauseWindow();
 }
@@ -83,7 +84,7 @@ void CHogPunishmentWindow::OnPauseWindowClosed(int result)
         if (m_HostAlive.lock() != nullptr && !m_Host.IsDestroying())
             m_Host.SetPaused(false, true);
         if (ob::gui::CClipWidget* widget = ClipWidget())
-            PauseClipObjects(widget->GetClip(), false);
+            PauseClipRootObjects(widget->GetClip(), false);
     }
     else if (result == CHogPauseWindow::kResultEnd)
     {

@@ -2,6 +2,7 @@
 
 #include "Game/Economy/CFundElement.h"
 #include "Game/Economy/CFundsHolder.h"
+#include "Game/Hog/HogWidgetParts.h"
 #include "Game/Hog/Windows/HogWindowParts.h"
 #include "Game/Services/EconomyMapSeam.h"
 #include "Game/Windows/Base/WindowParts.h"
@@ -68,7 +69,7 @@ void CHogScoreBreakdown::Start(ob::gui::CBaseWidget& window, int32_t score, int3
         const ob::misc::FloatVector size = m_Clip->GetNaturalSize();
         m_Clip->SetSize(size.x, size.y);
     }
-    RestartClipObjects(m_Clip->GetClip());
+    RestartClipRootObjects(m_Clip->GetClip());
 
     SetClipText(*m_Clip, "score_all_event", initialScoreText);
     const ob::WString points = LocalizedText(kPointsString) + ToWStringInt(score);

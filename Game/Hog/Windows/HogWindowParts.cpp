@@ -1,31 +1,9 @@
 #include "Game/Hog/Windows/HogWindowParts.h"
 
 #include "engine/gui/CBaseWidget.h"
-#include "engine/misc/anim/CClip.h"
-#include "engine/misc/anim/CClipObject.h"
 
 namespace game
 {
-
-void RestartClipObjects(ob::misc::anim::CClip& clip)
-{
-    for (ob::misc::anim::CClipObject* object : clip.Objects())
-    {
-        object->Stop();
-        object->Resume();
-    }
-}
-
-void PauseClipObjects(ob::misc::anim::CClip& clip, bool pause)
-{
-    for (ob::misc::anim::CClipObject* object : clip.Objects())
-    {
-        if (pause)
-            object->Pause();
-        else
-            object->Resume();
-    }
-}
 
 void CenterChild(const ob::gui::CBaseWidget& window, ob::gui::CBaseWidget& child)
 {

@@ -1,0 +1,28 @@
+#pragma once
+// The booster tutorial as the round's start window's booster list drives it: reset when the list is
+// filled, started on the view of a booster the player has never used, told when a view was used.
+// The inert default shows nothing.
+
+#include <memory>
+
+namespace ob::gui
+{
+class CBaseWidget;
+}
+
+namespace game
+{
+
+class IHogBoosterTutorial
+{
+public:
+    virtual ~IHogBoosterTutorial() = default;
+    // State 0: no booster, view or clip.
+    virtual void Reset() = 0;
+    virtual void Start(ob::gui::CBaseWidget& view) = 0;
+    virtual void OnViewShown(ob::gui::CBaseWidget& view, ob::gui::CBaseWidget* owner) = 0;
+
+    static std::shared_ptr<IHogBoosterTutorial> CreateInert();
+};
+
+} // namespace game
