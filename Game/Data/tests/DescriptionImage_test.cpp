@@ -9,8 +9,10 @@
 #include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 
+#include <atomic>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 using namespace game;
 using namespace game_data_test;
@@ -173,6 +175,38 @@ TEST_F(DescriptionImageTest, NamesCompareByLengthHashAndBytes)
         EXPECT_EQ(master->Image()->Size(), bytes.size());
         EXPECT_EQ(std::memcmp(master->Image()->Data(), bytes.data(), bytes.size()), 0)
             << "the image is never written";
+    }
+}
+
+TEST_F(DescriptionImageTest, ThreadsLookingUpAtOnceShareOneIndex)
+{
+    // The first look-ups of a large collection race to build its index; every thread finds every name.
+    std::vector<Resource> resources;
+    for (uint32_t i = 0; i < 200; ++i)
+        resources.push_back({"r" + std::to_string(i), Stored::Hash, i});
+    for (int round = 0; round < 20; ++round)
+    {
+        auto master = MasterOn(ResourceImage(resources));
+        // Located here: the root handle remembers where its collections start without a lock.
+        const CCollectionHandle collection = master->GetRootHandle()->RootCollection(kRootResources);
+        std::atomic<int> wrong{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back(
+                [&, t]
+                {
+                    for (uint32_t i = 0; i < 200; ++i)
+                    {
+                        const uint32_t n = (i * 7 + t * 50) % 200;
+                        const std::string name = "r" + std::to_string(n);
+                        const ResourceDescription found(collection.GetNamedElement(Key(name.c_str())));
+                        if (found.GetMinStorage() != n)
+                            ++wrong;
+                    }
+                });
+        for (std::thread& thread : threads)
+            thread.join();
+        ASSERT_EQ(wrong.load(), 0) << "round " << round;
     }
 }
 
