@@ -1,5 +1,5 @@
 // Looking up resources by name in the description image: CCollectionHandle::GetNamedElement on an
-// image of 400 resources (a linear scan comparing lengths and stored hashes before bytes), against
+// image of 400 resources (through the collection's name index, built on the first look-up), against
 // a std::unordered_map<std::string, offset> of the same names. Every name is looked up once per
 // iteration, and as many names that are not there (same length, so each miss compares hashes).
 // Both run in turn (bench/Interleaved.h); the target is a time ratio of 30 or less.

@@ -1,6 +1,6 @@
-// The save path of a large game (2,000 houses, 500 quests, 300 triggers): the tree written to JSON,
-// the styled root text, gzip level 9 and the hex text that goes on the bus, against jsoncpp's styled
-// writer and zlib's gzip level 9 of the same, already built, JSON value. Target: at most 1.2.
+// The save path of a large game (2,000 houses, 500 quests, 300 triggers): the state written to its
+// styled root text, gzip level 9 and the hex text that goes on the bus, against jsoncpp's styled
+// writer and zlib's gzip level 9 of the same state already built as a JSON value. Target: at most 1.2.
 
 #include "F2PVestraClientSDK/ShellServices.h"
 #include "Game/State/Root/CGameState.h"
@@ -70,7 +70,7 @@ int main(int argc, char** argv)
 
     // Both sides give the same gzip bytes: the same text through the same zlib at level 9.
     runs.Compare("save of 2,000 houses, 500 quests and 300 triggers",
-                 {"tree save, ToJsonText, kesh gzip 9, hex",
+                 {"ToJsonText, kesh gzip 9, hex",
                   [&]
                   {
                       const std::string text = state.ToJsonText();

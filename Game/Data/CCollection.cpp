@@ -43,33 +43,48 @@ bool CheckCollection(const uint8_t* base, uint32_t header, uint32_t limit, Descr
     return true;
 }
 
-bool ElementEnd(const uint8_t* base, uint32_t element, uint32_t limit, DescrKind kind, uint32_t& end)
+namespace
 {
-    static const char* const kCaption = "CCollectionIter::operator++";
+
+// ElementEnd without the message: on failure requested is the offset that did not fit.
+bool ElementEndQuiet(const uint8_t* base, uint32_t element, uint32_t limit, DescrKind kind, uint32_t& end,
+                     uint64_t& requested)
+{
     const KindInfo& info = Kind(kind);
     uint64_t at = uint64_t(element) + info.m_FixedSize;
     if (at > limit)
     {
-        ReportOffset(kCaption, at, limit);
+        requested = at;
         return false;
     }
     for (uint32_t j = 0; j < info.m_NestedCount; ++j)
     {
         if (at + kCollectionHeaderSize > limit)
         {
-            ReportOffset(kCaption, at + kCollectionHeaderSize, limit);
+            requested = at + kCollectionHeaderSize;
             return false;
         }
         const uint32_t size = U32At(base, static_cast<uint32_t>(at) + 4);
         if (size < kCollectionHeaderSize || at + size > limit)
         {
-            ReportOffset(kCaption, at + size, limit);
+            requested = at + size;
             return false;
         }
         at += size;
     }
     end = static_cast<uint32_t>(at);
     return true;
+}
+
+} // namespace
+
+bool ElementEnd(const uint8_t* base, uint32_t element, uint32_t limit, DescrKind kind, uint32_t& end)
+{
+    uint64_t requested = 0;
+    if (ElementEndQuiet(base, element, limit, kind, end, requested))
+        return true;
+    ReportOffset("CCollectionIter::operator++", requested, limit);
+    return false;
 }
 
 NameMatch CompareName(const uint8_t* base, uint32_t element, const ob::ShortString& key, uint16_t keyHash)
@@ -94,6 +109,67 @@ NameMatch CompareName(const uint8_t* base, uint32_t element, const ob::ShortStri
 } // namespace image_read
 
 using namespace image_read;
+
+namespace
+{
+
+// Smaller collections are walked: a few 8-byte reads cost less than the index's lock.
+constexpr uint32_t kIndexedFrom = 16;
+
+uint16_t StoredNameHash(const uint8_t* base, uint32_t element, uint16_t length)
+{
+    const uint16_t hash = U16At(base, element + 4);
+    return hash != 0 ? hash : ob::ShortString::Hash(base + element + 8, length);
+}
+
+// Checks the collection as the walk would (silently) and indexes its names. A collection the walk
+// would report on is left unusable, so that look-ups in it walk and report as they always did.
+NameIndex BuildNameIndex(const DescriptionImage& image, uint32_t header, uint32_t kindNumber)
+{
+    NameIndex index;
+    const auto kind = static_cast<DescrKind>(kindNumber);
+    const uint8_t* base = image.Data();
+    const uint64_t headerEnd = uint64_t(header) + kCollectionHeaderSize;
+    if (headerEnd > image.Size())
+        return index;
+    const uint32_t size = U32At(base, header + 4);
+    const uint32_t count = U32At(base, header);
+    if (size < kCollectionHeaderSize || uint64_t(header) + size > image.Size() ||
+        headerEnd + uint64_t(count) * Kind(kind).m_FixedSize > uint64_t(header) + size)
+        return index;
+    index.count = count;
+    index.end = header + size;
+    uint32_t slots = 1;
+    while (slots < 2 * count)
+        slots <<= 1;
+    index.mask = slots - 1;
+    index.slots.resize(slots);
+    index.offsets.reserve(count);
+    index.ends.reserve(count);
+    uint32_t at = static_cast<uint32_t>(headerEnd);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        uint32_t next = 0;
+        uint64_t requested = 0;
+        if (!ElementEndQuiet(base, at, index.end, kind, next, requested))
+            return NameIndex{};
+        const uint16_t length = U16At(base, at);
+        if (length > kMaxNameLength)
+            return NameIndex{};
+        const uint16_t hash = StoredNameHash(base, at, length);
+        uint32_t slot = hash & index.mask;
+        while (index.slots[slot].element != 0)
+            slot = (slot + 1) & index.mask;
+        index.slots[slot] = {i + 1, hash, length};
+        index.offsets.push_back(at);
+        index.ends.push_back(next);
+        at = next;
+    }
+    index.usable = true;
+    return index;
+}
+
+} // namespace
 
 // ---- DescrRecord
 
@@ -224,7 +300,29 @@ DescrRecord CCollectionHandle::Find(const ob::ShortString& key, bool logMissing)
     const uint16_t keyHash = KeyHash(key);
     const uint32_t fixed = game::Kind(m_Kind).m_FixedSize;
     uint32_t at = m_Header + kCollectionHeaderSize;
-    if (game::Kind(m_Kind).m_NestedCount == 0)
+    const NameIndex* index = nullptr;
+    if (count >= kIndexedFrom)
+    {
+        index = &m_Image->Index(m_Header, static_cast<uint32_t>(m_Kind), &BuildNameIndex);
+        if (!index->usable || index->count != count || index->end != end)
+            index = nullptr;
+    }
+    if (index)
+    {
+        for (uint32_t slot = keyHash & index->mask;; slot = (slot + 1) & index->mask)
+        {
+            const NameIndex::Slot& entry = index->slots[slot];
+            if (entry.element == 0)
+                break;
+            if (entry.hash != keyHash || entry.length != key.Length())
+                continue;
+            const uint32_t element = entry.element - 1;
+            const uint32_t offset = index->offsets[element];
+            if (std::memcmp(base + offset + 8, key.c_str(), key.Length()) == 0)
+                return DescrRecord(m_Image, offset, index->ends[element], m_Kind);
+        }
+    }
+    else if (game::Kind(m_Kind).m_NestedCount == 0)
     {
         // Elements of one length: CheckCollection saw that count of them fit. A name record
         // begins {u16 length, u16 capacity, u16 hash, u16 0}; one 8-byte read compares length

@@ -1,8 +1,10 @@
 #pragma once
-// Reading the description image in place. Nothing is deserialised and nothing is indexed: a lookup
-// walks the collections by their size words and compares names by length and 16-bit hash before
-// bytes. Records are handed out as views (the image, the element's offset and the end of the
-// region it may span); fields are copied out by memcpy, strings into ob::String.
+// Reading the description image in place. Nothing is deserialised: a lookup walks the collections
+// by their size words and compares names by length and 16-bit hash before bytes; in a collection of
+// 16 elements or more it goes through the collection's name index instead, built on its first
+// look-up (DescriptionImage.h), so a look-up does not grow with the collection. Records are handed
+// out as views (the image, the element's offset and the end of the region it may span); fields are
+// copied out by memcpy, strings into ob::String.
 //
 // Every size word, count and name length read from the image is checked before it is used: against
 // the image, and for anything nested also against its enclosing element. A failed check logs an

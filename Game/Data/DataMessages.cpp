@@ -16,13 +16,16 @@ std::atomic<DataMessageSink> g_Sink{nullptr};
 
 void DataMessage(const char* caption, const char* format, ...)
 {
+    const DataMessageSink sink = g_Sink.load();
+    if (!sink && !ob::diag::CLog::Instance().Wants(1))
+        return;
     char text[2048];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     ob::diag::ShowMessage(1, caption, "%s", text);
-    if (DataMessageSink sink = g_Sink.load())
+    if (sink)
         sink(caption, text);
 }
 

@@ -27,6 +27,15 @@ std::shared_ptr<const DescriptionImage> DescriptionImage::FromBytes(std::vector<
     return image;
 }
 
+const NameIndex& DescriptionImage::Index(uint32_t header, uint32_t kind, IndexBuilder build) const
+{
+    std::lock_guard<std::mutex> lock(m_IndexLock);
+    std::unique_ptr<const NameIndex>& index = m_Indexes[uint64_t(kind) << 32 | header];
+    if (!index)
+        index = std::make_unique<const NameIndex>(build(*this, header, kind));
+    return *index;
+}
+
 DescriptionImage::~DescriptionImage()
 {
     if (m_Buffer.m_Kind != ob::fs::kFileBufferNone)

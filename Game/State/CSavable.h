@@ -17,6 +17,7 @@
 // that any stored int is a valid value.
 
 #include "Game/State/ISavable.h"
+#include "Game/State/StyledText.h"
 
 #include "engine/ObString.h"
 #include "engine/TextConv.h"
@@ -96,6 +97,24 @@ public:
             value = Json::Value(std::string(m_Value.View()));
         else
             value = Json::Value(ob::WideToUtf8(m_Value.View()));
+    }
+
+    void WriteStyled(StyledText& out) const override
+    {
+        if constexpr (std::is_same_v<T, bool>)
+            out.Bool(m_Value);
+        else if constexpr (std::is_same_v<T, int> || std::is_enum_v<T>)
+            out.Int(static_cast<Json::Int>(m_Value));
+        else if constexpr (std::is_same_v<T, float>)
+            out.Real(static_cast<double>(m_Value));
+        else if constexpr (std::is_same_v<T, int64_t>)
+            out.Int(m_Value);
+        else if constexpr (std::is_same_v<T, std::string>)
+            out.String(m_Value);
+        else if constexpr (std::is_same_v<T, ob::ShortString>)
+            out.String(m_Value.View());
+        else
+            out.String(ob::WideToUtf8(m_Value.View()));
     }
 
     void SetName(const ob::ShortString& name) override { m_Link.m_Name = name; }

@@ -11,6 +11,7 @@
 
 #include "engine/ObString.h"
 
+#include <algorithm>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -66,6 +67,23 @@ public:
             else
                 element->Save(entry);
         }
+    }
+
+    void WriteStyled(StyledText& out) const override
+    {
+        // An element with members is a non-empty object.
+        bool compound = false;
+        if constexpr (!kStrings)
+            compound = std::any_of(m_Elements.begin(), m_Elements.end(),
+                                   [](const auto& element) { return !element->Members().empty(); });
+        out.Array(m_Elements.size(), compound,
+                  [this, &out](size_t i)
+                  {
+                      if constexpr (kStrings)
+                          out.String(m_Elements[i]->View());
+                      else
+                          m_Elements[i]->WriteStyled(out);
+                  });
     }
 
     void SetName(const ob::ShortString& name) override { m_Link.m_Name = name; }

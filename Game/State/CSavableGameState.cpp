@@ -1,5 +1,7 @@
 #include "Game/State/CSavableGameState.h"
 
+#include "Game/State/StyledText.h"
+
 #include "engine/diag/CLog.h"
 
 #include <algorithm>
@@ -53,6 +55,11 @@ void CSavableGameState::Save(Json::Value& value) const
     value = Json::Value(Json::objectValue);
     for (const ISavable* member : m_Members)
         member->Save(value[std::string(member->GetName().View())]);
+}
+
+void CSavableGameState::WriteStyled(StyledText& out) const
+{
+    out.Members(m_Members);
 }
 
 void CSavableGameState::AddChild(ISavable* child)

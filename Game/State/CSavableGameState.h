@@ -23,6 +23,7 @@ public:
     // False, and nothing changes, for anything but an object or null; null loads nothing.
     bool Load(const Json::Value& value) override;
     void Save(Json::Value& value) const override;
+    void WriteStyled(StyledText& out) const override;
     void SetName(const ob::ShortString& name) override { m_Link.m_Name = name; }
     ob::ShortString GetName() const override { return m_Link.m_Name; }
     // Appends child unless that very pointer is listed already.

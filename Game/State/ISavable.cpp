@@ -1,5 +1,7 @@
 #include "Game/State/ISavable.h"
 
+#include "Game/State/StyledText.h"
+
 namespace gamestate
 {
 
@@ -8,6 +10,13 @@ SavableLink::SavableLink(ISavable* owner, ISavable* parent, const ob::ShortStrin
 {
     if (m_Parent)
         m_Parent->AddChild(m_Owner);
+}
+
+void ISavable::WriteStyled(StyledText& out) const
+{
+    Json::Value value;
+    Save(value);
+    out.Value(value);
 }
 
 void SavableLink::Unlink()

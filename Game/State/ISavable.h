@@ -14,6 +14,7 @@ namespace gamestate
 {
 
 class ISavable;
+class StyledText;
 
 // The part every savable carries: its key, the composite that lists it, and itself.
 struct SavableLink
@@ -42,6 +43,9 @@ public:
     virtual bool Load(const Json::Value& value) = 0;
     // Replaces what value held with the object's JSON form.
     virtual void Save(Json::Value& value) const = 0;
+    // Appends the styled text of what Save gives (StyledText.h). The default saves into a value
+    // and writes that.
+    virtual void WriteStyled(StyledText& out) const;
     // Replaces the key; the object does not register again with its parent.
     virtual void SetName(const ob::ShortString& name) = 0;
     virtual ob::ShortString GetName() const = 0;

@@ -1,18 +1,20 @@
 #include "Game/State/RootText.h"
 
+#include "Game/State/CSavable.h"
 #include "Game/State/Marshal.h"
-
-#include <json/writer.h>
+#include "Game/State/StyledText.h"
 
 namespace gamestate
 {
 
 std::string WriteRootText(const ISavable& root)
 {
-    Json::Value envelope(Json::objectValue);
-    envelope["version"] = Json::Value(Json::UInt(1));
-    root.Save(envelope[std::string(root.GetName().View())]);
-    return Json::StyledWriter().write(envelope);
+    // Written after "version", the root wins a clash of names, as a second assignment would.
+    const CSavable<int> version(nullptr, "version", 1);
+    const ISavable* const members[] = {&version, &root};
+    StyledText out;
+    out.Members(members);
+    return out.Take();
 }
 
 bool ReadRootText(ISavable& root, const char* begin, const char* end)

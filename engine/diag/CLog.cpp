@@ -77,6 +77,7 @@ CLog::CLog(const fs::CPath& path, os::IClock& clock, std::FILE* errors)
     : m_Clock(clock), m_Errors(errors), m_File(OpenFile(path)), m_PathNow(path),
       m_StartTick(static_cast<uint32_t>(clock.NowMs()))
 {
+    m_HasFile = m_File != nullptr;
 }
 
 CLog::~CLog()
@@ -94,6 +95,7 @@ bool CLog::Open(const fs::CPath& path)
     if (m_File)
         std::fclose(m_File);
     m_File = OpenFile(path);
+    m_HasFile = m_File != nullptr;
     m_PathNow = path;
     m_Reopened = m_File != nullptr;
     // Under the same lock, so that no other thread's line comes first.
@@ -111,14 +113,14 @@ void CLog::Write(const char* channel, int level, const char* format, ...)
 
 void CLog::WriteV(const char* channel, int level, const char* format, va_list args)
 {
-    if (level < m_MinLevel)
+    if (!Wants(level))
         return;
     WriteLine(channel, level, FormatV(format, args));
 }
 
 void CLog::WriteWide(const char* channel, int level, const WChar* format, ...)
 {
-    if (level < m_MinLevel)
+    if (!Wants(level))
         return;
     std::vector<WChar> buffer(4096);
     va_list args;
@@ -182,6 +184,10 @@ fs::CPath CLog::Path() const
 
 int ShowMessage(int level, const char* caption, const char* format, ...)
 {
+    CLog& log = CLog::Instance();
+    // Below level 2 the text only goes to the log.
+    if (level < 2 && !log.Wants(level))
+        return 0;
     char text[2048];
     text[0] = 0;
     va_list args;
@@ -189,7 +195,6 @@ int ShowMessage(int level, const char* caption, const char* format, ...)
     if (format)
         std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    CLog& log = CLog::Instance();
     const char* safeCaption = caption ? caption : "";
     log.Write("message", level, "caption: %s\nmessage: %s", safeCaption, text);
     log.Flush();

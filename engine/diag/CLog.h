@@ -11,6 +11,7 @@
 #include "engine/fs/CPath.h"
 #include "os/clock.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -50,6 +51,8 @@ public:
 
     void Flush();
     bool HasFile() const;
+    // False when a line of that level would be dropped (no file): callers may skip formatting it.
+    bool Wants(int level) const { return level >= m_MinLevel && m_HasFile.load(std::memory_order_relaxed); }
     // Where the log is now.
     fs::CPath Path() const;
 
@@ -61,6 +64,7 @@ private:
     os::IClock& m_Clock;
     std::FILE* m_Errors;
     std::FILE* m_File = nullptr;
+    std::atomic<bool> m_HasFile{false}; // m_File != nullptr, readable without the lock
     fs::CPath m_PathNow;
     uint32_t m_StartTick = 0;
     int32_t m_MinLevel = 0;

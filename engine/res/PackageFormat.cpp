@@ -159,13 +159,6 @@ ParseStatus PackageView::Parse(const uint8_t* data, size_t size, ParseDepth dept
     return ParseStatus::Ok;
 }
 
-uint64_t PackageView::AssetWord(size_t profile, size_t asset, size_t word) const
-{
-    const uint64_t at = Header::kSize + profile * ProfileRecord::Size(m_AssetCount) + ProfileRecord::kAssets +
-                        asset * ProfileRecord::kAssetStride + word;
-    return LoadU32(m_Data + at);
-}
-
 std::string_view PackageView::ProfileName(size_t profile) const
 {
     std::string_view s;
@@ -208,46 +201,6 @@ size_t PackageView::SelectProfile(std::string_view wanted) const
         }
     }
     return 0;
-}
-
-uint64_t PackageView::DescriptionOffset(size_t profile, size_t asset) const
-{
-    return uint64_t(m_DescriptionBase) + AssetWord(profile, asset, ProfileRecord::kDescriptionOffset);
-}
-
-size_t PackageView::DescriptionAvailable(size_t profile, size_t asset) const
-{
-    return m_Size - static_cast<size_t>(DescriptionOffset(profile, asset));
-}
-
-bool PackageView::BlocksFit(size_t profile, size_t asset) const
-{
-    for (size_t word : {ProfileRecord::kBlock0, ProfileRecord::kBlock1})
-    {
-        const uint64_t offset = AssetWord(profile, asset, word);
-        if (offset == kNoBlock)
-            break;
-        const uint64_t at = uint64_t(m_DataBase) + offset; // its size word fits: Parse checked it
-        if (!Fits(at + 4, LoadU32(m_Data + at), m_Size))
-            return false;
-    }
-    return true;
-}
-
-size_t PackageView::Blocks(size_t profile, size_t asset, BlockRef out[2]) const
-{
-    size_t count = 0;
-    for (size_t word : {ProfileRecord::kBlock0, ProfileRecord::kBlock1})
-    {
-        const uint64_t offset = AssetWord(profile, asset, word);
-        if (offset == kNoBlock)
-            break;
-        const uint64_t at = uint64_t(m_DataBase) + offset;
-        out[count].offset = at + 4;
-        out[count].size = LoadU32(m_Data + at);
-        ++count;
-    }
-    return count;
 }
 
 // ---- writer ------------------------------------------------------------------------------------

@@ -179,17 +179,57 @@ public:
     // (its target, or the default when no record bears the target), else the first record.
     size_t SelectProfile(std::string_view wanted) const;
 
+    // The per-asset accessors are inline: a load calls each of them once per asset.
+
     // Offset of asset i's description record in profile p, and the bytes available from there.
-    uint64_t DescriptionOffset(size_t profile, size_t asset) const;
-    size_t DescriptionAvailable(size_t profile, size_t asset) const;
+    uint64_t DescriptionOffset(size_t profile, size_t asset) const
+    {
+        return uint64_t(m_DescriptionBase) + AssetWord(profile, asset, ProfileRecord::kDescriptionOffset);
+    }
+    size_t DescriptionAvailable(size_t profile, size_t asset) const
+    {
+        return m_Size - static_cast<size_t>(DescriptionOffset(profile, asset));
+    }
     // Blocks of asset i in profile p: 0, 1 or 2 (block 1 only counts when block 0 is present).
-    size_t Blocks(size_t profile, size_t asset, BlockRef out[2]) const;
+    size_t Blocks(size_t profile, size_t asset, BlockRef out[2]) const
+    {
+        size_t count = 0;
+        for (size_t word : {ProfileRecord::kBlock0, ProfileRecord::kBlock1})
+        {
+            const uint64_t offset = AssetWord(profile, asset, word);
+            if (offset == kNoBlock)
+                break;
+            const uint64_t at = uint64_t(m_DataBase) + offset;
+            out[count].offset = at + 4;
+            out[count].size = LoadU32(m_Data + at);
+            ++count;
+        }
+        return count;
+    }
     // Whether the blocks of asset i in profile p lie within the data with their sizes (always so
     // after a Full parse).
-    bool BlocksFit(size_t profile, size_t asset) const;
+    bool BlocksFit(size_t profile, size_t asset) const
+    {
+        for (size_t word : {ProfileRecord::kBlock0, ProfileRecord::kBlock1})
+        {
+            const uint64_t offset = AssetWord(profile, asset, word);
+            if (offset == kNoBlock)
+                break;
+            const uint64_t at = uint64_t(m_DataBase) + offset; // its size word fits: Parse checked it
+            const uint64_t length = LoadU32(m_Data + at);
+            if (at + 4 > m_Size || length > m_Size - (at + 4))
+                return false;
+        }
+        return true;
+    }
 
 private:
-    uint64_t AssetWord(size_t profile, size_t asset, size_t word) const;
+    uint64_t AssetWord(size_t profile, size_t asset, size_t word) const
+    {
+        const uint64_t at = Header::kSize + profile * ProfileRecord::Size(m_AssetCount) +
+                            ProfileRecord::kAssets + asset * ProfileRecord::kAssetStride + word;
+        return LoadU32(m_Data + at);
+    }
 
     const uint8_t* m_Data = nullptr;
     size_t m_Size = 0;

@@ -1,6 +1,6 @@
 // Saved-game texts: marshal::FromData answers an object or an array, whose styled text parses
-// again; a root envelope that loads into a state saves a text that loads again and
-// saves the same.
+// again and is what the direct writer gives; a root envelope that loads into a state saves a text
+// (the library's styled text of the saved value) that loads again and saves the same.
 
 #include "Game/State/Classes/CQuestsListState.h"
 #include "Game/State/Classes/CSalesManagerState.h"
@@ -8,6 +8,7 @@
 #include "Game/State/Classes/CTutorialState.h"
 #include "Game/State/Marshal.h"
 #include "Game/State/RootText.h"
+#include "Game/State/StyledText.h"
 #include "fuzz/FuzzCheck.h"
 #include "qe/CLevelState.h"
 
@@ -30,6 +31,10 @@ template <class Root> void CheckRoot(const char* begin, const char* end)
     if (!gamestate::ReadRootText(root, begin, end))
         return;
     const std::string saved = gamestate::WriteRootText(root);
+    Json::Value envelope(Json::objectValue);
+    envelope["version"] = Json::Value(Json::UInt(1));
+    root.Save(envelope["game_state"]);
+    FUZZ_CHECK(saved == Json::StyledWriter().write(envelope));
     Root again(nullptr, "game_state");
     FUZZ_CHECK(gamestate::ReadRootText(again, saved.data(), saved.data() + saved.size()));
     FUZZ_CHECK(gamestate::WriteRootText(again) == saved);
@@ -50,8 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(value.isObject() || value.isArray());
         // Written again, it loads. (Not always to the same value: the styled writer cuts member
         // names at a NUL, and only the savables' own names are written as members.)
+        const std::string styled = Json::StyledWriter().write(value);
         Json::Value again;
-        FUZZ_CHECK(Parse(again, Json::StyledWriter().write(value)));
+        FUZZ_CHECK(Parse(again, styled));
+        gamestate::StyledText direct;
+        direct.Value(value);
+        FUZZ_CHECK(direct.Take() == styled);
     }
     else
         FUZZ_CHECK(value == Json::Value(7));

@@ -9,8 +9,10 @@
 #include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 
+#include <atomic>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 using namespace game;
 using namespace game_data_test;
@@ -96,39 +98,134 @@ TEST_F(DescriptionImageTest, FiveEmptyRootsLoadAndFindNothing)
     EXPECT_EQ(m_Log.Count("Out of bounds"), 0u);
 }
 
-TEST_F(DescriptionImageTest, NamesCompareByLengthHashAndBytes)
+namespace
 {
-    // Root 1 holds: "", "ab" with its hash left 0, "ab" again, "ba" (same length, other hash).
+
+enum class Stored
+{
+    Hash,
+    NoHash,    // the hash word left 0
+    WrongHash, // a hash that is not the name's
+    Overlong,  // a length word above 87
+};
+
+struct Resource
+{
+    std::string name;
+    Stored stored;
+    uint32_t minStorage;
+};
+
+// Root 1 holding the resources, the other roots empty.
+std::vector<uint8_t> ResourceImage(const std::vector<Resource>& resources)
+{
     testing_support::ByteBuilder b;
     b.U32(0).U32(8);
-    b.U32(4).U32(8 + 4 * 400);
-    const auto resource = [&](const std::string& name, bool hashed, uint32_t minStorage)
+    b.U32(static_cast<uint32_t>(resources.size())).U32(static_cast<uint32_t>(8 + 400 * resources.size()));
+    for (const Resource& r : resources)
     {
-        if (hashed)
-            NameRecord(b, name);
+        const auto length = static_cast<uint16_t>(r.stored == Stored::Overlong ? 200 : r.name.size());
+        const uint16_t hash = ob::ShortString::Hash(r.name.data(), r.name.size());
+        if (r.stored == Stored::Hash)
+            NameRecord(b, r.name);
         else
-            b.U16(static_cast<uint16_t>(name.size())).U16(88).U16(0).U16(0).FixedText(name, 88);
+            b.U16(length)
+                .U16(88)
+                .U16(r.stored == Stored::WrongHash ? hash ^ 0x5A5A : 0)
+                .U16(0)
+                .FixedText(r.name, 88);
         b.U32(0).U32(0);
         UnsetRecord(b);
         UnsetRecord(b);
         UnsetRecord(b);
-        b.U32(minStorage).F32(0);
-    };
-    resource("", false, 1);
-    resource("ab", false, 2);
-    resource("ab", true, 3);
-    resource("ba", true, 4);
+        b.U32(r.minStorage).F32(0);
+    }
     for (int i = 0; i < 3; ++i)
         b.U32(0).U32(8);
-    const std::vector<uint8_t> bytes = b.Take();
-    auto master = MasterOn(bytes);
-    EXPECT_EQ(master->GetResource(Key("")).GetMinStorage(), 1u);
-    EXPECT_EQ(master->GetResource(Key("ab")).GetMinStorage(), 2u) << "the first of two equal names";
-    EXPECT_EQ(master->GetResource(Key("ba")).GetMinStorage(), 4u);
-    EXPECT_FALSE(master->GetResource(Key("a")));
-    EXPECT_EQ(master->Image()->Size(), bytes.size());
-    EXPECT_EQ(std::memcmp(master->Image()->Data(), bytes.data(), bytes.size()), 0)
-        << "the image is never written";
+    return b.Take();
+}
+
+} // namespace
+
+TEST_F(DescriptionImageTest, NamesCompareByLengthHashAndBytes)
+{
+    // A short collection is walked, a long one looked up through its name index: both answer alike.
+    for (const uint32_t fillers : {0u, 40u})
+    {
+        SCOPED_TRACE(fillers);
+        std::vector<Resource> resources = {
+            {"", Stored::NoHash, 1}, {"ab", Stored::NoHash, 2},    {"ab", Stored::Hash, 3},
+            {"ba", Stored::Hash, 4}, {"zz", Stored::WrongHash, 5},
+        };
+        for (uint32_t i = 0; i < fillers; ++i)
+            resources.push_back(
+                {"filler_" + std::to_string(i), i % 2 ? Stored::Hash : Stored::NoHash, 100 + i});
+        resources.push_back({"ab", Stored::Hash, 6});
+        const std::vector<uint8_t> bytes = ResourceImage(resources);
+        auto master = MasterOn(bytes);
+        const size_t missesBefore = m_Log.Count("Couldn't find element");
+        EXPECT_EQ(master->GetResource(Key("")).GetMinStorage(), 1u);
+        EXPECT_EQ(master->GetResource(Key("ab")).GetMinStorage(), 2u) << "the first of equal names";
+        EXPECT_EQ(master->GetResource(Key("ba")).GetMinStorage(), 4u);
+        if (fillers > 0)
+            EXPECT_EQ(master->GetResource(Key("filler_7")).GetMinStorage(), 107u);
+        EXPECT_FALSE(master->GetResource(Key("a")));
+        EXPECT_FALSE(master->GetResource(Key("zz"))) << "a stored hash that is not the name's never matches";
+        EXPECT_EQ(m_Log.Count("Couldn't find element") - missesBefore, 2u);
+        EXPECT_EQ(master->Image()->Size(), bytes.size());
+        EXPECT_EQ(std::memcmp(master->Image()->Data(), bytes.data(), bytes.size()), 0)
+            << "the image is never written";
+    }
+}
+
+TEST_F(DescriptionImageTest, ThreadsLookingUpAtOnceShareOneIndex)
+{
+    // The first look-ups of a large collection race to build its index; every thread finds every name.
+    std::vector<Resource> resources;
+    for (uint32_t i = 0; i < 200; ++i)
+        resources.push_back({"r" + std::to_string(i), Stored::Hash, i});
+    for (int round = 0; round < 20; ++round)
+    {
+        auto master = MasterOn(ResourceImage(resources));
+        // Located here: the root handle remembers where its collections start without a lock.
+        const CCollectionHandle collection = master->GetRootHandle()->RootCollection(kRootResources);
+        std::atomic<int> wrong{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back(
+                [&, t]
+                {
+                    for (uint32_t i = 0; i < 200; ++i)
+                    {
+                        const uint32_t n = (i * 7 + t * 50) % 200;
+                        const std::string name = "r" + std::to_string(n);
+                        const ResourceDescription found(collection.GetNamedElement(Key(name.c_str())));
+                        if (found.GetMinStorage() != n)
+                            ++wrong;
+                    }
+                });
+        for (std::thread& thread : threads)
+            thread.join();
+        ASSERT_EQ(wrong.load(), 0) << "round " << round;
+    }
+}
+
+TEST_F(DescriptionImageTest, OverlongNameStopsTheScanOfAnyCollection)
+{
+    // Names before the damaged record are found; a look-up that reaches it stops with a message.
+    for (const uint32_t fillers : {2u, 40u})
+    {
+        SCOPED_TRACE(fillers);
+        std::vector<Resource> resources = {{"first", Stored::Hash, 1}, {"bad", Stored::Overlong, 2}};
+        for (uint32_t i = 0; i < fillers; ++i)
+            resources.push_back({"filler_" + std::to_string(i), Stored::Hash, 100 + i});
+        auto master = MasterOn(ResourceImage(resources));
+        const size_t before = m_Log.Count("Out of bounds; requested offset");
+        EXPECT_EQ(master->GetResource(Key("first")).GetMinStorage(), 1u);
+        EXPECT_FALSE(master->GetResource(Key("filler_1")));
+        EXPECT_EQ(m_Log.Count("Out of bounds; requested offset") - before, 1u);
+        EXPECT_EQ(m_Log.Count("Couldn't find element 'filler_1'"), 0u);
+    }
 }
 
 TEST_F(DescriptionImageTest, RootSizePastTheEndIsReported)

@@ -9,8 +9,11 @@
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <json/writer.h>
 
+#include <limits>
 #include <string>
+#include <vector>
 
 using gamestate::CSavable;
 
@@ -151,4 +154,145 @@ TEST_F(RootText, BlobsCopyTextsAndLoadFiles)
     EXPECT_EQ(missing.Begin(), nullptr);
     Root root;
     EXPECT_FALSE(gamestate::ReadRootText(root, missing.Begin(), missing.End()));
+}
+
+namespace
+{
+
+// The text the root saves as a jsoncpp value, through the library's styled writer: what the direct
+// writer must give byte for byte.
+std::string TreeText(const gamestate::ISavable& root)
+{
+    Json::Value envelope(Json::objectValue);
+    envelope["version"] = Json::Value(Json::UInt(1));
+    root.Save(envelope[std::string(root.GetName().View())]);
+    return Json::StyledWriter().write(envelope);
+}
+
+enum class Mood : int
+{
+    Calm = 3,
+};
+
+struct Empty : gamestate::CSavableGameState
+{
+    Empty(gamestate::ISavable* parent, const ob::ShortString& name) : CSavableGameState(parent, name) {}
+};
+
+struct Nested : gamestate::CSavableGameState
+{
+    Nested(gamestate::ISavable* parent, const ob::ShortString& name) : CSavableGameState(parent, name) {}
+    CSavable<float> ratio{this, "ratio", 0.5f};
+    gamestate::CSavableContainer<ob::ShortString> tags{this, "tags"};
+    gamestate::CSavableContainer<Item> items{this, "items"};
+};
+
+// Any savable that is none of the framework's own: it writes the value it holds.
+struct Fixed : gamestate::ISavable
+{
+    Fixed(const ob::ShortString& name, Json::Value value) : name(name), value(std::move(value)) {}
+    bool Load(const Json::Value&) override { return true; }
+    void Save(Json::Value& out) const override { out = value; }
+    void SetName(const ob::ShortString& n) override { name = n; }
+    ob::ShortString GetName() const override { return name; }
+    void AddChild(ISavable*) override {}
+    void RemoveChild(ISavable*) override {}
+    ob::ShortString name;
+    Json::Value value;
+};
+
+struct Everything : gamestate::CSavableGameState
+{
+    explicit Everything(const ob::ShortString& name = "game_state") : CSavableGameState(nullptr, name) {}
+    // Names out of order, prefixes of each other, upper case before lower, one given twice.
+    CSavable<int> ab{this, "ab", -7};
+    CSavable<int> a{this, "a", std::numeric_limits<int>::min()};
+    CSavable<int> upper{this, "B", 0};
+    CSavable<int> underscore{this, "_z", 1};
+    CSavable<int> first{this, "dup", 1};
+    CSavable<int> second{this, "dup", 2};
+    CSavable<bool> yes{this, "yes", true};
+    CSavable<bool> no{this, "no", false};
+    CSavable<Mood> mood{this, "mood", Mood::Calm};
+    CSavable<int64_t> big{this, "big", std::numeric_limits<int64_t>::max()};
+    CSavable<int64_t> small{this, "small", std::numeric_limits<int64_t>::min()};
+    CSavable<float> tenth{this, "tenth", 0.1f};
+    CSavable<float> whole{this, "whole", 3.0f};
+    CSavable<float> huge{this, "huge", 1e30f};
+    CSavable<float> tiny{this, "tiny", 1e-7f};
+    CSavable<float> negativeZero{this, "negative_zero", -0.0f};
+    CSavable<float> nan{this, "nan", std::numeric_limits<float>::quiet_NaN()};
+    CSavable<float> inf{this, "inf", std::numeric_limits<float>::infinity()};
+    CSavable<float> minusInf{this, "minus_inf", -std::numeric_limits<float>::infinity()};
+    CSavable<std::string> escapes{this, "escapes", "quote\" back\\ slash/ \b\f\n\r\t\x01\x1f\x7f"};
+    CSavable<std::string> backslash{this, "backslash", "C:\\games"};
+    CSavable<std::string> utf8{this, "utf8", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"};
+    CSavable<std::string> broken{this, "broken", "\xC3 \xFF\xFE \xED\xA0\x80 \xC0\xAF \xE2\x82"};
+    CSavable<std::string> withNul{this, "with_nul", std::string("a\0b", 3)};
+    CSavable<std::string> empty{this, "empty"};
+    CSavable<ob::ShortString> shortText{this, "short", "\xC3\xA9t\xC3\xA9"};
+    CSavable<ob::WideShortString> wide{this, "wide", u"Zo\u00EB \u6F22"};
+    Empty nothing{this, "nothing"};
+    Nested nested{this, "nested"};
+    gamestate::CSavableContainer<ob::ShortString> noTags{this, "no_tags"};
+    gamestate::CSavableContainer<Empty> empties{this, "empties"};
+    gamestate::CSavableContainer<Nested> deep{this, "deep"};
+};
+
+} // namespace
+
+TEST_F(RootText, WritesWhatTheStyledWriterGivesForTheSavedValue)
+{
+    Everything root;
+    root.empties.Append();
+    root.empties.Append();
+    root.nested.tags.Append() = "one";
+    Nested& deep = root.deep.Append();
+    deep.items.Append().id.Set("x\"y");
+    deep.items.Append();
+    root.deep.Append();
+    EXPECT_EQ(gamestate::WriteRootText(root), TreeText(root));
+
+    // A root whose name clashes with the envelope's own member.
+    Everything clash("version");
+    EXPECT_EQ(gamestate::WriteRootText(clash), TreeText(clash));
+
+    // A savable of its own kind, written through its saved value, with what savables never give.
+    Json::Value value;
+    const std::string json = R"({"lists": [[1, 2], [], [{}], [[]], [{"a": [true, null]}]],
+        "mixed": [{}, {}, "s", -1, 2.5, 18446744073709551615], "z": {}, "": 0})";
+    ASSERT_TRUE(marshal::FromData(value, json.data(), json.data() + json.size()));
+    value[std::string("cut\0here", 8)] = "the key is written up to its NUL";
+    const Fixed fixed("game_state", value);
+    EXPECT_EQ(gamestate::WriteRootText(fixed), TreeText(fixed));
+}
+
+TEST_F(RootText, PutsAListOnOneLineOnlyWhileItFits)
+{
+    // A one-element line is "[ " + the quoted text + " ]": 74 columns take a line per element.
+    struct Case
+    {
+        std::vector<std::string> tags;
+        bool oneLine;
+    };
+    const Case kCases[] = {
+        {{std::string(67, 'a')}, true},
+        {{std::string(68, 'a')}, false},
+        {{std::string(31, 'a'), std::string(32, 'b')}, true},
+        {{std::string(32, 'a'), std::string(32, 'b')}, false},
+        {std::vector<std::string>(17, ""), true},
+        {std::vector<std::string>(18, ""), false},
+        {{"\xC3\xA9", std::string(57, 'c')}, true}, // the escape counts as written: 6 columns
+        {{"\xC3\xA9", std::string(58, 'c')}, false},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.tags.front().substr(0, 4) + " x" + std::to_string(c.tags.size()));
+        Everything root;
+        for (const std::string& tag : c.tags)
+            root.nested.tags.Append() = ob::ShortString(std::string_view(tag));
+        const std::string text = gamestate::WriteRootText(root);
+        EXPECT_EQ(text, TreeText(root));
+        EXPECT_EQ(text.find("\"tags\" : [ ") != std::string::npos, c.oneLine);
+    }
 }
