@@ -28,6 +28,9 @@ void Log(const char* text)
 
 std::unique_ptr<CSaveManager>& TheInstance()
 {
+    // The process's monitor is made first, so it is destroyed after a manager still alive at exit,
+    // whose destructor disconnects from it.
+    CInternetMonitor::Instance();
     static std::unique_ptr<CSaveManager> instance;
     return instance;
 }

@@ -121,6 +121,22 @@ TEST_F(SaveSynchronizationTest, AnUploadAnsweredWithTheServersDataIsAConflictErr
     EXPECT_FALSE(Sync().IsBusy());
 }
 
+TEST_F(SaveSynchronizationTest, WithoutInitEveryCommandEndsAtOnceInASessionError)
+{
+    m_Client->initResult = false;
+    Sync().SetUserId("player");
+    EXPECT_FALSE(Sync().IsReady());
+    Sync().Synchronize([this] { m_Events.push_back("uploaded"); }, RecordError());
+    EXPECT_FALSE(Sync().IsBusy());
+    EXPECT_EQ(m_Events, std::vector<std::string>{"error 4 Internal session error."});
+    EXPECT_TRUE(m_Client->commands.empty());
+    m_Client->initResult = true;
+    Sync().Restore({}, RecordError());
+    EXPECT_TRUE(Sync().IsReady());
+    ASSERT_EQ(m_Client->commands.size(), 1u);
+    EXPECT_EQ(m_Client->commands[0].userId, "player") << "the user id set before reaches the client";
+}
+
 TEST_F(SaveSynchronizationTest, AnotherPlayersSaveDropsTheQueueAndNeedsASave)
 {
     struct Case
