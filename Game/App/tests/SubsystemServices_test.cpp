@@ -85,7 +85,8 @@ TEST_F(SubsystemServicesTest, OneSaveManagerFillsEverySaveInterface)
     game::InstallSubsystemServices();
     const auto saves = game::Service<game::ISaveManager>();
     EXPECT_EQ(dynamic_cast<game::ISaveManager*>(game::Service<game::IMapSaveManager>().get()), saves.get());
-    EXPECT_EQ(dynamic_cast<game::ISaveManager*>(game::Service<game::IPurchaseSaveManager>().get()), saves.get());
+    EXPECT_EQ(dynamic_cast<game::ISaveManager*>(game::Service<game::IPurchaseSaveManager>().get()),
+              saves.get());
 }
 
 } // namespace
