@@ -172,7 +172,7 @@ TEST_F(SaveManagerTest, AConflictWhileTheWindowIsOpenIsDropped)
     EXPECT_EQ(Conflict(), first);
 }
 
-TEST_F(SaveManagerTest, AChecksWhileBusyOnlySetsTheRetryFlag)
+TEST_F(SaveManagerTest, ACheckWhileBusyOnlySetsTheRetryFlag)
 {
     Manager().CheckServerSave();
     Manager().CheckServerSave();
