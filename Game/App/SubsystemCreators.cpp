@@ -19,6 +19,7 @@
 #include "Game/App/GameRegistrations.h"
 
 #include "Game/App/CGamePaths.h"
+#include "Game/App/CLocalState.h"
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Economy/EconomyStartup.h"
 #include "Game/Hog/HogHudWidgets.h"
@@ -29,6 +30,7 @@
 #include "Game/Online/CUserManager.h"
 #include "Game/Online/IdentityStartup.h"
 #include "Game/Online/ServerSettings.h"
+#include "Game/Saves/SavesStartup.h"
 #include "Game/Services/EconomyMapSeam.h"
 #include "Game/Services/EconomyWindowsSeam.h"
 #include "Game/Services/EntryAddress.h"
@@ -38,6 +40,7 @@
 #include "Game/Services/OnlineStartup.h"
 #include "Game/Services/PurchaseGems.h"
 #include "Game/Services/QuestsStartup.h"
+#include "Game/Services/SaveLocalState.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Services/Statistics.h"
 #include "Game/Services/TriggerManager.h"
@@ -195,6 +198,27 @@ public:
     }
 };
 
+// The save manager's view of the local state: the id of this device's last upload.
+class CSaveLocalState : public ISaveLocalState
+{
+public:
+    std::string GetSessionSaveId() const override
+    {
+        const CLocalState* state = CLocalState::Get();
+        return state != nullptr ? state->m_SessionSaveId.Get() : std::string();
+    }
+    void SetSessionSaveId(const std::string& id) override
+    {
+        if (CLocalState* state = CLocalState::Get())
+            state->m_SessionSaveId.Set(id);
+    }
+    void Save() override
+    {
+        if (CLocalState* state = CLocalState::Get())
+            state->Save();
+    }
+};
+
 // An implementation installed earlier (a test's stand-in) stays.
 template <class I> void InstallUnlessPresent(std::shared_ptr<I> impl)
 {
@@ -216,7 +240,9 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IPurchaseGems>(std::make_shared<CPurchaseGems>());
     InstallUnlessPresent<IMapFunds>(std::make_shared<CMapFunds>());
     InstallUnlessPresent<IEconomyMapSeam>(std::make_shared<CEconomyMapSeam>());
-    InstallUnlessPresent<IOnlineStartup>(CreateIdentityOnlineStartup(nullptr));
+    InstallUnlessPresent<IOnlineStartup>(CreateIdentityOnlineStartup(CreateSavesOnlineStartup(nullptr)));
+    InstallUnlessPresent<ISaveLocalState>(std::make_shared<CSaveLocalState>());
+    InstallSaveServices();
     InstallUnlessPresent<IUserIdentity>(std::make_shared<CUserIdentity>());
     if (!CServiceRegistry::Instance().IsInstalled<IStatistics>())
         InstallStatisticsServices();

@@ -265,6 +265,8 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="hog_window" type="Gui"><Gui id="profile1" file="gui/hog_window.xml"
      templates_file="gui/hog_window_templates.xml"/></asset>
+  <asset id="save_window" type="Gui"><Gui id="profile1" file="gui/save_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
 </package>
 )";
 
@@ -444,6 +446,17 @@ std::string HogWindowTemplates()
     return styles + "</GUITemplates>\n";
 }
 
+// The saves conflict: the local copy on the left, the server copy on the right, a choice under each.
+std::string SaveWindow()
+{
+    return "  <window id=\"save_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
+           LabelAt("title_image", 20, 12, "SAVES") + LabelAt("local_date", 20, 44) +
+           LabelAt("local_score", 20, 72) + LabelAt("local_gems", 20, 100) + LabelAt("server_date", 190, 44) +
+           LabelAt("server_score", 190, 72) + LabelAt("server_gems", 190, 100) +
+           ButtonAt("local_button", "LOCAL", 20, 150) + ButtonAt("server_button", "SERVER", 190, 150) +
+           ButtonAt("close_button", "X", 300, 8) + "  </window>\n";
+}
+
 std::string Gui(const std::string& body)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUI>\n" + body + "</GUI>\n";
@@ -560,7 +573,8 @@ int main(int argc, char** argv)
         write(out + "/gui/shop_item_widget.xml", Gui(ShopItemWidget())) &&
         write(out + "/gui/occupier_info_window.xml", Gui(OccupierInfoWindow())) &&
         write(out + "/gui/hog_window.xml", Gui(HogWindow())) &&
-        write(out + "/gui/hog_window_templates.xml", HogWindowTemplates());
+        write(out + "/gui/hog_window_templates.xml", HogWindowTemplates()) &&
+        write(out + "/gui/save_window.xml", Gui(SaveWindow()));
     if (!ok)
     {
         std::fprintf(stderr, "contentgen: cannot write into %s\n", out.c_str());

@@ -6,6 +6,8 @@
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Services/MapServices.h"
 #include "Game/Services/PurchaseGems.h"
+#include "Game/Services/PurchaseSaveManager.h"
+#include "Game/Services/SaveManager.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Classes/CFundsState.h"
 #include "Game/State/Classes/CTriggerState.h"
@@ -101,6 +103,15 @@ TEST_F(SubsystemServicesTest, AServiceInstalledEarlierStays)
     game::InstallSubsystemServices();
     game::Service<game::IPurchaseGems>()->AddRealGems(3);
     EXPECT_EQ(gems->added, 3);
+}
+
+TEST_F(SubsystemServicesTest, OneSaveManagerFillsEverySaveInterface)
+{
+    game::InstallSubsystemServices();
+    const auto saves = game::Service<game::ISaveManager>();
+    EXPECT_EQ(dynamic_cast<game::ISaveManager*>(game::Service<game::IMapSaveManager>().get()), saves.get());
+    EXPECT_EQ(dynamic_cast<game::ISaveManager*>(game::Service<game::IPurchaseSaveManager>().get()),
+              saves.get());
 }
 
 } // namespace
