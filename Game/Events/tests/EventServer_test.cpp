@@ -6,6 +6,8 @@
 #include "Game/Events/CEventClient.h"
 #include "Game/Events/CTimeClient.h"
 #include "Game/Events/EventServerActions.h"
+#include "Game/Events/StandardEventData.h"
+#include "os/file.h"
 #include "outside/server/StandInServer.h"
 
 #include <atomic>
@@ -252,6 +254,31 @@ TEST_F(EventServer, ARunSurvivesARestart)
     ASSERT_TRUE(run.has_value());
     EXPECT_EQ((*run)["tutorial_step"].asString(), "stage_3a");
     EXPECT_EQ((*run)["guid"].asString(), kGuid);
+}
+
+TEST_F(EventServer, TheSampleEventLoadsAndIsServed)
+{
+    const std::string content = OB_BUILT_CONTENT_DIR;
+    const game::StandardEventData sample =
+        game::LoadStandardEventData(content + "/properties/events/harvest_moon_standard_event.xml");
+    EXPECT_EQ(sample.m_Id, ob::ShortString("harvest_moon"));
+    EXPECT_EQ(sample.m_Checkpoints.size(), 3u);
+    EXPECT_EQ(sample.m_Entities.size(), 2u);
+    ASSERT_NE(sample.FindHogArtefacts("hog_old_library"), nullptr);
+
+    const std::string served = content + "/serverdata/events/harvest_moon_1/";
+    std::string window, description;
+    ASSERT_TRUE(os::ReadWholeFile(served + "event.json", window));
+    ASSERT_TRUE(os::ReadWholeFile(served + "harvest_moon_standard_event.xml", description));
+    m_Data.Write("events/harvest_moon_1/event.json", window);
+    m_Data.Write("events/harvest_moon_1/harvest_moon_standard_event.xml", description);
+    m_Now = 1800000000;
+    const Reply start = Wait(m_Client->StartEvent("harvest_moon_1", false));
+    ASSERT_EQ(start.status, 0);
+    EXPECT_EQ(start.response["data"]["hogs"]["1"]["id"].asString(), "hog_old_library");
+    EXPECT_EQ(start.response["data"]["entities"]["2"]["id"].asString(), "windmill");
+    EXPECT_EQ(Wait(m_Client->GetUserScore("harvest_moon_1")).response["data"]["position"].asInt(), 4)
+        << "behind the three rivals";
 }
 
 } // namespace
