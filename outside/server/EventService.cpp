@@ -4,7 +4,8 @@
 //
 // Per schedule id, events/<schedule id>/ holds the event's window and its description:
 //   event.json                    {"id": "<event id>", "start": <seconds>, "end": <seconds>,
-//                                  "rivals": [{"guid", "name", "avatar", "score"}]}  (rivals optional)
+//                                  "rivals": [{"guid", "name", "avatar", "score"}]}
+//                                 (without "rivals": Ada 1200, Bram 450 and Cleo 90)
 //   <event id>_standard_event.xml the same description file the game ships
 //   players/<guid>.json           the player's run, written by the server (temporary file + rename)
 // Times are UTC seconds of the server's clock, which the command line may set.
@@ -245,6 +246,23 @@ void AddFund(Json::Value& run, const Fund& fund, long long sign)
         run["resources"][name] = static_cast<Json::Int64>(Int(run["resources"][name]) + sign * value);
     for (const auto& [name, value] : fund.artifacts)
         run["artifacts"][name] = static_cast<Json::Int64>(Int(run["artifacts"][name]) + sign * value);
+}
+
+// The rivals of an event whose window names none.
+Json::Value DefaultRivals()
+{
+    Json::Value rivals(Json::arrayValue);
+    const std::pair<const char*, long long> kRivals[] = {{"Ada", 1200}, {"Bram", 450}, {"Cleo", 90}};
+    for (const auto& [name, score] : kRivals)
+    {
+        Json::Value rival(Json::objectValue);
+        rival["guid"] = std::string("rival_") + name;
+        rival["name"] = name;
+        rival["avatar"] = "";
+        rival["score"] = static_cast<Json::Int64>(score);
+        rivals.append(rival);
+    }
+    return rivals;
 }
 
 struct Standing
@@ -537,20 +555,20 @@ Json::Value Act(const std::string& action, const QueryPairs& query, const EventD
         for (Json::Value& candidate : run["entities"])
             if (candidate["key"].asString() == value("entity_id"))
                 entity = &candidate;
-        const Entity* data_ = nullptr;
+        const Entity* described = nullptr;
         for (const Entity& candidate : description.entities)
             if (entity != nullptr && candidate.id == (*entity)["id"].asString())
-                data_ = &candidate;
-        if (entity == nullptr || data_ == nullptr)
+                described = &candidate;
+        if (entity == nullptr || described == nullptr)
         {
             status = kUnknownSlotStatus;
             return response;
         }
         const int levelId = static_cast<int>(Int((*entity)["level"]));
-        auto level = std::find_if(data_->levels.begin(), data_->levels.end(),
+        auto level = std::find_if(described->levels.begin(), described->levels.end(),
                                   [&](const Level& l) { return l.id == levelId; });
-        if (level == data_->levels.end())
-            level = data_->levels.begin();
+        if (level == described->levels.end())
+            level = described->levels.begin();
         if (action == "destroy-entity")
         {
             if (!Covers(run, level->requirements))
@@ -564,7 +582,7 @@ Json::Value Act(const std::string& action, const QueryPairs& query, const EventD
         if (!stage.isNull())
             data["rewards"] = stage;
         // The next level of the entity, or the next entity when this was its last.
-        if (std::next(level) != data_->levels.end())
+        if (std::next(level) != described->levels.end())
         {
             (*entity)["level"] = std::next(level)->id;
             (*entity)["new"] = 0;
@@ -674,7 +692,7 @@ HttpReply EventService::Handle(const HttpLoggedRequest& request)
         event.id = (*parsed)["id"].asString();
         event.start = Int((*parsed)["start"]);
         event.end = Int((*parsed)["end"]);
-        event.rivals = (*parsed)["rivals"].isArray() ? (*parsed)["rivals"] : Json::Value(Json::arrayValue);
+        event.rivals = (*parsed)["rivals"].isArray() ? (*parsed)["rivals"] : DefaultRivals();
         event.folder = folder;
         pugi::xml_document document;
         const std::string file = folder + "/" + FileNameFor(event.id) + "_standard_event.xml";
