@@ -3,10 +3,10 @@
 // answers set by the test, and a journal of every change they are asked to make. Header-only.
 
 #include "Game/Economy/CFundElement.h"
+#include "Game/Events/CEventArtefact.h"
 #include "Game/Services/RewardsEventSeam.h"
 #include "Game/Services/RewardsMapSeam.h"
 #include "Game/Services/ServiceRegistry.h"
-#include "Game/Windows/Rewards/CEventArtefact.h"
 
 #include <map>
 #include <memory>

@@ -7,10 +7,14 @@
 //                                                                          "/packages/<class>/<code>/...")
 //   game/          the game servers' scripted data, version file and     ("/entry.php", game actions;
 //                  resource files                                          "/version.txt", "/res/...")
+//   events/        per schedule id the event's window, its description   ("/entry.php", "time" and the
+//                  and the players' runs                                   event actions)
 // Handlers run on the connection threads at once; each service guards its own store.
 
 #include "outside/server/Common.h"
 
+#include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -23,8 +27,9 @@ struct ServiceContext
     std::string baseUrl; // "http://127.0.0.1:<port>", no trailing "/"
     std::string syncSecret;
     std::string leaderboardSecret;
-    std::string requestSalt; // the game's request-signing salt
-    std::string statToken;   // the game's statistics token, whose digest signs each event
+    std::string requestSalt;        // the game's request-signing salt
+    std::string statToken;          // the game's statistics token, whose digest signs each event
+    std::function<int64_t()> clock; // the server's time: UTC seconds
 };
 
 class ContentService
@@ -117,6 +122,24 @@ private:
     long long m_NextMessage = 1;
     long long m_NextScore = 1;
     size_t m_NextRandomUser = 0;
+};
+
+// The time and event servers: "time" answers the clock's seconds as text; the event actions of the
+// event client's table are answered from events/<schedule id>/ (event.json: the event's id, window
+// and rivals; "<id>_standard_event.xml", the description the game ships) and the players' runs in
+// events/<schedule id>/players/, each written through a temporary file and a rename. Every query is
+// signed with the request salt.
+class EventService
+{
+public:
+    explicit EventService(const ServiceContext& context) : m_Context(context) {}
+    // "time", an event action, or the event form of "get-leaderboard" (no "hog_id").
+    static bool Handles(const QueryPairs& query);
+    HttpReply Handle(const HttpLoggedRequest& request);
+
+private:
+    const ServiceContext& m_Context;
+    std::mutex m_Mutex; // one read-modify-write of a run at a time
 };
 
 class UpdateService

@@ -3,6 +3,7 @@
 #include "Game/Online/GameServerActions.h"
 
 #include "os/calendar.h"
+#include "os/clock.h"
 
 #include <filesystem>
 #include <sstream>
@@ -144,7 +145,9 @@ StandInServer::StandInServer(const ServerConfig& config)
     m_Sync = std::make_unique<SyncService>(m_Context);
     m_Leaderboard = std::make_unique<LeaderboardService>(m_Context);
     m_Update = std::make_unique<UpdateService>(m_Context);
+    m_Context.clock = config.clock ? config.clock : [] { return os::UnixTimeSeconds(); };
     m_Game = std::make_unique<GameService>(m_Context);
+    m_Events = std::make_unique<EventService>(m_Context);
     m_Statistics = std::make_unique<StatisticsService>(m_Context);
 
     testing_support::TestHttpServer::Options options;
@@ -196,6 +199,8 @@ HttpReply StandInServer::Route(const HttpLoggedRequest& request)
         // The game's actions go to the game servers; the sync server answers every other one.
         const auto query = ParseQuery(request.query);
         const std::string action = query ? QueryValue(*query, "action") : std::string();
+        if (query && EventService::Handles(*query))
+            return m_Events->Handle(request);
         if (game::FindGameServerAction(action) != nullptr)
             return m_Game->Handle(request);
         return m_Sync->Handle(request);

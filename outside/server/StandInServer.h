@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,8 @@ struct ServerConfig
     std::string logFile;         // "": <data folder>/requests.log
     std::string certificateFile; // with keyFile: https
     std::string keyFile;
+    // The server's time in UTC seconds ("time", the event windows); empty: the system's clock.
+    std::function<int64_t()> clock;
 };
 
 // Fault switches from <data folder>/faults.txt, read again at every request. Each line is a path
@@ -83,6 +86,7 @@ private:
     std::unique_ptr<UpdateService> m_Update;
     std::unique_ptr<StatisticsService> m_Statistics;
     std::unique_ptr<GameService> m_Game;
+    std::unique_ptr<EventService> m_Events;
     std::unique_ptr<testing_support::TestHttpServer> m_Http; // last: stopped first
 };
 

@@ -10,6 +10,12 @@
 // windows; the crystals bank, the shop with its offer widget and the occupation window; the
 // hidden-object window's layout with its hint button and freezing widget), and the packager's
 // lists: list.xml of "main_package", fonts.xml of "demo_ui".
+//
+//     contentgen --events <content folder> <server data folder>
+//
+// Writes the sample timed event: its description "harvest_moon_standard_event.xml" into the content's
+// properties/events, and the same file with the event's window and rivals (events/harvest_moon_1/)
+// into the stand-in server's data folder.
 
 #include "os/file.h"
 #include "os/folders.h"
@@ -457,6 +463,86 @@ std::string SaveWindow()
            ButtonAt("close_button", "X", 300, 8) + "  </window>\n";
 }
 
+// The sample event: four hidden-object slots on the sample scene, two event artefacts, checkpoints,
+// place rewards and two entities whose levels ask for event fire and artefacts.
+const char kEventDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<standard_event id="harvest_moon" icon_id="event_icon_harvest" name="Harvest Moon"
+                descr="Bring in the harvest before the moon wanes." end_descr="The harvest is in."
+                level="event_harvest" scene="event_harvest_scene" banner="event_banner_harvest"
+                fb_post_start="post_harvest_start" entity_req_title="Needed to restore">
+  <event_artefacts>
+    <Evtefact id="acorn" name="Acorn" descr="A golden acorn." icon="event_acorn" value="1"/>
+    <Evtefact id="sheaf" name="Sheaf" descr="A sheaf of wheat." icon="event_sheaf" value="2"/>
+  </event_artefacts>
+  <hogs>
+    <hog id="hog_old_library"><rewards><Resource type="eventfire" value="15"/></rewards></hog>
+  </hogs>
+  <hog_artefacts>
+    <hog id="hog_old_library"><artefact id="acorn"/><artefact id="sheaf"/></hog>
+  </hog_artefacts>
+  <hog_requirements><Resource type="energy" value="5"/></hog_requirements>
+  <checkpoints>
+    <checkpoint id="100"><Resource type="gold" value="10"/></checkpoint>
+    <checkpoint id="500"><Resource type="gold" value="50"/></checkpoint>
+    <checkpoint id="1500"><Resource type="gold" value="150"/></checkpoint>
+  </checkpoints>
+  <rewards>
+    <reward start="1" end="1"><Resource type="gold" value="500"/></reward>
+    <reward start="2" end="10"><Resource type="gold" value="100"/></reward>
+  </rewards>
+  <hog_fires>
+    <fire from="0" to="500"/>
+    <fire from="501"/>
+  </hog_fires>
+  <entities>
+    <entity id="scarecrow" name="Scarecrow" descr="Mend the scarecrow." end_descr="The crows keep away.">
+      <Level id="1" reward="40" rate="1" icon="entity_scarecrow_1">
+        <requirements><Resource id="eventfire" value="30"/></requirements>
+      </Level>
+      <Level id="2" reward="80" rate="2" icon="entity_scarecrow_2">
+        <requirements><Resource id="eventfire" value="45"/><Evtefact id="acorn" value="2"/></requirements>
+      </Level>
+    </entity>
+    <entity id="windmill" name="Windmill" descr="Turn the sails again.">
+      <Level id="1" reward="60" rate="1" icon="entity_windmill_1">
+        <requirements><Resource id="eventfire" value="40"/><Evtefact id="sheaf" value="2"/></requirements>
+      </Level>
+    </entity>
+  </entities>
+</standard_event>
+)";
+
+// The stand-in's window of the sample event (UTC seconds: 2026-01-01 to 2031-01-01) and its rivals.
+const char kEventWindow[] = R"({
+  "id": "harvest_moon",
+  "start": 1767225600,
+  "end": 1924992000,
+  "rivals": [
+    {"guid": "rival_ada", "name": "Ada", "avatar": "", "score": 1200},
+    {"guid": "rival_bram", "name": "Bram", "avatar": "", "score": 450},
+    {"guid": "rival_cleo", "name": "Cleo", "avatar": "", "score": 90}
+  ]
+}
+)";
+
+int WriteEventSample(const std::string& content, const std::string& serverData)
+{
+    const std::string events = content + "/properties/events";
+    const std::string window = serverData + "/events/harvest_moon_1";
+    auto write = [](const std::string& path, const std::string& text)
+    { return os::WriteFileAtomic(path, text.data(), text.size()); };
+    const bool ok = os::CreateFolders(events, 0755) && os::CreateFolders(window, 0755) &&
+                    write(events + "/harvest_moon_standard_event.xml", kEventDescription) &&
+                    write(window + "/harvest_moon_standard_event.xml", kEventDescription) &&
+                    write(window + "/event.json", kEventWindow);
+    if (!ok)
+    {
+        std::fprintf(stderr, "contentgen: cannot write the sample event\n");
+        return 1;
+    }
+    return 0;
+}
+
 std::string Gui(const std::string& body)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUI>\n" + body + "</GUI>\n";
@@ -466,9 +552,12 @@ std::string Gui(const std::string& body)
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--events")
+        return WriteEventSample(argv[2], argv[3]);
     if (argc != 2)
     {
-        std::fprintf(stderr, "usage: contentgen <output folder>\n");
+        std::fprintf(stderr, "usage: contentgen <output folder>\n       contentgen --events <content folder> "
+                             "<server data folder>\n");
         return 2;
     }
     const std::string out = argv[1];

@@ -65,6 +65,15 @@ public:
     // Live slots, not counting the queued changes.
     size_t SlotCount() const { return m_Slots.size(); }
 
+    // Gives this signal the subscribers of `other`: its slots and its queued changes, after the ones
+    // this signal has (a request sent again keeps the first one's subscribers).
+    void CopySlotsFrom(const CSignal& other)
+    {
+        m_Added.insert(m_Added.end(), other.m_Slots.begin(), other.m_Slots.end());
+        m_Added.insert(m_Added.end(), other.m_Added.begin(), other.m_Added.end());
+        m_Removed.insert(m_Removed.end(), other.m_Removed.begin(), other.m_Removed.end());
+    }
+
 private:
     struct Slot
     {

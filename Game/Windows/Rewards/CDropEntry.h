@@ -5,7 +5,7 @@
 // element reaches the player when the icon arrives (Credit).
 
 #include "Game/Economy/CFundElement.h"
-#include "Game/Windows/Rewards/CEventArtefact.h"
+#include "Game/Events/CEventArtefact.h"
 #include "engine/graphics/Vectors.h"
 
 #include <memory>

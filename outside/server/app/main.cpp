@@ -3,6 +3,8 @@
 #include "outside/server/StandInServer.h"
 #include "outside/server/Tools.h"
 
+#include "os/clock.h"
+
 #include <signal.h>
 
 #include <algorithm>
@@ -17,10 +19,12 @@ namespace
 {
 
 const char* kUsage = R"(Usage:
-  outside_server --data DIR [--port N] [--log FILE] [--cert FILE --key FILE]
+  outside_server --data DIR [--port N] [--log FILE] [--cert FILE --key FILE] [--clock SECONDS]
       Serves DIR on 127.0.0.1 (port 0 or none: a free one) until SIGINT or SIGTERM, and prints
       "Listening on <url>" once it accepts requests. Every request is logged as one line
       (time, method, path, status, body bytes, range) to FILE, by default DIR/requests.log.
+      --clock sets the game servers' time (UTC seconds since 1970) at the start; it runs on from
+      there. Without it they use the system's clock.
   outside_server --make-content SRC --data DIR --list ID [--version V] [--min-client V] [--user-data T]
       Builds DIR/content from SRC: one item per sub-folder of SRC, the content list
       XML/ContentUpdate_ID.xml, the version document XML/MaxContentVersion_ID.xml, SHA-1 hashes.
@@ -123,6 +127,7 @@ int main(int argc, char** argv)
     config.logFile = take("--log");
     config.certificateFile = take("--cert");
     config.keyFile = take("--key");
+    const std::string clock = take("--clock");
     if (!args.empty())
         return Fail("unknown option " + args.begin()->first);
     char* end = nullptr;
@@ -132,6 +137,17 @@ int main(int argc, char** argv)
     config.port = static_cast<uint16_t>(number);
     if (config.certificateFile.empty() != config.keyFile.empty())
         return Fail("--cert and --key go together");
+    if (!clock.empty())
+    {
+        const unsigned long long start = std::strtoull(clock.c_str(), &end, 10);
+        if (*end != '\0' || start > (1ull << 40))
+            return Fail("--clock must be a number of seconds since 1970");
+        // Runs on from the given second with the monotonic clock, so a change of the system's
+        // time does not move it.
+        const uint64_t origin = os::MonotonicMs();
+        config.clock = [start, origin]
+        { return static_cast<int64_t>(start + (os::MonotonicMs() - origin) / 1000); };
+    }
 
     // Block the stop signals before any thread starts, so that sigwait below receives them.
     sigset_t stop;

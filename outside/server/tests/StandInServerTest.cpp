@@ -279,6 +279,43 @@ TEST_F(StandInServerTest, ConcurrentUploadsOfOnePlayerNeverShareAVersion)
             << stored;
 }
 
+TEST_F(StandInServerTest, ConcurrentEventActionsOfOnePlayerLoseNothing)
+{
+    // An event whose window is always open, and one run that several threads add score to at once.
+    m_Dir.Write("data/events/s1/event.json", R"({"id": "e", "start": 0, "end": 99999999999})");
+    m_Dir.Write(
+        "data/events/s1/e_standard_event.xml",
+        R"(<?xml version="1.0"?><standard_event id="e"><hogs><h id="barn"/></hogs></standard_event>)");
+    auto call = [&](const std::string& action)
+    {
+        const std::string query = Signed({{"guid", "p1"},
+                                          {"appid", "fenrik"},
+                                          {"action", action},
+                                          {"event_id", "s1"},
+                                          {"hogs", "0"},
+                                          {"boosted", "0"},
+                                          {"score", "7"}},
+                                         outside::kDefaultRequestSalt);
+        return Fetch(Url("/entry.php?" + query));
+    };
+    const Fetched started = call("start-event");
+    ASSERT_NE(started.body.find("\"status\":0"), std::string::npos) << started.body;
+    constexpr int kThreads = 6, kCalls = 10;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [&]
+            {
+                for (int i = 0; i < kCalls; ++i)
+                    EXPECT_EQ(call("add-score-cheat").status, 200);
+            });
+    for (auto& t : threads)
+        t.join();
+    const Fetched score = call("get-user-score");
+    EXPECT_NE(score.body.find("\"score\":" + std::to_string(7 * kThreads * kCalls)), std::string::npos)
+        << score.body;
+}
+
 TEST_F(StandInServerTest, FaultSwitchesApplyByPrefixAndCount)
 {
     m_Dir.Write(

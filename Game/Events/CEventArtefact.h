@@ -1,6 +1,7 @@
 #pragma once
-// game::CEventArtefact: an artefact of a timed event. It belongs to the event, not to the player's
-// collections: a reward that carries one is credited to the running event.
+// game::CEventArtefact: an artefact that exists only inside a timed event (fund-element kind 2). It
+// belongs to the event, not to the player's collections: a reward that carries one is credited to
+// the running event. Its definitions come with the event's description ("event_artefacts").
 
 #include "Game/Economy/CFundElement.h"
 
@@ -18,6 +19,10 @@ public:
     {
     }
 
+    // Name from "id", title from "name", description from "descr", image from "icon"; the count
+    // from "value" only when that attribute is there, so an element without it keeps the count.
+    void Load(const ob::core::CSettingsGroup& element);
+
     int GetKind() const override { return kFundEventArtefact; }
     const ob::ShortString& GetName() const override { return m_Name; }
     const ob::WString& GetTitle() const override { return m_Title; }
@@ -31,9 +36,9 @@ public:
     void SetDescription(const ob::WString& description) { m_Description = description; }
 
 private:
-    ob::ShortString m_Name;
     ob::WString m_Title;
     ob::WString m_Description;
+    ob::ShortString m_Name;
     ob::ShortString m_Image;
     int32_t m_Count = 0;
 };

@@ -1,0 +1,20 @@
+#include "Game/Services/EventsMapHogs.h"
+
+namespace game
+{
+
+namespace
+{
+class CNoMapHogs : public IEventsMapHogs
+{
+public:
+    int CountOpenHogEntries() override { return 0; }
+};
+} // namespace
+
+std::shared_ptr<IEventsMapHogs> IEventsMapHogs::CreateInert()
+{
+    return std::make_shared<CNoMapHogs>();
+}
+
+} // namespace game
