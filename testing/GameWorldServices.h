@@ -110,9 +110,44 @@ public:
     {
         Open({"artefact_collections", nullptr, 0, artefact});
     }
+    void ShowBoostWindow(game::Building* building, game::WindowClosed closed) override
+    {
+        Open({"boost", building, 0, {}, std::move(closed)});
+    }
+    void ShowUpgradeHouseWindow(game::Building* house, game::WindowClosed closed) override
+    {
+        Open({"upgrade_house", house, 0, {}, std::move(closed)});
+    }
+    void ShowUpgradeGoalHouseWindow(game::Building* goalHouse, game::WindowClosed closed) override
+    {
+        Open({"upgrade_goal_house", goalHouse, 0, {}, std::move(closed)});
+    }
+    // The text is the title as UTF-8 (ASCII titles in the tests).
+    void ShowOccupationWindow(const std::u16string& title, const std::u16string&, const game::CFundRates&,
+                              game::WindowClosed closed) override
+    {
+        Open({"occupation", nullptr, 0, Narrow(title), std::move(closed)});
+    }
+    // The value is the not-covered flag.
+    void ShowBlockerDialog(const std::u16string& title, const std::u16string&, const game::CFundRates&,
+                           bool notCovered, game::Building* blocker, game::WindowClosed closed) override
+    {
+        Open({"blocker_dialog", blocker, notCovered ? 1 : 0, Narrow(title), std::move(closed)});
+    }
+    void ShowBlockerWindow(game::Building* blocker) override { Open({"blocker_locked", blocker}); }
+    void ShowStoreArtefacts(game::Building* building, const std::string& selected) override
+    {
+        Open({"store_artefacts", building, 0, selected});
+    }
 
     // The kinds of the windows opened so far, in order, closed or not.
     const std::vector<std::string>& Opened() const { return m_History; }
+    // Whether a window of the kind is open now.
+    bool IsOpen(const std::string& kind) const
+    {
+        return std::any_of(m_Open.begin(), m_Open.end(),
+                           [&](const OpenWindow& w) { return w.m_Kind == kind; });
+    }
     // Closes the latest open window of the kind with the result; false when none is open.
     bool CloseWindow(const std::string& kind, int result)
     {
@@ -151,6 +186,7 @@ public:
     std::vector<std::string> m_History;
 
 private:
+    static std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
     static std::string Point(float x, float y)
     {
         return std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y));
@@ -201,8 +237,20 @@ class CScriptedTrigger final : public game::IMapTrigger
 public:
     bool IsComplete() const override { return m_Complete; }
     void CheckConditions() override { ++m_Checks; }
+    void ConnectCompleted(std::function<void()> handler) override
+    {
+        m_Completed.push_back(std::move(handler));
+    }
+    // Completes the trigger and tells its listeners.
+    void Complete()
+    {
+        m_Complete = true;
+        for (auto& handler : m_Completed)
+            handler();
+    }
     bool m_Complete = false;
     int m_Checks = 0;
+    std::vector<std::function<void()>> m_Completed;
 };
 
 class CRecordingTriggers final : public game::IMapTriggers
@@ -213,6 +261,24 @@ public:
     {
         m_Fed.push_back("unlock_house " + building + occupier);
     }
+    void OnStartUpgradeHouse(const std::string& id, int level) override
+    {
+        m_Fed.push_back("start_upgrade_house " + id + " " + std::to_string(level));
+    }
+    void OnUpgradeHouse(const std::string& id, int level) override
+    {
+        m_Fed.push_back("upgrade_house " + id + " " + std::to_string(level));
+    }
+    void OnUpgradeHouseNamed(const std::string& object, const std::string& type, int level) override
+    {
+        m_Fed.push_back("upgrade_house " + object + type + " " + std::to_string(level));
+        OnUpgradeHouse(type, level);
+    }
+    void OnBoostHouse(const std::string& type, const std::string& object) override
+    {
+        m_Fed.push_back("boost_house " + object + type);
+    }
+    void OnPassBlocker(const std::string& object) override { m_Fed.push_back("pass_blocker " + object); }
     std::shared_ptr<game::IMapTrigger> CreateTrigger(const ob::core::CSettingsGroup&,
                                                      game::CTriggerState&) override
     {
@@ -250,6 +316,18 @@ class CRecordingQuests final : public game::IMapQuests
 public:
     std::string GetCurrentStoryQuestId() const override { return m_StoryQuest; }
     std::string m_StoryQuest = "no_quest";
+};
+
+class CScriptedTutorial final : public game::IMapTutorial
+{
+public:
+    bool IsActive() const override { return !m_Step.empty(); }
+    bool IsRunning() const override { return !m_Step.empty() && !m_Suspended; }
+    std::string GetCurrentStep() const override { return m_Step; }
+    bool IsIntroQuestComplete() const override { return m_IntroQuestComplete; }
+    std::string m_Step;
+    bool m_Suspended = false;
+    bool m_IntroQuestComplete = true;
 };
 
 class CRecordingSaveManager final : public game::IMapSaveManager
@@ -325,6 +403,7 @@ public:
     Ptr<CRecordingLocalSettings> m_LocalSettings = std::make_shared<CRecordingLocalSettings>();
     Ptr<CRecordingMessageBox> m_MessageBox = std::make_shared<CRecordingMessageBox>();
     Ptr<CRecordingBank> m_Bank = std::make_shared<CRecordingBank>();
+    Ptr<CScriptedTutorial> m_Tutorial = std::make_shared<CScriptedTutorial>();
 
 private:
     game::CScopedService<game::IMapScreen> m_ScreenService{m_Screen};
@@ -336,6 +415,7 @@ private:
     game::CScopedService<game::IMapLocalSettings> m_LocalService{m_LocalSettings};
     game::CScopedService<game::IMapMessageBox> m_MessageService{m_MessageBox};
     game::CScopedService<game::IMapBank> m_BankService{m_Bank};
+    game::CScopedService<game::IMapTutorial> m_TutorialService{m_Tutorial};
 };
 
 } // namespace game_test
