@@ -2,13 +2,14 @@
 // Recording stand-ins for the services the map model reaches through the game's service registry:
 // the map screen (flags, camera, moves, house panel, lists and the windows it opens, which a test
 // closes with the result it wants), the funds, the trigger manager with scripted triggers, the
-// statistics senders, the quest manager, the save manager, the local settings, the bank and the
-// message box. `CGameWorldServices` installs all of them for its lifetime. Header-only: tests that
-// use it link game_services and ob_core.
+// statistics senders, the quest manager, the tutorial, a friend's visit, the save manager, the
+// local settings, the bank and the message box. `CGameWorldServices` installs all of them for its lifetime.
+// Header-only: tests that use it link game_services and ob_core.
 
 #include "Game/Services/CurrentMap.h"
 #include "Game/Services/MapScreen.h"
 #include "Game/Services/MapServices.h"
+#include "Game/Services/MapVisit.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "engine/core/CSettingsGroup.h"
 
@@ -330,6 +331,50 @@ public:
     bool m_IntroQuestComplete = true;
 };
 
+// A friend's visit whose data and replies the test scripts; help requests wait for Reply.
+class CScriptedVisit final : public game::IMapVisit
+{
+public:
+    bool IsVisitInProgress() const override { return m_InProgress; }
+    std::optional<int64_t> FindHelpEnd(const std::string& house) const override
+    {
+        const auto it = m_HelpEnds.find(house);
+        return it == m_HelpEnds.end() ? std::nullopt : std::optional<int64_t>(it->second);
+    }
+    bool IsHelpedByVisitor(const std::string& house) const override
+    {
+        return m_HelpedByVisitor.count(house) != 0;
+    }
+    int GetProductionSeconds() const override { return m_ProductionSeconds; }
+    int GetHelpsDone() const override { return m_HelpsDone; }
+    int GetHelpsAllowed() const override { return m_HelpsAllowed; }
+    const void* GetCurrentVisitWindow() const override { return m_Window; }
+    void ClickLocation(const std::string& house, HelpReply reply) override
+    {
+        m_Requests.push_back(house);
+        m_Replies.push_back(std::move(reply));
+    }
+    bool IsErrorShown() const override { return m_ErrorShown; }
+    // Answers the oldest help request.
+    void Reply(bool success, const std::vector<Reward>& rewards)
+    {
+        HelpReply reply = std::move(m_Replies.front());
+        m_Replies.erase(m_Replies.begin());
+        reply(success, rewards);
+    }
+
+    bool m_InProgress = true;
+    std::map<std::string, int64_t> m_HelpEnds;
+    std::set<std::string> m_HelpedByVisitor;
+    int m_ProductionSeconds = 0;
+    int m_HelpsDone = 0;
+    int m_HelpsAllowed = 3;
+    const void* m_Window = &m_InProgress;
+    bool m_ErrorShown = false;
+    std::vector<std::string> m_Requests;
+    std::vector<HelpReply> m_Replies;
+};
+
 class CRecordingSaveManager final : public game::IMapSaveManager
 {
 public:
@@ -404,6 +449,7 @@ public:
     Ptr<CRecordingMessageBox> m_MessageBox = std::make_shared<CRecordingMessageBox>();
     Ptr<CRecordingBank> m_Bank = std::make_shared<CRecordingBank>();
     Ptr<CScriptedTutorial> m_Tutorial = std::make_shared<CScriptedTutorial>();
+    Ptr<CScriptedVisit> m_Visit = std::make_shared<CScriptedVisit>();
 
 private:
     game::CScopedService<game::IMapScreen> m_ScreenService{m_Screen};
@@ -416,6 +462,7 @@ private:
     game::CScopedService<game::IMapMessageBox> m_MessageService{m_MessageBox};
     game::CScopedService<game::IMapBank> m_BankService{m_Bank};
     game::CScopedService<game::IMapTutorial> m_TutorialService{m_Tutorial};
+    game::CScopedService<game::IMapVisit> m_VisitService{m_Visit};
 };
 
 } // namespace game_test

@@ -44,7 +44,8 @@ protected:
                       R"(" build_time="60000" boost_cost="10"><Requirements><Resource type="wood" value="5"/>
                       </Requirements></Level>)";
         Config(R"(<Map><S><Buildings><GoalHouse id="goal_a"/></Buildings></S></Map>
-            <GoalHouses><GoalHouse id="goal_a" name_id="20">)" +
+            <StoreArtefacts><ArtefactsList id="list_a"><A id="hammer"/></ArtefactsList></StoreArtefacts>
+            <GoalHouses><GoalHouse id="goal_a" name_id="20" artefacts_list="list_a">)" +
                levels + R"(</GoalHouse></GoalHouses>
             <Occupiers><Occupier id="troll" name="Troll"/></Occupiers>)");
         State().m_Enabled.Set(true);
@@ -160,6 +161,15 @@ TEST_F(GoalHouses, TheBoostCostAndTheStateObjectsOfTheLevels)
         EXPECT_FALSE(Shown("goal_a", "idle_08"));
         EXPECT_FALSE(Shown("goal_a", "idle_tr_07")) << "an unchanged state is not replayed";
     }
+
+    // At the last level (8) it offers its list's artefacts, except while it builds.
+    Frame();
+    EXPECT_TRUE(Goal().OffersArtefact("hammer"));
+    EXPECT_FALSE(Goal().OffersArtefact("saw"));
+    EXPECT_EQ(m_Map->FindArtefactSources("hammer", true), std::vector<game::Building*>{&Goal()});
+    EXPECT_EQ(Goal().GetHighlightedArtefact(), "hammer");
+    State().m_State.Set(static_cast<game::GoalHouseStateValue>(game::CGoalHouse::kUpdate));
+    EXPECT_FALSE(Goal().OffersArtefact("hammer"));
 }
 
 TEST_F(GoalHouses, AnOccupierComesBeforeTheUpgradeWindowAndTheBoostWindowBeforeTheBoost)

@@ -120,6 +120,16 @@ TEST_F(Houses, BuildsFromLevelZeroThenWorksFillsAndRestartsOnCollection)
     EXPECT_EQ(house.GetHouseState(), game::CHouse::kWork);
     EXPECT_FALSE(house.IsFull());
     EXPECT_EQ(State("house_a").m_StartProgress.Get(), Now());
+
+    // Half a cycle on, an upgrade drops what was made so far before it starts.
+    After(kHourMs / 2);
+    house.OpenUpgrade();
+    ASSERT_TRUE(m_World.m_Screen->CloseWindow("upgrade_house", 1));
+    EXPECT_EQ(m_Map->GetDropManager().GetAmountInFlight("wood"), 10);
+    EXPECT_EQ(house.GetLevel(), 2);
+    EXPECT_EQ(house.GetHouseState(), game::CHouse::kBuilding);
+    EXPECT_TRUE(Shown("house_a", "building_02"));
+    EXPECT_FALSE(Shown("house_a", "work_01"));
 }
 
 TEST_F(Houses, ACollectionTakesWhatTheStorageLeavesAndKeepsTheRestOfTheCycle)
@@ -285,6 +295,34 @@ TEST_F(Houses, AnOccupierSlowsTheHouseDownAndLeavesWithItsLevelsArtefacts)
     EXPECT_EQ(reloaded.GetProductionTime(), 60000);
 }
 
+TEST_F(Houses, TheProductBubbleTurnsRedUnderAnOccupierAndDissolvesOnCollection)
+{
+    Working("house_a", 1, kHourMs / 10);
+    BuildMap();
+    Frame();
+    game::CHouseBubble& bubble = House().GetBubble();
+    ASSERT_TRUE(bubble.IsShowing()) << "10 % is past 3 %";
+    EXPECT_EQ(bubble.GetShowClip()->GetName(), "wood_show");
+    Run(kClipMs + 3 * m_Time.FrameMs());
+    EXPECT_FALSE(Shown(bubble.GetShowClip()));
+    EXPECT_TRUE(Shown(bubble.GetQuietClip())) << "the quiet clip follows the show";
+
+    m_Map->OccupyBuilding(&House(), "troll");
+    Frame();
+    EXPECT_TRUE(bubble.IsRed());
+    EXPECT_EQ(bubble.GetQuietClip()->GetName(), "wood_quiet_red");
+    EXPECT_TRUE(Shown(bubble.GetQuietClip()));
+
+    Own("wood", 0);
+    Tap();
+    EXPECT_TRUE(bubble.IsHiding());
+    EXPECT_TRUE(Shown(bubble.GetGroup()->FindChild(ob::ShortString("bubble_dissolve"))));
+    EXPECT_FALSE(Shown(bubble.GetQuietClip()));
+    Run(kClipMs + 3 * m_Time.FrameMs());
+    EXPECT_FALSE(bubble.IsHiding());
+    EXPECT_FALSE(bubble.IsShowing());
+}
+
 TEST_F(Houses, AMissingTypeOrOccupierPrototypeLeavesNothingBehind)
 {
     MapScene().Add(MapBuilding("house_c", "House", 500, 100));
@@ -306,6 +344,65 @@ TEST_F(Houses, AMissingTypeOrOccupierPrototypeLeavesNothingBehind)
     After(kHourMs);
     EXPECT_EQ(State("house_c").m_StartProgress.Get(), start) << "no product, no timers";
     EXPECT_EQ(bare.GetProgress(), 0.0f);
+}
+
+TEST_F(Houses, OnAFriendsMapTheVisitorHelpsOnceAndIsRewarded)
+{
+    BuildMap();
+    game::CMapState friendState(nullptr, ob::ShortString());
+    friendState.GetClusterState(ob::ShortString("cluster_01")).m_Enabled.Set(true);
+    game::CHouseState& full = friendState.GetHouseState(ob::ShortString("house_a"));
+    full.m_Enabled.Set(true);
+    full.m_Active.Set(true);
+    full.m_Level.Set(1);
+    full.m_State.Set(static_cast<game::HouseStateValue>(game::CHouse::kIdle));
+    full.m_IsFull.Set(true);
+    game::CVisitMap visit(Options());
+    visit.BindBuildings(m_Config->FindGroup(ob::ShortString("Map")), &friendState);
+    auto* house = dynamic_cast<game::CHouse*>(visit.GetMapScene()->FindObject(ob::ShortString("house_a")));
+    ASSERT_NE(house, nullptr);
+    ASSERT_TRUE(house->IsOnFriendsMap());
+    for (qe::CSceneObject* object : visit.GetMapScene()->Objects())
+        while (!object->LoadResources())
+        {
+        }
+    visit.Update();
+
+    auto& data = *m_World.m_Visit;
+    house->RefreshFriendAssignment();
+    ASSERT_TRUE(house->GetBubble().IsShowing()) << "the invitation";
+    EXPECT_EQ(house->GetBubble().GetShowClip()->GetName(), "bublle_resource_friend_wood_show");
+    house->OnClick({0, 0});
+    house->OnClick({0, 0});
+    EXPECT_EQ(data.m_Requests, std::vector<std::string>{"house_a"}) << "one request while it is pending";
+    EXPECT_TRUE(house->IsVisitorClicked());
+
+    // Helped: the house works on the friend's side; the rewards, merged, reach the player.
+    Own("wood", 0);
+    data.m_HelpEnds["house_a"] = Now() / 1000 + 100;
+    data.m_ProductionSeconds = 400;
+    data.Reply(true, {{"wood", 3}, {"wood", 2}});
+    EXPECT_FALSE(house->IsVisitorClicked());
+    EXPECT_EQ(Owned("wood"), 5);
+    EXPECT_EQ(house->GetHouseState(), game::CHouse::kWork);
+    EXPECT_FLOAT_EQ(house->GetProgress(), 0.75f) << "100 of its 400 seconds are left";
+
+    // Helped already, or no helps left: a message and no request.
+    struct Case
+    {
+        bool helped;
+        int done;
+        const char16_t* message;
+    };
+    for (const Case c : {Case{true, 0, u"$6118"}, Case{false, 3, u"$6119"}})
+    {
+        data.m_HelpedByVisitor = c.helped ? std::set<std::string>{"house_a"} : std::set<std::string>{};
+        data.m_HelpsDone = c.done;
+        house->OnClick({0, 0});
+        ASSERT_FALSE(m_World.m_MessageBox->m_Boxes.empty());
+        EXPECT_EQ(m_World.m_MessageBox->m_Boxes.back().m_Message, c.message);
+    }
+    EXPECT_EQ(data.m_Requests.size(), 1u);
 }
 
 } // namespace

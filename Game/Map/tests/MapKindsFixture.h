@@ -77,7 +77,8 @@ protected:
                      .Child(MapObject::Area("level_place", 5, 5, 4, 4)));
         MapObject bubbles = MapObject::Group("house_bubbles");
         for (const char* clip : {"wood_show", "wood_quiet", "wood_show_red", "wood_quiet_red", "tools_show",
-                                 "tools_quiet", "bubble_dissolve"})
+                                 "tools_quiet", "bubble_dissolve", "bublle_resource_friend_wood_show",
+                                 "bublle_resource_friend_wood_quiet", "bublle_resource_disslove"})
             bubbles.Child(MapObject::Clip(clip, "clip", 0, 0).Flags(qe::kFlagHidden));
         MapScene().Add(bubbles);
     }
