@@ -44,7 +44,8 @@ protected:
                       R"(" build_time="60000" boost_cost="10"><Requirements><Resource type="wood" value="5"/>
                       </Requirements></Level>)";
         Config(R"(<Map><S><Buildings><GoalHouse id="goal_a"/></Buildings></S></Map>
-            <StoreArtefacts><ArtefactsList id="list_a"><A id="hammer"/></ArtefactsList></StoreArtefacts>
+            <StoreArtefacts><ArtefactsList id="list_a"><A id="ruby"/><A id="hammer"/></ArtefactsList>
+              <ArtefactsList id="list_b"><A id="ruby"/></ArtefactsList></StoreArtefacts>
             <GoalHouses><GoalHouse id="goal_a" name_id="20" artefacts_list="list_a">)" +
                levels + R"(</GoalHouse></GoalHouses>
             <Occupiers><Occupier id="troll" name="Troll"/></Occupiers>)");
@@ -170,6 +171,22 @@ TEST_F(GoalHouses, TheBoostCostAndTheStateObjectsOfTheLevels)
     EXPECT_EQ(Goal().GetHighlightedArtefact(), "hammer");
     State().m_State.Set(static_cast<game::GoalHouseStateValue>(game::CGoalHouse::kUpdate));
     EXPECT_FALSE(Goal().OffersArtefact("hammer"));
+}
+
+TEST_F(GoalHouses, AtTheLastLevelATapOpensTheStoreAtTheGoalArtefact)
+{
+    State().m_Level.Set(8);
+    State().m_State.Set(static_cast<game::GoalHouseStateValue>(game::CGoalHouse::kIdle));
+    BuildMap();
+    Frame();
+    Goal().SetGoalArtefact("hammer");
+    Tap();
+    // "ruby" comes first, but its collection waits for a quest: the store opens for "hammer"'s.
+    ASSERT_TRUE(m_World.m_Screen->IsOpen("store_artefacts"));
+    EXPECT_EQ(m_World.m_Screen->m_Open.back().m_Building, &Goal());
+    EXPECT_EQ(m_World.m_Screen->m_Open.back().m_Text, "hammer");
+    EXPECT_FALSE(game::IsArtefactCollectionAvailable("ruby"));
+    EXPECT_TRUE(game::IsArtefactCollectionAvailable("hammer"));
 }
 
 TEST_F(GoalHouses, AnOccupierComesBeforeTheUpgradeWindowAndTheBoostWindowBeforeTheBoost)
