@@ -67,11 +67,6 @@ class CNoTriggers final : public IMapTriggers
 public:
     void OnOpenCluster(const std::string&) override {}
     void OnUnlockHouse(const std::string&, const std::string&) override {}
-    void OnStartUpgradeHouse(const std::string&, int) override {}
-    void OnUpgradeHouse(const std::string&, int) override {}
-    void OnUpgradeHouseNamed(const std::string&, const std::string&, int) override {}
-    void OnBoostHouse(const std::string&, const std::string&) override {}
-    void OnPassBlocker(const std::string&) override {}
     std::shared_ptr<IMapTrigger> CreateTrigger(const ob::core::CSettingsGroup&, CTriggerState&) override
     {
         return nullptr;

@@ -58,8 +58,8 @@ public:
     virtual bool IsComplete() const = 0;
     virtual void CheckConditions() = 0;
     // Called once the trigger completes (main thread, after its actions). The caller guards its own
-    // lifetime: the trigger may outlive it.
-    virtual void ConnectCompleted(std::function<void()> handler) = 0;
+    // lifetime: the trigger may outlive it. A trigger that cannot tell drops the handler.
+    virtual void ConnectCompleted(std::function<void()> /*handler*/) {}
 };
 
 // The trigger manager.
@@ -69,15 +69,19 @@ public:
     virtual ~IMapTriggers() = default;
     virtual void OnOpenCluster(const std::string& cluster) = 0;
     virtual void OnUnlockHouse(const std::string& building, const std::string& occupier) = 0;
+    // The building kinds' feeds; a manager that does not take them drops them.
     // "start_upgrade_house" with the id and the new level (also saves the game).
-    virtual void OnStartUpgradeHouse(const std::string& id, int level) = 0;
+    virtual void OnStartUpgradeHouse(const std::string& /*id*/, int /*level*/) {}
     // "upgrade_house" with the id and the level.
-    virtual void OnUpgradeHouse(const std::string& id, int level) = 0;
+    virtual void OnUpgradeHouse(const std::string& /*id*/, int /*level*/) {}
     // "upgrade_house" with the object name followed by the house type, then OnUpgradeHouse(type).
-    virtual void OnUpgradeHouseNamed(const std::string& object, const std::string& houseType, int level) = 0;
+    virtual void OnUpgradeHouseNamed(const std::string& /*object*/, const std::string& /*houseType*/,
+                                     int /*level*/)
+    {
+    }
     // "boost_house" with the object name followed by the type, then with the type alone.
-    virtual void OnBoostHouse(const std::string& houseType, const std::string& object) = 0;
-    virtual void OnPassBlocker(const std::string& object) = 0;
+    virtual void OnBoostHouse(const std::string& /*houseType*/, const std::string& /*object*/) {}
+    virtual void OnPassBlocker(const std::string& /*object*/) {}
     // A trigger for an "unlock_trigger" element; null when triggers cannot be built.
     virtual std::shared_ptr<IMapTrigger> CreateTrigger(const ob::core::CSettingsGroup& element,
                                                        CTriggerState& state) = 0;
