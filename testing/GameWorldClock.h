@@ -73,6 +73,8 @@ public:
     }
 
     CFakeGameClock& Wall() { return *m_Wall; }
+    // How far the wall clock moves each frame (0 holds it, for tests that step it by hand).
+    void SetWallStep(int64_t ms) { m_WallStepMs = ms; }
     int64_t WallMs() const { return m_Wall->NowMs(); }
     int32_t FrameMs() const { return m_FrameMs; }
     // Game time of the time system's root group.

@@ -2,13 +2,14 @@
 // Recording stand-ins for the services the map model reaches through the game's service registry:
 // the map screen (flags, camera, moves, house panel, lists and the windows it opens, which a test
 // closes with the result it wants), the funds, the trigger manager with scripted triggers, the
-// statistics senders, the quest manager, the save manager, the local settings, the bank and the
-// message box. `CGameWorldServices` installs all of them for its lifetime. Header-only: tests that
-// use it link game_services and ob_core.
+// statistics senders, the quest manager, the tutorial, a friend's visit, the save manager, the
+// local settings, the bank and the message box. `CGameWorldServices` installs all of them for its lifetime.
+// Header-only: tests that use it link game_services and ob_core.
 
 #include "Game/Services/CurrentMap.h"
 #include "Game/Services/MapScreen.h"
 #include "Game/Services/MapServices.h"
+#include "Game/Services/MapVisit.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "engine/core/CSettingsGroup.h"
 
@@ -110,9 +111,44 @@ public:
     {
         Open({"artefact_collections", nullptr, 0, artefact});
     }
+    void ShowBoostWindow(game::Building* building, game::WindowClosed closed) override
+    {
+        Open({"boost", building, 0, {}, std::move(closed)});
+    }
+    void ShowUpgradeHouseWindow(game::Building* house, game::WindowClosed closed) override
+    {
+        Open({"upgrade_house", house, 0, {}, std::move(closed)});
+    }
+    void ShowUpgradeGoalHouseWindow(game::Building* goalHouse, game::WindowClosed closed) override
+    {
+        Open({"upgrade_goal_house", goalHouse, 0, {}, std::move(closed)});
+    }
+    // The text is the title as UTF-8 (ASCII titles in the tests).
+    void ShowOccupationWindow(const std::u16string& title, const std::u16string&, const game::CFundRates&,
+                              game::WindowClosed closed) override
+    {
+        Open({"occupation", nullptr, 0, Narrow(title), std::move(closed)});
+    }
+    // The value is the not-covered flag.
+    void ShowBlockerDialog(const std::u16string& title, const std::u16string&, const game::CFundRates&,
+                           bool notCovered, game::Building* blocker, game::WindowClosed closed) override
+    {
+        Open({"blocker_dialog", blocker, notCovered ? 1 : 0, Narrow(title), std::move(closed)});
+    }
+    void ShowBlockerWindow(game::Building* blocker) override { Open({"blocker_locked", blocker}); }
+    void ShowStoreArtefacts(game::Building* building, const std::string& selected) override
+    {
+        Open({"store_artefacts", building, 0, selected});
+    }
 
     // The kinds of the windows opened so far, in order, closed or not.
     const std::vector<std::string>& Opened() const { return m_History; }
+    // Whether a window of the kind is open now.
+    bool IsOpen(const std::string& kind) const
+    {
+        return std::any_of(m_Open.begin(), m_Open.end(),
+                           [&](const OpenWindow& w) { return w.m_Kind == kind; });
+    }
     // Closes the latest open window of the kind with the result; false when none is open.
     bool CloseWindow(const std::string& kind, int result)
     {
@@ -151,6 +187,7 @@ public:
     std::vector<std::string> m_History;
 
 private:
+    static std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
     static std::string Point(float x, float y)
     {
         return std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y));
@@ -201,8 +238,20 @@ class CScriptedTrigger final : public game::IMapTrigger
 public:
     bool IsComplete() const override { return m_Complete; }
     void CheckConditions() override { ++m_Checks; }
+    void ConnectCompleted(std::function<void()> handler) override
+    {
+        m_Completed.push_back(std::move(handler));
+    }
+    // Completes the trigger and tells its listeners.
+    void Complete()
+    {
+        m_Complete = true;
+        for (auto& handler : m_Completed)
+            handler();
+    }
     bool m_Complete = false;
     int m_Checks = 0;
+    std::vector<std::function<void()>> m_Completed;
 };
 
 class CRecordingTriggers final : public game::IMapTriggers
@@ -213,6 +262,24 @@ public:
     {
         m_Fed.push_back("unlock_house " + building + occupier);
     }
+    void OnStartUpgradeHouse(const std::string& id, int level) override
+    {
+        m_Fed.push_back("start_upgrade_house " + id + " " + std::to_string(level));
+    }
+    void OnUpgradeHouse(const std::string& id, int level) override
+    {
+        m_Fed.push_back("upgrade_house " + id + " " + std::to_string(level));
+    }
+    void OnUpgradeHouseNamed(const std::string& object, const std::string& type, int level) override
+    {
+        m_Fed.push_back("upgrade_house " + object + type + " " + std::to_string(level));
+        OnUpgradeHouse(type, level);
+    }
+    void OnBoostHouse(const std::string& type, const std::string& object) override
+    {
+        m_Fed.push_back("boost_house " + object + type);
+    }
+    void OnPassBlocker(const std::string& object) override { m_Fed.push_back("pass_blocker " + object); }
     std::shared_ptr<game::IMapTrigger> CreateTrigger(const ob::core::CSettingsGroup&,
                                                      game::CTriggerState&) override
     {
@@ -250,6 +317,62 @@ class CRecordingQuests final : public game::IMapQuests
 public:
     std::string GetCurrentStoryQuestId() const override { return m_StoryQuest; }
     std::string m_StoryQuest = "no_quest";
+};
+
+class CScriptedTutorial final : public game::IMapTutorial
+{
+public:
+    bool IsActive() const override { return !m_Step.empty(); }
+    bool IsRunning() const override { return !m_Step.empty() && !m_Suspended; }
+    std::string GetCurrentStep() const override { return m_Step; }
+    bool IsIntroQuestComplete() const override { return m_IntroQuestComplete; }
+    std::string m_Step;
+    bool m_Suspended = false;
+    bool m_IntroQuestComplete = true;
+};
+
+// A friend's visit whose data and replies the test scripts; help requests wait for Reply.
+class CScriptedVisit final : public game::IMapVisit
+{
+public:
+    bool IsVisitInProgress() const override { return m_InProgress; }
+    std::optional<int64_t> FindHelpEnd(const std::string& house) const override
+    {
+        const auto it = m_HelpEnds.find(house);
+        return it == m_HelpEnds.end() ? std::nullopt : std::optional<int64_t>(it->second);
+    }
+    bool IsHelpedByVisitor(const std::string& house) const override
+    {
+        return m_HelpedByVisitor.count(house) != 0;
+    }
+    int GetProductionSeconds() const override { return m_ProductionSeconds; }
+    int GetHelpsDone() const override { return m_HelpsDone; }
+    int GetHelpsAllowed() const override { return m_HelpsAllowed; }
+    const void* GetCurrentVisitWindow() const override { return m_Window; }
+    void ClickLocation(const std::string& house, HelpReply reply) override
+    {
+        m_Requests.push_back(house);
+        m_Replies.push_back(std::move(reply));
+    }
+    bool IsErrorShown() const override { return m_ErrorShown; }
+    // Answers the oldest help request.
+    void Reply(bool success, const std::vector<Reward>& rewards)
+    {
+        HelpReply reply = std::move(m_Replies.front());
+        m_Replies.erase(m_Replies.begin());
+        reply(success, rewards);
+    }
+
+    bool m_InProgress = true;
+    std::map<std::string, int64_t> m_HelpEnds;
+    std::set<std::string> m_HelpedByVisitor;
+    int m_ProductionSeconds = 0;
+    int m_HelpsDone = 0;
+    int m_HelpsAllowed = 3;
+    const void* m_Window = &m_InProgress;
+    bool m_ErrorShown = false;
+    std::vector<std::string> m_Requests;
+    std::vector<HelpReply> m_Replies;
 };
 
 class CRecordingSaveManager final : public game::IMapSaveManager
@@ -325,6 +448,8 @@ public:
     Ptr<CRecordingLocalSettings> m_LocalSettings = std::make_shared<CRecordingLocalSettings>();
     Ptr<CRecordingMessageBox> m_MessageBox = std::make_shared<CRecordingMessageBox>();
     Ptr<CRecordingBank> m_Bank = std::make_shared<CRecordingBank>();
+    Ptr<CScriptedTutorial> m_Tutorial = std::make_shared<CScriptedTutorial>();
+    Ptr<CScriptedVisit> m_Visit = std::make_shared<CScriptedVisit>();
 
 private:
     game::CScopedService<game::IMapScreen> m_ScreenService{m_Screen};
@@ -336,6 +461,8 @@ private:
     game::CScopedService<game::IMapLocalSettings> m_LocalService{m_LocalSettings};
     game::CScopedService<game::IMapMessageBox> m_MessageService{m_MessageBox};
     game::CScopedService<game::IMapBank> m_BankService{m_Bank};
+    game::CScopedService<game::IMapTutorial> m_TutorialService{m_Tutorial};
+    game::CScopedService<game::IMapVisit> m_VisitService{m_Visit};
 };
 
 } // namespace game_test

@@ -1,7 +1,9 @@
 #include "Game/Map/Building.h"
 
+#include "Game/Economy/CFundsHolder.h"
 #include "Game/Map/CCluster.h"
 #include "Game/Map/CMap.h"
+#include "Game/Map/COccupier.h"
 #include "Game/Map/MapMinigames.h"
 #include "Game/Services/GameClock.h"
 #include "Game/Services/MapScreen.h"
@@ -17,6 +19,7 @@
 #include "qe/actions/Actions.h"
 #include "qe/scripts/Blocks.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -149,7 +152,7 @@ void Building::BindState(const ob::ShortString& /*name*/, CBuildingState* state)
     }
 
     if (!m_OnFriendsMap && m_State != nullptr && !m_State->m_OccupierId.Get().Empty())
-        SetOccupier(current->FindOccupier(m_State->m_OccupierId.Get().c_str()));
+        SetOccupier(current->FindOccupier(m_State->m_OccupierId.Get().c_str()), true);
 }
 
 void Building::LoadCommonConfig(const ob::core::CSettingsGroup& element)
@@ -161,6 +164,9 @@ void Building::LoadCommonConfig(const ob::core::CSettingsGroup& element)
     m_ArtefactsList = element.GetFixedString(ob::ShortString("artefacts_list"));
     m_Icon = element.GetFixedString(ob::ShortString("icon"));
     m_QuestDescription = Localize(element.GetAttributeValue(ob::ShortString("quest_descr")));
+    if (const ob::core::CSettingsGroup* requirements = element.FindGroup(ob::ShortString("Requirements")))
+        if (CFundRates* target = GetRequirementsTarget())
+            target->Load(*requirements);
 
     InitVisual();
     if (m_State != nullptr)
@@ -377,10 +383,15 @@ Building* Building::FindNextBuilding() const
 
 ob::WString Building::GetDescriptionText() const
 {
+    return BlockingDescription(2716);
+}
+
+ob::WString Building::BlockingDescription(int32_t stringId) const
+{
     const Building* blocking = FindBlockingBuilding();
     if (blocking == nullptr)
         return {};
-    const ob::WString format = MapString(2716);
+    const ob::WString format = MapString(stringId);
     return ob::FormatPlaceholders(1024, format.c_str(), blocking->GetTitle());
 }
 
@@ -416,11 +427,42 @@ void Building::ApplyBoost(int price)
         Service<IMapScreen>()->ShowCrystalsBank();
         return;
     }
-    if (m_State != nullptr)
-        m_State->m_StartProgress.Set(WallClockMs() - GetBuildTime());
+    FinishBoost();
     Service<IMapSaveManager>()->StoreSessionSaveId();
     Service<IMapStatistics>()->SendBoostGemsSpent(Service<IMapQuests>()->GetCurrentStoryQuestId(),
-                                                  GetName().c_str(), "", paid.m_Gems, paid.m_RealGems);
+                                                  GetName().c_str(), GetProductName(), paid.m_Gems,
+                                                  paid.m_RealGems);
+}
+
+void Building::FinishBoost()
+{
+    if (m_State != nullptr)
+        m_State->m_StartProgress.Set(WallClockMs() - GetBuildTime());
+}
+
+const ob::core::CSettingsGroup* Building::GetConfigRoot() const
+{
+    const CMapBase* map = CMapBase::FindByScene(m_Scene);
+    return map != nullptr ? map->GetConfigRoot() : nullptr;
+}
+
+void Building::PayRequirements(const CFundRates& requirements)
+{
+    const auto funds = Service<IMapFunds>();
+    if (CFundsHolder* holder = CFundsHolder::Instance())
+        SubtractResources(holder->GetResources(), requirements.GetBaseResources());
+    funds->EmitFundsChanged();
+    for (const CGameArtefact& artefact : requirements.GetBaseArtefacts())
+        funds->RemoveArtefact(artefact.GetName().c_str(), artefact.GetCount());
+    funds->EmitFundsChanged();
+}
+
+bool Building::AreRequirementsCovered(const CFundRates& requirements)
+{
+    const CFundsHolder* holder = CFundsHolder::Instance();
+    if (holder == nullptr)
+        return requirements.GetBaseResources().empty() && requirements.GetBaseArtefacts().empty();
+    return requirements.IsCoveredBy(holder->GetResources(), holder->GetArtefacts());
 }
 
 void Building::ShowLockedInfo()
@@ -430,28 +472,38 @@ void Building::ShowLockedInfo()
                            [](int) { Service<IMapScreen>()->RefreshQuestLines(); });
 }
 
-void Building::SetOccupier(qe::CSceneObject* prototype)
+void Building::SetOccupier(COccupier* prototype, bool restore)
 {
     if (prototype == nullptr || m_Scene == nullptr)
         return;
-    m_Occupier = prototype->Clone();
+    m_Occupier = static_cast<COccupier*>(prototype->Clone());
     m_Scene->InsertObject(m_Occupier, prototype, false);
     if (m_State != nullptr)
         m_State->m_OccupierId.Set(prototype->GetName());
     const ob::misc::FloatVector center = GetObjectCenter(*this);
     m_Occupier->SetPosition(center.x, center.y);
-    // Appearing: shown at the centre.
     m_Occupier->m_Flags &= static_cast<uint16_t>(~qe::kFlagsHidden);
+    m_Occupier->Appear(restore);
 }
 
 void Building::ReleaseOccupier()
 {
     if (m_Occupier == nullptr)
         return;
+    const auto funds = Service<IMapFunds>();
     Service<IMapTriggers>()->OnUnlockHouse(GetName().c_str(), m_Occupier->GetName().c_str());
-    Service<IMapFunds>()->EmitFundsChanged();
+    if (const COccupierLevel* level = m_Occupier->GetCurrentLevel())
+        for (const CGameArtefact& artefact : level->m_Requirements.GetBaseArtefacts())
+            funds->RemoveArtefact(artefact.GetName().c_str(), artefact.GetCount());
+    funds->EmitFundsChanged();
     HideSceneObject(m_Occupier);
+    m_Occupier->Leave();
+    // A clone still waiting for its insertion comes back to the caller.
+    const auto& objects = m_Scene->Objects();
+    const bool inserted = std::find(objects.begin(), objects.end(), m_Occupier) != objects.end();
     m_Scene->RemoveObject(m_Occupier);
+    if (!inserted)
+        delete m_Occupier;
     m_Occupier = nullptr;
     if (m_State != nullptr)
         m_State->m_OccupierId.Set(ob::ShortString());

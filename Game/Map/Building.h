@@ -9,6 +9,7 @@
 // Until the kinds land, objects of the types "House", "GoalHouse", "HogEntry" and "Blocker" are
 // Buildings; the virtual hooks at the end are what the kinds override.
 
+#include "Game/Economy/CFund.h"
 #include "Game/Services/MapServices.h"
 
 #include "engine/ObString.h"
@@ -30,6 +31,7 @@ namespace game
 class CBuildingState;
 class CCluster;
 class CMapObjectMinigame;
+class COccupier;
 class IMapTrigger;
 
 class Building : public qe::CGroupObject
@@ -63,6 +65,9 @@ public:
     virtual int GetBuildTime() const { return 0; }
     // Crystals to finish the current step now.
     virtual int GetBoostCost() const { return 0; }
+    // What the current step costs: the building's own "Requirements"; the levelled kinds answer
+    // their current level's (null without a record).
+    virtual const CFundRates* GetRequirements() const { return &m_Requirements; }
     virtual ob::WString GetDescriptionText() const;
 
     // Hooks of the kinds (houses, goal houses, entries, blockers); the base has none of these.
@@ -87,17 +92,26 @@ public:
     void HideArrow();
     Building* FindBlockingBuilding() const;
     Building* FindNextBuilding() const;
-    void Boost();
+    // Too few crystals open the bank; with "proof_purchase" the confirmation comes first.
+    virtual void Boost();
+    // Pays all or nothing; paid, the step ends (FinishBoost), the game is saved and the payment
+    // reported.
     void ApplyBoost(int price);
     void ShowLockedInfo();
-    void SetOccupier(qe::CSceneObject* prototype);
+    // Puts a clone of the occupier on the building; a restore keeps the kind's saved start.
+    void SetOccupier(COccupier* prototype, bool restore = false);
+    // Takes the current level's artefacts once and removes the clone.
     void ReleaseOccupier();
+    // Takes the requirement's resources and artefacts from the player (what is there; never below 0).
+    static void PayRequirements(const CFundRates& requirements);
+    // Whether the player's resources and artefacts cover the requirement.
+    static bool AreRequirementsCovered(const CFundRates& requirements);
 
     CBuildingState* GetState() const { return m_State; }
     CCluster* GetCluster() const { return m_Cluster; }
     qe::CSceneObject* GetArrow() const { return m_Arrow; }
     qe::CSceneObject* GetProgressBar() const { return m_ProgressBar; }
-    qe::CSceneObject* GetOccupier() const { return m_Occupier; }
+    COccupier* GetOccupier() const { return m_Occupier; }
     CMapObjectMinigame* GetMinigame() const { return m_Minigame; }
     CMapObjectMinigame* GetHogMinigame() const { return m_HogMinigame; }
     bool IsOnFriendsMap() const { return m_OnFriendsMap; }
@@ -111,6 +125,14 @@ public:
 
 protected:
     void LoadUnlockTrigger(const ob::core::CSettingsGroup& element);
+    // The description naming the building that blocks this one, from the string of that number.
+    ob::WString BlockingDescription(int32_t stringId) const;
+    // What a paid boost does: the current step ends now.
+    virtual void FinishBoost();
+    // Where a "Requirements" child of the configuration element is read into; null skips it.
+    virtual CFundRates* GetRequirementsTarget() { return &m_Requirements; }
+    // The configuration root the map was made with (the game configuration's by default).
+    const ob::core::CSettingsGroup* GetConfigRoot() const;
 
     qe::CGroupObject* m_Visual = nullptr;
     qe::CSceneObject* m_ProgressBar = nullptr; // the scene's clone of "progress_bar"
@@ -120,7 +142,8 @@ protected:
     qe::CSceneObject* m_Arrow = nullptr; // the scene's clone of the child clip "arrow"
     CMapObjectMinigame* m_Minigame = nullptr;
     CMapObjectMinigame* m_HogMinigame = nullptr;
-    qe::CSceneObject* m_Occupier = nullptr; // the scene's clone of the occupier
+    COccupier* m_Occupier = nullptr; // the scene's clone of the occupier
+    CFundRates m_Requirements;
     int m_NameId = 0;
     ob::ShortString m_ConfigId;
     ob::WString m_Description;

@@ -64,6 +64,11 @@ void CAttentionClips::Hide()
     }
 }
 
+bool CAttentionClips::IsShowing() const
+{
+    return Visible(m_Start) || Visible(m_Loop);
+}
+
 void CAttentionClips::OnStartEnd(void* self, qe::actions::CAction&)
 {
     auto* clips = static_cast<CAttentionClips*>(self);

@@ -28,6 +28,8 @@ public:
     // While the start clip plays it is hidden at once; a looping one gives way to the end clip.
     void Hide();
     void Update() { m_Actions.Update(); }
+    // The start or the loop clip is up.
+    bool IsShowing() const;
 
 private:
     static void OnStartEnd(void* self, qe::actions::CAction& action);

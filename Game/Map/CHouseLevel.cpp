@@ -12,11 +12,9 @@
 
 namespace game
 {
-namespace
-{
 
-void ReadLevelInt(const ob::core::CSettingsGroup& element, const char* key, int32_t& out,
-                  LevelReadReport* report)
+void ReadConfigInt(const ob::core::CSettingsGroup& element, const char* key, int32_t& out,
+                   LevelReadReport* report)
 {
     const std::string& text = element.GetAttributeValue(ob::ShortString(key));
     if (text.empty())
@@ -41,23 +39,21 @@ void ReadLevelInt(const ob::core::CSettingsGroup& element, const char* key, int3
     }
 }
 
-} // namespace
-
 void CHouseLevel::Load(const ob::core::CSettingsGroup& element, CHouseLevelState& levelState,
                        LevelReadReport* report)
 {
     m_LevelState = &levelState;
-    ReadLevelInt(element, "value", m_Value, report);
-    ReadLevelInt(element, "time", m_Time, report);
-    ReadLevelInt(element, "build_time", m_BuildTime, report);
-    ReadLevelInt(element, "boost_cost", m_BoostCost, report);
-    ReadLevelInt(element, "xp", m_Xp, report);
+    ReadConfigInt(element, "value", m_Value, report);
+    ReadConfigInt(element, "time", m_Time, report);
+    ReadConfigInt(element, "build_time", m_BuildTime, report);
+    ReadConfigInt(element, "boost_cost", m_BoostCost, report);
+    ReadConfigInt(element, "xp", m_Xp, report);
     element.ReadAttributeWString(ob::ShortString("title_id"), m_TitleId);
     element.ReadAttributeWString(ob::ShortString("descr"), m_Descr);
     m_Icon = element.GetFixedString(ob::ShortString("icon"));
-    ReadLevelInt(element, "hearts", m_Hearts, report);
-    ReadLevelInt(element, "push_text", m_PushText, report);
-    ReadLevelInt(element, "push_button", m_PushButton, report);
+    ReadConfigInt(element, "hearts", m_Hearts, report);
+    ReadConfigInt(element, "push_text", m_PushText, report);
+    ReadConfigInt(element, "push_button", m_PushButton, report);
     m_TitleId = u"$" + m_TitleId;
     m_Descr = u"$" + m_Descr;
 
@@ -93,7 +89,7 @@ HouseLevelTable LoadHouseLevels(const ob::core::CSettingsGroup& config,
         if (child == nullptr || !child->GetName().Equals(ob::ShortString("Level")))
             continue;
         int32_t id = 0;
-        ReadLevelInt(*child, "id", id, report);
+        ReadConfigInt(*child, "id", id, report);
         const std::string key = std::to_string(id);
         CHouseLevelState& state =
             gamestate::FindOrCreateElement(states, &CHouseLevelState::m_Id, ob::ShortString(key.c_str()));

@@ -32,6 +32,11 @@ struct LevelReadReport
     bool m_Shown = false;
 };
 
+// An integer attribute of a configuration element, read only when present and non-empty; one that
+// is no whole number is reported and reads 0.
+void ReadConfigInt(const ob::core::CSettingsGroup& element, const char* key, int32_t& out,
+                   LevelReadReport* report = nullptr);
+
 class CHouseLevel
 {
 public:

@@ -2,14 +2,18 @@
 
 #include "Game/Map/Building.h"
 #include "Game/Map/CCluster.h"
+#include "Game/Map/COccupier.h"
 #include "Game/Services/CurrentMap.h"
 #include "Game/Services/MapScreen.h"
 #include "Game/Services/MapServices.h"
+#include "Game/Services/RewardsEventSeam.h"
+#include "Game/Services/RewardsMapSeam.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Classes/CMapState.h"
 
 #include "engine/TextConv.h"
 #include "engine/core/CSettingsGroup.h"
+#include "engine/diag/CLog.h"
 #include "qe/CSceneScript.h"
 #include "qe/scripts/Blocks.h"
 
@@ -125,10 +129,58 @@ int CMap::CountAvailableHogEntries() const
                                           [](const Building* b) { return b->IsAvailable(); }));
 }
 
-qe::CSceneObject* CMap::FindOccupier(const std::string& name) const
+COccupier* CMap::FindOccupier(const std::string& name) const
 {
     const auto it = m_Occupiers.find(name);
     return it == m_Occupiers.end() ? nullptr : it->second;
+}
+
+void CMap::LoadStoreArtefacts(const ob::core::CSettingsGroup* group)
+{
+    if (group != nullptr)
+        m_ArtefactsLists.Load(*group);
+}
+
+void CMap::LoadOccupiers(const ob::core::CSettingsGroup* group, CMapState* state)
+{
+    if (group == nullptr || m_MapScene == nullptr || state == nullptr)
+        return;
+    for (const auto& element : group->GetChildren())
+    {
+        if (element == nullptr || !element->GetName().Equals(ob::ShortString("Occupier")))
+            continue;
+        const ob::ShortString id = element->GetFixedString(ob::ShortString("id"));
+        auto* prototype = dynamic_cast<COccupier*>(m_MapScene->FindObject(id));
+        if (prototype == nullptr)
+        {
+            ob::diag::ShowMessage(1, "Error",
+                                  "Occupier '%s' has no prototype of type 'Occupier' in scene '%s'",
+                                  id.c_str(), m_MapScene->GetName().c_str());
+            continue;
+        }
+        prototype->LoadConfig(*element, &state->GetOccupierState(id));
+        m_Occupiers[id.c_str()] = prototype;
+    }
+}
+
+void CMap::OccupyBuilding(Building* building, const std::string& occupierId)
+{
+    COccupier* prototype = FindOccupier(occupierId);
+    if (building != nullptr && prototype != nullptr && building->GetOccupier() == nullptr)
+        building->SetOccupier(prototype);
+}
+
+CDropManager* CMap::GetActiveDropManager()
+{
+    const auto events = Service<IRewardsEventSeam>();
+    if (events->GetEventScreen() != nullptr)
+        if (CDropManager* manager = events->GetEventScreenDropManager())
+            return manager;
+    const auto rewards = Service<IRewardsMapSeam>();
+    if (rewards->IsVisitShown())
+        if (CDropManager* manager = rewards->GetFriendMapDropManager())
+            return manager;
+    return m_DropManager.get();
 }
 
 void CMap::CollectAllProducts(IWindowHandle* window)

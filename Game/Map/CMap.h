@@ -5,6 +5,7 @@
 // the lookups and guidance operations that steer the map window to the building where the player
 // gets a resource or an artefact.
 
+#include "Game/Map/CHouseLevel.h"
 #include "Game/Map/CMapBase.h"
 
 #include "engine/WChar.h"
@@ -23,6 +24,7 @@ namespace game
 {
 
 class CMapState;
+class COccupier;
 class ICurrentMap;
 class IWindowHandle;
 
@@ -60,17 +62,29 @@ public:
     void GoToSuggestedHogEntry();
     void FocusBuildings(const std::vector<Building*>& buildings);
 
-    // The occupier prototypes by occupier name, which buildings restore from their saved "occupier_id".
-    void RegisterOccupier(const std::string& name, qe::CSceneObject* prototype)
-    {
-        m_Occupiers[name] = prototype;
-    }
-    qe::CSceneObject* FindOccupier(const std::string& name) const;
+    // The artefact store's lists ("StoreArtefacts"; a null group leaves them empty).
+    void LoadStoreArtefacts(const ob::core::CSettingsGroup* group);
+    const CArtefactsLists& GetArtefactsLists() const { return m_ArtefactsLists; }
+
+    // The occupier kinds of the "Occupiers" group, each bound to its prototype in the map scene and
+    // its saved state in the map state's "occupier_state"; before BindBuildings, so that buildings restore
+    // their occupiers. A kind whose prototype is missing is reported by id and skipped.
+    void LoadOccupiers(const ob::core::CSettingsGroup* group, CMapState* state);
+    // The occupier prototypes by id, which buildings restore from their saved "occupier_id".
+    void RegisterOccupier(const std::string& name, COccupier* prototype) { m_Occupiers[name] = prototype; }
+    COccupier* FindOccupier(const std::string& name) const;
+    // Puts the occupier on the building; a building that holds one already is not changed.
+    void OccupyBuilding(Building* building, const std::string& occupierId);
+
+    // The drop manager of the screen that shows: the event window's while one is open, else the
+    // friend's map window's during a visit, else this map's.
+    CDropManager* GetActiveDropManager();
 
 private:
     class CService;
 
-    std::map<std::string, qe::CSceneObject*> m_Occupiers;
+    CArtefactsLists m_ArtefactsLists;
+    std::map<std::string, COccupier*> m_Occupiers;
     std::shared_ptr<CService> m_Service;
     std::shared_ptr<ICurrentMap> m_PreviousService;
     std::shared_ptr<char> m_Alive = std::make_shared<char>();

@@ -5,6 +5,7 @@
 #include "Game/Services/MapServices.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Classes/CMapState.h"
+#include "Game/Windows/Rewards/CDropManager.h"
 
 #include "engine/core/CGameConfig.h"
 #include "engine/core/CSettingsGroup.h"
@@ -50,6 +51,7 @@ CMapBase::CMapBase(const MapOptions& options)
     : m_LevelLoader(options.m_LevelsFolder), m_Config(options.m_Config)
 {
     LiveMaps().push_back(this);
+    m_DropManager = std::make_unique<CDropManager>();
     if (m_Config == nullptr)
         m_Config = ob::core::CGameConfig::Instance().m_Settings.get();
 
@@ -75,6 +77,7 @@ CMapBase::CMapBase(const MapOptions& options)
         return;
     }
     m_MapScene->m_SkipHidden = true;
+    m_DropManager->SetScene(m_MapScene);
     for (qe::CSceneObject* object : m_MapScene->Objects())
     {
         if (!StartsWith(object->GetName(), "cluster"))
@@ -91,6 +94,10 @@ CMapBase::~CMapBase()
 {
     auto& maps = LiveMaps();
     maps.erase(std::remove(maps.begin(), maps.end(), this), maps.end());
+    // Whatever is still in transit is credited; the items go before the scene they live in.
+    m_DropManager->FinishAll();
+    m_DropManager->RemoveFinishedBatches();
+    m_DropManager.reset();
     // The level (scenes and objects) goes before the loader's data they read.
     m_Level.reset();
 }
@@ -213,6 +220,12 @@ void CMapBase::Update()
     m_Level->Update();
     if (m_MapScene != nullptr)
         m_MapScene->Update();
+    m_DropManager->RemoveFinishedBatches();
+}
+
+bool CMapBase::CollectDropsAt(const ob::misc::IntVector& scenePoint)
+{
+    return m_DropManager->CollectAt(scenePoint);
 }
 
 int CMapBase::GetProductionValue(const std::string& resource) const

@@ -8,6 +8,7 @@
 // game::CMap (the player's own map, the global current map while it exists) and game::CVisitMap (a
 // friend's map) derive from it.
 
+#include "Game/Windows/Rewards/CDropManager.h"
 #include "engine/ObString.h"
 #include "engine/fs/CPath.h"
 #include "engine/graphics/Vectors.h"
@@ -40,6 +41,8 @@ struct MapOptions
     // The configuration root holding "Houses", "GoalHouses", "HogEntry", "Blockers", ...; null for the
     // game configuration's.
     const ob::core::CSettingsGroup* m_Config = nullptr;
+    // Made after the level and destroyed before it: its dropped items live in the map scene.
+    std::unique_ptr<CDropManager> m_DropManager;
 };
 
 class CMapBase : public qe::CSavableState
@@ -76,12 +79,17 @@ public:
     const std::vector<Building*>& GetBlockers() const { return m_Blockers; }
     const std::vector<Building*>& GetGoalHouses() const { return m_GoalHouses; }
     const std::unordered_map<std::string, Building*>& GetBuildingsByName() const { return m_Buildings; }
-
-protected:
+    const ob::core::CSettingsGroup* GetConfigRoot() const { return m_Config; }
     // The configuration element of a building: the child of the kind's group (or the group itself)
     // whose "id" is the name; an empty group when there is none.
     const ob::core::CSettingsGroup& FindBuildingConfig(const char* kindGroup,
                                                        const ob::ShortString& id) const;
+    // The drop manager of funds dropped on this map.
+    CDropManager& GetDropManager() { return *m_DropManager; }
+    // Collects every dropped item under the scene point; true.
+    bool CollectDropsAt(const ob::misc::IntVector& scenePoint);
+
+protected:
     static Building* FindNamed(const std::vector<Building*>& list, const ob::ShortString& name);
 
     qe::CLevelLoader m_LevelLoader; // before the level: the level reads the loader's data in place
@@ -95,6 +103,8 @@ protected:
     std::vector<Building*> m_Blockers;
     std::vector<Building*> m_GoalHouses;
     const ob::core::CSettingsGroup* m_Config = nullptr;
+    // Made after the level and destroyed before it: its dropped items live in the map scene.
+    std::unique_ptr<CDropManager> m_DropManager;
 };
 
 } // namespace game

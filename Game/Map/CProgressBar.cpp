@@ -8,6 +8,7 @@
 #include "engine/graphics/CRenderer.h"
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CResourceManager.h"
+#include "qe/SceneObjects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -236,6 +237,61 @@ void CHouseLevelIndicator::DrawImpl(ob::graphics::CRenderer& renderer)
     renderer.DrawString(
         m_TitleFont.get(), m_Title, back->GetPosition().x - TextWidth(m_TitleFont.get(), m_Title) / 3.0f,
         back->GetPosition().y - height * 0.5f - 8.0f, ColorWord(0xFF00C8), ColorWord(0xFA00FF));
+}
+
+void CTimeProgressBar::Init(qe::CGroupObject& owner, float total)
+{
+    m_Owner = &owner;
+    m_Front = owner.GetImage(ob::ShortString("progress_front"));
+    m_Back = owner.GetImage(ob::ShortString("progress_back"));
+    m_Bar = owner.GetImage(ob::ShortString("progress_bar"));
+    if (m_Bar != nullptr)
+    {
+        m_BarSize = m_Bar->GetSize();
+        m_BarCenter = m_Bar->GetPosition();
+    }
+    m_Total = total;
+    m_Font = FindFont("font_number_timer");
+}
+
+void CTimeProgressBar::SetValue(float value)
+{
+    if (m_Total <= 0.0f)
+        return;
+    for (qe::CSceneObject* image :
+         {static_cast<qe::CSceneObject*>(m_Front), static_cast<qe::CSceneObject*>(m_Back),
+          static_cast<qe::CSceneObject*>(m_Bar)})
+        if (image != nullptr)
+        {
+            if (value < m_Total)
+                image->m_Flags &= static_cast<uint16_t>(~qe::kFlagHidden);
+            else
+                image->m_Flags |= qe::kFlagHidden;
+        }
+    if (m_Bar != nullptr)
+    {
+        const float width = m_BarSize.x * value / m_Total;
+        m_Bar->SetSize(width, m_BarSize.y);
+        m_Bar->SetPosition(width * 0.5f + m_BarCenter.x - m_BarSize.x * 0.5f, m_BarCenter.y);
+    }
+    m_Value = value;
+}
+
+ob::WString CTimeProgressBar::GetTimeText() const
+{
+    if (m_SecondsLeft <= 0 || m_Value >= m_Total)
+        return {};
+    return FormatHms(m_SecondsLeft);
+}
+
+void CTimeProgressBar::DrawTime(ob::graphics::CRenderer& renderer)
+{
+    const ob::WString text = GetTimeText();
+    if (text.empty() || m_Font == nullptr)
+        return;
+    const float x = m_BarCenter.x - TextWidth(m_Font.get(), text) * 0.5f;
+    const float y = m_BarCenter.y - FontHeight(m_Font.get()) * 0.5f + 2.0f;
+    renderer.DrawString(m_Font.get(), text, x, y, ColorWord(0xFF00FF), ColorWord(0xFF00FF));
 }
 
 } // namespace game

@@ -14,6 +14,12 @@
 namespace ob::graphics
 {
 class CFont;
+class CRenderer;
+} // namespace ob::graphics
+
+namespace qe
+{
+class CImageObject;
 }
 
 namespace game
@@ -93,6 +99,38 @@ public:
 private:
     ob::misc::FloatVector m_LevelPlaceOffset{0.0f, 0.0f};
     std::shared_ptr<ob::graphics::CFont> m_TitleFont;
+};
+
+// A plain time bar over three images of its owner ("progress_front", "progress_back",
+// "progress_bar"), with the time left drawn over it; the event energy house keeps one. The images
+// belong to the owner's scene.
+class CTimeProgressBar
+{
+public:
+    // Looks the images up (the typed lookup: a missing one shows its error and the level's
+    // fallback) and keeps the total; the bar image's size and position are its full size and centre.
+    void Init(qe::CGroupObject& owner, float total);
+    // 0..total: the bar's width follows, its left edge kept; at the total the images are hidden.
+    void SetValue(float value);
+    void SetSecondsLeft(int32_t seconds) { m_SecondsLeft = seconds; }
+    // The time left, centred on the bar, while some is left and the value is below the total.
+    void DrawTime(ob::graphics::CRenderer& renderer);
+
+    float GetValue() const { return m_Value; }
+    // The text DrawTime draws now; empty when it draws none.
+    ob::WString GetTimeText() const;
+
+private:
+    qe::CGroupObject* m_Owner = nullptr;
+    qe::CImageObject* m_Front = nullptr;
+    qe::CImageObject* m_Back = nullptr;
+    qe::CImageObject* m_Bar = nullptr;
+    std::shared_ptr<ob::graphics::CFont> m_Font;
+    ob::misc::FloatVector m_BarCenter{0.0f, 0.0f};
+    ob::misc::FloatVector m_BarSize{0.0f, 0.0f};
+    float m_Total = 0.0f;
+    float m_Value = 0.0f;
+    int32_t m_SecondsLeft = 0;
 };
 
 } // namespace game

@@ -3,7 +3,11 @@
 #include "Game/Services/GameCreators.h"
 
 #include "Game/Map/Building.h"
+#include "Game/Map/CBlocker.h"
 #include "Game/Map/CCluster.h"
+#include "Game/Map/CGoalHouse.h"
+#include "Game/Map/CHouse.h"
+#include "Game/Map/COccupier.h"
 #include "Game/State/Classes/CMapState.h"
 
 #include "qe/CScene.h"
@@ -93,10 +97,11 @@ void CStartMinigame::Start()
             qe::ReportMissingObject(name, "House", GetScene()->GetName().c_str());
             continue;
         }
-        if (!house->m_Active.Get())
-            building->ShowWorking(true);
+        // The level first, so that the working house shows the look of its level.
         if (house->m_Level.Get() < 1)
             house->m_Level.Set(1);
+        if (!house->m_Active.Get())
+            building->ShowWorking(true);
     }
     Complete();
 }
@@ -121,21 +126,33 @@ void RegisterMapModelMinigames()
     registry.Register("start", &MakeMinigame<CStartMinigame>);
 }
 
+namespace
+{
+struct MapObjectKind
+{
+    const char* m_Type;
+    qe::CSceneObject* (*m_Make)(qe::CScene*);
+};
+// Until its kind lands, "HogEntry" is a plain building.
+constexpr MapObjectKind kMapObjectKinds[] = {
+    {"Building", &MakeObject<Building>},    {"cluster", &MakeObject<CCluster>},
+    {"HogEntry", &MakeObject<Building>},    {"House", &MakeObject<CHouse>},
+    {"GoalHouse", &MakeObject<CGoalHouse>}, {"Blocker", &MakeObject<CBlocker>},
+    {"Occupier", &MakeObject<COccupier>},
+};
+} // namespace
+
 void RegisterMapModelTypes()
 {
-    qe::CObjectTypeRegistry::GetFactorySlot("Building") = &MakeObject<Building>;
-    qe::CObjectTypeRegistry::GetFactorySlot("cluster") = &MakeObject<CCluster>;
-    for (const char* kind : {"HogEntry", "House", "GoalHouse", "Blocker"})
-        qe::CObjectTypeRegistry::GetFactorySlot(kind) = &MakeObject<Building>;
+    for (const MapObjectKind& kind : kMapObjectKinds)
+        qe::CObjectTypeRegistry::GetFactorySlot(kind.m_Type) = kind.m_Make;
 }
 
 void ProvideMapModelCreators()
 {
     CGameCreators& creators = CGameCreators::Instance();
-    creators.ProvideMapObject("Building", &MakeObject<Building>);
-    creators.ProvideMapObject("cluster", &MakeObject<CCluster>);
-    for (const char* kind : {"HogEntry", "House", "GoalHouse", "Blocker"})
-        creators.ProvideMapObject(kind, &MakeObject<Building>);
+    for (const MapObjectKind& kind : kMapObjectKinds)
+        creators.ProvideMapObject(kind.m_Type, kind.m_Make);
     creators.ProvideMinigame("building", &MakeMinigame<CBarrierMinigame>);
     creators.ProvideMinigame("hog_entry", &MakeMinigame<CHogMinigame>);
     creators.ProvideMinigame("start", &MakeMinigame<CStartMinigame>);

@@ -16,6 +16,7 @@ namespace game
 {
 
 class Building;
+class CFundRates;
 
 // A game window as the map model handles it.
 class IWindowHandle
@@ -88,6 +89,23 @@ public:
     virtual void ShowHintCollections(int flag, int tab, const std::string& artefact) = 0;
     virtual void ShowArtefactCollections(const std::string& artefact,
                                          std::shared_ptr<IWindowHandle> returnWindow) = 0;
+    // The boost window of a building (time left, price): 1 continues to the boost.
+    virtual void ShowBoostWindow(Building* building, WindowClosed closed) = 0;
+    // The upgrade windows of a house and of a goal house: non-zero means upgrade.
+    virtual void ShowUpgradeHouseWindow(Building* house, WindowClosed closed) = 0;
+    virtual void ShowUpgradeGoalHouseWindow(Building* goalHouse, WindowClosed closed) = 0;
+    // The occupation window for an occupier (its title, description and the current level's
+    // requirement, copied): non-zero means the occupier is to be driven off.
+    virtual void ShowOccupationWindow(const std::u16string& title, const std::u16string& description,
+                                      const CFundRates& requirement, WindowClosed closed) = 0;
+    // The blocker's ok/cancel dialog (the requirements copied): 1 means pay and start.
+    virtual void ShowBlockerDialog(const std::u16string& title, const std::u16string& description,
+                                   const CFundRates& requirements, bool notCovered, Building* blocker,
+                                   WindowClosed closed) = 0;
+    // The window of a blocker whose unlock trigger is not complete.
+    virtual void ShowBlockerWindow(Building* blocker) = 0;
+    // The artefact store for a building, scrolled to the artefact when one is named.
+    virtual void ShowStoreArtefacts(Building* building, const std::string& selectedArtefact) = 0;
 
     static std::shared_ptr<IMapScreen> CreateInert();
 };

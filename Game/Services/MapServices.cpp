@@ -2,6 +2,7 @@
 
 #include "Game/Services/CurrentMap.h"
 #include "Game/Services/MapScreen.h"
+#include "Game/Services/MapVisit.h"
 
 namespace game
 {
@@ -35,6 +36,19 @@ public:
     }
     void ShowHintCollections(int, int, const std::string&) override {}
     void ShowArtefactCollections(const std::string&, std::shared_ptr<IWindowHandle>) override {}
+    void ShowBoostWindow(Building*, WindowClosed) override {}
+    void ShowUpgradeHouseWindow(Building*, WindowClosed) override {}
+    void ShowUpgradeGoalHouseWindow(Building*, WindowClosed) override {}
+    void ShowOccupationWindow(const std::u16string&, const std::u16string&, const CFundRates&,
+                              WindowClosed) override
+    {
+    }
+    void ShowBlockerDialog(const std::u16string&, const std::u16string&, const CFundRates&, bool, Building*,
+                           WindowClosed) override
+    {
+    }
+    void ShowBlockerWindow(Building*) override {}
+    void ShowStoreArtefacts(Building*, const std::string&) override {}
 };
 
 class CNoFunds final : public IMapFunds
@@ -71,6 +85,33 @@ class CNoQuests final : public IMapQuests
 {
 public:
     std::string GetCurrentStoryQuestId() const override { return "no_quest"; }
+};
+
+class CNoTutorial final : public IMapTutorial
+{
+public:
+    bool IsActive() const override { return false; }
+    bool IsRunning() const override { return false; }
+    std::string GetCurrentStep() const override { return {}; }
+    bool IsIntroQuestComplete() const override { return false; }
+};
+
+class CNoVisit final : public IMapVisit
+{
+public:
+    bool IsVisitInProgress() const override { return false; }
+    std::optional<int64_t> FindHelpEnd(const std::string&) const override { return std::nullopt; }
+    bool IsHelpedByVisitor(const std::string&) const override { return false; }
+    int GetProductionSeconds() const override { return 0; }
+    int GetHelpsDone() const override { return 0; }
+    int GetHelpsAllowed() const override { return 0; }
+    const void* GetCurrentVisitWindow() const override { return nullptr; }
+    void ClickLocation(const std::string&, HelpReply reply) override
+    {
+        if (reply)
+            reply(false, {});
+    }
+    bool IsErrorShown() const override { return false; }
 };
 
 class CNoSaveManager final : public IMapSaveManager
@@ -139,6 +180,14 @@ std::shared_ptr<IMapLocalSettings> IMapLocalSettings::CreateInert()
 std::shared_ptr<IMapBank> IMapBank::CreateInert()
 {
     return std::make_shared<CNoBank>();
+}
+std::shared_ptr<IMapVisit> IMapVisit::CreateInert()
+{
+    return std::make_shared<CNoVisit>();
+}
+std::shared_ptr<IMapTutorial> IMapTutorial::CreateInert()
+{
+    return std::make_shared<CNoTutorial>();
 }
 std::shared_ptr<IMapMessageBox> IMapMessageBox::CreateInert()
 {

@@ -5,6 +5,7 @@
 // setting "proof_purchase", the bank options and the game's message box. Each has an inert default (nothing
 // owned, nothing fed, reports dropped); the subsystems install theirs when they start.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,9 @@ public:
     virtual ~IMapTrigger() = default;
     virtual bool IsComplete() const = 0;
     virtual void CheckConditions() = 0;
+    // Called once the trigger completes (main thread, after its actions). The caller guards its own
+    // lifetime: the trigger may outlive it. A trigger that cannot tell drops the handler.
+    virtual void ConnectCompleted(std::function<void()> /*handler*/) {}
 };
 
 // The trigger manager.
@@ -65,6 +69,19 @@ public:
     virtual ~IMapTriggers() = default;
     virtual void OnOpenCluster(const std::string& cluster) = 0;
     virtual void OnUnlockHouse(const std::string& building, const std::string& occupier) = 0;
+    // The building kinds' feeds; a manager that does not take them drops them.
+    // "start_upgrade_house" with the id and the new level (also saves the game).
+    virtual void OnStartUpgradeHouse(const std::string& /*id*/, int /*level*/) {}
+    // "upgrade_house" with the id and the level.
+    virtual void OnUpgradeHouse(const std::string& /*id*/, int /*level*/) {}
+    // "upgrade_house" with the object name followed by the house type, then OnUpgradeHouse(type).
+    virtual void OnUpgradeHouseNamed(const std::string& /*object*/, const std::string& /*houseType*/,
+                                     int /*level*/)
+    {
+    }
+    // "boost_house" with the object name followed by the type, then with the type alone.
+    virtual void OnBoostHouse(const std::string& /*houseType*/, const std::string& /*object*/) {}
+    virtual void OnPassBlocker(const std::string& /*object*/) {}
     // A trigger for an "unlock_trigger" element; null when triggers cannot be built.
     virtual std::shared_ptr<IMapTrigger> CreateTrigger(const ob::core::CSettingsGroup& element,
                                                        CTriggerState& state) = 0;
@@ -134,6 +151,24 @@ public:
 
     // No bank: no options, no items.
     static std::shared_ptr<IMapBank> CreateInert();
+};
+
+// What the map objects ask of the tutorial.
+class IMapTutorial
+{
+public:
+    virtual ~IMapTutorial() = default;
+    // A step is set and the tutorial is not cancelled.
+    virtual bool IsActive() const = 0;
+    // A step runs and the tutorial is not suspended.
+    virtual bool IsRunning() const = 0;
+    // The current step's name; empty when none runs.
+    virtual std::string GetCurrentStep() const = 0;
+    // Whether the introduction quest ("q00_orange") is complete.
+    virtual bool IsIntroQuestComplete() const = 0;
+
+    // No step, no introduction quest.
+    static std::shared_ptr<IMapTutorial> CreateInert();
 };
 
 // The game's message box over a window (the map window for null).

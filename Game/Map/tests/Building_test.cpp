@@ -4,6 +4,7 @@
 
 #include "Game/Map/tests/MapFixture.h"
 
+#include "Game/Map/COccupier.h"
 #include "Game/Services/GameClock.h"
 
 #include <gtest/gtest.h>
@@ -41,10 +42,10 @@ protected:
             .Add(MapObject::Group("house_progressbar_layer"))
             .Add(MapCluster("cluster_01", 0, 0, 4000, 3000, false))
             .Add(MapBuilding("house_a", "BoostKind", 100, 100, {true, true, true, true}))
-            .Add(MapBuilding("house_bare", "House", 200, 100, bare))
+            .Add(MapBuilding("house_bare", "Building", 200, 100, bare))
             .Add(MapObject::Group("house_a_initial").Child(MapObject::Area("a", 0, 0, 1, 1)))
             .Add(MapObject::Group("progress_bar").Child(game_test::MapProbe("bar", 0, 0, 40, 8)))
-            .Add(MapObject::Group("troll")
+            .Add(MapObject::Group("troll", "Occupier")
                      .Flags(qe::kFlagHidden)
                      .Child(MapObject::Area("body", 0, 0, 20, 20)));
         Config(R"(<Map><S><Buildings><House id="house_a"/><House id="house_bare"/></Buildings></S></Map>
@@ -224,7 +225,8 @@ TEST_F(Buildings, LockedInformationAndOccupiers)
 {
     State("house_a").m_OccupierId.Set(ob::ShortString("troll"));
     Build(false);
-    m_Map->RegisterOccupier("troll", m_Map->GetMapScene()->FindObject(ob::ShortString("troll")));
+    m_Map->RegisterOccupier(
+        "troll", dynamic_cast<game::COccupier*>(m_Map->GetMapScene()->FindObject(ob::ShortString("troll"))));
     m_Map->BindBuildings(m_Config->FindGroup(ob::ShortString("Map")), &m_State);
     game::Building* house = Find("house_a");
 

@@ -102,7 +102,8 @@ TEST_F(Minigames, ABuildingBlockWaitsForItsBlockerAndBlocksWhatFollows)
     EXPECT_FALSE(Enabled("house_x"));
     EXPECT_EQ(house->FindBlockingBuilding(), blocker);
     EXPECT_EQ(blocker->FindNextBuilding(), house);
-    EXPECT_EQ(house->GetDescriptionText(), u"! string 2716 is not found !");
+    // A house words it with its own string.
+    EXPECT_EQ(house->GetDescriptionText(), u"! string 2715 is not found !");
 
     // "hog_entry" gave itself to its entry; "plain" is no building.
     EXPECT_EQ(Find("hog_a")->GetHogMinigame(), Find("hog_a")->GetMinigame());

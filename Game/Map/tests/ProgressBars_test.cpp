@@ -23,6 +23,10 @@ protected:
                                .Child(MapObject::Image("progress", "", 100, 50, 100, 10))
                                .Child(MapObject::Area("back", 100, 50, 110, 14))
                                .Child(MapObject::Area("star", 40, 45, 8, 8)));
+        MapScene().Add(MapObject::Group("energy_house")
+                           .Child(MapObject::Image("progress_back", "", 100, 50, 104, 14))
+                           .Child(MapObject::Image("progress_bar", "", 100, 50, 100, 10))
+                           .Child(MapObject::Image("progress_front", "", 100, 50, 104, 14)));
         MapScene().Add(MapObject::Group("house_level", "HouseLevelIndicator")
                            .Child(MapObject::Area("back", 10, 10, 30, 30))
                            .Child(MapObject::Area("level_place", 15, 20, 4, 4)));
@@ -102,6 +106,33 @@ TEST_F(ProgressBars, TheHogLevelIndicatorShowsTenthsAndLevelsFromOne)
     house.Place({100, 100});
     EXPECT_FLOAT_EQ(Part(house, "back").GetPosition().y, 100.0f);
     EXPECT_EQ(offset(house, "level_place", "back"), place);
+}
+
+TEST_F(ProgressBars, TheTimeBarFollowsItsValueFromItsLeftEdgeAndHidesAtTheTotal)
+{
+    auto& owner =
+        dynamic_cast<qe::CGroupObject&>(*m_Map->GetMapScene()->FindObject(ob::ShortString("energy_house")));
+    qe::CSceneObject& bar = Part(owner, "progress_bar");
+    game::CTimeProgressBar time;
+    time.Init(owner, 3600.0f);
+    time.SetValue(900.0f);
+    EXPECT_FLOAT_EQ(bar.GetSize().x, 25.0f);
+    EXPECT_FLOAT_EQ(bar.GetSize().y, 10.0f);
+    EXPECT_FLOAT_EQ(bar.GetPosition().x, 62.5f) << "the left edge stays at 50";
+    EXPECT_FALSE(bar.IsHidden());
+    EXPECT_TRUE(time.GetTimeText().empty()) << "no seconds left given";
+    time.SetSecondsLeft(2700);
+    EXPECT_EQ(os::Utf16ToUtf8(time.GetTimeText()), "00:45:00");
+
+    time.SetValue(3600.0f);
+    for (const char* image : {"progress_back", "progress_bar", "progress_front"})
+        EXPECT_TRUE(Part(owner, image).IsHidden()) << image;
+    EXPECT_TRUE(time.GetTimeText().empty());
+
+    game::CTimeProgressBar none;
+    none.Init(owner, 0.0f);
+    none.SetValue(10.0f);
+    EXPECT_EQ(none.GetValue(), 0.0f) << "no total: nothing changes";
 }
 
 } // namespace
