@@ -132,4 +132,10 @@ void CTrigger::FeedValueEvent(std::string_view name, std::string_view id, int32_
     Feed(EventKind::Value, name, id, value);
 }
 
+void CTrigger::ConnectCompleted(std::function<void()> handler)
+{
+    if (handler)
+        completed.Connect([handler = std::move(handler)](CTrigger*) { handler(); });
+}
+
 } // namespace game

@@ -49,6 +49,8 @@ public:
     // Re-checks the game now: the unlock conditions while they are not all done, then, once they
     // are, the complete conditions.
     void CheckConditions() override;
+    // The map's buildings wait for their unlock trigger through this.
+    void ConnectCompleted(std::function<void()> handler) override;
 
     void FeedStringEvent(std::string_view name, std::string_view id);
     void FeedAmountEvent(std::string_view name, std::string_view id, int32_t amount);

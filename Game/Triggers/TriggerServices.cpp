@@ -38,6 +38,26 @@ public:
     {
         CTriggerManager::Instance().OnUnlockHouse(building, occupier);
     }
+    void OnStartUpgradeHouse(const std::string& id, int level) override
+    {
+        CTriggerManager::Instance().OnStartUpgradeHouse(id, level);
+    }
+    void OnUpgradeHouse(const std::string& id, int level) override
+    {
+        CTriggerManager::Instance().OnUpgradeHouse(id, level);
+    }
+    void OnUpgradeHouseNamed(const std::string& object, const std::string& houseType, int level) override
+    {
+        CTriggerManager::Instance().OnUpgradeHouseNamed(object, houseType, level);
+    }
+    void OnBoostHouse(const std::string& houseType, const std::string& object) override
+    {
+        CTriggerManager::Instance().OnBoostHouse(houseType, object);
+    }
+    void OnPassBlocker(const std::string& object) override
+    {
+        CTriggerManager::Instance().OnPassBlocker(object);
+    }
     std::shared_ptr<IMapTrigger> CreateTrigger(const ob::core::CSettingsGroup& element,
                                                CTriggerState& state) override
     {

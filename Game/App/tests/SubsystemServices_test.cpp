@@ -80,6 +80,7 @@ TEST_F(SubsystemServicesTest, TheEconomyAndTheMapFeedTheTriggerManager)
     game::CTriggerManager::Instance().Clear();
     const std::string xml = R"(<?xml version="1.0"?><trigger id="t"><complete_conditions>)"
                             R"(<c type="get_resource" id="wood" amount="5"/><c type="open_cluster" id="02"/>)"
+                            R"(<c type="pass_blocker" id="rock_01"/>)"
                             R"(</complete_conditions></trigger>)";
     auto document = ob::core::CSettingsGroup::MakeEmpty();
     ASSERT_TRUE(document->ReadXml(xml.data(), xml.size()));
@@ -89,10 +90,15 @@ TEST_F(SubsystemServicesTest, TheEconomyAndTheMapFeedTheTriggerManager)
     ASSERT_NE(trigger, nullptr);
     triggers->AddTrigger(trigger);
 
+    int completions = 0;
+    trigger->ConnectCompleted([&] { ++completions; });
+
     Holder(0).AddResource(game::CGameResource("wood", 5));
-    EXPECT_FALSE(trigger->IsComplete());
     triggers->OnOpenCluster("02");
+    EXPECT_FALSE(trigger->IsComplete());
+    triggers->OnPassBlocker("rock_01");
     EXPECT_TRUE(trigger->IsComplete());
+    EXPECT_EQ(completions, 1);
     game::CTriggerManager::Instance().Clear();
 }
 
