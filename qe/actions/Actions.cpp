@@ -328,11 +328,12 @@ void CSequenceAction::Start(uint32_t time)
 
 void CSequenceAction::StartNext()
 {
-    const uint64_t now = Now();
+    const uint32_t now = Now();
     while (m_Index < m_Children.size())
     {
         CAction& child = *m_Children[m_Index];
-        if (static_cast<uint64_t>(m_Start) + child.GetDuration() >= now)
+        // Modulo 2^32, as the actions measure themselves.
+        if (child.GetDuration() >= now - m_Start)
             break;
         m_Start += child.GetDuration();
         child.Finish();

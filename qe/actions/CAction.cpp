@@ -42,11 +42,13 @@ void CAction::Update()
     Tick();
     if (m_Finished || m_Timer == nullptr)
         return;
-    const uint32_t now = Now();
-    if (static_cast<uint64_t>(now) > static_cast<uint64_t>(m_Start) + m_Duration)
+    // Measured modulo 2^32, so an action started while its group read a negative time (or before the
+    // clock wrapped) still ends on time.
+    const uint32_t elapsed = Now() - m_Start;
+    if (elapsed > m_Duration)
         Finish();
     else
-        ApplyAt(now - m_Start);
+        ApplyAt(elapsed);
 }
 
 CAction& CActionRunner::Enqueue(CAction* action, ActionCallback callback, void* userData, bool startNow)

@@ -198,6 +198,25 @@ TEST_F(Actions, SequenceStartedLateFinishesPastChildrenAndKeepsTheSchedule)
     EXPECT_EQ(m_Report.done, std::vector<CAction*>{sequence});
 }
 
+// A group may read a negative time early on (the time system keeps its start offset out of game
+// time); what starts then still ends on time.
+TEST_F(Actions, ActionsStartedAtANegativeTimeEndOnTime)
+{
+    At(static_cast<uint32_t>(-20));
+    m_Runner.Enqueue(new CDelayAction(100), &Report::Record, &m_Report, true);
+    ActionPtr first = new CDelayAction(50);
+    ActionPtr second = new CDelayAction(50);
+    m_Runner.Enqueue(new CSequenceAction(first, second), &Report::Record, &m_Report, true);
+    At(60);
+    m_Runner.Update();
+    EXPECT_TRUE(first->m_Finished);
+    EXPECT_TRUE(m_Report.done.empty());
+    At(81);
+    for (int i = 0; i < 3; ++i)
+        m_Runner.Update();
+    EXPECT_EQ(m_Report.done.size(), 2u);
+}
+
 TEST_F(Actions, ParallelFinishesAfterItsLongestChildIsReported)
 {
     ActionPtr shortOne = new CDelayAction(100);
