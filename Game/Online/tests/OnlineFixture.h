@@ -28,7 +28,13 @@ protected:
         game::SetHttpClientOff(false);
         m_Boxes->texts.clear();
     }
-    void TearDown() override { game::SetHttpClientOff(false); }
+    // The server stops first: a handler still serving a request may read the derived fixture's
+    // members, which go before this base's.
+    void TearDown() override
+    {
+        m_Server.Stop();
+        game::SetHttpClientOff(false);
+    }
 
     std::shared_ptr<game::CHttpRequest> Request(game::CHttpClient& client,
                                                 std::vector<std::pair<std::string, std::string>> params = {})
