@@ -71,6 +71,8 @@ void CQuestManager::LoadQuests()
 
 void CQuestManager::LoadQuests(const ob::core::CSettingsGroup& document, CQuestsListState& state)
 {
+    // A second load replaces the first: its quests were bound to states of an earlier game state.
+    Clear();
     const ob::core::CSettingsGroup* root =
         document.GetName().View() == "quests" ? &document : document.FindGroup(ob::ShortString("quests"));
     if (root == nullptr)
@@ -125,6 +127,10 @@ void CQuestManager::Settle(const std::shared_ptr<CQuest>& quest, bool line)
 void CQuestManager::OnQuestUnlocked(CQuest* quest)
 {
     std::shared_ptr<CQuest> shared = Shared(quest);
+    // A quest joins each list once, however often it reports.
+    if (std::find(m_Active.begin(), m_Active.end(), shared) != m_Active.end() ||
+        std::find(m_Waiting.begin(), m_Waiting.end(), shared) != m_Waiting.end())
+        return;
     if (quest->IsQuestLine())
     {
         m_Active.push_back(shared);

@@ -33,7 +33,8 @@ public:
     // Reads kQuestsPath into the game state's "quests_state" (once, by the game data load, after
     // the triggers). A missing file or game state gives no quests, logged.
     void LoadQuests();
-    // The same from a document: each "quest" and "quest_line" child of its root "quests", in order.
+    // The same from a document, replacing what an earlier load built: each "quest" and "quest_line"
+    // child of its root "quests", in order.
     void LoadQuests(const ob::core::CSettingsGroup& document, CQuestsListState& state);
     // Activates the active quests, then re-checks and rewards every quest (once the map exists).
     void Start();
