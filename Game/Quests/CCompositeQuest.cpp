@@ -188,8 +188,8 @@ void CCompositeQuest::OnEvent(std::string_view name, std::string_view id)
     if (IsComplete())
         return;
     FeedOwn(EventKind::String, name, id, 0);
-    const std::list<std::shared_ptr<CQuest>> children = m_Children;
-    for (const std::shared_ptr<CQuest>& child : children)
+    // The children are fixed once built and owned by the line, which the caller holds.
+    for (const std::shared_ptr<CQuest>& child : m_Children)
         child->OnEvent(name, id);
 }
 
@@ -198,8 +198,8 @@ void CCompositeQuest::OnEventAmount(std::string_view name, std::string_view id, 
     if (IsComplete())
         return;
     FeedOwn(EventKind::Amount, name, id, amount);
-    const std::list<std::shared_ptr<CQuest>> children = m_Children;
-    for (const std::shared_ptr<CQuest>& child : children)
+    // The children are fixed once built and owned by the line, which the caller holds.
+    for (const std::shared_ptr<CQuest>& child : m_Children)
         child->OnEventAmount(name, id, amount);
 }
 
@@ -208,8 +208,8 @@ void CCompositeQuest::OnEventValue(std::string_view name, std::string_view id, i
     if (IsComplete())
         return;
     FeedOwn(EventKind::Value, name, id, value);
-    const std::list<std::shared_ptr<CQuest>> children = m_Children;
-    for (const std::shared_ptr<CQuest>& child : children)
+    // The children are fixed once built and owned by the line, which the caller holds.
+    for (const std::shared_ptr<CQuest>& child : m_Children)
         child->OnEventValue(name, id, value);
 }
 

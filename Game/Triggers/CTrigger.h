@@ -50,6 +50,8 @@ public:
     // are, the complete conditions.
     void CheckConditions() override;
 
+    // A condition of that type and id, in either list: the only kind an event can change.
+    bool HasCondition(std::string_view type, std::string_view id) const;
     void FeedStringEvent(std::string_view name, std::string_view id);
     void FeedAmountEvent(std::string_view name, std::string_view id, int32_t amount);
     void FeedValueEvent(std::string_view name, std::string_view id, int32_t value);
