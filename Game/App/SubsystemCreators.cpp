@@ -30,6 +30,7 @@
 #include "Game/Online/CUserManager.h"
 #include "Game/Online/IdentityStartup.h"
 #include "Game/Online/ServerSettings.h"
+#include "Game/Quests/QuestServices.h"
 #include "Game/Saves/SavesStartup.h"
 #include "Game/Services/EconomyMapSeam.h"
 #include "Game/Services/EconomyWindowsSeam.h"
@@ -39,11 +40,13 @@
 #include "Game/Services/MapServices.h"
 #include "Game/Services/OnlineStartup.h"
 #include "Game/Services/PurchaseGems.h"
+#include "Game/Services/QuestManager.h"
 #include "Game/Services/QuestsStartup.h"
 #include "Game/Services/SaveLocalState.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Services/Statistics.h"
 #include "Game/Services/TriggerManager.h"
+#include "Game/Services/TriggerQuestSink.h"
 #include "Game/Services/TriggerStatistics.h"
 #include "Game/Services/UserIdentity.h"
 #include "Game/Services/WindowsCoreStartup.h"
@@ -248,7 +251,10 @@ void InstallSubsystemServices()
         InstallStatisticsServices();
     InstallUnlessPresent<ITriggerManager>(MakeTriggerManagerService());
     InstallUnlessPresent<IMapTriggers>(MakeMapTriggersService());
-    InstallUnlessPresent<IQuestsStartup>(MakeTriggersStartup());
+    InstallUnlessPresent<IQuestsStartup>(MakeQuestsStartup(MakeTriggersStartup()));
+    InstallUnlessPresent<IQuestManager>(MakeQuestManagerService());
+    InstallUnlessPresent<IMapQuests>(MakeMapQuestsService());
+    InstallUnlessPresent<ITriggerQuestSink>(MakeTriggerQuestSink());
     InstallUnlessPresent<ITriggerStatistics>(std::make_shared<CTriggerStatistics>());
     InstallUnlessPresent<IHogPunishmentWindows>(MakeHogPunishmentWindows());
 }

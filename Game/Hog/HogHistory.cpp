@@ -42,7 +42,7 @@ std::unique_ptr<CGameArtefact> PickCollectionArtefact(const ob::ShortString& nam
     return nullptr;
 }
 
-CHogAwards::CHogAwards(CHogState& state) : m_State(state)
+CHogAwards::CHogAwards(CHogState& state) : m_Counters(state.m_HogAwards)
 {
     const CFundsHolder* holder = CFundsHolder::Instance();
     if (holder == nullptr)
@@ -50,28 +50,30 @@ CHogAwards::CHogAwards(CHogState& state) : m_State(state)
     const CArtefactCollections& collections = holder->GetCollections();
     for (const CollectionList* list : {&collections.GetRegular(), &collections.GetHints()})
         for (const CArtefactsCollection& collection : *list)
-            m_State.m_HogAwards.GetOrAdd(collection.GetName());
+            m_Counters.GetOrAdd(collection.GetName());
 }
+
+CHogAwards::CHogAwards(gamestate::CSavableMap<ob::ShortString, int>& counters) : m_Counters(counters) {}
 
 int CHogAwards::Counter(const ob::ShortString& name) const
 {
-    const auto at = m_State.m_HogAwards.FindByKey(name);
-    return at != m_State.m_HogAwards.end() ? (*at)->m_Second.Get() : -1;
+    const auto at = m_Counters.FindByKey(name);
+    return at != m_Counters.end() ? (*at)->m_Second.Get() : -1;
 }
 
 void CHogAwards::Increment(const std::vector<ob::ShortString>& names)
 {
     for (const ob::ShortString& name : names)
     {
-        gamestate::CSavable<int>& counter = m_State.m_HogAwards.GetOrAdd(name);
+        gamestate::CSavable<int>& counter = m_Counters.GetOrAdd(name);
         counter.Set(counter.Get() + 1);
     }
 }
 
 bool CHogAwards::IsReady(const ob::ShortString& name, uint32_t threshold) const
 {
-    const auto at = m_State.m_HogAwards.FindByKey(name);
-    if (at == m_State.m_HogAwards.end())
+    const auto at = m_Counters.FindByKey(name);
+    if (at == m_Counters.end())
         return false;
     const auto counter = static_cast<uint32_t>((*at)->m_Second.Get());
     const int draw = HogRand();
@@ -86,7 +88,7 @@ std::unique_ptr<CGameArtefact> CHogAwards::TakeAward(const ob::ShortString& name
         return nullptr;
     std::unique_ptr<CGameArtefact> artefact = PickCollectionArtefact(name);
     if (artefact)
-        m_State.m_HogAwards.GetOrAdd(name).Set(0);
+        m_Counters.GetOrAdd(name).Set(0);
     return artefact;
 }
 
@@ -104,13 +106,13 @@ std::unique_ptr<CGameArtefact> CHogAwards::TakeBestAward(const std::vector<ob::S
     }
     std::unique_ptr<CGameArtefact> artefact = PickCollectionArtefact(best);
     if (artefact)
-        m_State.m_HogAwards.GetOrAdd(best).Set(0);
+        m_Counters.GetOrAdd(best).Set(0);
     return artefact;
 }
 
 bool CHogAwards::TakeIfReady(const ob::ShortString& name, uint32_t threshold)
 {
-    auto& map = m_State.m_HogAwards;
+    auto& map = m_Counters;
     if (map.FindByKey(name) == map.end())
         map.GetOrAdd(name).Set(1);
     const auto at = map.FindByKey(name);

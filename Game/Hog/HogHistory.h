@@ -11,6 +11,7 @@
 #include "Game/Data/HogDescription.h"
 
 #include "Game/State/CSavable.h"
+#include "Game/State/CSavableMap.h"
 #include "engine/ObString.h"
 
 #include <cstdint>
@@ -34,6 +35,8 @@ public:
     // Makes sure every collection of the player has a counter (regular ones first); existing
     // counters keep their values.
     explicit CHogAwards(CHogState& state);
+    // Over counters kept elsewhere (a quest's loot sessions), as they are.
+    explicit CHogAwards(gamestate::CSavableMap<ob::ShortString, int>& counters);
 
     // Adds 1 to each name's counter (a missing one ends at 1).
     void Increment(const std::vector<ob::ShortString>& names);
@@ -53,7 +56,7 @@ public:
     int Counter(const ob::ShortString& name) const;
 
 private:
-    CHogState& m_State;
+    gamestate::CSavableMap<ob::ShortString, int>& m_Counters;
 };
 
 class CRelaxingHiddenObjects

@@ -117,6 +117,15 @@ void CTrigger::Feed(EventKind kind, std::string_view name, std::string_view id, 
         apply(m_CompleteConditions);
 }
 
+bool CTrigger::HasCondition(std::string_view type, std::string_view id) const
+{
+    for (const auto* list : {&m_UnlockConditions, &m_CompleteConditions})
+        for (const std::unique_ptr<CCondition>& condition : *list)
+            if (condition->GetType().View() == type && condition->GetId().View() == id)
+                return true;
+    return false;
+}
+
 void CTrigger::FeedStringEvent(std::string_view name, std::string_view id)
 {
     Feed(EventKind::String, name, id, 0);

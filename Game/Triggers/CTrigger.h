@@ -52,6 +52,8 @@ public:
     // The map's buildings wait for their unlock trigger through this.
     void ConnectCompleted(std::function<void()> handler) override;
 
+    // A condition of that type and id, in either list: the only kind an event can change.
+    bool HasCondition(std::string_view type, std::string_view id) const;
     void FeedStringEvent(std::string_view name, std::string_view id);
     void FeedAmountEvent(std::string_view name, std::string_view id, int32_t amount);
     void FeedValueEvent(std::string_view name, std::string_view id, int32_t value);

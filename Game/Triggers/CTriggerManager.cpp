@@ -127,8 +127,12 @@ void CTriggerManager::Clear()
 
 void CTriggerManager::ToTriggers(const Event& event)
 {
-    // Held for the walk: an action may add or remove triggers, or their owners drop them.
-    const std::vector<std::shared_ptr<CTrigger>> walk(m_Triggers.begin(), m_Triggers.end());
+    // Held for the walk: an action may add or remove triggers, or their owners drop them. Only the
+    // triggers with a condition of the event's type and id can change, so only those are held.
+    std::vector<std::shared_ptr<CTrigger>> walk;
+    for (const std::shared_ptr<CTrigger>& trigger : m_Triggers)
+        if (trigger->HasCondition(event.name, event.id))
+            walk.push_back(trigger);
     for (const std::shared_ptr<CTrigger>& trigger : walk)
     {
         if (trigger->m_ManagerEntries == 0)

@@ -4,12 +4,16 @@
 
 #include "Game/App/GameRegistrations.h"
 #include "Game/Economy/CFundsHolder.h"
+#include "Game/Quests/CQuestManager.h"
 #include "Game/Services/MapServices.h"
 #include "Game/Services/PurchaseGems.h"
 #include "Game/Services/PurchaseSaveManager.h"
+#include "Game/Services/QuestManager.h"
 #include "Game/Services/SaveManager.h"
 #include "Game/Services/ServiceRegistry.h"
+#include "Game/Services/TriggerQuestSink.h"
 #include "Game/State/Classes/CFundsState.h"
+#include "Game/State/Classes/CQuestsListState.h"
 #include "Game/State/Classes/CTriggerState.h"
 #include "Game/Triggers/CTriggerManager.h"
 
@@ -99,6 +103,28 @@ TEST_F(SubsystemServicesTest, TheEconomyAndTheMapFeedTheTriggerManager)
     triggers->OnPassBlocker("rock_01");
     EXPECT_TRUE(trigger->IsComplete());
     EXPECT_EQ(completions, 1);
+    game::CTriggerManager::Instance().Clear();
+}
+
+TEST_F(SubsystemServicesTest, TheQuestSeamsAnswerFromTheQuestManager)
+{
+    game::InstallSubsystemServices();
+    game::CTriggerManager::Instance().Clear();
+    const std::string xml = R"(<?xml version="1.0"?><quests><quest id="q"><complete_conditions>)"
+                            R"(<c type="get_resource" id="wood" amount="5"/></complete_conditions></quest>)"
+                            R"(<quest_line id="line"><quest id="child"/></quest_line></quests>)";
+    auto document = ob::core::CSettingsGroup::MakeEmpty();
+    ASSERT_TRUE(document->ReadXml(xml.data(), xml.size()));
+    game::CQuestsListState states(nullptr, ob::ShortString("quests_state"));
+    game::CQuestManager::Instance().LoadQuests(*document, states);
+
+    EXPECT_TRUE(game::Service<game::IQuestManager>()->IsQuestAvailable("q"));
+    EXPECT_EQ(game::Service<game::IMapQuests>()->GetCurrentStoryQuestId(), "child");
+    ASSERT_NE(game::Service<game::ITriggerQuestSink>()->FindQuest("q"), nullptr);
+    // The economy's events reach the quest through the trigger manager.
+    Holder(0).AddResource(game::CGameResource("wood", 5));
+    EXPECT_TRUE(game::Service<game::IQuestManager>()->IsQuestComplete("q"));
+    game::CQuestManager::Instance().Clear();
     game::CTriggerManager::Instance().Clear();
 }
 

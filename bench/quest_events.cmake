@@ -1,0 +1,1 @@
+ob_bench(quest_events LINKS game_quests game_triggers game_state_classes game_services)
