@@ -48,6 +48,8 @@
 #include "Game/Services/UserIdentity.h"
 #include "Game/Services/WindowsCoreStartup.h"
 #include "Game/Triggers/TriggerServices.h"
+#include "Game/Tutorial/CTutorial.h"
+#include "Game/Tutorial/TutorialServices.h"
 #include "Game/Windows/Base/EconomyWindows.h"
 #include "Game/Windows/Base/MessageBoxes.h"
 #include "Game/Windows/Rewards/RewardsRegistrations.h"
@@ -248,7 +250,9 @@ void InstallSubsystemServices()
         InstallStatisticsServices();
     InstallUnlessPresent<ITriggerManager>(MakeTriggerManagerService());
     InstallUnlessPresent<IMapTriggers>(MakeMapTriggersService());
-    InstallUnlessPresent<IQuestsStartup>(MakeTriggersStartup());
+    InstallUnlessPresent<IQuestsStartup>(
+        MakeTutorialQuestsStartup(CTutorial::Instance(), MakeTriggersStartup()));
+    InstallTutorialServices();
     InstallUnlessPresent<ITriggerStatistics>(std::make_shared<CTriggerStatistics>());
     InstallUnlessPresent<IHogPunishmentWindows>(MakeHogPunishmentWindows());
 }
