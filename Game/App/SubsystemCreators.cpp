@@ -37,6 +37,7 @@
 #include "Game/Services/IOnlineLogFolder.h"
 #include "Game/Services/IOnlineMessageBox.h"
 #include "Game/Services/MapServices.h"
+#include "Game/Services/MapZoomEvents.h"
 #include "Game/Services/OnlineStartup.h"
 #include "Game/Services/PurchaseGems.h"
 #include "Game/Services/QuestsStartup.h"
@@ -47,6 +48,7 @@
 #include "Game/Services/TriggerStatistics.h"
 #include "Game/Services/UserIdentity.h"
 #include "Game/Services/WindowsCoreStartup.h"
+#include "Game/Triggers/CTriggerManager.h"
 #include "Game/Triggers/TriggerServices.h"
 #include "Game/Tutorial/CTutorial.h"
 #include "Game/Tutorial/TutorialServices.h"
@@ -179,6 +181,14 @@ public:
     }
 };
 
+// The map screens' zoom gestures to the trigger manager.
+class CMapZoomEvents : public IMapZoomEvents
+{
+public:
+    void OnZoomDoubleClick() override { CTriggerManager::Instance().OnZoomDoubleClick(); }
+    void OnZoomScroll() override { CTriggerManager::Instance().OnZoomScroll(); }
+};
+
 // The bank's player: the guid the game server gave (empty until then).
 class CUserIdentity : public IUserIdentity
 {
@@ -253,6 +263,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IQuestsStartup>(
         MakeTutorialQuestsStartup(CTutorial::Instance(), MakeTriggersStartup()));
     InstallTutorialServices();
+    InstallUnlessPresent<IMapZoomEvents>(std::make_shared<CMapZoomEvents>());
     InstallUnlessPresent<ITriggerStatistics>(std::make_shared<CTriggerStatistics>());
     InstallUnlessPresent<IHogPunishmentWindows>(MakeHogPunishmentWindows());
 }

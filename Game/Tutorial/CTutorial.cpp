@@ -8,9 +8,11 @@
 #include "Game/State/Classes/CTutorialState.h"
 #include "Game/State/Root/CGameState.h"
 #include "Game/Triggers/CTriggerManager.h"
+#include "Game/Tutorial/CTutorialClipWidget.h"
 #include "Game/Windows/Rewards/CDropManager.h"
 
 #include "engine/diag/CLog.h"
+#include "engine/gui/CBaseWidget.h"
 #include "qe/CLevelLoader.h"
 #include "qe/CScene.h"
 #include "qe/CSceneScript.h"
@@ -76,9 +78,10 @@ CTutorial::~CTutorial()
 
 void CTutorial::LoadLevel()
 {
-    if (!m_Loader)
-        m_Loader = std::make_unique<qe::CLevelLoader>(m_LevelsFolder);
-    m_Level.reset();
+    // Once per run: the windows' overlays point into the level.
+    if (m_Loader)
+        return;
+    m_Loader = std::make_unique<qe::CLevelLoader>(m_LevelsFolder);
     if (m_Loader->LoadLevel(ob::ShortString(kLevelName)))
         m_Level = m_Loader->CreateLevel(this, this);
     if (!m_Level)
@@ -215,6 +218,35 @@ const char* CTutorial::ComboSecondClip(std::string_view itemName)
     if (itemName == "1_wreath")
         return "tutorial_combo02_3";
     return "tutorial_combo02";
+}
+
+CTutorialClipWidget* CTutorial::ShowComboTutorial(ob::gui::CBaseWidget& window, std::string_view itemName,
+                                                  const ob::misc::FloatVector& point,
+                                                  std::function<void(bool paused)> pauseRound)
+{
+    if (pauseRound)
+        pauseRound(true);
+    ob::misc::FloatVector comboCentre{};
+    if (const ob::gui::WidgetPtr combo = window.FindChildRecursive(ob::ShortString("combo_clip")))
+    {
+        const ob::misc::FloatVector at = combo->GetAbsolutePosition(true);
+        const ob::misc::FloatVector windowAt = window.GetAbsolutePosition(true);
+        const ob::misc::FloatVector size = combo->GetSize();
+        comboCentre = {at.x - windowAt.x + size.x / 2.0f, at.y - windowAt.y + size.y / 2.0f};
+    }
+    const ob::misc::FloatVector windowSize = window.GetSize();
+    ob::misc::CRefPtr<CTutorialClipWidget> clips(new CTutorialClipWidget(window));
+    clips->AddClip("tutorial_combo01", comboCentre);
+    clips->AddClip(ComboSecondClip(itemName), point);
+    clips->AddClip("tutorial_combo03", {windowSize.x / 2.0f, windowSize.y / 2.0f});
+    clips->Start(
+        [this, pauseRound = std::move(pauseRound)]
+        {
+            if (pauseRound)
+                pauseRound(false);
+            OnComboLessonDone();
+        });
+    return clips.get();
 }
 
 void CTutorial::OnComboLessonDone()

@@ -10,6 +10,7 @@
 
 #include "engine/ObString.h"
 #include "engine/fs/CPath.h"
+#include "engine/graphics/Vectors.h"
 #include "qe/CSavableState.h"
 
 #include <functional>
@@ -18,6 +19,11 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+namespace ob::gui
+{
+class CBaseWidget;
+}
 
 namespace qe
 {
@@ -29,6 +35,7 @@ class CScene;
 namespace game
 {
 
+class CTutorialClipWidget;
 class CTutorialState;
 
 struct TutorialEnvironment
@@ -117,6 +124,13 @@ public:
     bool IsComboPending() const { return m_ComboPending; }
     void SetComboPending(bool pending) { m_ComboPending = pending; }
     bool IsComboPassed() const { return m_ComboPassed; }
+    // Plays the lesson's three clips over the round's window: "tutorial_combo01" on its "combo_clip"
+    // widget, the second clip on the point, "tutorial_combo03" on the window's centre. pauseRound(true)
+    // runs first and pauseRound(false) after the last clip (the window skips both while it is being
+    // destroyed); then the lesson is passed. The window holds the clip widget.
+    CTutorialClipWidget* ShowComboTutorial(ob::gui::CBaseWidget& window, std::string_view itemName,
+                                           const ob::misc::FloatVector& point,
+                                           std::function<void(bool paused)> pauseRound);
     // Its second clip for the item the player combined.
     static const char* ComboSecondClip(std::string_view itemName);
     // The lesson ended: marks it passed once (the game state is not saved here).

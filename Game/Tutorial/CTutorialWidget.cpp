@@ -8,6 +8,7 @@
 #include "engine/gui/CWindow.h"
 #include "engine/gui/WidgetEventMask.h"
 #include "qe/CScene.h"
+#include "qe/CSceneObject.h"
 
 #include <cstdio>
 #include <string_view>
@@ -181,6 +182,73 @@ void CTutorialWidget::Update()
     ITutorialWidget::Update();
     if (m_Scene != nullptr)
         m_Scene->Update();
+}
+
+void CTutorialWidget::MoveWithFollowers(const ob::ShortString& objectName,
+                                        const std::vector<ob::ShortString>& followers,
+                                        const ob::misc::FloatVector& target)
+{
+    if (m_Scene == nullptr)
+        return;
+    qe::CSceneObject* object = m_Scene->FindObject(objectName);
+    if (object == nullptr)
+        return;
+    const ob::misc::FloatVector was = object->GetPosition();
+    const float dx = target.x - was.x;
+    const float dy = target.y - was.y;
+    object->SetPosition(target.x, target.y);
+    for (const ob::ShortString& name : followers)
+        if (qe::CSceneObject* follower = m_Scene->FindObject(name))
+        {
+            const ob::misc::FloatVector at = follower->GetPosition();
+            follower->SetPosition(at.x + dx, at.y + dy);
+        }
+}
+
+void CTutorialWidget::AlignToMapObject(const ob::ShortString& objectName, const ob::ShortString& followerName,
+                                       const qe::CSceneObject& center, float zoom,
+                                       const ob::misc::IntVector& cameraOffset)
+{
+    AlignToMapObjectMany(objectName, {followerName}, center, zoom, cameraOffset);
+}
+
+void CTutorialWidget::AlignToMapObjectMany(const ob::ShortString& objectName,
+                                           const std::vector<ob::ShortString>& followers,
+                                           const qe::CSceneObject& center, float zoom,
+                                           const ob::misc::IntVector& cameraOffset)
+{
+    const ob::misc::FloatVector at = center.GetPosition();
+    const auto x = static_cast<int32_t>(at.x * zoom + static_cast<float>(cameraOffset.x));
+    const auto y = static_cast<int32_t>(at.y * zoom + static_cast<float>(cameraOffset.y));
+    MoveWithFollowers(objectName, followers,
+                      {static_cast<float>(x) - m_OffsetX, static_cast<float>(y) - m_OffsetY});
+}
+
+void CTutorialWidget::AlignToWidget(const ob::ShortString& objectName, const ob::ShortString& followerName,
+                                    const ob::gui::CBaseWidget& widget)
+{
+    const ob::misc::FloatVector at = widget.GetAbsolutePosition(true);
+    const ob::misc::FloatVector size = widget.GetSize();
+    MoveWithFollowers(objectName, {followerName},
+                      {at.x + size.x / 2.0f - m_OffsetX, at.y + size.y / 2.0f - m_OffsetY});
+}
+
+void CTutorialWidget::AlignToObjectPosition(const ob::ShortString& objectName,
+                                            const ob::ShortString& followerName,
+                                            const qe::CSceneObject& object,
+                                            const ob::misc::FloatVector& offset)
+{
+    const ob::misc::FloatVector at = object.GetPosition();
+    MoveWithFollowers(objectName, {followerName}, {at.x - m_OffsetX - offset.x, at.y - m_OffsetY - offset.y});
+}
+
+void CTutorialWidget::AlignToObjectInScene(const ob::ShortString& objectName,
+                                           const ob::ShortString& followerName, const qe::CScene& scene,
+                                           const ob::ShortString& sceneObjectName,
+                                           const ob::misc::FloatVector& offset)
+{
+    if (const qe::CSceneObject* object = scene.FindObject(sceneObjectName))
+        AlignToObjectPosition(objectName, followerName, *object, offset);
 }
 
 } // namespace game

@@ -9,6 +9,7 @@
 #include "engine/ObString.h"
 
 #include <functional>
+#include <vector>
 
 namespace ob::gui
 {
@@ -18,7 +19,8 @@ class CWindow;
 namespace qe
 {
 class CScene;
-}
+class CSceneObject;
+} // namespace qe
 
 namespace game
 {
@@ -46,6 +48,23 @@ public:
 
     void OnButtonPressed(const ob::misc::IntVector& pointInWindow) override;
 
+    // Placing a scene object (and its followers, by the same delta) on something of the window: the
+    // map object's "center" child through the map camera (x zoom + camera offset), the centre of a
+    // widget of the window, or the position of an object of another scene less the given offset.
+    void AlignToMapObject(const ob::ShortString& objectName, const ob::ShortString& followerName,
+                          const qe::CSceneObject& center, float zoom,
+                          const ob::misc::IntVector& cameraOffset);
+    void AlignToMapObjectMany(const ob::ShortString& objectName,
+                              const std::vector<ob::ShortString>& followers, const qe::CSceneObject& center,
+                              float zoom, const ob::misc::IntVector& cameraOffset);
+    void AlignToWidget(const ob::ShortString& objectName, const ob::ShortString& followerName,
+                       const ob::gui::CBaseWidget& widget);
+    void AlignToObjectPosition(const ob::ShortString& objectName, const ob::ShortString& followerName,
+                               const qe::CSceneObject& object, const ob::misc::FloatVector& offset);
+    void AlignToObjectInScene(const ob::ShortString& objectName, const ob::ShortString& followerName,
+                              const qe::CScene& scene, const ob::ShortString& sceneObjectName,
+                              const ob::misc::FloatVector& offset);
+
     // Run after the cancel gesture cancelled the tutorial; without one the widget removes itself.
     void SetCancelHandler(std::function<void()> handler) { m_OnCancel = std::move(handler); }
 
@@ -58,6 +77,8 @@ private:
     bool StepRuns() const;
     bool CancelGesture(const ob::misc::IntVector& point);
     ob::misc::IntVector ToScene(const ob::misc::IntVector& point) const;
+    void MoveWithFollowers(const ob::ShortString& objectName, const std::vector<ob::ShortString>& followers,
+                           const ob::misc::FloatVector& target);
 
     CTutorial& m_Tutorial;
     ob::ShortString m_WindowName;

@@ -1,7 +1,10 @@
 #include "TutorialFixture.h"
 
+#include "Game/Services/ServiceRegistry.h"
 #include "Game/Tutorial/CTutorialWidget.h"
 #include "Game/Tutorial/TutorialServices.h"
+#include "Game/Windows/Base/CWindow.h"
+#include "Game/Windows/Base/WindowEnvironment.h"
 
 #include "engine/gui/CToolTipHelperWidget.h"
 #include "engine/gui/CWindow.h"
@@ -173,6 +176,25 @@ TEST_F(TutorialWidgetTest, DragsDoubleTapsAndTheCancelGesture)
     EXPECT_FALSE(m_Tutorial->IsActive());
 }
 
+TEST_F(TutorialWidgetTest, AlignMovesTheObjectOntoTheWidgetAndItsFollowerAlong)
+{
+    ob::misc::CRefPtr<ob::gui::CWidget> button(new ob::gui::CWidget(ob::ShortString("button"), 0, 0u));
+    button->SetPosition(40.0f, 20.0f);
+    button->SetSize(20.0f, 10.0f);
+    m_Window->AddChild(button);
+    qe::CSceneObject* opening = m_Widget->GetScene()->FindObject(ob::ShortString("opening"));
+    qe::CSceneObject* wall = m_Widget->GetScene()->FindObject(ob::ShortString("wall"));
+    const ob::misc::FloatVector wallWas = wall->GetPosition();
+    const ob::misc::FloatVector openingWas = opening->GetPosition();
+    m_Widget->AlignToWidget(ob::ShortString("opening"), ob::ShortString("wall"), *button);
+    const ob::misc::FloatVector target{50.0f + m_Window->GetPosition(true).x,
+                                       25.0f + m_Window->GetPosition(true).y};
+    EXPECT_FLOAT_EQ(opening->GetPosition().x, target.x);
+    EXPECT_FLOAT_EQ(opening->GetPosition().y, target.y);
+    EXPECT_FLOAT_EQ(wall->GetPosition().x - wallWas.x, target.x - openingWas.x);
+    EXPECT_FLOAT_EQ(wall->GetPosition().y - wallWas.y, target.y - openingWas.y);
+}
+
 TEST_F(TutorialWidgetTest, ServicesGiveNoWidgetWithoutAScene)
 {
     game::CTutorialServices services(*m_Tutorial);
@@ -191,6 +213,50 @@ TEST_F(TutorialWidgetTest, ServicesGiveNoWidgetWithoutAScene)
     const game::ITutorialGate& gate = services;
     EXPECT_TRUE(gate.IsActive());
     EXPECT_TRUE(gate.IsIntroQuestComplete());
+}
+
+// Taps that reach it.
+class TapButton : public ob::gui::CWidget
+{
+public:
+    TapButton() : CWidget(ob::ShortString("button"), 0, 0u) {}
+    bool OnTap(const ob::misc::IntVector&, bool) override
+    {
+        ++taps;
+        return true;
+    }
+    int taps = 0;
+};
+
+TEST_F(TutorialWidgetTest, TheGameWindowOffersInputToTheOverlayFirst)
+{
+    game::CScopedService<game::ITutorial> scoped(std::make_shared<game::CTutorialServices>(*m_Tutorial));
+    ob::misc::CRefPtr<game::CWindow> window(new game::CWindow());
+    window->SetName("test_window");
+    window->SetSize(200, 100);
+    ob::misc::CRefPtr<TapButton> button(new TapButton());
+    button->SetSize(200, 100); // under the whole window, opening and wall alike
+    window->AddChild(ob::misc::CRefPtr<ob::gui::CWidget>(button.get()));
+    // One long frame ends the window's tap guard.
+    game::SetWindowEnvironment({[] { return 200; }, nullptr, nullptr});
+    window->Update();
+    game::SetWindowEnvironment({});
+    window->CreateTutorialWidget();
+    ASSERT_NE(window->GetTutorialWidget(), nullptr);
+    auto* overlay = static_cast<game::CTutorialWidget*>(window->GetTutorialWidget());
+    qe::ISceneScript* original = overlay->GetScene()->m_SceneScript;
+    overlay->GetScene()->m_SceneScript = &m_Script;
+    m_Top = window.get();
+    m_Tutorial->SetEnableTap(true);
+
+    EXPECT_TRUE(window->OnTap({110, 20}, false)); // the wall: held by the overlay
+    EXPECT_EQ(button->taps, 0);
+    EXPECT_TRUE(window->OnTap({20, 20}, false)); // the opening: on to the button
+    EXPECT_EQ(button->taps, 1);
+    m_Tutorial->EndStep(ob::ShortString("step_01"));
+    EXPECT_TRUE(window->OnTap({110, 20}, false));
+    EXPECT_EQ(button->taps, 2);
+    overlay->GetScene()->m_SceneScript = original;
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "TutorialFixture.h"
 
+#include "Game/Tutorial/CTutorialClipWidget.h"
+
+#include "engine/gui/CWindow.h"
 #include "qe/CScene.h"
 
 #include <gmock/gmock.h>
@@ -151,7 +154,23 @@ TEST_F(Tutorial, ComboLessonPassesOnceAndPicksTheSecondClip)
     EXPECT_STREQ(game::CTutorial::ComboSecondClip("0_pepper"), "tutorial_combo02_2");
     EXPECT_STREQ(game::CTutorial::ComboSecondClip("0_pig"), "tutorial_combo02");
     game::CTutorial& tutorial = MakeTutorial();
-    tutorial.OnComboLessonDone();
+    ob::misc::CRefPtr<ob::gui::CWindow> window(new ob::gui::CWindow());
+    window->SetSize(800, 600);
+    std::vector<bool> paused;
+    game::CTutorialClipWidget* clips = tutorial.ShowComboTutorial(*window, "1_wreath", {300.0f, 200.0f},
+                                                                  [&](bool on) { paused.push_back(on); });
+    ASSERT_NE(clips, nullptr);
+    EXPECT_THAT(clips->GetClipNames(),
+                ElementsAre("tutorial_combo01", "tutorial_combo02_3", "tutorial_combo03"));
+    EXPECT_EQ(clips->GetPoints()[2].x, 400.0f);
+    EXPECT_THAT(paused, ElementsAre(true));
+    for (int i = 0; i < 3; ++i)
+    {
+        clips->Fade(150);
+        clips->OnTap({0, 0}, false);
+        clips->Fade(150);
+    }
+    EXPECT_THAT(paused, ElementsAre(true, false));
     EXPECT_TRUE(tutorial.IsComboPassed());
     EXPECT_TRUE(m_State.m_ComboPassed.Get());
     EXPECT_TRUE(m_Log.empty()); // no save here
