@@ -24,14 +24,20 @@ CTutorialWidget::CTutorialWidget(const ob::ShortString& windowName, ob::gui::CWi
     SetLayer(-1);
     SetEventMask(ob::gui::kEventMouseDown | ob::gui::kEventMouseUp);
     SetAnchors(ob::gui::kAnchorLeft | ob::gui::kAnchorTop);
-    m_Scene = tutorial.FindScene(windowName);
-    const std::string_view name = windowName.View();
-    if (m_Scene != nullptr && tutorial.IsIntroQuestComplete() &&
-        (name.find("artefact_collections_window") != std::string_view::npos ||
-         name.find("info_window") != std::string_view::npos))
-        m_Scene = nullptr;
+    m_Scene = FindSceneFor(windowName, tutorial);
     if (m_Scene != nullptr)
         m_Scene->Open();
+}
+
+qe::CScene* CTutorialWidget::FindSceneFor(const ob::ShortString& windowName, const CTutorial& tutorial)
+{
+    qe::CScene* scene = tutorial.FindScene(windowName);
+    const std::string_view name = windowName.View();
+    if (scene != nullptr && tutorial.IsIntroQuestComplete() &&
+        (name.find("artefact_collections_window") != std::string_view::npos ||
+         name.find("info_window") != std::string_view::npos))
+        return nullptr;
+    return scene;
 }
 
 CTutorialWidget::~CTutorialWidget()

@@ -34,6 +34,10 @@ public:
     CTutorialWidget(const ob::ShortString& windowName, ob::gui::CWindow& window, CTutorial& tutorial);
     ~CTutorialWidget() override;
 
+    // The overlay scene of the window: none for the collections and info windows once the intro
+    // quest is complete.
+    static qe::CScene* FindSceneFor(const ob::ShortString& windowName, const CTutorial& tutorial);
+
     bool OnMouseDown(const ob::misc::IntVector& point, int32_t button, uint32_t modifiers,
                      bool flag) override;
     bool OnMouseUp(const ob::misc::IntVector& point, int32_t button, uint32_t modifiers, bool flag) override;

@@ -24,10 +24,9 @@ ob::misc::CRefPtr<ITutorialWidget> CTutorialServices::CreateTutorialWidget(const
                                                                            ob::gui::CWindow& window)
 {
     // No overlay scene: no widget, so the window behaves as without one.
-    ob::misc::CRefPtr<CTutorialWidget> widget(new CTutorialWidget(windowName, window, m_Tutorial));
-    if (widget->GetScene() == nullptr)
+    if (CTutorialWidget::FindSceneFor(windowName, m_Tutorial) == nullptr)
         return {};
-    return ob::misc::CRefPtr<ITutorialWidget>(widget.get());
+    return ob::misc::CRefPtr<ITutorialWidget>(new CTutorialWidget(windowName, window, m_Tutorial));
 }
 
 bool CTutorialServices::IsKeyInputEnabled()
