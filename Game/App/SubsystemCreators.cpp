@@ -38,6 +38,7 @@
 #include "Game/Services/IOnlineLogFolder.h"
 #include "Game/Services/IOnlineMessageBox.h"
 #include "Game/Services/MapServices.h"
+#include "Game/Services/MapZoomEvents.h"
 #include "Game/Services/OnlineStartup.h"
 #include "Game/Services/PurchaseGems.h"
 #include "Game/Services/QuestManager.h"
@@ -50,7 +51,10 @@
 #include "Game/Services/TriggerStatistics.h"
 #include "Game/Services/UserIdentity.h"
 #include "Game/Services/WindowsCoreStartup.h"
+#include "Game/Triggers/CTriggerManager.h"
 #include "Game/Triggers/TriggerServices.h"
+#include "Game/Tutorial/CTutorial.h"
+#include "Game/Tutorial/TutorialServices.h"
 #include "Game/Windows/Base/EconomyWindows.h"
 #include "Game/Windows/Base/MessageBoxes.h"
 #include "Game/Windows/Rewards/RewardsRegistrations.h"
@@ -180,6 +184,14 @@ public:
     }
 };
 
+// The map screens' zoom gestures to the trigger manager.
+class CMapZoomEvents : public IMapZoomEvents
+{
+public:
+    void OnZoomDoubleClick() override { CTriggerManager::Instance().OnZoomDoubleClick(); }
+    void OnZoomScroll() override { CTriggerManager::Instance().OnZoomScroll(); }
+};
+
 // The bank's player: the guid the game server gave (empty until then).
 class CUserIdentity : public IUserIdentity
 {
@@ -251,10 +263,13 @@ void InstallSubsystemServices()
         InstallStatisticsServices();
     InstallUnlessPresent<ITriggerManager>(MakeTriggerManagerService());
     InstallUnlessPresent<IMapTriggers>(MakeMapTriggersService());
-    InstallUnlessPresent<IQuestsStartup>(MakeQuestsStartup(MakeTriggersStartup()));
+    InstallUnlessPresent<IQuestsStartup>(
+        MakeTutorialQuestsStartup(CTutorial::Instance(), MakeQuestsStartup(MakeTriggersStartup())));
     InstallUnlessPresent<IQuestManager>(MakeQuestManagerService());
     InstallUnlessPresent<IMapQuests>(MakeMapQuestsService());
     InstallUnlessPresent<ITriggerQuestSink>(MakeTriggerQuestSink());
+    InstallTutorialServices();
+    InstallUnlessPresent<IMapZoomEvents>(std::make_shared<CMapZoomEvents>());
     InstallUnlessPresent<ITriggerStatistics>(std::make_shared<CTriggerStatistics>());
     InstallUnlessPresent<IHogPunishmentWindows>(MakeHogPunishmentWindows());
 }

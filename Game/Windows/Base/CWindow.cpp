@@ -348,6 +348,32 @@ bool CWindow::OnKeyDown(int32_t key, uint32_t modifiers, intptr_t systemData, bo
     return true;
 }
 
+namespace
+{
+
+// The overlay is offered the event first; while the rest of the window gets it, the overlay is held
+// out (disabled children take no input) so that it is not offered the event twice.
+template <typename Overlay, typename Rest>
+bool OverlayFirst(const ob::misc::CRefPtr<ITutorialWidget>& overlay, bool modal,
+                  const ob::misc::IntVector& point, bool broadcast, const Overlay& toOverlay,
+                  const Rest& rest)
+{
+    if (!overlay || modal || broadcast ||
+        overlay->HasFlags(ob::gui::kWidgetDisabled | ob::gui::kWidgetPendingRemoval))
+        return rest();
+    // Held: the overlay may drop itself from the window while it handles the event.
+    const ob::misc::CRefPtr<ITutorialWidget> held = overlay;
+    const ob::misc::IntVector local = held->ParentToLocal(point);
+    if (held->HitTest(local) && toOverlay(*held, local))
+        return true;
+    held->SetFlags(ob::gui::kWidgetDisabled);
+    const bool taken = rest();
+    held->ClearFlags(ob::gui::kWidgetDisabled);
+    return taken;
+}
+
+} // namespace
+
 bool CWindow::OnTap(const ob::misc::IntVector& point, bool broadcast)
 {
     if (m_TapGuard.IsRunning())
@@ -358,7 +384,66 @@ bool CWindow::OnTap(const ob::misc::IntVector& point, bool broadcast)
             child->OnTap(child->ParentToLocal(point), broadcast);
         return true;
     }
-    return DispatchTap(point, broadcast);
+    return OverlayFirst(
+        m_TutorialWidget, false, point, broadcast,
+        [&](ITutorialWidget& overlay, const ob::misc::IntVector& local)
+        { return overlay.OnTap(local, false); },
+        [&] { return DispatchTap(point, broadcast); });
+}
+
+bool CWindow::OnMouseDown(const ob::misc::IntVector& point, int32_t button, uint32_t modifiers,
+                          bool broadcast)
+{
+    return OverlayFirst(
+        m_TutorialWidget, GetModalChild().get() != nullptr, point, broadcast,
+        [&](ITutorialWidget& overlay, const ob::misc::IntVector& local)
+        { return overlay.OnMouseDown(local, button, modifiers, false); },
+        [&] { return ob::gui::CWindow::OnMouseDown(point, button, modifiers, broadcast); });
+}
+
+bool CWindow::OnMouseUp(const ob::misc::IntVector& point, int32_t button, uint32_t modifiers, bool broadcast)
+{
+    return OverlayFirst(
+        m_TutorialWidget, GetModalChild().get() != nullptr, point, broadcast,
+        [&](ITutorialWidget& overlay, const ob::misc::IntVector& local)
+        { return overlay.OnMouseUp(local, button, modifiers, false); },
+        [&] { return ob::gui::CWindow::OnMouseUp(point, button, modifiers, broadcast); });
+}
+
+bool CWindow::OnDoubleClick(const ob::misc::IntVector& point, uint32_t modifiers, bool broadcast)
+{
+    return OverlayFirst(
+        m_TutorialWidget, GetModalChild().get() != nullptr, point, broadcast,
+        [&](ITutorialWidget& overlay, const ob::misc::IntVector& local)
+        { return overlay.OnDoubleClick(local, modifiers, false); },
+        [&] { return ob::gui::CWindow::OnDoubleClick(point, modifiers, broadcast); });
+}
+
+bool CWindow::OnDoubleTap(const ob::misc::IntVector& point, bool broadcast)
+{
+    return OverlayFirst(
+        m_TutorialWidget, GetModalChild().get() != nullptr, point, broadcast,
+        [&](ITutorialWidget& overlay, const ob::misc::IntVector& local)
+        { return overlay.OnDoubleTap(local, false); },
+        [&] { return ob::gui::CWindow::OnDoubleTap(point, broadcast); });
+}
+
+bool CWindow::OnGesture28(const ob::misc::IntVector& point, float a, float b, int32_t value, bool broadcast)
+{
+    return OverlayFirst(
+        m_TutorialWidget, GetModalChild().get() != nullptr, point, broadcast,
+        [&](ITutorialWidget& overlay, const ob::misc::IntVector& local)
+        { return overlay.OnGesture28(local, a, b, value, false); },
+        [&] { return ob::gui::CWindow::OnGesture28(point, a, b, value, broadcast); });
+}
+
+bool CWindow::OnDrag(const ob::misc::IntVector& point, float velocity, int32_t phase, bool broadcast)
+{
+    return OverlayFirst(
+        m_TutorialWidget, GetModalChild().get() != nullptr, point, broadcast,
+        [&](ITutorialWidget& overlay, const ob::misc::IntVector& local)
+        { return overlay.OnDrag(local, velocity, phase, false); },
+        [&] { return ob::gui::CWindow::OnDrag(point, velocity, phase, broadcast); });
 }
 
 // ---- Overlays and layout ----

@@ -54,6 +54,17 @@ public:
     bool OnKeyDown(int32_t key, uint32_t modifiers, intptr_t systemData, bool flag) override;
     // Swallowed while the tap guard runs, and while a modal child is disabled or closing.
     bool OnTap(const ob::misc::IntVector& point, bool broadcast) override;
+    // Pointer input reaches the tutorial overlay before the other children (it lies at the back by
+    // its layer), unless a modal child is open.
+    bool OnMouseDown(const ob::misc::IntVector& point, int32_t button, uint32_t modifiers,
+                     bool broadcast) override;
+    bool OnMouseUp(const ob::misc::IntVector& point, int32_t button, uint32_t modifiers,
+                   bool broadcast) override;
+    bool OnDoubleClick(const ob::misc::IntVector& point, uint32_t modifiers, bool broadcast) override;
+    bool OnDoubleTap(const ob::misc::IntVector& point, bool broadcast) override;
+    bool OnGesture28(const ob::misc::IntVector& point, float a, float b, int32_t value,
+                     bool broadcast) override;
+    bool OnDrag(const ob::misc::IntVector& point, float velocity, int32_t phase, bool broadcast) override;
     // The engine update, one queued window, the runner, the tap guard, the tutorial overlay.
     void Update() override;
     // The engine Show, the dark layer centred, the owner dimmed when hide_parent is set.

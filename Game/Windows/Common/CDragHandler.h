@@ -50,6 +50,8 @@ public:
     // Advances by the given step (ms).
     void Update(int32_t stepMs);
 
+    // A running drag or glide ends where it is, without gliding on.
+    void Stop() { m_State = State::kIdle; }
     State GetState() const { return m_State; }
     ob::misc::FloatVector GetVelocity() const { return m_Velocity; }
     ob::misc::FloatVector GetAcceleration() const { return m_Acceleration; }

@@ -1,0 +1,22 @@
+#pragma once
+// What the map screens report of the player's zoom gestures to the triggers and quests. Inert until
+// the trigger manager is installed behind it: the reports are dropped.
+
+#include <memory>
+
+namespace game
+{
+
+class IMapZoomEvents
+{
+public:
+    virtual ~IMapZoomEvents() = default;
+    // "zoom_double_click": a double-tap zoom ended.
+    virtual void OnZoomDoubleClick() = 0;
+    // "zoom_scroll": the wheel zoomed by more than a fifth since the last report.
+    virtual void OnZoomScroll() = 0;
+
+    static std::shared_ptr<IMapZoomEvents> CreateInert();
+};
+
+} // namespace game

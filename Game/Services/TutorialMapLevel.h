@@ -1,0 +1,23 @@
+#pragma once
+// What the tutorial needs of the map screen: its game messages handed to the current map level's
+// scripts as well. Inert until the map screen installs it: there is no map level, the message is
+// skipped.
+
+#include "Game/Services/TriggerTutorialSink.h"
+
+#include <memory>
+
+namespace game
+{
+
+class ITutorialMapLevel
+{
+public:
+    virtual ~ITutorialMapLevel() = default;
+    // To the external-event blocks of the current map level's scene scripts.
+    virtual void PostExternalEvent(const TriggerTutorialMessage& message) = 0;
+
+    static std::shared_ptr<ITutorialMapLevel> CreateInert();
+};
+
+} // namespace game
