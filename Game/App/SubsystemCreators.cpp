@@ -26,27 +26,36 @@
 #include "Game/Hog/Windows/HogWindowsServices.h"
 #include "Game/Map/CMapBoosters.h"
 #include "Game/Map/MapMinigames.h"
+#include "Game/Map/MapSeams.h"
 #include "Game/Online/CStatistics.h"
 #include "Game/Online/CUserManager.h"
 #include "Game/Online/IdentityStartup.h"
 #include "Game/Online/ServerSettings.h"
+#include "Game/Purchase/CPurchaseManager.h"
 #include "Game/Quests/QuestServices.h"
 #include "Game/Saves/SavesStartup.h"
+#include "Game/Services/BankPurchasesSeam.h"
 #include "Game/Services/EconomyMapSeam.h"
 #include "Game/Services/EconomyWindowsSeam.h"
 #include "Game/Services/EntryAddress.h"
+#include "Game/Services/EventsFolder.h"
+#include "Game/Services/EventsMapHogs.h"
+#include "Game/Services/IGameSession.h"
 #include "Game/Services/IOnlineLogFolder.h"
 #include "Game/Services/IOnlineMessageBox.h"
+#include "Game/Services/MapModelStartup.h"
 #include "Game/Services/MapServices.h"
 #include "Game/Services/MapZoomEvents.h"
 #include "Game/Services/OnlineStartup.h"
 #include "Game/Services/PurchaseGems.h"
+#include "Game/Services/PurchaseStatistics.h"
 #include "Game/Services/QuestManager.h"
 #include "Game/Services/QuestsStartup.h"
 #include "Game/Services/SaveLocalState.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Services/Statistics.h"
 #include "Game/Services/TriggerManager.h"
+#include "Game/Services/TriggerMapBuildings.h"
 #include "Game/Services/TriggerQuestSink.h"
 #include "Game/Services/TriggerStatistics.h"
 #include "Game/Services/UserIdentity.h"
@@ -115,6 +124,19 @@ class COnlineLogFolder : public IOnlineLogFolder
 {
 public:
     std::string GetLogFolder() override { return CGamePaths::Instance().GetLogPath().ToUtf8(); }
+};
+
+// The event files: the properties folder's "events"; none before the game's folders are known.
+class CEventsFolder : public IEventsFolder
+{
+public:
+    std::string GetEventsFolder() override
+    {
+        const CGamePaths& paths = CGamePaths::Instance();
+        if (paths.GetRootPath().Empty())
+            return {};
+        return ob::fs::JoinPath(paths.GetPropertiesPath(), u"events").ToUtf8();
+    }
 };
 
 // Bought gems reach the funds holder on the main thread (the purchase handler queues them there).
@@ -192,6 +214,47 @@ public:
     void OnZoomScroll() override { CTriggerManager::Instance().OnZoomScroll(); }
 };
 
+// The bank windows buy and ask prices through the purchase manager (the price request on the bank
+// window's own thread).
+class CBankPurchases : public IBankPurchases
+{
+public:
+    void Purchase(std::string_view purchaseId) override
+    {
+        purchase::CPurchaseManager::Instance().Purchase(std::string(purchaseId));
+    }
+    void RequestPrices(const std::vector<std::string>& productIds) override
+    {
+        purchase::CPurchaseManager::Instance().RequestPrices(productIds);
+    }
+};
+
+// The map's "proof_purchase" is the session's.
+class CMapLocalSettings : public IMapLocalSettings
+{
+public:
+    bool IsProofPurchase() const override { return Service<IGameSession>()->GetProofPurchase(); }
+};
+
+// The purchase handler's statistics of a bought pack.
+class CPurchaseStatistics : public IPurchaseStatistics
+{
+public:
+    void SendPremiumBuying(const std::string& purchaseId, int centPrice) override
+    {
+        CStatistics::SendPremiumPurchase(purchaseId, centPrice);
+    }
+    void SendSalePremiumBuying(const std::string& purchaseId, int centPrice) override
+    {
+        CStatistics::SendSalePurchase(purchaseId, centPrice);
+    }
+    void SendEventPremiumBuying(const std::string& eventName, const std::string& stageText,
+                                const std::string& purchaseId, int centPrice) override
+    {
+        CStatistics::SendPremiumBuying(eventName, stageText, purchaseId, centPrice);
+    }
+};
+
 // The bank's player: the guid the game server gave (empty until then).
 class CUserIdentity : public IUserIdentity
 {
@@ -253,7 +316,10 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IOnlineMessageBox>(std::make_shared<COnlineMessageBox>());
     InstallUnlessPresent<IOnlineLogFolder>(std::make_shared<COnlineLogFolder>());
     InstallUnlessPresent<IPurchaseGems>(std::make_shared<CPurchaseGems>());
+    InstallUnlessPresent<IPurchaseStatistics>(std::make_shared<CPurchaseStatistics>());
+    InstallUnlessPresent<IBankPurchases>(std::make_shared<CBankPurchases>());
     InstallUnlessPresent<IMapFunds>(std::make_shared<CMapFunds>());
+    InstallUnlessPresent<IMapLocalSettings>(std::make_shared<CMapLocalSettings>());
     InstallUnlessPresent<IEconomyMapSeam>(std::make_shared<CEconomyMapSeam>());
     InstallUnlessPresent<IOnlineStartup>(CreateIdentityOnlineStartup(CreateSavesOnlineStartup(nullptr)));
     InstallUnlessPresent<ISaveLocalState>(std::make_shared<CSaveLocalState>());
@@ -271,6 +337,10 @@ void InstallSubsystemServices()
     InstallTutorialServices();
     InstallUnlessPresent<IMapZoomEvents>(std::make_shared<CMapZoomEvents>());
     InstallUnlessPresent<ITriggerStatistics>(std::make_shared<CTriggerStatistics>());
+    InstallUnlessPresent<ITriggerMapBuildings>(MakeTriggerMapBuildings());
+    InstallUnlessPresent<IEventsFolder>(std::make_shared<CEventsFolder>());
+    InstallUnlessPresent<IEventsMapHogs>(MakeEventsMapHogs());
+    InstallUnlessPresent<IMapModelStartup>(MakeMapModelStartup());
     InstallUnlessPresent<IHogPunishmentWindows>(MakeHogPunishmentWindows());
 }
 

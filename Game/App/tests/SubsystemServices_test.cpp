@@ -1,16 +1,21 @@
 // The game's installation of the built subsystems: the map pays through the funds holder, bought
 // gems reach it, the economy's and the map's events reach the trigger manager, and a service
-// installed earlier (a test's stand-in) stays.
+// installed earlier (a test's stand-in) stays; the events find their folder and the triggers and
+// events reach the map model.
 
+#include "Game/App/CGamePaths.h"
 #include "Game/App/GameRegistrations.h"
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Quests/CQuestManager.h"
+#include "Game/Services/EventsFolder.h"
+#include "Game/Services/EventsMapHogs.h"
 #include "Game/Services/MapServices.h"
 #include "Game/Services/PurchaseGems.h"
 #include "Game/Services/PurchaseSaveManager.h"
 #include "Game/Services/QuestManager.h"
 #include "Game/Services/SaveManager.h"
 #include "Game/Services/ServiceRegistry.h"
+#include "Game/Services/TriggerMapBuildings.h"
 #include "Game/Services/TriggerQuestSink.h"
 #include "Game/State/Classes/CFundsState.h"
 #include "Game/State/Classes/CQuestsListState.h"
@@ -144,6 +149,19 @@ TEST_F(SubsystemServicesTest, OneSaveManagerFillsEverySaveInterface)
     EXPECT_EQ(dynamic_cast<game::ISaveManager*>(game::Service<game::IMapSaveManager>().get()), saves.get());
     EXPECT_EQ(dynamic_cast<game::ISaveManager*>(game::Service<game::IPurchaseSaveManager>().get()),
               saves.get());
+}
+
+TEST_F(SubsystemServicesTest, TheEventsFindTheirFolderAndTheMapModelAnswersTriggersAndEvents)
+{
+    game::CGamePaths::Instance().Init(ob::fs::CPath::FromUtf8(m_Dir.Path()));
+    game::InstallSubsystemServices();
+    EXPECT_EQ(game::Service<game::IEventsFolder>()->GetEventsFolder(), m_Dir / "properties/events");
+    game::CServiceRegistry& registry = game::CServiceRegistry::Instance();
+    EXPECT_TRUE(registry.IsInstalled<game::ITriggerMapBuildings>());
+    EXPECT_TRUE(registry.IsInstalled<game::IEventsMapHogs>());
+    // No map is current here: the map model answers "no map".
+    EXPECT_TRUE(game::Service<game::ITriggerMapBuildings>()->GetHouses().empty());
+    EXPECT_EQ(game::Service<game::IEventsMapHogs>()->CountOpenHogEntries(), 0);
 }
 
 } // namespace
