@@ -627,11 +627,6 @@ void CHogWindow::Show()
     FitToScreen();
 }
 
-bool CHogWindow::Hide()
-{
-    return CWindow::Hide();
-}
-
 // ---- input
 
 bool CHogWindow::InsideHudPanel(const ob::misc::IntVector& point)

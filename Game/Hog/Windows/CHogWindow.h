@@ -83,7 +83,6 @@ public:
     void Draw(ob::graphics::CRenderer& renderer) override;
     void Update() override;
     void Show() override;
-    bool Hide() override;
     void Close() override;
     void CreateTutorialWidget() override;
     void FitToScreen();

@@ -14,8 +14,10 @@
 #include "Game/Hog/HogRandom.h"
 #include "Game/Hog/Windows/CHogClipWindow.h"
 #include "Game/Hog/Windows/CHogPauseWindow.h"
+#include "Game/Hog/Windows/CHogPunishmentWindow.h"
 #include "Game/Hog/Windows/CHogWindow.h"
 #include "Game/Hog/Windows/HogRound.h"
+#include "Game/Hog/Windows/HogWindowsServices.h"
 #include "Game/Hog/tests/HogSceneFixture.h"
 #include "Game/Services/MapServices.h"
 #include "Game/State/Classes/CHogState.h"
@@ -389,6 +391,38 @@ TEST_F(HogWindowTest, BeforeTheIntroQuestCloseIsDisabledAndMissesAreNotCounted)
     for (int i = 0; i < 10; ++i)
         window->OnTap({5, 700}, false);
     EXPECT_EQ(window->GetModalChild(), nullptr) << "no punishment";
+}
+
+TEST_F(HogWindowTest, RunsOfMissesOnTheSceneOpenThePunishmentButTapsOnAHudPanelAreSwallowed)
+{
+    AddGuiAsset(
+        "hog_punishment_window",
+        "<GUI><window id=\"hog_punishment_window\" width=\"400\" height=\"300\">"
+        "<clip_widget id=\"punishment_clip_widget\" clip=\"hidden_load\" width=\"100\" height=\"50\"/>"
+        "</window></GUI>",
+        "<GUITemplates/>");
+    game::CScopedService<game::IHogPunishmentWindows> windows(game::MakeHogPunishmentWindows());
+    struct Case
+    {
+        ob::misc::IntVector point;
+        bool punished;
+    };
+    for (const Case c : {Case{{20, 20}, false}, Case{{5, 700}, true}}) // "close" at (10, 10) 40 x 40
+    {
+        game::CHogWindow* window = Open(game::kHogPlayAdventure);
+        UntilPlayStarts(*window);
+        Ticks(8); // past the tap guard of the opening gesture
+        for (int i = 0; i < 5; ++i)
+        {
+            EXPECT_TRUE(window->OnTap(c.point, false));
+            Tick(16);
+        }
+        EXPECT_EQ(dynamic_cast<game::CHogPunishmentWindow*>(window->GetModalChild().get()) != nullptr,
+                  c.punished)
+            << c.point.x << "," << c.point.y;
+        m_Map->CloseModalChild();
+        Tick(16);
+    }
 }
 
 } // namespace
