@@ -23,8 +23,10 @@
 #include "Game/State/Classes/CHogState.h"
 #include "Game/Windows/Base/tests/WindowFixture.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
+#include "engine/gui/CClipWidget.h"
 #include "engine/gui/CLabelWidget.h"
 #include "engine/gui/KeyCodes.h"
+#include "engine/misc/anim/CTextObject.h"
 #include "os/clock.h"
 #include "os/text.h"
 #include "testing/ClipFixture.h"
@@ -358,6 +360,13 @@ TEST_F(HogWindowTest, DecorQuestStartsAfterItsClipAndAFailedEventRoundEndsWon)
     game::CHogWindow* quest = Open(game::kHogPlayDecorQuest, 2);
     UntilPlayStarts(*quest);
     ASSERT_NE(ClipWindow(*quest), nullptr);
+    auto* clip = dynamic_cast<ob::gui::CClipWidget*>(
+        game::FindChildWidget(*ClipWindow(*quest), "hog_start_clip_widget"));
+    ASSERT_NE(clip, nullptr);
+    const auto* text =
+        dynamic_cast<const ob::misc::anim::CTextObject*>(clip->GetClip().FindObject("text  1"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(os::Utf16ToUtf8(ob::WString(text->GetDisplayText())), "You have 40 seconds");
     EXPECT_FALSE(ClockRuns(*quest));
     Ticks(90);
     EXPECT_EQ(quest->GetClipWindow(), nullptr);
