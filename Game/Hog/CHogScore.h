@@ -164,6 +164,8 @@ public:
     int32_t GetTimeBonus() const override;
 
     int32_t GetTimeLimit() const { return m_TimeLimit; }
+    // A freeze adds its time to the round's limit.
+    void AddTimeLimit(int32_t ms) { m_TimeLimit += ms; }
 
 private:
     int32_t m_TimeLimit = 0;

@@ -271,6 +271,12 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="hog_window" type="Gui"><Gui id="profile1" file="gui/hog_window.xml"
      templates_file="gui/hog_window_templates.xml"/></asset>
+  <asset id="hog_start_clip_window" type="Gui"><Gui id="profile1" file="gui/hog_start_clip_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="hog_pause_window" type="Gui"><Gui id="profile1" file="gui/hog_pause_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="hog_punishment_window" type="Gui"><Gui id="profile1" file="gui/hog_punishment_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
   <asset id="save_window" type="Gui"><Gui id="profile1" file="gui/save_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
 </package>
@@ -424,6 +430,9 @@ std::string HogWindow()
     }
     body +=
         "    </box_widget>\n" + LabelAt("hidden_objects_count", 20, 560, "0") +
+        ButtonAt("close", "X", 1320, 8) + ButtonAt("complete", "OK", 1260, 8) +
+        "    <image_widget id=\"buttons_glow1\" image=\"button\" x=\"20\" y=\"600\" hidden=\"true\"/>\n"
+        "    <image_widget id=\"buttons_glow2\" image=\"button\" x=\"260\" y=\"600\" hidden=\"true\"/>\n" +
         "    <gui_hog_panel_list_widget id=\"gui_hog_panel_list_widget\" x=\"0\" y=\"640\" width=\"1366\" "
         "height=\"128\"/>\n  </widget>\n"
         "  <hog_hint_button id=\"hint_button\" button_template=\"hog_hint_fenrik_button\">\n"
@@ -663,6 +672,19 @@ int main(int argc, char** argv)
         write(out + "/gui/occupier_info_window.xml", Gui(OccupierInfoWindow())) &&
         write(out + "/gui/hog_window.xml", Gui(HogWindow())) &&
         write(out + "/gui/hog_window_templates.xml", HogWindowTemplates()) &&
+        write(out + "/gui/hog_start_clip_window.xml",
+              Gui("  <window id=\"hog_start_clip_window\" width=\"1366\" height=\"768\">\n"
+                  "    <clip_widget id=\"hog_start_clip_widget\" width=\"400\" height=\"200\"/>\n"
+                  "  </window>\n")) &&
+        write(out + "/gui/hog_pause_window.xml",
+              Gui("  <window id=\"hog_pause_window\" window_template=\"game_dialog\">\n"
+                  "    <image_widget id=\"avatar\" x=\"20\" y=\"20\" width=\"120\" height=\"120\"/>\n" +
+                  ButtonAt("continue_hog_button", "CONTINUE", 160, 40) +
+                  ButtonAt("end_hog_button", "END", 160, 100) + "  </window>\n")) &&
+        write(out + "/gui/hog_punishment_window.xml",
+              Gui("  <window id=\"hog_punishment_window\" width=\"1366\" height=\"768\">\n"
+                  "    <clip_widget id=\"punishment_clip_widget\" width=\"400\" height=\"200\"/>\n" +
+                  ButtonAt("close", "X", 1320, 8) + "  </window>\n")) &&
         write(out + "/gui/save_window.xml", Gui(SaveWindow()));
     if (!ok)
     {
