@@ -342,6 +342,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IEventsMapHogs>(MakeEventsMapHogs());
     InstallUnlessPresent<IMapModelStartup>(MakeMapModelStartup());
     InstallUnlessPresent<IHogPunishmentWindows>(MakeHogPunishmentWindows());
+    InstallUnlessPresent<IHogWindowsStartup>(MakeHogWindowsStartup());
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "Game/Data/HogDescription.h"
 #include "Game/Hog/IHogWindow.h"
 #include "Game/Hog/Windows/CHogPunishmentWindow.h"
+#include "Game/Hog/Windows/CHogWindow.h"
 #include "Game/Hog/Windows/IHogPunishmentHost.h"
 #include "engine/diag/CLog.h"
 
@@ -27,7 +28,21 @@ public:
     }
 };
 
+class CHogWindowsStartup final : public IHogWindowsStartup
+{
+public:
+    ob::misc::CRefPtr<ob::gui::CBaseWidget> OpenHogWindow() override
+    {
+        return ob::misc::CRefPtr<ob::gui::CBaseWidget>(CHogWindow::Current());
+    }
+};
+
 } // namespace
+
+std::shared_ptr<IHogWindowsStartup> MakeHogWindowsStartup()
+{
+    return std::make_shared<CHogWindowsStartup>();
+}
 
 std::shared_ptr<IHogPunishmentWindows> MakeHogPunishmentWindows()
 {

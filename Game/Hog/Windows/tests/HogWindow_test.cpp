@@ -246,6 +246,8 @@ TEST_F(HogWindowTest, ConstructionBuildsTheRoundAndMovesTheRightHandWidgets)
 {
     game::CHogWindow* window = Open(game::kHogPlayAdventure);
     EXPECT_EQ(game::CHogWindow::Current(), window);
+    // The application finds it to hide while the game is inactive.
+    EXPECT_EQ(game::MakeHogWindowsStartup()->OpenHogWindow().get(), window);
     EXPECT_EQ(m_State.m_Mode.Get(), 0) << "no mode becomes text";
     EXPECT_EQ(window->GetTimeLimitMs(), 0);
     ASSERT_NE(window->GetMechanics(), nullptr);
