@@ -157,12 +157,7 @@ public:
     CSignal<CQuest*> changed;
 
 protected:
-    enum class EventKind
-    {
-        String,
-        Amount,
-        Value,
-    };
+    using EventKind = ConditionEventKind;
     // The event to this quest's own lists (not to a line's children).
     void FeedOwn(EventKind kind, std::string_view name, std::string_view id, int32_t number);
     // This quest's own Confirm, CheckConditions and Activate, which a quest line also runs on itself.

@@ -211,4 +211,20 @@ const CGameArtefact* CCondition::GetArtefact() const
     return holder != nullptr ? holder->FindArtefact(m_Id) : nullptr;
 }
 
+void CCondition::ApplyEvent(ConditionEventKind kind, int32_t number)
+{
+    switch (kind)
+    {
+    case ConditionEventKind::String:
+        Complete();
+        break;
+    case ConditionEventKind::Amount:
+        AddProgress(number);
+        break;
+    case ConditionEventKind::Value:
+        SetProgress(number);
+        break;
+    }
+}
+
 } // namespace game

@@ -29,6 +29,15 @@ namespace game
 class CGameArtefact;
 struct ConditionState;
 
+// How an event reaches a condition: a plain event completes it, an amount adds to its progress, a
+// value sets it.
+enum class ConditionEventKind
+{
+    String,
+    Amount,
+    Value,
+};
+
 class CCondition
 {
 public:
@@ -58,6 +67,8 @@ public:
 
     // Progress to the amount, emitting changed and then completed; nothing once complete.
     void Complete();
+    // The event's effect by its kind (number is the amount or the value).
+    void ApplyEvent(ConditionEventKind kind, int32_t number);
     // Artefacts handed over to the condition: the base AddProgress, whatever the type.
     void AddSpentArtefacts(int32_t n);
 

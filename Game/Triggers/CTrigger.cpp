@@ -97,20 +97,7 @@ void CTrigger::Feed(EventKind kind, std::string_view name, std::string_view id, 
                 matching.push_back(condition.get());
             }
         for (CCondition* condition : matching)
-        {
-            switch (kind)
-            {
-            case EventKind::String:
-                condition->Complete();
-                break;
-            case EventKind::Amount:
-                condition->AddProgress(number);
-                break;
-            case EventKind::Value:
-                condition->SetProgress(number);
-                break;
-            }
-        }
+            condition->ApplyEvent(kind, number);
     };
     apply(m_UnlockConditions);
     if (GetUnlockDone() == m_UnlockConditions.size())

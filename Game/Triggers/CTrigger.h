@@ -78,12 +78,7 @@ public:
     int m_ManagerEntries = 0;
 
 private:
-    enum class EventKind
-    {
-        String,
-        Amount,
-        Value,
-    };
+    using EventKind = ConditionEventKind;
 
     void ReadConditions(const ob::core::CSettingsGroup& element, const char* list,
                         std::vector<std::unique_ptr<CCondition>>& out);
