@@ -63,6 +63,16 @@ public:
         const auto& lines = CQuestManager::Instance().GetQuestLines();
         return TriggerQuestList(lines.begin(), lines.end());
     }
+    void ForEachQuestFor(std::string_view type, std::string_view id,
+                         const std::function<void(ITriggerQuest&)>& visit) override
+    {
+        // Held: an event may complete a quest and the manager reload or clear its lists.
+        const CConditionIndex<CQuest>::OwnersPtr walk = CQuestManager::Instance().GetQuestsFor(type, id);
+        if (!walk)
+            return;
+        for (const std::shared_ptr<CQuest>& quest : *walk)
+            visit(*quest);
+    }
     TriggerQuestList GetActiveQuests() override
     {
         const auto& active = CQuestManager::Instance().GetActiveQuests();

@@ -39,6 +39,11 @@ void CTutorialServices::PostMessage(const TriggerTutorialMessage& message)
     m_Tutorial.PostMessage(message);
 }
 
+bool CTutorialServices::HasListeners()
+{
+    return m_Tutorial.HasMessageListeners();
+}
+
 bool CTutorialServices::IsRunning() const
 {
     return m_Tutorial.IsActive();
