@@ -23,6 +23,7 @@
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Economy/EconomyStartup.h"
 #include "Game/Hog/HogHudWidgets.h"
+#include "Game/Hog/Purchase/HogPurchaseServices.h"
 #include "Game/Hog/Windows/HogWindowsServices.h"
 #include "Game/Map/CMapBoosters.h"
 #include "Game/Map/MapMinigames.h"
@@ -343,6 +344,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IMapModelStartup>(MakeMapModelStartup());
     InstallUnlessPresent<IHogPunishmentWindows>(MakeHogPunishmentWindows());
     InstallUnlessPresent<IHogWindowsStartup>(MakeHogWindowsStartup());
+    InstallUnlessPresent<IHogRoundWindows>(MakeHogRoundWindows());
 }
 
 } // namespace game

@@ -536,6 +536,20 @@ public:
     {
         CStatistics::SendOccupiersGemsSpent(context, item, promo, real);
     }
+    void SendGemsSpentDetailed(std::string_view context1, std::string_view context2, std::string_view item,
+                               int promo, int real) override
+    {
+        CStatistics::SendGemsSpentDetailed(context1, context2, item, promo, real);
+    }
+    void SendBoosterGemsSpent(std::string_view item, int promo, int real) override
+    {
+        CStatistics::SendBoosterGemsSpent(item, promo, real);
+    }
+    void SendHogBoostersGemsSpent(std::string_view context, std::string_view item, int promo,
+                                  int real) override
+    {
+        CStatistics::SendHogBoostersGemsSpent(context, item, promo, real);
+    }
 };
 
 class CMapStatisticsService : public IMapStatistics

@@ -34,6 +34,15 @@ public:
     virtual void SendOccupiersGemsSpent(std::string_view context, std::string_view item, int promo,
                                         int real) = 0;
 
+    // event item, st1 context1, st2 "buying_promo"/"buying_real", st3 context2.
+    virtual void SendGemsSpentDetailed(std::string_view context1, std::string_view context2,
+                                       std::string_view item, int promo, int real) = 0;
+    // As SendDecorGemsSpent with the category "boosters".
+    virtual void SendBoosterGemsSpent(std::string_view item, int promo, int real) = 0;
+    // Twice, category "hog_boosters".
+    virtual void SendHogBoostersGemsSpent(std::string_view context, std::string_view item, int promo,
+                                          int real) = 0;
+
     static std::shared_ptr<IStatistics> CreateInert();
 };
 

@@ -279,6 +279,10 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="save_window" type="Gui"><Gui id="profile1" file="gui/save_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="event_hint_buy_window" type="Gui"><Gui id="profile1" file="gui/event_hint_buy_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="purchase_time_window" type="Gui"><Gui id="profile1" file="gui/purchase_time_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
 </package>
 )";
 
@@ -398,6 +402,47 @@ std::string OccupierInfoWindow()
 
 // The hidden-object window's layout: the score, combo and time widgets, four hint buttons with their
 // placeholders, the booster panel and the HUD panel; the hint button's parts; the freezing widget.
+// The booster purchase window of a round: the counters, the booster, and one group per pack with its
+// amount, bonus, buy button (named by the pack's index) and price.
+std::string BoosterPurchaseWindow()
+{
+    std::string body =
+        "  <window id=\"event_hint_buy_window\" window_template=\"game_dialog\">\n" +
+        LabelAt("crystals_value", 20, 20) + LabelAt("circle_value", 200, 20) +
+        LabelAt("title_label", 20, 60) + LabelAt("descr", 20, 100) +
+        "    <image_widget id=\"hint_icon\" x=\"380\" y=\"20\" width=\"96\" height=\"96\"/>\n" +
+        ButtonAt("add_resource_button", "+", 120, 20) + ButtonAt("close_button", "X", 480, 8);
+    for (int n = 1; n <= 3; ++n)
+    {
+        const int x = 20 + (n - 1) * 160;
+        body += "    <box_widget id=\"pack_" + std::to_string(n) + "\" x=\"" + std::to_string(x) +
+                "\" y=\"160\" width=\"150\" height=\"160\">\n" + LabelAt("buying_amount", 0, 0) +
+                LabelAt("bonus", 80, 0) +
+                "    <image_widget id=\"pack_icon\" x=\"0\" y=\"30\" width=\"64\" height=\"64\"/>\n" +
+                "    <button_widget id=\"" + std::to_string(n - 1) +
+                "\" button_template=\"game_button\" text=\"\" x=\"0\" y=\"110\">\n" +
+                LabelAt("price_label", 10, 4) + "    </button_widget>\n    </box_widget>\n";
+    }
+    return body + "  </window>\n";
+}
+
+// The time purchase window: the two icons, the counters, go on, buy (shown when no freeze is owned)
+// and give up, and the countdown clip.
+std::string TimePurchaseWindow()
+{
+    return "  <window id=\"purchase_time_window\" window_template=\"game_dialog\">\n"
+           "    <image_widget id=\"icon\" x=\"20\" y=\"20\" width=\"64\" height=\"64\"/>\n"
+           "    <image_widget id=\"icon_green\" x=\"20\" y=\"20\" width=\"64\" height=\"64\"/>\n" +
+           LabelAt("boosters_count", 100, 20) + LabelAt("found_label", 100, 60) +
+           ButtonAt("ok_button", "GO ON", 20, 120) +
+           "    <button_widget id=\"buy_button\" button_template=\"game_button\" text=\"BUY\" x=\"200\" "
+           "y=\"120\" "
+           "hidden=\"true\">\n" +
+           LabelAt("price_label", 10, 4) + "    </button_widget>\n" + ButtonAt("close_button", "X", 380, 8) +
+           "    <clip_widget id=\"timer_clip\" x=\"300\" y=\"20\" width=\"64\" height=\"64\"/>\n  "
+           "</window>\n";
+}
+
 std::string HogWindow()
 {
     std::string body =
@@ -685,7 +730,9 @@ int main(int argc, char** argv)
               Gui("  <window id=\"hog_punishment_window\" width=\"1366\" height=\"768\">\n"
                   "    <clip_widget id=\"punishment_clip_widget\" width=\"400\" height=\"200\"/>\n" +
                   ButtonAt("close", "X", 1320, 8) + "  </window>\n")) &&
-        write(out + "/gui/save_window.xml", Gui(SaveWindow()));
+        write(out + "/gui/save_window.xml", Gui(SaveWindow())) &&
+        write(out + "/gui/event_hint_buy_window.xml", Gui(BoosterPurchaseWindow())) &&
+        write(out + "/gui/purchase_time_window.xml", Gui(TimePurchaseWindow()));
     if (!ok)
     {
         std::fprintf(stderr, "contentgen: cannot write into %s\n", out.c_str());
