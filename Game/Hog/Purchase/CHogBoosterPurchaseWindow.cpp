@@ -23,15 +23,10 @@ namespace game
 
 using hog_purchase::PlayerCount;
 using hog_purchase::PlayerGems;
+using hog_purchase::SetText;
 
 namespace
 {
-
-void SetText(const ob::gui::CBaseWidget& root, const char* name, const ob::WString& text)
-{
-    if (auto* label = dynamic_cast<ob::gui::CLabelWidget*>(FindChildWidget(root, name)))
-        label->SetText(text);
-}
 
 void SetImage(const ob::gui::CBaseWidget& root, const char* name, const ob::ShortString& image)
 {

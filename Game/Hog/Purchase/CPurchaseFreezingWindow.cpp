@@ -23,16 +23,12 @@
 namespace game
 {
 
+using hog_purchase::SetText;
+
 namespace
 {
 
 const ob::ShortString kBooster(kFreezeBoosterId);
-
-void SetText(const ob::gui::CBaseWidget& root, const char* name, const ob::WString& text)
-{
-    if (auto* label = dynamic_cast<ob::gui::CLabelWidget*>(FindChildWidget(root, name)))
-        label->SetText(text);
-}
 
 void HideAndRemove(const ob::gui::CBaseWidget& root, const char* name)
 {

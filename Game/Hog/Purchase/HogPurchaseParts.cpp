@@ -3,6 +3,7 @@
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
 
+#include "engine/gui/CLabelWidget.h"
 #include "engine/gui/CWindow.h"
 #include "engine/res/CStringsFactory.h"
 
@@ -33,6 +34,12 @@ ob::WString StringById(int32_t id)
     if (id == 0 || strings == nullptr)
         return {};
     return strings->GetString(id);
+}
+
+void SetText(const ob::gui::CBaseWidget& root, const char* name, const ob::WString& text)
+{
+    if (auto* label = dynamic_cast<ob::gui::CLabelWidget*>(FindChildWidget(root, name)))
+        label->SetText(text);
 }
 
 void SetShown(const ob::gui::CBaseWidget& root, const char* name, bool shown)

@@ -21,6 +21,8 @@ CHogBooster* FindBooster(const ob::ShortString& name);
 int32_t PlayerGems();
 int32_t PlayerCount(const ob::ShortString& resource);
 ob::WString StringById(int32_t id);
+// The named label's text; nothing when there is no such label (optional parts of a template).
+void SetText(const ob::gui::CBaseWidget& root, const char* name, const ob::WString& text);
 // Hidden (flag 1), or shown and enabled again (flags 1 and 2 cleared); nothing when missing.
 void SetShown(const ob::gui::CBaseWidget& root, const char* name, bool shown);
 // The nearest game window at or above the widget; null when there is none.
