@@ -63,6 +63,7 @@ CHogFinishWindow::CHogFinishWindow(HogFinishRound round) : m_Round(std::move(rou
     m_Particles =
         std::make_shared<ob::graphics::CParticleSystem>(ob::core::CTimeSystem::Instance().CreateTimer());
     m_Total = m_Round.roundScore + m_Round.timeBonus + m_Round.boosterBonus;
+    m_ParticleCountdown.elapsed.Connect(this, [this] { m_ParticlesOn = false; });
 
     if (ob::res::CResourceManager* manager = ob::res::CResourceManager::Instance())
         manager->LoadAsset(ob::ShortString(kEntryLayout));
@@ -291,7 +292,6 @@ void CHogFinishWindow::CreateTutorialWidget()
 
     m_BreakdownClip = ob::misc::CRefPtr<ob::gui::CClipWidget>(
         FindWindowPart<ob::gui::CClipWidget>(*this, "finish_hidden_full_event"));
-    m_Breakdown.countsDone.Disconnect(this);
     m_Breakdown.countsDone.Connect(this,
                                    [this]
                                    {
@@ -337,8 +337,6 @@ void CHogFinishWindow::StartTrail()
 void CHogFinishWindow::OnTrailArrived(void* self, qe::actions::CAction&)
 {
     auto* window = static_cast<CHogFinishWindow*>(self);
-    window->m_ParticleCountdown.elapsed.Disconnect(window);
-    window->m_ParticleCountdown.elapsed.Connect(window, [window] { window->m_ParticlesOn = false; });
     window->m_ParticleCountdown.Reset(kParticlesMs);
     window->StartFill();
 }
