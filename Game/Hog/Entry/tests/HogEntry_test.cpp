@@ -6,6 +6,7 @@
 
 #include "Game/Hog/Finish/CHogFinishWindow.h"
 #include "Game/Hog/HogRandom.h"
+#include "Game/Hog/Windows/CHogWindow.h"
 #include "Game/Map/tests/MapKindsFixture.h"
 #include "Game/State/Classes/CHogState.h"
 #include "Game/Windows/Base/tests/WindowFixture.h"
@@ -165,6 +166,11 @@ TEST_F(HogEntryTest, LoadConfigReadsRewardsAndLevelsAndPlacesTheIndicator)
         EXPECT_EQ(!icon->IsHidden(), icon->GetName().Equals(mode)) << icon->GetName().c_str();
     EXPECT_FALSE(Child("hog_a", "icon_hog")->IsHidden());
 
+    // What the scene can drop at its difficulty: "tools" and "chest_set", not "gears" (level 3).
+    EXPECT_TRUE(entry->CanDropArtefact("hammer"));
+    EXPECT_TRUE(entry->CanDropArtefact("key_bit"));
+    EXPECT_FALSE(entry->CanDropArtefact("cog"));
+
     // The current level's record; a level without one gets an empty record, which stays.
     Hog().m_Level.Set(1);
     EXPECT_EQ(entry->GetLevelRequirements().GetBaseResources().front().GetCount(), 20);
@@ -212,6 +218,44 @@ TEST_F(HogEntryTest, TapsAreSwallowedInDecorModeAndOpenTheStartWindowOtherwise)
     entry->SetHogMinigame(nullptr);
     entry->OnClick({300, 200});
     EXPECT_EQ(m_Starts->layouts.size(), 1u);
+}
+
+TEST_F(HogEntryTest, StartingTheSearchOpensTheRoundOverTheMapWindowOnce)
+{
+    AddEntry();
+    game::CHogEntry* entry = BuildEntry();
+    ASSERT_NE(entry, nullptr);
+    entry->OnClick({300, 200});
+    ASSERT_EQ(m_Starts->starts.size(), 1u);
+    EXPECT_EQ(game::CHogWindow::Current(), nullptr) << "not before the start window has closed";
+
+    Hog().SetPlayMode(game::kHogPlayChest);
+    m_Starts->starts.front()(nullptr);
+    EXPECT_TRUE(entry->IsInRound());
+    EXPECT_EQ(Hog().GetPlayMode(), game::kHogPlayAdventure);
+    ASSERT_NE(game::CHogWindow::Current(), nullptr);
+    EXPECT_EQ(game::CHogWindow::Current()->GetHogId(), ShortString("hog_a"));
+    // While the round runs, another tap opens nothing.
+    entry->OnClick({300, 200});
+    EXPECT_EQ(m_Starts->starts.size(), 1u);
+
+    // Full screen over the map window; a won round tells the entry once its window has gone, and the
+    // entry opens the finish window in its place.
+    const auto frames = [&](const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 40 && !done(); ++i)
+        {
+            Frame();
+            m_ParentWindow->UpdateTree();
+        }
+        return done();
+    };
+    ASSERT_TRUE(frames([&] { return m_ParentWindow->GetModalChild().get() == game::CHogWindow::Current(); }));
+    game::CHogWindow::Current()->FinishRound(true, false, false, 60, 0, 0);
+    ASSERT_TRUE(frames([&] { return game::CHogWindow::Current() == nullptr; }));
+    EXPECT_FALSE(entry->IsInRound());
+    EXPECT_EQ(Hog().m_Score.Get(), 60) << "short of the first level (100)";
+    EXPECT_NE(FinishWindow(), nullptr);
 }
 
 TEST_F(HogEntryTest, OnAFriendsMapTheEntryReadsNothingAndSwallowsTaps)
@@ -295,6 +339,8 @@ TEST_F(HogEntryTest, TheWitchHouseStepStartsAtOnceAndItsWinGivesOnlyTheTutorialT
     m_World.m_Tutorial->m_Step = "step_02_witch_house";
     entry->OpenStartWindow();
     EXPECT_TRUE(m_Starts->layouts.empty()) << "no start window";
+    EXPECT_NE(game::CHogWindow::Current(), nullptr);
+    EXPECT_TRUE(entry->IsInRound());
 
     entry->OnHogCompleted(60, 0, 0);
     game::CHogFinishWindow* finish = FinishWindow();
