@@ -86,8 +86,11 @@ protected:
                              "<image id=\"image_fire\" vis=\"true\" bnd=\"0 0 50 50\">"
                              "<kp t=\"0\" p=\"0 0\" itpl=\"true\"/><kp t=\"200\" p=\"1 0\"/></image></Clip>");
 
-        AddGuiAsset("hog_finish_window_02", Absolute(FinishLayouts()), "<GUITemplates/>");
-        AddGuiAsset("hog_finish_event_window", Absolute(EventLayout()), "<GUITemplates/>");
+        if (PacksLayouts())
+        {
+            AddGuiAsset("hog_finish_window_02", Absolute(FinishLayouts()), "<GUITemplates/>");
+            AddGuiAsset("hog_finish_event_window", Absolute(EventLayout()), "<GUITemplates/>");
+        }
 
         game::GuiEffectSettings effects;
         effects.alphaTime = 100;
@@ -105,6 +108,9 @@ protected:
         os::EngineClock().SetSource(nullptr);
         WindowFixture::TearDown();
     }
+
+    // False: the test reads the layouts from the built sample content instead.
+    virtual bool PacksLayouts() const { return true; }
 
     // Every widget outside the layout flow, where its "x" and "y" put it.
     static std::string Absolute(std::string xml)
