@@ -75,6 +75,11 @@ protected:
         ASSERT_TRUE(config->ReadXml(text.data(), text.size()));
         game::CFundsHolder::Create(config);
 
+        if (!AddsPrototypes())
+        {
+            m_MapWindow->window = m_ParentWindow;
+            return;
+        }
         MapScene()
             .Add(MapObject::Group("hog_level_indicator", "HogLevelIndicator")
                      .Child(MapObject::Area("progress", 0, 0, 40, 8))
@@ -85,6 +90,8 @@ protected:
                      .Child(HiddenPart("group")));
         m_MapWindow->window = m_ParentWindow;
     }
+
+    virtual bool AddsPrototypes() const { return true; }
 
     // The entry at (300, 200) with an "area" 80 high and a mode icon place.
     void AddEntry(bool withIcon = true)
@@ -191,6 +198,27 @@ TEST_F(HogEntryTest, AnIdWithoutConfigurationMakesAnEntryWithoutLevelsOrPrice)
     EXPECT_EQ(entry->GetModeIcons(), nullptr) << "no \"icon\" to place them at";
     entry->OnHogCompleted(10, 0, 0);
     EXPECT_EQ(Hog().m_Score.Get(), 10);
+}
+
+class HogEntryWithoutPrototypesTest : public HogEntryTest
+{
+protected:
+    bool AddsPrototypes() const override { return false; }
+};
+
+TEST_F(HogEntryWithoutPrototypesTest, AMissingPrototypeIsNamedAndTheEntryPlaysOn)
+{
+    AddEntry();
+    game::CHogEntry* entry = BuildEntry();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(m_Log.Count("Can't find prototype 'hog_level_indicator'"), 1u) << m_Log.Text();
+    EXPECT_EQ(m_Log.Count("Can't find prototype 'hog_icons'"), 1u);
+    EXPECT_EQ(entry->GetLevelIndicator(), nullptr);
+    entry->OnClick({300, 200});
+    EXPECT_EQ(m_Starts->layouts.size(), 1u);
+    entry->OnHogCompleted(150, 0, 0);
+    EXPECT_EQ(Hog().m_Level.Get(), 1);
+    entry->OnHogWindowClosed(true);
 }
 
 TEST_F(HogEntryTest, TapsAreSwallowedInDecorModeAndOpenTheStartWindowOtherwise)
