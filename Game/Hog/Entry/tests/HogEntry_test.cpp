@@ -10,7 +10,9 @@
 #include "Game/Map/tests/MapKindsFixture.h"
 #include "Game/State/Classes/CHogState.h"
 #include "Game/Windows/Base/tests/WindowFixture.h"
+#include "engine/res/CStringsFactory.h"
 #include "testing/HogFinishServiceRecorders.h"
+#include "testing/StringsTableFixture.h"
 
 #include <algorithm>
 
@@ -404,6 +406,26 @@ TEST_F(HogEntryTest, RoundArtefactsMergeQuestAndChestLootAndFallBackOnEmpty)
     game::SetHogRandomSource([&draws] { return draws++ < 2 ? 99 : 0; }); // no chance draw passes
     EXPECT_EQ(Names(entry->CollectRoundArtefacts(0)), std::vector<std::string>{"key_bit 1"});
     EXPECT_EQ(awards.Counter(ShortString("chest_set")), 0);
+}
+
+TEST_F(HogEntryTest, TheDescriptionNamesTheEntryAndWhatBlocksIt)
+{
+    ob::res::CStringsFactory strings(false);
+    testing_support::AddStringsTable(strings, {{2714, u"%s waits for %s"}, {5, u"Old mill"}, {7, u"Gate"}});
+    AddEntry();
+    MapScene()
+        .Add(MapBuilding("blocker_a", "Blocker", 500, 100))
+        .Block({"blocker_a", "building", {{"id", "blocker_a"}}})
+        .Block({"hog_a", "hog_entry", {{"id", "hog_a"}}, {"blocker_a"}});
+    Config(R"(<Map><S><Buildings><Blocker id="blocker_a"/><HogEntry id="hog_a"/></Buildings></S></Map>
+        <Blockers><Blocker id="blocker_a" name_id="7"/></Blockers><HogEntry id="hog_a" name_id="5"/>)");
+    BuildMap();
+    m_Map->Update();
+    auto* entry = dynamic_cast<game::CHogEntry*>(Find("hog_a"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetDescriptionText(), u"Old mill waits for Gate");
+    static_cast<game::CBlockerState*>(Find("blocker_a")->GetState())->m_Unblocked.Set(true);
+    EXPECT_EQ(entry->GetDescriptionText(), u"");
 }
 
 TEST_F(HogEntryTest, AWonWindowCloseChoosesTheNextModeAndALostOneKeepsIt)
