@@ -10,8 +10,9 @@
 //   quests:              "questst_list_widget"
 //   map windows:         "house_info_widget_pc", "artefacts_scroll_widget", "requirements_widget"
 //   online services:     "alliance_scroll_widget"
-//   map model:           the map object types but "DroppedItem" and the events' three; the minigames
-//                        "building", "hog_entry", "start"
+//   map model:           the map object types but "DroppedItem", "HogEntry" and the events' three; the
+//                        minigames "building", "hog_entry", "start"
+//   hidden-object entry: "HogEntry"
 //   events:              "standard_entity_place", "event_hog_place", "event_energy_house"
 //
 // docs/game-application.md shows the form of such a function.
@@ -22,6 +23,7 @@
 #include "Game/App/CLocalState.h"
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Economy/EconomyStartup.h"
+#include "Game/Hog/Entry/CHogEntry.h"
 #include "Game/Hog/HogHudWidgets.h"
 #include "Game/Hog/Purchase/HogPurchaseServices.h"
 #include "Game/Hog/Windows/HogWindowsServices.h"
@@ -82,6 +84,7 @@ void ProvideSubsystemCreators()
     ProvideGenericWidgetCreators();
     ProvideRewardsCreators();
     ProvideMapModelCreators();
+    ProvideHogEntryCreators();
     ProvideHogCreators();
 }
 

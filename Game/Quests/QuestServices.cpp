@@ -35,6 +35,18 @@ public:
         return names;
     }
     int GetRewardedHearts() const override { return CQuestManager::Instance().GetEarnedHearts(); }
+    void CountBalanceModeRound(std::string_view sceneId) override
+    {
+        CQuestManager::Instance().CountBalanceModeRound(ob::ShortString(sceneId));
+    }
+    std::vector<std::pair<std::string, int32_t>> CollectBalanceModeLoot(std::string_view sceneId) override
+    {
+        std::vector<std::pair<std::string, int32_t>> loot;
+        for (const CGameArtefact& artefact :
+             CQuestManager::Instance().CollectBalanceModeLoot(ob::ShortString(sceneId)))
+            loot.emplace_back(std::string(artefact.GetName().View()), artefact.GetCount());
+        return loot;
+    }
 };
 
 class CMapQuestsService final : public IMapQuests

@@ -283,6 +283,10 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="purchase_time_window" type="Gui"><Gui id="profile1" file="gui/purchase_time_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="hog_finish_window_02" type="Gui"><Gui id="profile1" file="gui/hog_finish_window_02.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="hog_finish_event_window" type="Gui"><Gui id="profile1" file="gui/hog_finish_event_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
 </package>
 )";
 
@@ -504,6 +508,83 @@ std::string HogWindowTemplates()
          {"fenrik", "totem", "glass", "torch", "compass", "lamp", "dust", "dandelion", "sphere"})
         styles += std::string("  <button_template id=\"hog_hint_") + kind + "_button\" image=\"button\"/>\n";
     return styles + "</GUITemplates>\n";
+}
+
+// The finish windows' award widgets: an artefact (its icon, name, count and info button) and the new
+// fire.
+std::string HogFinishAwardWidgets()
+{
+    return "  <widget id=\"hog_finish_award_widget\" width=\"120\" height=\"120\">\n"
+           "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"10\" y=\"0\" width=\"100\" "
+           "height=\"80\"/>\n" +
+           LabelAt("name", 10, 84) +
+           "    <image_widget id=\"count_circle\" image=\"check_box\" x=\"90\" y=\"0\" hidden=\"true\"/>\n" +
+           LabelAt("count", 94, 4) +
+           "    <button_widget id=\"artefact_button\" button_template=\"game_button\" x=\"0\" y=\"100\">\n"
+           "      <label_widget id=\"artefact_id\" label_template=\"game_text\" hidden=\"true\"/>\n"
+           "    </button_widget>\n  </widget>\n"
+           "  <widget id=\"hog_finish_fire_award_widget\" width=\"120\" height=\"120\">\n"
+           "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"10\" y=\"0\" width=\"100\" "
+           "height=\"80\"/>\n"
+           "  </widget>\n";
+}
+
+// The finish window of a hidden-object round: the top panel (title, breakdown, fire progress, score,
+// awards) and, for entries, the records panel beside it; the chest layout has the top panel only.
+std::string HogFinishTopPanel(bool entry)
+{
+    std::string top =
+        "    <box_widget id=\"top_widget\" x=\"100\" y=\"40\" width=\"700\" height=\"600\">\n"
+        "      <box_widget id=\"title_image\" x=\"250\" y=\"10\">\n" +
+        LabelAt("title_label", 0, 0) + "      </box_widget>\n" + LabelAt("score_label_1", 40, 120) +
+        LabelAt("score_label_2", 300, 260) +
+        "      <clip_widget id=\"finish_hidden_full_event\" x=\"40\" y=\"60\"/>\n"
+        "      <clip_widget id=\"one_fire_progress_clip\" x=\"40\" y=\"200\"/>\n"
+        "      <clip_widget id=\"one_flash_fire_progress_clip\" x=\"40\" y=\"200\" hidden=\"true\"/>\n" +
+        ButtonAt("ok_button", "OK", 560, 540);
+    if (entry)
+        top += "      <scrolled_list id=\"award_list\" x=\"60\" y=\"380\" width=\"580\" height=\"130\"/>\n" +
+               ButtonAt("list_button_left", "PREV", 10, 420) +
+               ButtonAt("list_button_right", "NEXT", 650, 420);
+    top += "    </box_widget>\n";
+    if (entry)
+        top +=
+            "    <box_widget id=\"records\" x=\"574\" y=\"40\" width=\"400\" height=\"600\">\n"
+            "      <box_widget id=\"records_scroll_area\" x=\"20\" y=\"60\" width=\"360\" height=\"500\"/>\n"
+            "      <clip_widget id=\"leaderboard_wait_clip\" x=\"180\" y=\"280\"/>\n"
+            "      <label_widget id=\"no_internet\" label_template=\"game_text\" text=\"NO INTERNET\" "
+            "x=\"40\" y=\"20\" hidden=\"true\"/>\n    </box_widget>\n";
+    return top;
+}
+
+std::string HogFinishWindows()
+{
+    return "  <window id=\"hog_finish_window_02\" window_template=\"game_dialog\" width=\"1100\" "
+           "height=\"700\">\n" +
+           HogFinishTopPanel(true) +
+           "  </window>\n  <window id=\"hog_finish_window_chest\" window_template=\"game_dialog\" "
+           "width=\"900\" height=\"700\">\n" +
+           HogFinishTopPanel(false) + "  </window>\n" + HogFinishAwardWidgets();
+}
+
+// The event round's finish window: the seven fire thresholds over the two fire clips, the breakdown
+// and the awards.
+std::string HogFinishEventWindow()
+{
+    std::string body =
+        "  <window id=\"hog_finish_event_window\" window_template=\"game_dialog\" width=\"900\" "
+        "height=\"700\">\n"
+        "    <box_widget id=\"title_image\" x=\"350\" y=\"10\">\n" +
+        LabelAt("title_label", 0, 0) + "    </box_widget>\n";
+    for (int i = 1; i <= 7; ++i)
+        body += LabelAt("blue_progress_lables_0" + std::to_string(i), 60 + i * 90, 150, "0");
+    body += "    <clip_widget id=\"finish_hidden_full_event\" x=\"40\" y=\"60\"/>\n"
+            "    <clip_widget id=\"only_fire_clip\" x=\"100\" y=\"200\"/>\n"
+            "    <clip_widget id=\"fire_progress_clip\" x=\"100\" y=\"240\"/>\n"
+            "    <scrolled_list id=\"award_list\" x=\"60\" y=\"380\" width=\"580\" height=\"130\"/>\n" +
+            ButtonAt("list_button_left", "PREV", 10, 420) + ButtonAt("list_button_right", "NEXT", 650, 420) +
+            ButtonAt("ok_button", "OK", 760, 620) + "  </window>\n" + HogFinishAwardWidgets();
+    return body;
 }
 
 // The saves conflict: the local copy on the left, the server copy on the right, a choice under each.
@@ -732,7 +813,9 @@ int main(int argc, char** argv)
                   ButtonAt("close", "X", 1320, 8) + "  </window>\n")) &&
         write(out + "/gui/save_window.xml", Gui(SaveWindow())) &&
         write(out + "/gui/event_hint_buy_window.xml", Gui(BoosterPurchaseWindow())) &&
-        write(out + "/gui/purchase_time_window.xml", Gui(TimePurchaseWindow()));
+        write(out + "/gui/purchase_time_window.xml", Gui(TimePurchaseWindow())) &&
+        write(out + "/gui/hog_finish_window_02.xml", Gui(HogFinishWindows())) &&
+        write(out + "/gui/hog_finish_event_window.xml", Gui(HogFinishEventWindow()));
     if (!ok)
     {
         std::fprintf(stderr, "contentgen: cannot write into %s\n", out.c_str());
