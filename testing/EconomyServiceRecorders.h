@@ -135,6 +135,10 @@ public:
     {
         Add("occupiers", {c, e}, promo, real);
     }
+    void SendLackResource(std::string_view detail) override
+    {
+        m_Journal.Add("stat lack_resource_adv " + std::string(detail));
+    }
 
 private:
     void Add(const char* sender, std::initializer_list<std::string_view> args, int promo, int real)

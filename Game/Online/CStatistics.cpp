@@ -536,6 +536,7 @@ public:
     {
         CStatistics::SendOccupiersGemsSpent(context, item, promo, real);
     }
+    void SendLackResource(std::string_view detail) override { CStatistics::SendLackResource(detail); }
 };
 
 class CMapStatisticsService : public IMapStatistics
