@@ -163,7 +163,8 @@ protected:
         game::CMasterParser::SetCurrent(m_Master.get());
         testing_support::AddStringsTable(
             m_Strings, {{203, u"of"}, {501, u"Old library"}, {4985, u"Wins %s!"}, {601, u"Totem"}});
-        AddTemplates();
+        if (PacksTemplates())
+            AddTemplates();
 
         m_Map = ob::misc::MakeRef<window_test::TestWindow>("map_window");
         m_Map->SetSize(1024.0f, 768.0f);
@@ -184,6 +185,9 @@ protected:
         m_Services.reset();
         WindowFixture::TearDown();
     }
+
+    // False where a test registers the sample content's templates instead.
+    virtual bool PacksTemplates() const { return true; }
 
     // A holder over a state saved once: the gems and the resources.
     game::CFundsHolder& Holder(int gems, const std::vector<std::pair<const char*, int>>& resources)
