@@ -6,6 +6,8 @@
 #include "Game/Hog/Start/CHogStartDecorQuestWindow.h"
 #include "Game/Hog/Start/CHogStartEventWindow.h"
 #include "Game/Hog/Start/CHogStartResourcesDeficitWindow.h"
+#include "Game/Services/HogBoosterTutorial.h"
+#include "Game/Services/HogFriendsHintWindow.h"
 #include "Game/Windows/Base/MessageBoxes.h"
 #include "Game/Windows/Widgets/CScrolledList.h"
 #include "engine/gui/CProgressBarWidget.h"
@@ -511,6 +513,86 @@ TEST_F(StartWindowsTest, TheDecorQuestWindowShowsItsDecorAndTheGreenfires)
     EXPECT_EQ(Text(*decor, "decor_descr"), "Build Totem, then %s");
     EXPECT_EQ(Text(*decor, "greenfires"), "7/12");
     EXPECT_TRUE(decor->IsDecorQuestWindow());
+}
+
+} // namespace
+
+namespace
+{
+
+using namespace startwin_test;
+
+class HoldingTutorial final : public game::IHogBoosterTutorial
+{
+public:
+    void Reset() override {}
+    void Start(ob::gui::CBaseWidget&) override {}
+    void OnViewShown(ob::gui::CBaseWidget&, ob::gui::CBaseWidget*) override {}
+    bool HideArrow(ob::gui::CBaseWidget&) override
+    {
+        ++asked;
+        return holds;
+    }
+    bool holds = true;
+    int asked = 0;
+};
+
+TEST_F(StartWindowsTest, TheBoosterTutorialTakesPressesFirst)
+{
+    Holder(0, {{"wood", 5}});
+    auto tutorial = std::make_shared<HoldingTutorial>();
+    game::CScopedService<game::IHogBoosterTutorial> scope(tutorial);
+    game::CHogStartAdventureWindow* window = OpenAdventure(Price({{"wood", 5}}));
+    Press(*window, "search_button");
+    EXPECT_EQ(tutorial->asked, 1);
+    EXPECT_EQ(window->GetResult(), 0) << "the tutorial held the press";
+    tutorial->holds = false;
+    Press(*window, "search_button");
+    EXPECT_EQ(window->GetResult(), 1);
+}
+
+class ScriptedFriendsWindow final : public game::IHogFriendsHintWindow
+{
+public:
+    bool Open(ob::gui::CWindow&, const std::optional<game::HogFriend>& chosen, const std::string& mode,
+              ChoiceHandler choice, std::function<void()> closed) override
+    {
+        shown.push_back((chosen ? chosen->guid : std::string("none")) + " " + mode);
+        onChoice = std::move(choice);
+        onClosed = std::move(closed);
+        return true;
+    }
+    std::vector<std::string> shown;
+    ChoiceHandler onChoice;
+    std::function<void()> onClosed;
+};
+
+TEST_F(StartWindowsTest, ChangingTheFriendTakesTheChoiceAndOutlivesNothing)
+{
+    Holder(0, {});
+    m_Services->quests->available.insert("q_hint_fenrik_use");
+    const int64_t now = kNowMs / 1000;
+    m_Friends->friends = {{"busy", 1, now}};
+    auto friendsWindow = std::make_shared<ScriptedFriendsWindow>();
+    game::CScopedService<game::IHogFriendsHintWindow> scope(friendsWindow);
+    game::CHogStartAdventureWindow* window = OpenAdventure(Price({}));
+    EXPECT_TRUE(window->IsFriendCoolingDown());
+    Press(*window, "change_friend");
+    ASSERT_EQ(friendsWindow->shown, std::vector<std::string>{"busy text"});
+    friendsWindow->onChoice(game::HogFriend{"other", 1, 0}, "hint_totem", 1);
+    ASSERT_NE(window->GetChosenFriend(), nullptr);
+    EXPECT_EQ(window->GetChosenFriend()->guid, "other");
+    EXPECT_EQ(window->GetChosenHintName(), "hint_totem");
+    EXPECT_FALSE(Hidden(*window, "friends_hint"));
+    friendsWindow->onClosed();
+    EXPECT_EQ(window->GetChosenHintName(), "hint_fenrik") << "the round borrows the friend's fenrik hint";
+
+    // Callbacks that come after the start window went do nothing.
+    Press(*window, "change_friend");
+    Press(*window, "close_button");
+    ASSERT_TRUE(FramesUntilClosed(*m_Map));
+    friendsWindow->onChoice(game::HogFriend{"late", 1, 0}, "hint_glass", 1);
+    friendsWindow->onClosed();
 }
 
 } // namespace
