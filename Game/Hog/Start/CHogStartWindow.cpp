@@ -129,7 +129,7 @@ CHogStartWindow::CHogStartWindow(const HogDescription& description, CHogState& s
         LoadWindowTemplate(kLayout, layoutName.c_str());
     else
         ob::diag::ShowMessage(1, "game", "Window template '%s' is missing", layoutName.c_str());
-    m_CooldownLabel = FindChildWidget(*this, "cooldown_timer");
+    m_CooldownLabel = ob::misc::CRefPtr<ob::gui::CBaseWidget>(FindChildWidget(*this, "cooldown_timer"));
     // What is still flying on the map is credited now: the round's price is judged on the real stock.
     if (CDropManager* drops = CurrentDropManager())
         drops->FinishAll();
@@ -153,8 +153,8 @@ void CHogStartWindow::Init()
     ShowRewards();
     InitBoosters();
     InitFriendHint();
-    m_ListButtonLeft = FindChildWidget(*this, "list_button_left");
-    m_ListButtonRight = FindChildWidget(*this, "list_button_right");
+    m_ListButtonLeft = ob::misc::CRefPtr<ob::gui::CBaseWidget>(FindChildWidget(*this, "list_button_left"));
+    m_ListButtonRight = ob::misc::CRefPtr<ob::gui::CBaseWidget>(FindChildWidget(*this, "list_button_right"));
     LayOut(*this);
 }
 
@@ -337,11 +337,11 @@ bool CHogStartWindow::HasEnoughResources(const CFundRates& rates) const
 void CHogStartWindow::Update()
 {
     CWindow::Update();
-    if (m_RewardList != nullptr)
+    if (m_RewardList)
     {
-        if (auto* left = dynamic_cast<ob::gui::CButtonWidget*>(m_ListButtonLeft))
+        if (auto* left = dynamic_cast<ob::gui::CButtonWidget*>(m_ListButtonLeft.get()))
             left->SetDisabled(!m_RewardList->HasNextPage());
-        if (auto* right = dynamic_cast<ob::gui::CButtonWidget*>(m_ListButtonRight))
+        if (auto* right = dynamic_cast<ob::gui::CButtonWidget*>(m_ListButtonRight.get()))
             right->SetDisabled(!m_RewardList->HasPreviousPage());
     }
     if (!m_ChosenFriend || !m_FriendCooldown)
@@ -349,7 +349,7 @@ void CHogStartWindow::Update()
     const int64_t remaining =
         std::max<int64_t>(0, m_ChosenFriend->lastHintTime + Service<IHogFriends>()->GetHogFriendCooldown() -
                                  WallClockSeconds());
-    if (auto* label = dynamic_cast<ob::gui::CLabelWidget*>(m_CooldownLabel))
+    if (auto* label = dynamic_cast<ob::gui::CLabelWidget*>(m_CooldownLabel.get()))
         label->SetText(FormatHms(static_cast<int32_t>(std::min<int64_t>(remaining, INT32_MAX))));
     if (remaining == 0)
     {
@@ -360,7 +360,7 @@ void CHogStartWindow::Update()
 
 void CHogStartWindow::ScrollRewards(bool next)
 {
-    if (m_RewardList == nullptr)
+    if (!m_RewardList)
         return;
     if (next)
         m_RewardList->ScrollToNextPage();
@@ -409,7 +409,7 @@ bool CHogStartWindow::OnMouseWheel(const ob::misc::IntVector& point, int32_t del
 {
     if (CWindow::OnMouseWheel(point, delta, modifiers, broadcast))
         return true;
-    if (m_RewardList != nullptr && m_RewardList->GetState() != CScrolledList::kAnimating)
+    if (m_RewardList && m_RewardList->GetState() != CScrolledList::kAnimating)
     {
         if (delta > 0 && m_RewardList->HasPreviousPage())
             m_RewardList->ScrollToPreviousPage();
@@ -479,8 +479,9 @@ void CHogStartWindow::FlyPriceAndClose()
 
 void CHogStartWindow::ShowRewardIcons(const std::vector<const CFundElement*>& elements)
 {
-    m_RewardList = dynamic_cast<CScrolledList*>(FindChildWidget(*this, "reward_list"));
-    if (m_RewardList == nullptr)
+    m_RewardList =
+        ob::misc::CRefPtr<CScrolledList>(dynamic_cast<CScrolledList*>(FindChildWidget(*this, "reward_list")));
+    if (!m_RewardList)
         return;
     ob::res::CGuiFactory* factory = ob::res::CGuiFactory::Instance();
     for (const CFundElement* element : elements)

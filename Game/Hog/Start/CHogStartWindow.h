@@ -115,7 +115,8 @@ protected:
     void ShowRewardIcons(const std::vector<const CFundElement*>& elements);
     void ScrollRewards(bool next);
 
-    CScrolledList* m_RewardList = nullptr; // a child of the window
+    // Counted: a layout may close (and so free) any part while the window still runs.
+    ob::misc::CRefPtr<CScrolledList> m_RewardList;
     // Answers whether this window still lives, for callbacks of the windows it opens.
     std::weak_ptr<int> AliveToken() const { return m_Alive; }
 
@@ -125,9 +126,9 @@ private:
     CFundRates m_Price;
     CFundRates m_ShownPrice;
     ob::ShortString m_ModeName;
-    ob::gui::CBaseWidget* m_ListButtonLeft = nullptr; // children of the window
-    ob::gui::CBaseWidget* m_ListButtonRight = nullptr;
-    ob::gui::CBaseWidget* m_CooldownLabel = nullptr;
+    ob::misc::CRefPtr<ob::gui::CBaseWidget> m_ListButtonLeft;
+    ob::misc::CRefPtr<ob::gui::CBaseWidget> m_ListButtonRight;
+    ob::misc::CRefPtr<ob::gui::CBaseWidget> m_CooldownLabel;
     std::optional<HogFriend> m_ChosenFriend;
     bool m_FriendCooldown = true;
     std::string m_ChosenHintName;

@@ -26,6 +26,7 @@
 #include "os/text.h"
 #include "testing/EconomyServiceRecorders.h"
 #include "testing/GameWorldClock.h"
+#include "testing/HogStartStandIns.h"
 #include "testing/RewardsServiceRecorders.h"
 #include "testing/StringsTableFixture.h"
 
@@ -58,63 +59,6 @@ inline std::string ResourceRow(const std::string& resource)
                    Button("add_resource_button") + Label("new_price") + Box("line_red"),
                "x=\"50\" y=\"100\" width=\"100\" height=\"60\" abs_pos=\"true\"");
 }
-
-// The sales manager: sales by resource; the sale windows opened, closed by the test.
-class ScriptedSales final : public game::IHogStartSales
-{
-public:
-    game::HogSalePtr FindSaleForResource(std::string_view resource) const override
-    {
-        for (const game::HogSalePtr& sale : sales)
-            if (sale->resource == resource)
-                return sale;
-        return {};
-    }
-    bool OpenSaleWindow(ob::gui::CWindow&, const std::vector<game::HogSalePtr>& shown,
-                        std::function<void(int)> onClosed) override
-    {
-        opened.push_back(shown.size());
-        pending.push_back(std::move(onClosed));
-        return true;
-    }
-    void Add(const std::string& resource)
-    {
-        auto sale = std::make_shared<game::HogSale>();
-        sale->id = "sale_" + resource;
-        sale->resource = resource;
-        sales.push_back(sale);
-    }
-    std::vector<game::HogSalePtr> sales;
-    std::vector<size_t> opened;
-    std::vector<std::function<void(int)>> pending;
-};
-
-class ScriptedEnergyBank final : public game::IHogEventEnergyBank
-{
-public:
-    bool Open(ob::gui::CWindow&, std::function<void(int)> onClosed) override
-    {
-        pending.push_back(std::move(onClosed));
-        return true;
-    }
-    std::vector<std::function<void(int)>> pending;
-};
-
-class ScriptedFriends final : public game::IHogFriends
-{
-public:
-    void Rebuild() override { ++rebuilds; }
-    std::vector<game::HogFriend> GetFriends() const override { return friends; }
-    std::optional<game::HogFriend> GetLastHogFriend() const override { return last; }
-    void SetLastHogFriend(const std::string& guid) override { lastSet.push_back(guid); }
-    int64_t GetHogFriendCooldown() const override { return cooldown; }
-
-    std::vector<game::HogFriend> friends;
-    std::optional<game::HogFriend> last;
-    std::vector<std::string> lastSet;
-    int64_t cooldown = 3600;
-    int rebuilds = 0;
-};
 
 // A hint whose charges the test reads.
 class CountedHint final : public game::CHogHint
@@ -300,9 +244,12 @@ protected:
 
     std::unique_ptr<testing_support::EconomyServices> m_Services;
     std::vector<std::shared_ptr<void>> m_Scopes;
-    std::shared_ptr<ScriptedSales> m_Sales = std::make_shared<ScriptedSales>();
-    std::shared_ptr<ScriptedEnergyBank> m_Bank = std::make_shared<ScriptedEnergyBank>();
-    std::shared_ptr<ScriptedFriends> m_Friends = std::make_shared<ScriptedFriends>();
+    std::shared_ptr<testing_support::HogStartScriptedSales> m_Sales =
+        std::make_shared<testing_support::HogStartScriptedSales>();
+    std::shared_ptr<testing_support::HogStartScriptedEnergyBank> m_Bank =
+        std::make_shared<testing_support::HogStartScriptedEnergyBank>();
+    std::shared_ptr<testing_support::HogStartScriptedFriends> m_Friends =
+        std::make_shared<testing_support::HogStartScriptedFriends>();
     testing_support::RewardsJournal m_RewardsJournal;
     std::shared_ptr<testing_support::RewardsScriptedMap> m_MapSeam =
         std::make_shared<testing_support::RewardsScriptedMap>(m_RewardsJournal);

@@ -596,3 +596,28 @@ TEST_F(StartWindowsTest, ChangingTheFriendTakesTheChoiceAndOutlivesNothing)
 }
 
 } // namespace
+
+namespace
+{
+
+using namespace startwin_test;
+
+TEST_F(StartWindowsTest, TheWheelAndTheArrowsPageTheRewards)
+{
+    Holder(0, {});
+    m_Services->quests->balanceDrops["hog_a"] = {"idol", "mask", "relic_set"};
+    game::CHogStartAdventureWindow* window = OpenAdventure(Price({}));
+    auto* list = dynamic_cast<game::CScrolledList*>(Part(*window, "reward_list"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->HasNextPage()) << "three 50-wide icons in 120";
+    ASSERT_FALSE(list->HasPreviousPage());
+    Frame(*m_Map, 16);
+    EXPECT_FALSE(ButtonDisabled(*window, "list_button_left")) << "the left arrow goes on";
+    EXPECT_TRUE(ButtonDisabled(*window, "list_button_right"));
+    EXPECT_TRUE(window->OnMouseWheel({0, 0}, 1, 0, false)) << "always taken";
+    EXPECT_EQ(list->GetState(), game::CScrolledList::kIdle) << "nothing before the first page";
+    EXPECT_TRUE(window->OnMouseWheel({0, 0}, -1, 0, false));
+    EXPECT_EQ(list->GetState(), game::CScrolledList::kAnimating) << "one page on";
+}
+
+} // namespace
