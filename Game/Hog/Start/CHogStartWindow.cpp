@@ -358,6 +358,12 @@ void CHogStartWindow::Update()
     }
 }
 
+void CHogStartWindow::Close()
+{
+    if (GetResult() == 0)
+        CWindow::Close();
+}
+
 void CHogStartWindow::ScrollRewards(bool next)
 {
     if (!m_RewardList)

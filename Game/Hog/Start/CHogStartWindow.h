@@ -53,6 +53,8 @@ public:
                       bool broadcast) override;
     // The list's page buttons and the friend's cooldown, read on the game's wall clock.
     void Update() override;
+    // Escape and the like; nothing once the round starts, where the price's flight closes the window.
+    void Close() override;
 
     // ---- what the kinds of start window fill in
     // The price area: the price's resources with the player's stock, the discount title.

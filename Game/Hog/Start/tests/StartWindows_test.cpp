@@ -298,6 +298,9 @@ TEST_F(StartWindowsTest, StartingPaysFirstThenFliesThePriceAndClosesOnTheFirstAr
     EXPECT_EQ(m_Drops->FlyingItems().front()->GetParent(), window);
     Press(*window, "close_button"); // presses are ignored from now on
     Press(*window, "search_button");
+    window->Close(); // and so is Escape: the first arrival closes the window
+    Frames(*m_Map, 10);
+    EXPECT_EQ(m_Map->GetModalChild().get(), window);
     EXPECT_EQ(m_Drops->FlyingItems().size(), 2u);
     EXPECT_TRUE(FramesUntilClosed(*m_Map));
     EXPECT_EQ(journal.back(), "closed 1");
