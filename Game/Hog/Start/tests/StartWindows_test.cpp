@@ -9,6 +9,7 @@
 #include "Game/Services/HogBoosterTutorial.h"
 #include "Game/Services/HogFriendsHintWindow.h"
 #include "Game/Windows/Base/MessageBoxes.h"
+#include "Game/Windows/Base/PurchaseWindows.h"
 #include "Game/Windows/Widgets/CScrolledList.h"
 #include "engine/gui/CProgressBarWidget.h"
 
@@ -621,6 +622,35 @@ TEST_F(StartWindowsTest, TheWheelAndTheArrowsPageTheRewards)
     EXPECT_EQ(list->GetState(), game::CScrolledList::kIdle) << "nothing before the first page";
     EXPECT_TRUE(window->OnMouseWheel({0, 0}, -1, 0, false));
     EXPECT_EQ(list->GetState(), game::CScrolledList::kAnimating) << "one page on";
+}
+
+} // namespace
+
+namespace
+{
+
+using namespace startwin_test;
+
+TEST_F(StartWindowsTest, AskedForConfirmationTheDeficitIsBoughtOnlyOnYes)
+{
+    m_Session->proofPurchase = true;
+    Holder(10, {});
+    game::CHogStartResourcesDeficitWindow* deficit =
+        game::OpenResourcesDeficitWindow({game::CGameResource("wood", 4)}, *m_Map);
+    ASSERT_EQ(deficit->GetPrice(), 4);
+    Press(*deficit, "buy_button");
+    auto* confirm = ModalChild<game::CPurchaseConfirmWindow>(*deficit);
+    ASSERT_NE(confirm, nullptr);
+    Press(*confirm, "no_button");
+    ASSERT_TRUE(FramesUntil(*m_Map, [deficit] { return !deficit->GetModalChild(); }));
+    EXPECT_EQ(game::CFundsHolder::Instance()->GetGems(), 10) << "no: nothing bought";
+    EXPECT_EQ(deficit->GetResult(), 0);
+
+    Press(*deficit, "buy_button");
+    Press(*ModalChild<game::CPurchaseConfirmWindow>(*deficit), "buy_button");
+    ASSERT_TRUE(FramesUntil(*m_Map, [deficit] { return deficit->GetResult() == 2; }));
+    EXPECT_EQ(game::CFundsHolder::Instance()->GetGems(), 6);
+    EXPECT_EQ(Own("wood"), 4);
 }
 
 } // namespace
