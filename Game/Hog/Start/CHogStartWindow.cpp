@@ -46,6 +46,7 @@ ob::gui::CBaseWidget* ResourceWidget(const ob::gui::CBaseWidget& window, const o
     return FindChildWidget(window, (std::string(resource.View()) + kResourceSuffix).c_str());
 }
 
+// Every price row the layout has, whatever resource it names: each widget named "..._resource".
 void CollectResourceWidgets(ob::gui::CBaseWidget& widget, std::vector<ob::gui::CBaseWidget*>& found)
 {
     for (const ob::gui::WidgetPtr& child : widget.GetChildren())
