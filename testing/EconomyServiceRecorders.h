@@ -148,6 +148,10 @@ public:
     {
         Add("hog_boosters", {c, e}, promo, real);
     }
+    void SendLackResource(std::string_view detail) override
+    {
+        m_Journal.Add("stat lack_resource_adv " + std::string(detail));
+    }
 
 private:
     void Add(const char* sender, std::initializer_list<std::string_view> args, int promo, int real)

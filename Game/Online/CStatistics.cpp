@@ -550,6 +550,7 @@ public:
     {
         CStatistics::SendHogBoostersGemsSpent(context, item, promo, real);
     }
+    void SendLackResource(std::string_view detail) override { CStatistics::SendLackResource(detail); }
 };
 
 class CMapStatisticsService : public IMapStatistics

@@ -18,6 +18,7 @@ public:
     void SendGemsSpentDetailed(std::string_view, std::string_view, std::string_view, int, int) override {}
     void SendBoosterGemsSpent(std::string_view, int, int) override {}
     void SendHogBoostersGemsSpent(std::string_view, std::string_view, int, int) override {}
+    void SendLackResource(std::string_view) override {}
 };
 
 } // namespace

@@ -287,6 +287,10 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="hog_finish_event_window" type="Gui"><Gui id="profile1" file="gui/hog_finish_event_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="hog_start_window_02" type="Gui"><Gui id="profile1" file="gui/hog_start_window_02.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="buy_in_addition_window" type="Gui"><Gui id="profile1" file="gui/buy_in_addition_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
 </package>
 )";
 
@@ -587,6 +591,112 @@ std::string HogFinishEventWindow()
     return body;
 }
 
+// One price row of a start window: the icon that flies when the round starts, the amount, the mark
+// of enough, the way to more, and the discount's new price over a red stroke.
+std::string StartPriceRow(const char* resource, int x)
+{
+    return "    <box_widget id=\"" + std::string(resource) + "_resource\" x=\"" + std::to_string(x) +
+           "\" y=\"120\" width=\"100\" height=\"90\">\n"
+           "      <image_widget id=\"resource_icon\" image=\"063_emerald\" x=\"0\" y=\"0\" width=\"48\" "
+           "height=\"48\"/>\n" +
+           LabelAt("resource_value_label", 52, 12) +
+           "      <image_widget id=\"check_resource_icon\" image=\"check_mark\" x=\"52\" y=\"40\"/>\n" +
+           ButtonAt("add_resource_button", "+", 52, 40) + LabelAt("new_price", 52, 64) +
+           "      <image_widget id=\"line_red\" image=\"black_back\" x=\"52\" y=\"18\" width=\"40\" "
+           "height=\"2\"/>\n    </box_widget>\n";
+}
+
+// The start windows of a round (the adventure's, the chest's and the decor quest's layouts), a
+// reward icon, and the booster list with its three booster views.
+std::string HogStartWindows()
+{
+    std::string rows;
+    int x = 20;
+    for (const char* resource : {"gold", "food", "wood", "fire", "energy"})
+    {
+        rows += StartPriceRow(resource, x);
+        x += 110;
+    }
+    const std::string body =
+        "    <image_widget id=\"title_image\" image=\"button\" x=\"0\" y=\"0\" orient=\"horizontal\"/>\n" +
+        LabelAt("title_label", 20, 12) + LabelAt("score_label_1", 20, 44) +
+        "    <box_widget id=\"one_fire_progress\" x=\"60\" y=\"40\" width=\"240\" height=\"30\">\n"
+        "      <progress_bar_widget id=\"one_fire_score_progress\" frame=\"button\" progress=\"check_box\" "
+        "x=\"0\" y=\"0\" width=\"160\" height=\"20\"/>\n" +
+        LabelAt("one_fire_score_label", 170, 2) + "    </box_widget>\n" +
+        LabelAt("subtitle_border_requirements", 20, 96, "PRICE") + rows +
+        "    <box_widget id=\"discount_title\" x=\"400\" y=\"90\" width=\"120\" height=\"24\">\n" +
+        LabelAt("procent_to_sale", 0, 0) + "    </box_widget>\n" +
+        "    <scrolled_list id=\"reward_list\" x=\"60\" y=\"230\" width=\"300\" height=\"70\"/>\n" +
+        ButtonAt("list_button_left", "<", 20, 250) + ButtonAt("list_button_right", ">", 370, 250) +
+        "    <hog_boosters_list_widget id=\"list_boosters\" x=\"20\" y=\"310\"/>\n"
+        "    <box_widget id=\"friend_hint_widget\" x=\"420\" y=\"230\" width=\"160\" height=\"100\">\n" +
+        LabelAt("subtitle_border_friends", 0, 0, "FRIEND") +
+        "      <box_widget id=\"friends_hint\" x=\"0\" y=\"24\" width=\"160\" height=\"40\">\n"
+        "        <image_widget id=\"avatar\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n      </box_widget>\n"
+        "      <box_widget id=\"no_friends_hint\" x=\"0\" y=\"24\" width=\"160\" height=\"40\">\n" +
+        LabelAt("subtitle_border_no_friend", 0, 0, "WAIT") + LabelAt("cooldown_timer", 60, 0) +
+        "      </box_widget>\n" + ButtonAt("change_friend", "CHANGE", 0, 70) + "    </box_widget>\n" +
+        ButtonAt("search_button", "SEARCH", 460, 360) + ButtonAt("close_button", "X", 560, 8);
+    auto window = [&body](const char* id, const std::string& extra)
+    {
+        return std::string("  <window id=\"") + id +
+               "\" window_template=\"game_dialog\" hide_parent=\"true\" width=\"600\" height=\"420\">\n" +
+               body + extra + "  </window>\n";
+    };
+    std::string view = "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n"
+                       "    <box_widget id=\"super_count\" x=\"40\" y=\"0\" width=\"24\" height=\"24\">\n" +
+                       LabelAt("count", 0, 0) + "    </box_widget>\n" + ButtonAt("add_button", "+", 40, 30) +
+                       ButtonAt("info_button", "?", 0, 50) + ButtonAt("icon_button", "USE", 0, 70) +
+                       "    <image_widget id=\"check_image_circle\" image=\"check_mark\" x=\"0\" y=\"0\" "
+                       "hidden=\"true\"/>\n";
+    for (const char* clip : {"clip_buster_glow_up", "clip_buster_glow_down", "clip_buster_glow1_up",
+                             "clip_buster_glow1_down", "clip_buster_glow_up_loop"})
+        view += std::string("    <clip_widget id=\"") + clip + "\" hidden=\"true\"/>\n";
+    return window("hog_start_window_02", "") +
+           window("hog_start_chest_window",
+                  "    <image_widget id=\"booster_image\" image=\"063_emerald\" x=\"420\" y=\"40\"/>\n" +
+                      LabelAt("booster_descr", 420, 90)) +
+           window("hog_start_decor_quest_window",
+                  LabelAt("decor_descr", 420, 40, "%s") +
+                      "    <image_widget id=\"decor_image\" image=\"063_emerald\" x=\"420\" y=\"70\"/>\n" +
+                      LabelAt("greenfires", 480, 80)) +
+           "  <box_widget id=\"hog_start_window_reward_icon\" width=\"64\" height=\"64\">\n"
+           "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n"
+           "    <button_widget id=\"artefact_button\" button_template=\"game_button\" x=\"0\" y=\"0\" "
+           "width=\"64\" height=\"64\">\n"
+           "      <label_widget id=\"fake_artefact_name\" label_template=\"game_text\" hidden=\"true\"/>\n"
+           "    </button_widget>\n  </box_widget>\n"
+           "  <hog_boosters_list_widget id=\"list\" width=\"300\" height=\"100\">\n" +
+           LabelAt("title", 0, 0) +
+           "    <hog_booster_widget id=\"booster_widget_1\" x=\"0\" y=\"20\"/>\n"
+           "    <hog_booster_widget id=\"booster_widget_2\" x=\"100\" y=\"20\"/>\n"
+           "    <hog_booster_widget id=\"booster_widget_3\" x=\"200\" y=\"20\"/>\n"
+           "  </hog_boosters_list_widget>\n"
+           "  <hog_booster_widget id=\"booster\" width=\"90\" height=\"80\">\n" +
+           view + "  </hog_booster_widget>\n";
+}
+
+// What a round's price lacks of gold, food and wood, offered for crystals.
+std::string BuyInAdditionWindow()
+{
+    std::string rows;
+    int x = 20;
+    for (const char* resource : {"gold", "food", "wood"})
+    {
+        rows += "    <box_widget id=\"" + std::string(resource) + "\" x=\"" + std::to_string(x) +
+                "\" y=\"50\" width=\"90\" height=\"60\">\n"
+                "      <image_widget id=\"icon\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n" +
+                LabelAt("count", 50, 12) + "    </box_widget>\n";
+        x += 100;
+    }
+    return "  <window id=\"buy_in_addition_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
+           LabelAt("title", 20, 12, "MISSING") + rows + LabelAt("price", 140, 124) +
+           "    <image_widget id=\"crystal_icon\" image=\"063_emerald\" x=\"180\" y=\"112\"/>\n" +
+           Button("find_button", "FIND", 0) + Button("buy_button", "BUY", 120) +
+           ButtonAt("close_button", "X", 300, 8) + "  </window>\n";
+}
+
 // The saves conflict: the local copy on the left, the server copy on the right, a choice under each.
 std::string SaveWindow()
 {
@@ -815,7 +925,9 @@ int main(int argc, char** argv)
         write(out + "/gui/event_hint_buy_window.xml", Gui(BoosterPurchaseWindow())) &&
         write(out + "/gui/purchase_time_window.xml", Gui(TimePurchaseWindow())) &&
         write(out + "/gui/hog_finish_window_02.xml", Gui(HogFinishWindows())) &&
-        write(out + "/gui/hog_finish_event_window.xml", Gui(HogFinishEventWindow()));
+        write(out + "/gui/hog_finish_event_window.xml", Gui(HogFinishEventWindow())) &&
+        write(out + "/gui/hog_start_window_02.xml", Gui(HogStartWindows())) &&
+        write(out + "/gui/buy_in_addition_window.xml", Gui(BuyInAdditionWindow()));
     if (!ok)
     {
         std::fprintf(stderr, "contentgen: cannot write into %s\n", out.c_str());
