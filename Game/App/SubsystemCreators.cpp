@@ -27,6 +27,7 @@
 #include "Game/Map/CMapBoosters.h"
 #include "Game/Map/MapMinigames.h"
 #include "Game/Map/MapSeams.h"
+#include "Game/Map/Windows/MapWindowsServices.h"
 #include "Game/Online/CStatistics.h"
 #include "Game/Online/CUserManager.h"
 #include "Game/Online/IdentityStartup.h"
@@ -81,6 +82,7 @@ void ProvideSubsystemCreators()
     ProvideGenericWidgetCreators();
     ProvideRewardsCreators();
     ProvideMapModelCreators();
+    ProvideMapWindowsCreators();
     ProvideHogCreators();
 }
 
@@ -329,8 +331,8 @@ void InstallSubsystemServices()
         InstallStatisticsServices();
     InstallUnlessPresent<ITriggerManager>(MakeTriggerManagerService());
     InstallUnlessPresent<IMapTriggers>(MakeMapTriggersService());
-    InstallUnlessPresent<IQuestsStartup>(
-        MakeTutorialQuestsStartup(CTutorial::Instance(), MakeQuestsStartup(MakeTriggersStartup())));
+    InstallUnlessPresent<IQuestsStartup>(MakeScriptCommandsStartup(
+        MakeTutorialQuestsStartup(CTutorial::Instance(), MakeQuestsStartup(MakeTriggersStartup()))));
     InstallUnlessPresent<IQuestManager>(MakeQuestManagerService());
     InstallUnlessPresent<IMapQuests>(MakeMapQuestsService());
     InstallUnlessPresent<ITriggerQuestSink>(MakeTriggerQuestSink());
@@ -343,6 +345,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IMapModelStartup>(MakeMapModelStartup());
     InstallUnlessPresent<IHogPunishmentWindows>(MakeHogPunishmentWindows());
     InstallUnlessPresent<IHogWindowsStartup>(MakeHogWindowsStartup());
+    InstallMapWindowsServices();
 }
 
 } // namespace game
