@@ -96,6 +96,9 @@ CMapWindow::CMapWindow(MapWindowOptions options)
     LoadWindowTemplate("map_window", "map_window");
     if (GetLayoutBox())
         LayOut(*this);
+    // The map screen always covers the screen, whatever its template's boxes ask for.
+    const ob::misc::IntVector screen = GetScreenSize();
+    SetSize(static_cast<float>(screen.x), static_cast<float>(screen.y), true);
 
     g_Current = this;
     InstallScreenService();
@@ -238,7 +241,16 @@ bool CMapWindow::OnKeyDown(int32_t key, uint32_t modifiers, intptr_t systemData,
         OpenCenteredWindow<CSettingsPCWindow>(*this);
         return true;
     }
-    if (ob::gui::CWindow::OnKeyDown(key, modifiers, systemData, flag))
+    // The engine's routing answers true whenever a modal child exists; what counts here is whether
+    // the child took the key.
+    if (const ob::gui::WindowPtr child = GetModalChild())
+    {
+        if (!child->HasFlags(ob::gui::kWidgetHidden | ob::gui::kWidgetDisabled |
+                             ob::gui::kWidgetPendingRemoval) &&
+            child->OnKeyDown(key, modifiers, systemData, flag))
+            return true;
+    }
+    else if (ob::gui::CWindow::OnKeyDown(key, modifiers, systemData, flag))
         return true;
     if (escape && !flag)
     {
