@@ -369,6 +369,14 @@ void CMapWindow::Close()
 void CMapWindow::CreateTutorialWidget()
 {
     CMapWindowBase::CreateTutorialWidget();
+    // The cancel gesture brings the HUD back instead of leaving it slid away under no overlay.
+    if (auto* overlay = dynamic_cast<CTutorialWidget*>(GetTutorialWidget()))
+        overlay->SetCancelHandler(
+            [this, alive = std::weak_ptr<char>(m_Alive)]
+            {
+                if (!alive.expired())
+                    DropTutorialWidget();
+            });
     FadeDarkLayerOut(1000);
     const auto tutorial = Service<IMapWindowTutorial>();
     if (!IsClusterMarkedOpen(m_MapState, "cluster_02"))

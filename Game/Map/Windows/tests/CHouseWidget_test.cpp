@@ -3,6 +3,10 @@
 
 #include "Game/Map/Windows/tests/MapWindowFixture.h"
 
+#include "Game/Services/ITutorial.h"
+#include "Game/Tutorial/CTutorial.h"
+#include "Game/Tutorial/CTutorialWidget.h"
+#include "Game/Tutorial/TutorialServices.h"
 #include "Game/Windows/Base/MessageBoxes.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
 
@@ -23,7 +27,7 @@ protected:
     void SetUp() override
     {
         MapWindowTest::SetUp();
-        for (const char* name : {"house_a", "house_locked"})
+        for (const char* name : {"house_a", "house_locked", "res_sawmill_cluster01"})
         {
             MapObject house = MapBuilding(name, "House", 600, 500, {true, true, false, true});
             for (const char* state : {"building", "work", "idle"})
@@ -31,8 +35,9 @@ protected:
                     house.Child(HiddenPart(std::string(state) + "_0" + digit));
             MapScene().Add(house);
         }
-        Config(R"(<Map><S><Buildings><House id="house_a"/><House id="house_locked"/></Buildings></S></Map>
-            <Houses><House id="house_a" type="sawmill"/>
+        Config(R"(<Map><S><Buildings><House id="house_a"/><House id="house_locked"/>
+              <House id="res_sawmill_cluster01"/></Buildings></S></Map>
+            <Houses><House id="house_a" type="sawmill"/><House id="res_sawmill_cluster01" type="sawmill"/>
               <House id="house_locked" type="sawmill"><unlock_trigger/></House></Houses>
             <HouseTypes>
               <HouseType id="sawmill" product="wood" name_id="10">
@@ -211,6 +216,49 @@ TEST_F(HousePanel, AClosedPanelRecordsItselfWithItsHouse)
     const auto& released = House().GetReleasedPanels();
     ASSERT_EQ(released.size(), 1u);
     EXPECT_EQ(released[0], panel);
+}
+
+// The tutorial's overlay over the map window: its pointers land on the sawmill's centre and on the
+// collections button, and move with the camera.
+TEST_F(HousePanel, TheTutorialPointersFollowTheSawmillAndTheButtons)
+{
+    game_test::CMapSceneBuilder overlay;
+    game_test::MapScene& scene = overlay.Scene("map_window");
+    scene.m_Width = kScreenW;
+    scene.m_Height = kScreenH;
+    for (const char* name :
+         {"area_sawmill_3", "clip_sawmill_first_usually", "area_art", "clip_arrow_direction"})
+        scene.Add(MapObject::Area(name, 0, 0, 10, 10));
+    overlay.Write(m_Dir / "tutorial", "tutorial_level");
+    game::TutorialEnvironment environment;
+    game::CTutorial tutorial(environment, ob::fs::CPath::FromUtf8(m_Dir / "tutorial"));
+    tutorial.LoadLevel();
+    game::CScopedService<game::ITutorial> overlays(std::make_shared<game::CTutorialServices>(tutorial));
+
+    m_Window.reset();
+    Open();
+    WindowFrames(5);
+    auto* widget = dynamic_cast<game::CTutorialWidget*>(m_Window->GetTutorialWidget());
+    ASSERT_NE(widget, nullptr);
+    const auto at = [&](const char* name)
+    { return widget->GetScene()->FindObject(ob::ShortString(name))->GetPosition(); };
+    // Zoom 1, offset 0: the sawmill's centre (600, 500); the centre of the collections button.
+    EXPECT_FLOAT_EQ(at("area_sawmill_3").x, 600.0f);
+    EXPECT_FLOAT_EQ(at("area_sawmill_3").y, 500.0f);
+    EXPECT_FLOAT_EQ(at("clip_sawmill_first_usually").x, 600.0f);
+    ob::gui::CBaseWidget* button = game::FindChildWidget(*m_Window, "collection_button");
+    ASSERT_NE(button, nullptr);
+    button->SetPosition(300, 20);
+    button->SetSize(40, 30);
+    m_Window->PlaceTutorialHints();
+    EXPECT_FLOAT_EQ(at("area_art").x, 320.0f);
+    EXPECT_FLOAT_EQ(at("area_art").y, 35.0f);
+
+    m_Window->GetSceneView()->MoveTo({-100, -50});
+    m_Window->PlaceTutorialHints();
+    EXPECT_FLOAT_EQ(at("area_sawmill_3").x, 500.0f);
+    EXPECT_FLOAT_EQ(at("area_sawmill_3").y, 450.0f);
+    m_Window.reset();
 }
 
 } // namespace

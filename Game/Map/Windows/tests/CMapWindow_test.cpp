@@ -3,6 +3,7 @@
 
 #include "Game/Map/Windows/tests/MapWindowFixture.h"
 
+#include "Game/Misc/Misc.h"
 #include "Game/Services/MapScreen.h"
 #include "Game/Services/RewardsMapSeam.h"
 #include "Game/Services/TutorialMapLevel.h"
@@ -44,6 +45,12 @@ TEST_F(MapWindowTest, ConstructionRunsItsStepsInOrderAndStandsBehindTheMapScreen
     EXPECT_EQ(game::Service<game::IRewardsMapSeam>()->GetCurrentMapDropManager(),
               &m_Window->GetMap()->GetDropManager());
     EXPECT_EQ(m_Window->GetMap()->GetDropManager().GetWindow(), m_Window.get());
+
+    // The test's configuration has no "debug": the cheats button is hidden and disabled.
+    ob::gui::CBaseWidget* cheats = game::FindChildWidget(*m_Window, "show_cheats");
+    ASSERT_NE(cheats, nullptr);
+    EXPECT_TRUE(game::IsDebugDisabled());
+    EXPECT_EQ(cheats->GetFlags() & 3u, 3u);
 
     // "two_pc" is centred horizontally.
     ob::gui::CBaseWidget* panel = game::FindChildWidget(*m_Window, "two_pc");

@@ -109,6 +109,7 @@ protected:
                Button("show_cheats") +
                "<box_widget id=\"two_pc\" x=\"10\" y=\"700\"/>"
                "<box_widget id=\"one\"/><box_widget id=\"quests\"/><box_widget id=\"right_panel\"/>"
+               "<box_widget id=\"collection_button\"/>"
                "</window></GUI>";
     }
     static std::string HousePanelLayout()
