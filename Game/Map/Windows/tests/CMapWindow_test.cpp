@@ -10,6 +10,7 @@
 #include "Game/Triggers/CTriggerManager.h"
 #include "Game/Windows/Base/CDarkWidget.h"
 #include "Game/Windows/Base/MessageBoxes.h"
+#include "Game/Windows/Base/PurchaseWindows.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
 #include "Game/Windows/Session/SystemWindows.h"
 
@@ -244,6 +245,43 @@ TEST_F(MapWindowTest, TheWaitWindowsOkButtonEndsTheGame)
     ob::misc::CRefPtr<ob::gui::CWidget> ok(new ob::gui::CWidget(ob::ShortString("ok_button"), 0, 0u));
     wait->OnEvent("pressed", ok.get());
     EXPECT_EQ(Journal().Only({"close handling", "quit"}), (Lines{"close handling", "quit"}));
+}
+
+TEST_F(MapWindowTest, TheMapScreenOpensItsWindowsAndMovesItsCamera)
+{
+    Open();
+    WindowFrames(5);
+    const auto screen = game::Service<game::IMapScreen>();
+    int result = -1;
+    screen->ShowPurchaseConfirm(12, [&](int code) { result = code; });
+    auto* confirm = dynamic_cast<game::CPurchaseConfirmWindow*>(m_Window->GetModalChild().get());
+    ASSERT_NE(confirm, nullptr);
+    confirm->SetResult(game::CPurchaseConfirmWindow::kResultBuy);
+    m_Window->CloseModalChild();
+    EXPECT_EQ(result, game::CPurchaseConfirmWindow::kResultBuy);
+
+    screen->ShowInfoWindow(10, "saw_1", u"text", u"", [&](int code) { result = code; });
+    EXPECT_NE(dynamic_cast<game::CInfoWindow*>(m_Window->GetModalChild().get()), nullptr);
+    m_Window->CloseModalChild();
+    EXPECT_EQ(result, 0);
+
+    // Windows of later parts stay silent and never call back.
+    result = -1;
+    screen->ShowBoostWindow(nullptr, [&](int code) { result = code; });
+    EXPECT_EQ(m_Window->GetModalChild(), nullptr);
+    EXPECT_EQ(result, -1);
+
+    screen->ScrollTo(1024, 768, 300, [&] { result = 7; });
+    EXPECT_EQ(m_Window->GetAnimator()->GetState(), game::CCameraAnimator::kMoving);
+    WindowFrames(25);
+    EXPECT_EQ(result, 7);
+    const game::IMapScreen::Camera camera = screen->GetCamera();
+    EXPECT_EQ(camera.m_Zoom, m_Window->GetSceneView()->GetZoom());
+    EXPECT_EQ(camera.m_OffsetX, m_Window->GetSceneView()->GetPosition().x);
+
+    // The services list's buttons go to the list.
+    screen->AddServiceButton(this, "chest_button", 4);
+    EXPECT_EQ(Journal().Count("services add chest_button 4"), 1u);
 }
 
 } // namespace
