@@ -30,6 +30,7 @@
 #include "Game/Map/CMapBoosters.h"
 #include "Game/Map/MapMinigames.h"
 #include "Game/Map/MapSeams.h"
+#include "Game/Map/Windows/MapWindowsServices.h"
 #include "Game/Online/CStatistics.h"
 #include "Game/Online/CUserManager.h"
 #include "Game/Online/IdentityStartup.h"
@@ -85,6 +86,7 @@ void ProvideSubsystemCreators()
     ProvideRewardsCreators();
     ProvideMapModelCreators();
     ProvideHogEntryCreators();
+    ProvideMapWindowsCreators();
     ProvideHogCreators();
 }
 
@@ -333,8 +335,8 @@ void InstallSubsystemServices()
         InstallStatisticsServices();
     InstallUnlessPresent<ITriggerManager>(MakeTriggerManagerService());
     InstallUnlessPresent<IMapTriggers>(MakeMapTriggersService());
-    InstallUnlessPresent<IQuestsStartup>(
-        MakeTutorialQuestsStartup(CTutorial::Instance(), MakeQuestsStartup(MakeTriggersStartup())));
+    InstallUnlessPresent<IQuestsStartup>(MakeScriptCommandsStartup(
+        MakeTutorialQuestsStartup(CTutorial::Instance(), MakeQuestsStartup(MakeTriggersStartup()))));
     InstallUnlessPresent<IQuestManager>(MakeQuestManagerService());
     InstallUnlessPresent<IMapQuests>(MakeMapQuestsService());
     InstallUnlessPresent<ITriggerQuestSink>(MakeTriggerQuestSink());
@@ -348,6 +350,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IHogPunishmentWindows>(MakeHogPunishmentWindows());
     InstallUnlessPresent<IHogWindowsStartup>(MakeHogWindowsStartup());
     InstallUnlessPresent<IHogRoundWindows>(MakeHogRoundWindows());
+    InstallMapWindowsServices();
 }
 
 } // namespace game

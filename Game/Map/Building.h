@@ -89,6 +89,8 @@ public:
     bool IsTriggerComplete() const;
     bool IsClusterOpen() const;
     void ShowArrow();
+    // Expires when the building goes; callbacks that may outlive it hold this.
+    std::weak_ptr<char> GetAliveToken() const { return m_Alive; }
     void HideArrow();
     Building* FindBlockingBuilding() const;
     Building* FindNextBuilding() const;

@@ -291,6 +291,12 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="buy_in_addition_window" type="Gui"><Gui id="profile1" file="gui/buy_in_addition_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="map_window" type="Gui"><Gui id="profile1" file="gui/map_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="house_info_widget_pc" type="Gui"><Gui id="profile1" file="gui/house_info_widget_pc.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="save_game_wait_window" type="Gui"><Gui id="profile1" file="gui/save_game_wait_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
 </package>
 )";
 
@@ -788,6 +794,64 @@ int WriteEventSample(const std::string& content, const std::string& serverData)
     return 0;
 }
 
+// The map screen's HUD: the resource counters along the top ("one"), the crystals on the right
+// ("right_panel"), the quest column on the left ("quests") and the bottom bar ("two_pc", centred by
+// the window) with the collections and cheats buttons.
+std::string MapWindow()
+{
+    std::string body = "  <window id=\"map_window\" fullscreen=\"true\">\n"
+                       "    <widget id=\"one\" x=\"20\" y=\"10\" width=\"600\" height=\"40\">\n";
+    int x = 0;
+    for (const char* resource : {"wood", "food", "gold"})
+    {
+        body +=
+            std::string("      <widget id=\"") + resource + "\" x=\"" + std::to_string(x) +
+            "\" y=\"0\" width=\"180\" height=\"40\">\n" +
+            "        <label_widget id=\"resource_value\" label_template=\"game_text\" x=\"0\" y=\"8\"/>\n" +
+            "        <widget id=\"" + resource +
+            "_for_drop\" x=\"140\" y=\"0\" width=\"32\" height=\"32\"/>\n" + "      </widget>\n";
+        x += 200;
+    }
+    body += "    </widget>\n"
+            "    <widget id=\"right_panel\" x=\"1160\" y=\"10\" width=\"200\" height=\"60\">\n"
+            "      <image_widget id=\"gems_image\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n" +
+            ButtonAt("add_gems", "+", 80, 0) +
+            "    </widget>\n"
+            "    <widget id=\"quests\" x=\"10\" y=\"120\" width=\"120\" height=\"400\"/>\n"
+            "    <widget id=\"two_pc\" x=\"0\" y=\"690\" width=\"400\" height=\"70\">\n" +
+            ButtonAt("collection_button", "COLLECTIONS", 0, 0) + ButtonAt("show_cheats", "CHEATS", 200, 0) +
+            "    </widget>\n  </window>\n";
+    return body;
+}
+
+// The house panel: what the house holds, its boost price and its upgrade or unlock.
+std::string HouseInfoWidget()
+{
+    return std::string("  <widget id=\"house_info_widget_pc\" width=\"420\" height=\"120\">\n") +
+           "    <image_widget id=\"back\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"420\" "
+           "height=\"120\"/>\n"
+           "    <widget id=\"collect_widget\" x=\"10\" y=\"10\" width=\"130\" height=\"100\">\n"
+           "      <label_widget id=\"info_value\" label_template=\"game_text\" x=\"0\" y=\"0\"/>\n" +
+           ButtonAt("collect_wood", "COLLECT", 0, 40) + ButtonAt("collect_food", "COLLECT", 0, 40) +
+           ButtonAt("collect_gold", "COLLECT", 0, 40) +
+           "    </widget>\n"
+           "    <widget id=\"boost_widget\" x=\"150\" y=\"10\" width=\"130\" height=\"100\">\n"
+           "      <label_widget id=\"info_value\" label_template=\"game_text\" x=\"0\" y=\"0\"/>\n"
+           "      <image_widget id=\"crystal\" image=\"063_emerald\" x=\"60\" y=\"0\"/>\n" +
+           ButtonAt("boost_button", "BOOST", 0, 40) +
+           "    </widget>\n"
+           "    <widget id=\"upgrade_widget\" x=\"290\" y=\"10\" width=\"120\" height=\"100\">\n" +
+           ButtonAt("upgrade_button", "UPGRADE", 0, 40) + ButtonAt("upgrade_button_red", "UPGRADE", 0, 40) +
+           "      <image_widget id=\"upgrade_button_arrow\" image=\"check_mark\" x=\"40\" y=\"0\" "
+           "hidden=\"true\"/>\n"
+           "    </widget>\n"
+           "    <widget id=\"unlock_widget\" x=\"290\" y=\"10\" width=\"120\" height=\"100\">\n" +
+           ButtonAt("unlock_button", "UNLOCK", 0, 40) +
+           "    </widget>\n"
+           "    <image_widget id=\"unlock_button_icon\" x=\"330\" y=\"4\" width=\"32\" height=\"32\"/>\n"
+           "  </widget>\n";
+}
+
 std::string Gui(const std::string& body)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUI>\n" + body + "</GUI>\n";
@@ -927,7 +991,15 @@ int main(int argc, char** argv)
         write(out + "/gui/hog_finish_window_02.xml", Gui(HogFinishWindows())) &&
         write(out + "/gui/hog_finish_event_window.xml", Gui(HogFinishEventWindow())) &&
         write(out + "/gui/hog_start_window_02.xml", Gui(HogStartWindows())) &&
-        write(out + "/gui/buy_in_addition_window.xml", Gui(BuyInAdditionWindow()));
+        write(out + "/gui/buy_in_addition_window.xml", Gui(BuyInAdditionWindow())) &&
+        write(out + "/gui/map_window.xml", Gui(MapWindow())) &&
+        write(out + "/gui/house_info_widget_pc.xml", Gui(HouseInfoWidget())) &&
+        write(out + "/gui/save_game_wait_window.xml",
+              Gui("  <window id=\"save_game_wait_window\" window_template=\"game_dialog\" "
+                  "hide_parent=\"true\">\n"
+                  "    <label_widget id=\"message\" label_template=\"game_text\" text=\"NO CONNECTION\" "
+                  "x=\"20\" y=\"64\"/>\n" +
+                  Button("ok_button", "QUIT", 100) + "  </window>\n"));
     if (!ok)
     {
         std::fprintf(stderr, "contentgen: cannot write into %s\n", out.c_str());
