@@ -26,6 +26,7 @@
 #include "Game/Hog/Entry/CHogEntry.h"
 #include "Game/Hog/HogHudWidgets.h"
 #include "Game/Hog/Purchase/HogPurchaseServices.h"
+#include "Game/Hog/Start/HogStartServices.h"
 #include "Game/Hog/Windows/HogWindowsServices.h"
 #include "Game/Map/CMapBoosters.h"
 #include "Game/Map/MapMinigames.h"
@@ -350,6 +351,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IHogPunishmentWindows>(MakeHogPunishmentWindows());
     InstallUnlessPresent<IHogWindowsStartup>(MakeHogWindowsStartup());
     InstallUnlessPresent<IHogRoundWindows>(MakeHogRoundWindows());
+    InstallUnlessPresent<IHogStartWindows>(MakeHogStartWindows());
     InstallMapWindowsServices();
 }
 

@@ -4,6 +4,7 @@
 #include "Game/Economy/Windows/CBankWindow.h"
 #include "Game/Map/CHouse.h"
 #include "Game/Map/Windows/CMapCamera.h"
+#include "Game/Services/HogMapWindow.h"
 #include "Game/Services/MapScreen.h"
 #include "Game/Services/MapServicesList.h"
 #include "Game/Services/RewardsMapSeam.h"
@@ -49,6 +50,23 @@ public:
 // Windows that later parts of the map screen open (after-blocker, hint and artefact collections,
 // boost, upgrade, occupation, blocker dialog and window, artefact store) and the quest lines stay
 // silent here until those windows exist: like the inert screen, they never call back.
+namespace
+{
+
+// The map window as the parent of rounds and their finish windows, while it exists.
+class CHogMapWindowService final : public IHogMapWindow
+{
+public:
+    explicit CHogMapWindowService(CMapWindow* window) : m_Window(window) {}
+    ob::gui::WindowPtr GetMapWindow() override { return ob::gui::WindowPtr(m_Window); }
+    void Forget() { m_Window = nullptr; }
+
+private:
+    CMapWindow* m_Window;
+};
+
+} // namespace
+
 class CMapWindow::CScreenService final : public IMapScreen, public ITutorialMapLevel, public IRewardsMapSeam
 {
 public:
@@ -62,6 +80,7 @@ public:
     {
         m_Window = nullptr;
         m_Handle->m_Window = nullptr;
+        m_HogMap->Forget();
     }
 
     // ---- IMapScreen ----
@@ -208,6 +227,8 @@ public:
     std::shared_ptr<IMapScreen> m_PreviousScreen;
     std::shared_ptr<ITutorialMapLevel> m_PreviousLevel;
     std::shared_ptr<IRewardsMapSeam> m_PreviousRewards;
+    std::shared_ptr<CHogMapWindowService> m_HogMap = std::make_shared<CHogMapWindowService>(m_Window);
+    std::shared_ptr<IHogMapWindow> m_PreviousHogMap;
 };
 
 void CMapWindow::InstallScreenService()
@@ -216,6 +237,7 @@ void CMapWindow::InstallScreenService()
     m_Screen->m_PreviousScreen = InstallService<IMapScreen>(m_Screen);
     m_Screen->m_PreviousLevel = InstallService<ITutorialMapLevel>(m_Screen);
     m_Screen->m_PreviousRewards = InstallService<IRewardsMapSeam>(m_Screen);
+    m_Screen->m_PreviousHogMap = InstallService<IHogMapWindow>(m_Screen->m_HogMap);
 }
 
 void CMapWindow::UninstallScreenService()
@@ -230,6 +252,8 @@ void CMapWindow::UninstallScreenService()
         InstallService<ITutorialMapLevel>(std::move(m_Screen->m_PreviousLevel));
     if (registry.Get<IRewardsMapSeam>() == m_Screen)
         InstallService<IRewardsMapSeam>(std::move(m_Screen->m_PreviousRewards));
+    if (registry.Get<IHogMapWindow>() == m_Screen->m_HogMap)
+        InstallService<IHogMapWindow>(std::move(m_Screen->m_PreviousHogMap));
 }
 
 } // namespace game

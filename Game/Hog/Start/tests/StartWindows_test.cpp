@@ -6,8 +6,10 @@
 #include "Game/Hog/Start/CHogStartDecorQuestWindow.h"
 #include "Game/Hog/Start/CHogStartEventWindow.h"
 #include "Game/Hog/Start/CHogStartResourcesDeficitWindow.h"
+#include "Game/Hog/Start/HogStartServices.h"
 #include "Game/Services/HogBoosterTutorial.h"
 #include "Game/Services/HogFriendsHintWindow.h"
+#include "Game/Services/HogMapWindow.h"
 #include "Game/Windows/Base/MessageBoxes.h"
 #include "Game/Windows/Base/PurchaseWindows.h"
 #include "Game/Windows/Widgets/CScrolledList.h"
@@ -307,6 +309,44 @@ TEST_F(StartWindowsTest, StartingPaysFirstThenFliesThePriceAndClosesOnTheFirstAr
     EXPECT_EQ(journal.back(), "closed 1");
     EXPECT_EQ(journal.size(), 2u);
     EXPECT_EQ(Own("wood"), 6) << "the flights credit nothing";
+}
+
+// An entry's request through the seam: the window opens over the map window, and the round's start
+// reaches the entry only once the search started and the window closed.
+TEST_F(StartWindowsTest, AnEntrysRequestOpensOverTheMapWindowAndStartsOnlyAfterTheSearch)
+{
+    class MapWindow final : public game::IHogMapWindow
+    {
+    public:
+        explicit MapWindow(ob::gui::CWindow* window) : m_Window(window) {}
+        ob::gui::WindowPtr GetMapWindow() override { return ob::gui::WindowPtr(m_Window); }
+        ob::gui::CWindow* m_Window;
+    };
+    const game::CScopedService<game::IHogMapWindow> mapScope(std::make_shared<MapWindow>(m_Map.get()));
+    Holder(0, {{"wood", 5}});
+    const game::HogDescription description = Hog();
+    const game::CFundRates price = Price({{"wood", 0}});
+    game::HogAdventureStart request;
+    request.description = &description;
+    request.state = &m_State;
+    request.price = &price;
+    request.shownPrice = &price;
+    request.rewards = &m_Rewards;
+    int started = 0;
+    const std::shared_ptr<game::IHogStartWindows> windows = game::MakeHogStartWindows();
+    ASSERT_TRUE(windows->OpenAdventureStartWindow(request, [&started](game::CHogHint*) { ++started; }));
+    auto* window = dynamic_cast<game::CHogStartAdventureWindow*>(m_Map->GetModalChild().get());
+    ASSERT_NE(window, nullptr);
+    Press(*window, "search_button");
+    EXPECT_EQ(started, 0) << "not before the window closed";
+    EXPECT_TRUE(FramesUntilClosed(*m_Map));
+    EXPECT_EQ(started, 1);
+
+    // Closed without a search: no round.
+    ASSERT_TRUE(windows->OpenAdventureStartWindow(request, [&started](game::CHogHint*) { ++started; }));
+    m_Map->CloseModalChild();
+    Frames(*m_Map, 2);
+    EXPECT_EQ(started, 1);
 }
 
 TEST_F(StartWindowsTest, WithNothingToFlyTheWindowClosesAtOnce)
