@@ -38,6 +38,8 @@ public:
 
     // The task records as the HUD reads them, in task order.
     const std::vector<HogPairsTask>& Tasks() const { return m_Tasks; }
+    // The scene objects of each task, parallel to Tasks().
+    const std::vector<std::vector<qe::CSceneObject*>>& TaskObjects() const { return m_TaskObjects; }
     const std::vector<qe::CSceneObject*>& Selection() const { return m_Selection; }
     // The index of the task the selection belongs to; -1 for none.
     int32_t CurrentTask() const { return m_Current; }

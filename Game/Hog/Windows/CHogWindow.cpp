@@ -7,6 +7,8 @@
 #include "Game/Economy/CHogHint.h"
 #include "Game/Hog/CHogClassicInterfaceChanger.h"
 #include "Game/Hog/CHogDifficultySettings.h"
+#include "Game/Hog/CHogHintButton.h"
+#include "Game/Hog/CHogHintView.h"
 #include "Game/Hog/CHogInterfaceChanger.h"
 #include "Game/Hog/CHogMechanicsController.h"
 #include "Game/Hog/CHogSceneEffects.h"
@@ -21,6 +23,7 @@
 #include "Game/Hog/Windows/HogRound.h"
 #include "Game/Hog/Windows/HogWindowParts.h"
 #include "Game/Misc/Misc.h"
+#include "Game/Services/HogHintReports.h"
 #include "Game/Services/MapServices.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Classes/CHogState.h"
@@ -86,7 +89,7 @@ CHogWindow* CHogWindow::Current()
 
 CHogWindow::CHogWindow(const HogWindowArgs& args)
     : m_HogId(args.hogId), m_State(args.state), m_Settings(args.settings), m_Observer(args.observer),
-      m_FriendHint(args.friendHint)
+      m_FriendHint(args.friendHint), m_PlaceName(args.placeName)
 {
     // 1. Fields, description, time limit.
     if (CMasterParser* master = CMasterParser::Current())
@@ -134,7 +137,12 @@ CHogWindow::CHogWindow(const HogWindowArgs& args)
         if (ob::gui::CBaseWidget* complete = Child(*this, "complete"))
             complete->SetFlags(ob::gui::kWidgetHidden | ob::gui::kWidgetDisabled);
 
+    // 12. The tutorial hears of the round.
+    Service<IHogHintReports>()->OnStartHog(m_State->m_HogId.Get().View(), m_SearchMode);
+
     // 13. The right-hand widgets follow the screen's right edge.
+    m_Glow1 = ob::misc::CRefPtr<ob::gui::CBaseWidget>(Child(*this, "buttons_glow1"));
+    m_Glow2 = ob::misc::CRefPtr<ob::gui::CBaseWidget>(Child(*this, "buttons_glow2"));
     const float shift = kScreenWidth - kLayoutWidth;
     for (const char* name :
          {"buttons_glow1", "buttons_glow2", "avatar_object", "avatar_patch", "face_friend"})
@@ -146,6 +154,9 @@ CHogWindow::CHogWindow(const HogWindowArgs& args)
 
     // 14. The clock stands still until play starts.
     m_Score->SetPaused(true);
+
+    // 15. Messages for the player are fetched now.
+    Service<IHogHintReports>()->FetchPushNow();
 }
 
 void CHogWindow::CreateRoundParts(const HogWindowArgs& args)
@@ -167,9 +178,10 @@ void CHogWindow::CreateRoundParts(const HogWindowArgs& args)
         CreateHogMechanics(m_SearchMode, list, *m_Score, m_View.get(), m_Hud.get(), m_Effects.get());
     RefreshObjectsCount();
 
-    // The friend's hint first (the search mode's own hints come with the hint side).
+    // The friend's hint first, then the available hints of the search mode.
     if (m_FriendHint != nullptr)
         m_RoundHints.push_back(m_FriendHint);
+    CollectRoundHints();
 
     // The boosters the player took into this round, in launch order.
     if (CFundsHolder* holder = CFundsHolder::Instance())
@@ -293,29 +305,6 @@ void CHogWindow::ShowModalChild(const ob::gui::WindowPtr& child)
         ShowModal(child);
 }
 
-void CHogWindow::SetHintButtonsDisabled(bool disabled)
-{
-    ob::gui::CBaseWidget* panel = Child(*this, "buttons_panel");
-    if (panel == nullptr)
-        return;
-    for (const ob::gui::WidgetPtr& child : panel->GetChildren())
-    {
-        if (child->GetName().View().rfind("hint_button", 0) != 0)
-            continue;
-        if (disabled)
-            child->SetFlags(ob::gui::kWidgetDisabled);
-        else
-            child->ClearFlags(ob::gui::kWidgetDisabled);
-        if (ob::gui::CBaseWidget* buy = Child(*child, "buy_button"))
-        {
-            if (disabled)
-                buy->SetFlags(ob::gui::kWidgetDisabled);
-            else
-                buy->ClearFlags(ob::gui::kWidgetDisabled);
-        }
-    }
-}
-
 void CHogWindow::AddToTimeLimit(int32_t ms)
 {
     if (auto* standard = dynamic_cast<CHogStandardScore*>(m_Score.get()))
@@ -366,6 +355,7 @@ void CHogWindow::PauseFromCloseButton()
 void CHogWindow::OpenPauseWindow()
 {
     CHogPauseWindow* pause = OpenCenteredWindow<CHogPauseWindow>(*this, m_Description.GetAvatarId());
+    FadeOutGlow();
     std::weak_ptr<int> alive = m_Alive;
     pause->closed.Connect(this,
                           [this, alive](int result)
@@ -574,13 +564,19 @@ void CHogWindow::Update()
     }
     if (m_Mechanics && m_View)
     {
-        m_Score->Update(dt);
+        // The score stands while a hint tutorial explains a hint.
+        if (!IsHintTutorialRunning())
+            m_Score->Update(dt);
         if (!m_Score->IsPaused() && !m_FreezingBought && !m_TimeFrozen && !m_Finished)
             m_Changer->Update(m_Score->GetElapsedMs());
         RefreshObjectsCount();
         if (!m_AllFound && !m_Finished && m_Mechanics->IsFinished() && GetModalChild() == nullptr)
             OnAllObjectsFound();
     }
+    if (m_View)
+        UpdateHintView();
+    if (!m_Score->IsPaused())
+        UpdateIdleGlow(dt);
     if (!m_Score->IsPaused() && !m_BoosterQueue.empty())
         m_BoosterQueue.front()->Tick(dt);
     if (m_Effects)
@@ -592,6 +588,8 @@ void CHogWindow::Draw(ob::graphics::CRenderer& renderer)
     if (!m_Mechanics || !m_View || HasFlags(ob::gui::kWidgetHidden))
         return;
     m_View->Draw(renderer);
+    if (m_ActiveHint)
+        m_ActiveHint->Draw(renderer);
     if (m_Effects)
         m_Effects->Draw(renderer, m_View->GetCamera());
     ob::gui::CWindow::Draw(renderer);
@@ -663,12 +661,22 @@ bool CHogWindow::OnTap(const ob::misc::IntVector& point, bool broadcast)
         return true;
     if (m_Hud->OnTap(m_View->ScreenToSceneI(point)))
         return true;
+    if (IsHintTutorialRunning())
+        return true;
+    if (m_ActiveHint)
+    {
+        // The view may end itself here; the copy keeps it until its tap returned.
+        const std::shared_ptr<CHogHintView> view = m_ActiveHint;
+        view->OnTap(point, 0);
+    }
     if (m_View->ClickScene(point))
         return true;
     if (m_TapsNotJudged)
         return true;
     if (m_Mechanics->OnTap(m_View->ScreenToSceneI(point)))
     {
+        OnHogObjectFound();
+        FadeOutGlow();
         m_Punishment->Clear();
         return true;
     }
@@ -693,7 +701,21 @@ bool CHogWindow::OnDrag(const ob::misc::IntVector& point, float velocity, int32_
 {
     if (CWindow::OnDrag(point, velocity, phase, broadcast) || GetModalChild())
         return true;
-    return m_View != nullptr && m_View->OnPanGesture(point, phase, false);
+    if (m_ActiveHint && !IsHintTutorialRunning())
+    {
+        const std::shared_ptr<CHogHintView> view = m_ActiveHint;
+        const bool taken = phase == 1   ? view->OnDragBegin(point)
+                           : phase == 2 ? view->OnDragMove(point)
+                           : phase == 3 ? view->OnDragEnd(point)
+                                        : false;
+        if (taken)
+            return true;
+    }
+    if (m_View == nullptr || !m_View->OnPanGesture(point, phase, false))
+        return false;
+    if (m_ActiveHint)
+        m_ActiveHint->OnCameraChanged();
+    return true;
 }
 
 bool CHogWindow::OnGesture28(const ob::misc::IntVector& point, float a, float b, int32_t value,
@@ -701,7 +723,11 @@ bool CHogWindow::OnGesture28(const ob::misc::IntVector& point, float a, float b,
 {
     if (CWindow::OnGesture28(point, a, b, value, broadcast) || GetModalChild())
         return true;
-    return m_View != nullptr && m_View->OnZoomGesture(point, a, value, false);
+    if (m_View == nullptr || !m_View->OnZoomGesture(point, a, value, false))
+        return false;
+    if (m_ActiveHint)
+        m_ActiveHint->OnCameraChanged();
+    return true;
 }
 
 bool CHogWindow::OnMouseMove(const ob::misc::IntVector& point, uint32_t modifiers, bool broadcast)
@@ -752,11 +778,18 @@ void CHogWindow::OnEvent(const char* name, ob::gui::CBaseWidget* sender)
         PauseFromCloseButton();
     else if (button == "complete" && m_Mechanics)
         m_Mechanics->FindAll();
+    else if (button == "hint_tutorial_end_button")
+        NextHintTutorialStep();
+    else if (button.rfind("hint_button", 0) == 0)
+    {
+        if (auto* hintButton = dynamic_cast<CHogHintButton*>(sender))
+            OnHintButtonPressed(*hintButton);
+    }
 }
 
 void CHogWindow::Close()
 {
-    if (!IsIntroQuestComplete() || m_Finished)
+    if (IsHintTutorialRunning() || !IsIntroQuestComplete() || m_Finished)
         return;
     PauseFromCloseButton();
 }
