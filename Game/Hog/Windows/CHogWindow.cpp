@@ -24,6 +24,7 @@
 #include "Game/Hog/Windows/HogWindowParts.h"
 #include "Game/Misc/Misc.h"
 #include "Game/Services/HogHintReports.h"
+#include "Game/Services/HogWindowTutorial.h"
 #include "Game/Services/MapServices.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Classes/CHogState.h"
@@ -31,6 +32,7 @@
 #include "Game/Windows/Base/WindowEnvironment.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
 #include "Game/Windows/Rewards/MusicCrossFade.h"
+#include "engine/core/CGameConfig.h"
 #include "engine/core/CTimeSystem.h"
 #include "engine/diag/CLog.h"
 #include "engine/graphics/CRenderer.h"
@@ -152,6 +154,10 @@ CHogWindow::CHogWindow(const HogWindowArgs& args)
             widget->SetPosition(p.x + shift, p.y);
         }
 
+    if (const ob::core::CSettingsGroup* config = ob::core::CGameConfig::Instance().m_Settings.get())
+        if (const ob::core::CSettingsGroup* settings = config->FindGroup(ob::ShortString("settings")))
+            m_DebugRender = settings->GetAttributeValue(ob::ShortString("debug_render")) == "true";
+
     // 14. The clock stands still until play starts.
     m_Score->SetPaused(true);
 
@@ -161,8 +167,21 @@ CHogWindow::CHogWindow(const HogWindowArgs& args)
 
 void CHogWindow::CreateRoundParts(const HogWindowArgs& args)
 {
+    // The combo lesson belongs to the first round of "hidden_square" (not in an event).
+    IHogWindowTutorial& tutorial = *Service<IHogWindowTutorial>();
+    const int32_t level = m_State->m_Level.Get() == -1 ? m_State->m_Difficulty.Get() : m_State->m_Level.Get();
+    if (!tutorial.IsComboPassed() && m_HogId.View() == "hidden_square" && m_State->m_ScoreRecord.Get() <= 0 &&
+        level <= 0 && m_PlayKind != kHogPlayEvent)
+        tutorial.SetComboTutorial(true);
+
     // The view on the description's quest scene, its effects, the passing list.
     m_View = std::make_unique<CHogViewSingleScene>(m_Description.GetQuestSceneId());
+    std::weak_ptr<int> alive = m_Alive;
+    m_View->GetCamera().m_OnSettled = [this, alive]
+    {
+        if (alive.lock() != nullptr && m_ActiveHint)
+            m_ActiveHint->OnCameraChanged();
+    };
     m_Effects = std::make_unique<CHogSceneEffects>(m_View.get());
     const HogPassingList list = BuildPassingList(args.restCounters);
     m_View->ShowOnly(list.names);
@@ -433,6 +452,7 @@ void CHogWindow::CreateTutorialWidget()
         m_Score->SetPaused(false);
         StartNextBooster(true);
     }
+    PlaceWitchTutorialAreas();
 }
 
 // ---- boosters
@@ -593,12 +613,14 @@ void CHogWindow::Draw(ob::graphics::CRenderer& renderer)
     if (m_Effects)
         m_Effects->Draw(renderer, m_View->GetCamera());
     ob::gui::CWindow::Draw(renderer);
-    if (m_BoosterQueue.empty())
+    CHogBooster* booster = m_BoosterQueue.empty() ? nullptr : m_BoosterQueue.front();
+    const ob::misc::FloatVector size = booster != nullptr ? booster->GetClipScale() : ob::misc::FloatVector{};
+    if (booster == nullptr || size.x <= 0.0f)
+    {
+        if (m_DebugRender)
+            DrawDebugObjects(renderer);
         return;
-    CHogBooster* booster = m_BoosterQueue.front();
-    const ob::misc::FloatVector size = booster->GetClipScale();
-    if (size.x <= 0.0f)
-        return;
+    }
     renderer.PushTransform();
     ob::misc::FloatMatrix move;
     move.SetTranslation(size.x / 2.0f, GetSize().y / 2.0f);
@@ -607,6 +629,8 @@ void CHogWindow::Draw(ob::graphics::CRenderer& renderer)
     renderer.SetTransform(transform);
     booster->GetStartClip().Draw(renderer);
     renderer.PopTransform();
+    if (m_DebugRender)
+        DrawDebugObjects(renderer);
 }
 
 void CHogWindow::FitToScreen()
@@ -623,6 +647,12 @@ void CHogWindow::Show()
 {
     CWindow::Show();
     FitToScreen();
+}
+
+bool CHogWindow::Hide()
+{
+    Service<IHogWindowTutorial>()->SetComboTutorial(false);
+    return CWindow::Hide();
 }
 
 // ---- input

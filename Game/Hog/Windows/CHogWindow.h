@@ -93,6 +93,8 @@ public:
     void Draw(ob::graphics::CRenderer& renderer) override;
     void Update() override;
     void Show() override;
+    // Ends the round's combo lesson flag, then hides.
+    bool Hide() override;
     void Close() override;
     void CreateTutorialWidget() override;
     void FitToScreen();
@@ -133,6 +135,9 @@ public:
     // The first-use tutorial of the hint on its button; false when no clip of it exists or one runs.
     bool StartHintTutorial(ob::gui::CBaseWidget& button, const std::string& hintName);
     void NextHintTutorialStep();
+    // The combo lesson of the first round in "hidden_square" (after each find): the camera shows the
+    // whole scene and, once it has moved, the tutorial is told the next object to find.
+    void OnHogObjectFound();
     // Both glows fade out over 250 ms, then hide.
     void FadeOutGlow();
     void HideGlow();
@@ -206,9 +211,10 @@ private:
     void UpdateHintView();
     void UpdateIdleGlow(int32_t dt);
     bool IsHintTutorialRunning() const { return m_HintTutorialPhase != 0; }
-    // The combo lesson of the first round in "hidden_square": after a find, the camera shows the
-    // whole scene and the tutorial is told the next object once the camera has moved.
-    void OnHogObjectFound();
+    void OnComboCameraSettled();
+    // "hidden_witch": the tutorial overlay's areas over the first round's objects.
+    void PlaceWitchTutorialAreas();
+    void DrawDebugObjects(ob::graphics::CRenderer& renderer);
 
     std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
     ob::ShortString m_HogId;

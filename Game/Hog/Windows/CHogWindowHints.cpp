@@ -6,22 +6,30 @@
 #include "Game/Economy/CHogHint.h"
 #include "Game/Hog/CHogHintButton.h"
 #include "Game/Hog/CHogHintView.h"
+#include "Game/Hog/CHogMechanicsController.h"
 #include "Game/Hog/CHogScore.h"
 #include "Game/Hog/CHogView.h"
 #include "Game/Hog/Hints/HogHintViews.h"
 #include "Game/Hog/HogHintNames.h"
+#include "Game/Hog/HogObjects.h"
 #include "Game/Hog/Windows/CHogWindow.h"
 #include "Game/Hog/Windows/HogRound.h"
 #include "Game/Misc/Misc.h"
 #include "Game/Services/GameClock.h"
 #include "Game/Services/HogHintReports.h"
 #include "Game/Services/HogTutorialSeam.h"
+#include "Game/Services/HogWindowTutorial.h"
+#include "Game/Services/ITutorial.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Classes/CFundsState.h"
 #include "Game/State/Classes/CHogState.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
+#include "engine/graphics/CRenderer.h"
+#include "engine/graphics/CViewCamera.h"
 #include "engine/gui/CButtonWidget.h"
 #include "engine/gui/CClipWidget.h"
+#include "qe/CScene.h"
+#include "qe/CSceneObject.h"
 #include "qe/actions/Actions.h"
 
 #include <algorithm>
@@ -376,7 +384,91 @@ void CHogWindow::OnHintTutorialFaded(void* window, qe::actions::CAction&)
 
 // ---- the tutorial scenes
 
-void CHogWindow::OnHogObjectFound() {}
+void CHogWindow::OnHogObjectFound()
+{
+    if (!m_Mechanics || !m_View || !Service<IHogWindowTutorial>()->IsComboTutorial())
+        return;
+    std::vector<qe::CSceneObject*> remaining;
+    m_Mechanics->GetRemainingObjects(remaining);
+    if (remaining.empty())
+        return;
+    ob::graphics::CViewCamera& camera = m_View->GetCamera();
+    camera.FitContent(false);
+    std::weak_ptr<int> alive = m_Alive;
+    // Once: a later pan of the player must not start the lesson again.
+    camera.m_OnSettledOnce = true;
+    camera.m_OnSettled = [this, alive]
+    {
+        if (alive.lock() != nullptr)
+            OnComboCameraSettled();
+    };
+    // A camera that already shows everything does not glide, so it would never report the move.
+    if (!camera.m_Zoom.IsRunning() && !camera.m_Position.IsRunning())
+    {
+        camera.m_OnSettled = nullptr;
+        OnComboCameraSettled();
+    }
+}
+
+void CHogWindow::OnComboCameraSettled()
+{
+    if (!m_Mechanics || !m_View)
+        return;
+    std::vector<qe::CSceneObject*> remaining;
+    m_Mechanics->GetRemainingObjects(remaining);
+    if (remaining.empty() || remaining.front() == nullptr)
+        return;
+    qe::CSceneObject* next = remaining.front();
+    const std::string name(next->GetName().View());
+    const ob::misc::FloatVector point = m_View->SceneToScreenF(next->GetPosition());
+    std::weak_ptr<int> alive = m_Alive;
+    Service<IHogWindowTutorial>()->OnHogObjectFound(*this, name, point,
+                                                    [this, alive](bool paused)
+                                                    {
+                                                        if (alive.lock() != nullptr && !m_Destroying)
+                                                            SetPaused(paused, false);
+                                                    });
+}
+
+void CHogWindow::PlaceWitchTutorialAreas()
+{
+    ITutorialWidget* overlay = GetTutorialWidget();
+    qe::CScene* scene = m_View ? m_View->GetScene() : nullptr;
+    if (overlay == nullptr || scene == nullptr || m_State->GetHogId().View() != "hidden_witch")
+        return;
+    IHogWindowTutorial& tutorial = *Service<IHogWindowTutorial>();
+    const ob::misc::FloatVector origin = m_View->GetVisibleOrigin();
+    tutorial.PlaceAreaOnSceneObject(*overlay, "area_hog_1", "clip_first_step_hog", *scene, "0_kitten",
+                                    origin);
+    tutorial.PlaceAreaOnSceneObject(*overlay, "area_pumpkin", "", *scene, "0_glasses", origin);
+    if (auto* owl = dynamic_cast<qe::CGroupObject*>(scene->FindObject(ob::ShortString("0_owl"))))
+        if (const qe::CSceneObject* object = owl->FindChild(ob::ShortString("object")))
+            tutorial.PlaceAreaOnObject(*overlay, "area_owl", "clip_object_2", *object, origin);
+}
+
+void CHogWindow::DrawDebugObjects(ob::graphics::CRenderer& renderer)
+{
+    if (!m_Mechanics || !m_View)
+        return;
+    std::vector<qe::CSceneObject*> remaining;
+    m_Mechanics->GetRemainingObjects(remaining);
+    const ob::misc::FloatVector zoom = m_View->GetCamera().m_Zoom.value;
+    for (qe::CSceneObject* object : remaining)
+    {
+        qe::CSceneObject* part = object != nullptr ? GetHogObjectPart(object) : nullptr;
+        if (part == nullptr)
+            continue;
+        const ob::misc::FloatVector centre = m_View->SceneToScreenF(part->GetPosition());
+        const ob::misc::FloatVector size = part->GetSize();
+        const float w = size.x * zoom.x / 2.0f;
+        const float h = size.y * zoom.y / 2.0f;
+        const ob::misc::FloatVector quad[4] = {{centre.x - w, centre.y - h},
+                                               {centre.x + w, centre.y - h},
+                                               {centre.x + w, centre.y + h},
+                                               {centre.x - w, centre.y + h}};
+        renderer.FillQuad(quad, ob::misc::Color{0, 0, 0, 170});
+    }
+}
 
 // ---- the idle glow
 

@@ -14,6 +14,7 @@
 #include "Game/Hog/tests/HogRoundFixture.h"
 #include "Game/Services/GameCreators.h"
 #include "Game/Services/HogHintReports.h"
+#include "Game/Services/HogWindowTutorial.h"
 #include "Game/Services/RandomSource.h"
 #include "Game/State/Classes/CFundsState.h"
 #include "engine/gui/CButtonWidget.h"
@@ -65,6 +66,41 @@ public:
     int64_t stamped = -1;
 };
 
+class CRecordingWindowTutorial final : public game::IHogWindowTutorial
+{
+public:
+    bool IsComboPassed() override { return comboPassed; }
+    bool IsComboTutorial() override { return combo; }
+    void SetComboTutorial(bool on) override
+    {
+        combo = on;
+        calls.push_back(on ? "combo on" : "combo off");
+    }
+    void OnHogObjectFound(ob::gui::CBaseWidget&, std::string_view name, const ob::misc::FloatVector& point,
+                          std::function<void(bool)> pauseRound) override
+    {
+        calls.push_back("found " + std::string(name) + " " + std::to_string(static_cast<int>(point.x)) + "," +
+                        std::to_string(static_cast<int>(point.y)));
+        pause = std::move(pauseRound);
+    }
+    void PlaceAreaOnSceneObject(game::ITutorialWidget&, std::string_view area, std::string_view clip,
+                                const qe::CScene&, std::string_view object,
+                                const ob::misc::FloatVector&) override
+    {
+        calls.push_back("area " + std::string(area) + " '" + std::string(clip) + "' " + std::string(object));
+    }
+    void PlaceAreaOnObject(game::ITutorialWidget&, std::string_view area, std::string_view,
+                           const qe::CSceneObject&, const ob::misc::FloatVector&) override
+    {
+        calls.push_back("area on object " + std::string(area));
+    }
+
+    bool comboPassed = false;
+    bool combo = false;
+    std::vector<std::string> calls;
+    std::function<void(bool)> pause;
+};
+
 class HogWindowHints : public HogWindowTest
 {
 protected:
@@ -77,6 +113,7 @@ protected:
             ob::gui::WidgetCreator(game::CGameCreators::Instance().Widget("hog_hint_button")));
         game::CServiceRegistry::Instance().Install<game::IHogHintReports>(m_Reports);
         game::CServiceRegistry::Instance().Install<game::IHogTutorial>(m_HogTutorial);
+        game::CServiceRegistry::Instance().Install<game::IHogWindowTutorial>(m_WindowTutorial);
         game::CServiceRegistry::Instance().Install<game::IRandomSource>(
             std::make_shared<game::CSeededRandom>(7));
 
@@ -179,6 +216,7 @@ protected:
     game::CHogHint* m_FriendHint = nullptr;
     std::shared_ptr<CRecordingHintReports> m_Reports = std::make_shared<CRecordingHintReports>();
     std::shared_ptr<hog_test::TutorialStub> m_HogTutorial = std::make_shared<hog_test::TutorialStub>();
+    std::shared_ptr<CRecordingWindowTutorial> m_WindowTutorial = std::make_shared<CRecordingWindowTutorial>();
 };
 
 TEST_F(HogWindowHints, ANewLampIsExplainedBeforeItsViewStartsAndTheRoundStandsMeanwhile)
@@ -352,6 +390,38 @@ TEST_F(HogWindowHints, IdleButtonsGlowAfterFifteenSecondsUntilThePlayerActs)
     Ticks(10);
     EXPECT_FALSE(window->IsGlowShowing());
     EXPECT_EQ(glow1->GetColor().a, 255) << "the colour is reset for the next time";
+}
+
+TEST_F(HogWindowHints, TheFirstRoundsTutorialScenes)
+{
+    // "hidden_witch": the overlay's areas over its objects when play starts.
+    m_State.m_HogId.Set(ShortString("hidden_witch"));
+    game::CHogWindow* window = Open(game::kHogPlayAdventure);
+    UntilPlayStarts(*window);
+    ASSERT_NE(window->GetTutorialWidget(), nullptr);
+    EXPECT_EQ(m_WindowTutorial->calls,
+              (std::vector<std::string>{"area area_hog_1 'clip_first_step_hog' 0_kitten",
+                                        "area area_pumpkin '' 0_glasses"}));
+    EXPECT_FALSE(m_WindowTutorial->combo) << "only \"hidden_square\" has the combo lesson";
+
+    // The combo lesson: after a find the tutorial hears of the next object on screen, and can pause
+    // the round; hiding the window ends the lesson's flag.
+    m_WindowTutorial->calls.clear();
+    m_WindowTutorial->combo = true;
+    window->OnHogObjectFound();
+    for (int i = 0; i < 100 && m_WindowTutorial->calls.empty(); ++i)
+        Tick(16);
+    ASSERT_EQ(m_WindowTutorial->calls.size(), 1u);
+    EXPECT_EQ(m_WindowTutorial->calls[0].rfind("found 0_", 0), 0u) << m_WindowTutorial->calls[0];
+    ASSERT_TRUE(m_WindowTutorial->pause);
+    m_WindowTutorial->pause(true);
+    EXPECT_TRUE(window->GetScore()->IsPaused());
+    m_WindowTutorial->pause(false);
+    EXPECT_FALSE(window->GetScore()->IsPaused());
+    Ticks(30);
+    EXPECT_EQ(m_WindowTutorial->calls.size(), 1u) << "told once";
+    window->Hide();
+    EXPECT_FALSE(m_WindowTutorial->combo);
 }
 
 } // namespace
