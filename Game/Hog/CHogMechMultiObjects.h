@@ -10,6 +10,7 @@
 
 #include "Game/Hog/CHogMechanicsController.h"
 #include "Game/Hog/HogHuds.h"
+#include "Game/Windows/Common/CSignal.h"
 
 #include <vector>
 
@@ -83,6 +84,9 @@ public:
 
     // Title ids of the completed tasks, in completion order.
     const std::vector<int32_t>& GetCompletedTitles() const { return m_CompletedTitles; }
+
+    // Emitted with a pair's title id when the player (or a magnet) completes it; tagged connections.
+    CSignal<int32_t> pairFoundSignal;
 
 protected:
     size_t VisibleCount() const override;

@@ -11,6 +11,7 @@
 #include "Game/Hog/Hints/CHogHintFenrikView.h"
 #include "Game/Hog/HogHintNames.h"
 #include "Game/Hog/HogHudWidgets.h"
+#include "Game/Hog/tests/HogJudgeFixture.h"
 #include "Game/Hog/tests/HogRoundFixture.h"
 #include "Game/Services/GameCreators.h"
 #include "Game/Services/HogHintReports.h"
@@ -116,6 +117,20 @@ protected:
         game::CServiceRegistry::Instance().Install<game::IHogWindowTutorial>(m_WindowTutorial);
         game::CServiceRegistry::Instance().Install<game::IRandomSource>(
             std::make_shared<game::CSeededRandom>(7));
+
+        // The scene's two targets as tap areas, so that a tap finds them.
+        {
+            using namespace qe_test;
+            ByteBuilder b;
+            const size_t script = Container(b);
+            const Counted level = LevelHeader(b, "hogv", "");
+            const Counted scene = SceneHeader(b, "hogv", "", 77, 0, 2048, 1536);
+            Area(b, "0_centre", 1, hog_test::Square(974, 718));
+            Area(b, "0_zero", 2, hog_test::Square(1400, 300));
+            EndScene(b, scene, 2);
+            const std::vector<uint8_t> bytes = EndLevel(b, script, level, 1);
+            m_Dir.Write("levels/level_hogv.xml", std::string(bytes.begin(), bytes.end()));
+        }
 
         game::CFundsHolder::Destroy();
         m_Funds.m_Saved.Set(true);
@@ -299,6 +314,7 @@ TEST_F(HogWindowHints, AFenrikExplainsOnlyItsDescriptionThenFliesAndEndsItself)
         EXPECT_EQ(button->GetActiveView(), view);
     }
     EXPECT_EQ(window->GetActiveHintButton().View(), "hint_button_1");
+    EXPECT_TRUE(window->GetScore()->IsHintUsed()) << "the fenrik's effect shows at once";
     EXPECT_EQ(m_Reports->calls,
               (std::vector<std::string>{"start hogv 0", "push", "use hint_fenrik 0", "friend",
                                         "place 'entry_7' 0 0", "lights 0 0 hogv 0"}));
@@ -380,9 +396,9 @@ TEST_F(HogWindowHints, IdleButtonsGlowAfterFifteenSecondsUntilThePlayerActs)
     Tick(15001);
     ASSERT_TRUE(window->IsGlowShowing());
 
-    // The pause window (like a find or a hint) fades both out over 250 ms.
-    Press(*window, "close");
-    ASSERT_NE(window->GetModalChild(), nullptr);
+    // A find fades both out over 250 ms; so does the pause window.
+    window->OnTap(window->GetView()->SceneToScreenI({1024, 768}), false);
+    ASSERT_EQ(window->GetMechanics()->GetRemainingCount(), 1) << "the tap found 0_centre";
     Ticks(8);
     EXPECT_TRUE(window->IsGlowShowing()) << "128 ms";
     EXPECT_LT(glow1->GetColor().a, 255);
@@ -390,6 +406,13 @@ TEST_F(HogWindowHints, IdleButtonsGlowAfterFifteenSecondsUntilThePlayerActs)
     Ticks(10);
     EXPECT_FALSE(window->IsGlowShowing());
     EXPECT_EQ(glow1->GetColor().a, 255) << "the colour is reset for the next time";
+
+    Tick(15001);
+    ASSERT_TRUE(window->IsGlowShowing());
+    Press(*window, "close");
+    ASSERT_NE(window->GetModalChild(), nullptr);
+    Ticks(18);
+    EXPECT_FALSE(window->IsGlowShowing());
 }
 
 TEST_F(HogWindowHints, TheFirstRoundsTutorialScenes)
