@@ -18,12 +18,14 @@
 // docs/game-application.md shows the form of such a function.
 
 #include "Game/App/GameRegistrations.h"
+#include "Game/App/HogHintReports.h"
 
 #include "Game/App/CGamePaths.h"
 #include "Game/App/CLocalState.h"
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Economy/EconomyStartup.h"
 #include "Game/Hog/Entry/CHogEntry.h"
+#include "Game/Hog/Hints/HogHints.h"
 #include "Game/Hog/HogHudWidgets.h"
 #include "Game/Hog/Purchase/HogPurchaseServices.h"
 #include "Game/Hog/Start/HogStartServices.h"
@@ -40,11 +42,13 @@
 #include "Game/Quests/QuestServices.h"
 #include "Game/Saves/SavesStartup.h"
 #include "Game/Services/BankPurchasesSeam.h"
+#include "Game/Services/EconomyHintSeam.h"
 #include "Game/Services/EconomyMapSeam.h"
 #include "Game/Services/EconomyWindowsSeam.h"
 #include "Game/Services/EntryAddress.h"
 #include "Game/Services/EventsFolder.h"
 #include "Game/Services/EventsMapHogs.h"
+#include "Game/Services/HogHintReports.h"
 #include "Game/Services/IGameSession.h"
 #include "Game/Services/IOnlineLogFolder.h"
 #include "Game/Services/IOnlineMessageBox.h"
@@ -353,6 +357,8 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IHogRoundWindows>(MakeHogRoundWindows());
     InstallUnlessPresent<IHogStartWindows>(MakeHogStartWindows());
     InstallMapWindowsServices();
+    InstallUnlessPresent<IEconomyHintSeam>(MakeHogHintSeam());
+    InstallUnlessPresent<IHogHintReports>(MakeHogHintReports());
 }
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Tutorial/CTutorial.h"
 #include "Game/Tutorial/CTutorialWidget.h"
+#include "Game/Tutorial/HogWindowTutorial.h"
 
 #include <utility>
 
@@ -115,6 +116,7 @@ void InstallTutorialServices()
     InstallUnlessPresent<ITriggerTutorialSink>(services);
     InstallUnlessPresent<IMapTutorial>(services);
     InstallUnlessPresent<IHogTutorial>(services);
+    InstallUnlessPresent<IHogWindowTutorial>(MakeHogWindowTutorial(tutorial));
     if (!GetGameStateLinks().tutorial)
     {
         GameStateLinks links = GetGameStateLinks();

@@ -98,8 +98,8 @@ TEST_F(HogHudWidgets, TheTimerShowsWholeSecondsOfATimedHintView)
     window.Open();
     game::CHogHintButton* button = Button(window, "hint_button_4");
     ob::gui::CBaseWidget* timerImage = button->FindChild(ob::ShortString("timer_image"), true).get();
-    auto view = std::make_shared<game::CHogHintView>();
-    view->m_TimeLeftMs = 2500;
+    auto view = std::make_shared<testing_support::CHogRoundTestHintView>();
+    view->m_Lifetime = 2500;
     button->SetActiveView(view);
     window.Frame(16);
     EXPECT_EQ(Label(window, "timer_label"), "2");
@@ -107,7 +107,7 @@ TEST_F(HogHudWidgets, TheTimerShowsWholeSecondsOfATimedHintView)
 
     for (int32_t noTimer : {INT_MAX, -1})
     {
-        view->m_TimeLeftMs = noTimer;
+        view->m_Lifetime = noTimer;
         button->Refresh();
         window.Frame(16);
         EXPECT_TRUE(Hidden(timerImage)) << noTimer;
@@ -123,7 +123,7 @@ TEST_F(HogHudWidgets, HintPurchaseHoldsTheRoundAndRebuildsTheButtons)
     CTestHint glass(2, 0);
     CHogRoundWindow window(3, 60000);
     window.hints = {&glass};
-    window.activeHintView = std::make_shared<game::CHogHintView>();
+    window.activeHintView = std::make_shared<testing_support::CHogRoundTestHintView>();
     window.Open();
     game::CHogHintButton* button = Button(window, "hint_button_2");
     ob::gui::CBaseWidget* buy = button->FindChild(ob::ShortString("buy_button"), true).get();
