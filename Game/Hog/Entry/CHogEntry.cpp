@@ -397,6 +397,9 @@ void CHogEntry::StartRound(CHogHint* friendHint)
     args.state = state;
     args.settings = &m_Settings;
     args.observer = this;
+    // The map and its entries may go before the round's window closes.
+    args.observerAlive = GetAliveToken();
+    args.placeName = GetName();
     args.friendHint = friendHint;
     args.restCounters = m_RelaxingObjects.get();
     map->ShowModalFullscreen(ob::misc::MakeRef<CHogWindow>(args));

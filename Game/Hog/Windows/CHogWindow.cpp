@@ -91,6 +91,7 @@ CHogWindow* CHogWindow::Current()
 
 CHogWindow::CHogWindow(const HogWindowArgs& args)
     : m_HogId(args.hogId), m_State(args.state), m_Settings(args.settings), m_Observer(args.observer),
+      m_ObserverAlive(args.observerAlive), m_ObserverTracked(!args.observerAlive.expired()),
       m_FriendHint(args.friendHint), m_PlaceName(args.placeName)
 {
     // 1. Fields, description, time limit.
@@ -522,14 +523,15 @@ void CHogWindow::FinishRound(bool won, bool failed, bool aborted, int32_t score,
     {
         // The event shows its end clip and drives the close from there.
         m_Score->SetPaused(true);
-        if (m_Observer == nullptr)
+        IHogObserver* observer = LiveObserver();
+        if (observer == nullptr)
             return;
         if (won)
-            m_Observer->OnHogCompleted(score, timeBonus, mapBonus);
+            observer->OnHogCompleted(score, timeBonus, mapBonus);
         else if (failed)
-            m_Observer->OnHogFailed(score, timeBonus, mapBonus);
+            observer->OnHogFailed(score, timeBonus, mapBonus);
         else if (aborted)
-            m_Observer->OnHogAborted();
+            observer->OnHogAborted();
         return;
     }
     CrossFadeMusic(GetHogMusicTrack(), GetMapMusicTrack(), GetEffectSettings().transitionTime / 2);
@@ -545,12 +547,17 @@ void CHogWindow::CloseAfterClip(bool won)
     m_TapsNotJudged = true;
     IHogObserver* observer = m_Observer;
     closed.Connect(this,
-                   [observer, won](int)
+                   [observer, alive = m_ObserverAlive, tracked = m_ObserverTracked, won](int)
                    {
-                       if (observer != nullptr)
+                       if (observer != nullptr && (!tracked || !alive.expired()))
                            observer->OnHogWindowClosed(won);
                    });
     CloseFullscreen();
+}
+
+IHogObserver* CHogWindow::LiveObserver() const
+{
+    return m_ObserverTracked && m_ObserverAlive.expired() ? nullptr : m_Observer;
 }
 
 void CHogWindow::ReportOnClosed(bool won, bool failed, int32_t score, int32_t timeBonus, int32_t mapBonus)
@@ -558,9 +565,10 @@ void CHogWindow::ReportOnClosed(bool won, bool failed, int32_t score, int32_t ti
     // Runs in the base's destructor: only the copies are read.
     IHogObserver* observer = m_Observer;
     closed.Connect(this,
-                   [observer, won, failed, score, timeBonus, mapBonus](int)
+                   [observer, alive = m_ObserverAlive, tracked = m_ObserverTracked, won, failed, score,
+                    timeBonus, mapBonus](int)
                    {
-                       if (observer == nullptr)
+                       if (observer == nullptr || (tracked && alive.expired()))
                            return;
                        if (won)
                            observer->OnHogCompleted(score, timeBonus, mapBonus);

@@ -57,6 +57,9 @@ struct HogWindowArgs
     CHogState* state = nullptr; // play kind set; "mode" 5 becomes 0
     const CHogDifficultySettings* settings = nullptr;
     IHogObserver* observer = nullptr;
+    // The observer's liveness, when it can go before the window (a map object): once expired the
+    // observer hears nothing more.
+    std::weak_ptr<const void> observerAlive;
     CHogHint* friendHint = nullptr; // the hint a friend lent in the start window
     // The opener's rest counters of the scene's objects (the hog entry's, the chest's, the decor
     // quest's; an event passes those of the map's entry of the same scene, or none).
@@ -222,6 +225,10 @@ private:
     CHogState* m_State = nullptr;
     const CHogDifficultySettings* m_Settings = nullptr;
     IHogObserver* m_Observer = nullptr;
+    std::weak_ptr<const void> m_ObserverAlive;
+    bool m_ObserverTracked = false;
+    // The observer while it lives; null without one or once it went.
+    IHogObserver* LiveObserver() const;
     CHogHint* m_FriendHint = nullptr;
     int32_t m_SearchMode = 0;
     int32_t m_PlayKind = 0;

@@ -180,7 +180,7 @@ protected:
     }
 
     // Opens a round of the kind over the map window; the window is the map's modal child from then on.
-    game::CHogWindow* Open(int kind, int difficulty = 0)
+    game::CHogWindow* Open(int kind, int difficulty = 0, std::weak_ptr<const void> observerAlive = {})
     {
         m_State.SetPlayMode(kind);
         m_State.m_Difficulty.Set(difficulty);
@@ -190,6 +190,7 @@ protected:
         args.state = &m_State;
         args.settings = &m_Settings;
         args.observer = &m_Observer;
+        args.observerAlive = std::move(observerAlive);
         auto window = ob::misc::MakeRef<game::CHogWindow>(args);
         m_Observer.window = window.get();
         m_Map->ShowModalFullscreen(window);

@@ -97,6 +97,21 @@ TEST_F(HogWindowTest, AbortingAnAdventureRoundTellsOnlyThatTheWindowClosed)
     EXPECT_EQ(m_Observer.calls, std::vector<std::string>{"closed false"});
 }
 
+TEST_F(HogWindowTest, AnObserverThatWentBeforeTheCloseHearsNothing)
+{
+    auto alive = std::make_shared<int>(0);
+    game::CHogWindow* window = Open(game::kHogPlayAdventure, 0, alive);
+    UntilPlayStarts(*window);
+    Ticks(8);
+    EXPECT_TRUE(window->OnKeyDown(ob::gui::kKeyEscape, 0, 0, false));
+    auto* pause = dynamic_cast<game::CHogPauseWindow*>(window->GetModalChild().get());
+    ASSERT_NE(pause, nullptr);
+    Press(*pause, "end_hog_button");
+    alive.reset(); // the map object went, say with its map, while the window fades out
+    ASSERT_TRUE(TicksUntilClosed());
+    EXPECT_TRUE(m_Observer.calls.empty());
+}
+
 TEST_F(HogWindowTest, EventRoundWaitsForTheServerThenRunsAndAnAbortEndsAfterTheLoadClip)
 {
     m_Observer.playsEventClips = true;
