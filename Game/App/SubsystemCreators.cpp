@@ -26,6 +26,7 @@
 #include "Game/Economy/EconomyStartup.h"
 #include "Game/Hog/Entry/CHogEntry.h"
 #include "Game/Hog/Hints/HogHints.h"
+#include "Game/Hog/HogBoosterHint.h"
 #include "Game/Hog/HogHudWidgets.h"
 #include "Game/Hog/Purchase/HogPurchaseServices.h"
 #include "Game/Hog/Start/HogStartServices.h"
@@ -356,6 +357,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IHogWindowsStartup>(MakeHogWindowsStartup());
     InstallUnlessPresent<IHogRoundWindows>(MakeHogRoundWindows());
     InstallUnlessPresent<IHogStartWindows>(MakeHogStartWindows());
+    InstallUnlessPresent<IHogBoosterTutorial>(MakeHogBoosterHint());
     InstallMapWindowsServices();
     InstallUnlessPresent<IEconomyHintSeam>(MakeHogHintSeam());
     InstallUnlessPresent<IHogHintReports>(MakeHogHintReports());
