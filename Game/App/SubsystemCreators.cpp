@@ -357,6 +357,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IHogWindowsStartup>(MakeHogWindowsStartup());
     InstallUnlessPresent<IHogRoundWindows>(MakeHogRoundWindows());
     InstallUnlessPresent<IHogStartWindows>(MakeHogStartWindows());
+    InstallUnlessPresent<IHogFriendsHintWindow>(MakeHogFriendsHintWindow());
     InstallUnlessPresent<IHogBoosterTutorial>(MakeHogBoosterHint());
     InstallMapWindowsServices();
     InstallUnlessPresent<IEconomyHintSeam>(MakeHogHintSeam());

@@ -18,6 +18,7 @@ struct HogFriend
     std::string guid;
     int friendStatus = 0;     // 1 for a friend
     int64_t lastHintTime = 0; // seconds since 1970 when the friend's hint was last used
+    std::u16string name;      // the display name
 };
 
 class IHogFriends

@@ -1,8 +1,10 @@
 #include "Game/Hog/Start/HogStartServices.h"
 
+#include "Game/Hog/Start/CHogFriendsHintWindow.h"
 #include "Game/Hog/Start/CHogStartAdventureWindow.h"
 #include "Game/Services/HogMapWindow.h"
 #include "Game/Services/ServiceRegistry.h"
+#include "Game/Windows/Base/MessageBoxes.h"
 
 #include "engine/diag/CLog.h"
 
@@ -45,7 +47,27 @@ public:
     }
 };
 
+class CHogFriendsHintWindows final : public IHogFriendsHintWindow
+{
+public:
+    bool Open(ob::gui::CWindow& parent, const std::optional<HogFriend>& chosen, const std::string& modeName,
+              ChoiceHandler onChoice, std::function<void()> onClosed) override
+    {
+        CHogFriendsHintWindow* window = OpenCenteredWindow<CHogFriendsHintWindow>(parent, chosen, modeName);
+        if (onChoice)
+            window->choiceSignal.Connect(std::move(onChoice));
+        if (onClosed)
+            window->closed.Connect([onClosed = std::move(onClosed)](int) { onClosed(); });
+        return true;
+    }
+};
+
 } // namespace
+
+std::shared_ptr<IHogFriendsHintWindow> MakeHogFriendsHintWindow()
+{
+    return std::make_shared<CHogFriendsHintWindows>();
+}
 
 std::shared_ptr<IHogStartWindows> MakeHogStartWindows()
 {

@@ -317,6 +317,16 @@ private:
                     "<GUI><window id=\"shop_window\">" + Label("gems_count") + Box("close_button") +
                         "</window></GUI>",
                     styles);
+        AddGuiAsset("hog_friends_hint_window",
+                    "<GUI><window id=\"hog_friends_hint_window\" width=\"600\" height=\"400\">" +
+                        Box("friends_scroll_widget") + Button("choose_button") + Button("close_button") +
+                        "</window><widget id=\"friend_widget\" width=\"100\" height=\"120\">" +
+                        Label("name") + Box("hint_widget") + "<image_widget id=\"hint_icon\"/>" +
+                        "<label_widget id=\"cooldown_timer\" hidden=\"true\"/>" +
+                        "<box_widget id=\"avatar_cooldown\" hidden=\"true\"/>" +
+                        "<clip_widget id=\"selection\" hidden=\"true\"/></widget>"
+                        "<widget id=\"facebook_widget\" width=\"100\" height=\"120\"/></GUI>",
+                    styles);
         AddGuiAsset("info_window",
                     "<GUI><window id=\"info_window\">" + Box("title_image", Label("title_label")) +
                         "<image_widget id=\"icon\"/>" + Label("desc") + "</window></GUI>",

@@ -611,6 +611,101 @@ public:
     std::function<void()> onClosed;
 };
 
+// ---- the friends hint window
+
+class FriendsHintWindowTest : public StartWindowsTest
+{
+protected:
+    game::CHogFriendsHintWindow* Open(const std::optional<game::HogFriend>& chosen)
+    {
+        EXPECT_TRUE(m_Windows->Open(
+            *m_Map, chosen, "text",
+            [this](const game::HogFriend& person, const std::string& hint, int number)
+            { choices.push_back(person.guid + " " + hint + " " + std::to_string(number)); },
+            [this] { ++closed; }));
+        return dynamic_cast<game::CHogFriendsHintWindow*>(m_Map->GetModalChild().get());
+    }
+    // The list from its start: an item's friend, else the widget's name.
+    static std::vector<std::string> Listed(const game::CHogFriendsHintWindow& window)
+    {
+        std::vector<std::string> names;
+        for (const ob::gui::WidgetPtr& child : Part(window, "friends_scroll_widget")->GetChildren())
+        {
+            if (child->HasFlags(ob::gui::kWidgetPendingRemoval))
+                continue;
+            auto* item = dynamic_cast<game::CHogFriendsHintWidget*>(child.get());
+            names.push_back(item != nullptr ? item->GetPerson().guid : std::string(child->GetName().View()));
+        }
+        return names;
+    }
+    static game::CHogFriendsHintWidget* Item(const game::CHogFriendsHintWindow& window, const char* guid)
+    {
+        for (const ob::gui::WidgetPtr& child : Part(window, "friends_scroll_widget")->GetChildren())
+            if (auto* item = dynamic_cast<game::CHogFriendsHintWidget*>(child.get()))
+                if (item->GetPerson().guid == guid && !item->HasFlags(ob::gui::kWidgetPendingRemoval))
+                    return item;
+        return nullptr;
+    }
+
+    std::shared_ptr<game::IHogFriendsHintWindow> m_Windows = game::MakeHogFriendsHintWindow();
+    std::vector<std::string> choices;
+    int closed = 0;
+};
+
+TEST_F(FriendsHintWindowTest, CoolingFriendsComeLastAndBecomeTappableAtZero)
+{
+    Holder(0, {});
+    const int64_t now = kNowMs / 1000;
+    // A cooldown of 3600 s: B is free in 100 s, D in 40 s.
+    m_Friends->friends = {
+        {"A", 1, 0, u"Ann"}, {"B", 1, now - 3500, u"Bob"}, {"C", 1, 0, u"Cid"}, {"D", 1, now - 3560, u"Dee"}};
+    game::CHogFriendsHintWindow* window = Open(m_Friends->friends[0]);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Listed(*window), (std::vector<std::string>{"facebook_widget", "C", "A", "B", "D"}));
+    EXPECT_EQ(Text(*Item(*window, "C"), "name"), "Cid");
+
+    Item(*window, "B")->OnTap({0, 0}, false);
+    EXPECT_EQ(window->GetChosen()->guid, "A") << "a cooling friend cannot be chosen";
+    Frames(*m_Map, 1);
+    EXPECT_EQ(Text(*Item(*window, "D"), "cooldown_timer"), "00:00:40");
+    EXPECT_TRUE(Hidden(*Item(*window, "D"), "hint_widget"));
+    m_Clock->Advance(40'000);
+    Frames(*m_Map, 1);
+    EXPECT_FALSE(Item(*window, "D")->IsOnCooldown());
+    EXPECT_FALSE(Hidden(*Item(*window, "D"), "hint_widget"));
+    EXPECT_TRUE(Hidden(*Item(*window, "D"), "cooldown_timer"));
+
+    Item(*window, "D")->OnTap({0, 0}, false);
+    EXPECT_EQ(window->GetChosenHintName(), "hint_fenrik");
+    Press(*window, "choose_button");
+    EXPECT_EQ(choices, std::vector<std::string>{"D hint_fenrik 0"});
+    EXPECT_TRUE(FramesUntilClosed(*m_Map));
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(FriendsHintWindowTest, ChooseWithoutATapReportsTheFriendPassedInAndOneFriendRefillsOnASecond)
+{
+    Holder(0, {});
+    m_Friends->friends = {{"A", 1, 0, u"Ann"}};
+    game::CHogFriendsHintWindow* window = Open(m_Friends->friends[0]);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Listed(*window), (std::vector<std::string>{"facebook_widget", "A"}));
+    m_Friends->friends.push_back({"B", 1, 0, u"Bob"});
+    Frames(*m_Map, 1);
+    EXPECT_EQ(Listed(*window), (std::vector<std::string>{"facebook_widget", "B", "A"}));
+    Press(*window, "choose_button");
+    EXPECT_EQ(choices, std::vector<std::string>{"A  0"});
+    EXPECT_TRUE(FramesUntilClosed(*m_Map));
+
+    // "close_button" reports nothing.
+    choices.clear();
+    window = Open(std::nullopt);
+    Press(*window, "close_button");
+    EXPECT_TRUE(FramesUntilClosed(*m_Map));
+    EXPECT_TRUE(choices.empty());
+    EXPECT_EQ(closed, 2);
+}
+
 TEST_F(StartWindowsTest, ChangingTheFriendTakesTheChoiceAndOutlivesNothing)
 {
     Holder(0, {});
