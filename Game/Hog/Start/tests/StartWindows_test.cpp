@@ -2,6 +2,7 @@
 
 #include "Game/Economy/Windows/CBankWindow.h"
 #include "Game/Economy/Windows/CShopWindow.h"
+#include "Game/Hog/Start/CHogFriendsHintWindow.h"
 #include "Game/Hog/Start/CHogStartChestWindow.h"
 #include "Game/Hog/Start/CHogStartDecorQuestWindow.h"
 #include "Game/Hog/Start/CHogStartEventWindow.h"
