@@ -289,6 +289,8 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="hog_start_window_02" type="Gui"><Gui id="profile1" file="gui/hog_start_window_02.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="hog_friends_hint_window" type="Gui"><Gui id="profile1" file="gui/hog_friends_hint_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
   <asset id="buy_in_addition_window" type="Gui"><Gui id="profile1" file="gui/buy_in_addition_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="map_window" type="Gui"><Gui id="profile1" file="gui/map_window.xml"
@@ -683,6 +685,29 @@ std::string HogStartWindows()
            view + "  </hog_booster_widget>\n";
 }
 
+// The friends hint window: the friends' list, choose and close; a friend's item (name, avatar and its
+// cooldown cover, the hint it lends or its countdown, the selection) and the list's last item.
+std::string FriendsHintWindow()
+{
+    return "  <window id=\"hog_friends_hint_window\" window_template=\"game_dialog\">\n"
+           "    <box_widget id=\"friends_scroll_widget\" x=\"20\" y=\"40\" width=\"480\" height=\"300\"/>\n" +
+           ButtonAt("choose_button", "CHOOSE", 20, 360) + ButtonAt("close_button", "X", 480, 8) +
+           "  </window>\n  <widget id=\"friend_widget\" width=\"150\" height=\"150\">\n" +
+           LabelAt("name", 10, 120) +
+           "    <image_widget id=\"face_of_friend\" x=\"10\" y=\"10\" width=\"96\" height=\"96\"/>\n"
+           "    <box_widget id=\"avatar_cooldown\" x=\"10\" y=\"10\" width=\"96\" height=\"96\" "
+           "hidden=\"true\"/>\n"
+           "    <box_widget id=\"hint_widget\" x=\"100\" y=\"10\">\n"
+           "      <image_widget id=\"hint_icon\" x=\"0\" y=\"0\" width=\"40\" height=\"40\"/>\n    "
+           "</box_widget>\n" +
+           "    <label_widget id=\"cooldown_timer\" label_template=\"game_text\" text=\"\" x=\"100\" "
+           "y=\"60\" "
+           "hidden=\"true\"/>\n"
+           "    <clip_widget id=\"selection\" x=\"0\" y=\"0\" hidden=\"true\"/>\n  </widget>\n"
+           "  <widget id=\"facebook_widget\" width=\"150\" height=\"150\">\n" +
+           LabelAt("invite", 10, 60, "INVITE") + "  </widget>\n";
+}
+
 // What a round's price lacks of gold, food and wood, offered for crystals.
 std::string BuyInAdditionWindow()
 {
@@ -992,6 +1017,7 @@ int main(int argc, char** argv)
         write(out + "/gui/hog_finish_event_window.xml", Gui(HogFinishEventWindow())) &&
         write(out + "/gui/hog_start_window_02.xml", Gui(HogStartWindows())) &&
         write(out + "/gui/buy_in_addition_window.xml", Gui(BuyInAdditionWindow())) &&
+        write(out + "/gui/hog_friends_hint_window.xml", Gui(FriendsHintWindow())) &&
         write(out + "/gui/map_window.xml", Gui(MapWindow())) &&
         write(out + "/gui/house_info_widget_pc.xml", Gui(HouseInfoWidget())) &&
         write(out + "/gui/save_game_wait_window.xml",

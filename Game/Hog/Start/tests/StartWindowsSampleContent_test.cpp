@@ -3,6 +3,7 @@
 #include "Game/Hog/Start/tests/StartWindowsFixture.h"
 
 #include "Game/Hog/HogHudWidgets.h"
+#include "Game/Hog/Start/CHogFriendsHintWindow.h"
 #include "Game/Hog/Start/CHogStartChestWindow.h"
 #include "Game/Hog/Start/CHogStartDecorQuestWindow.h"
 #include "Game/Hog/Start/CHogStartEventWindow.h"
@@ -75,6 +76,12 @@ TEST_F(StartWindowsSampleContentTest, EveryStartWindowFindsItsWidgets)
     EXPECT_EQ(Text(*decor, "greenfires"), "0/3");
     auto event = ob::misc::MakeRef<game::CHogStartEventWindow>(
         Hog(), m_State, price, price, std::vector<game::CEventArtefact>{}, std::make_shared<NoEvent>());
+    m_Friends->friends = {{"A", 1, 0, u"Ann"}};
+    auto friends = ob::misc::MakeRef<game::CHogFriendsHintWindow>(std::nullopt, "text");
+    for (const char* name : {"friends_scroll_widget", "choose_button", "close_button"})
+        EXPECT_NE(Part(*friends, name), nullptr) << name;
+    EXPECT_EQ(Part(*friends, "friends_scroll_widget")->GetChildren().size(), 2u)
+        << "the friend and the last item";
     EXPECT_EQ(m_Log.Count("is missing"), 0u) << m_Log.Text();
     EXPECT_EQ(m_Log.Count("has no widget"), 0u) << m_Log.Text();
 }
