@@ -1,5 +1,6 @@
 #include "Game/Services/ChestFeeds.h"
 #include "Game/Services/ChestRoundWindows.h"
+#include "Game/Services/ChestScreen.h"
 #include "Game/Services/ChestWindows.h"
 
 namespace game
@@ -33,7 +34,23 @@ public:
     void SendExtendGemsSpent(int, int) override {}
 };
 
+class CNoChestScreen : public IChestScreen
+{
+public:
+    CWindow* GetMapWindow() override { return nullptr; }
+    CWindow* GetEventWindow() override { return nullptr; }
+    void FillRequirements(ob::gui::CBaseWidget&, const CFundRates&, CWindow&, int,
+                          const std::string&) override
+    {
+    }
+};
+
 } // namespace
+
+std::shared_ptr<IChestScreen> IChestScreen::CreateInert()
+{
+    return std::make_shared<CNoChestScreen>();
+}
 
 std::shared_ptr<IChestWindows> IChestWindows::CreateInert()
 {
