@@ -15,7 +15,6 @@
 #include "Game/Windows/Base/WindowEnvironment.h"
 #include "Game/Windows/Base/WindowParts.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
-#include "engine/core/CTimeSystem.h"
 #include "engine/diag/CLog.h"
 #include "engine/gui/CButtonWidget.h"
 #include "engine/gui/CClipWidget.h"
@@ -130,7 +129,7 @@ CChestAppearWindow::~CChestAppearWindow()
 void CChestAppearWindow::Update()
 {
     ob::gui::CWindow::Update();
-    const int32_t step = static_cast<int32_t>(ob::core::CTimeSystem::Instance().FrameDelta());
+    const int32_t step = GetFrameStepMs();
     m_MinimumMs -= step;
     if (m_ClosingMs != 0)
     {
