@@ -17,6 +17,8 @@
 // docs/game-application.md shows the form of such a function.
 
 #include "Game/App/GameRegistrations.h"
+#include "Game/Chest/CChest.h"
+#include "Game/Chest/Windows/ChestWindows.h"
 
 #include "Game/App/CGamePaths.h"
 #include "Game/App/CLocalState.h"
@@ -81,6 +83,7 @@ void ProvideSubsystemCreators()
     ProvideGenericWidgetCreators();
     ProvideRewardsCreators();
     ProvideMapModelCreators();
+    ProvideChestCreators();
     ProvideHogCreators();
 }
 
@@ -194,12 +197,15 @@ public:
     }
 };
 
-// What the economy reads of the map: the booster manager it owns. The chest comes with its issue.
+// What the economy reads of the map: the current map's chest and the booster manager it owns.
 class CEconomyMapSeam : public IEconomyMapSeam
 {
 public:
-    std::optional<EconomyChestView> GetCurrentChest() const override { return std::nullopt; }
-    std::set<std::string> GetChestDropArtefacts(std::string_view) const override { return {}; }
+    std::optional<EconomyChestView> GetCurrentChest() const override { return GetCurrentChestView(); }
+    std::set<std::string> GetChestDropArtefacts(std::string_view sceneId) const override
+    {
+        return GetCurrentChestDropArtefacts(sceneId);
+    }
     std::shared_ptr<IEconomyMapBoosters> CreateMapBoosterManager() override
     {
         return game::CreateMapBoosterManager();
@@ -321,6 +327,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IMapFunds>(std::make_shared<CMapFunds>());
     InstallUnlessPresent<IMapLocalSettings>(std::make_shared<CMapLocalSettings>());
     InstallUnlessPresent<IEconomyMapSeam>(std::make_shared<CEconomyMapSeam>());
+    InstallUnlessPresent<IChestWindows>(std::make_shared<CChestWindowsHost>());
     InstallUnlessPresent<IOnlineStartup>(CreateIdentityOnlineStartup(CreateSavesOnlineStartup(nullptr)));
     InstallUnlessPresent<ISaveLocalState>(std::make_shared<CSaveLocalState>());
     InstallSaveServices();

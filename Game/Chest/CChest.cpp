@@ -14,6 +14,7 @@
 #include "Game/Services/ChestWindows.h"
 #include "Game/Services/EventWindowClose.h"
 #include "Game/Services/GameClock.h"
+#include "Game/Services/GameCreators.h"
 #include "Game/Services/MapScreen.h"
 #include "Game/Services/MapServices.h"
 #include "Game/Services/RandomSource.h"
@@ -1096,6 +1097,11 @@ qe::CSceneObject* CreateChestObject(qe::CScene* scene)
 void RegisterChestType()
 {
     qe::CObjectTypeRegistry::GetFactorySlot("Chest") = &CreateChestObject;
+}
+
+void ProvideChestCreators()
+{
+    CGameCreators::Instance().ProvideMapObject("Chest", &CreateChestObject);
 }
 
 std::optional<EconomyChestView> GetCurrentChestView()

@@ -223,8 +223,10 @@ private:
 // The current map scene's top-level object "chest", when it is a chest; null otherwise.
 CChest* FindChestObject();
 
-// Registers the scene-object type "Chest".
+// Registers the scene-object type "Chest" (tests); ProvideChestCreators hands it to the game's
+// registrations.
 void RegisterChestType();
+void ProvideChestCreators();
 qe::CSceneObject* CreateChestObject(qe::CScene* scene);
 
 // What the economy reads of the current map's chest (IEconomyMapSeam).
