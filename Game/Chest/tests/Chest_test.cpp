@@ -3,6 +3,7 @@
 
 #include "ChestFixture.h"
 
+#include "os/file.h"
 #include "qe/SceneObjects.h"
 
 namespace chest_test
@@ -34,6 +35,20 @@ TEST_F(ChestTest, ReadsItsConfigurationAndLogsValuesThatAreNoNumbers)
     EXPECT_TRUE(chest.GetCollectionIds().empty());
     EXPECT_TRUE(chest.GetRequirements().GetBaseArtefacts().empty());
     EXPECT_EQ(m_World.m_Triggers->m_Added.size(), 1u) << "the chests element is the unlock trigger";
+}
+
+TEST_F(ChestTest, TheSampleConfigurationReads)
+{
+    std::string text;
+    ASSERT_TRUE(os::ReadWholeFile(CHEST_SAMPLE_CONFIG, text));
+    game::CChest& chest = Start(text.substr(text.find("<chests")));
+    EXPECT_EQ(chest.GetPlayTime(), 3600);
+    EXPECT_EQ(chest.GetContinuePrice(), 25);
+    EXPECT_EQ(chest.GetScoreForChest(), 900);
+    EXPECT_EQ(chest.GetHogIds().size(), 1u);
+    EXPECT_EQ(chest.GetCollectionIds().size(), 2u);
+    EXPECT_EQ(chest.GetRequirements().GetBaseResources().size(), 2u);
+    EXPECT_EQ(m_Log.Count("[CChest][3]"), 0u) << m_Log.Text();
 }
 
 TEST_F(ChestTest, StartsMoreThanThreeSecondsAfterItIsReadyAndOncePerEntry)
