@@ -135,6 +135,23 @@ public:
     {
         Add("occupiers", {c, e}, promo, real);
     }
+    void SendGemsSpentDetailed(std::string_view c1, std::string_view c2, std::string_view e, int promo,
+                               int real) override
+    {
+        Add("detailed", {c1, c2, e}, promo, real);
+    }
+    void SendBoosterGemsSpent(std::string_view e, int promo, int real) override
+    {
+        Add("booster", {e}, promo, real);
+    }
+    void SendHogBoostersGemsSpent(std::string_view c, std::string_view e, int promo, int real) override
+    {
+        Add("hog_boosters", {c, e}, promo, real);
+    }
+    void SendLackResource(std::string_view detail) override
+    {
+        m_Journal.Add("stat lack_resource_adv " + std::string(detail));
+    }
 
 private:
     void Add(const char* sender, std::initializer_list<std::string_view> args, int promo, int real)

@@ -280,6 +280,11 @@ public:
         m_Fed.push_back("boost_house " + object + type);
     }
     void OnPassBlocker(const std::string& object) override { m_Fed.push_back("pass_blocker " + object); }
+    void OnHogSearch(const std::string& scene) override { m_Fed.push_back("hog_search " + scene); }
+    void FeedValueEvent(const std::string& name, const std::string& id, int value) override
+    {
+        m_Fed.push_back(name + " " + id + " " + std::to_string(value));
+    }
     std::shared_ptr<game::IMapTrigger> CreateTrigger(const ob::core::CSettingsGroup&,
                                                      game::CTriggerState&) override
     {

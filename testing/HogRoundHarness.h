@@ -31,6 +31,17 @@
 namespace testing_support
 {
 
+// A hint view that only holds its fields: the round's parts read its lifetime and flags.
+class CHogRoundTestHintView : public game::CHogHintView
+{
+public:
+    CHogRoundTestHintView() : CHogHintView(ParamsT{}) {}
+    void OnCameraChanged() override {}
+    void Draw(ob::graphics::CRenderer&) override {}
+    void Finish() override { m_Finished = true; }
+    void Update() override {}
+};
+
 class CHogRoundWindow : public game::IHogWindow
 {
 public:

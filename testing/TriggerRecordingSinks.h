@@ -109,6 +109,15 @@ public:
     }
     game::TriggerQuestList GetQuests() override { return {quests.begin(), quests.end()}; }
     game::TriggerQuestList GetQuestLines() override { return {lines.begin(), lines.end()}; }
+    // The recording quests hold no conditions: every one hears every event.
+    void ForEachQuestFor(std::string_view, std::string_view,
+                         const std::function<void(game::ITriggerQuest&)>& visit) override
+    {
+        game::TriggerQuestList all(quests.begin(), quests.end());
+        all.insert(all.end(), lines.begin(), lines.end());
+        for (const auto& quest : all)
+            visit(*quest);
+    }
     game::TriggerQuestList GetActiveQuests() override { return {active.begin(), active.end()}; }
     bool IsActiveListChanged() override { return listChanged; }
     void SetActiveListChanged(bool changed) override { listChanged = changed; }
@@ -137,6 +146,7 @@ public:
             line += " " + name + "=" + value;
         m_Journal.Add(line);
     }
+    bool HasListeners() override { return true; }
     bool IsActive() override { return active; }
     bool active = false;
 

@@ -10,13 +10,15 @@
 //   quests:              "questst_list_widget"
 //   map windows:         "house_info_widget_pc", "artefacts_scroll_widget", "requirements_widget"
 //   online services:     "alliance_scroll_widget"
-//   map model:           the map object types but "DroppedItem" and the events' three; the minigames
-//                        "building", "hog_entry", "start"
+//   map model:           the map object types but "DroppedItem", "HogEntry" and the events' three; the
+//                        minigames "building", "hog_entry", "start"
+//   hidden-object entry: "HogEntry"
 //   events:              "standard_entity_place", "event_hog_place", "event_energy_house"
 //
 // docs/game-application.md shows the form of such a function.
 
 #include "Game/App/GameRegistrations.h"
+#include "Game/App/HogHintReports.h"
 #include "Game/Chest/CChest.h"
 #include "Game/Chest/Windows/ChestWindows.h"
 
@@ -24,11 +26,17 @@
 #include "Game/App/CLocalState.h"
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Economy/EconomyStartup.h"
+#include "Game/Hog/Entry/CHogEntry.h"
+#include "Game/Hog/Hints/HogHints.h"
+#include "Game/Hog/HogBoosterHint.h"
 #include "Game/Hog/HogHudWidgets.h"
+#include "Game/Hog/Purchase/HogPurchaseServices.h"
+#include "Game/Hog/Start/HogStartServices.h"
 #include "Game/Hog/Windows/HogWindowsServices.h"
 #include "Game/Map/CMapBoosters.h"
 #include "Game/Map/MapMinigames.h"
 #include "Game/Map/MapSeams.h"
+#include "Game/Map/Windows/MapWindowsServices.h"
 #include "Game/Online/CStatistics.h"
 #include "Game/Online/CUserManager.h"
 #include "Game/Online/IdentityStartup.h"
@@ -37,11 +45,13 @@
 #include "Game/Quests/QuestServices.h"
 #include "Game/Saves/SavesStartup.h"
 #include "Game/Services/BankPurchasesSeam.h"
+#include "Game/Services/EconomyHintSeam.h"
 #include "Game/Services/EconomyMapSeam.h"
 #include "Game/Services/EconomyWindowsSeam.h"
 #include "Game/Services/EntryAddress.h"
 #include "Game/Services/EventsFolder.h"
 #include "Game/Services/EventsMapHogs.h"
+#include "Game/Services/HogHintReports.h"
 #include "Game/Services/IGameSession.h"
 #include "Game/Services/IOnlineLogFolder.h"
 #include "Game/Services/IOnlineMessageBox.h"
@@ -83,6 +93,8 @@ void ProvideSubsystemCreators()
     ProvideGenericWidgetCreators();
     ProvideRewardsCreators();
     ProvideMapModelCreators();
+    ProvideHogEntryCreators();
+    ProvideMapWindowsCreators();
     ProvideChestCreators();
     ProvideHogCreators();
 }
@@ -336,8 +348,8 @@ void InstallSubsystemServices()
         InstallStatisticsServices();
     InstallUnlessPresent<ITriggerManager>(MakeTriggerManagerService());
     InstallUnlessPresent<IMapTriggers>(MakeMapTriggersService());
-    InstallUnlessPresent<IQuestsStartup>(
-        MakeTutorialQuestsStartup(CTutorial::Instance(), MakeQuestsStartup(MakeTriggersStartup())));
+    InstallUnlessPresent<IQuestsStartup>(MakeScriptCommandsStartup(
+        MakeTutorialQuestsStartup(CTutorial::Instance(), MakeQuestsStartup(MakeTriggersStartup()))));
     InstallUnlessPresent<IQuestManager>(MakeQuestManagerService());
     InstallUnlessPresent<IMapQuests>(MakeMapQuestsService());
     InstallUnlessPresent<ITriggerQuestSink>(MakeTriggerQuestSink());
@@ -350,6 +362,12 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IMapModelStartup>(MakeMapModelStartup());
     InstallUnlessPresent<IHogPunishmentWindows>(MakeHogPunishmentWindows());
     InstallUnlessPresent<IHogWindowsStartup>(MakeHogWindowsStartup());
+    InstallUnlessPresent<IHogRoundWindows>(MakeHogRoundWindows());
+    InstallUnlessPresent<IHogStartWindows>(MakeHogStartWindows());
+    InstallUnlessPresent<IHogBoosterTutorial>(MakeHogBoosterHint());
+    InstallMapWindowsServices();
+    InstallUnlessPresent<IEconomyHintSeam>(MakeHogHintSeam());
+    InstallUnlessPresent<IHogHintReports>(MakeHogHintReports());
 }
 
 } // namespace game

@@ -10,6 +10,14 @@
 namespace game
 {
 
+ob::ShortString CHogHint::GetParam(const ob::ShortString& name, int level) const
+{
+    const auto it = m_Params.find(name);
+    if (it == m_Params.end() || level < 0 || static_cast<size_t>(level) >= it->second.values.size())
+        return {};
+    return it->second.values[static_cast<size_t>(level)];
+}
+
 ob::ShortString MakeHintUpgradeName(const ob::ShortString& name, int level)
 {
     const std::string suffix = "_upgr_" + std::to_string(level + 1);

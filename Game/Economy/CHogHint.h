@@ -5,17 +5,27 @@
 
 #include "Game/Economy/CFundElement.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace game
 {
 
-class HintAdditionalInfoDescr;
-
 class CHogHint
 {
 public:
+    // One named parameter of the hint ("lifetime", "obj_count", ...): its display texts and its value
+    // per upgrade level (only level 0 is kept).
+    struct ParamT
+    {
+        int32_t sreId = 0;
+        int32_t measureSre = 0;
+        bool visible = false;
+        ob::ShortString maxValue;
+        std::vector<ob::ShortString> values;
+    };
+
     // The search mode of a hint whose description names none.
     static constexpr int kNoSearchMode = 4;
 
@@ -37,6 +47,18 @@ public:
     static constexpr int kNoKind = -1;
     int GetHintKind() const { return m_Kind; }
     void SetHintKind(int kind) { m_Kind = kind; }
+
+    // The parameter's value at the level; empty for an unknown name, a negative level or a level the
+    // parameter has no value for.
+    ob::ShortString GetParam(const ob::ShortString& name, int level) const;
+
+    // Filled by the hint code from the hint's description.
+    std::map<ob::ShortString, ParamT> m_Params;
+    // The names of the parameters listed to the player, in description order (see m_Params).
+    std::vector<ob::ShortString> m_VisibleParams;
+    // Price and time per upgrade level (level 0 only).
+    std::vector<int32_t> m_Prices;
+    std::vector<int32_t> m_LeftTimes;
 
 private:
     int m_Kind = kNoKind;

@@ -176,7 +176,7 @@ void CHogHintButton::Update()
     if (m_ActiveView)
     {
         if (m_ActiveView->HasTimer())
-            SetLabelText(m_TimerLabel, m_ActiveView->m_TimeLeftMs / 1000);
+            SetLabelText(m_TimerLabel, m_ActiveView->m_Lifetime / 1000);
         if (m_ActiveView->m_Finished)
         {
             m_ActiveView.reset();

@@ -216,6 +216,7 @@ bool CHogMechPairsObjects::CheckTaskComplete(HogMagnet* magnet)
     if (!CHogMechMultiObjects::CheckTaskComplete(magnet))
         return false;
     m_CompletedTitles.push_back(title);
+    pairFoundSignal.Emit(title);
     return true;
 }
 

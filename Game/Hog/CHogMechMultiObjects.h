@@ -10,6 +10,7 @@
 
 #include "Game/Hog/CHogMechanicsController.h"
 #include "Game/Hog/HogHuds.h"
+#include "Game/Windows/Common/CSignal.h"
 
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
 
     // The task records as the HUD reads them, in task order.
     const std::vector<HogPairsTask>& Tasks() const { return m_Tasks; }
+    // The scene objects of each task, parallel to Tasks().
+    const std::vector<std::vector<qe::CSceneObject*>>& TaskObjects() const { return m_TaskObjects; }
     const std::vector<qe::CSceneObject*>& Selection() const { return m_Selection; }
     // The index of the task the selection belongs to; -1 for none.
     int32_t CurrentTask() const { return m_Current; }
@@ -81,6 +84,9 @@ public:
 
     // Title ids of the completed tasks, in completion order.
     const std::vector<int32_t>& GetCompletedTitles() const { return m_CompletedTitles; }
+
+    // Emitted with a pair's title id when the player (or a magnet) completes it; tagged connections.
+    CSignal<int32_t> pairFoundSignal;
 
 protected:
     size_t VisibleCount() const override;

@@ -2,6 +2,7 @@
 
 #include "Game/Data/HogDescription.h"
 #include "Game/Economy/CFundsHolder.h"
+#include "Game/Hog/CHogHintView.h"
 #include "Game/Hog/CHogInterfaceChanger.h"
 #include "Game/Hog/CHogSceneEffects.h"
 #include "Game/Hog/CHogView.h"
@@ -62,6 +63,14 @@ CHogSingleObjectsScore::CHogSingleObjectsScore(CHogInterfaceChanger* changer, co
 }
 
 CHogSingleObjectsScore::~CHogSingleObjectsScore() = default;
+
+void CHogScore::Update(int32_t elapsedMs)
+{
+    if (!m_Paused)
+        m_ElapsedMs += elapsedMs;
+    if (m_ActiveHint != nullptr && m_ActiveHint->m_EffectShown)
+        m_HintUsed = true;
+}
 
 void CHogSingleObjectsScore::Update(int32_t elapsedMs)
 {

@@ -35,12 +35,8 @@ public:
     CHogScore(const CHogScore&) = delete;
     CHogScore& operator=(const CHogScore&) = delete;
 
-    // Adds to the clock unless paused.
-    virtual void Update(int32_t elapsedMs)
-    {
-        if (!m_Paused)
-            m_ElapsedMs += elapsedMs;
-    }
+    // Adds to the clock unless paused; notes a hint view whose effect has begun.
+    virtual void Update(int32_t elapsedMs);
     virtual void SetActiveHint(CHogHintView* hint) { m_ActiveHint = hint; }
     // Gold mode on with the booster's settings, or off (the settings are then unused).
     virtual void SetGoldMode(bool on, const HogGoldMode& settings)
@@ -64,6 +60,8 @@ public:
     void SetPaused(bool paused) { m_Paused = paused; }
     bool IsGoldMode() const { return m_Gold; }
     CHogHintView* GetActiveHint() const { return m_ActiveHint; }
+    // Set once a hint view's effect acted on the round.
+    bool IsHintUsed() const { return m_HintUsed; }
 
 protected:
     CHogInterfaceChanger* Changer() const { return m_Changer; }
@@ -73,6 +71,7 @@ protected:
     int32_t m_ElapsedMs = 0;
     bool m_Paused = false;
     bool m_Gold = false;
+    bool m_HintUsed = false;
 };
 
 // The numbers of a scene's description that the score reads.

@@ -34,6 +34,14 @@ const char* HogHintName(int kind)
     return row != nullptr ? row->name : "";
 }
 
+int HogHintKindFromName(std::string_view name)
+{
+    for (int kind = 0; kind < kHogHintKinds; ++kind)
+        if (name == kHintKinds[kind].name)
+            return kind;
+    return 0;
+}
+
 const char* HogHintButtonTemplate(int kind)
 {
     const HintKindRow* row = Row(kind);

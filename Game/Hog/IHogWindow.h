@@ -70,6 +70,11 @@ public:
     virtual CHogInterfaceChanger* GetInterfaceChanger() { return nullptr; }
     // The hint view the player is running; empty when none.
     virtual std::shared_ptr<CHogHintView> GetActiveHintView() const { return {}; }
+    // Ends the running hint view: the window lets go of it, the score and its button forget it. A view
+    // that calls this from its own update must not touch itself afterwards.
+    virtual void ClearActiveHint() {}
+    // The hint button last pressed (the one whose view runs); null when none.
+    virtual ob::gui::CBaseWidget* GetPressedHintButton() const { return nullptr; }
     // The length of the current frame in ms (the engine time system's frame delta).
     virtual int32_t GetFrameDeltaMs() const { return 0; }
     // Shows the first-use tutorial of the hint on its button; false when not shown (a paused round).

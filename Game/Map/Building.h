@@ -6,8 +6,8 @@
 // is open, runs its attention arrow in its own action runner, and offers the boost for crystals, the
 // locked-information window, the occupier and the dependency lookups through the map's script.
 //
-// Until the kinds land, objects of the types "House", "GoalHouse", "HogEntry" and "Blocker" are
-// Buildings; the virtual hooks at the end are what the kinds override.
+// The kinds (CHouse, CGoalHouse, CBlocker, and CHogEntry above the map) override the virtual hooks at
+// the end.
 
 #include "Game/Economy/CFund.h"
 #include "Game/Services/MapServices.h"
@@ -89,6 +89,8 @@ public:
     bool IsTriggerComplete() const;
     bool IsClusterOpen() const;
     void ShowArrow();
+    // Expires when the building goes; callbacks that may outlive it hold this.
+    std::weak_ptr<char> GetAliveToken() const { return m_Alive; }
     void HideArrow();
     Building* FindBlockingBuilding() const;
     Building* FindNextBuilding() const;

@@ -253,6 +253,18 @@ void CHouse::ShowBar(bool shown)
         bar->SetTotalTime(static_cast<float>(GetProductionTime() / 1000));
 }
 
+void CHouse::OnPanelShown()
+{
+    ShowSceneObject(m_LevelIndicator);
+    ShowBar(false);
+}
+
+void CHouse::OnPanelHidden()
+{
+    HideSceneObject(m_LevelIndicator);
+    ShowBar(GetHouseState() == kWork);
+}
+
 void CHouse::StartWork()
 {
     if (m_HouseState == nullptr)

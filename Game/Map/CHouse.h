@@ -10,6 +10,7 @@
 #include "Game/Map/CHouseLevel.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace game
 {
@@ -93,6 +94,15 @@ public:
     qe::CSceneObject* GetGreenArrow() const { return m_GreenArrow; }
     bool IsVisitorClicked() const { return m_VisitorClicked; }
 
+    // The house panel opened over the house: the level indicator shows, the production bar hides.
+    void OnPanelShown();
+    // The panel closed: the indicator hides, and the bar shows again (reset to the cycle's length)
+    // while the house works.
+    void OnPanelHidden();
+    // Each closing panel records itself here (identity only, never used as a pointer).
+    void AddReleasedPanel(const void* panel) { m_ReleasedPanels.push_back(panel); }
+    const std::vector<const void*>& GetReleasedPanels() const { return m_ReleasedPanels; }
+
 protected:
     CFundRates* GetRequirementsTarget() override;
     void FinishBoost() override;
@@ -119,6 +129,7 @@ private:
     qe::CSceneObject* m_GreenArrow = nullptr;
     bool m_VisitorClicked = false;
     bool m_FriendBubbleShown = false;
+    std::vector<const void*> m_ReleasedPanels;
     bool m_Helped = false;
     int64_t m_HelpEndSeconds = 0;
 };

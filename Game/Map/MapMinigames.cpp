@@ -133,12 +133,11 @@ struct MapObjectKind
     const char* m_Type;
     qe::CSceneObject* (*m_Make)(qe::CScene*);
 };
-// Until its kind lands, "HogEntry" is a plain building.
+// "HogEntry" comes from the hidden-object entry's library, which sits above the map.
 constexpr MapObjectKind kMapObjectKinds[] = {
-    {"Building", &MakeObject<Building>},    {"cluster", &MakeObject<CCluster>},
-    {"HogEntry", &MakeObject<Building>},    {"House", &MakeObject<CHouse>},
-    {"GoalHouse", &MakeObject<CGoalHouse>}, {"Blocker", &MakeObject<CBlocker>},
-    {"Occupier", &MakeObject<COccupier>},
+    {"Building", &MakeObject<Building>}, {"cluster", &MakeObject<CCluster>},
+    {"House", &MakeObject<CHouse>},      {"GoalHouse", &MakeObject<CGoalHouse>},
+    {"Blocker", &MakeObject<CBlocker>},  {"Occupier", &MakeObject<COccupier>},
 };
 } // namespace
 

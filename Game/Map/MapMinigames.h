@@ -65,12 +65,12 @@ public:
 
 // Registers "building", "hog_entry" and "start" with the quest engine's minigame registry.
 void RegisterMapModelMinigames();
-// Registers the map's scene-object types: "Building", "cluster", and "HogEntry", "House",
-// "GoalHouse" and "Blocker" as buildings until their kinds land.
+// Registers the map's scene-object types: "Building", "cluster", "House", "GoalHouse", "Blocker"
+// and "Occupier". "HogEntry" is the hidden-object entry's (Game/Hog/Entry), which needs the round's
+// windows.
 void RegisterMapModelTypes();
 // The same, given to the game's registrations (Game/Services/GameCreators.h), which register them at
-// the game data load; until the building kinds land, "HogEntry", "House", "GoalHouse" and "Blocker"
-// make buildings.
+// the game data load.
 void ProvideMapModelCreators();
 
 } // namespace game

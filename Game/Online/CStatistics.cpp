@@ -536,6 +536,21 @@ public:
     {
         CStatistics::SendOccupiersGemsSpent(context, item, promo, real);
     }
+    void SendGemsSpentDetailed(std::string_view context1, std::string_view context2, std::string_view item,
+                               int promo, int real) override
+    {
+        CStatistics::SendGemsSpentDetailed(context1, context2, item, promo, real);
+    }
+    void SendBoosterGemsSpent(std::string_view item, int promo, int real) override
+    {
+        CStatistics::SendBoosterGemsSpent(item, promo, real);
+    }
+    void SendHogBoostersGemsSpent(std::string_view context, std::string_view item, int promo,
+                                  int real) override
+    {
+        CStatistics::SendHogBoostersGemsSpent(context, item, promo, real);
+    }
+    void SendLackResource(std::string_view detail) override { CStatistics::SendLackResource(detail); }
 };
 
 class CMapStatisticsService : public IMapStatistics

@@ -183,6 +183,14 @@ void CCompositeQuest::DropRewards()
         DropFund(CQuest::GetRewards());
 }
 
+void CCompositeQuest::ForEachConditionKey(
+    const std::function<void(std::string_view type, std::string_view id)>& visit) const
+{
+    CQuest::ForEachConditionKey(visit);
+    for (const std::shared_ptr<CQuest>& child : m_Children)
+        child->ForEachConditionKey(visit);
+}
+
 void CCompositeQuest::OnEvent(std::string_view name, std::string_view id)
 {
     if (IsComplete())

@@ -48,6 +48,8 @@ public:
     void OnEvent(std::string_view name, std::string_view id) override;
     void OnEventAmount(std::string_view name, std::string_view id, int amount) override;
     void OnEventValue(std::string_view name, std::string_view id, int value) override;
+    void ForEachConditionKey(
+        const std::function<void(std::string_view type, std::string_view id)>& visit) const override;
     void Activate() override;
     CCondition* FindConditionForArtefact(const ob::ShortString& artefact) const override;
     void GiveRewards() override;

@@ -15,6 +15,8 @@
 #include "engine/core/CSettingsGroup.h"
 #include "engine/diag/CLog.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -339,10 +341,11 @@ void CQuest::OnCompleteConditionDone()
 void CQuest::FeedOwn(EventKind kind, std::string_view name, std::string_view id, int32_t number)
 {
     // States given this event already: a state shared by two conditions advances once.
-    std::vector<const ConditionState*> given;
+    // An owner holds a handful of conditions: no allocation per event.
+    boost::container::small_vector<const ConditionState*, 8> given;
     auto apply = [&](const std::vector<std::unique_ptr<CCondition>>& conditions, bool completeList)
     {
-        std::vector<CCondition*> matching;
+        boost::container::small_vector<CCondition*, 8> matching;
         for (const std::unique_ptr<CCondition>& condition : conditions)
             if (condition->GetType().View() == name && condition->GetId().View() == id &&
                 (!completeList || condition->IsCollect() || IsAvailable()) &&
@@ -356,6 +359,14 @@ void CQuest::FeedOwn(EventKind kind, std::string_view name, std::string_view id,
     };
     apply(m_UnlockConditions, false);
     apply(m_CompleteConditions, true);
+}
+
+void CQuest::ForEachConditionKey(
+    const std::function<void(std::string_view type, std::string_view id)>& visit) const
+{
+    for (const auto* list : {&m_UnlockConditions, &m_CompleteConditions})
+        for (const std::unique_ptr<CCondition>& condition : *list)
+            visit(condition->GetType().View(), condition->GetId().View());
 }
 
 void CQuest::OnEvent(std::string_view name, std::string_view id)

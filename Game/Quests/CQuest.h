@@ -28,6 +28,7 @@
 #include "engine/WChar.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -113,6 +114,9 @@ public:
     void OnEvent(std::string_view name, std::string_view id) override;
     void OnEventAmount(std::string_view name, std::string_view id, int amount) override;
     void OnEventValue(std::string_view name, std::string_view id, int value) override;
+    // The type and id of every condition an event can change here (a line's quests included).
+    virtual void
+    ForEachConditionKey(const std::function<void(std::string_view type, std::string_view id)>& visit) const;
     // Enables the quest; the first time also queues "quest_available" and asks for a collect refresh.
     virtual void Activate();
     // The first complete condition about the artefact; null when none.

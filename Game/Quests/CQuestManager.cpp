@@ -101,6 +101,16 @@ void CQuestManager::LoadQuests(const ob::core::CSettingsGroup& document, CQuests
     for (const std::shared_ptr<CQuest>& quest : m_Quests)
         if (CQuest* next = FindPlain(quest->GetNextQuest().View()))
             next->SetPreviousQuest(quest.get());
+    const auto index = [this](const std::shared_ptr<CQuest>& quest)
+    {
+        quest->ForEachConditionKey([&](std::string_view type, std::string_view id)
+                                   { m_Index.Add(type, id, quest); });
+    };
+    for (const std::shared_ptr<CQuest>& quest : m_Quests)
+        index(quest);
+    for (const std::shared_ptr<CCompositeQuest>& line : m_QuestLines)
+        index(line);
+    m_Index.MarkBuilt();
     PromoteWaitingQuests();
 }
 
@@ -289,12 +299,12 @@ ob::ShortString CQuestManager::GetCurrentStoryQuestId() const
 
 void CQuestManager::OnEvent(std::string_view name, std::string_view id, int32_t amount)
 {
-    const std::vector<std::shared_ptr<CQuest>> quests = m_Quests;
-    for (const std::shared_ptr<CQuest>& quest : quests)
+    // Held for the walk; the others would ignore the event.
+    const CConditionIndex<CQuest>::OwnersPtr walk = m_Index.Find(name, id);
+    if (!walk)
+        return;
+    for (const std::shared_ptr<CQuest>& quest : *walk)
         quest->OnEventAmount(name, id, amount);
-    const std::vector<std::shared_ptr<CCompositeQuest>> lines = m_QuestLines;
-    for (const std::shared_ptr<CCompositeQuest>& line : lines)
-        line->OnEventAmount(name, id, amount);
 }
 
 int32_t CQuestManager::GetEarnedHearts() const
@@ -354,6 +364,7 @@ void CQuestManager::Clear()
     quests.swap(m_Quests);
     std::vector<std::shared_ptr<CCompositeQuest>> lines;
     lines.swap(m_QuestLines);
+    m_Index.Clear();
 }
 
 } // namespace game

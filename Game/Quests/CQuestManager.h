@@ -11,6 +11,7 @@
 
 #include "Game/Quests/CCompositeQuest.h"
 #include "Game/Quests/CQuest.h"
+#include "Game/Triggers/ConditionIndex.h"
 
 #include <list>
 #include <memory>
@@ -62,6 +63,12 @@ public:
     // Sorted by id.
     const std::vector<std::shared_ptr<CQuest>>& GetQuests() const { return m_Quests; }
     const std::vector<std::shared_ptr<CCompositeQuest>>& GetQuestLines() const { return m_QuestLines; }
+    // The plain quests, then the quest lines, holding a condition of that type and id, in list
+    // order, held by the answer; null when none does.
+    CConditionIndex<CQuest>::OwnersPtr GetQuestsFor(std::string_view type, std::string_view id) const
+    {
+        return m_Index.Find(type, id);
+    }
     const std::list<std::shared_ptr<CQuest>>& GetActiveQuests() const { return m_Active; }
     const std::list<std::shared_ptr<CQuest>>& GetWaitingQuests() const { return m_Waiting; }
     CQuest* GetLastCompleted() const { return m_LastCompleted; }
@@ -94,6 +101,8 @@ private:
 
     std::vector<std::shared_ptr<CQuest>> m_Quests;
     std::vector<std::shared_ptr<CCompositeQuest>> m_QuestLines;
+    // Both lists never change between loads, so the index is built once per load.
+    CConditionIndex<CQuest> m_Index;
     std::list<std::shared_ptr<CQuest>> m_Active;
     bool m_ListChanged = false;
     std::list<std::shared_ptr<CQuest>> m_Waiting;

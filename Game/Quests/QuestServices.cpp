@@ -35,6 +35,18 @@ public:
         return names;
     }
     int GetRewardedHearts() const override { return CQuestManager::Instance().GetEarnedHearts(); }
+    void CountBalanceModeRound(std::string_view sceneId) override
+    {
+        CQuestManager::Instance().CountBalanceModeRound(ob::ShortString(sceneId));
+    }
+    std::vector<std::pair<std::string, int32_t>> CollectBalanceModeLoot(std::string_view sceneId) override
+    {
+        std::vector<std::pair<std::string, int32_t>> loot;
+        for (const CGameArtefact& artefact :
+             CQuestManager::Instance().CollectBalanceModeLoot(ob::ShortString(sceneId)))
+            loot.emplace_back(std::string(artefact.GetName().View()), artefact.GetCount());
+        return loot;
+    }
 };
 
 class CMapQuestsService final : public IMapQuests
@@ -62,6 +74,16 @@ public:
     {
         const auto& lines = CQuestManager::Instance().GetQuestLines();
         return TriggerQuestList(lines.begin(), lines.end());
+    }
+    void ForEachQuestFor(std::string_view type, std::string_view id,
+                         const std::function<void(ITriggerQuest&)>& visit) override
+    {
+        // Held: an event may complete a quest and the manager reload or clear its lists.
+        const CConditionIndex<CQuest>::OwnersPtr walk = CQuestManager::Instance().GetQuestsFor(type, id);
+        if (!walk)
+            return;
+        for (const std::shared_ptr<CQuest>& quest : *walk)
+            visit(*quest);
     }
     TriggerQuestList GetActiveQuests() override
     {

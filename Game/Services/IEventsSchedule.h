@@ -3,8 +3,10 @@
 //
 // Until the events are installed no event runs.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace game
 {
@@ -15,6 +17,8 @@ class IGameEvent
 public:
     virtual ~IGameEvent() = default;
     virtual std::string GetName() const = 0;
+    // The first number of each entry of the description's "hog_fires", in order.
+    virtual std::vector<int32_t> GetHogFireThresholds() const { return {}; }
 };
 
 class IEventsSchedule

@@ -82,6 +82,10 @@ public:
     // "boost_house" with the object name followed by the type, then with the type alone.
     virtual void OnBoostHouse(const std::string& /*houseType*/, const std::string& /*object*/) {}
     virtual void OnPassBlocker(const std::string& /*object*/) {}
+    // "hog_search" with the scene id.
+    virtual void OnHogSearch(const std::string& /*sceneId*/) {}
+    // A value event (such as "hog_level" with the scene id and the new level) to the triggers.
+    virtual void FeedValueEvent(const std::string& /*name*/, const std::string& /*id*/, int /*value*/) {}
     // A trigger for an "unlock_trigger" element; null when triggers cannot be built.
     virtual std::shared_ptr<IMapTrigger> CreateTrigger(const ob::core::CSettingsGroup& element,
                                                        CTriggerState& state) = 0;

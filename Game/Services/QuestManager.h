@@ -2,10 +2,13 @@
 // What the economy asks the quest manager. The inert default knows no quests: none is available or
 // complete, the story quest is "no_quest", no balance rule drops anything and no heart was rewarded.
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace game
 {
@@ -23,6 +26,14 @@ public:
     virtual std::set<std::string> GetBalanceModeArtefacts(std::string_view sceneId) const = 0;
     // The "heart" amounts in the rewards of the complete and confirmed quests.
     virtual int GetRewardedHearts() const = 0;
+    // A won round of that scene counts for the balance-mode rules of every active quest.
+    virtual void CountBalanceModeRound(std::string_view /*sceneId*/) {}
+    // The artefacts the balance-mode rules of the active quests drop in that scene now, with their
+    // counts (repeated names merged).
+    virtual std::vector<std::pair<std::string, int32_t>> CollectBalanceModeLoot(std::string_view /*sceneId*/)
+    {
+        return {};
+    }
 
     static std::shared_ptr<IQuestManager> CreateInert();
 };

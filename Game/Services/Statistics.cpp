@@ -15,6 +15,10 @@ public:
     void SendArtefactUpgradeGemsSpent(std::string_view, std::string_view, int, int) override {}
     void SendHintArtifactsGemsSpent(std::string_view, bool, std::string_view, int, int) override {}
     void SendOccupiersGemsSpent(std::string_view, std::string_view, int, int) override {}
+    void SendGemsSpentDetailed(std::string_view, std::string_view, std::string_view, int, int) override {}
+    void SendBoosterGemsSpent(std::string_view, int, int) override {}
+    void SendHogBoostersGemsSpent(std::string_view, std::string_view, int, int) override {}
+    void SendLackResource(std::string_view) override {}
 };
 
 } // namespace

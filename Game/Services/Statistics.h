@@ -1,7 +1,7 @@
 #pragma once
-// The statistics senders for gems spent. Each part of a payment (earned "promo", bought "real") is
-// one event, sent only when it is not 0; the senders marked "twice" send under the caller's context
-// and again under "all". The inert default sends nothing.
+// The statistics senders for gems spent, and the one for a round the player cannot pay. Each part of a
+// payment (earned "promo", bought "real") is one event, sent only when it is not 0; the senders marked
+// "twice" send under the caller's context and again under "all". The inert default sends nothing.
 
 #include <memory>
 #include <string_view>
@@ -33,6 +33,18 @@ public:
     // Twice, category "occupiers".
     virtual void SendOccupiersGemsSpent(std::string_view context, std::string_view item, int promo,
                                         int real) = 0;
+    // event the detail ("res01" to "res03": how many resources a round's price lacks),
+    // st1 "lack_resource_adv".
+    virtual void SendLackResource(std::string_view detail) = 0;
+
+    // event item, st1 context1, st2 "buying_promo"/"buying_real", st3 context2.
+    virtual void SendGemsSpentDetailed(std::string_view context1, std::string_view context2,
+                                       std::string_view item, int promo, int real) = 0;
+    // As SendDecorGemsSpent with the category "boosters".
+    virtual void SendBoosterGemsSpent(std::string_view item, int promo, int real) = 0;
+    // Twice, category "hog_boosters".
+    virtual void SendHogBoostersGemsSpent(std::string_view context, std::string_view item, int promo,
+                                          int real) = 0;
 
     static std::shared_ptr<IStatistics> CreateInert();
 };

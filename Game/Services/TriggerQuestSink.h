@@ -7,6 +7,7 @@
 // Quests are handed out shared: the deferred calls and the fan-out keep the quests they walk alive,
 // whatever the quest manager does to its lists meanwhile.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,11 @@ public:
     // The plain quests, then the quest lines, each in the quest manager's order.
     virtual TriggerQuestList GetQuests() = 0;
     virtual TriggerQuestList GetQuestLines() = 0;
+    // Visits the plain quests, then the quest lines, that an event of that type and id can change:
+    // those holding such a condition (a line: itself or one of its quests), in the same order, each
+    // held for the walk. The others ignore the event, so visiting more is harmless, only slower.
+    virtual void ForEachQuestFor(std::string_view type, std::string_view id,
+                                 const std::function<void(ITriggerQuest& quest)>& visit) = 0;
     // The active quests, in order.
     virtual TriggerQuestList GetActiveQuests() = 0;
     // Set by the quest manager when its active list changed under a walk of it.

@@ -14,6 +14,10 @@ public:
     std::shared_ptr<ITriggerQuest> FindQuest(std::string_view) override { return nullptr; }
     TriggerQuestList GetQuests() override { return {}; }
     TriggerQuestList GetQuestLines() override { return {}; }
+    void ForEachQuestFor(std::string_view, std::string_view,
+                         const std::function<void(ITriggerQuest&)>&) override
+    {
+    }
     TriggerQuestList GetActiveQuests() override { return {}; }
     bool IsActiveListChanged() override { return false; }
     void SetActiveListChanged(bool) override {}
@@ -26,6 +30,7 @@ class CInertTriggerTutorialSink final : public ITriggerTutorialSink
 {
 public:
     void PostMessage(const TriggerTutorialMessage&) override {}
+    bool HasListeners() override { return false; }
     bool IsActive() override { return false; }
 };
 

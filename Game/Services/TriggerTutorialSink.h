@@ -20,6 +20,8 @@ public:
     virtual ~ITriggerTutorialSink() = default;
     // To the script runners that exist (the tutorial level's and the current map's).
     virtual void PostMessage(const TriggerTutorialMessage& message) = 0;
+    // Some script runner would hear a message: without one the sender need not build it.
+    virtual bool HasListeners() = 0;
     // A tutorial step runs and the tutorial is not suspended.
     virtual bool IsActive() = 0;
 

@@ -5,6 +5,8 @@
 
 #include "engine/core/CSettingsGroup.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
 
 namespace game
@@ -85,10 +87,11 @@ void CTrigger::CheckConditions()
 void CTrigger::Feed(EventKind kind, std::string_view name, std::string_view id, int32_t number)
 {
     // States given this event already: a state shared by two conditions advances once.
-    std::vector<const ConditionState*> given;
+    // An owner holds a handful of conditions: no allocation per event.
+    boost::container::small_vector<const ConditionState*, 8> given;
     auto apply = [&](const std::vector<std::unique_ptr<CCondition>>& conditions)
     {
-        std::vector<CCondition*> matching;
+        boost::container::small_vector<CCondition*, 8> matching;
         for (const std::unique_ptr<CCondition>& condition : conditions)
             if (condition->GetType().View() == name && condition->GetId().View() == id &&
                 std::find(given.begin(), given.end(), condition->GetState()) == given.end())
@@ -111,6 +114,14 @@ bool CTrigger::HasCondition(std::string_view type, std::string_view id) const
             if (condition->GetType().View() == type && condition->GetId().View() == id)
                 return true;
     return false;
+}
+
+void CTrigger::ForEachConditionKey(
+    const std::function<void(std::string_view type, std::string_view id)>& visit) const
+{
+    for (const auto* list : {&m_UnlockConditions, &m_CompleteConditions})
+        for (const std::unique_ptr<CCondition>& condition : *list)
+            visit(condition->GetType().View(), condition->GetId().View());
 }
 
 void CTrigger::FeedStringEvent(std::string_view name, std::string_view id)

@@ -20,6 +20,7 @@
 
 #include "engine/ObString.h"
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,9 @@ public:
 
     // A condition of that type and id, in either list: the only kind an event can change.
     bool HasCondition(std::string_view type, std::string_view id) const;
+    // The type and id of every unlock and complete condition, in order.
+    void
+    ForEachConditionKey(const std::function<void(std::string_view type, std::string_view id)>& visit) const;
     void FeedStringEvent(std::string_view name, std::string_view id);
     void FeedAmountEvent(std::string_view name, std::string_view id, int32_t amount);
     void FeedValueEvent(std::string_view name, std::string_view id, int32_t value);

@@ -33,9 +33,12 @@ std::string Joined(std::string_view first, std::string_view second)
     return Text(JoinIds(first, second).View());
 }
 
-void Post(const TriggerTutorialMessage& message)
+// Most events reach no script runner: the message is not even built then.
+template <class MakeMessage> void Post(MakeMessage makeMessage)
 {
-    Service<ITriggerTutorialSink>()->PostMessage(message);
+    const std::shared_ptr<ITriggerTutorialSink> tutorial = Service<ITriggerTutorialSink>();
+    if (tutorial->HasListeners())
+        tutorial->PostMessage(makeMessage());
 }
 
 } // namespace
@@ -95,6 +98,7 @@ void CTriggerManager::AddTrigger(std::shared_ptr<CTrigger> trigger)
         return;
     ++trigger->m_ManagerEntries;
     m_Triggers.push_back(std::move(trigger));
+    m_Index.Clear();
 }
 
 void CTriggerManager::RemoveTrigger(const std::shared_ptr<CTrigger>& trigger)
@@ -103,6 +107,7 @@ void CTriggerManager::RemoveTrigger(const std::shared_ptr<CTrigger>& trigger)
         return;
     m_Triggers.remove(trigger);
     trigger->m_ManagerEntries = 0;
+    m_Index.Clear();
 }
 
 std::shared_ptr<CTrigger> CTriggerManager::FindEventTrigger() const
@@ -117,6 +122,7 @@ void CTriggerManager::Clear()
 {
     std::list<std::shared_ptr<CTrigger>> triggers;
     triggers.swap(m_Triggers);
+    m_Index.Clear();
     for (const std::shared_ptr<CTrigger>& trigger : triggers)
         trigger->m_ManagerEntries = 0;
     std::deque<std::function<void()>> deferred;
@@ -127,13 +133,19 @@ void CTriggerManager::Clear()
 
 void CTriggerManager::ToTriggers(const Event& event)
 {
+    if (!m_Index.IsBuilt())
+    {
+        for (const std::shared_ptr<CTrigger>& trigger : m_Triggers)
+            trigger->ForEachConditionKey([&](std::string_view type, std::string_view id)
+                                         { m_Index.Add(type, id, trigger); });
+        m_Index.MarkBuilt();
+    }
     // Held for the walk: an action may add or remove triggers, or their owners drop them. Only the
     // triggers with a condition of the event's type and id can change, so only those are held.
-    std::vector<std::shared_ptr<CTrigger>> walk;
-    for (const std::shared_ptr<CTrigger>& trigger : m_Triggers)
-        if (trigger->HasCondition(event.name, event.id))
-            walk.push_back(trigger);
-    for (const std::shared_ptr<CTrigger>& trigger : walk)
+    const CConditionIndex<CTrigger>::OwnersPtr walk = m_Index.Find(event.name, event.id);
+    if (!walk)
+        return;
+    for (const std::shared_ptr<CTrigger>& trigger : *walk)
     {
         if (trigger->m_ManagerEntries == 0)
             continue;
@@ -154,30 +166,31 @@ void CTriggerManager::ToTriggers(const Event& event)
 
 void CTriggerManager::ToQuests(const Event& event)
 {
-    const std::shared_ptr<ITriggerQuestSink> quests = Service<ITriggerQuestSink>();
-    for (const TriggerQuestList& list : {quests->GetQuests(), quests->GetQuestLines()})
-        for (const std::shared_ptr<ITriggerQuest>& quest : list)
+    // Only the quests and lines holding a condition of the event's type and id, in the same order.
+    Service<ITriggerQuestSink>()->ForEachQuestFor(
+        event.name, event.id,
+        [&event](ITriggerQuest& quest)
         {
             switch (event.kind)
             {
             case Kind::String:
-                quest->OnEvent(event.name, event.id);
+                quest.OnEvent(event.name, event.id);
                 break;
             case Kind::Amount:
-                quest->OnEventAmount(event.name, event.id, event.number);
+                quest.OnEventAmount(event.name, event.id, event.number);
                 break;
             case Kind::Value:
-                quest->OnEventValue(event.name, event.id, event.number);
+                quest.OnEventValue(event.name, event.id, event.number);
                 break;
             }
-        }
+        });
 }
 
-void CTriggerManager::FanOut(const Event& event, const TriggerTutorialMessage& message)
+template <class MakeMessage> void CTriggerManager::FanOut(const Event& event, MakeMessage makeMessage)
 {
     ToTriggers(event);
     ToQuests(event);
-    Post(message);
+    Post(makeMessage);
 }
 
 void CTriggerManager::FeedStringEvent(std::string_view name, std::string_view id)
@@ -209,12 +222,18 @@ void CTriggerManager::Save()
 
 void CTriggerManager::OnHogSearch(std::string_view placeId)
 {
-    FanOut({Kind::Amount, "hog_search", placeId, 1}, {{"type", "hog_search"}, {"id", Text(placeId)}});
+    FanOut({Kind::Amount, "hog_search", placeId, 1},
+           [&] {
+               return TriggerTutorialMessage{{"type", "hog_search"}, {"id", Text(placeId)}};
+           });
 }
 
 void CTriggerManager::OnOpenCluster(std::string_view cluster)
 {
-    FanOut({Kind::String, "open_cluster", cluster}, {{"type", "open_cluster"}, {"id", Text(cluster)}});
+    FanOut({Kind::String, "open_cluster", cluster},
+           [&] {
+               return TriggerTutorialMessage{{"type", "open_cluster"}, {"id", Text(cluster)}};
+           });
 }
 
 void CTriggerManager::OnGetResource(std::string_view resource, int32_t amount)
@@ -222,15 +241,24 @@ void CTriggerManager::OnGetResource(std::string_view resource, int32_t amount)
     const Event event{Kind::Amount, "get_resource", resource, amount};
     ToTriggers(event);
     ToQuests(event);
-    Post({{"type", "get_resource"}, {"id", Text(resource)}, {"amount", std::to_string(amount)}});
-    Post({{"type", "get_resource"}, {"id", Text(resource)}});
+    Post(
+        [&]
+        {
+            return TriggerTutorialMessage{
+                {"type", "get_resource"}, {"id", Text(resource)}, {"amount", std::to_string(amount)}};
+        });
+    Post([&] { return TriggerTutorialMessage{{"type", "get_resource"}, {"id", Text(resource)}}; });
 }
 
 void CTriggerManager::FeedGotArtifact(std::string_view artefact, int32_t amount)
 {
     for (const char* name : {"get_artifact", "spend_artifact"})
         FanOut({Kind::Amount, name, artefact, amount},
-               {{"type", name}, {"id", Text(artefact)}, {"amount", std::to_string(amount)}});
+               [&]
+               {
+                   return TriggerTutorialMessage{
+                       {"type", name}, {"id", Text(artefact)}, {"amount", std::to_string(amount)}};
+               });
 }
 
 void CTriggerManager::OnGetArtifact(std::string_view artefact, int32_t amount)
@@ -301,19 +329,32 @@ void CTriggerManager::OnUseGoal(std::string_view objectId, std::string_view arte
     ToTriggers({Kind::Amount, "use_goal", objectId, 1});
     ToQuests({Kind::Amount, "use_goal", joined, 1});
     ToQuests({Kind::Amount, "use_goal", objectId, 1});
-    Post({{"type", "use_goal"}, {"id", Text(objectId)}, {"artefact", Text(artefact)}});
+    Post(
+        [&]
+        {
+            return TriggerTutorialMessage{
+                {"type", "use_goal"}, {"id", Text(objectId)}, {"artefact", Text(artefact)}};
+        });
     Save();
 }
 
 void CTriggerManager::OnPassBlocker(std::string_view blocker)
 {
-    FanOut({Kind::Amount, "pass_blocker", blocker, 1}, {{"type", "pass_blocker"}, {"id", Text(blocker)}});
+    FanOut({Kind::Amount, "pass_blocker", blocker, 1},
+           [&] {
+               return TriggerTutorialMessage{{"type", "pass_blocker"}, {"id", Text(blocker)}};
+           });
 }
 
 void CTriggerManager::OnUpgradeHouse(std::string_view buildingType, int32_t level)
 {
     FanOut({Kind::Value, "upgrade_house", buildingType, level},
-           {{"type", "upgrade_house"}, {"house_type", Text(buildingType)}, {"lvl", std::to_string(level)}});
+           [&]
+           {
+               return TriggerTutorialMessage{{"type", "upgrade_house"},
+                                             {"house_type", Text(buildingType)},
+                                             {"lvl", std::to_string(level)}};
+           });
     Save();
 }
 
@@ -321,24 +362,36 @@ void CTriggerManager::OnUpgradeHouseNamed(std::string_view objectId, std::string
                                           int32_t level)
 {
     const std::string joined = Joined(objectId, buildingType);
-    FanOut({Kind::Value, "upgrade_house", joined, level}, {{"type", "upgrade_house"},
-                                                           {"id", Text(objectId)},
-                                                           {"house_type", Text(buildingType)},
-                                                           {"lvl", std::to_string(level)}});
+    FanOut({Kind::Value, "upgrade_house", joined, level},
+           [&]
+           {
+               return TriggerTutorialMessage{{"type", "upgrade_house"},
+                                             {"id", Text(objectId)},
+                                             {"house_type", Text(buildingType)},
+                                             {"lvl", std::to_string(level)}};
+           });
     OnUpgradeHouse(buildingType, level);
 }
 
 void CTriggerManager::OnStartUpgradeHouse(std::string_view buildingType, int32_t level)
 {
     FanOut({Kind::Value, "start_upgrade_house", buildingType, level},
-           {{"type", "start_upgrade_house"}, {"id", Text(buildingType)}, {"value", std::to_string(level)}});
+           [&]
+           {
+               return TriggerTutorialMessage{{"type", "start_upgrade_house"},
+                                             {"id", Text(buildingType)},
+                                             {"value", std::to_string(level)}};
+           });
     Save();
 }
 
 void CTriggerManager::OnUnlockHouse(std::string_view objectId, std::string_view enemy)
 {
     FanOut({Kind::String, "unlock_house", Joined(objectId, enemy)},
-           {{"type", "unlock_house"}, {"id", Text(objectId)}, {"enemy", Text(enemy)}});
+           [&] {
+               return TriggerTutorialMessage{
+                   {"type", "unlock_house"}, {"id", Text(objectId)}, {"enemy", Text(enemy)}};
+           });
     Save();
 }
 
@@ -350,14 +403,22 @@ void CTriggerManager::OnBoostHouse(std::string_view buildingType, std::string_vi
         ToTriggers({Kind::String, "boost_house", id});
         ToQuests({Kind::String, "boost_house", id});
     }
-    Post({{"type", "boost_house"}, {"house_type", Text(buildingType)}});
-    Post({{"type", "boost_house"}, {"house_type", Text(buildingType)}, {"id", Text(objectId)}});
+    Post([&] { return TriggerTutorialMessage{{"type", "boost_house"}, {"house_type", Text(buildingType)}}; });
+    Post(
+        [&]
+        {
+            return TriggerTutorialMessage{
+                {"type", "boost_house"}, {"house_type", Text(buildingType)}, {"id", Text(objectId)}};
+        });
     Save();
 }
 
 void CTriggerManager::OnUseHint(std::string_view hint, bool upgraded)
 {
-    FanOut({Kind::Amount, "use_hint", hint, 1}, {{"type", "use_hint"}, {"id", Text(hint)}});
+    FanOut({Kind::Amount, "use_hint", hint, 1},
+           [&] {
+               return TriggerTutorialMessage{{"type", "use_hint"}, {"id", Text(hint)}};
+           });
     if (!upgraded)
         return;
     for (std::string_view id : {hint, std::string_view()})
@@ -375,7 +436,12 @@ void CTriggerManager::OnFriendHint()
 
 void CTriggerManager::OnStartHog(std::string_view placeId, int32_t searchMode)
 {
-    Post({{"type", "start_hog"}, {"id", Text(placeId)}, {"mode", std::to_string(searchMode)}});
+    Post(
+        [&]
+        {
+            return TriggerTutorialMessage{
+                {"type", "start_hog"}, {"id", Text(placeId)}, {"mode", std::to_string(searchMode)}};
+        });
 }
 
 void CTriggerManager::OnZoomDoubleClick()
@@ -394,14 +460,19 @@ void CTriggerManager::OnZoomScroll()
 void CTriggerManager::OnEventRating(int32_t rating)
 {
     const std::string id = std::to_string(rating);
-    FanOut({Kind::String, "event_rating", id}, {{"type", "event_rating"}, {"id", id}});
+    FanOut({Kind::String, "event_rating", id},
+           [&] {
+               return TriggerTutorialMessage{{"type", "event_rating"}, {"id", id}};
+           });
     Save();
 }
 
 void CTriggerManager::OnTutorialStepComplete(std::string_view step)
 {
     FanOut({Kind::String, "tutorial_step_complete", step},
-           {{"type", "tutorial_step_complete"}, {"id", Text(step)}});
+           [&] {
+               return TriggerTutorialMessage{{"type", "tutorial_step_complete"}, {"id", Text(step)}};
+           });
 }
 
 // ---- deferred calls
@@ -425,7 +496,10 @@ void CTriggerManager::QueueQuestEvent(std::shared_ptr<ITriggerQuest> quest, bool
         {
             const std::string id = quest->GetId();
             const char* name = available ? "quest_available" : "complete_quest";
-            FanOut({Kind::String, name, id}, {{"type", name}, {"id", id}});
+            FanOut({Kind::String, name, id},
+                   [&] {
+                       return TriggerTutorialMessage{{"type", name}, {"id", id}};
+                   });
             Service<ITriggerStatistics>()->SendQuestEvent(id, quest->GetLineId(), quest->IsQuestLine(),
                                                           available);
         });

@@ -13,6 +13,7 @@
 #include "Game/Services/TriggerQuestSink.h"
 #include "Game/Services/TriggerTutorialSink.h"
 #include "Game/Triggers/CTrigger.h"
+#include "Game/Triggers/ConditionIndex.h"
 
 #include <cstdint>
 #include <deque>
@@ -113,7 +114,8 @@ private:
     void ToTriggers(const Event& event);
     // Every quest, then every quest line.
     void ToQuests(const Event& event);
-    void FanOut(const Event& event, const TriggerTutorialMessage& message);
+    // The message is built only when the tutorial has a script runner to hear it.
+    template <class MakeMessage> void FanOut(const Event& event, MakeMessage makeMessage);
     void FeedGotArtifact(std::string_view artefact, int32_t amount);
     void GoalCheck(std::string_view artefact, int32_t amount);
     void CollectRefresh();
@@ -121,6 +123,8 @@ private:
     static void Save();
 
     std::list<std::shared_ptr<CTrigger>> m_Triggers;
+    // Rebuilt on the first event after the list changed.
+    CConditionIndex<CTrigger> m_Index;
     std::deque<std::function<void()>> m_Deferred;
 };
 

@@ -58,6 +58,14 @@ public:
     {
         CTriggerManager::Instance().OnPassBlocker(object);
     }
+    void OnHogSearch(const std::string& sceneId) override
+    {
+        CTriggerManager::Instance().OnHogSearch(sceneId);
+    }
+    void FeedValueEvent(const std::string& name, const std::string& id, int value) override
+    {
+        CTriggerManager::Instance().FeedValueEvent(name, id, value);
+    }
     std::shared_ptr<IMapTrigger> CreateTrigger(const ob::core::CSettingsGroup& element,
                                                CTriggerState& state) override
     {

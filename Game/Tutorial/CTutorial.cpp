@@ -153,6 +153,11 @@ void CTutorial::PostMessage(const TriggerTutorialMessage& message)
         m_Env.postToMap(cut);
 }
 
+bool CTutorial::HasMessageListeners() const
+{
+    return (m_Level && m_Level->Scripts() != nullptr) || static_cast<bool>(m_Env.postToMap);
+}
+
 void CTutorial::StartStep(const ob::ShortString& name)
 {
     m_Step = name;

@@ -89,6 +89,8 @@ public:
     void SendEventWithFields(std::string_view event,
                              const std::vector<std::pair<std::string, std::string>>& fields);
     void PostMessage(const TriggerTutorialMessage& message);
+    // The tutorial level's scripts or the current map would hear a posted message.
+    bool HasMessageListeners() const;
 
     // The script commands.
     void StartStep(const ob::ShortString& name);

@@ -4,6 +4,7 @@
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Tutorial/CTutorial.h"
 #include "Game/Tutorial/CTutorialWidget.h"
+#include "Game/Tutorial/HogWindowTutorial.h"
 
 #include <utility>
 
@@ -37,6 +38,11 @@ bool CTutorialServices::IsKeyInputEnabled()
 void CTutorialServices::PostMessage(const TriggerTutorialMessage& message)
 {
     m_Tutorial.PostMessage(message);
+}
+
+bool CTutorialServices::HasListeners()
+{
+    return m_Tutorial.HasMessageListeners();
 }
 
 bool CTutorialServices::IsRunning() const
@@ -110,6 +116,7 @@ void InstallTutorialServices()
     InstallUnlessPresent<ITriggerTutorialSink>(services);
     InstallUnlessPresent<IMapTutorial>(services);
     InstallUnlessPresent<IHogTutorial>(services);
+    InstallUnlessPresent<IHogWindowTutorial>(MakeHogWindowTutorial(tutorial));
     if (!GetGameStateLinks().tutorial)
     {
         GameStateLinks links = GetGameStateLinks();

@@ -35,6 +35,7 @@ public:
     bool IsKeyInputEnabled() override;
     // ITriggerTutorialSink
     void PostMessage(const TriggerTutorialMessage& message) override;
+    bool HasListeners() override;
     // IMapTutorial (IsActive is shared with ITutorial)
     bool IsActive() const override;
     bool IsRunning() const override;

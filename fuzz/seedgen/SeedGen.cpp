@@ -442,7 +442,8 @@ void DownloadStateSeeds()
     Put("download_state", "config.xml", out.str());
 }
 
-// The converter's images of the test fixture and of the sample content, and the empty image.
+// The converter's images of the test fixture and of the sample content, and the empty image; the
+// first two also for the hints' target.
 void DescriptionSeeds()
 {
     Put("description_image", "empty.bindump", game::CMasterParser().BuildImageBytes());
@@ -460,6 +461,8 @@ void DescriptionSeeds()
             continue;
         }
         Put("description_image", name, image);
+        // Both hold hint descriptions.
+        Put("hog_hint_descriptions", name, image);
     }
 }
 

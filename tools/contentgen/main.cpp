@@ -287,6 +287,24 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="save_window" type="Gui"><Gui id="profile1" file="gui/save_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="event_hint_buy_window" type="Gui"><Gui id="profile1" file="gui/event_hint_buy_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="purchase_time_window" type="Gui"><Gui id="profile1" file="gui/purchase_time_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="hog_finish_window_02" type="Gui"><Gui id="profile1" file="gui/hog_finish_window_02.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="hog_finish_event_window" type="Gui"><Gui id="profile1" file="gui/hog_finish_event_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="hog_start_window_02" type="Gui"><Gui id="profile1" file="gui/hog_start_window_02.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="buy_in_addition_window" type="Gui"><Gui id="profile1" file="gui/buy_in_addition_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="map_window" type="Gui"><Gui id="profile1" file="gui/map_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="house_info_widget_pc" type="Gui"><Gui id="profile1" file="gui/house_info_widget_pc.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="save_game_wait_window" type="Gui"><Gui id="profile1" file="gui/save_game_wait_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
 </package>
 )";
 
@@ -406,6 +424,47 @@ std::string OccupierInfoWindow()
 
 // The hidden-object window's layout: the score, combo and time widgets, four hint buttons with their
 // placeholders, the booster panel and the HUD panel; the hint button's parts; the freezing widget.
+// The booster purchase window of a round: the counters, the booster, and one group per pack with its
+// amount, bonus, buy button (named by the pack's index) and price.
+std::string BoosterPurchaseWindow()
+{
+    std::string body =
+        "  <window id=\"event_hint_buy_window\" window_template=\"game_dialog\">\n" +
+        LabelAt("crystals_value", 20, 20) + LabelAt("circle_value", 200, 20) +
+        LabelAt("title_label", 20, 60) + LabelAt("descr", 20, 100) +
+        "    <image_widget id=\"hint_icon\" x=\"380\" y=\"20\" width=\"96\" height=\"96\"/>\n" +
+        ButtonAt("add_resource_button", "+", 120, 20) + ButtonAt("close_button", "X", 480, 8);
+    for (int n = 1; n <= 3; ++n)
+    {
+        const int x = 20 + (n - 1) * 160;
+        body += "    <box_widget id=\"pack_" + std::to_string(n) + "\" x=\"" + std::to_string(x) +
+                "\" y=\"160\" width=\"150\" height=\"160\">\n" + LabelAt("buying_amount", 0, 0) +
+                LabelAt("bonus", 80, 0) +
+                "    <image_widget id=\"pack_icon\" x=\"0\" y=\"30\" width=\"64\" height=\"64\"/>\n" +
+                "    <button_widget id=\"" + std::to_string(n - 1) +
+                "\" button_template=\"game_button\" text=\"\" x=\"0\" y=\"110\">\n" +
+                LabelAt("price_label", 10, 4) + "    </button_widget>\n    </box_widget>\n";
+    }
+    return body + "  </window>\n";
+}
+
+// The time purchase window: the two icons, the counters, go on, buy (shown when no freeze is owned)
+// and give up, and the countdown clip.
+std::string TimePurchaseWindow()
+{
+    return "  <window id=\"purchase_time_window\" window_template=\"game_dialog\">\n"
+           "    <image_widget id=\"icon\" x=\"20\" y=\"20\" width=\"64\" height=\"64\"/>\n"
+           "    <image_widget id=\"icon_green\" x=\"20\" y=\"20\" width=\"64\" height=\"64\"/>\n" +
+           LabelAt("boosters_count", 100, 20) + LabelAt("found_label", 100, 60) +
+           ButtonAt("ok_button", "GO ON", 20, 120) +
+           "    <button_widget id=\"buy_button\" button_template=\"game_button\" text=\"BUY\" x=\"200\" "
+           "y=\"120\" "
+           "hidden=\"true\">\n" +
+           LabelAt("price_label", 10, 4) + "    </button_widget>\n" + ButtonAt("close_button", "X", 380, 8) +
+           "    <clip_widget id=\"timer_clip\" x=\"300\" y=\"20\" width=\"64\" height=\"64\"/>\n  "
+           "</window>\n";
+}
+
 std::string HogWindow()
 {
     std::string body =
@@ -467,6 +526,189 @@ std::string HogWindowTemplates()
          {"fenrik", "totem", "glass", "torch", "compass", "lamp", "dust", "dandelion", "sphere"})
         styles += std::string("  <button_template id=\"hog_hint_") + kind + "_button\" image=\"button\"/>\n";
     return styles + "</GUITemplates>\n";
+}
+
+// The finish windows' award widgets: an artefact (its icon, name, count and info button) and the new
+// fire.
+std::string HogFinishAwardWidgets()
+{
+    return "  <widget id=\"hog_finish_award_widget\" width=\"120\" height=\"120\">\n"
+           "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"10\" y=\"0\" width=\"100\" "
+           "height=\"80\"/>\n" +
+           LabelAt("name", 10, 84) +
+           "    <image_widget id=\"count_circle\" image=\"check_box\" x=\"90\" y=\"0\" hidden=\"true\"/>\n" +
+           LabelAt("count", 94, 4) +
+           "    <button_widget id=\"artefact_button\" button_template=\"game_button\" x=\"0\" y=\"100\">\n"
+           "      <label_widget id=\"artefact_id\" label_template=\"game_text\" hidden=\"true\"/>\n"
+           "    </button_widget>\n  </widget>\n"
+           "  <widget id=\"hog_finish_fire_award_widget\" width=\"120\" height=\"120\">\n"
+           "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"10\" y=\"0\" width=\"100\" "
+           "height=\"80\"/>\n"
+           "  </widget>\n";
+}
+
+// The finish window of a hidden-object round: the top panel (title, breakdown, fire progress, score,
+// awards) and, for entries, the records panel beside it; the chest layout has the top panel only.
+std::string HogFinishTopPanel(bool entry)
+{
+    std::string top =
+        "    <box_widget id=\"top_widget\" x=\"100\" y=\"40\" width=\"700\" height=\"600\">\n"
+        "      <box_widget id=\"title_image\" x=\"250\" y=\"10\">\n" +
+        LabelAt("title_label", 0, 0) + "      </box_widget>\n" + LabelAt("score_label_1", 40, 120) +
+        LabelAt("score_label_2", 300, 260) +
+        "      <clip_widget id=\"finish_hidden_full_event\" x=\"40\" y=\"60\"/>\n"
+        "      <clip_widget id=\"one_fire_progress_clip\" x=\"40\" y=\"200\"/>\n"
+        "      <clip_widget id=\"one_flash_fire_progress_clip\" x=\"40\" y=\"200\" hidden=\"true\"/>\n" +
+        ButtonAt("ok_button", "OK", 560, 540);
+    if (entry)
+        top += "      <scrolled_list id=\"award_list\" x=\"60\" y=\"380\" width=\"580\" height=\"130\"/>\n" +
+               ButtonAt("list_button_left", "PREV", 10, 420) +
+               ButtonAt("list_button_right", "NEXT", 650, 420);
+    top += "    </box_widget>\n";
+    if (entry)
+        top +=
+            "    <box_widget id=\"records\" x=\"574\" y=\"40\" width=\"400\" height=\"600\">\n"
+            "      <box_widget id=\"records_scroll_area\" x=\"20\" y=\"60\" width=\"360\" height=\"500\"/>\n"
+            "      <clip_widget id=\"leaderboard_wait_clip\" x=\"180\" y=\"280\"/>\n"
+            "      <label_widget id=\"no_internet\" label_template=\"game_text\" text=\"NO INTERNET\" "
+            "x=\"40\" y=\"20\" hidden=\"true\"/>\n    </box_widget>\n";
+    return top;
+}
+
+std::string HogFinishWindows()
+{
+    return "  <window id=\"hog_finish_window_02\" window_template=\"game_dialog\" width=\"1100\" "
+           "height=\"700\">\n" +
+           HogFinishTopPanel(true) +
+           "  </window>\n  <window id=\"hog_finish_window_chest\" window_template=\"game_dialog\" "
+           "width=\"900\" height=\"700\">\n" +
+           HogFinishTopPanel(false) + "  </window>\n" + HogFinishAwardWidgets();
+}
+
+// The event round's finish window: the seven fire thresholds over the two fire clips, the breakdown
+// and the awards.
+std::string HogFinishEventWindow()
+{
+    std::string body =
+        "  <window id=\"hog_finish_event_window\" window_template=\"game_dialog\" width=\"900\" "
+        "height=\"700\">\n"
+        "    <box_widget id=\"title_image\" x=\"350\" y=\"10\">\n" +
+        LabelAt("title_label", 0, 0) + "    </box_widget>\n";
+    for (int i = 1; i <= 7; ++i)
+        body += LabelAt("blue_progress_lables_0" + std::to_string(i), 60 + i * 90, 150, "0");
+    body += "    <clip_widget id=\"finish_hidden_full_event\" x=\"40\" y=\"60\"/>\n"
+            "    <clip_widget id=\"only_fire_clip\" x=\"100\" y=\"200\"/>\n"
+            "    <clip_widget id=\"fire_progress_clip\" x=\"100\" y=\"240\"/>\n"
+            "    <scrolled_list id=\"award_list\" x=\"60\" y=\"380\" width=\"580\" height=\"130\"/>\n" +
+            ButtonAt("list_button_left", "PREV", 10, 420) + ButtonAt("list_button_right", "NEXT", 650, 420) +
+            ButtonAt("ok_button", "OK", 760, 620) + "  </window>\n" + HogFinishAwardWidgets();
+    return body;
+}
+
+// One price row of a start window: the icon that flies when the round starts, the amount, the mark
+// of enough, the way to more, and the discount's new price over a red stroke.
+std::string StartPriceRow(const char* resource, int x)
+{
+    return "    <box_widget id=\"" + std::string(resource) + "_resource\" x=\"" + std::to_string(x) +
+           "\" y=\"120\" width=\"100\" height=\"90\">\n"
+           "      <image_widget id=\"resource_icon\" image=\"063_emerald\" x=\"0\" y=\"0\" width=\"48\" "
+           "height=\"48\"/>\n" +
+           LabelAt("resource_value_label", 52, 12) +
+           "      <image_widget id=\"check_resource_icon\" image=\"check_mark\" x=\"52\" y=\"40\"/>\n" +
+           ButtonAt("add_resource_button", "+", 52, 40) + LabelAt("new_price", 52, 64) +
+           "      <image_widget id=\"line_red\" image=\"black_back\" x=\"52\" y=\"18\" width=\"40\" "
+           "height=\"2\"/>\n    </box_widget>\n";
+}
+
+// The start windows of a round (the adventure's, the chest's and the decor quest's layouts), a
+// reward icon, and the booster list with its three booster views.
+std::string HogStartWindows()
+{
+    std::string rows;
+    int x = 20;
+    for (const char* resource : {"gold", "food", "wood", "fire", "energy"})
+    {
+        rows += StartPriceRow(resource, x);
+        x += 110;
+    }
+    const std::string body =
+        "    <image_widget id=\"title_image\" image=\"button\" x=\"0\" y=\"0\" orient=\"horizontal\"/>\n" +
+        LabelAt("title_label", 20, 12) + LabelAt("score_label_1", 20, 44) +
+        "    <box_widget id=\"one_fire_progress\" x=\"60\" y=\"40\" width=\"240\" height=\"30\">\n"
+        "      <progress_bar_widget id=\"one_fire_score_progress\" frame=\"button\" progress=\"check_box\" "
+        "x=\"0\" y=\"0\" width=\"160\" height=\"20\"/>\n" +
+        LabelAt("one_fire_score_label", 170, 2) + "    </box_widget>\n" +
+        LabelAt("subtitle_border_requirements", 20, 96, "PRICE") + rows +
+        "    <box_widget id=\"discount_title\" x=\"400\" y=\"90\" width=\"120\" height=\"24\">\n" +
+        LabelAt("procent_to_sale", 0, 0) + "    </box_widget>\n" +
+        "    <scrolled_list id=\"reward_list\" x=\"60\" y=\"230\" width=\"300\" height=\"70\"/>\n" +
+        ButtonAt("list_button_left", "<", 20, 250) + ButtonAt("list_button_right", ">", 370, 250) +
+        "    <hog_boosters_list_widget id=\"list_boosters\" x=\"20\" y=\"310\"/>\n"
+        "    <box_widget id=\"friend_hint_widget\" x=\"420\" y=\"230\" width=\"160\" height=\"100\">\n" +
+        LabelAt("subtitle_border_friends", 0, 0, "FRIEND") +
+        "      <box_widget id=\"friends_hint\" x=\"0\" y=\"24\" width=\"160\" height=\"40\">\n"
+        "        <image_widget id=\"avatar\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n      </box_widget>\n"
+        "      <box_widget id=\"no_friends_hint\" x=\"0\" y=\"24\" width=\"160\" height=\"40\">\n" +
+        LabelAt("subtitle_border_no_friend", 0, 0, "WAIT") + LabelAt("cooldown_timer", 60, 0) +
+        "      </box_widget>\n" + ButtonAt("change_friend", "CHANGE", 0, 70) + "    </box_widget>\n" +
+        ButtonAt("search_button", "SEARCH", 460, 360) + ButtonAt("close_button", "X", 560, 8);
+    auto window = [&body](const char* id, const std::string& extra)
+    {
+        return std::string("  <window id=\"") + id +
+               "\" window_template=\"game_dialog\" hide_parent=\"true\" width=\"600\" height=\"420\">\n" +
+               body + extra + "  </window>\n";
+    };
+    std::string view = "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n"
+                       "    <box_widget id=\"super_count\" x=\"40\" y=\"0\" width=\"24\" height=\"24\">\n" +
+                       LabelAt("count", 0, 0) + "    </box_widget>\n" + ButtonAt("add_button", "+", 40, 30) +
+                       ButtonAt("info_button", "?", 0, 50) + ButtonAt("icon_button", "USE", 0, 70) +
+                       "    <image_widget id=\"check_image_circle\" image=\"check_mark\" x=\"0\" y=\"0\" "
+                       "hidden=\"true\"/>\n";
+    for (const char* clip : {"clip_buster_glow_up", "clip_buster_glow_down", "clip_buster_glow1_up",
+                             "clip_buster_glow1_down", "clip_buster_glow_up_loop"})
+        view += std::string("    <clip_widget id=\"") + clip + "\" hidden=\"true\"/>\n";
+    return window("hog_start_window_02", "") +
+           window("hog_start_chest_window",
+                  "    <image_widget id=\"booster_image\" image=\"063_emerald\" x=\"420\" y=\"40\"/>\n" +
+                      LabelAt("booster_descr", 420, 90)) +
+           window("hog_start_decor_quest_window",
+                  LabelAt("decor_descr", 420, 40, "%s") +
+                      "    <image_widget id=\"decor_image\" image=\"063_emerald\" x=\"420\" y=\"70\"/>\n" +
+                      LabelAt("greenfires", 480, 80)) +
+           "  <box_widget id=\"hog_start_window_reward_icon\" width=\"64\" height=\"64\">\n"
+           "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n"
+           "    <button_widget id=\"artefact_button\" button_template=\"game_button\" x=\"0\" y=\"0\" "
+           "width=\"64\" height=\"64\">\n"
+           "      <label_widget id=\"fake_artefact_name\" label_template=\"game_text\" hidden=\"true\"/>\n"
+           "    </button_widget>\n  </box_widget>\n"
+           "  <hog_boosters_list_widget id=\"list\" width=\"300\" height=\"100\">\n" +
+           LabelAt("title", 0, 0) +
+           "    <hog_booster_widget id=\"booster_widget_1\" x=\"0\" y=\"20\"/>\n"
+           "    <hog_booster_widget id=\"booster_widget_2\" x=\"100\" y=\"20\"/>\n"
+           "    <hog_booster_widget id=\"booster_widget_3\" x=\"200\" y=\"20\"/>\n"
+           "  </hog_boosters_list_widget>\n"
+           "  <hog_booster_widget id=\"booster\" width=\"90\" height=\"80\">\n" +
+           view + "  </hog_booster_widget>\n";
+}
+
+// What a round's price lacks of gold, food and wood, offered for crystals.
+std::string BuyInAdditionWindow()
+{
+    std::string rows;
+    int x = 20;
+    for (const char* resource : {"gold", "food", "wood"})
+    {
+        rows += "    <box_widget id=\"" + std::string(resource) + "\" x=\"" + std::to_string(x) +
+                "\" y=\"50\" width=\"90\" height=\"60\">\n"
+                "      <image_widget id=\"icon\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n" +
+                LabelAt("count", 50, 12) + "    </box_widget>\n";
+        x += 100;
+    }
+    return "  <window id=\"buy_in_addition_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
+           LabelAt("title", 20, 12, "MISSING") + rows + LabelAt("price", 140, 124) +
+           "    <image_widget id=\"crystal_icon\" image=\"063_emerald\" x=\"180\" y=\"112\"/>\n" +
+           Button("find_button", "FIND", 0) + Button("buy_button", "BUY", 120) +
+           ButtonAt("close_button", "X", 300, 8) + "  </window>\n";
 }
 
 // The saves conflict: the local copy on the left, the server copy on the right, a choice under each.
@@ -558,6 +800,64 @@ int WriteEventSample(const std::string& content, const std::string& serverData)
         return 1;
     }
     return 0;
+}
+
+// The map screen's HUD: the resource counters along the top ("one"), the crystals on the right
+// ("right_panel"), the quest column on the left ("quests") and the bottom bar ("two_pc", centred by
+// the window) with the collections and cheats buttons.
+std::string MapWindow()
+{
+    std::string body = "  <window id=\"map_window\" fullscreen=\"true\">\n"
+                       "    <widget id=\"one\" x=\"20\" y=\"10\" width=\"600\" height=\"40\">\n";
+    int x = 0;
+    for (const char* resource : {"wood", "food", "gold"})
+    {
+        body +=
+            std::string("      <widget id=\"") + resource + "\" x=\"" + std::to_string(x) +
+            "\" y=\"0\" width=\"180\" height=\"40\">\n" +
+            "        <label_widget id=\"resource_value\" label_template=\"game_text\" x=\"0\" y=\"8\"/>\n" +
+            "        <widget id=\"" + resource +
+            "_for_drop\" x=\"140\" y=\"0\" width=\"32\" height=\"32\"/>\n" + "      </widget>\n";
+        x += 200;
+    }
+    body += "    </widget>\n"
+            "    <widget id=\"right_panel\" x=\"1160\" y=\"10\" width=\"200\" height=\"60\">\n"
+            "      <image_widget id=\"gems_image\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n" +
+            ButtonAt("add_gems", "+", 80, 0) +
+            "    </widget>\n"
+            "    <widget id=\"quests\" x=\"10\" y=\"120\" width=\"120\" height=\"400\"/>\n"
+            "    <widget id=\"two_pc\" x=\"0\" y=\"690\" width=\"400\" height=\"70\">\n" +
+            ButtonAt("collection_button", "COLLECTIONS", 0, 0) + ButtonAt("show_cheats", "CHEATS", 200, 0) +
+            "    </widget>\n  </window>\n";
+    return body;
+}
+
+// The house panel: what the house holds, its boost price and its upgrade or unlock.
+std::string HouseInfoWidget()
+{
+    return std::string("  <widget id=\"house_info_widget_pc\" width=\"420\" height=\"120\">\n") +
+           "    <image_widget id=\"back\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"420\" "
+           "height=\"120\"/>\n"
+           "    <widget id=\"collect_widget\" x=\"10\" y=\"10\" width=\"130\" height=\"100\">\n"
+           "      <label_widget id=\"info_value\" label_template=\"game_text\" x=\"0\" y=\"0\"/>\n" +
+           ButtonAt("collect_wood", "COLLECT", 0, 40) + ButtonAt("collect_food", "COLLECT", 0, 40) +
+           ButtonAt("collect_gold", "COLLECT", 0, 40) +
+           "    </widget>\n"
+           "    <widget id=\"boost_widget\" x=\"150\" y=\"10\" width=\"130\" height=\"100\">\n"
+           "      <label_widget id=\"info_value\" label_template=\"game_text\" x=\"0\" y=\"0\"/>\n"
+           "      <image_widget id=\"crystal\" image=\"063_emerald\" x=\"60\" y=\"0\"/>\n" +
+           ButtonAt("boost_button", "BOOST", 0, 40) +
+           "    </widget>\n"
+           "    <widget id=\"upgrade_widget\" x=\"290\" y=\"10\" width=\"120\" height=\"100\">\n" +
+           ButtonAt("upgrade_button", "UPGRADE", 0, 40) + ButtonAt("upgrade_button_red", "UPGRADE", 0, 40) +
+           "      <image_widget id=\"upgrade_button_arrow\" image=\"check_mark\" x=\"40\" y=\"0\" "
+           "hidden=\"true\"/>\n"
+           "    </widget>\n"
+           "    <widget id=\"unlock_widget\" x=\"290\" y=\"10\" width=\"120\" height=\"100\">\n" +
+           ButtonAt("unlock_button", "UNLOCK", 0, 40) +
+           "    </widget>\n"
+           "    <image_widget id=\"unlock_button_icon\" x=\"330\" y=\"4\" width=\"32\" height=\"32\"/>\n"
+           "  </widget>\n";
 }
 
 std::string Gui(const std::string& body)
@@ -733,7 +1033,21 @@ int main(int argc, char** argv)
               Gui("  <window id=\"hog_punishment_window\" width=\"1366\" height=\"768\">\n"
                   "    <clip_widget id=\"punishment_clip_widget\" width=\"400\" height=\"200\"/>\n" +
                   ButtonAt("close", "X", 1320, 8) + "  </window>\n")) &&
-        write(out + "/gui/save_window.xml", Gui(SaveWindow()));
+        write(out + "/gui/save_window.xml", Gui(SaveWindow())) &&
+        write(out + "/gui/event_hint_buy_window.xml", Gui(BoosterPurchaseWindow())) &&
+        write(out + "/gui/purchase_time_window.xml", Gui(TimePurchaseWindow())) &&
+        write(out + "/gui/hog_finish_window_02.xml", Gui(HogFinishWindows())) &&
+        write(out + "/gui/hog_finish_event_window.xml", Gui(HogFinishEventWindow())) &&
+        write(out + "/gui/hog_start_window_02.xml", Gui(HogStartWindows())) &&
+        write(out + "/gui/buy_in_addition_window.xml", Gui(BuyInAdditionWindow())) &&
+        write(out + "/gui/map_window.xml", Gui(MapWindow())) &&
+        write(out + "/gui/house_info_widget_pc.xml", Gui(HouseInfoWidget())) &&
+        write(out + "/gui/save_game_wait_window.xml",
+              Gui("  <window id=\"save_game_wait_window\" window_template=\"game_dialog\" "
+                  "hide_parent=\"true\">\n"
+                  "    <label_widget id=\"message\" label_template=\"game_text\" text=\"NO CONNECTION\" "
+                  "x=\"20\" y=\"64\"/>\n" +
+                  Button("ok_button", "QUIT", 100) + "  </window>\n"));
     if (!ok)
     {
         std::fprintf(stderr, "contentgen: cannot write into %s\n", out.c_str());

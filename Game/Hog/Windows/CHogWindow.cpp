@@ -7,6 +7,8 @@
 #include "Game/Economy/CHogHint.h"
 #include "Game/Hog/CHogClassicInterfaceChanger.h"
 #include "Game/Hog/CHogDifficultySettings.h"
+#include "Game/Hog/CHogHintButton.h"
+#include "Game/Hog/CHogHintView.h"
 #include "Game/Hog/CHogInterfaceChanger.h"
 #include "Game/Hog/CHogMechanicsController.h"
 #include "Game/Hog/CHogSceneEffects.h"
@@ -21,6 +23,8 @@
 #include "Game/Hog/Windows/HogRound.h"
 #include "Game/Hog/Windows/HogWindowParts.h"
 #include "Game/Misc/Misc.h"
+#include "Game/Services/HogHintReports.h"
+#include "Game/Services/HogWindowTutorial.h"
 #include "Game/Services/MapServices.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Classes/CHogState.h"
@@ -28,6 +32,7 @@
 #include "Game/Windows/Base/WindowEnvironment.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
 #include "Game/Windows/Rewards/MusicCrossFade.h"
+#include "engine/core/CGameConfig.h"
 #include "engine/core/CTimeSystem.h"
 #include "engine/diag/CLog.h"
 #include "engine/graphics/CRenderer.h"
@@ -86,7 +91,8 @@ CHogWindow* CHogWindow::Current()
 
 CHogWindow::CHogWindow(const HogWindowArgs& args)
     : m_HogId(args.hogId), m_State(args.state), m_Settings(args.settings), m_Observer(args.observer),
-      m_FriendHint(args.friendHint)
+      m_ObserverAlive(args.observerAlive), m_ObserverTracked(!args.observerAlive.expired()),
+      m_FriendHint(args.friendHint), m_PlaceName(args.placeName)
 {
     // 1. Fields, description, time limit.
     if (CMasterParser* master = CMasterParser::Current())
@@ -134,7 +140,12 @@ CHogWindow::CHogWindow(const HogWindowArgs& args)
         if (ob::gui::CBaseWidget* complete = Child(*this, "complete"))
             complete->SetFlags(ob::gui::kWidgetHidden | ob::gui::kWidgetDisabled);
 
+    // 12. The tutorial hears of the round.
+    Service<IHogHintReports>()->OnStartHog(m_State->m_HogId.Get().View(), m_SearchMode);
+
     // 13. The right-hand widgets follow the screen's right edge.
+    m_Glow1 = ob::misc::CRefPtr<ob::gui::CBaseWidget>(Child(*this, "buttons_glow1"));
+    m_Glow2 = ob::misc::CRefPtr<ob::gui::CBaseWidget>(Child(*this, "buttons_glow2"));
     const float shift = kScreenWidth - kLayoutWidth;
     for (const char* name :
          {"buttons_glow1", "buttons_glow2", "avatar_object", "avatar_patch", "face_friend"})
@@ -144,14 +155,34 @@ CHogWindow::CHogWindow(const HogWindowArgs& args)
             widget->SetPosition(p.x + shift, p.y);
         }
 
+    if (const ob::core::CSettingsGroup* config = ob::core::CGameConfig::Instance().m_Settings.get())
+        if (const ob::core::CSettingsGroup* settings = config->FindGroup(ob::ShortString("settings")))
+            m_DebugRender = settings->GetAttributeValue(ob::ShortString("debug_render")) == "true";
+
     // 14. The clock stands still until play starts.
     m_Score->SetPaused(true);
+
+    // 15. Messages for the player are fetched now.
+    Service<IHogHintReports>()->FetchPushNow();
 }
 
 void CHogWindow::CreateRoundParts(const HogWindowArgs& args)
 {
+    // The combo lesson belongs to the first round of "hidden_square" (not in an event).
+    IHogWindowTutorial& tutorial = *Service<IHogWindowTutorial>();
+    const int32_t level = m_State->m_Level.Get() == -1 ? m_State->m_Difficulty.Get() : m_State->m_Level.Get();
+    if (!tutorial.IsComboPassed() && m_HogId.View() == "hidden_square" && m_State->m_ScoreRecord.Get() <= 0 &&
+        level <= 0 && m_PlayKind != kHogPlayEvent)
+        tutorial.SetComboTutorial(true);
+
     // The view on the description's quest scene, its effects, the passing list.
     m_View = std::make_unique<CHogViewSingleScene>(m_Description.GetQuestSceneId());
+    std::weak_ptr<int> alive = m_Alive;
+    m_View->GetCamera().m_OnSettled = [this, alive]
+    {
+        if (alive.lock() != nullptr && m_ActiveHint)
+            m_ActiveHint->OnCameraChanged();
+    };
     m_Effects = std::make_unique<CHogSceneEffects>(m_View.get());
     const HogPassingList list = BuildPassingList(args.restCounters);
     m_View->ShowOnly(list.names);
@@ -167,9 +198,10 @@ void CHogWindow::CreateRoundParts(const HogWindowArgs& args)
         CreateHogMechanics(m_SearchMode, list, *m_Score, m_View.get(), m_Hud.get(), m_Effects.get());
     RefreshObjectsCount();
 
-    // The friend's hint first (the search mode's own hints come with the hint side).
+    // The friend's hint first, then the available hints of the search mode.
     if (m_FriendHint != nullptr)
         m_RoundHints.push_back(m_FriendHint);
+    CollectRoundHints();
 
     // The boosters the player took into this round, in launch order.
     if (CFundsHolder* holder = CFundsHolder::Instance())
@@ -293,29 +325,6 @@ void CHogWindow::ShowModalChild(const ob::gui::WindowPtr& child)
         ShowModal(child);
 }
 
-void CHogWindow::SetHintButtonsDisabled(bool disabled)
-{
-    ob::gui::CBaseWidget* panel = Child(*this, "buttons_panel");
-    if (panel == nullptr)
-        return;
-    for (const ob::gui::WidgetPtr& child : panel->GetChildren())
-    {
-        if (child->GetName().View().rfind("hint_button", 0) != 0)
-            continue;
-        if (disabled)
-            child->SetFlags(ob::gui::kWidgetDisabled);
-        else
-            child->ClearFlags(ob::gui::kWidgetDisabled);
-        if (ob::gui::CBaseWidget* buy = Child(*child, "buy_button"))
-        {
-            if (disabled)
-                buy->SetFlags(ob::gui::kWidgetDisabled);
-            else
-                buy->ClearFlags(ob::gui::kWidgetDisabled);
-        }
-    }
-}
-
 void CHogWindow::AddToTimeLimit(int32_t ms)
 {
     if (auto* standard = dynamic_cast<CHogStandardScore*>(m_Score.get()))
@@ -366,6 +375,7 @@ void CHogWindow::PauseFromCloseButton()
 void CHogWindow::OpenPauseWindow()
 {
     CHogPauseWindow* pause = OpenCenteredWindow<CHogPauseWindow>(*this, m_Description.GetAvatarId());
+    FadeOutGlow();
     std::weak_ptr<int> alive = m_Alive;
     pause->closed.Connect(this,
                           [this, alive](int result)
@@ -443,6 +453,7 @@ void CHogWindow::CreateTutorialWidget()
         m_Score->SetPaused(false);
         StartNextBooster(true);
     }
+    PlaceWitchTutorialAreas();
 }
 
 // ---- boosters
@@ -512,14 +523,15 @@ void CHogWindow::FinishRound(bool won, bool failed, bool aborted, int32_t score,
     {
         // The event shows its end clip and drives the close from there.
         m_Score->SetPaused(true);
-        if (m_Observer == nullptr)
+        IHogObserver* observer = LiveObserver();
+        if (observer == nullptr)
             return;
         if (won)
-            m_Observer->OnHogCompleted(score, timeBonus, mapBonus);
+            observer->OnHogCompleted(score, timeBonus, mapBonus);
         else if (failed)
-            m_Observer->OnHogFailed(score, timeBonus, mapBonus);
+            observer->OnHogFailed(score, timeBonus, mapBonus);
         else if (aborted)
-            m_Observer->OnHogAborted();
+            observer->OnHogAborted();
         return;
     }
     CrossFadeMusic(GetHogMusicTrack(), GetMapMusicTrack(), GetEffectSettings().transitionTime / 2);
@@ -535,12 +547,17 @@ void CHogWindow::CloseAfterClip(bool won)
     m_TapsNotJudged = true;
     IHogObserver* observer = m_Observer;
     closed.Connect(this,
-                   [observer, won](int)
+                   [observer, alive = m_ObserverAlive, tracked = m_ObserverTracked, won](int)
                    {
-                       if (observer != nullptr)
+                       if (observer != nullptr && (!tracked || !alive.expired()))
                            observer->OnHogWindowClosed(won);
                    });
     CloseFullscreen();
+}
+
+IHogObserver* CHogWindow::LiveObserver() const
+{
+    return m_ObserverTracked && m_ObserverAlive.expired() ? nullptr : m_Observer;
 }
 
 void CHogWindow::ReportOnClosed(bool won, bool failed, int32_t score, int32_t timeBonus, int32_t mapBonus)
@@ -548,9 +565,10 @@ void CHogWindow::ReportOnClosed(bool won, bool failed, int32_t score, int32_t ti
     // Runs in the base's destructor: only the copies are read.
     IHogObserver* observer = m_Observer;
     closed.Connect(this,
-                   [observer, won, failed, score, timeBonus, mapBonus](int)
+                   [observer, alive = m_ObserverAlive, tracked = m_ObserverTracked, won, failed, score,
+                    timeBonus, mapBonus](int)
                    {
-                       if (observer == nullptr)
+                       if (observer == nullptr || (tracked && alive.expired()))
                            return;
                        if (won)
                            observer->OnHogCompleted(score, timeBonus, mapBonus);
@@ -574,13 +592,19 @@ void CHogWindow::Update()
     }
     if (m_Mechanics && m_View)
     {
-        m_Score->Update(dt);
+        // The score stands while a hint tutorial explains a hint.
+        if (!IsHintTutorialRunning())
+            m_Score->Update(dt);
         if (!m_Score->IsPaused() && !m_FreezingBought && !m_TimeFrozen && !m_Finished)
             m_Changer->Update(m_Score->GetElapsedMs());
         RefreshObjectsCount();
         if (!m_AllFound && !m_Finished && m_Mechanics->IsFinished() && GetModalChild() == nullptr)
             OnAllObjectsFound();
     }
+    if (m_View)
+        UpdateHintView();
+    if (!m_Score->IsPaused())
+        UpdateIdleGlow(dt);
     if (!m_Score->IsPaused() && !m_BoosterQueue.empty())
         m_BoosterQueue.front()->Tick(dt);
     if (m_Effects)
@@ -592,15 +616,19 @@ void CHogWindow::Draw(ob::graphics::CRenderer& renderer)
     if (!m_Mechanics || !m_View || HasFlags(ob::gui::kWidgetHidden))
         return;
     m_View->Draw(renderer);
+    if (m_ActiveHint)
+        m_ActiveHint->Draw(renderer);
     if (m_Effects)
         m_Effects->Draw(renderer, m_View->GetCamera());
     ob::gui::CWindow::Draw(renderer);
-    if (m_BoosterQueue.empty())
+    CHogBooster* booster = m_BoosterQueue.empty() ? nullptr : m_BoosterQueue.front();
+    const ob::misc::FloatVector size = booster != nullptr ? booster->GetClipScale() : ob::misc::FloatVector{};
+    if (booster == nullptr || size.x <= 0.0f)
+    {
+        if (m_DebugRender)
+            DrawDebugObjects(renderer);
         return;
-    CHogBooster* booster = m_BoosterQueue.front();
-    const ob::misc::FloatVector size = booster->GetClipScale();
-    if (size.x <= 0.0f)
-        return;
+    }
     renderer.PushTransform();
     ob::misc::FloatMatrix move;
     move.SetTranslation(size.x / 2.0f, GetSize().y / 2.0f);
@@ -609,6 +637,8 @@ void CHogWindow::Draw(ob::graphics::CRenderer& renderer)
     renderer.SetTransform(transform);
     booster->GetStartClip().Draw(renderer);
     renderer.PopTransform();
+    if (m_DebugRender)
+        DrawDebugObjects(renderer);
 }
 
 void CHogWindow::FitToScreen()
@@ -625,6 +655,12 @@ void CHogWindow::Show()
 {
     CWindow::Show();
     FitToScreen();
+}
+
+bool CHogWindow::Hide()
+{
+    Service<IHogWindowTutorial>()->SetComboTutorial(false);
+    return CWindow::Hide();
 }
 
 // ---- input
@@ -663,12 +699,22 @@ bool CHogWindow::OnTap(const ob::misc::IntVector& point, bool broadcast)
         return true;
     if (m_Hud->OnTap(m_View->ScreenToSceneI(point)))
         return true;
+    if (IsHintTutorialRunning())
+        return true;
+    if (m_ActiveHint)
+    {
+        // The view may end itself here; the copy keeps it until its tap returned.
+        const std::shared_ptr<CHogHintView> view = m_ActiveHint;
+        view->OnTap(point, 0);
+    }
     if (m_View->ClickScene(point))
         return true;
     if (m_TapsNotJudged)
         return true;
     if (m_Mechanics->OnTap(m_View->ScreenToSceneI(point)))
     {
+        OnHogObjectFound();
+        FadeOutGlow();
         m_Punishment->Clear();
         return true;
     }
@@ -693,7 +739,21 @@ bool CHogWindow::OnDrag(const ob::misc::IntVector& point, float velocity, int32_
 {
     if (CWindow::OnDrag(point, velocity, phase, broadcast) || GetModalChild())
         return true;
-    return m_View != nullptr && m_View->OnPanGesture(point, phase, false);
+    if (m_ActiveHint && !IsHintTutorialRunning())
+    {
+        const std::shared_ptr<CHogHintView> view = m_ActiveHint;
+        const bool taken = phase == 1   ? view->OnDragBegin(point)
+                           : phase == 2 ? view->OnDragMove(point)
+                           : phase == 3 ? view->OnDragEnd(point)
+                                        : false;
+        if (taken)
+            return true;
+    }
+    if (m_View == nullptr || !m_View->OnPanGesture(point, phase, false))
+        return false;
+    if (m_ActiveHint)
+        m_ActiveHint->OnCameraChanged();
+    return true;
 }
 
 bool CHogWindow::OnGesture28(const ob::misc::IntVector& point, float a, float b, int32_t value,
@@ -701,7 +761,11 @@ bool CHogWindow::OnGesture28(const ob::misc::IntVector& point, float a, float b,
 {
     if (CWindow::OnGesture28(point, a, b, value, broadcast) || GetModalChild())
         return true;
-    return m_View != nullptr && m_View->OnZoomGesture(point, a, value, false);
+    if (m_View == nullptr || !m_View->OnZoomGesture(point, a, value, false))
+        return false;
+    if (m_ActiveHint)
+        m_ActiveHint->OnCameraChanged();
+    return true;
 }
 
 bool CHogWindow::OnMouseMove(const ob::misc::IntVector& point, uint32_t modifiers, bool broadcast)
@@ -752,11 +816,18 @@ void CHogWindow::OnEvent(const char* name, ob::gui::CBaseWidget* sender)
         PauseFromCloseButton();
     else if (button == "complete" && m_Mechanics)
         m_Mechanics->FindAll();
+    else if (button == "hint_tutorial_end_button")
+        NextHintTutorialStep();
+    else if (button.rfind("hint_button", 0) == 0)
+    {
+        if (auto* hintButton = dynamic_cast<CHogHintButton*>(sender))
+            OnHintButtonPressed(*hintButton);
+    }
 }
 
 void CHogWindow::Close()
 {
-    if (!IsIntroQuestComplete() || m_Finished)
+    if (IsHintTutorialRunning() || !IsIntroQuestComplete() || m_Finished)
         return;
     PauseFromCloseButton();
 }

@@ -5,8 +5,9 @@
 // behind the pause, punishment and time purchase windows, plays the clip windows of timed rounds and
 // tells the round's observer how it ended. At most one exists at a time (Current). Main thread only.
 //
-// The hint side (hint views, hint tutorials, the idle glow) is a later addition: its hooks are here
-// and do nothing yet.
+// The hint side: a pressed hint button spends a charge and opens the hint's view (through the hints'
+// factory); the view runs until it is finished. A hint never used before is first explained by a
+// tutorial clip or two over the buttons, and the buttons glow after a while without a hint.
 
 #include "Game/Data/HogDescription.h"
 #include "Game/Hog/CHogPunishmentController.h"
@@ -19,11 +20,16 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qe
 {
 class CSceneObject;
+}
+namespace ob::gui
+{
+class CClipWidget;
 }
 
 namespace game
@@ -33,6 +39,8 @@ class CHogBooster;
 class CHogClipWindow;
 class CHogDifficultySettings;
 class CHogHint;
+class CHogHintButton;
+class CHogHintView;
 class CHogMechanicsController;
 class CHogSceneEffects;
 class CHogSingleObjectsScore;
@@ -49,10 +57,15 @@ struct HogWindowArgs
     CHogState* state = nullptr; // play kind set; "mode" 5 becomes 0
     const CHogDifficultySettings* settings = nullptr;
     IHogObserver* observer = nullptr;
+    // The observer's liveness, when it can go before the window (a map object): once expired the
+    // observer hears nothing more.
+    std::weak_ptr<const void> observerAlive;
     CHogHint* friendHint = nullptr; // the hint a friend lent in the start window
     // The opener's rest counters of the scene's objects (the hog entry's, the chest's, the decor
     // quest's; an event passes those of the map's entry of the same scene, or none).
     CRelaxingHiddenObjects* restCounters = nullptr;
+    // The opening hog entry's name, under which the statistics count an adventure round's hints.
+    ob::ShortString placeName;
 };
 
 class CHogWindow : public CWindow, public IHogWindow, public IHogPunishmentHost
@@ -83,6 +96,8 @@ public:
     void Draw(ob::graphics::CRenderer& renderer) override;
     void Update() override;
     void Show() override;
+    // Ends the round's combo lesson flag, then hides.
+    bool Hide() override;
     void Close() override;
     void CreateTutorialWidget() override;
     void FitToScreen();
@@ -115,8 +130,28 @@ public:
     bool IsFreezingBought() const { return m_FreezingBought; }
     IHogHud* GetHud() const { return m_Hud.get(); }
 
-    // ---- hint hooks (filled in with the hints)
-    void ClearActiveHint() {}
+    // ---- hints
+    // Lets go of the running view; the score and its button forget it.
+    void ClearActiveHint() override;
+    // Opens the view of the button's hint and tells whom it concerns.
+    void StartHint(CHogHintButton& button);
+    // The first-use tutorial of the hint on its button; false when no clip of it exists or one runs.
+    bool StartHintTutorial(ob::gui::CBaseWidget& button, const std::string& hintName);
+    void NextHintTutorialStep();
+    // The combo lesson of the first round in "hidden_square" (after each find): the camera shows the
+    // whole scene and, once it has moved, the tutorial is told the next object to find.
+    void OnHogObjectFound();
+    // Both glows fade out over 250 ms, then hide.
+    void FadeOutGlow();
+    void HideGlow();
+
+    const std::shared_ptr<CHogHintView>& GetActiveHint() const { return m_ActiveHint; }
+    const ob::ShortString& GetActiveHintButton() const { return m_ActiveHintButton; }
+    // 0 none, 2 the description clip, 3 the kind clip.
+    int32_t GetHintTutorialPhase() const { return m_HintTutorialPhase; }
+    ob::gui::CClipWidget* GetTutorialClipWidget() const { return m_TutorialClipWidget.get(); }
+    bool IsGlowShowing() const { return m_GlowShowing; }
+    int32_t GetIdleTime() const { return m_IdleTime; }
 
     // ---- IHogWindow
     ob::gui::CBaseWidget& GetWidget() override { return *this; }
@@ -127,7 +162,15 @@ public:
     bool IsRoundFinished() const override { return m_Finished; }
     bool IsTimeFrozen() const override { return m_TimeFrozen; }
     int32_t GetPausedCount() const override;
+    // Disabled: every hint button and its buy button. Enabled: each button with charges, and the buy
+    // button of one without charges unless it holds the friend hint.
     void SetHintButtonsDisabled(bool disabled) override;
+    std::shared_ptr<CHogHintView> GetActiveHintView() const override { return m_ActiveHint; }
+    ob::gui::CBaseWidget* GetPressedHintButton() const override;
+    bool ShowHintTutorial(ob::gui::CBaseWidget& button, const std::string& hintName) override
+    {
+        return StartHintTutorial(button, hintName);
+    }
     int32_t GetApplicationTimeMs() const override;
     void ShowModalChild(const ob::gui::WindowPtr& child) override;
     CHogScore* GetScore() override;
@@ -160,6 +203,21 @@ private:
     bool IsIntroQuestComplete() const;
     bool InsideHudPanel(const ob::misc::IntVector& point);
     void ReportOnClosed(bool won, bool failed, int32_t score, int32_t timeBonus, int32_t mapBonus);
+    // The hint side (CHogWindowHints.cpp).
+    void CollectRoundHints();
+    void OnHintButtonPressed(CHogHintButton& button);
+    void ReportHintUse(const CHogHint& hint);
+    bool ShowHintTutorialClip(const ob::ShortString& name);
+    void FadeOutHintTutorial();
+    static void OnHintTutorialFaded(void* window, qe::actions::CAction& action);
+    static void OnGlowFaded(void* window, qe::actions::CAction& action);
+    void UpdateHintView();
+    void UpdateIdleGlow(int32_t dt);
+    bool IsHintTutorialRunning() const { return m_HintTutorialPhase != 0; }
+    void OnComboCameraSettled();
+    // "hidden_witch": the tutorial overlay's areas over the first round's objects.
+    void PlaceWitchTutorialAreas();
+    void DrawDebugObjects(ob::graphics::CRenderer& renderer);
 
     std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
     ob::ShortString m_HogId;
@@ -167,6 +225,10 @@ private:
     CHogState* m_State = nullptr;
     const CHogDifficultySettings* m_Settings = nullptr;
     IHogObserver* m_Observer = nullptr;
+    std::weak_ptr<const void> m_ObserverAlive;
+    bool m_ObserverTracked = false;
+    // The observer while it lives; null without one or once it went.
+    IHogObserver* LiveObserver() const;
     CHogHint* m_FriendHint = nullptr;
     int32_t m_SearchMode = 0;
     int32_t m_PlayKind = 0;
@@ -186,6 +248,25 @@ private:
     std::vector<CHogBooster*> m_RoundBoosters;
     std::deque<CHogBooster*> m_BoosterQueue;
     std::vector<ob::ShortString> m_HudPanelNames;
+    ob::ShortString m_PlaceName;
+
+    // The running hint view; the button that holds it and the one last pressed.
+    std::shared_ptr<CHogHintView> m_ActiveHint;
+    ob::ShortString m_ActiveHintButton;
+    ob::misc::CRefPtr<CHogHintButton> m_PressedHintButton;
+    // The hint tutorial.
+    int32_t m_HintTutorialPhase = 0;
+    ob::misc::CRefPtr<CHogHintButton> m_TutorialButton;
+    ob::ShortString m_TutorialDescriptionClip;
+    ob::ShortString m_TutorialKindClip;
+    bool m_KindClipWanted = false;
+    ob::misc::CRefPtr<ob::gui::CClipWidget> m_TutorialClipWidget;
+    int32_t m_SavedHintLifetime = 0;
+    // The idle glow over the hint buttons.
+    ob::misc::CRefPtr<ob::gui::CBaseWidget> m_Glow1;
+    ob::misc::CRefPtr<ob::gui::CBaseWidget> m_Glow2;
+    int32_t m_IdleTime = 0;
+    bool m_GlowShowing = false;
 
     CHogClipWindow* m_ClipWindow = nullptr;
     bool m_ClipWindowAutoClose = false;

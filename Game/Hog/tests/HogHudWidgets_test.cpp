@@ -4,6 +4,8 @@
 
 #include "HogRoundFixture.h"
 
+#include "Game/Hog/HogBoosterHint.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -98,8 +100,8 @@ TEST_F(HogHudWidgets, TheTimerShowsWholeSecondsOfATimedHintView)
     window.Open();
     game::CHogHintButton* button = Button(window, "hint_button_4");
     ob::gui::CBaseWidget* timerImage = button->FindChild(ob::ShortString("timer_image"), true).get();
-    auto view = std::make_shared<game::CHogHintView>();
-    view->m_TimeLeftMs = 2500;
+    auto view = std::make_shared<testing_support::CHogRoundTestHintView>();
+    view->m_Lifetime = 2500;
     button->SetActiveView(view);
     window.Frame(16);
     EXPECT_EQ(Label(window, "timer_label"), "2");
@@ -107,7 +109,7 @@ TEST_F(HogHudWidgets, TheTimerShowsWholeSecondsOfATimedHintView)
 
     for (int32_t noTimer : {INT_MAX, -1})
     {
-        view->m_TimeLeftMs = noTimer;
+        view->m_Lifetime = noTimer;
         button->Refresh();
         window.Frame(16);
         EXPECT_TRUE(Hidden(timerImage)) << noTimer;
@@ -123,7 +125,7 @@ TEST_F(HogHudWidgets, HintPurchaseHoldsTheRoundAndRebuildsTheButtons)
     CTestHint glass(2, 0);
     CHogRoundWindow window(3, 60000);
     window.hints = {&glass};
-    window.activeHintView = std::make_shared<game::CHogHintView>();
+    window.activeHintView = std::make_shared<testing_support::CHogRoundTestHintView>();
     window.Open();
     game::CHogHintButton* button = Button(window, "hint_button_2");
     ob::gui::CBaseWidget* buy = button->FindChild(ob::ShortString("buy_button"), true).get();
@@ -192,6 +194,37 @@ TEST_F(HogHudWidgets, OfTwoNewBoostersOnlyTheFirstIsListedWithTheTutorial)
     EXPECT_EQ(first->GetBooster(), &Booster("hint_freezing"));
     EXPECT_TRUE(list->FindChild(game::BoosterWidgetName(1))->HasFlags(ob::gui::kWidgetPendingRemoval));
     EXPECT_EQ(m_BoosterTutorial->log, (std::vector<std::string>{"reset", "start booster_widget_1"}));
+}
+
+TEST_F(HogHudWidgets, TheBoosterHintPointsAtTheNewBoosterThenAtTheSearch)
+{
+    const std::shared_ptr<game::IHogBoosterTutorial> hint = game::MakeHogBoosterHint();
+    const game::CScopedService<game::IHogBoosterTutorial> scope(hint);
+    m_Clips.Add("tutorial_hint_freezing", OnceClip(1000));
+    Holder(R"(<HogBooster id="hint_freezing" mode_adventure="true"/>)", {{"hint_freezing", 1}});
+    Booster("hint_freezing").SetUserSelected(true);
+    auto start = StartWindow();
+    auto* list =
+        dynamic_cast<game::CHogBoostersListView*>(start->FindChild(ob::ShortString("boosters"), true).get());
+    ASSERT_NE(list, nullptr);
+    list->Fill(game::CFundsHolder::Instance()->GetHogBoosters(), start.get(), 0);
+    auto* view = dynamic_cast<game::CHogBoosterView*>(list->FindChild(game::BoosterWidgetName(0)).get());
+    ASSERT_NE(view, nullptr);
+    ob::gui::CBaseWidget* clip = view->FindChild(ob::ShortString("tutorial_clip")).get();
+    ob::gui::CBaseWidget* arrow = start->FindChild(ob::ShortString("tutorial_research_arrow"), true).get();
+    EXPECT_FALSE(Booster("hint_freezing").IsUserSelected()) << "never started: no selected mark";
+    EXPECT_TRUE(Hidden(view->FindChild(ob::ShortString("check_image_circle")).get()));
+    EXPECT_FALSE(Hidden(clip));
+    EXPECT_TRUE(hint->HideArrow(*start) == false && Hidden(arrow)) << "no arrow before the toggle";
+
+    view->OnEvent("pressed", view->FindChild(ob::ShortString("icon_button")).get());
+    EXPECT_TRUE(Booster("hint_freezing").IsUserSelected());
+    EXPECT_TRUE(Hidden(clip));
+    EXPECT_FALSE(Hidden(arrow));
+    EXPECT_FALSE(hint->HideArrow(*start)) << "the press goes on to the window";
+    EXPECT_TRUE(Hidden(arrow));
+    view->OnEvent("pressed", view->FindChild(ob::ShortString("icon_button")).get());
+    EXPECT_TRUE(Hidden(arrow)) << "the hint is over";
 }
 
 TEST_F(HogHudWidgets, BoosterViewSelectsHeldBoostersAndSellsTheOthers)

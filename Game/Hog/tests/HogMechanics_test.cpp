@@ -333,12 +333,15 @@ TEST_F(HogMechanics, ThePairsMagnetCompletesWholeTasksAndTheSixthTaskTakesTheCel
     auto pairs = Pairs(tasks);
     EXPECT_EQ(m_PairsHud.titles.size(), 6u);
 
+    std::vector<int32_t> signalled;
+    pairs->pairFoundSignal.Connect(this, [&](int32_t title) { signalled.push_back(title); });
     ASSERT_TRUE(pairs->OnTap(Inside(kTargets[0])));
     HogMagnet magnet;
     magnet.objectCount = 2;
     pairs->ApplyMagnet(magnet);
     // Draws 1 then 0: task 101, then task 100 (both of its objects fly with one delay).
     EXPECT_EQ(pairs->GetCompletedTitles(), (std::vector<int32_t>{101, 100}));
+    EXPECT_EQ(signalled, pairs->GetCompletedTitles()) << "the pair-found signal, pair by pair";
     EXPECT_EQ(m_PairsHud.replaced, (std::vector<std::string>{"101>106", "100>-"}));
     EXPECT_EQ(HideDelays(), (std::vector<int32_t>{1000, 1100, 1100}));
     EXPECT_EQ(magnet.flyCounter, 2);

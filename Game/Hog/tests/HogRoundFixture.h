@@ -83,11 +83,13 @@ inline std::string StartWindowGui()
     std::string view =
         "<image_widget id=\"icon\"/><box_widget id=\"super_count\"><label_widget id=\"count\"/>"
         "</box_widget><button_widget id=\"add_button\"/><button_widget id=\"info_button\"/>"
-        "<button_widget id=\"icon_button\"/><box_widget id=\"check_image_circle\" hidden=\"true\"/>";
+        "<button_widget id=\"icon_button\"/><box_widget id=\"check_image_circle\" hidden=\"true\"/>"
+        "<clip_widget id=\"tutorial_clip\" hidden=\"true\"/>";
     for (const char* clip : {"clip_buster_glow_up", "clip_buster_glow_down", "clip_buster_glow1_up",
                              "clip_buster_glow1_down", "clip_buster_glow_up_loop"})
         view += std::string("<clip_widget id=\"") + clip + "\" clip=\"glow\" hidden=\"true\"/>";
-    return "<GUI><widget id=\"hog_start_window\"><hog_boosters_list_widget id=\"boosters\"/></widget>"
+    return "<GUI><widget id=\"hog_start_window\"><hog_boosters_list_widget id=\"boosters\"/>"
+           "<box_widget id=\"tutorial_research_arrow\" hidden=\"true\"/></widget>"
            "<hog_boosters_list_widget id=\"list\"><hog_booster_widget id=\"booster_widget_1\"/>"
            "<hog_booster_widget id=\"booster_widget_2\"/><hog_booster_widget id=\"booster_widget_3\"/>"
            "</hog_boosters_list_widget>"

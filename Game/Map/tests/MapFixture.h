@@ -37,6 +37,9 @@ protected:
     MapTest()
     {
         game::RegisterMapModelTypes();
+        // The map binds entries as buildings; their own kind lives above the map.
+        qe::CObjectTypeRegistry::GetFactorySlot("HogEntry") = [](qe::CScene* scene) -> qe::CSceneObject*
+        { return new game::Building(scene); };
         game::RegisterMapModelMinigames();
     }
     ~MapTest() override

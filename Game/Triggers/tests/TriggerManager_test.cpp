@@ -46,6 +46,24 @@ TEST_F(TriggerManagerTest, AnEventReachesTriggersThenQuestsThenQuestLinesThenThe
                          }));
 }
 
+TEST_F(TriggerManagerTest, TriggersAddedOrRemovedBetweenEventsAreHeardAccordingly)
+{
+    // The look-up of triggers by condition is rebuilt whenever the list changes.
+    AddTrigger("first", R"(<c type="get_resource" id="wood" amount="2"/>)");
+    auto& manager = CTriggerManager::Instance();
+    manager.OnGetResource("wood", 1);
+    const auto second = AddTrigger("second", R"(<c type="get_resource" id="wood" amount="1"/>)");
+    const auto third = AddTrigger("third", R"(<c type="hog_search" id="hog1" amount="1"/>)");
+    manager.RemoveTrigger(third);
+    manager.OnGetResource("wood", 1);
+    manager.OnHogSearch("hog1");
+    Lines completed;
+    for (const std::string& line : Journal())
+        if (line.rfind("completed", 0) == 0)
+            completed.push_back(line);
+    EXPECT_EQ(completed, (Lines{"completed first", "completed second"}));
+}
+
 TEST_F(TriggerManagerTest, EveryFeederFansOutInItsOwnOrder)
 {
     m_Sinks.quests->AddQuest("q");

@@ -319,6 +319,14 @@ void CWindow::CreateTutorialWidget()
     m_TutorialWidget = widget;
 }
 
+void CWindow::ForgetTutorialWidget()
+{
+    if (!m_TutorialWidget)
+        return;
+    m_TutorialWidget->SetFlags(ob::gui::kWidgetPendingRemoval);
+    m_TutorialWidget.reset();
+}
+
 // ---- Events and input ----
 
 void CWindow::OnEvent(const char* name, ob::gui::CBaseWidget* sender)

@@ -75,6 +75,8 @@ public:
     virtual void Close();
     // Called once, by the fourth Update.
     virtual void CreateTutorialWidget();
+    // The overlay leaves the window at the next tree update (the tutorial was cancelled).
+    void ForgetTutorialWidget();
     virtual bool CanShowQueued() { return true; }
 
     // Closes with the effect, or at once without an owner.

@@ -43,6 +43,12 @@ public:
     // only calls the slots and leaves the queued changes to the outermost one.
     void Emit(Args... args)
     {
+        // Most signals have no listener: nothing to apply and nothing to call.
+        if (m_Slots.empty() && m_Added.empty())
+        {
+            m_Removed.clear();
+            return;
+        }
         if (m_Depth == 0)
             ApplyQueued();
         // On the stack of this Emit; the destructor clears it, and the walk reads it after each call.

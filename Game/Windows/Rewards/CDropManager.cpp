@@ -197,6 +197,72 @@ void CDropManager::FlyIntoWindow(const FloatVector& to, const FloatVector& size,
                            });
 }
 
+void CDropManager::FlyFromWindow(int32_t count, const FloatVector& from, const FloatVector& size,
+                                 const CDropEntry& entry, CWindow& window)
+{
+    // A copy of the element with the flown count; the target is looked up on this manager's window.
+    CDropEntry flown;
+    if (entry.m_Artefact)
+    {
+        const std::unique_ptr<CGameArtefact> artefact = entry.m_Artefact->Clone();
+        artefact->SetCount(count);
+        flown.Assign(*artefact, this);
+    }
+    else if (entry.m_Resource)
+    {
+        CGameResource resource(*entry.m_Resource);
+        resource.SetCount(count);
+        flown.Assign(resource, this);
+    }
+    else if (entry.m_EventArtefact)
+    {
+        CEventArtefact artefact(*entry.m_EventArtefact);
+        artefact.SetCount(count);
+        flown.Assign(artefact, this);
+    }
+    CollectedItemPtr item = CreateFlyingItemInWindow(flown, window);
+    const FloatVector target = flown.GetTargetPosition();
+    const FloatVector origin = window.GetAbsolutePosition(false);
+    const FloatVector targetSize = flown.GetTargetSize();
+    item->SetSize(size.x, size.y);
+    item->FlyBetween({target.x - origin.x, target.y - origin.y}, from, targetSize);
+    CCollectedItem* raw = item.get();
+    CWindow* host = &window;
+    item->finished.Connect(this,
+                           [this, raw, host]
+                           {
+                               // The window clears its children's parent links when it goes, so a
+                               // flight that outlived it never reaches it.
+                               const bool inWindow = raw->GetParent() == host;
+                               RemoveFlyingItem(raw);
+                               if (!inWindow || host->HasFlags(ob::gui::kWidgetPendingRemoval) ||
+                                   std::find(m_ClosedByFlight.begin(), m_ClosedByFlight.end(), host) !=
+                                       m_ClosedByFlight.end())
+                                   return;
+                               m_ClosedByFlight.push_back(host);
+                               host->PlayCloseEffect();
+                           });
+    // The window's closed signal fires in its destructor: what still flies in it goes with it.
+    window.closed.Connect(
+        raw,
+        [this, raw, host](int)
+        {
+            if (!IsLive(this))
+                return;
+            // Only an item still listed is touched: one that arrived may be gone.
+            const auto it = std::find_if(m_Flying.begin(), m_Flying.end(),
+                                         [raw](const CollectedItemPtr& p) { return p.get() == raw; });
+            if (it != m_Flying.end())
+            {
+                // Its actions hold it counted: released, nothing keeps it.
+                (*it)->m_CollectEffect.Release();
+                RemoveFlyingItem(raw);
+            }
+            m_ClosedByFlight.erase(std::remove(m_ClosedByFlight.begin(), m_ClosedByFlight.end(), host),
+                                   m_ClosedByFlight.end());
+        });
+}
+
 void CDropManager::RemoveDroppedItem(CDroppedItem* item)
 {
     auto it = std::find(m_Dropped.begin(), m_Dropped.end(), item);

@@ -2,7 +2,8 @@
 // game::CDropManager: the whole road of the rewards of one scene. Rewards are dropped as items onto
 // the scene, thrown, collected (by their timer, a tap, CollectAt or FinishAll) and turned into icons
 // that fly into the HUD of the manager's window, where their amounts are credited. The reverse flight
-// (an icon from the HUD into a window, which then closes) credits nothing.
+// (an icon from the HUD into a window, which then closes) and the flight of a price out of a window
+// into the HUD credit nothing.
 //
 // Owners (the map model, the event screen, the friend's map screen) set scene, window and view, run
 // RemoveFinishedBatches every frame, and call FinishAll then RemoveFinishedBatches before they destroy
@@ -66,6 +67,13 @@ public:
     // An icon flies from the entry's HUD target to the point of the window, which then closes.
     void FlyIntoWindow(const ob::misc::FloatVector& to, const ob::misc::FloatVector& size,
                        const CDropEntry& entry, CWindow* window);
+    // The way back: count of the entry's element flies from an area of the window (its position in
+    // the window and its size) to the element's HUD counter; credits nothing (what flies was paid).
+    // When it arrives the window, when given and not closed yet, closes with its close effect; of
+    // several flights out of one window only the first to arrive closes it. Flights still on their
+    // way when the window goes are dropped with it.
+    void FlyFromWindow(int32_t count, const ob::misc::FloatVector& from, const ob::misc::FloatVector& size,
+                       const CDropEntry& entry, CWindow& window);
     // Completes every drop and flight now: everything in transit is credited within the call.
     void FinishAll();
     // Removes the batch tags no item carries any more, signalling each once, in list order.
@@ -104,6 +112,8 @@ private:
     std::vector<std::unique_ptr<qe::CSceneObject>> m_Orphans;
     // Flying items taken off the list, released at the same safe points.
     std::vector<CollectedItemPtr> m_ReleasedFlying;
+    // Windows a flight out of them has already closed; each leaves the list when it goes.
+    std::vector<const CWindow*> m_ClosedByFlight;
     qe::CScene* m_Scene = nullptr;
     ob::gui::CBaseWidget* m_Window = nullptr;
     std::shared_ptr<DropSceneView> m_View = std::make_shared<DropSceneView>();

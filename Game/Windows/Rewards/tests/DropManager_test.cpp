@@ -263,6 +263,65 @@ TEST_F(DropManager, AFlightIntoAWindowClosesItOnArrivalAndCreditsNothing)
     EXPECT_EQ(Own("wood"), 30);
 }
 
+TEST_F(DropManager, FlightsOutOfAWindowCloseItOnceAndCreditNothing)
+{
+    struct Host : game::CWindow
+    {
+        explicit Host(const char* name)
+        {
+            ob::core::CSettingsGroup element;
+            element.AddAttribute(ob::ShortString("id"), name);
+            ReadTemplate(element, ob::core::CSettingsGroup::s_Empty);
+            SetSize(400.0f, 300.0f);
+        }
+        void OnEvent(const char*, ob::gui::CBaseWidget*) override {}
+    };
+    auto owner = ob::misc::MakeRef<Host>("owner");
+    auto start = ob::misc::MakeRef<Host>("start");
+    owner->ShowModal(start);
+    start->SetPosition(100.0f, 50.0f);
+    int closedCount = 0;
+    start->closed.Connect([&closedCount](int) { ++closedCount; });
+    m_Drops->FlyFromWindow(7, {40.0f, 60.0f}, {20.0f, 20.0f},
+                           CDropEntry(CGameResource("wood", 5), m_Drops.get()), *start);
+    m_Drops->FlyFromWindow(3, {80.0f, 60.0f}, {20.0f, 20.0f},
+                           CDropEntry(CGameResource("wood", 5), m_Drops.get()), *start);
+    ASSERT_EQ(m_Drops->FlyingItems().size(), 2u);
+    game::CCollectedItem* icon = m_Drops->FlyingItems().front().get();
+    EXPECT_EQ(icon->GetParent(), start.get());
+    EXPECT_EQ(icon->GetPosition().x, 40.0f) << "from the area, in the window";
+    EXPECT_EQ(icon->m_Entry.GetCount(), 7);
+    const FloatVector window = start->GetAbsolutePosition(false);
+    FloatVector last;
+    start = nullptr; // only the owner holds it now, as a window does once it is open
+    for (int i = 0; i < 80 && owner->GetModalChild(); ++i)
+    {
+        m_Step = 20;
+        At(m_Now + 20);
+        owner->UpdateTree();
+        if (!m_Drops->FlyingItems().empty())
+            last = icon->GetPosition();
+    }
+    EXPECT_EQ(last.x, 300.0f - window.x) << "to the wood counter";
+    EXPECT_EQ(last.y, 10.0f - window.y);
+    EXPECT_FALSE(owner->GetModalChild()) << "closed by its close effect";
+    EXPECT_EQ(closedCount, 1);
+    EXPECT_TRUE(m_Drops->FlyingItems().empty());
+    EXPECT_EQ(Own("wood"), 30) << "the price was paid before it flew";
+}
+
+TEST_F(DropManager, AFlightStillOnItsWayLeavesWithItsWindow)
+{
+    auto start = ob::misc::MakeRef<game::CWindow>();
+    m_Drops->FlyFromWindow(5, {0.0f, 0.0f}, {20.0f, 20.0f},
+                           CDropEntry(CGameResource("wood", 5), m_Drops.get()), *start);
+    ASSERT_EQ(m_Drops->FlyingItems().size(), 1u);
+    start = nullptr;
+    EXPECT_TRUE(m_Drops->FlyingItems().empty());
+    m_Drops->RemoveFinishedBatches();
+    EXPECT_EQ(Own("wood"), 30);
+}
+
 TEST_F(DropManager, AManagerThatGoesTakesItsIconsOffEveryWindow)
 {
     auto payment = ob::misc::MakeRef<game::CWindow>();

@@ -1,0 +1,26 @@
+#include "Game/Hog/Hints/HogHintViews.h"
+
+#include "Game/Data/HogDescription.h"
+#include "Game/Economy/CHogHint.h"
+#include "Game/Hog/Hints/CHogHintFenrikView.h"
+
+namespace game
+{
+
+std::shared_ptr<CHogHintView> CreateHogHintView(CHogHintView::ParamsT params)
+{
+    // The record is taken by value: its copy of the round objects goes with it, however this ends.
+    if (params.hint == nullptr)
+        return nullptr;
+    switch (params.hint->GetHintKind())
+    {
+    case 0:
+        if (params.searchMode == kSearchPairs)
+            return std::make_shared<CHogHintFenrikPairView>(params);
+        return std::make_shared<CHogHintFenrikStandardView>(params);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace game

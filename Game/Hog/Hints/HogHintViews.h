@@ -1,0 +1,15 @@
+#pragma once
+// game::CreateHogHintView: the view a used hint opens, by the hint's kind. Main thread only.
+
+#include "Game/Hog/CHogHintView.h"
+
+#include <memory>
+
+namespace game
+{
+
+// Kind 0 (the fenrik hint) gives the pair view in pairs rounds and the standard view otherwise. The
+// other kinds' views are not part of the game yet: they, and a hint of no kind, give no view.
+std::shared_ptr<CHogHintView> CreateHogHintView(CHogHintView::ParamsT params);
+
+} // namespace game

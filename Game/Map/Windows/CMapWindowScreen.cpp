@@ -1,0 +1,259 @@
+// The map window behind the map screen seam, the tutorial's map level and the rewards' current map.
+#include "Game/Map/Windows/CMapWindow.h"
+
+#include "Game/Economy/Windows/CBankWindow.h"
+#include "Game/Map/CHouse.h"
+#include "Game/Map/Windows/CMapCamera.h"
+#include "Game/Services/HogMapWindow.h"
+#include "Game/Services/MapScreen.h"
+#include "Game/Services/MapServicesList.h"
+#include "Game/Services/RewardsMapSeam.h"
+#include "Game/Services/ServiceRegistry.h"
+#include "Game/Services/TutorialMapLevel.h"
+#include "Game/State/Classes/CMapState.h"
+#include "Game/Windows/Base/MessageBoxes.h"
+#include "Game/Windows/Base/PurchaseWindows.h"
+
+#include "qe/CScene.h"
+#include "qe/CSceneScript.h"
+
+#include <utility>
+#include <vector>
+
+namespace game
+{
+
+namespace
+{
+
+// The map window as the map model handles windows; it forgets the window when the window goes.
+class CMapWindowHandle final : public IWindowHandle
+{
+public:
+    explicit CMapWindowHandle(CMapWindow* window) : m_Window(window) {}
+    std::shared_ptr<IWindowHandle> GetOwner() override { return nullptr; }
+    void PlayCloseEffect() override
+    {
+        if (m_Window != nullptr)
+            m_Window->PlayCloseEffect();
+    }
+    void ConnectClosed(std::function<void(int)> handler) override
+    {
+        if (m_Window != nullptr)
+            m_Window->closed.Connect(std::move(handler));
+    }
+    CMapWindow* m_Window;
+};
+
+} // namespace
+
+// Windows that later parts of the map screen open (after-blocker, hint and artefact collections,
+// boost, upgrade, occupation, blocker dialog and window, artefact store) and the quest lines stay
+// silent here until those windows exist: like the inert screen, they never call back.
+namespace
+{
+
+// The map window as the parent of rounds and their finish windows, while it exists.
+class CHogMapWindowService final : public IHogMapWindow
+{
+public:
+    explicit CHogMapWindowService(CMapWindow* window) : m_Window(window) {}
+    ob::gui::WindowPtr GetMapWindow() override { return ob::gui::WindowPtr(m_Window); }
+    void Forget() { m_Window = nullptr; }
+
+private:
+    CMapWindow* m_Window;
+};
+
+} // namespace
+
+class CMapWindow::CScreenService final : public IMapScreen, public ITutorialMapLevel, public IRewardsMapSeam
+{
+public:
+    CScreenService(CMapWindow* window, std::shared_ptr<IRewardsMapSeam> rewards)
+        : m_Window(window), m_Handle(std::make_shared<CMapWindowHandle>(window)),
+          m_Rewards(std::move(rewards))
+    {
+    }
+
+    void Forget()
+    {
+        m_Window = nullptr;
+        m_Handle->m_Window = nullptr;
+        m_HogMap->Forget();
+    }
+
+    // ---- IMapScreen ----
+    bool Exists() const override { return m_Window != nullptr; }
+    std::shared_ptr<IWindowHandle> Window() override { return m_Window != nullptr ? m_Handle : nullptr; }
+    bool IsDecorMode() const override { return m_Window != nullptr && m_Window->IsDecorMode(); }
+    bool IsInputOff() const override { return m_Window != nullptr && m_Window->IsInputOff(); }
+    int GetHudSliderState() const override
+    {
+        return m_Window != nullptr ? m_Window->GetSlider().GetState() : kHudShown;
+    }
+    Camera GetCamera() const override
+    {
+        if (m_Window == nullptr || m_Window->GetSceneView() == nullptr)
+            return {};
+        const CSceneView& view = *m_Window->GetSceneView();
+        return {view.GetZoom(), view.GetPosition().x, view.GetPosition().y};
+    }
+    void ScrollTo(float x, float y, int durationMs, std::function<void()> done) override
+    {
+        if (m_Window != nullptr)
+            m_Window->ScrollTo({static_cast<int32_t>(x), static_cast<int32_t>(y)}, durationMs,
+                               std::move(done));
+    }
+    void ZoomTo(float zoom, float x, float y, std::function<void()> done) override
+    {
+        if (m_Window != nullptr)
+            m_Window->ZoomTo(zoom, {static_cast<int32_t>(x), static_cast<int32_t>(y)}, std::move(done));
+    }
+    void FocusObject(Building* building) override
+    {
+        if (m_Window != nullptr && building != nullptr)
+            m_Window->FocusObject(*building);
+    }
+    void ShowHouseWidget(Building* house) override
+    {
+        if (m_Window != nullptr)
+            m_Window->ShowHouseWidget(dynamic_cast<CHouse*>(house));
+    }
+    void HideHouseWidget() override
+    {
+        if (m_Window != nullptr)
+            m_Window->HideHouseWidget();
+    }
+    void RefreshQuestLines() override {}
+    void AddServiceButton(const void* key, const std::string& buttonName, int order) override
+    {
+        Service<IMapServicesList>()->AddServiceButton(key, buttonName, order);
+    }
+    void RemoveServiceButton(const void* key) override
+    {
+        Service<IMapServicesList>()->RemoveServiceButton(key);
+    }
+    void ShowAfterBlockerWindow(Building*) override {}
+    void ShowCrystalsBank() override
+    {
+        if (m_Window != nullptr)
+            OpenCenteredWindow<CCrystalsBankWindow>(*m_Window);
+    }
+    void ShowPurchaseConfirm(int price, WindowClosed closed) override
+    {
+        if (m_Window == nullptr)
+            return;
+        CPurchaseConfirmWindow* window = OpenCenteredWindow<CPurchaseConfirmWindow>(*m_Window, price);
+        if (window != nullptr && closed)
+            window->closed.Connect(std::move(closed));
+    }
+    void ShowInfoWindow(int titleStringId, const std::string& icon, const std::u16string& description,
+                        const std::u16string&, WindowClosed closed) override
+    {
+        if (m_Window == nullptr)
+            return;
+        CInfoWindow* window =
+            game::ShowInfoWindow(*m_Window, titleStringId, ob::ShortString(icon.c_str()), description);
+        if (window != nullptr && closed)
+            window->closed.Connect(std::move(closed));
+    }
+    void ShowHintCollections(int, int, const std::string&) override {}
+    void ShowArtefactCollections(const std::string&, std::shared_ptr<IWindowHandle>) override {}
+    void ShowBoostWindow(Building*, WindowClosed) override {}
+    void ShowUpgradeHouseWindow(Building*, WindowClosed) override {}
+    void ShowUpgradeGoalHouseWindow(Building*, WindowClosed) override {}
+    void ShowOccupationWindow(const std::u16string&, const std::u16string&, const CFundRates&,
+                              WindowClosed) override
+    {
+    }
+    void ShowBlockerDialog(const std::u16string&, const std::u16string&, const CFundRates&, bool, Building*,
+                           WindowClosed) override
+    {
+    }
+    void ShowBlockerWindow(Building*) override {}
+    void ShowStoreArtefacts(Building*, const std::string&) override {}
+
+    // ---- ITutorialMapLevel ----
+    void PostExternalEvent(const TriggerTutorialMessage& message) override
+    {
+        if (m_Window == nullptr || m_Window->GetMap() == nullptr || m_Window->GetMap()->GetLevel() == nullptr)
+            return;
+        qe::CLevelScripts* scripts = m_Window->GetMap()->GetLevel()->Scripts();
+        if (scripts == nullptr)
+            return;
+        std::vector<std::pair<ob::ShortString, ob::ShortString>> pairs;
+        pairs.reserve(message.size());
+        for (const auto& [name, text] : message)
+            pairs.emplace_back(ob::ShortString(std::string_view(name)),
+                               ob::ShortString(std::string_view(text)));
+        scripts->OnExternalEvent(pairs);
+    }
+
+    // ---- IRewardsMapSeam: the current map; the rest is the previous seam's ----
+    CDropManager* GetCurrentMapDropManager() override
+    {
+        return m_Window != nullptr && m_Window->GetMap() != nullptr ? &m_Window->GetMap()->GetDropManager()
+                                                                    : nullptr;
+    }
+    const ob::gui::CBaseWidget* GetMapWindow() override { return m_Window; }
+    bool GetMapStateFlag(std::string_view name) override
+    {
+        if (m_Window == nullptr || m_Window->GetMapState() == nullptr)
+            return false;
+        return name == "cheat_stop_music" && m_Window->GetMapState()->m_CheatStopMusic.Get();
+    }
+    bool IsVisitShown() override { return m_Rewards->IsVisitShown(); }
+    CDropManager* GetFriendMapDropManager() override { return m_Rewards->GetFriendMapDropManager(); }
+    const ob::gui::CBaseWidget* GetFriendMapScreen() override { return m_Rewards->GetFriendMapScreen(); }
+    bool GrantDecor(std::string_view resourceName) override { return m_Rewards->GrantDecor(resourceName); }
+    ob::gui::WidgetPtr GetDecorDropSlot() override { return m_Rewards->GetDecorDropSlot(); }
+    ob::gui::WidgetPtr FindQuestWidgetSpendingArtefact(std::string_view artefact) override
+    {
+        return m_Rewards->FindQuestWidgetSpendingArtefact(artefact);
+    }
+    bool AddQuestConditionProgress(std::string_view artefact, int32_t count) override
+    {
+        return m_Rewards->AddQuestConditionProgress(artefact, count);
+    }
+    std::optional<ob::misc::FloatVector> GetMapBoosterTargetPosition(std::string_view booster) override
+    {
+        return m_Rewards->GetMapBoosterTargetPosition(booster);
+    }
+
+    CMapWindow* m_Window;
+    std::shared_ptr<CMapWindowHandle> m_Handle;
+    std::shared_ptr<IRewardsMapSeam> m_Rewards;
+    std::shared_ptr<IMapScreen> m_PreviousScreen;
+    std::shared_ptr<ITutorialMapLevel> m_PreviousLevel;
+    std::shared_ptr<IRewardsMapSeam> m_PreviousRewards;
+    std::shared_ptr<CHogMapWindowService> m_HogMap = std::make_shared<CHogMapWindowService>(m_Window);
+    std::shared_ptr<IHogMapWindow> m_PreviousHogMap;
+};
+
+void CMapWindow::InstallScreenService()
+{
+    m_Screen = std::make_shared<CScreenService>(this, Service<IRewardsMapSeam>());
+    m_Screen->m_PreviousScreen = InstallService<IMapScreen>(m_Screen);
+    m_Screen->m_PreviousLevel = InstallService<ITutorialMapLevel>(m_Screen);
+    m_Screen->m_PreviousRewards = InstallService<IRewardsMapSeam>(m_Screen);
+    m_Screen->m_PreviousHogMap = InstallService<IHogMapWindow>(m_Screen->m_HogMap);
+}
+
+void CMapWindow::UninstallScreenService()
+{
+    if (!m_Screen)
+        return;
+    m_Screen->Forget();
+    CServiceRegistry& registry = CServiceRegistry::Instance();
+    if (registry.Get<IMapScreen>() == m_Screen)
+        InstallService<IMapScreen>(std::move(m_Screen->m_PreviousScreen));
+    if (registry.Get<ITutorialMapLevel>() == m_Screen)
+        InstallService<ITutorialMapLevel>(std::move(m_Screen->m_PreviousLevel));
+    if (registry.Get<IRewardsMapSeam>() == m_Screen)
+        InstallService<IRewardsMapSeam>(std::move(m_Screen->m_PreviousRewards));
+    if (registry.Get<IHogMapWindow>() == m_Screen->m_HogMap)
+        InstallService<IHogMapWindow>(std::move(m_Screen->m_PreviousHogMap));
+}
+
+} // namespace game

@@ -1,0 +1,1 @@
+ob_bench(hog_round_frame LINKS game_hog_windows game_hog_hints ob_packager ob_graphics)
