@@ -20,7 +20,7 @@
 #include "Game/App/GameRegistrations.h"
 #include "Game/App/HogHintReports.h"
 #include "Game/Chest/CChest.h"
-#include "Game/Chest/Windows/ChestWindows.h"
+#include "Game/Chest/Windows/ChestRoundWindows.h"
 
 #include "Game/App/CGamePaths.h"
 #include "Game/App/CLocalState.h"
@@ -339,7 +339,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IMapFunds>(std::make_shared<CMapFunds>());
     InstallUnlessPresent<IMapLocalSettings>(std::make_shared<CMapLocalSettings>());
     InstallUnlessPresent<IEconomyMapSeam>(std::make_shared<CEconomyMapSeam>());
-    InstallUnlessPresent<IChestWindows>(std::make_shared<CChestWindowsHost>());
+    InstallChestWindowServices();
     InstallUnlessPresent<IOnlineStartup>(CreateIdentityOnlineStartup(CreateSavesOnlineStartup(nullptr)));
     InstallUnlessPresent<ISaveLocalState>(std::make_shared<CSaveLocalState>());
     InstallSaveServices();

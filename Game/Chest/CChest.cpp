@@ -609,6 +609,8 @@ bool CChest::OnClick(const ob::misc::IntVector& /*point*/)
         args.m_ScoreForChest = m_ScoreForChest;
         args.m_Observer = this;
         args.m_ObserverAlive = m_Alive;
+        args.m_RestCounters = m_Relaxing.get();
+        args.m_PlaceName = GetName().c_str();
         Service<IChestRoundWindows>()->OpenChestRound(args);
     }
     else if (m_Mode == kWaiting)
@@ -659,6 +661,7 @@ void CChest::OnHogCompleted(int32_t score, int32_t timeBonus, int32_t boosterBon
     args.m_LevelBefore = levelBefore;
     args.m_State = &s;
     args.m_ProgressBefore = progressBefore;
+    args.m_RequiredScore = m_ScoreForChest;
     Service<IChestRoundWindows>()->OpenFinishWindow(args, Guarded([this] { OnFinishClosed(); }));
 }
 

@@ -13,6 +13,7 @@ namespace game
 
 class CFundRates;
 class CHogState;
+class CRelaxingHiddenObjects;
 class IHogObserver;
 
 struct ChestRoundArgs
@@ -25,6 +26,8 @@ struct ChestRoundArgs
     IHogObserver* m_Observer = nullptr;
     // Expires with the observer: a window that outlives it reports nothing.
     std::weak_ptr<void> m_ObserverAlive;
+    CRelaxingHiddenObjects* m_RestCounters = nullptr; // the chest's, living as long as it
+    std::string m_PlaceName;                          // the chest object's name
 };
 
 struct ChestFinishArgs
@@ -36,6 +39,7 @@ struct ChestFinishArgs
     int m_LevelBefore = 0;
     CHogState* m_State = nullptr;
     float m_ProgressBefore = 0.0f;
+    int m_RequiredScore = 0; // "score_for_chest"
 };
 
 class IChestRoundWindows

@@ -200,7 +200,7 @@ TEST_F(HogHudWidgets, TheBoosterHintPointsAtTheNewBoosterThenAtTheSearch)
 {
     const std::shared_ptr<game::IHogBoosterTutorial> hint = game::MakeHogBoosterHint();
     const game::CScopedService<game::IHogBoosterTutorial> scope(hint);
-    m_Clips.Add("tutorial_hint_freezing", OnceClip(1000));
+    m_Clips.Add("tutorial_hint_freezing", hog_test::OnceClip(1000));
     Holder(R"(<HogBooster id="hint_freezing" mode_adventure="true"/>)", {{"hint_freezing", 1}});
     Booster("hint_freezing").SetUserSelected(true);
     auto start = StartWindow();
