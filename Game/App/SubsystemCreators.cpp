@@ -21,6 +21,7 @@
 #include "Game/App/HogHintReports.h"
 #include "Game/Chest/CChest.h"
 #include "Game/Chest/Windows/ChestRoundWindows.h"
+#include "Game/Services/HogChestLoot.h"
 
 #include "Game/App/CGamePaths.h"
 #include "Game/App/CLocalState.h"
@@ -340,6 +341,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IMapLocalSettings>(std::make_shared<CMapLocalSettings>());
     InstallUnlessPresent<IEconomyMapSeam>(std::make_shared<CEconomyMapSeam>());
     InstallChestWindowServices();
+    InstallUnlessPresent<IHogChestLoot>(MakeHogChestLoot());
     InstallUnlessPresent<IOnlineStartup>(CreateIdentityOnlineStartup(CreateSavesOnlineStartup(nullptr)));
     InstallUnlessPresent<ISaveLocalState>(std::make_shared<CSaveLocalState>());
     InstallSaveServices();

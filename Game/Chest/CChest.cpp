@@ -15,6 +15,7 @@
 #include "Game/Services/EventWindowClose.h"
 #include "Game/Services/GameClock.h"
 #include "Game/Services/GameCreators.h"
+#include "Game/Services/HogChestLoot.h"
 #include "Game/Services/MapScreen.h"
 #include "Game/Services/MapServices.h"
 #include "Game/Services/RandomSource.h"
@@ -1105,6 +1106,33 @@ void RegisterChestType()
 void ProvideChestCreators()
 {
     CGameCreators::Instance().ProvideMapObject("Chest", &CreateChestObject);
+}
+
+namespace
+{
+// Looks the chest up on every call: with no current map or no chest it answers nothing.
+class CHogChestLoot final : public IHogChestLoot
+{
+public:
+    void CountDropPassing(std::string_view sceneId) override
+    {
+        if (CChest* chest = FindChestObject())
+            chest->CountDropPassing(ob::ShortString(sceneId));
+    }
+    std::vector<std::pair<std::string, int32_t>> GetArtefactDrops(std::string_view sceneId) override
+    {
+        std::vector<std::pair<std::string, int32_t>> drops;
+        if (CChest* chest = FindChestObject())
+            for (const CGameArtefact& artefact : chest->GetArtefactDrops(ob::ShortString(sceneId)))
+                drops.emplace_back(artefact.GetName().c_str(), artefact.GetCount());
+        return drops;
+    }
+};
+} // namespace
+
+std::shared_ptr<IHogChestLoot> MakeHogChestLoot()
+{
+    return std::make_shared<CHogChestLoot>();
 }
 
 std::optional<EconomyChestView> GetCurrentChestView()

@@ -229,6 +229,10 @@ void RegisterChestType();
 void ProvideChestCreators();
 qe::CSceneObject* CreateChestObject(qe::CScene* scene);
 
+// What the hidden-object entries ask of the current map's chest (IHogChestLoot).
+class IHogChestLoot;
+std::shared_ptr<IHogChestLoot> MakeHogChestLoot();
+
 // What the economy reads of the current map's chest (IEconomyMapSeam).
 std::optional<EconomyChestView> GetCurrentChestView();
 std::set<std::string> GetCurrentChestDropArtefacts(std::string_view sceneId);

@@ -3,6 +3,8 @@
 
 #include "ChestFixture.h"
 
+#include "Game/Services/HogChestLoot.h"
+
 namespace chest_test
 {
 namespace
@@ -50,10 +52,15 @@ TEST_F(ChestDrops, APlantedPieceDropsInItsSceneAfterItsRounds)
     // The economy sees the same through its seam.
     EXPECT_EQ(game::GetCurrentChestDropArtefacts(scene.c_str()), std::set<std::string>{"key_bit"});
 
-    EXPECT_TRUE(chest.GetArtefactDrops(scene).empty()) << "the first asking round starts the counter at 1";
-    chest.CountDropPassing(scene);
-    chest.CountDropPassing(other);
-    EXPECT_EQ(Names(chest.GetArtefactDrops(scene)), std::vector<std::string>{"key_bitx1"}) << "counter at 2";
+    // The entries ask through their loot seam.
+    const auto loot = game::MakeHogChestLoot();
+    EXPECT_TRUE(loot->GetArtefactDrops(scene.c_str()).empty())
+        << "the first asking round starts the counter at 1";
+    loot->CountDropPassing(scene.c_str());
+    loot->CountDropPassing(other.c_str());
+    EXPECT_EQ(loot->GetArtefactDrops(scene.c_str()),
+              (std::vector<std::pair<std::string, int32_t>>{{"key_bit", 1}}))
+        << "counter at 2";
     EXPECT_TRUE(chest.GetArtefactDrops(other).empty());
 
     // Held now: the piece stops dropping, for good.
