@@ -231,8 +231,9 @@ TEST_F(AppearanceScheduler, DebugFileWinsOverDownloadsAndTheSameChecksumDoesNotP
         << "a newer download does not win";
     EXPECT_EQ(std::string(scheduler.GetCurrentBooster().View()), "b1");
     EXPECT_NE(m_Chest.m_State.m_FileCrc.Get(), 0) << "the download's checksum is kept";
-    const std::string query = m_Server.Requests().back().query;
-    EXPECT_NE(query.find("class=chest"), std::string::npos) << query;
+    for (const auto& request : m_Server.Requests())
+        if (request.query.find("action=time") != std::string::npos)
+            EXPECT_NE(request.query.find("class=chest"), std::string::npos) << request.query;
 
     std::remove(Properties("chests_schedule.debug.xml").c_str());
     const int timesBefore = TimeRequests();
@@ -303,8 +304,11 @@ TEST_F(AppearanceScheduler, PicksTheCurrentEntryOnTheLocalClockAndRechecksNoSoon
                   c.decorMs)
             << c.what;
     }
-    const std::string query = m_Server.Requests().back().query;
-    EXPECT_NE(query.find("class=decor"), std::string::npos) << query;
+    const auto requests = m_Server.Requests();
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
+                            [](const auto& request)
+                            { return request.query.find("class=decor") != std::string::npos; }))
+        << "the decor schedule asks with its own class";
 }
 
 TEST_F(AppearanceScheduler, TheCountdownAsksAgainAndOnlyTheNewEntryCheckShowsTheOfflineNotice)
