@@ -3,6 +3,7 @@
 #include "Game/App/CGamePaths.h"
 #include "Game/App/CLocalState.h"
 #include "Game/App/GameRegistrations.h"
+#include "Game/Events/CTimeClient.h"
 #include "Game/Purchase/CPurchaseHandler.h"
 #include "Game/Services/EventsStartup.h"
 #include "Game/Services/GameDataStartup.h"
@@ -11,6 +12,7 @@
 #include "Game/Services/MapWindowsStartup.h"
 #include "Game/Services/OnlineStartup.h"
 #include "Game/Services/QuestsStartup.h"
+#include "Game/Services/ScheduleHost.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Root/CGameState.h"
 #include "Game/State/Root/GameStateLinks.h"
@@ -114,6 +116,27 @@ private:
     CGameApplication& m_App;
 };
 
+// The appearance schedules' files live in the properties folder; they follow the main window's
+// activation.
+class CGameScheduleHost : public IScheduleHost
+{
+public:
+    explicit CGameScheduleHost(CGameApplication& app) : m_App(app) {}
+    std::string GetPropertiesFolder() override
+    {
+        const CGamePaths& paths = CGamePaths::Instance();
+        return paths.GetRootPath().Empty() ? std::string() : paths.GetPropertiesPath().ToUtf8();
+    }
+    void ConnectActivation(const void* tag, std::function<void(bool)> listener) override
+    {
+        m_App.ActivationSignal().Connect(tag, std::move(listener));
+    }
+    void DisconnectActivation(const void* tag) override { m_App.ActivationSignal().Disconnect(tag); }
+
+private:
+    CGameApplication& m_App;
+};
+
 ob::core::CSettingsGroup* SettingsGroup()
 {
     ob::core::CGameConfig& config = ob::core::CGameConfig::Instance();
@@ -148,7 +171,9 @@ struct CGameApplication::DebugOverlay
 
 CGameApplication::CGameApplication()
     : CApplication(ob::ShortString("profile1")), m_Purchases(std::make_unique<CGamePurchases>()),
-      m_Session(std::make_unique<CScopedService<IGameSession>>(std::make_shared<CGameSession>(*this)))
+      m_Session(std::make_unique<CScopedService<IGameSession>>(std::make_shared<CGameSession>(*this))),
+      m_ScheduleHost(
+          std::make_unique<CScopedService<IScheduleHost>>(std::make_shared<CGameScheduleHost>(*this)))
 {
     SetGameStateLinks({std::make_shared<CMapLink>(), std::make_shared<CFundsLink>(),
                        std::make_shared<CTutorialLink>(), std::make_shared<CApplicationLink>(*this)});
@@ -305,6 +330,7 @@ void CGameApplication::Update()
         online->UpdatePersonsRegistry();
     if (online->HasUserManager())
         online->UpdateUserManager();
+    CTimeClient::Instance().Poll();
     online->UpdateStatistics();
     if (!m_VersionCheckerMade)
     {

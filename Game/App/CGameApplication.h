@@ -10,6 +10,7 @@
 
 #include "Game/App/CResolutionList.h"
 #include "Game/Services/IGameSession.h"
+#include "Game/Services/ScheduleHost.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Services/StartupHost.h"
 #include "Game/Services/WindowsCoreStartup.h"
@@ -107,6 +108,7 @@ private:
     std::unique_ptr<CGamePurchases> m_Purchases;
     // The application answers the game windows' questions while it exists.
     std::unique_ptr<CScopedService<IGameSession>> m_Session;
+    std::unique_ptr<CScopedService<IScheduleHost>> m_ScheduleHost;
 };
 
 } // namespace game

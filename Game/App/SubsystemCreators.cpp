@@ -19,6 +19,9 @@
 
 #include "Game/App/GameRegistrations.h"
 #include "Game/App/HogHintReports.h"
+#include "Game/Chest/CChest.h"
+#include "Game/Chest/Windows/ChestRoundWindows.h"
+#include "Game/Services/HogChestLoot.h"
 
 #include "Game/App/CGamePaths.h"
 #include "Game/App/CLocalState.h"
@@ -93,6 +96,7 @@ void ProvideSubsystemCreators()
     ProvideMapModelCreators();
     ProvideHogEntryCreators();
     ProvideMapWindowsCreators();
+    ProvideChestCreators();
     ProvideHogCreators();
 }
 
@@ -206,12 +210,15 @@ public:
     }
 };
 
-// What the economy reads of the map: the booster manager it owns. The chest comes with its issue.
+// What the economy reads of the map: the current map's chest and the booster manager it owns.
 class CEconomyMapSeam : public IEconomyMapSeam
 {
 public:
-    std::optional<EconomyChestView> GetCurrentChest() const override { return std::nullopt; }
-    std::set<std::string> GetChestDropArtefacts(std::string_view) const override { return {}; }
+    std::optional<EconomyChestView> GetCurrentChest() const override { return GetCurrentChestView(); }
+    std::set<std::string> GetChestDropArtefacts(std::string_view sceneId) const override
+    {
+        return GetCurrentChestDropArtefacts(sceneId);
+    }
     std::shared_ptr<IEconomyMapBoosters> CreateMapBoosterManager() override
     {
         return game::CreateMapBoosterManager();
@@ -333,6 +340,8 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IMapFunds>(std::make_shared<CMapFunds>());
     InstallUnlessPresent<IMapLocalSettings>(std::make_shared<CMapLocalSettings>());
     InstallUnlessPresent<IEconomyMapSeam>(std::make_shared<CEconomyMapSeam>());
+    InstallChestWindowServices();
+    InstallUnlessPresent<IHogChestLoot>(MakeHogChestLoot());
     InstallUnlessPresent<IOnlineStartup>(CreateIdentityOnlineStartup(CreateSavesOnlineStartup(nullptr)));
     InstallUnlessPresent<ISaveLocalState>(std::make_shared<CSaveLocalState>());
     InstallSaveServices();

@@ -46,3 +46,25 @@ TEST(Calendar, UtcSecondsInvertTheUtcBreakdown)
     ASSERT_TRUE(os::UtcCalendarSeconds(carried, seconds));
     EXPECT_EQ(seconds, 1688212800);
 }
+
+TEST(Calendar, ParsesTextsWithAFormatWholly)
+{
+    std::tm tm{};
+    ASSERT_TRUE(os::ParseCalendarTime("2014-05-01T10:00:00", "%Y-%m-%dT%H:%M:%S", tm));
+    EXPECT_EQ(tm.tm_year, 114);
+    EXPECT_EQ(tm.tm_mon, 4);
+    EXPECT_EQ(tm.tm_mday, 1);
+    EXPECT_EQ(tm.tm_hour, 10);
+    int64_t seconds = 0;
+    ASSERT_TRUE(os::UtcCalendarSeconds(tm, seconds));
+    EXPECT_EQ(seconds, 1398938400);
+    EXPECT_TRUE(os::ParseCalendarTime("2014-05-01T10:00:00 \n", "%Y-%m-%dT%H:%M:%S", tm));
+
+    for (const char* bad : {"", "2014-05-01", "2014-05-01T10:00:00Z", "yesterday", "2014-13-01T10:00:00"})
+    {
+        tm.tm_year = 7;
+        EXPECT_FALSE(os::ParseCalendarTime(bad, "%Y-%m-%dT%H:%M:%S", tm)) << bad;
+        EXPECT_EQ(tm.tm_year, 0) << bad;
+    }
+    EXPECT_FALSE(os::ParseCalendarTime(nullptr, "%Y", tm));
+}

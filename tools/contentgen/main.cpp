@@ -251,6 +251,14 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="purchase_confirm_window" type="Gui"><Gui id="profile1" file="gui/purchase_confirm_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="chest_start_end_window" type="Gui"><Gui id="profile1" file="gui/chest_start_end_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="chest_window" type="Gui"><Gui id="profile1" file="gui/chest_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="chest_appear_window" type="Gui"><Gui id="profile1" file="gui/chest_appear_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="chest_button_widget" type="Gui"><Gui id="profile1" file="gui/chest_button_widget.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
   <asset id="intro_window" type="Gui"><Gui id="profile1" file="gui/intro_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="load_game_window" type="Gui"><Gui id="profile1" file="gui/load_game_window.xml"
@@ -956,6 +964,46 @@ int main(int argc, char** argv)
                   "    <checkbox_widget id=\"check_purchase_confirm\" checkbox_template=\"game_check\" "
                   "x=\"20\" y=\"100\"/>\n" +
                   Button("buy_button", "BUY", 0) + Button("no_button", "NO", 180) + "  </window>\n"));
+    // The chest's windows: one layout for the start and the time-out window (each hides the other's
+    // parts), the chest window with its requirements, the appear window's two clips and the
+    // services-list button.
+    ok = ok &&
+         write(out + "/gui/chest_start_end_window.xml",
+               Gui("  <window id=\"chest_start_end_window\" window_template=\"game_dialog\" "
+                   "hide_parent=\"true\">\n"
+                   "    <image_widget id=\"title_image\" x=\"10\" y=\"6\"/>\n"
+                   "    <label_widget id=\"title_label\" label_template=\"game_text\" x=\"20\" y=\"10\"/>\n"
+                   "    <image_widget id=\"image_chest_01\" x=\"20\" y=\"40\"/>\n"
+                   "    <label_widget id=\"label_descr\" label_template=\"game_text\" x=\"120\" y=\"40\"/>\n"
+                   "    <label_widget id=\"label_descr1\" label_template=\"game_text\" x=\"120\" y=\"40\" "
+                   "text=\"TIME IS UP FOR %s\"/>\n"
+                   "    <box_widget id=\"start_chest_text\" x=\"120\" y=\"70\"/>\n"
+                   "    <label_widget id=\"timer_time\" label_template=\"game_text\" x=\"120\" y=\"70\"/>\n"
+                   "    <box_widget id=\"timer_chest_end\" x=\"120\" y=\"70\"/>\n"
+                   "    <box_widget id=\"timeout_chest_text\" x=\"120\" y=\"70\"/>\n"
+                   "    <label_widget id=\"price\" label_template=\"game_text\" x=\"120\" y=\"100\"/>\n"
+                   "    <box_widget id=\"buttons_chest_buy\" x=\"0\" y=\"0\"/>\n"
+                   "    <box_widget id=\"button_chest_show\" x=\"0\" y=\"0\"/>\n" +
+                   Button("go_button", "GO", 0) + Button("accept_button", "BUY", 0) +
+                   Button("close_button", "CLOSE", 180) + "  </window>\n")) &&
+         write(out + "/gui/chest_window.xml",
+               Gui("  <window id=\"chest_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n"
+                   "    <image_widget id=\"icon\" x=\"20\" y=\"12\"/>\n"
+                   "    <label_widget id=\"message1\" label_template=\"game_text\" x=\"120\" y=\"12\" "
+                   "text=\"OPEN THE CHEST FOR %s\"/>\n"
+                   "    <label_widget id=\"message2\" label_template=\"game_text\" x=\"120\" y=\"40\"/>\n"
+                   "    <box_widget id=\"requirements\" x=\"20\" y=\"70\"/>\n" +
+                   Button("ok_button", "OPEN", 0) + Button("cancel_button", "NO", 180) + "  </window>\n")) &&
+         write(out + "/gui/chest_appear_window.xml",
+               Gui("  <window id=\"chest_appear_window\" fullscreen=\"true\">\n"
+                   "    <clip_widget id=\"clip1\"/>\n"
+                   "    <clip_widget id=\"clip2\"/>\n"
+                   "  </window>\n")) &&
+         write(out + "/gui/chest_button_widget.xml",
+               Gui("  <window id=\"chest_button_widget\">\n"
+                   "    <box_widget id=\"start\"/>\n"
+                   "    <label_widget id=\"timer\" label_template=\"game_text\"/>\n" +
+                   Button("button", "CHEST", 0) + "  </window>\n"));
     // The session windows: the intro, the loading screen, the settings, the quit confirmation and
     // the overlay of a window waiting for the network.
     ok =

@@ -1,0 +1,43 @@
+#pragma once
+// The chest's round over the map window: the chest start window, then, once the player has started
+// and the start window has closed, the hidden-object window full screen with the chest as its
+// observer; and the chest layout of the finish window. Also the chest screen over the map window the
+// round's windows use. Main thread only.
+
+#include "Game/Hog/CHogDifficultySettings.h"
+#include "Game/Services/ChestRoundWindows.h"
+#include "Game/Services/ChestScreen.h"
+
+#include <memory>
+
+namespace game
+{
+
+class CChestRoundWindowsHost final : public IChestRoundWindows
+{
+public:
+    void OpenChestRound(const ChestRoundArgs& args) override;
+    void OpenFinishWindow(const ChestFinishArgs& args, std::function<void()> closed) override;
+
+private:
+    // One round at a time; the hidden-object window reads them while it lives.
+    std::shared_ptr<CHogDifficultySettings> m_Settings;
+};
+
+// The map window of the hidden-object rounds (IHogMapWindow); no event window yet, and no
+// requirements widget to fill.
+class CChestScreenHost final : public IChestScreen
+{
+public:
+    CWindow* GetMapWindow() override;
+    CWindow* GetEventWindow() override { return nullptr; }
+    void FillRequirements(ob::gui::CBaseWidget&, const CFundRates&, CWindow&, int,
+                          const std::string&) override
+    {
+    }
+};
+
+// Installs the chest's windows, its round's windows and its screen, each unless one is installed.
+void InstallChestWindowServices();
+
+} // namespace game
