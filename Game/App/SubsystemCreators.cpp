@@ -21,7 +21,9 @@
 #include "Game/App/HogHintReports.h"
 #include "Game/Chest/CChest.h"
 #include "Game/Chest/Windows/ChestRoundWindows.h"
+#include "Game/Services/ChestFeeds.h"
 #include "Game/Services/HogChestLoot.h"
+#include "Game/Services/MapDecorations.h"
 
 #include "Game/App/CGamePaths.h"
 #include "Game/App/CLocalState.h"
@@ -295,6 +297,23 @@ public:
     }
 };
 
+// What the chest reports: a won chest round to the triggers, its opening and its paid extension to
+// the statistics.
+class CChestFeeds : public IChestFeeds
+{
+public:
+    void OnHogSearch(const std::string& objectId) override
+    {
+        CTriggerManager::Instance().OnHogSearch(objectId);
+    }
+    void SendOpenChest(const std::string& boosterId) override { CStatistics::SendChestOpened(boosterId); }
+    void SendExtendGemsSpent(int promo, int real) override
+    {
+        CStatistics::SendItemGemsSpent("extend", promo, real);
+        CStatistics::SendGemsSpent("all", "chests", "extend", promo, real);
+    }
+};
+
 // The save manager's view of the local state: the id of this device's last upload.
 class CSaveLocalState : public ISaveLocalState
 {
@@ -342,6 +361,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IEconomyMapSeam>(std::make_shared<CEconomyMapSeam>());
     InstallChestWindowServices();
     InstallUnlessPresent<IHogChestLoot>(MakeHogChestLoot());
+    InstallUnlessPresent<IMapDecorations>(MakeChestMapDecorations());
     InstallUnlessPresent<IOnlineStartup>(CreateIdentityOnlineStartup(CreateSavesOnlineStartup(nullptr)));
     InstallUnlessPresent<ISaveLocalState>(std::make_shared<CSaveLocalState>());
     InstallSaveServices();
@@ -358,6 +378,7 @@ void InstallSubsystemServices()
     InstallTutorialServices();
     InstallUnlessPresent<IMapZoomEvents>(std::make_shared<CMapZoomEvents>());
     InstallUnlessPresent<ITriggerStatistics>(std::make_shared<CTriggerStatistics>());
+    InstallUnlessPresent<IChestFeeds>(std::make_shared<CChestFeeds>());
     InstallUnlessPresent<ITriggerMapBuildings>(MakeTriggerMapBuildings());
     InstallUnlessPresent<IEventsFolder>(std::make_shared<CEventsFolder>());
     InstallUnlessPresent<IEventsMapHogs>(MakeEventsMapHogs());

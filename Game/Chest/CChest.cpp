@@ -16,6 +16,7 @@
 #include "Game/Services/GameClock.h"
 #include "Game/Services/GameCreators.h"
 #include "Game/Services/HogChestLoot.h"
+#include "Game/Services/MapDecorations.h"
 #include "Game/Services/MapScreen.h"
 #include "Game/Services/MapServices.h"
 #include "Game/Services/RandomSource.h"
@@ -1156,6 +1157,43 @@ std::set<std::string> GetCurrentChestDropArtefacts(std::string_view sceneId)
         for (const ob::ShortString& name : chest->GetArtefactDropNames(ob::ShortString(sceneId)))
             names.insert(name.c_str());
     return names;
+}
+
+namespace
+{
+
+class CChestMapDecorations final : public IMapDecorations
+{
+public:
+    explicit CChestMapDecorations(std::shared_ptr<IMapDecorations> rest)
+        : m_Rest(rest ? std::move(rest) : IMapDecorations::CreateInert())
+    {
+    }
+    void InitChest() override
+    {
+        if (CChest* chest = FindChestObject())
+            chest->Init();
+    }
+    void CreateStore(ob::gui::CWindow& window, CMapState* state) override
+    {
+        m_Rest->CreateStore(window, state);
+    }
+    ob::gui::WidgetPtr CreatePanel() override { return m_Rest->CreatePanel(); }
+    void InitPanel() override { m_Rest->InitPanel(); }
+    void UpdateQuest() override { m_Rest->UpdateQuest(); }
+    void SetDecorMode(bool on) override { m_Rest->SetDecorMode(on); }
+    void SelectDecor(const std::string& name) override { m_Rest->SelectDecor(name); }
+    void Destroy() override { m_Rest->Destroy(); }
+
+private:
+    std::shared_ptr<IMapDecorations> m_Rest;
+};
+
+} // namespace
+
+std::shared_ptr<IMapDecorations> MakeChestMapDecorations(std::shared_ptr<IMapDecorations> rest)
+{
+    return std::make_shared<CChestMapDecorations>(std::move(rest));
 }
 
 } // namespace game

@@ -232,6 +232,10 @@ qe::CSceneObject* CreateChestObject(qe::CScene* scene);
 // What the hidden-object entries ask of the current map's chest (IHogChestLoot).
 class IHogChestLoot;
 std::shared_ptr<IHogChestLoot> MakeHogChestLoot();
+class IMapDecorations;
+// The map window's chest: the current map's chest initialised once the camera is restored; the
+// decorations' part goes to `rest` (inert without one).
+std::shared_ptr<IMapDecorations> MakeChestMapDecorations(std::shared_ptr<IMapDecorations> rest = nullptr);
 
 // What the economy reads of the current map's chest (IEconomyMapSeam).
 std::optional<EconomyChestView> GetCurrentChestView();
