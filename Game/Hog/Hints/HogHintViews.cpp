@@ -3,6 +3,7 @@
 #include "Game/Data/HogDescription.h"
 #include "Game/Economy/CHogHint.h"
 #include "Game/Hog/Hints/CHogHintFenrikView.h"
+#include "Game/Hog/Hints/CHogHintTorchView.h"
 
 namespace game
 {
@@ -18,6 +19,11 @@ std::shared_ptr<CHogHintView> CreateHogHintView(CHogHintView::ParamsT params)
         if (params.searchMode == kSearchPairs)
             return std::make_shared<CHogHintFenrikPairView>(params);
         return std::make_shared<CHogHintFenrikStandardView>(params);
+    case 3:
+        // The torch burns what single-object rounds have left.
+        if (params.searchMode == kSearchPairs)
+            return nullptr;
+        return std::make_shared<CHogHintTorchView>(params);
     default:
         return nullptr;
     }

@@ -8,6 +8,7 @@
 #include "Game/Hog/CHogMechSingleObjects.h"
 #include "Game/Hog/CHogViewSingleScene.h"
 #include "Game/Hog/Hints/CHogHintFenrikView.h"
+#include "Game/Hog/Hints/CHogHintTorchView.h"
 #include "Game/Hog/Hints/HogHintViews.h"
 #include "Game/Hog/Hints/HogHints.h"
 #include "Game/Hog/HogHintNames.h"
@@ -440,6 +441,133 @@ TEST_F(HogFenrik, WithNothingToVisitTheFlightStopsAtOnceAndPausingHoldsTheMarks)
     EXPECT_EQ(clip.Objects()[0]->GetTimer()->m_Paused, 0);
     m_Fenrik->Finish();
     EXPECT_EQ(m_Fenrik->GetMarks()[0].state, game::CHogHintView::MarkT::kFading) << "Finish fades the marks";
+}
+
+// ---- the torch
+
+class HogTorch : public HogFenrik
+{
+protected:
+    HogTorch()
+    {
+        UseDescriptions("<NEW_HINT_ADDITIONAL_INFO _id=\"hint_torch\"><attribute id=\"lifetime\">"
+                        "<level num=\"0\" val=\"10\"/></attribute></NEW_HINT_ADDITIONAL_INFO>");
+        m_TorchHint = std::make_unique<game::CHogHintFenrik>(Description("hint_torch"));
+        m_TorchHint->SetHintKind(3);
+        m_Clips.Add(game::CHogHintTorchView::kShowClip, hog_test::OnceClip(200));
+        m_Clips.Add(game::CHogHintTorchView::kIdleClip, hog_test::OnceClip(1000));
+        m_Clips.Add(game::CHogHintTorchView::kDissolveClip, hog_test::OnceClip(300));
+        m_Clips.Add(game::CHogHintTorchView::kCombustionClip, hog_test::OnceClip(1000));
+        // Limits: below y 525 left of x 775, below y 425 right of it.
+        AddPanel("search_panel", 0.0f, 100.0f);
+        AddPanel("buttons_panel", 600.0f, 0.0f);
+    }
+    void AddPanel(const char* name, float x, float y)
+    {
+        auto panel = ob::misc::MakeRef<ob::gui::CWidget>(ShortString(name), 0, 0u);
+        panel->SetPosition(x, y);
+        m_Window.GetWidget().AddChild(panel);
+    }
+    game::CHogHintTorchView* Open()
+    {
+        OpenRound(0, {{"0_a", "0_b"}});
+        game::CHogHintView::ParamsT params;
+        params.hint = m_TorchHint.get();
+        params.searchMode = 0;
+        params.sceneView = m_View.get();
+        params.mechanics = m_Mechanics.get();
+        params.window = &m_Window;
+        for (const char* name : {"0_a", "0_b", "0_c", "0_d"})
+            params.roundObjects.push_back(Object(name));
+        m_Window.view = game::CreateHogHintView(std::move(params));
+        return dynamic_cast<game::CHogHintTorchView*>(m_Window.view.get());
+    }
+    // The torch put where its flame's centre lies over the scene point.
+    static void FlameAt(game::CHogHintTorchView& torch, const game::CHogView& view,
+                        const ob::misc::FloatVector& scene)
+    {
+        const ob::misc::FloatVector screen = view.SceneToScreenF(scene);
+        torch.MoveTorch({static_cast<int32_t>(screen.x) + 25, static_cast<int32_t>(screen.y) + 275});
+    }
+    void Frames(int count, int32_t ms = 16)
+    {
+        for (int i = 0; i < count && m_Window.view; ++i)
+        {
+            Step(ms);
+            m_Window.Tick();
+        }
+    }
+
+    std::unique_ptr<game::CHogHintFenrik> m_TorchHint;
+};
+
+TEST_F(HogTorch, ThePanelsHoldTheTorchAboveThem)
+{
+    game::CHogHintTorchView* torch = Open();
+    ASSERT_NE(torch, nullptr);
+    struct Case
+    {
+        ob::misc::IntVector pointer;
+        int32_t y;
+    };
+    for (const Case& c :
+         {Case{{100, 700}, 525}, Case{{900, 700}, 425}, Case{{900, 300}, 300}, Case{{-50, 20}, 20}})
+    {
+        torch->MoveTorch(c.pointer);
+        EXPECT_EQ(torch->GetPosition().y, c.y) << c.pointer.x << "," << c.pointer.y;
+    }
+    EXPECT_EQ(torch->GetPosition().x, 0) << "held on the screen";
+}
+
+TEST_F(HogTorch, OnlyWhatIsNoLongerAskedBurnsOnceAndFadesForGood)
+{
+    game::CHogHintTorchView* torch = Open();
+    ASSERT_NE(torch, nullptr);
+    FlameAt(*torch, *m_View, {600.0f, 500.0f});
+    torch->BurnCheck();
+    EXPECT_EQ(torch->GetBurningCount(), 0u) << "\"0_a\" is still to be found";
+    Object("0_c")->m_Flags |= qe::CSceneObject::kFlagHidden;
+    FlameAt(*torch, *m_View, {1000.0f, 1000.0f});
+    torch->BurnCheck();
+    EXPECT_EQ(torch->GetBurningCount(), 0u) << "a hidden object does not burn";
+    Object("0_c")->m_Flags &= ~qe::CSceneObject::kFlagHidden;
+    torch->BurnCheck();
+    torch->BurnCheck();
+    EXPECT_EQ(torch->GetBurningCount(), 1u) << "once";
+    EXPECT_TRUE(torch->IsBurning(Object("0_c")));
+
+    Frames(1, 500);
+    EXPECT_FLOAT_EQ(Object("0_c")->m_Alpha, 0.5f);
+    Frames(2, 500);
+    EXPECT_FLOAT_EQ(Object("0_c")->m_Alpha, 0.0f);
+    Frames(2, 100);
+    EXPECT_FLOAT_EQ(Object("0_c")->m_Alpha, 0.0f) << "it stays gone";
+}
+
+TEST_F(HogTorch, TheViewEndsOnlyAfterTheDissolveAndTheLastFire)
+{
+    game::CHogHintTorchView* torch = Open();
+    ASSERT_NE(torch, nullptr);
+    Frames(20, 16);
+    EXPECT_EQ(torch->GetPhase(), game::CHogHintTorchView::kBurning) << "past the 200 ms show";
+    FlameAt(*torch, *m_View, {1000.0f, 1000.0f});
+    torch->BurnCheck();
+    torch->Finish();
+    EXPECT_EQ(torch->GetPhase(), game::CHogHintTorchView::kDissolve);
+    Frames(25, 16); // 400 ms: the dissolve has played, the fire burns on
+    ASSERT_TRUE(m_Window.view) << "the fire is not out yet";
+    EXPECT_EQ(torch->GetPhase(), game::CHogHintTorchView::kDissolve);
+    Frames(50, 16);
+    EXPECT_FALSE(m_Window.view && !m_Window.view->m_Finished) << "ends once the last fire is out";
+}
+
+TEST(CircleTouchesSegment, InsideTheRadiusOfTheSegmentOnly)
+{
+    const ob::misc::FloatVector a{0.0f, 0.0f}, b{100.0f, 0.0f};
+    EXPECT_TRUE(game::CircleTouchesSegment({50.0f, 10.0f}, 10.0f, a, b));
+    EXPECT_FALSE(game::CircleTouchesSegment({50.0f, 10.5f}, 10.0f, a, b));
+    EXPECT_TRUE(game::CircleTouchesSegment({105.0f, 0.0f}, 5.0f, a, b)) << "past the end, at the radius";
+    EXPECT_FALSE(game::CircleTouchesSegment({110.0f, 5.0f}, 5.0f, a, b));
 }
 
 } // namespace
