@@ -9,6 +9,8 @@
 
 #include "engine/diag/CLog.h"
 #include "engine/graphics/CRenderer.h"
+#include "engine/graphics/CViewCamera.h"
+#include "engine/misc/anim/CClipObject.h"
 #include "engine/gui/CBaseWidget.h"
 #include "qe/CSceneObject.h"
 
