@@ -526,11 +526,11 @@ TEST_F(HogTorch, OnlyWhatIsNoLongerAskedBurnsOnceAndFadesForGood)
     FlameAt(*torch, *m_View, {600.0f, 500.0f});
     torch->BurnCheck();
     EXPECT_EQ(torch->GetBurningCount(), 0u) << "\"0_a\" is still to be found";
-    Object("0_c")->m_Flags |= qe::CSceneObject::kFlagHidden;
+    Object("0_c")->m_Flags |= qe::kFlagHidden;
     FlameAt(*torch, *m_View, {1000.0f, 1000.0f});
     torch->BurnCheck();
     EXPECT_EQ(torch->GetBurningCount(), 0u) << "a hidden object does not burn";
-    Object("0_c")->m_Flags &= ~qe::CSceneObject::kFlagHidden;
+    Object("0_c")->m_Flags &= ~qe::kFlagHidden;
     torch->BurnCheck();
     torch->BurnCheck();
     EXPECT_EQ(torch->GetBurningCount(), 1u) << "once";
