@@ -458,9 +458,6 @@ protected:
         m_Clips.Add(game::CHogHintTorchView::kIdleClip, hog_test::OnceClip(1000));
         m_Clips.Add(game::CHogHintTorchView::kDissolveClip, hog_test::OnceClip(300));
         m_Clips.Add(game::CHogHintTorchView::kCombustionClip, hog_test::OnceClip(1000));
-        // Limits: below y 525 left of x 775, below y 425 right of it.
-        AddPanel("search_panel", 0.0f, 100.0f);
-        AddPanel("buttons_panel", 600.0f, 0.0f);
     }
     void AddPanel(const char* name, float x, float y)
     {
@@ -468,8 +465,14 @@ protected:
         panel->SetPosition(x, y);
         m_Window.GetWidget().AddChild(panel);
     }
+    // The panels lie off the screen unless a test placed them.
     game::CHogHintTorchView* Open()
     {
+        if (m_Window.GetWidget().GetChildren().empty())
+        {
+            AddPanel("search_panel", 0.0f, 5000.0f);
+            AddPanel("buttons_panel", 5000.0f, 5000.0f);
+        }
         OpenRound(0, {{"0_a", "0_b"}});
         game::CHogHintView::ParamsT params;
         params.hint = m_TorchHint.get();
@@ -503,6 +506,9 @@ protected:
 
 TEST_F(HogTorch, ThePanelsHoldTheTorchAboveThem)
 {
+    // Below y 525 left of x 775, below y 425 right of it.
+    AddPanel("search_panel", 0.0f, 100.0f);
+    AddPanel("buttons_panel", 600.0f, 0.0f);
     game::CHogHintTorchView* torch = Open();
     ASSERT_NE(torch, nullptr);
     struct Case
