@@ -30,6 +30,8 @@ class CHogScore;
 class CHogState;
 class CHogView;
 
+class IHogHud;
+
 class IHogWindow
 {
 public:
@@ -68,6 +70,8 @@ public:
     virtual CHogScore* GetScore() { return nullptr; }
     virtual CHogMechanicsController* GetMechanics() { return nullptr; }
     virtual CHogInterfaceChanger* GetInterfaceChanger() { return nullptr; }
+    // The round's HUD; null while there is none.
+    virtual IHogHud* GetHud() const { return nullptr; }
     // The hint view the player is running; empty when none.
     virtual std::shared_ptr<CHogHintView> GetActiveHintView() const { return {}; }
     // Ends the running hint view: the window lets go of it, the score and its button forget it. A view

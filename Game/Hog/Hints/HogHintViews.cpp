@@ -3,6 +3,7 @@
 #include "Game/Data/HogDescription.h"
 #include "Game/Economy/CHogHint.h"
 #include "Game/Hog/Hints/CHogHintFenrikView.h"
+#include "Game/Hog/Hints/CHogHintSphereView.h"
 #include "Game/Hog/Hints/CHogHintTorchView.h"
 
 namespace game
@@ -24,6 +25,8 @@ std::shared_ptr<CHogHintView> CreateHogHintView(CHogHintView::ParamsT params)
         if (params.searchMode == kSearchPairs)
             return nullptr;
         return std::make_shared<CHogHintTorchView>(params);
+    case 8:
+        return std::make_shared<CHogHintSphereView>(params);
     default:
         return nullptr;
     }

@@ -128,7 +128,7 @@ public:
     const std::vector<qe::CSceneObject*>& GetRoundObjects() const { return m_RoundObjects; }
     const std::deque<CHogBooster*>& GetBoosterQueue() const { return m_BoosterQueue; }
     bool IsFreezingBought() const { return m_FreezingBought; }
-    IHogHud* GetHud() const { return m_Hud.get(); }
+    IHogHud* GetHud() const override { return m_Hud.get(); }
 
     // ---- hints
     // Lets go of the running view; the score and its button forget it.

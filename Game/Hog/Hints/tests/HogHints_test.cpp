@@ -8,10 +8,12 @@
 #include "Game/Hog/CHogMechSingleObjects.h"
 #include "Game/Hog/CHogViewSingleScene.h"
 #include "Game/Hog/Hints/CHogHintFenrikView.h"
+#include "Game/Hog/Hints/CHogHintSphereView.h"
 #include "Game/Hog/Hints/CHogHintTorchView.h"
 #include "Game/Hog/Hints/HogHintViews.h"
 #include "Game/Hog/Hints/HogHints.h"
 #include "Game/Hog/HogHintNames.h"
+#include "Game/Hog/HogHuds.h"
 #include "Game/Services/EconomyHintSeam.h"
 #include "engine/graphics/CViewCamera.h"
 #include "engine/misc/anim/CClip.h"
@@ -574,6 +576,122 @@ TEST(CircleTouchesSegment, InsideTheRadiusOfTheSegmentOnly)
     EXPECT_FALSE(game::CircleTouchesSegment({50.0f, 10.5f}, 10.0f, a, b));
     EXPECT_TRUE(game::CircleTouchesSegment({105.0f, 0.0f}, 5.0f, a, b)) << "past the end, at the radius";
     EXPECT_FALSE(game::CircleTouchesSegment({110.0f, 5.0f}, 5.0f, a, b));
+}
+
+// ---- the sphere
+
+class CSphereOwner : public hints_test::CViewOwner
+{
+public:
+    game::IHogHud* GetHud() const override { return hud; }
+    game::IHogHud* hud = nullptr;
+};
+
+class HogSphere : public HogFenrik
+{
+protected:
+    HogSphere()
+    {
+        game::SetSilhouetteFireDuration(1100);
+        auto panel = ob::misc::MakeRef<ob::gui::CWidget>(ShortString("gui_hog_panel_list_widget"), 0, 0u);
+        panel->SetPosition(100.0f, 600.0f);
+        m_Owner.GetWidget().AddChild(panel);
+    }
+    // A shapes round on "hogf" with the four targets in the HUD's slots.
+    void Begin(int objCount)
+    {
+        UseDescriptions("<NEW_HINT_ADDITIONAL_INFO _id=\"hint_sphere\"><attribute id=\"obj_count\">"
+                        "<level num=\"0\" val=\"" +
+                        std::to_string(objCount) +
+                        "\"/></attribute><attribute id=\"lifetime\"><level num=\"0\" val=\"2\"/></attribute>"
+                        "</NEW_HINT_ADDITIONAL_INFO>");
+        m_SphereHint = std::make_unique<game::CHogHintFenrik>(Description("hint_sphere"));
+        m_SphereHint->SetHintKind(8);
+        OpenRound(1, {{"0_a", "0_b", "0_c"}});
+        m_Hud = std::make_unique<game::CHogHudShapes>(m_View.get());
+        qe::CSceneObject* objects[] = {Object("0_a"), nullptr, Object("0_b"), Object("0_c")};
+        m_Hud->SetObjects(std::begin(objects), std::end(objects));
+        m_Owner.hud = m_Hud.get();
+    }
+    std::shared_ptr<game::CHogHintView> Make()
+    {
+        game::CHogHintView::ParamsT params;
+        params.hint = m_SphereHint.get();
+        params.searchMode = 1;
+        params.sceneView = m_View.get();
+        params.window = &m_Owner;
+        params.startPoint = {500.0f, 700.0f};
+        return game::CreateHogHintView(std::move(params));
+    }
+    game::CHogHintSphereView* Open()
+    {
+        m_Owner.view = Make();
+        return dynamic_cast<game::CHogHintSphereView*>(m_Owner.view.get());
+    }
+    void Frames(int count, int32_t ms = 16)
+    {
+        for (int i = 0; i < count && m_Owner.view && !m_Owner.view->m_Finished; ++i)
+        {
+            Step(ms);
+            m_Hud->Update(ms);
+            m_Owner.Tick();
+        }
+    }
+
+    CSphereOwner m_Owner;
+    std::unique_ptr<game::CHogHintFenrik> m_SphereHint;
+    std::unique_ptr<game::CHogHudShapes> m_Hud;
+};
+
+TEST_F(HogSphere, TrailsFlyToEveryFilledSlotAtTheHudsCentresAndHighlightThem)
+{
+    Begin(5);
+    game::CHogHintSphereView* sphere = Open();
+    ASSERT_NE(sphere, nullptr);
+    ASSERT_EQ(sphere->GetFlights().size(), 3u) << "more asked than filled: every filled slot";
+    std::vector<size_t> slots;
+    for (const auto& flight : sphere->GetFlights())
+    {
+        slots.push_back(flight.slot);
+        const ob::misc::FloatVector corner = m_Hud->GetSlotPosition(flight.slot);
+        EXPECT_FLOAT_EQ(flight.goal.x, 100.0f + corner.x + 75.0f) << flight.slot;
+        EXPECT_FLOAT_EQ(flight.goal.y, 600.0f + 70.0f + 75.0f);
+    }
+    std::sort(slots.begin(), slots.end());
+    EXPECT_EQ(slots, (std::vector<size_t>{0, 2, 3}));
+    ASSERT_NE(sphere->GetFront(), nullptr);
+    EXPECT_EQ(sphere->GetFront()->GetParent(), &m_Owner.GetWidget()) << "drawn above the HUD";
+
+    Frames(200);
+    for (size_t slot : {0u, 2u, 3u})
+        EXPECT_TRUE(m_Hud->Flash(slot)->active) << slot;
+    EXPECT_FALSE(m_Hud->Flash(1)->active);
+    // The lifetime (2 s) runs out: the highlights fade, then the view ends and unlinks its widget.
+    ob::misc::CRefPtr<game::CFrontWidget> front(sphere->GetFront());
+    Frames(400);
+    EXPECT_TRUE(!m_Owner.view || m_Owner.view->m_Finished);
+    EXPECT_TRUE(front->HasFlags(ob::gui::kWidgetPendingRemoval));
+}
+
+TEST_F(HogSphere, NothingToFlyEndsOnTheFirstUpdateAndOneSecondShufflesAlike)
+{
+    Begin(0);
+    game::CHogHintSphereView* sphere = Open();
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_TRUE(sphere->GetFlights().empty());
+    Step(16);
+    m_Owner.Tick();
+    EXPECT_TRUE(!m_Owner.view || m_Owner.view->m_Finished);
+
+    Begin(2);
+    const auto first = Make();
+    const auto second = Make();
+    const auto& a = static_cast<game::CHogHintSphereView&>(*first).GetFlights();
+    const auto& b = static_cast<game::CHogHintSphereView&>(*second).GetFlights();
+    ASSERT_EQ(a.size(), 2u);
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(a[0].slot, b[0].slot);
+    EXPECT_EQ(a[1].slot, b[1].slot);
 }
 
 } // namespace
