@@ -662,12 +662,15 @@ TEST_F(HogSphere, TrailsFlyToEveryFilledSlotAtTheHudsCentresAndHighlightThem)
     ASSERT_NE(sphere->GetFront(), nullptr);
     EXPECT_EQ(sphere->GetFront()->GetParent(), &m_Owner.GetWidget()) << "drawn above the HUD";
 
-    Frames(200);
+    ob::misc::CRefPtr<game::CFrontWidget> front(sphere->GetFront());
+    int frames = 0;
+    while (sphere->GetPhase() == 0 && frames++ < 100)
+        Frames(1);
+    ASSERT_EQ(sphere->GetPhase(), 1) << "every trail arrived";
     for (size_t slot : {0u, 2u, 3u})
         EXPECT_TRUE(m_Hud->Flash(slot)->active) << slot;
     EXPECT_FALSE(m_Hud->Flash(1)->active);
     // The lifetime (2 s) runs out: the highlights fade, then the view ends and unlinks its widget.
-    ob::misc::CRefPtr<game::CFrontWidget> front(sphere->GetFront());
     Frames(400);
     EXPECT_TRUE(!m_Owner.view || m_Owner.view->m_Finished);
     EXPECT_TRUE(front->HasFlags(ob::gui::kWidgetPendingRemoval));
