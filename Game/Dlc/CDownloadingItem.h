@@ -49,6 +49,7 @@ public:
     void SetEnabled(bool enabled);
     int GetState() const;
     bool IsNetworkAvailable() const { return m_NetworkAvailable; }
+    std::shared_ptr<CDownloadingProfile> GetProfile() const { return m_Profile.lock(); }
     void SetNetworkAvailable(bool available) { m_NetworkAvailable = available; }
 
     // The per-frame start rule, then a download dropped when the network went away.

@@ -79,6 +79,8 @@ void CDownloadingProfiles::Load(const ob::core::CSettingsGroup& document)
 {
     CContentDownloaderState& state = *m_DownloaderState;
     const std::string root = Service<IDownloadingHost>()->GetRootFolder();
+    ob::diag::CLog::Instance().Write("INIT DOWNLOAD", 3, "Download link is: %s",
+                                     Service<IDownloadingHost>()->GetDownloadUrl().c_str());
     if (state.m_CurrentProfile.Get().View() == "Fernhollow_iPad")
         state.m_CurrentProfile.Set(ob::ShortString(""));
 

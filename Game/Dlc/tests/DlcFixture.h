@@ -113,10 +113,11 @@ public:
     std::vector<std::string> journal;
 };
 
-class DlcTest : public ::testing::Test
+// The world's parts, for fixtures of either base.
+class DlcWorld
 {
-protected:
-    DlcTest()
+public:
+    DlcWorld()
     {
         m_Host->root = m_Temp.Path();
         m_Context.createManager = [this]
@@ -176,6 +177,10 @@ protected:
     std::vector<std::shared_ptr<DlcFakeDownloadManager>> m_Managers;
     game::DownloadingContext m_Context;
     std::unique_ptr<game::CDownloadingProfiles> m_Holder;
+};
+
+class DlcTest : public ::testing::Test, public DlcWorld
+{
 };
 
 } // namespace dlc_test
