@@ -117,13 +117,25 @@ void CDownloadingProfile::Build(const ob::core::CSettingsGroup& element, const s
 
     const std::string downloadPath = JoinFolder(m_RootFolder, m_DownloadFolder);
     const std::string configPath = JoinFolder(m_RootFolder, m_ConfigFolder);
-    ob::fs::CFileManager& files = ob::fs::CFileManager::Instance();
-    for (const std::string& folder : {m_RootFolder, downloadPath, configPath})
-        if (!folder.empty())
+    // Without a root the folders would land in the working folder.
+    if (!m_RootFolder.empty())
+    {
+        ob::fs::CFileManager& files = ob::fs::CFileManager::Instance();
+        for (const std::string& folder : {m_RootFolder, downloadPath, configPath})
             files.CreateDirectories(ob::fs::CPath::FromUtf8(folder));
+    }
 
     m_Manager = m_Context.createManager ? m_Context.createManager() : nullptr;
-    if (m_Manager != nullptr)
+    if (m_Manager != nullptr && m_DownloadUrl.empty())
+    {
+        // Without a content server the manager would ask an empty address for its list every frame;
+        // it stays uninitialised, so packed items are all the profile has.
+        ob::diag::CLog::Instance().Write(kProfileChannel, 1, "No content server for the profile %s",
+                                         std::string(m_Id.View()).c_str());
+        m_Manager->EnableBackgroundDownloading(false);
+        m_Manager->SetEventHandler(std::make_shared<EventHandler>(weak_from_this()));
+    }
+    else if (m_Manager != nullptr)
     {
         m_Manager->EnableBackgroundDownloading(false);
         m_Manager->Init(m_DownloadUrl, {std::string(m_Id.View()), "ru", GetContentClientVersion()},

@@ -36,7 +36,7 @@ public:
     void SaveLocalState() override { ++saves; }
     game::CContentDownloaderSharedState* GetSharedState() override { return &shared; }
     std::string GetRootFolder() override { return root; }
-    std::string GetDownloadUrl() override { return "http://content.test"; }
+    std::string GetDownloadUrl() override { return url; }
     void AddPackageFile(const std::string& path, bool relink) override
     {
         packageFiles.push_back(path + (relink ? " relink" : ""));
@@ -51,6 +51,7 @@ public:
     game::CContentDownloaderState local{nullptr, ob::ShortString("downloader_state")};
     game::CContentDownloaderSharedState shared{nullptr, ob::ShortString("downloading_state")};
     std::string root;
+    std::string url = "http://content.test";
     std::string completedStep;
     int saves = 0;
     int closes = 0;

@@ -148,6 +148,18 @@ TEST_F(DlcTest, WithoutTheFileThereAreNoProfilesAndTheLoginStarts)
     EXPECT_EQ(m_StartupHost.logins, 1);
 }
 
+TEST_F(DlcTest, WithoutAContentServerThePackedContentStillStartsTheGame)
+{
+    m_Host->url.clear();
+    auto& holder = LoadProfiles(
+        R"(<p id="P" default="true"><items><i id="main" packed="true" mandatory="true"/></items></p>)");
+    holder.Start();
+    holder.DownloadMandatoryItems(m_StartupHost);
+    Frames(2);
+    EXPECT_EQ(Manager().initCalls, 0);
+    EXPECT_EQ(m_StartupHost.logins, 1);
+}
+
 TEST_F(DlcTest, ManagerErrorsResetTheItemAndOtherCodesAreIgnored)
 {
     auto& holder = LoadProfiles(R"(<p id="P" default="true"><items><i id="a"/></items></p>)");
