@@ -180,8 +180,10 @@ void CDownloadingProfiles::DownloadMandatoryItems(IStartupHost& host)
 
 void CDownloadingProfiles::OnMandatoryContentReady()
 {
-    if (m_Host == nullptr)
+    // Once: a second start would announce the login again and start the game twice.
+    if (m_Host == nullptr || m_LoginStarted)
         return;
+    m_LoginStarted = true;
     m_Host->StartLogin();
     if (m_ActivationConnected)
         return;

@@ -76,6 +76,7 @@ private:
     std::unique_ptr<CContentDownloaderState> m_OwnState;
     IStartupHost* m_Host = nullptr;
     bool m_ActivationConnected = false;
+    bool m_LoginStarted = false;
     // The activation listener outlives the holder; it reaches it only through this.
     std::shared_ptr<CDownloadingProfiles*> m_Self;
 };

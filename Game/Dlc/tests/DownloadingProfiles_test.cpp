@@ -64,6 +64,12 @@ TEST_F(DlcTest, AMandatoryHotItemDownloadsInstallsBringsItsPackagesAndStartsTheL
     EXPECT_EQ(mand->GetState(), CDownloadingItem::kIdle);
     EXPECT_FALSE(holder.GetCurrentProfile()->IsMandatoryPhase());
 
+    // A later installation of a mandatory item starts no second login.
+    mand->InstallNow();
+    manager.Post(downloadmgr::MESSAGE_INSTALL_COMPLETED, "mand");
+    Frames(1);
+    EXPECT_EQ(m_StartupHost.logins, 1);
+
     // After the phase the other item starts; a mandatory one would not.
     holder.GetCurrentProfile()->FindItem("mand2")->SetEnabled(true);
     manager.installed.erase("mand2");
