@@ -2,6 +2,7 @@
 
 #include "Game/App/CGamePaths.h"
 #include "Game/App/CLocalState.h"
+#include "Game/App/DownloadingHost.h"
 #include "Game/App/GameRegistrations.h"
 #include "Game/Events/CTimeClient.h"
 #include "Game/Purchase/CPurchaseHandler.h"
@@ -177,10 +178,12 @@ CGameApplication::CGameApplication()
 {
     SetGameStateLinks({std::make_shared<CMapLink>(), std::make_shared<CFundsLink>(),
                        std::make_shared<CTutorialLink>(), std::make_shared<CApplicationLink>(*this)});
+    SetDownloadingApplication(this);
 }
 
 CGameApplication::~CGameApplication()
 {
+    SetDownloadingApplication(nullptr);
     SetGameStateLinks({});
 }
 

@@ -27,6 +27,8 @@
 
 #include "Game/App/CGamePaths.h"
 #include "Game/App/CLocalState.h"
+#include "Game/App/DownloadingHost.h"
+#include "Game/Dlc/DlcStartup.h"
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Economy/EconomyStartup.h"
 #include "Game/Hog/Entry/CHogEntry.h"
@@ -362,8 +364,10 @@ void InstallSubsystemServices()
     InstallChestWindowServices();
     InstallUnlessPresent<IHogChestLoot>(MakeHogChestLoot());
     InstallUnlessPresent<IMapDecorations>(MakeChestMapDecorations());
-    InstallUnlessPresent<IOnlineStartup>(CreateIdentityOnlineStartup(CreateSavesOnlineStartup(nullptr)));
+    InstallUnlessPresent<IOnlineStartup>(
+        CreateIdentityOnlineStartup(CreateSavesOnlineStartup(CreateDlcOnlineStartup(nullptr))));
     InstallUnlessPresent<ISaveLocalState>(std::make_shared<CSaveLocalState>());
+    InstallUnlessPresent<IDownloadingHost>(MakeDownloadingHost());
     InstallSaveServices();
     InstallUnlessPresent<IUserIdentity>(std::make_shared<CUserIdentity>());
     if (!CServiceRegistry::Instance().IsInstalled<IStatistics>())

@@ -287,6 +287,8 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="save_window" type="Gui"><Gui id="profile1" file="gui/save_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="window_download_content" type="Gui"><Gui id="profile1" file="gui/window_download_content.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
   <asset id="event_hint_buy_window" type="Gui"><Gui id="profile1" file="gui/event_hint_buy_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="purchase_time_window" type="Gui"><Gui id="profile1" file="gui/purchase_time_window.xml"
@@ -747,6 +749,23 @@ std::string SaveWindow()
            ButtonAt("close_button", "X", 300, 8) + "  </window>\n";
 }
 
+// Downloadable content: the offer (download or cancel), the progress of a profile or of one item.
+std::string DownloadContentWindow()
+{
+    return "  <window id=\"window_download_content\" window_template=\"game_dialog\">\n" +
+           LabelAt("title_image", 20, 12, "DOWNLOAD") + LabelAt("title", 20, 44) + LabelAt("desc", 20, 72) +
+           "    <progress_bar_widget id=\"progress\" frame=\"button\" progress=\"check_box\" x=\"20\" "
+           "y=\"110\" "
+           "width=\"280\" height=\"20\"/>\n"
+           "    <box_widget id=\"ok_button_frame\" x=\"110\" y=\"140\" width=\"120\" height=\"40\">\n" +
+           ButtonAt("ok_button", "OK", 0, 0) + "    </box_widget>\n" +
+           "    <box_widget id=\"download_button_frame\" x=\"20\" y=\"140\" width=\"120\" height=\"40\">\n" +
+           ButtonAt("download_button", "DOWNLOAD", 0, 0) + "    </box_widget>\n" +
+           "    <box_widget id=\"cancel_button_frame\" x=\"190\" y=\"140\" width=\"120\" height=\"40\">\n" +
+           ButtonAt("cancel_button", "CANCEL", 0, 0) + "    </box_widget>\n" +
+           ButtonAt("close_button", "X", 300, 8) + "  </window>\n";
+}
+
 // The sample event: four hidden-object slots on the sample scene, two event artefacts, checkpoints,
 // place rewards and two entities whose levels ask for event fire and artefacts.
 const char kEventDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
@@ -1059,6 +1078,7 @@ int main(int argc, char** argv)
                   "    <clip_widget id=\"punishment_clip_widget\" width=\"400\" height=\"200\"/>\n" +
                   ButtonAt("close", "X", 1320, 8) + "  </window>\n")) &&
         write(out + "/gui/save_window.xml", Gui(SaveWindow())) &&
+        write(out + "/gui/window_download_content.xml", Gui(DownloadContentWindow())) &&
         write(out + "/gui/event_hint_buy_window.xml", Gui(BoosterPurchaseWindow())) &&
         write(out + "/gui/purchase_time_window.xml", Gui(TimePurchaseWindow())) &&
         write(out + "/gui/hog_finish_window_02.xml", Gui(HogFinishWindows())) &&

@@ -1,0 +1,26 @@
+#pragma once
+// What the downloadable-content update needs of the events schedule: new event content installed
+// while the game runs drops the running event, and a schedule that waits for that content reloads.
+//
+// Inert until the events install it: no event to drop, a schedule in state 0 that never reloads.
+
+#include <memory>
+
+namespace game
+{
+
+class IDownloadingEventsSchedule
+{
+public:
+    virtual ~IDownloadingEventsSchedule() = default;
+    static std::shared_ptr<IDownloadingEventsSchedule> CreateInert();
+
+    // The schedule waiting for event content to arrive.
+    static constexpr int kWaitingForContent = 9;
+
+    virtual void DropCurrentEvent() = 0;
+    virtual int GetState() = 0;
+    virtual void ReloadSchedule() = 0;
+};
+
+} // namespace game
