@@ -1,8 +1,11 @@
 #include "Game/Hog/CHogHintView.h"
 
 #include "Game/Economy/CHogHint.h"
+#include "Game/Hog/CHogView.h"
 #include "Game/Hog/HogObjects.h"
 #include "engine/core/CTimeSystem.h"
+#include "engine/graphics/CRenderer.h"
+#include "engine/graphics/CViewCamera.h"
 #include "engine/misc/anim/CClip.h"
 #include "qe/CSceneObject.h"
 
@@ -63,6 +66,24 @@ bool CHogHintView::OnTap(const ob::misc::IntVector&, int32_t)
 }
 
 void CHogHintView::SetPaused(bool) {}
+
+bool CHogHintView::PushSceneTransform(ob::graphics::CRenderer& renderer) const
+{
+    if (m_SceneView == nullptr)
+        return false;
+    const ob::graphics::CViewCamera& camera = m_SceneView->GetCamera();
+    const ob::misc::FloatVector zoom = camera.m_Zoom.value;
+    const ob::misc::FloatVector position = camera.m_Position.value;
+    ob::misc::FloatMatrix matrix;
+    matrix.SetIdentity();
+    matrix.m00 = zoom.x;
+    matrix.m11 = zoom.y;
+    matrix.m20 = camera.m_ViewSize.x / 2.0f - position.x * zoom.x;
+    matrix.m21 = camera.m_ViewSize.y / 2.0f - position.y * zoom.y;
+    renderer.PushTransform();
+    renderer.StateStack().MultiplyTransform(matrix);
+    return true;
+}
 
 int32_t CHogHintView::FrameStepMs()
 {

@@ -128,6 +128,9 @@ public:
 protected:
     // The engine's last frame step in ms, never negative.
     static int32_t FrameStepMs();
+    // Pushes the scene camera's transform (a scene point drawn at (p - camera) x zoom + half the
+    // view); false, and nothing pushed, without a scene view. The caller pops it.
+    bool PushSceneTransform(ob::graphics::CRenderer& renderer) const;
 
     CHogHint* m_Hint = nullptr;
     int32_t m_SearchMode = 0;

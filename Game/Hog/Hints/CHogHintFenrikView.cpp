@@ -162,19 +162,8 @@ void CHogHintFenrikView::Update()
 
 void CHogHintFenrikView::Draw(ob::graphics::CRenderer& renderer)
 {
-    if (m_SceneView == nullptr)
+    if (!PushSceneTransform(renderer))
         return;
-    const ob::graphics::CViewCamera& camera = m_SceneView->GetCamera();
-    const FloatVector zoom = camera.m_Zoom.value;
-    const FloatVector position = camera.m_Position.value;
-    ob::misc::FloatMatrix matrix;
-    matrix.SetIdentity();
-    matrix.m00 = zoom.x;
-    matrix.m11 = zoom.y;
-    matrix.m20 = camera.m_ViewSize.x / 2.0f - position.x * zoom.x;
-    matrix.m21 = camera.m_ViewSize.y / 2.0f - position.y * zoom.y;
-    renderer.PushTransform();
-    renderer.StateStack().MultiplyTransform(matrix);
     for (auto& system : m_Trail)
         system->Draw(renderer);
     for (MarkT& mark : m_Marks)

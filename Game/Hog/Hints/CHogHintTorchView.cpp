@@ -10,8 +10,8 @@
 #include "engine/diag/CLog.h"
 #include "engine/graphics/CRenderer.h"
 #include "engine/graphics/CViewCamera.h"
-#include "engine/misc/anim/CClipObject.h"
 #include "engine/gui/CBaseWidget.h"
+#include "engine/misc/anim/CClipObject.h"
 #include "qe/CSceneObject.h"
 
 #include <algorithm>
@@ -271,19 +271,8 @@ void CHogHintTorchView::Update()
 void CHogHintTorchView::Draw(ob::graphics::CRenderer& renderer)
 {
     m_Torch.Draw(renderer);
-    if (m_SceneView == nullptr)
+    if (!PushSceneTransform(renderer))
         return;
-    const ob::graphics::CViewCamera& camera = m_SceneView->GetCamera();
-    const FloatVector zoom = camera.m_Zoom.value;
-    const FloatVector position = camera.m_Position.value;
-    ob::misc::FloatMatrix matrix;
-    matrix.SetIdentity();
-    matrix.m00 = zoom.x;
-    matrix.m11 = zoom.y;
-    matrix.m20 = camera.m_ViewSize.x / 2.0f - position.x * zoom.x;
-    matrix.m21 = camera.m_ViewSize.y / 2.0f - position.y * zoom.y;
-    renderer.PushTransform();
-    renderer.StateStack().MultiplyTransform(matrix);
     for (Burning& burning : m_Burning)
         if (!burning.done)
             burning.clip->Draw(renderer);
