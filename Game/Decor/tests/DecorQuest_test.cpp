@@ -11,6 +11,7 @@
 #include "Game/State/Classes/CFundsState.h"
 #include "Game/Windows/Rewards/CDropManager.h"
 #include "os/calendar.h"
+#include "os/file.h"
 #include "testing/ChestServiceRecorders.h"
 #include "testing/OnlineTestSupport.h"
 
@@ -335,6 +336,29 @@ TEST_F(DecorQuestTest, AWindowClosingAfterTheQuestWentDoesNothing)
     EXPECT_EQ(std::count(m_World.m_Screen->m_Calls.begin(), m_World.m_Screen->m_Calls.end(),
                          "ScrollTo 810,910 500"),
               0);
+}
+
+} // namespace
+} // namespace decor_test
+
+namespace decor_test
+{
+namespace
+{
+
+TEST_F(DecorQuestTest, TheSampleConfigurationsRead)
+{
+    std::string decors;
+    std::string quest;
+    ASSERT_TRUE(os::ReadWholeFile(DECOR_SAMPLE_CONFIG, decors));
+    ASSERT_TRUE(os::ReadWholeFile(DECOR_QUEST_SAMPLE_CONFIG, quest));
+    Start(decors.substr(decors.find("<decorstore")));
+    EXPECT_EQ(m_Store->GetDecors().size(), 2u);
+    EXPECT_EQ(m_Store->GetConditions().size(), 1u);
+    game::CDecorQuest& sample = StartQuest(quest.substr(quest.find("<decor_quest")));
+    EXPECT_EQ(sample.GetFiresForDecor(), 30);
+    EXPECT_EQ(sample.GetGreenfiresForScore(1000), 3);
+    EXPECT_EQ(m_Log.Count("[message][2]"), 0u) << m_Log.Text();
 }
 
 } // namespace
