@@ -21,6 +21,8 @@
 #include "Game/App/HogHintReports.h"
 #include "Game/Chest/CChest.h"
 #include "Game/Chest/Windows/ChestRoundWindows.h"
+#include "Game/Decor/CDecorPlace.h"
+#include "Game/Decor/DecorMapDecorations.h"
 #include "Game/Services/ChestFeeds.h"
 #include "Game/Services/HogChestLoot.h"
 #include "Game/Services/MapDecorations.h"
@@ -101,6 +103,7 @@ void ProvideSubsystemCreators()
     ProvideHogEntryCreators();
     ProvideMapWindowsCreators();
     ProvideChestCreators();
+    ProvideDecorCreators();
     ProvideHogCreators();
 }
 
@@ -363,7 +366,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IEconomyMapSeam>(std::make_shared<CEconomyMapSeam>());
     InstallChestWindowServices();
     InstallUnlessPresent<IHogChestLoot>(MakeHogChestLoot());
-    InstallUnlessPresent<IMapDecorations>(MakeChestMapDecorations());
+    InstallUnlessPresent<IMapDecorations>(MakeChestMapDecorations(MakeDecorMapDecorations()));
     InstallUnlessPresent<IOnlineStartup>(
         CreateIdentityOnlineStartup(CreateSavesOnlineStartup(CreateDlcOnlineStartup(nullptr))));
     InstallUnlessPresent<ISaveLocalState>(std::make_shared<CSaveLocalState>());

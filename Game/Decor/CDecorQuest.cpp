@@ -1,0 +1,605 @@
+#include "Game/Decor/CDecorQuest.h"
+
+#include "Game/Decor/CDecorStore.h"
+#include "Game/Economy/CFund.h"
+#include "Game/Economy/CFundsHolder.h"
+#include "Game/Map/CMap.h"
+#include "Game/Misc/Misc.h"
+#include "Game/Online/CStatistics.h"
+#include "Game/Services/DecorQuestWindows.h"
+#include "Game/Services/GameClock.h"
+#include "Game/Services/MapScreen.h"
+#include "Game/Services/MapServices.h"
+#include "Game/Services/ServiceRegistry.h"
+#include "Game/State/Classes/CMapState.h"
+#include "Game/State/StateKey.h"
+#include "Game/Windows/Rewards/CDropManager.h"
+#include "engine/diag/CLog.h"
+#include "engine/fs/CPath.h"
+#include "qe/CScene.h"
+#include "qe/SceneObjects.h"
+#include "qe/actions/Actions.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace game
+{
+
+namespace
+{
+
+constexpr const char* kChannel = "CDecorQuest";
+constexpr int kScrollMs = 500;
+const char* const kRewardResources[] = {"wood", "food", "gold"};
+
+int64_t Now()
+{
+    return WallClockSeconds();
+}
+
+// A decimal number; absent or empty reads 0. Any other text is shown once and reads 0.
+int32_t ReadInt(const ob::core::CSettingsGroup& element, const char* key)
+{
+    const ob::core::SettingsAttribute* attribute = element.FindAttribute(ob::ShortString(key));
+    if (attribute == nullptr || attribute->Value().empty())
+        return 0;
+    const std::string& text = attribute->Value();
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+    {
+        ob::diag::ShowMessage(2, "bad cast", "%s: \"%s\" of \"%s\" is not a number: '%s'",
+                              kDecorQuestConfigPath, key, element.GetName().c_str(), text.c_str());
+        return 0;
+    }
+    return value;
+}
+
+CDropManager* CurrentDropManager()
+{
+    CMap* map = CMap::Current();
+    return map != nullptr ? map->GetActiveDropManager() : nullptr;
+}
+
+int Greenfires()
+{
+    CFundsHolder* holder = CFundsHolder::Instance();
+    return holder != nullptr ? holder->GetResource(ob::ShortString(kGreenfire)).GetCount() : 0;
+}
+
+void ShowClip(qe::CClipObject* clip)
+{
+    if (clip == nullptr)
+        return;
+    clip->m_Flags &= static_cast<uint16_t>(~qe::kFlagHidden);
+    clip->m_Alpha = -1.0f;
+    clip->Play();
+}
+
+void HideClip(qe::CClipObject* clip)
+{
+    if (clip == nullptr)
+        return;
+    clip->m_Flags |= qe::kFlagHidden;
+    clip->Stop();
+}
+
+uint32_t ClipMs(const qe::CClipObject* clip)
+{
+    return clip != nullptr ? static_cast<uint32_t>(std::max<int32_t>(GetClipLength(clip->m_Clip), 0)) : 0;
+}
+
+} // namespace
+
+// ---- the quest place ----
+
+CDecorQuestPlace::CDecorQuestPlace(qe::CScene* scene) : qe::CGroupObject(scene) {}
+
+CDecorQuestPlace::CDecorQuestPlace(const CDecorQuestPlace& other) : qe::CGroupObject(other) {}
+
+CDecorQuestPlace::~CDecorQuestPlace()
+{
+    m_Actions.AbortAll();
+}
+
+void CDecorQuestPlace::Bind(CDecorQuest* quest)
+{
+    m_Quest = quest;
+    auto clip = [this](const char* name) -> qe::CClipObject*
+    {
+        qe::CSceneObject* child = FindChild(ob::ShortString(name));
+        return child != nullptr && child->GetType() == qe::kTypeClip ? static_cast<qe::CClipObject*>(child)
+                                                                     : nullptr;
+    };
+    m_Appear = clip("hidden_appear");
+    m_Loop = clip("hidden_loop");
+    m_Disappear = clip("hidden_disappear");
+}
+
+void CDecorQuestPlace::Update()
+{
+    qe::CGroupObject::Update();
+    m_Actions.Update();
+}
+
+bool CDecorQuestPlace::OnClick(const ob::misc::IntVector&)
+{
+    if (m_State == kShown && m_Quest != nullptr)
+        m_Quest->StartRound();
+    return true;
+}
+
+void CDecorQuestPlace::Appear()
+{
+    if (m_State == kAppearing)
+        return;
+    m_Actions.AbortAll();
+    m_Flags &= static_cast<uint16_t>(~qe::kFlagHidden);
+    ShowClip(m_Appear);
+    ShowClip(m_Loop);
+    m_State = kAppearing;
+    if (m_Appear == nullptr)
+    {
+        m_State = kShown;
+        return;
+    }
+    m_Actions.Enqueue(new qe::actions::CPlayClipAction(m_Appear, -1), &OnAppeared, this, true);
+    if (m_Loop != nullptr)
+        m_Actions.Enqueue(new qe::actions::CAlphaAction(m_Loop, 0.0f, 1.0f, ClipMs(m_Appear)), nullptr,
+                          nullptr, true);
+}
+
+void CDecorQuestPlace::OnAppeared(void* self, qe::actions::CAction& action)
+{
+    if (action.m_Aborted)
+        return;
+    auto* place = static_cast<CDecorQuestPlace*>(self);
+    HideClip(place->m_Appear);
+    place->m_State = kShown;
+}
+
+void CDecorQuestPlace::Disappear()
+{
+    if (m_State == kDisappearing || m_State == kHidden)
+        return;
+    m_Actions.AbortAll();
+    HideClip(m_Appear);
+    ShowClip(m_Disappear);
+    m_State = kDisappearing;
+    if (m_Disappear == nullptr)
+    {
+        HideClip(m_Loop);
+        m_State = kHidden;
+        return;
+    }
+    m_Actions.Enqueue(new qe::actions::CPlayClipAction(m_Disappear, -1), &OnDisappeared, this, true);
+    if (m_Loop != nullptr)
+        m_Actions.Enqueue(new qe::actions::CAlphaAction(m_Loop, 1.0f, 0.0f, ClipMs(m_Disappear)), nullptr,
+                          nullptr, true);
+}
+
+void CDecorQuestPlace::OnDisappeared(void* self, qe::actions::CAction& action)
+{
+    if (action.m_Aborted)
+        return;
+    auto* place = static_cast<CDecorQuestPlace*>(self);
+    HideClip(place->m_Disappear);
+    HideClip(place->m_Loop);
+    place->m_State = kHidden;
+}
+
+ob::misc::FloatVector CDecorQuestPlace::GetAreaPosition() const
+{
+    const qe::CSceneObject* area = FindChild(ob::ShortString("area"));
+    return area != nullptr ? area->GetPosition() : GetPosition();
+}
+
+void CDecorQuestPlace::ScrollToArea()
+{
+    const ob::misc::FloatVector at = GetAreaPosition();
+    Service<IMapScreen>()->ScrollTo(static_cast<float>(static_cast<int>(at.x)),
+                                    static_cast<float>(static_cast<int>(at.y)), kScrollMs, [] {});
+}
+
+qe::CSceneObject* CreateDecorQuestPlaceObject(qe::CScene* scene)
+{
+    return new CDecorQuestPlace(scene);
+}
+
+void RegisterDecorQuestPlaceType()
+{
+    qe::CObjectTypeRegistry::GetFactorySlot(kDecorQuestPlaceType) = &CreateDecorQuestPlaceObject;
+}
+
+// ---- the quest ----
+
+CDecorQuest::CDecorQuest(CDecorStore& store, CDecorQuestState& state, qe::CScene* scene,
+                         const ob::core::CSettingsGroup* document)
+    : m_Store(store), m_State(&state)
+{
+    ob::core::SettingsGroupPtr loaded;
+    if (document == nullptr)
+    {
+        loaded = ob::core::CSettingsGroup::MakeEmpty();
+        if (loaded->LoadXml(ob::fs::CPath::FromUtf8(kDecorQuestConfigPath)))
+            document = loaded.get();
+    }
+    if (const ob::core::CSettingsGroup* element =
+            document != nullptr ? document->FindGroup(ob::ShortString("decor_quest")) : nullptr)
+    {
+        LoadConfig(*element);
+        const auto triggers = Service<IMapTriggers>();
+        m_Trigger = triggers->CreateTrigger(*element, m_State->m_Trigger);
+        if (m_Trigger)
+            triggers->AddTrigger(m_Trigger);
+    }
+    m_Place = scene != nullptr
+                  ? dynamic_cast<CDecorQuestPlace*>(scene->FindObject(ob::ShortString(kDecorQuestObjectName)))
+                  : nullptr;
+    if (m_Place != nullptr)
+        m_Place->Bind(this);
+    else
+        ob::diag::CLog::Instance().Write(kChannel, 2, "no \"%s\" object: the decor quest stays locked",
+                                         kDecorQuestObjectName);
+    m_Scheduler = std::make_unique<CDecorScheduler>(*this);
+    m_Scheduler->Init();
+    m_Mode = m_State->m_Mode.Get();
+    if (m_Mode == kActive && m_Place != nullptr)
+        m_Place->Appear();
+}
+
+CDecorQuest::~CDecorQuest()
+{
+    if (m_Place != nullptr)
+        m_Place->Bind(nullptr);
+    if (CDropManager* drops = CurrentDropManager())
+        drops->batchFinished.Disconnect(this);
+}
+
+void CDecorQuest::LoadConfig(const ob::core::CSettingsGroup& element)
+{
+    m_PlayTime = ReadInt(element, "play_time");
+    m_ContinueTime = ReadInt(element, "continue_time");
+    m_ContinuePrice = ReadInt(element, "continue_price");
+    m_FiresForDecor = ReadInt(element, "fires_for_decor");
+    m_GamesPerSession = ReadInt(element, "games_per_session");
+    m_Push = ReadInt(element, "push");
+    const int32_t cooldown = ReadInt(element, "show_window_cooldown");
+    m_ShowWindowCooldown =
+        cooldown != 0 ? static_cast<int64_t>(cooldown) * 1000 : kDefaultShowWindowCooldownMs;
+    m_Greenfires.clear();
+    if (const ob::core::CSettingsGroup* table = element.FindGroup(ob::ShortString("greenfires")))
+        for (const auto& row : table->GetChildren())
+            m_Greenfires[ReadInt(*row, "from")] = ReadInt(*row, "value");
+}
+
+void CDecorQuest::Tick()
+{
+    m_Scheduler->Advance();
+    UpdateMode();
+    if (m_PendingGreenfires > 0)
+        DropGreenfires();
+    if (!m_PendingDecor.Empty())
+        DropDecor();
+    if (m_Mode == kActive && Now() * 1000 >= m_State->m_LastShowTime.Get() + m_ShowWindowCooldown)
+        ShowWindow(kReminder, nullptr);
+}
+
+void CDecorQuest::UpdateMode()
+{
+    if (m_Place == nullptr || Service<IMapScreen>()->GetHudSliderState() != IMapScreen::kHudShown)
+        return;
+    const int64_t now = Now();
+    const bool moving = m_Place->GetState() == CDecorQuestPlace::kAppearing ||
+                        m_Place->GetState() == CDecorQuestPlace::kDisappearing;
+    switch (m_Mode)
+    {
+    case kLocked:
+        if (m_Trigger && !m_Trigger->IsComplete())
+            return;
+        if (m_UnlockTime == 0)
+            m_UnlockTime = now;
+        else if (now - m_UnlockTime > kUnlockDelaySeconds)
+            SetMode(kWaiting);
+        return;
+    case kWaiting:
+    {
+        const DecorScheduleEntry* entry = m_Scheduler->GetCurrentEntry();
+        if (entry != nullptr && entry->m_Start > m_State->m_LastScheduleTime.Get() && !moving)
+            SetMode(kActive);
+        return;
+    }
+    case kActive:
+        if (!moving && now >= m_State->m_Timer.Get() && !m_TimeoutShown)
+        {
+            m_TimeoutShown = true;
+            ShowWindow(kTimeOut, [this](int code) { OnTimeoutResult(code); });
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void CDecorQuest::SetMode(int mode)
+{
+    if (mode == m_Mode)
+        return;
+    if (mode == kWaiting)
+        m_State->m_Timer.Set(0);
+    if (mode == kActive && !Activate())
+        mode = kWaiting;
+    m_Mode = mode;
+    m_State->m_Mode.Set(mode);
+}
+
+bool CDecorQuest::Activate()
+{
+    const DecorScheduleEntry* entry = m_Scheduler->GetCurrentEntry();
+    if (entry == nullptr)
+        return false;
+    m_State->m_LastScheduleTime.Set(entry->m_Start);
+    m_State->m_QuestId.Set(entry->m_Id);
+    ob::ShortString decorId;
+    for (const ob::ShortString& id : entry->m_Decors)
+    {
+        const CDecorItem* decor = m_Store.FindDecor(id.c_str());
+        if (decor != nullptr && !decor->IsAcquired() && decor->GetPlaceId().Empty())
+        {
+            decorId = id;
+            break;
+        }
+    }
+    m_State->m_DecorId.Set(decorId);
+    if (decorId.Empty())
+    {
+        Save();
+        return false;
+    }
+    m_State->m_Timer.Set(Now() + m_PlayTime);
+    SetStateKey(m_State->m_HogState, entry->m_HogId);
+    m_State->m_HogState.m_Mode.Set(m_State->m_HogState.PickNextMode());
+    m_State->m_HogClip.Set(entry->m_HogClip);
+    // The mode is active from here, so the announcement's result finds it so.
+    m_Mode = kActive;
+    m_State->m_Mode.Set(kActive);
+    ShowWindow(kAnnouncement, [this](int code) { OnAnnouncementResult(code); });
+    Save();
+    return true;
+}
+
+void CDecorQuest::OnAnnouncementResult(int code)
+{
+    if (m_Place == nullptr)
+        return;
+    m_Place->Appear();
+    if (code == kExitGoTo)
+        FocusPlace();
+}
+
+void CDecorQuest::OnReminderResult(int code)
+{
+    if (code == kExitGoTo)
+        FocusPlace();
+}
+
+void CDecorQuest::OnTimeoutResult(int code)
+{
+    m_TimeoutShown = false;
+    if (code == kExitContinued)
+    {
+        // The payment already granted the time; a window that reports it without paying grants it here.
+        if (m_State->m_Timer.Get() <= Now())
+            m_State->m_Timer.Set(Now() + m_ContinueTime);
+        return;
+    }
+    FocusPlace();
+    if (m_Place != nullptr)
+        m_Place->Disappear();
+    SetMode(kWaiting);
+    RemoveAllGreenfires();
+    Save();
+}
+
+void CDecorQuest::RemoveAllGreenfires()
+{
+    CFundsHolder* holder = CFundsHolder::Instance();
+    if (holder == nullptr)
+        return;
+    const int amount = Greenfires();
+    if (amount != 0)
+        holder->AddResource(CGameResource(ob::ShortString(kGreenfire), -amount));
+    holder->GetFundsChanged().Emit();
+}
+
+void CDecorQuest::FocusPlace()
+{
+    if (m_Place != nullptr)
+        m_Place->ScrollToArea();
+}
+
+void CDecorQuest::Save()
+{
+    Service<IMapSaveManager>()->StoreSessionSaveId();
+}
+
+bool CDecorQuest::PayContinuation()
+{
+    CFundsHolder* holder = CFundsHolder::Instance();
+    if (holder == nullptr)
+        return false;
+    const CGemPayment payment =
+        holder->PayGems(m_ContinuePrice, [this] { m_State->m_Timer.Set(Now() + m_ContinueTime); });
+    if (!payment.paid)
+        return false;
+    CStatistics::SendContinueTimeGemsSpent(payment.earned, payment.bought);
+    return true;
+}
+
+void CDecorQuest::OnDecorQuestButton()
+{
+    if (m_FiresForDecor > 0 && Greenfires() >= m_FiresForDecor)
+        DecorEarned();
+    else
+        ShowWindow(kReminder, [this](int code) { OnReminderResult(code); });
+}
+
+void CDecorQuest::StartRound()
+{
+    if (CDropManager* drops = CurrentDropManager())
+        drops->FinishAll();
+    if ((m_FiresForDecor > 0 && Greenfires() >= m_FiresForDecor) || Service<IMapScreen>()->IsDecorMode())
+        return;
+    CHogState& hog = m_State->m_HogState;
+    hog.SetPlayMode(3);
+    int games = m_GamesPerSession;
+    if (games <= 0)
+    {
+        static bool logged = false;
+        if (!logged)
+            ob::diag::CLog::Instance().Write(kChannel, 2, "\"games_per_session\" is %d: counted as 1", games);
+        logged = true;
+        games = 1;
+    }
+    DecorRoundArgs args;
+    args.m_HogId = hog.GetHogId().c_str();
+    args.m_State = &hog;
+    CMap* map = CMap::Current();
+    for (const char* resource : kRewardResources)
+        args.m_BaseReward.emplace_back(resource,
+                                       map != nullptr ? map->GetProductionValue(resource) / games : 0);
+    args.m_Reward = args.m_BaseReward;
+    args.m_Observer = this;
+    args.m_ObserverAlive = m_Alive;
+    Service<IDecorQuestWindows>()->OpenRound(args);
+}
+
+void CDecorQuest::OnHogCompleted(int32_t score, int32_t timeBonus, int32_t mapBonus)
+{
+    const int total = score + timeBonus + mapBonus;
+    CHogState& hog = m_State->m_HogState;
+    hog.m_ScoreRecord.Set(std::max(hog.m_ScoreRecord.Get(), total));
+    hog.m_Score.Set(hog.m_Score.Get() + total);
+    int difficulty = -1;
+    for (size_t i = 0; i < m_DifficultyScores.size(); ++i)
+        if (m_DifficultyScores[i] <= hog.m_Score.Get())
+            difficulty = static_cast<int>(i);
+    if (!m_DifficultyScores.empty())
+        hog.m_Difficulty.Set(difficulty);
+    hog.m_Mode.Set(hog.PickNextMode());
+    std::weak_ptr<int> alive = m_Alive;
+    Service<IDecorQuestWindows>()->OpenFinishWindow(*this, score, timeBonus, mapBonus,
+                                                    [this, alive, total]
+                                                    {
+                                                        if (alive.expired())
+                                                            return;
+                                                        m_PendingGreenfires = GetGreenfiresForScore(total);
+                                                        CStatistics::SendFiresEvent(m_PendingGreenfires);
+                                                    });
+}
+
+int CDecorQuest::GetGreenfiresForScore(int score) const
+{
+    auto at = m_Greenfires.upper_bound(score);
+    if (at == m_Greenfires.begin())
+        return 0;
+    return std::prev(at)->second;
+}
+
+void CDecorQuest::DropGreenfires()
+{
+    const int count = std::exchange(m_PendingGreenfires, 0);
+    CDropManager* drops = CurrentDropManager();
+    CFundsHolder* holder = CFundsHolder::Instance();
+    if (drops == nullptr || m_Place == nullptr)
+    {
+        // Nowhere to drop them: credited at once, nothing lost.
+        if (holder != nullptr)
+            holder->AddResource(CGameResource(ob::ShortString(kGreenfire), count));
+        if (Greenfires() >= m_FiresForDecor && m_FiresForDecor > 0)
+            DecorEarned();
+        Save();
+        return;
+    }
+    const uintptr_t tag = reinterpret_cast<uintptr_t>(this);
+    drops->m_BatchTags.push_back(tag);
+    const ob::misc::FloatVector at = m_Place->GetAreaPosition();
+    for (int i = 0; i < count; ++i)
+        drops->Drop(at, CDropEntry(CGameResource(ob::ShortString(kGreenfire), 1), drops));
+    drops->ThrowAll();
+    std::weak_ptr<int> alive = m_Alive;
+    drops->batchFinished.Connect(this,
+                                 [this, alive, drops, tag](uintptr_t finished)
+                                 {
+                                     if (alive.expired() || finished != tag)
+                                         return;
+                                     drops->batchFinished.Disconnect(this);
+                                     if (m_FiresForDecor > 0 && Greenfires() >= m_FiresForDecor)
+                                         DecorEarned();
+                                     Save();
+                                 });
+}
+
+void CDecorQuest::DecorEarned()
+{
+    m_State->m_HogState.Reset();
+    CStatistics::SendDecorQuestComplete(m_State->m_QuestId.Get().c_str());
+    ShowWindow(kDecorEarned, [this](int code) { OnDecorEarnedResult(code); });
+}
+
+void CDecorQuest::OnDecorEarnedResult(int)
+{
+    RemoveAllGreenfires();
+    SetMode(kWaiting);
+    if (m_Place != nullptr)
+        m_Place->Disappear();
+    FocusPlace();
+    if (const CDecorItem* decor = GetDecor())
+        m_PendingDecor = decor->GetId();
+}
+
+void CDecorQuest::DropDecor()
+{
+    const ob::ShortString id = std::exchange(m_PendingDecor, ob::ShortString());
+    CDropManager* drops = CurrentDropManager();
+    if (drops == nullptr || m_Place == nullptr)
+    {
+        if (CDecorItem* decor = m_Store.FindDecor(id.c_str()))
+            decor->OnCollected();
+        return;
+    }
+    const uintptr_t tag = reinterpret_cast<uintptr_t>(this);
+    drops->m_BatchTags.push_back(tag);
+    drops->Drop(m_Place->GetAreaPosition(), CDropEntry(CGameResource(id, 1), drops));
+    drops->ThrowAll();
+    std::weak_ptr<int> alive = m_Alive;
+    drops->batchFinished.Connect(this,
+                                 [this, alive, drops, tag](uintptr_t finished)
+                                 {
+                                     if (!alive.expired() && finished == tag)
+                                         drops->batchFinished.Disconnect(this);
+                                 });
+}
+
+void CDecorQuest::ShowWindow(int kind, std::function<void(int)> callback)
+{
+    if (CDropManager* drops = CurrentDropManager())
+        drops->FinishAll();
+    m_State->m_LastShowTime.Set(Now() * 1000);
+    std::weak_ptr<int> alive = m_Alive;
+    Service<IDecorQuestWindows>()->ShowQuestWindow(*this, kind,
+                                                   [alive, callback = std::move(callback)](int code)
+                                                   {
+                                                       if (!alive.expired() && callback)
+                                                           callback(code);
+                                                   });
+}
+
+CDecorItem* CDecorQuest::GetDecor() const
+{
+    const ob::ShortString& id = m_State->m_DecorId.Get();
+    return id.Empty() ? nullptr : m_Store.FindDecor(id.c_str());
+}
+
+} // namespace game

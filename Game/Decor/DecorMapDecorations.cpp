@@ -1,0 +1,167 @@
+#include "Game/Decor/DecorMapDecorations.h"
+
+#include "Game/Decor/CDecorPlace.h"
+#include "Game/Decor/CDecorQuest.h"
+#include "Game/Decor/CDecorStore.h"
+#include "Game/Map/CMap.h"
+#include "Game/Map/Windows/CMapWindowBase.h"
+#include "Game/Online/CStatistics.h"
+#include "Game/Services/DecorScreen.h"
+#include "Game/Services/GameCreators.h"
+#include "Game/Services/RewardsMapSeam.h"
+#include "Game/Services/ServiceRegistry.h"
+#include "Game/State/Classes/CMapState.h"
+#include "Game/Windows/Base/WindowEnvironment.h"
+
+namespace game
+{
+
+namespace
+{
+
+CDecorStore* g_CurrentStore = nullptr;
+
+class CWindowDecorScreen final : public IDecorScreen
+{
+public:
+    explicit CWindowDecorScreen(ob::gui::CWindow& window) : m_Window(&window) {}
+
+    void Forget() { m_Window = nullptr; }
+    ob::gui::BaseWidgetPtr GetWindowWidget() override { return ob::gui::BaseWidgetPtr(m_Window); }
+    void SetInputOff(bool off) override
+    {
+        if (auto* map = dynamic_cast<CMapWindowBase*>(m_Window))
+            map->SetInputOff(off);
+    }
+    ob::misc::IntVector GetScreenSize() override { return game::GetScreenSize(); }
+    void SendGetDecor(const std::string& decorId) override { CStatistics::SendDecorGot(decorId); }
+
+private:
+    ob::gui::CWindow* m_Window; // cleared before the window goes
+};
+
+// The rewards' decor hooks answered by the store; everything else by the seam beneath.
+class CDecorRewards final : public IRewardsMapSeam
+{
+public:
+    explicit CDecorRewards(std::shared_ptr<IRewardsMapSeam> below) : m_Below(std::move(below)) {}
+
+    CDropManager* GetCurrentMapDropManager() override { return m_Below->GetCurrentMapDropManager(); }
+    const ob::gui::CBaseWidget* GetMapWindow() override { return m_Below->GetMapWindow(); }
+    bool GetMapStateFlag(std::string_view name) override { return m_Below->GetMapStateFlag(name); }
+    bool IsVisitShown() override { return m_Below->IsVisitShown(); }
+    CDropManager* GetFriendMapDropManager() override { return m_Below->GetFriendMapDropManager(); }
+    const ob::gui::CBaseWidget* GetFriendMapScreen() override { return m_Below->GetFriendMapScreen(); }
+    bool GrantDecor(std::string_view resourceName) override
+    {
+        CDecorItem* decor = g_CurrentStore != nullptr ? g_CurrentStore->FindDecor(resourceName) : nullptr;
+        if (decor == nullptr)
+            return m_Below->GrantDecor(resourceName);
+        decor->OnCollected();
+        return true;
+    }
+    ob::gui::WidgetPtr GetDecorDropSlot() override { return m_Below->GetDecorDropSlot(); }
+    ob::gui::WidgetPtr FindQuestWidgetSpendingArtefact(std::string_view artefact) override
+    {
+        return m_Below->FindQuestWidgetSpendingArtefact(artefact);
+    }
+    bool AddQuestConditionProgress(std::string_view artefact, int32_t count) override
+    {
+        return m_Below->AddQuestConditionProgress(artefact, count);
+    }
+    std::optional<ob::misc::FloatVector> GetMapBoosterTargetPosition(std::string_view booster) override
+    {
+        return m_Below->GetMapBoosterTargetPosition(booster);
+    }
+
+    std::shared_ptr<IRewardsMapSeam> m_Below;
+};
+
+class CDecorMapDecorations final : public IMapDecorations
+{
+public:
+    void InitChest() override {}
+
+    void CreateStore(ob::gui::CWindow& window, CMapState* state) override
+    {
+        Destroy();
+        CMap* map = CMap::Current();
+        if (state == nullptr || map == nullptr)
+            return;
+        m_Screen = std::make_shared<CWindowDecorScreen>(window);
+        m_PreviousScreen = InstallService<IDecorScreen>(m_Screen);
+        m_Rewards = std::make_shared<CDecorRewards>(Service<IRewardsMapSeam>());
+        m_PreviousRewards = InstallService<IRewardsMapSeam>(m_Rewards);
+        m_Store = std::make_unique<CDecorStore>(map->GetMapScene(), *state);
+        g_CurrentStore = m_Store.get();
+        m_Quest = std::make_unique<CDecorQuest>(*m_Store, state->m_DecorQuest, map->GetMapScene());
+    }
+    ob::gui::WidgetPtr CreatePanel() override { return {}; }
+    void InitPanel() override {}
+    void UpdateQuest() override
+    {
+        if (m_Quest)
+            m_Quest->Tick();
+    }
+    void SetDecorMode(bool on) override
+    {
+        if (m_Store)
+            m_Store->SetDecorMode(on);
+    }
+    void SelectDecor(const std::string& name) override
+    {
+        if (!m_Store)
+            return;
+        if (IDecorPanel* panel = m_Store->GetPanel())
+            panel->Select(ob::ShortString(name.c_str()));
+        else
+            m_Store->Select(ob::ShortString(name.c_str()));
+    }
+    void Destroy() override
+    {
+        g_CurrentStore = nullptr;
+        m_Store.reset();
+        m_Quest.reset();
+        CServiceRegistry& registry = CServiceRegistry::Instance();
+        if (m_Rewards && registry.Get<IRewardsMapSeam>() == m_Rewards)
+            InstallService<IRewardsMapSeam>(std::move(m_PreviousRewards));
+        m_Rewards.reset();
+        m_PreviousRewards.reset();
+        if (m_Screen)
+        {
+            m_Screen->Forget();
+            if (registry.Get<IDecorScreen>() == m_Screen)
+                InstallService<IDecorScreen>(std::move(m_PreviousScreen));
+        }
+        m_Screen.reset();
+        m_PreviousScreen.reset();
+    }
+
+private:
+    std::unique_ptr<CDecorStore> m_Store;
+    std::unique_ptr<CDecorQuest> m_Quest;
+    std::shared_ptr<CWindowDecorScreen> m_Screen;
+    std::shared_ptr<IDecorScreen> m_PreviousScreen;
+    std::shared_ptr<CDecorRewards> m_Rewards;
+    std::shared_ptr<IRewardsMapSeam> m_PreviousRewards;
+};
+
+} // namespace
+
+std::shared_ptr<IMapDecorations> MakeDecorMapDecorations()
+{
+    return std::make_shared<CDecorMapDecorations>();
+}
+
+void ProvideDecorCreators()
+{
+    CGameCreators::Instance().ProvideMapObject(kDecorPlaceType, &CreateDecorPlaceObject);
+    CGameCreators::Instance().ProvideMapObject(kDecorQuestPlaceType, &CreateDecorQuestPlaceObject);
+}
+
+CDecorStore* CurrentDecorStore()
+{
+    return g_CurrentStore;
+}
+
+} // namespace game

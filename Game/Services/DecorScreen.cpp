@@ -1,0 +1,23 @@
+#include "Game/Services/DecorScreen.h"
+
+namespace game
+{
+
+namespace
+{
+class CInertDecorScreen final : public IDecorScreen
+{
+public:
+    ob::gui::BaseWidgetPtr GetWindowWidget() override { return {}; }
+    void SetInputOff(bool) override {}
+    ob::misc::IntVector GetScreenSize() override { return {0, 0}; }
+    void SendGetDecor(const std::string&) override {}
+};
+} // namespace
+
+std::shared_ptr<IDecorScreen> IDecorScreen::CreateInert()
+{
+    return std::make_shared<CInertDecorScreen>();
+}
+
+} // namespace game
