@@ -206,7 +206,7 @@ bool CArtefactsScrollWidget::OnMouseWheel(const ob::misc::IntVector& point, int3
     if (DispatchMouseWheel(point, notches, modifiers, false))
         return true;
     // A short drag whose release speed lets the list coast.
-    const ob::misc::IntVector start = CDragHandler::CDraggable::GetPosition();
+    const ob::misc::IntVector start = GetPosition();
     m_Drag.OnTouchDown(start);
     m_Drag.OnTouchMove({start.x, start.y + 40 * notches});
     m_Drag.OnTouchUp({start.x, start.y + 80 * notches});
