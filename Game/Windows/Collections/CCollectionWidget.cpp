@@ -197,8 +197,12 @@ void CCollectionWidget::Refresh()
     collections::SetHiddenAndDisabled(Part("buy_button_red"), !missing);
     collections::SetHiddenAndDisabled(Part("buy_button_green"), missing);
     if (missing)
-        // The red button's label is the first "price_label" of the panel.
-        collections::SetLabel(Part("price_label"), ToWStringInt(MissingSum()));
+    {
+        // The red button's own label, else the first "price_label" of the panel.
+        ob::gui::CBaseWidget* red = Part("buy_button_red");
+        ob::gui::CBaseWidget* label = red != nullptr ? FindChildWidget(*red, "price_label") : nullptr;
+        collections::SetLabel(label != nullptr ? label : Part("price_label"), ToWStringInt(MissingSum()));
+    }
 }
 
 void CCollectionWidget::SetStripe(bool odd)

@@ -117,6 +117,10 @@ private:
     {
         const std::string styles = "<GUITemplates><button_template id=\"b\" label_template=\"l\"/>"
                                    "<label_template id=\"l\"/></GUITemplates>";
+        AddGuiAsset("info_window",
+                    "<GUI><window id=\"info_window\">" + Label("title_label") +
+                        "<image_widget id=\"icon\"/>" + Label("desc") + Box("ok_button") + "</window></GUI>",
+                    styles);
         AddGuiAsset(
             "requirement_widget",
             "<GUI><box_widget id=\"requirement_widget\" width=\"60\" height=\"80\">"
