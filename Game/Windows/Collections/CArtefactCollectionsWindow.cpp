@@ -50,6 +50,8 @@ void CArtefactCollectionsWindow::BuildContent()
     if (CFundsHolder* holder = CFundsHolder::Instance())
         holder->GetFundsChanged().Connect(this, [this] { RefreshGems(); });
     closed.Connect(nullptr, [](int) { ThrowActiveDrops(); });
+    // The closed signal comes from the base's destructor: the slot keeps its own hold of the window.
+    closed.Connect(nullptr, [next = m_Next](int) { OpenNextWindow(*next); });
     m_MainContainer = FindChildWidget(*this, "main_container");
     CenterMainContainer();
     LayOut(*this);
@@ -63,20 +65,21 @@ void CArtefactCollectionsWindow::RefreshGems()
 
 void CArtefactCollectionsWindow::SetNextWindow(const ob::gui::WindowPtr& window)
 {
-    closed.Disconnect(&m_Next);
-    m_Next = window;
-    if (!window)
+    *m_Next = window;
+}
+
+void CArtefactCollectionsWindow::OpenNextWindow(const ob::gui::WindowPtr& window)
+{
+    ob::gui::CWindow* map = Service<ICollectionsScreen>()->GetMapWindow();
+    if (!window || map == nullptr)
         return;
-    closed.Connect(&m_Next,
-                   [window](int)
-                   {
-                       ob::gui::CWindow* map = Service<ICollectionsScreen>()->GetMapWindow();
-                       if (map == nullptr)
-                           return;
-                       window->ClearFlags(ob::gui::kWidgetPendingRemoval);
-                       LayOut(*window);
-                       map->ShowModal(window);
-                   });
+    window->ClearFlags(ob::gui::kWidgetPendingRemoval);
+    LayOut(*window);
+    // This runs while the map window drops this one: a later frame opens it.
+    if (CWindow* game = AsGameWindow(map))
+        game->QueueWindow(window);
+    else
+        map->ShowModal(window);
 }
 
 void CArtefactCollectionsWindow::Show()

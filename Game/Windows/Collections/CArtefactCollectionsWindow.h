@@ -6,6 +6,7 @@
 
 #include "Game/Windows/Base/CWindow.h"
 
+#include <memory>
 #include <string>
 
 namespace game
@@ -29,12 +30,14 @@ public:
     void SetNextWindow(const ob::gui::WindowPtr& window);
 
     CArtefactsScrollWidget* GetScrollWidget() const { return m_Scroll; }
-    const ob::gui::WindowPtr& GetNextWindow() const { return m_Next; }
+    const ob::gui::WindowPtr& GetNextWindow() const { return *m_Next; }
 
 private:
+    static void OpenNextWindow(const ob::gui::WindowPtr& window);
+
     CArtefactsScrollWidget* m_Scroll = nullptr; // a child
     std::string m_Focus;
-    ob::gui::WindowPtr m_Next;
+    std::shared_ptr<ob::gui::WindowPtr> m_Next = std::make_shared<ob::gui::WindowPtr>();
     ob::gui::CBaseWidget* m_MainContainer = nullptr; // a child
 };
 
