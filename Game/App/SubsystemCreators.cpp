@@ -76,6 +76,7 @@
 #include "Game/Tutorial/TutorialServices.h"
 #include "Game/Windows/Base/EconomyWindows.h"
 #include "Game/Windows/Base/MessageBoxes.h"
+#include "Game/Windows/Collections/CArtefactsScrollWidget.h"
 #include "Game/Windows/Rewards/RewardsRegistrations.h"
 #include "Game/Windows/Session/WindowsCoreStartup.h"
 #include "Game/Windows/Widgets/WidgetRegistrations.h"
@@ -94,6 +95,7 @@ void ProvideSubsystemCreators()
     ProvideHogEntryCreators();
     ProvideMapWindowsCreators();
     ProvideHogCreators();
+    ProvideCollectionsWidgetCreators();
 }
 
 namespace

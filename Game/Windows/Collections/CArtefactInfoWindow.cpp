@@ -74,15 +74,19 @@ void CArtefactInfoWindow::OnEvent(const char* name, ob::gui::CBaseWidget* sender
     else if (pressed == "find_button")
     {
         SetResult(1);
-        PlayCloseEffect();
         const std::shared_ptr<ICollectionsScreen> screen = Service<ICollectionsScreen>();
+        const std::string name = m_Name;
         if (screen->IsEventScreenOpen())
         {
+            PlayCloseEffect();
             screen->CloseEventScreen();
-            screen->GoToArtefactSourceAfterClose(m_Name, screen->GetMapWindow());
+            screen->GoToArtefactSourceAfterClose(name, screen->GetMapWindow());
         }
+        else if (screen->GetMapWindow() != nullptr)
+            // The search closes this window and those under it before it looks.
+            screen->GoToArtefactSourceAfterClose(name, this);
         else
-            screen->GoToArtefactSourceAfterClose(m_Name, this);
+            PlayCloseEffect();
     }
 }
 

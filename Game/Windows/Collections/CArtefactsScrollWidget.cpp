@@ -2,6 +2,7 @@
 
 #include "Game/Services/GameCreators.h"
 #include "Game/Windows/Base/WindowParts.h"
+#include "Game/Windows/Collections/CRequirementsWidget.h"
 #include "engine/diag/CLog.h"
 #include "engine/graphics/CRenderer.h"
 #include "engine/res/CGuiFactory.h"

@@ -78,7 +78,7 @@ private:
     CGameArtefact m_Artefact;
 };
 
-// "artefacts_scroll_widget" for the templates.
+// "artefacts_scroll_widget" and "requirements_widget" for the templates.
 void ProvideCollectionsWidgetCreators();
 
 } // namespace game

@@ -46,6 +46,13 @@ CRequirementsWidget::CRequirementsWidget() : ob::gui::CWidget(ob::ShortString(),
         manager->LoadAsset(ob::ShortString(kRowTemplate));
 }
 
+CRequirementsWidget::CRequirementsWidget(const CRequirementsWidget& other) : ob::gui::CWidget(other) {}
+
+ob::misc::CRefPtr<ob::gui::CBaseWidget> CRequirementsWidget::Clone()
+{
+    return ob::misc::MakeRef<CRequirementsWidget>(*this);
+}
+
 CRequirementsWidget::~CRequirementsWidget()
 {
     m_Alive.reset();
@@ -201,9 +208,12 @@ void CRequirementsWidget::OnEvent(const char* name, ob::gui::CBaseWidget* sender
         if (missing != m_MissingArtefacts.end())
         {
             const std::string artefact(missing->second.GetName().View());
-            // Closing the owning window may release this strip: nothing of it is used after.
+            // Closing the owning window releases this strip: nothing of it is used after.
             if (m_OwningWindow != nullptr && m_OwningWindow->GetOwner() != nullptr)
-                m_OwningWindow->GetOwner()->CloseModalChild();
+            {
+                const ob::misc::CRefPtr<ob::gui::CWindow> owner(m_OwningWindow->GetOwner());
+                owner->CloseModalChild();
+            }
             screen->GoToArtefactSource(artefact);
         }
         else if (row != nullptr && row == m_FireRow && m_OwningWindow != nullptr)

@@ -33,7 +33,10 @@ public:
     };
 
     CRequirementsWidget();
+    // A template copy: the widget without rows.
+    CRequirementsWidget(const CRequirementsWidget& other);
     ~CRequirementsWidget() override;
+    ob::misc::CRefPtr<ob::gui::CBaseWidget> Clone() override;
 
     // Rebuilds every row from the price (copied). Plain rows have no skip, check or go-to.
     void Build(const CFundRates& price, const CFundRates& shownPrice, CWindow* owningWindow, bool plain);
