@@ -301,12 +301,6 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="artefact_info_window" type="Gui"><Gui id="profile1" file="gui/artefact_info_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
-  <asset id="artefact_collection_widget" type="Gui"><Gui id="profile1" file="gui/artefact_collection_widget.xml"
-     templates_file="gui/windows_templates.xml"/></asset>
-  <asset id="hint_collection_widget" type="Gui"><Gui id="profile1" file="gui/hint_collection_widget.xml"
-     templates_file="gui/windows_templates.xml"/></asset>
-  <asset id="hint_buying_widget" type="Gui"><Gui id="profile1" file="gui/hint_buying_widget.xml"
-     templates_file="gui/windows_templates.xml"/></asset>
   <asset id="artefact_collections_window" type="Gui"><Gui id="profile1" file="gui/artefact_collections_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="hint_collections_window" type="Gui"><Gui id="profile1" file="gui/hint_collections_window.xml"

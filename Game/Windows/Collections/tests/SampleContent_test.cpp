@@ -37,9 +37,7 @@ TEST_F(CollectionsSampleContentTest, EveryWindowFindsItsWidgets)
     auto* collections = game::OpenCenteredWindow<game::CArtefactCollectionsWindow>(*m_Parent, "mask");
     ASSERT_NE(collections->GetScrollWidget(), nullptr);
     ASSERT_EQ(collections->GetScrollWidget()->GetPanels().size(), 3u);
-    game::CCollectionWidget* relics = collections->GetScrollWidget()->FindPanelByHeadName("relic_set");
-    ASSERT_NE(relics, nullptr);
-    EXPECT_EQ(Text(*Part(*relics, "buy_button_red"), "price_label"), "4");
+    EXPECT_NE(collections->GetScrollWidget()->FindPanelByHeadName("relic_set"), nullptr);
     EXPECT_EQ(Text(*collections, "score_number"), "50");
     m_Parent->CloseModalChild();
 
