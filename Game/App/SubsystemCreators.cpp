@@ -85,6 +85,7 @@
 #include "Game/Tutorial/TutorialServices.h"
 #include "Game/Windows/Base/EconomyWindows.h"
 #include "Game/Windows/Base/MessageBoxes.h"
+#include "Game/Windows/Collections/CArtefactsScrollWidget.h"
 #include "Game/Windows/Rewards/RewardsRegistrations.h"
 #include "Game/Windows/Session/WindowsCoreStartup.h"
 #include "Game/Windows/Widgets/WidgetRegistrations.h"
@@ -105,6 +106,7 @@ void ProvideSubsystemCreators()
     ProvideChestCreators();
     ProvideDecorCreators();
     ProvideHogCreators();
+    ProvideCollectionsWidgetCreators();
 }
 
 namespace

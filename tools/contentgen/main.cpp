@@ -309,6 +309,18 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="save_game_wait_window" type="Gui"><Gui id="profile1" file="gui/save_game_wait_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="requirement_widget" type="Gui"><Gui id="profile1" file="gui/requirement_widget.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="artefact_info_window" type="Gui"><Gui id="profile1" file="gui/artefact_info_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="artefact_collections_window" type="Gui"><Gui id="profile1" file="gui/artefact_collections_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="hint_collections_window" type="Gui"><Gui id="profile1" file="gui/hint_collections_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="hint_buying_hog_window" type="Gui"><Gui id="profile1" file="gui/hint_buying_hog_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="artefact_widget" type="Gui"><Gui id="profile1" file="gui/artefact_widget.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
 </package>
 )";
 
@@ -904,6 +916,130 @@ std::string HouseInfoWidget()
            "  </widget>\n";
 }
 
+// The collection windows: a requirement row, the artefact info window, the three collection panels
+// (four member slots each), the collections window with its list, the hint collections window with
+// its three pages and tabs, the hint buying window and the artefact tile.
+std::string RequirementWidget()
+{
+    return "  <box_widget id=\"requirement_widget\" width=\"90\" height=\"150\">\n"
+           "    <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"0\" y=\"0\" hidden=\"true\"/>\n"
+           "    <box_widget id=\"icon_frame\" x=\"5\" y=\"5\" width=\"80\" height=\"80\"/>\n"
+           "    <image_widget id=\"icon\" x=\"5\" y=\"5\" width=\"80\" height=\"80\"/>\n" +
+           LabelAt("name", 5, 86) + LabelAt("amount", 5, 100) + ButtonAt("goto_button", "GO", 5, 116) +
+           "    <image_widget id=\"check\" image=\"check_mark\" x=\"60\" y=\"100\"/>\n"
+           "    <button_widget id=\"skip_button\" button_template=\"game_button\" text=\"\" x=\"45\" "
+           "y=\"116\">\n" +
+           LabelAt("skip_price", 4, 4) + "    </button_widget>\n" + LabelAt("artefact_id", 0, 0) +
+           "    <button_widget id=\"artefact_button\" button_template=\"game_button\" text=\"?\" x=\"64\" "
+           "y=\"4\" "
+           "hidden=\"true\" disabled=\"true\"/>\n"
+           "    <box_widget id=\"clip_glow_button_for_upgrade\" x=\"0\" y=\"0\" hidden=\"true\"/>\n"
+           "  </box_widget>\n";
+}
+
+std::string ArtefactInfoWindow()
+{
+    return "  <window id=\"artefact_info_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
+           LabelAt("title_label", 20, 12) + LabelAt("desc", 20, 40) +
+           "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"20\" y=\"70\"/>\n" +
+           LabelAt("price", 120, 80) + LabelAt("count_text", 200, 80) +
+           ButtonAt("find_button", "FIND", 20, 150) + ButtonAt("buy_button", "BUY", 120, 150) +
+           "    <button_widget id=\"ok_button\" button_template=\"game_button\" text=\"OK\" x=\"220\" "
+           "y=\"150\" "
+           "hidden=\"true\" disabled=\"true\"/>\n" +
+           ButtonAt("close_button", "X", 300, 8) + "  </window>\n";
+}
+
+std::string CollectionPanel(const char* id, bool assembleClip)
+{
+    std::string body =
+        "  <box_widget id=\"" + std::string(id) + "\" width=\"600\" height=\"160\">\n" +
+        std::string("    <button_widget id=\"buy_button_red\" button_template=\"game_button\" "
+                    "text=\"\" x=\"480\" y=\"110\">\n") +
+        LabelAt("price_label", 4, 4) + "    </button_widget>\n" +
+        "    <image_widget id=\"panel1\" image=\"dialog_plate\" x=\"0\" y=\"0\"/>\n"
+        "    <image_widget id=\"panel2\" image=\"dialog_plate\" x=\"0\" y=\"0\" hidden=\"true\"/>\n" +
+        LabelAt("collection_name", 20, 6);
+    for (int i = 1; i <= 4; ++i)
+    {
+        const std::string n = std::to_string(i);
+        const int x = 20 + (i - 1) * 100;
+        body += "    <box_widget id=\"artefact_" + n + "\" x=\"" + std::to_string(x) +
+                "\" y=\"30\" width=\"90\" height=\"120\">\n"
+                "      <image_widget id=\"artefact_icon_" +
+                n + "\" x=\"5\" y=\"0\" width=\"80\" height=\"80\"/>\n" +
+                LabelAt("artefact_name_" + n, 0, 82) + "    <image_widget id=\"count_circle_" + n +
+                "\" image=\"check_mark\" x=\"60\" y=\"0\"/>\n" + LabelAt("count_text_" + n, 64, 4) +
+                "    <image_widget id=\"check_image_" + n +
+                "\" image=\"check_mark\" x=\"30\" y=\"40\"/>\n"
+                "    <button_widget id=\"button_artefact_buy_" +
+                n + "\" button_template=\"game_button\" text=\"\" x=\"0\" y=\"96\">\n" +
+                LabelAt("price_label", 4, 4) + "    </button_widget>\n" +
+                ButtonAt("button_magnifer_" + n, "?", 60, 96) + "    <image_widget id=\"icon_magnifer_" + n +
+                "\" image=\"check_mark\" x=\"60\" y=\"96\" "
+                "hidden=\"true\"/>\n"
+                "    </box_widget>\n";
+    }
+    body += ButtonAt("buy_button_green", "ASSEMBLE", 480, 110) +
+            ButtonAt("superartefact_button", "i", 560, 20) +
+            "    <image_widget id=\"super_icon\" x=\"460\" y=\"20\" width=\"80\" height=\"80\"/>\n"
+            "    <image_widget id=\"super_count\" image=\"check_mark\" x=\"520\" y=\"20\"/>\n" +
+            LabelAt("super_count_text", 524, 24) + LabelAt("super_descr", 20, 140) +
+            LabelAt("subtitle", 300, 6) + "    <box_widget id=\"glow_clip\" x=\"0\" y=\"0\"/>\n";
+    if (assembleClip)
+        body += "    <box_widget id=\"assemble_clip\" x=\"200\" y=\"20\"/>\n";
+    return body + "  </box_widget>\n";
+}
+
+std::string ArtefactCollectionsWindow()
+{
+    return "  <window id=\"artefact_collections_window\" window_template=\"game_dialog\" "
+           "hide_parent=\"true\">\n"
+           "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"640\" height=\"560\">\n"
+           "      <artefacts_scroll_widget id=\"scroll_widget\" x=\"20\" y=\"60\" width=\"600\" "
+           "height=\"480\"/>\n"
+           "    </box_widget>\n" +
+           LabelAt("score_number", 40, 12) + ButtonAt("add_gems", "+", 120, 8) +
+           ButtonAt("close_button", "X", 600, 8) + "  </window>\n";
+}
+
+std::string HintCollectionsWindow()
+{
+    std::string body =
+        "  <window id=\"hint_collections_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n"
+        "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"640\" height=\"600\">\n";
+    for (int k = 1; k <= 3; ++k)
+    {
+        const std::string n = std::to_string(k);
+        body += "      <artefacts_scroll_widget id=\"page_" + n +
+                "\" x=\"20\" y=\"100\" width=\"600\" height=\"480\"/>\n" +
+                ButtonAt("tab_button_" + n, "TAB", 20 + (k - 1) * 120, 60) +
+                "      <image_widget id=\"tab_select_" + n + "\" image=\"check_mark\" x=\"" +
+                std::to_string(20 + (k - 1) * 120) +
+                "\" y=\"84\" hidden=\"true\"/>\n"
+                "      <image_widget id=\"exclamation_" +
+                n + "\" image=\"check_mark\" x=\"" + std::to_string(100 + (k - 1) * 120) +
+                "\" y=\"56\" hidden=\"true\"/>\n";
+    }
+    return body + "    </box_widget>\n" + LabelAt("gems_count", 40, 12) + LabelAt("tokens_count", 200, 12) +
+           ButtonAt("add_gems", "+", 120, 8) + ButtonAt("what_are_tokens", "?", 260, 8) +
+           ButtonAt("close_button", "X", 600, 8) + "  </window>\n";
+}
+
+std::string HintBuyingHogWindow()
+{
+    return "  <window id=\"hint_buying_hog_window\" window_template=\"game_dialog\">\n" +
+           LabelAt("title", 20, 12) + LabelAt("gems_count", 400, 12) + ButtonAt("add_gems", "+", 480, 8) +
+           ButtonAt("close_button", "X", 600, 8) + "  </window>\n";
+}
+
+std::string ArtefactWidget()
+{
+    return "  <box_widget id=\"artefact_widget\" width=\"100\" height=\"120\">\n"
+           "    <image_widget id=\"artefact_icon\" x=\"10\" y=\"0\" width=\"80\" height=\"80\"/>\n" +
+           LabelAt("artefact_name", 0, 90) + "  </box_widget>\n";
+}
+
 std::string Gui(const std::string& body)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUI>\n" + body + "</GUI>\n";
@@ -1088,6 +1224,19 @@ int main(int argc, char** argv)
         write(out + "/gui/hog_friends_hint_window.xml", Gui(FriendsHintWindow())) &&
         write(out + "/gui/map_window.xml", Gui(MapWindow())) &&
         write(out + "/gui/house_info_widget_pc.xml", Gui(HouseInfoWidget())) &&
+        write(out + "/gui/requirement_widget.xml", Gui(RequirementWidget())) &&
+        write(out + "/gui/artefact_info_window.xml", Gui(ArtefactInfoWindow())) &&
+        // The three collection panels are written but not packed yet: with them in the package the
+        // engine demo's clicked run crashes at exit; packing them waits for that cause.
+        write(out + "/gui/artefact_collection_widget.xml",
+              Gui(CollectionPanel("artefact_collection_widget", true))) &&
+        write(out + "/gui/hint_collection_widget.xml",
+              Gui(CollectionPanel("hint_collection_widget", true))) &&
+        write(out + "/gui/hint_buying_widget.xml", Gui(CollectionPanel("hint_buying_widget", true))) &&
+        write(out + "/gui/artefact_collections_window.xml", Gui(ArtefactCollectionsWindow())) &&
+        write(out + "/gui/hint_collections_window.xml", Gui(HintCollectionsWindow())) &&
+        write(out + "/gui/hint_buying_hog_window.xml", Gui(HintBuyingHogWindow())) &&
+        write(out + "/gui/artefact_widget.xml", Gui(ArtefactWidget())) &&
         write(out + "/gui/save_game_wait_window.xml",
               Gui("  <window id=\"save_game_wait_window\" window_template=\"game_dialog\" "
                   "hide_parent=\"true\">\n"

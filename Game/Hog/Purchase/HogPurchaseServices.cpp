@@ -5,6 +5,7 @@
 #include "Game/Hog/Purchase/CPurchaseFreezingWindow.h"
 #include "Game/Hog/Purchase/HogPurchaseParts.h"
 #include "Game/Windows/Base/MessageBoxes.h"
+#include "Game/Windows/Collections/HintWindows.h"
 
 #include "engine/diag/CLog.h"
 
@@ -30,7 +31,9 @@ public:
     void OpenHintPurchase(ob::gui::CBaseWidget& parent, const std::string& hintName, bool decorQuest,
                           Closed closed) override
     {
-        m_Rest->OpenHintPurchase(parent, hintName, decorQuest, std::move(closed));
+        if (ob::gui::CWindow* window = Over(parent, closed))
+            Report(OpenCenteredWindow<CHintBuyingHogWindow>(*window, true, hintName, decorQuest),
+                   std::move(closed));
     }
     void OpenBoosterPurchase(ob::gui::CBaseWidget& owner, CHogBooster& booster, bool chestRound,
                              bool decorQuest, Closed closed) override

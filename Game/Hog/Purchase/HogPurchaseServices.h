@@ -1,8 +1,8 @@
 #pragma once
-// The round's purchase windows behind IHogRoundWindows: the time purchase and the booster purchase
-// open over the nearest window of the widget they are given, centred, as its modal child, and report
-// their result when they close. The hint purchase goes to `rest` (the hint buying window is not
-// built here).
+// The round's purchase windows behind IHogRoundWindows: the time purchase, the hint buying window
+// and the booster purchase open over the nearest window of the widget they are given, centred, as
+// its modal child, and report their result when they close. `rest` is kept for the operations a
+// later seam adds.
 
 #include "Game/Services/HogRoundWindows.h"
 

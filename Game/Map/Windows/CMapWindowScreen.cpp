@@ -4,6 +4,7 @@
 #include "Game/Economy/Windows/CBankWindow.h"
 #include "Game/Map/CHouse.h"
 #include "Game/Map/Windows/CMapCamera.h"
+#include "Game/Map/Windows/CMapWindowCollections.h"
 #include "Game/Services/HogMapWindow.h"
 #include "Game/Services/MapScreen.h"
 #include "Game/Services/MapServicesList.h"
@@ -81,6 +82,7 @@ public:
         m_Window = nullptr;
         m_Handle->m_Window = nullptr;
         m_HogMap->Forget();
+        m_Collections->Uninstall();
     }
 
     // ---- IMapScreen ----
@@ -158,8 +160,15 @@ public:
         if (window != nullptr && closed)
             window->closed.Connect(std::move(closed));
     }
-    void ShowHintCollections(int, int, const std::string&) override {}
-    void ShowArtefactCollections(const std::string&, std::shared_ptr<IWindowHandle>) override {}
+    void ShowHintCollections(int flag, int tab, const std::string& artefact) override
+    {
+        m_Collections->ShowHintCollections(flag, tab, artefact);
+    }
+    void ShowArtefactCollections(const std::string& artefact,
+                                 std::shared_ptr<IWindowHandle> returnWindow) override
+    {
+        m_Collections->ShowArtefactCollections(artefact, returnWindow);
+    }
     void ShowBoostWindow(Building*, WindowClosed) override {}
     void ShowUpgradeHouseWindow(Building*, WindowClosed) override {}
     void ShowUpgradeGoalHouseWindow(Building*, WindowClosed) override {}
@@ -229,6 +238,7 @@ public:
     std::shared_ptr<IRewardsMapSeam> m_PreviousRewards;
     std::shared_ptr<CHogMapWindowService> m_HogMap = std::make_shared<CHogMapWindowService>(m_Window);
     std::shared_ptr<IHogMapWindow> m_PreviousHogMap;
+    std::shared_ptr<CMapWindowCollections> m_Collections = std::make_shared<CMapWindowCollections>(m_Window);
 };
 
 void CMapWindow::InstallScreenService()
@@ -238,6 +248,7 @@ void CMapWindow::InstallScreenService()
     m_Screen->m_PreviousLevel = InstallService<ITutorialMapLevel>(m_Screen);
     m_Screen->m_PreviousRewards = InstallService<IRewardsMapSeam>(m_Screen);
     m_Screen->m_PreviousHogMap = InstallService<IHogMapWindow>(m_Screen->m_HogMap);
+    m_Screen->m_Collections->Install();
 }
 
 void CMapWindow::UninstallScreenService()

@@ -3,6 +3,12 @@
 
 #include "Game/Map/Windows/tests/MapWindowFixture.h"
 
+#include "Game/Services/CollectionsScreen.h"
+#include "Game/Services/OccupationWindowsSeam.h"
+#include "Game/Windows/Collections/CArtefactCollectionsWindow.h"
+#include "Game/Windows/Collections/CArtefactInfoWindow.h"
+#include "Game/Windows/Collections/HintWindows.h"
+
 #include "Game/Misc/Misc.h"
 #include "Game/Services/MapScreen.h"
 #include "Game/Services/RewardsMapSeam.h"
@@ -282,6 +288,29 @@ TEST_F(MapWindowTest, TheMapScreenOpensItsWindowsAndMovesItsCamera)
     // The services list's buttons go to the list.
     screen->AddServiceButton(this, "chest_button", 4);
     EXPECT_EQ(Journal().Count("services add chest_button 4"), 1u);
+}
+
+TEST_F(MapWindowTest, TheCollectionWindowsOpenOverTheMapWindow)
+{
+    Open();
+    WindowFrames(5);
+    const auto screen = game::Service<game::IMapScreen>();
+    screen->ShowArtefactCollections("saw_1", nullptr);
+    EXPECT_NE(dynamic_cast<game::CArtefactCollectionsWindow*>(m_Window->GetModalChild().get()), nullptr);
+    m_Window->CloseModalChild();
+    screen->ShowHintCollections(0, 3, "");
+    EXPECT_NE(dynamic_cast<game::CHintCollectionsWindow*>(m_Window->GetModalChild().get()), nullptr);
+    m_Window->CloseModalChild();
+
+    // The occupation window's windows and the collection windows' screen are the map window's.
+    const auto collections = game::Service<game::ICollectionsScreen>();
+    EXPECT_EQ(collections->GetMapWindow(), m_Window.get());
+    int result = -1;
+    EXPECT_TRUE(game::Service<game::IOccupationWindows>()->OpenArtefactInfo(
+        *m_Window, "saw_1", [&](int code) { result = code; }));
+    EXPECT_NE(dynamic_cast<game::CArtefactInfoWindow*>(m_Window->GetModalChild().get()), nullptr);
+    m_Window->CloseModalChild();
+    EXPECT_EQ(result, 0);
 }
 
 } // namespace

@@ -1,0 +1,70 @@
+#include "Game/Windows/Collections/tests/CollectionsFixture.h"
+
+#include "Game/Windows/Base/MessageBoxes.h"
+
+#include "Game/Windows/Collections/CArtefactCollectionsWindow.h"
+#include "Game/Windows/Collections/CArtefactInfoWindow.h"
+#include "Game/Windows/Collections/CRequirementsWidget.h"
+#include "Game/Windows/Collections/HintWindows.h"
+#include "Game/Windows/Widgets/CScrolledList.h"
+
+namespace
+{
+
+using namespace collections_test;
+
+class CollectionsSampleContentTest : public CollectionsTest
+{
+protected:
+    bool PacksTemplates() const override { return false; }
+};
+
+TEST_F(CollectionsSampleContentTest, EveryWindowFindsItsWidgets)
+{
+    RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
+    if (HasFatalFailure())
+        return;
+    Player(50);
+    Give("idol");
+
+    auto* info = game::OpenCenteredWindow<game::CArtefactInfoWindow>(*m_Parent, "mask", false, false);
+    for (const char* name : {"title_label", "desc", "icon", "price", "count_text", "find_button",
+                             "buy_button", "ok_button", "close_button"})
+        EXPECT_NE(game::FindChildWidget(*info, name), nullptr) << name;
+    EXPECT_EQ(Text(*info, "price"), "4");
+    m_Parent->CloseModalChild();
+
+    auto* collections = game::OpenCenteredWindow<game::CArtefactCollectionsWindow>(*m_Parent, "mask");
+    ASSERT_NE(collections->GetScrollWidget(), nullptr);
+    ASSERT_EQ(collections->GetScrollWidget()->GetPanels().size(), 3u);
+    EXPECT_NE(collections->GetScrollWidget()->FindPanelByHeadName("relic_set"), nullptr);
+    EXPECT_EQ(Text(*collections, "score_number"), "50");
+    m_Parent->CloseModalChild();
+
+    auto* hints = game::OpenCenteredWindow<game::CHintCollectionsWindow>(*m_Parent, false, 3, "totem_head");
+    EXPECT_EQ(hints->GetSelectedTab(), 1);
+    for (const char* name :
+         {"gems_count", "tokens_count", "what_are_tokens", "tab_button_3", "exclamation_2"})
+        EXPECT_NE(game::FindChildWidget(*hints, name), nullptr) << name;
+    m_Parent->CloseModalChild();
+
+    auto* buying = game::OpenCenteredWindow<game::CHintBuyingHogWindow>(*m_Parent, true, "hint_lamp", false);
+    ASSERT_NE(buying->GetPanel(), nullptr);
+    EXPECT_EQ(buying->GetPrice(), 11);
+    m_Parent->CloseModalChild();
+
+    const auto strip = ob::misc::MakeRef<game::CRequirementsWidget>();
+    game::CFundRates price;
+    auto document = ob::core::CSettingsGroup::MakeEmpty();
+    const std::string xml = "<?xml version=\"1.0\"?><price><Artefact type=\"mask\" value=\"1\"/></price>";
+    ASSERT_TRUE(document->ReadXml(xml.data(), xml.size()));
+    price.Load(*document->GetChildren().front());
+    strip->Build(price, price, m_Parent.get(), false);
+    ASSERT_EQ(strip->GetList()->GetItems().size(), 1u);
+    EXPECT_EQ(Text(*strip->GetList()->GetItems()[0], "amount"), "0/1");
+
+    const game::CArtefactWidget tile(*game::CFundsHolder::Instance()->FindArtefact(ob::ShortString("idol")));
+    EXPECT_NE(game::FindChildWidget(tile, "artefact_icon"), nullptr);
+}
+
+} // namespace
