@@ -78,28 +78,6 @@ const char* CoverForClip(std::string_view clip)
     return nullptr;
 }
 
-void SetHidden(ob::gui::CBaseWidget* widget, bool hidden)
-{
-    if (widget == nullptr)
-        return;
-    if (hidden)
-        widget->SetFlags(ob::gui::kWidgetHidden);
-    else
-        widget->ClearFlags(ob::gui::kWidgetHidden);
-}
-
-void SetDisabled(ob::gui::CBaseWidget* widget, bool disabled)
-{
-    if (widget == nullptr)
-        return;
-    if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(widget))
-        button->SetDisabled(disabled);
-    else if (disabled)
-        widget->SetFlags(ob::gui::kWidgetDisabled);
-    else
-        widget->ClearFlags(ob::gui::kWidgetDisabled);
-}
-
 // A glow's clip from its start, as its data has it now; its length (0 for no clip).
 int32_t RestartGlow(ob::gui::CBaseWidget* glow)
 {
@@ -147,12 +125,12 @@ void CHogWindow::SetHintButtonsDisabled(bool disabled)
         const CHogHint* hint = button != nullptr ? button->GetHint() : nullptr;
         const int32_t count = hint != nullptr ? hint->GetCount() : 0;
         if (disabled)
-            SetDisabled(child.get(), true);
+            SetWidgetDisabled(child.get(), true);
         else if (count != 0 || hint == nullptr)
-            SetDisabled(child.get(), false);
+            SetWidgetDisabled(child.get(), false);
         // A button without charges offers its purchase, except for the friend's hint.
         const bool buyable = hint != nullptr && hint != m_FriendHint && !disabled && count <= 0;
-        SetDisabled(FindChildWidget(*child, "buy_button"), !buyable);
+        SetWidgetDisabled(FindChildWidget(*child, "buy_button"), !buyable);
     }
 }
 
@@ -303,7 +281,7 @@ bool CHogWindow::StartHintTutorial(ob::gui::CBaseWidget& widget, const std::stri
     }
     else
         m_HintTutorialPhase = 0;
-    SetHidden(m_TutorialClipWidget.get(), m_HintTutorialPhase == 0);
+    SetWidgetHidden(m_TutorialClipWidget.get(), m_HintTutorialPhase == 0);
     return m_HintTutorialPhase != 0;
 }
 
@@ -491,8 +469,8 @@ void CHogWindow::UpdateIdleGlow(int32_t dt)
     m_IdleTime += dt;
     if (m_IdleTime <= kIdleGlowMs)
         return;
-    SetHidden(m_Glow1.get(), false);
-    SetHidden(m_Glow2.get(), false);
+    SetWidgetHidden(m_Glow1.get(), false);
+    SetWidgetHidden(m_Glow2.get(), false);
     const int32_t length = std::max(RestartGlow(m_Glow1.get()), RestartGlow(m_Glow2.get()));
     m_GlowShowing = true;
     m_IdleTime = std::max(length, kMinGlowMs);

@@ -39,7 +39,7 @@ CArtefactInfoWindow::CArtefactInfoWindow(const std::string& artefact, bool findD
     }
     if (!findDisabled)
         findDisabled = !Service<ICollectionsScreen>()->HasArtefactSource(m_Name);
-    collections::SetDisabled(FindChildWidget(*this, "find_button"), findDisabled);
+    SetWidgetDisabled(FindChildWidget(*this, "find_button"), findDisabled);
     const CFundsHolder* holder = CFundsHolder::Instance();
     if (own != nullptr && holder != nullptr && holder->GetCollections().IsCollection(*own))
     {

@@ -161,15 +161,15 @@ void CCollectionWidget::Refresh()
         if (count >= 1)
         {
             if (m_Phone)
-                collections::SetHidden(slot.magnifier, true);
+                SetWidgetHidden(slot.magnifier, true);
             else
                 collections::SetHiddenAndDisabled(slot.magnifier, true);
             collections::SetHiddenAndDisabled(slot.buy, true);
-            collections::SetHidden(slot.check, false);
+            SetWidgetHidden(slot.check, false);
             continue;
         }
         missing = true;
-        collections::SetHidden(slot.check, true);
+        SetWidgetHidden(slot.check, true);
         collections::SetHiddenAndDisabled(slot.buy, false);
         if (slot.buy != nullptr)
         {
@@ -178,19 +178,19 @@ void CCollectionWidget::Refresh()
         }
         const bool source = screen->HasArtefactSource(std::string(member.GetName().View()));
         if (m_Phone)
-            collections::SetHidden(slot.magnifier, !source);
+            SetWidgetHidden(slot.magnifier, !source);
         else
         {
-            collections::SetHidden(slot.magnifier, false);
-            collections::SetDisabled(slot.magnifier, !source);
+            SetWidgetHidden(slot.magnifier, false);
+            SetWidgetDisabled(slot.magnifier, !source);
         }
     }
 
     const int32_t headCount = collection->GetHeadItem().GetCount();
     if (Part("superartefact_button") != nullptr)
         SetAlpha(Part("super_icon"), headCount != 0 ? 255 : 100);
-    collections::SetHidden(Part("super_count"), headCount < 1);
-    collections::SetHidden(Part("super_count_text"), headCount < 1);
+    SetWidgetHidden(Part("super_count"), headCount < 1);
+    SetWidgetHidden(Part("super_count_text"), headCount < 1);
     if (headCount >= 1)
         collections::SetLabel(Part("super_count_text"), ToWStringInt(headCount));
 
@@ -210,9 +210,9 @@ void CCollectionWidget::SetStripe(bool odd)
     for (const ob::gui::WidgetPtr& child : GetChildren())
     {
         if (child->GetName().View() == "panel1")
-            collections::SetHidden(child.get(), !odd);
+            SetWidgetHidden(child.get(), !odd);
         else if (child->GetName().View() == "panel2")
-            collections::SetHidden(child.get(), odd);
+            SetWidgetHidden(child.get(), odd);
     }
 }
 
@@ -459,7 +459,7 @@ void CCollectionWidget::PlayAssembly()
         SetClipImage(m_AssemblyClip->GetClip(), Numbered("collect_consist_", i),
                      collection->GetMembers()[i].GetImage());
     SetClipImage(m_AssemblyClip->GetClip(), "collect_final_object", collection->GetHeadItem().GetImage());
-    collections::SetHidden(Part("super_icon"), true);
+    SetWidgetHidden(Part("super_icon"), true);
     m_Actions.Enqueue(new CPlayClipWidgetAction(m_AssemblyClip), &CCollectionWidget::OnAssemblyDone, this,
                       true);
 }
@@ -474,7 +474,7 @@ void CCollectionWidget::FinishAssembly()
     m_Assembling = false;
     if (m_OwnerWindow != nullptr)
         m_OwnerWindow->ClearFlags(ob::gui::kWidgetDisabled);
-    collections::SetHidden(Part("super_icon"), false);
+    SetWidgetHidden(Part("super_icon"), false);
     const CArtefactsCollection* collection = GetCollection();
     if (collection == nullptr)
         return;

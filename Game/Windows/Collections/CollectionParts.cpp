@@ -13,32 +13,10 @@
 namespace game::collections
 {
 
-void SetHidden(ob::gui::CBaseWidget* widget, bool hidden)
-{
-    if (widget == nullptr)
-        return;
-    if (hidden)
-        widget->SetFlags(ob::gui::kWidgetHidden);
-    else
-        widget->ClearFlags(ob::gui::kWidgetHidden);
-}
-
-void SetDisabled(ob::gui::CBaseWidget* widget, bool disabled)
-{
-    if (widget == nullptr)
-        return;
-    if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(widget))
-        button->SetDisabled(disabled);
-    else if (disabled)
-        widget->SetFlags(ob::gui::kWidgetDisabled);
-    else
-        widget->ClearFlags(ob::gui::kWidgetDisabled);
-}
-
 void SetHiddenAndDisabled(ob::gui::CBaseWidget* widget, bool off)
 {
-    SetHidden(widget, off);
-    SetDisabled(widget, off);
+    SetWidgetHidden(widget, off);
+    SetWidgetDisabled(widget, off);
 }
 
 void RemovePart(const ob::gui::CBaseWidget& root, const char* name)

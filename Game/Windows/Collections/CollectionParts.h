@@ -2,6 +2,7 @@
 // Small helpers the collection windows share: flags and buttons of named parts, and the one
 // crystals purchase (too few: the bank; "proof_purchase": the confirmation first; then pay).
 
+#include "Game/Windows/Common/WidgetHelpers.h"
 #include "engine/gui/CBaseWidget.h"
 
 #include <functional>
@@ -17,8 +18,6 @@ namespace game::collections
 
 // Hidden (flag 1) and disabled (a button's disabled state, else flag 2) of a named part; nothing
 // without the part.
-void SetHidden(ob::gui::CBaseWidget* widget, bool hidden);
-void SetDisabled(ob::gui::CBaseWidget* widget, bool disabled);
 void SetHiddenAndDisabled(ob::gui::CBaseWidget* widget, bool off);
 // Marks the named part for removal (flag 8); nothing without it.
 void RemovePart(const ob::gui::CBaseWidget& root, const char* name);

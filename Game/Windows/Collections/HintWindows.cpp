@@ -180,8 +180,7 @@ void CHintCollectionsWindow::Refresh()
                 m_Pages.size() >= static_cast<size_t>(k) ? m_Pages[k - 1] : nullptr)
             for (const CArtefactsCollection* collection : page->GetCollections())
                 ready += IsReady(*collection) ? 1 : 0;
-        collections::SetHidden(FindChildWidget(*this, ("exclamation_" + std::to_string(k)).c_str()),
-                               ready == 0);
+        SetWidgetHidden(FindChildWidget(*this, ("exclamation_" + std::to_string(k)).c_str()), ready == 0);
     }
 }
 
@@ -192,7 +191,7 @@ void CHintCollectionsWindow::SelectTab(int index)
         CArtefactsScrollWidget* page = m_Pages[k];
         ob::gui::CBaseWidget* marker = k < static_cast<int>(m_TabMarkers.size()) ? m_TabMarkers[k] : nullptr;
         const bool selected = k == index;
-        collections::SetHidden(marker, !selected);
+        SetWidgetHidden(marker, !selected);
         if (page == nullptr)
             continue;
         if (selected)

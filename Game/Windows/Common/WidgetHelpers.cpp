@@ -1,5 +1,7 @@
 #include "Game/Windows/Common/WidgetHelpers.h"
 
+#include "engine/gui/CButtonWidget.h"
+
 #include "engine/ObString.h"
 #include "engine/diag/CLog.h"
 #include "engine/gui/CImageWidget.h"
@@ -53,6 +55,28 @@ ob::gui::CBaseWidget* FindChildWidget(const ob::gui::CBaseWidget& root, const ch
     if (name == nullptr || std::strlen(name) > kMaxNameLength)
         return nullptr;
     return root.FindChild(ob::ShortString(name), true).get();
+}
+
+void SetWidgetHidden(ob::gui::CBaseWidget* widget, bool hidden)
+{
+    if (widget == nullptr)
+        return;
+    if (hidden)
+        widget->SetFlags(ob::gui::kWidgetHidden);
+    else
+        widget->ClearFlags(ob::gui::kWidgetHidden);
+}
+
+void SetWidgetDisabled(ob::gui::CBaseWidget* widget, bool disabled)
+{
+    if (widget == nullptr)
+        return;
+    if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(widget))
+        button->SetDisabled(disabled);
+    else if (disabled)
+        widget->SetFlags(ob::gui::kWidgetDisabled);
+    else
+        widget->ClearFlags(ob::gui::kWidgetDisabled);
 }
 
 void TileImageToBox(const ob::gui::CBaseWidget& root, const char* name)

@@ -37,6 +37,11 @@ void CenterOnScreen(ob::gui::CBaseWidget& window, int32_t screenWidth, int32_t s
 
 int CountChildWidgets(const ob::gui::CBaseWidget& widget);
 
+// The hidden flag set or cleared; nothing for null.
+void SetWidgetHidden(ob::gui::CBaseWidget* widget, bool hidden);
+// A button's disabled state, another widget's disabled flag; nothing for null.
+void SetWidgetDisabled(ob::gui::CBaseWidget* widget, bool disabled);
+
 } // namespace game
 
 std::string ToStringInt(int32_t value);
