@@ -303,8 +303,8 @@ void CQuestManager::OnEvent(std::string_view name, std::string_view id, int32_t 
     const CConditionIndex<CQuest>::OwnersPtr walk = m_Index.Find(name, id);
     if (!walk)
         return;
-    for (const std::shared_ptr<CQuest>& quest : *walk)
-        quest->OnEventAmount(name, id, amount);
+    for (const CConditionIndex<CQuest>::Entry& entry : *walk)
+        entry.owner->OnEventAmount(name, id, amount);
 }
 
 int32_t CQuestManager::GetEarnedHearts() const

@@ -82,8 +82,8 @@ public:
         const CConditionIndex<CQuest>::OwnersPtr walk = CQuestManager::Instance().GetQuestsFor(type, id);
         if (!walk)
             return;
-        for (const std::shared_ptr<CQuest>& quest : *walk)
-            visit(*quest);
+        for (const CConditionIndex<CQuest>::Entry& entry : *walk)
+            visit(*entry.owner);
     }
     TriggerQuestList GetActiveQuests() override
     {

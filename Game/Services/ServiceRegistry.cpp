@@ -1,6 +1,6 @@
 #include "Game/Services/ServiceRegistry.h"
 
-#include <vector>
+#include <atomic>
 
 namespace game
 {
@@ -11,15 +11,20 @@ CServiceRegistry& CServiceRegistry::Instance()
     return registry;
 }
 
+size_t CServiceRegistry::NextSlot()
+{
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void CServiceRegistry::Clear()
 {
     std::vector<std::shared_ptr<void>> released;
     {
         std::lock_guard lock(m_mutex);
-        released.reserve(m_installed.size());
-        for (auto& [key, impl] : m_installed)
-            released.push_back(std::move(impl));
-        m_installed.clear();
+        released.reserve(m_slots.size());
+        for (Entry& entry : m_slots)
+            released.push_back(std::move(entry.installed));
     }
 }
 

@@ -14,9 +14,8 @@
 
 #include <memory>
 #include <mutex>
-#include <typeindex>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace game
 {
@@ -29,11 +28,11 @@ public:
     // Installs `impl` for `I` (null removes it) and answers the one it replaces, if any.
     template <class I> std::shared_ptr<I> Install(std::shared_ptr<I> impl)
     {
+        const size_t slot = SlotOf<I>();
         std::shared_ptr<void> previous;
         {
             std::lock_guard lock(m_mutex);
-            auto& slot = m_installed[std::type_index(typeid(I))];
-            previous = std::exchange(slot, std::move(impl));
+            previous = std::exchange(At(slot).installed, std::move(impl));
         }
         return std::static_pointer_cast<I>(previous);
     }
@@ -41,25 +40,31 @@ public:
     // The installed implementation, else the interface's inert default (made once per interface).
     template <class I> std::shared_ptr<I> Get()
     {
-        const std::type_index key(typeid(I));
+        const size_t slot = SlotOf<I>();
         {
             std::lock_guard lock(m_mutex);
-            if (auto it = m_installed.find(key); it != m_installed.end() && it->second)
-                return std::static_pointer_cast<I>(it->second);
-            if (auto it = m_inert.find(key); it != m_inert.end())
-                return std::static_pointer_cast<I>(it->second);
+            if (slot < m_slots.size())
+            {
+                const Entry& entry = m_slots[slot];
+                if (entry.installed)
+                    return std::static_pointer_cast<I>(entry.installed);
+                if (entry.inert)
+                    return std::static_pointer_cast<I>(entry.inert);
+            }
         }
         std::shared_ptr<I> inert = I::CreateInert();
         std::lock_guard lock(m_mutex);
-        auto [it, added] = m_inert.emplace(key, inert);
-        return std::static_pointer_cast<I>(it->second);
+        Entry& entry = At(slot);
+        if (!entry.inert)
+            entry.inert = std::move(inert);
+        return std::static_pointer_cast<I>(entry.inert);
     }
 
     template <class I> bool IsInstalled()
     {
+        const size_t slot = SlotOf<I>();
         std::lock_guard lock(m_mutex);
-        auto it = m_installed.find(std::type_index(typeid(I)));
-        return it != m_installed.end() && it->second != nullptr;
+        return slot < m_slots.size() && m_slots[slot].installed != nullptr;
     }
 
     // Drops every installed implementation (program shutdown, test isolation). The objects are
@@ -67,11 +72,32 @@ public:
     void Clear();
 
 private:
+    struct Entry
+    {
+        std::shared_ptr<void> installed;
+        std::shared_ptr<void> inert;
+    };
+
     CServiceRegistry() = default;
 
+    // Each interface gets a slot number on first use: look-ups are on hot paths (every game event
+    // asks for its sinks), and hashing the type's name each time cost more than the work behind it.
+    static size_t NextSlot();
+    template <class I> static size_t SlotOf()
+    {
+        static const size_t slot = NextSlot();
+        return slot;
+    }
+    // Under the lock.
+    Entry& At(size_t slot)
+    {
+        if (slot >= m_slots.size())
+            m_slots.resize(slot + 1);
+        return m_slots[slot];
+    }
+
     std::mutex m_mutex;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> m_installed;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> m_inert;
+    std::vector<Entry> m_slots;
 };
 
 template <class I> std::shared_ptr<I> Service()

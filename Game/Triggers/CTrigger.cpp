@@ -1,6 +1,7 @@
 #include "Game/Triggers/CTrigger.h"
 
 #include "Game/State/Classes/CTriggerState.h"
+#include "Game/Triggers/ConditionIndex.h"
 #include "Game/Triggers/Conditions.h"
 
 #include "engine/core/CSettingsGroup.h"
@@ -8,6 +9,7 @@
 #include <boost/container/small_vector.hpp>
 
 #include <algorithm>
+#include <bit>
 
 namespace game
 {
@@ -105,6 +107,43 @@ void CTrigger::Feed(EventKind kind, std::string_view name, std::string_view id, 
     apply(m_UnlockConditions);
     if (GetUnlockDone() == m_UnlockConditions.size())
         apply(m_CompleteConditions);
+}
+
+void CTrigger::FeedAt(EventKind kind, uint64_t positions, std::string_view name, std::string_view id,
+                      int32_t number)
+{
+    using Index = CConditionIndex<CTrigger>;
+    // The bits name the conditions whose names match, so matching by name gives the same feed.
+    if ((positions & Index::kMatchByName) != 0)
+    {
+        Feed(kind, name, id, number);
+        return;
+    }
+    // The same walk as Feed, over the named positions only (all below 63).
+    const ConditionState* given[Index::kNamedPositions];
+    size_t givenCount = 0;
+    auto apply = [&](const std::vector<std::unique_ptr<CCondition>>& conditions, uint64_t bits)
+    {
+        CCondition* matching[Index::kNamedPositions];
+        size_t count = 0;
+        for (; bits != 0; bits &= bits - 1)
+        {
+            CCondition* condition = conditions[static_cast<size_t>(std::countr_zero(bits))].get();
+            const ConditionState* state = condition->GetState();
+            if (std::find(given, given + givenCount, state) == given + givenCount)
+            {
+                given[givenCount++] = state;
+                matching[count++] = condition;
+            }
+        }
+        for (size_t i = 0; i < count; ++i)
+            matching[i]->ApplyEvent(kind, number);
+    };
+    const size_t unlockCount = m_UnlockConditions.size();
+    const bool allUnlock = unlockCount >= 64;
+    apply(m_UnlockConditions, allUnlock ? positions : positions & ((uint64_t{1} << unlockCount) - 1));
+    if (GetUnlockDone() == unlockCount && !allUnlock)
+        apply(m_CompleteConditions, positions >> unlockCount);
 }
 
 bool CTrigger::HasCondition(std::string_view type, std::string_view id) const

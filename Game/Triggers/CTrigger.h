@@ -20,6 +20,7 @@
 
 #include "engine/ObString.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -61,6 +62,10 @@ public:
     void FeedStringEvent(std::string_view name, std::string_view id);
     void FeedAmountEvent(std::string_view name, std::string_view id, int32_t amount);
     void FeedValueEvent(std::string_view name, std::string_view id, int32_t value);
+    // The same, for the conditions the index found at these positions (CConditionIndex's bits), in
+    // the order of ForEachConditionKey.
+    void FeedAt(ConditionEventKind kind, uint64_t positions, std::string_view name, std::string_view id,
+                int32_t number);
 
     const ob::ShortString& GetId() const { return m_Id; }
     CTriggerState& GetState() const { return *m_State; }

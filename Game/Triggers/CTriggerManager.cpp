@@ -136,8 +136,11 @@ void CTriggerManager::ToTriggers(const Event& event)
     if (!m_Index.IsBuilt())
     {
         for (const std::shared_ptr<CTrigger>& trigger : m_Triggers)
+        {
+            size_t position = 0;
             trigger->ForEachConditionKey([&](std::string_view type, std::string_view id)
-                                         { m_Index.Add(type, id, trigger); });
+                                         { m_Index.Add(type, id, trigger, position++); });
+        }
         m_Index.MarkBuilt();
     }
     // Held for the walk: an action may add or remove triggers, or their owners drop them. Only the
@@ -145,22 +148,11 @@ void CTriggerManager::ToTriggers(const Event& event)
     const CConditionIndex<CTrigger>::OwnersPtr walk = m_Index.Find(event.name, event.id);
     if (!walk)
         return;
-    for (const std::shared_ptr<CTrigger>& trigger : *walk)
+    for (const CConditionIndex<CTrigger>::Entry& entry : *walk)
     {
-        if (trigger->m_ManagerEntries == 0)
+        if (entry.owner->m_ManagerEntries == 0)
             continue;
-        switch (event.kind)
-        {
-        case Kind::String:
-            trigger->FeedStringEvent(event.name, event.id);
-            break;
-        case Kind::Amount:
-            trigger->FeedAmountEvent(event.name, event.id, event.number);
-            break;
-        case Kind::Value:
-            trigger->FeedValueEvent(event.name, event.id, event.number);
-            break;
-        }
+        entry.owner->FeedAt(event.kind, entry.positions, event.name, event.id, event.number);
     }
 }
 

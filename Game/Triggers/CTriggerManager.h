@@ -97,12 +97,7 @@ public:
 private:
     CTriggerManager() = default;
 
-    enum class Kind
-    {
-        String,
-        Amount,
-        Value,
-    };
+    using Kind = ConditionEventKind;
     struct Event
     {
         Kind kind;

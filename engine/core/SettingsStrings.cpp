@@ -151,11 +151,6 @@ CInternString::CInternString(const ShortString& key)
 
 CInternString::CInternString(std::string_view text) : CInternString(CInternTable::Instance().Intern(text)) {}
 
-uint16_t CInternString::Length() const
-{
-    return Read16(m_Record);
-}
-
 uint16_t CInternString::Capacity() const
 {
     return Read16(m_Record + 2);

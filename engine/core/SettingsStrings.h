@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -67,7 +68,13 @@ public:
     // Bytes one record of that length takes in the arena.
     static constexpr size_t RecordSize(size_t length) { return 8 + (length > 1 ? length : 1) + 1; }
 
-    uint16_t Length() const;
+    // Read on every name comparison, so kept inline.
+    uint16_t Length() const
+    {
+        uint16_t length;
+        std::memcpy(&length, m_Record, 2);
+        return length;
+    }
     uint16_t Capacity() const;
     // The cached hash, computed and stored on first use.
     uint16_t Hash() const;

@@ -64,6 +64,40 @@ TEST_F(TriggerManagerTest, TriggersAddedOrRemovedBetweenEventsAreHeardAccordingl
     EXPECT_EQ(completed, (Lines{"completed first", "completed second"}));
 }
 
+TEST_F(TriggerManagerTest, TheIndexFeedsExactlyTheMatchingConditionsOfLongTriggers)
+{
+    // Each condition its own state: the index names the first 63 positions by bit, the rest by name,
+    // across the unlock and complete lists.
+    const auto conditions = [](const char* prefix, int count)
+    {
+        std::string xml;
+        for (int i = 0; i < count; ++i)
+            xml += std::string("<c type=\"get_resource\" id=\"") + prefix + std::to_string(i) +
+                   "\" amount=\"5\"/>";
+        return xml;
+    };
+    const auto advanced = [](const std::vector<std::unique_ptr<game::CCondition>>& list)
+    {
+        std::vector<int> positions;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i]->GetProgress() != 0)
+                positions.push_back(static_cast<int>(i));
+        return positions;
+    };
+    const auto longTrigger = AddTrigger("long", conditions("r", 70));
+    auto& state = m_States.GetTriggerState(ob::ShortString("wide"));
+    const auto wideTrigger =
+        std::make_shared<CTrigger>(*Element("<trigger id=\"wide\"><unlock_conditions>" + conditions("u", 64) +
+                                            "</unlock_conditions></trigger>"),
+                                   state);
+    auto& manager = CTriggerManager::Instance();
+    manager.AddTrigger(wideTrigger);
+    for (const char* id : {"r0", "r62", "r63", "r69", "u0", "u40"})
+        manager.OnGetResource(id, 2);
+    EXPECT_EQ(advanced(longTrigger->GetCompleteConditions()), (std::vector<int>{0, 62, 63, 69}));
+    EXPECT_EQ(advanced(wideTrigger->GetUnlockConditions()), (std::vector<int>{0, 40}));
+}
+
 TEST_F(TriggerManagerTest, EveryFeederFansOutInItsOwnOrder)
 {
     m_Sinks.quests->AddQuest("q");
