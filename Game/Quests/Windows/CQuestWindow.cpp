@@ -230,11 +230,6 @@ CQuestWindow::CQuestWindow(CQuest& quest)
     ShowGiver();
 }
 
-CQuestWindow::~CQuestWindow()
-{
-    m_Alive.reset();
-}
-
 void CQuestWindow::ShowGiver()
 {
     questwin::ShowGiver(*this, m_Quest->GetGiverRecord(), m_ShownGiver, m_GiverOffset);

@@ -21,7 +21,6 @@
 namespace game
 {
 
-class CArtefactInfoWindow;
 class CFund;
 class CCondition;
 class CQuest;
@@ -36,7 +35,6 @@ public:
     static constexpr int kRewardSlots = 5;
 
     explicit CQuestWindow(CQuest& quest);
-    ~CQuestWindow() override;
 
     void OnEvent(const char* name, ob::gui::CBaseWidget* sender) override;
     // A pending rebuild runs in place of the base update.
@@ -67,7 +65,6 @@ private:
     // The panel a rebuild replaced: kept until the next update, as the row that asked for the
     // rebuild may still be running inside it.
     ob::gui::WidgetPtr m_OldPanel;
-    std::shared_ptr<char> m_Alive = std::make_shared<char>();
 };
 
 class CQuestConditionWidget : public ob::gui::CWidget

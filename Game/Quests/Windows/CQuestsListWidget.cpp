@@ -261,7 +261,8 @@ void CQuestsListWidget::Update()
     {
         const std::shared_ptr<CQuest> quest = m_NewQueue.front().lock();
         m_NewQueue.pop_front();
-        if (!quest)
+        // A quest gets one icon, however often it is reported active.
+        if (!quest || FindIcon(quest->GetQuestId().View()) != nullptr)
             continue;
         if (quest->IsComplete())
         {
