@@ -50,6 +50,7 @@
 #include "Game/Online/ServerSettings.h"
 #include "Game/Purchase/CPurchaseManager.h"
 #include "Game/Quests/QuestServices.h"
+#include "Game/Quests/Windows/QuestWindowsServices.h"
 #include "Game/Saves/SavesStartup.h"
 #include "Game/Services/BankPurchasesSeam.h"
 #include "Game/Services/EconomyHintSeam.h"
@@ -107,6 +108,7 @@ void ProvideSubsystemCreators()
     ProvideDecorCreators();
     ProvideHogCreators();
     ProvideCollectionsWidgetCreators();
+    ProvideQuestWindowsCreators();
 }
 
 namespace

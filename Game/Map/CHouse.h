@@ -84,6 +84,8 @@ public:
 
     int GetLevel() const;
     int GetHouseState() const;
+    // The icon of the house's boost (its type's "boost_icon").
+    const ob::ShortString& GetBoostIcon() const { return m_BoostIcon; }
     bool IsFull() const;
     int GetLevelCount() const { return static_cast<int>(m_Levels.size()); }
     const HouseLevelTable& GetLevels() const { return m_Levels; }

@@ -1,6 +1,8 @@
 #pragma once
 // The condition types: the class each "type" builds, its joined id and what it does differently from
-// the plain condition. A type not listed builds a plain `game::CCondition`.
+// the plain condition. A type not listed builds a plain `game::CCondition`. Most types also show the
+// player where they are fulfilled (GoTo), with their row's icon and text (ConditionGuidance.cpp), over
+// the map through IConditionGuidance.
 //
 // | "type"              | class                        | id events carry           |
 // |---------------------|------------------------------|---------------------------|
@@ -23,6 +25,7 @@
 // | "zoom_double_click" | CZoomDoubleClickCondition    | empty                     |
 // | "zoom_scroll"       | CZoomScrollCondition         | empty                     |
 
+#include "Game/Services/ConditionGuidance.h"
 #include "Game/Triggers/CCondition.h"
 
 #include <memory>
@@ -37,6 +40,8 @@ class CBoostHouseCondition : public CCondition
 {
 public:
     explicit CBoostHouseCondition(const ob::core::CSettingsGroup& element);
+    void GoTo() override;
+    ob::ShortString GetIconName() const override;
     const ob::ShortString& GetBaseId() const { return m_BaseId; }
     const ob::ShortString& GetHouseType() const { return m_HouseType; }
 
@@ -52,6 +57,9 @@ class CGetArtifactCondition : public CCondition
 {
 public:
     explicit CGetArtifactCondition(const ob::core::CSettingsGroup& element);
+    void GoTo() override;
+    ob::ShortString GetIconName() const override;
+    ob::WString GetDescription() const override;
     void RefreshFromInventory() override;
     int32_t GetSkipPrice() const override;
 };
@@ -60,6 +68,8 @@ class CGetResourceCondition : public CCondition
 {
 public:
     explicit CGetResourceCondition(const ob::core::CSettingsGroup& element);
+    void GoTo() override;
+    ob::ShortString GetIconName() const override;
     // Re-opens or closes the saved state against the amount before binding it.
     void SetState(ConditionState* state) override;
     void RefreshFromInventory() override;
@@ -75,10 +85,17 @@ class CHogSearchCondition : public CCondition
 {
 public:
     explicit CHogSearchCondition(const ob::core::CSettingsGroup& element);
+    void GoTo() override;
+    ob::ShortString GetIconName() const override;
+    ob::WString GetDescription() const override;
     const ob::WString& GetRawDescription() const { return m_RawDescription; }
 
 private:
+    // The entry of the first GoTo (a copy, so a map rebuilt since harms nothing), then the one found.
+    std::optional<GuidanceBuilding> FindEntry() const;
+
     ob::WString m_RawDescription;
+    std::optional<GuidanceBuilding> m_Entry;
 };
 
 // Counts one for each value event at or above its "lvl"; without a "lvl" it never counts.
@@ -97,6 +114,8 @@ class CPassBlockerCondition : public CCondition
 {
 public:
     using CCondition::CCondition;
+    void GoTo() override;
+    ob::ShortString GetIconName() const override;
     // A blocker of the current map already passed counts.
     void CheckNow() override;
 };
@@ -105,6 +124,8 @@ class CSpendArtifactCondition : public CGetArtifactCondition
 {
 public:
     explicit CSpendArtifactCondition(const ob::core::CSettingsGroup& element);
+    void GoTo() override;
+    ob::WString GetDescription() const override;
     // "spend_artifact" events do not count: only artefacts handed over (AddSpentArtefacts) do.
     void AddProgress(int32_t) override {}
     bool MatchesArtefact(const ob::ShortString& artefact) const override;
@@ -118,6 +139,8 @@ class CUnlockHouseCondition : public CCondition
 {
 public:
     explicit CUnlockHouseCondition(const ob::core::CSettingsGroup& element);
+    void GoTo() override;
+    ob::ShortString GetIconName() const override;
     const ob::ShortString& GetBaseId() const { return m_BaseId; }
     const ob::ShortString& GetEnemy() const { return m_Enemy; }
 
@@ -132,6 +155,8 @@ class CUpgradeHouseCondition : public CCondition
 {
 public:
     explicit CUpgradeHouseCondition(const ob::core::CSettingsGroup& element);
+    void GoTo() override;
+    ob::ShortString GetIconName() const override;
     void SetProgress(int32_t v) override;
     void CheckNow() override;
     std::optional<int32_t> GetLevel() const { return m_Level; }
@@ -148,6 +173,9 @@ class CUseGoalCondition : public CCondition
 {
 public:
     explicit CUseGoalCondition(const ob::core::CSettingsGroup& element);
+    void GoTo() override;
+    ob::ShortString GetIconName() const override;
+    ob::WString GetDescription() const override;
     const CGameArtefact* GetArtefact() const override;
     void RefreshFromInventory() override;
     const ob::ShortString& GetArtefactId() const { return m_Artefact; }
@@ -162,6 +190,9 @@ class CUseHintCondition : public CCondition
 {
 public:
     using CCondition::CCondition;
+    void GoTo() override;
+    ob::ShortString GetIconName() const override;
+    ob::WString GetDescription() const override;
 };
 
 class CQuestAvailableCondition : public CCondition
@@ -182,24 +213,36 @@ class CUpgradeHintCondition : public CCondition
 {
 public:
     using CCondition::CCondition;
+    void GoTo() override;
+    ob::ShortString GetIconName() const override;
+    ob::WString GetDescription() const override;
 };
 
 class CUseHintUpgradedCondition : public CCondition
 {
 public:
     using CCondition::CCondition;
+    void GoTo() override;
+    ob::ShortString GetIconName() const override;
+    ob::WString GetDescription() const override;
 };
 
 class CZoomDoubleClickCondition : public CCondition
 {
 public:
     using CCondition::CCondition;
+    void GoTo() override;
+    ob::ShortString GetIconName() const override;
+    ob::WString GetDescription() const override;
 };
 
 class CZoomScrollCondition : public CCondition
 {
 public:
     using CCondition::CCondition;
+    void GoTo() override;
+    ob::ShortString GetIconName() const override;
+    ob::WString GetDescription() const override;
 };
 
 // A house or goal house has reached the level: its saved level is above it, or equal while it is

@@ -321,6 +321,30 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="artefact_widget" type="Gui"><Gui id="profile1" file="gui/artefact_widget.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="quest_window" type="Gui"><Gui id="profile1" file="gui/quest_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="quest_simple_window" type="Gui"><Gui id="profile1" file="gui/quest_simple_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="quest_properties_widget" type="Gui"><Gui id="profile1" file="gui/quest_properties_widget.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="simple_quest_properties_widget" type="Gui"><Gui id="profile1" file="gui/simple_quest_properties_widget.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="quest_condition_widget" type="Gui"><Gui id="profile1" file="gui/quest_condition_widget.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="quest_state_widget" type="Gui"><Gui id="profile1" file="gui/quest_state_widget.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="quest_complete_window" type="Gui"><Gui id="profile1" file="gui/quest_complete_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="quest_simple_end_window" type="Gui"><Gui id="profile1" file="gui/quest_simple_end_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="quest_complete_widget" type="Gui"><Gui id="profile1" file="gui/quest_complete_widget.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="quest_complete_state_widget" type="Gui"><Gui id="profile1" file="gui/quest_complete_state_widget.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="quest_widget" type="Gui"><Gui id="profile1" file="gui/quest_widget.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="line_quest_widget" type="Gui"><Gui id="profile1" file="gui/line_quest_widget.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
 </package>
 )";
 
@@ -881,7 +905,12 @@ std::string MapWindow()
             "      <image_widget id=\"gems_image\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n" +
             ButtonAt("add_gems", "+", 80, 0) +
             "    </widget>\n"
-            "    <widget id=\"quests\" x=\"10\" y=\"120\" width=\"120\" height=\"400\"/>\n"
+            "    <questst_list_widget id=\"quests\" x=\"10\" y=\"120\" width=\"120\" height=\"400\">\n" +
+            ButtonAt("arrow_up", "^", 30, 0) +
+            "      <scrolled_list id=\"scroll_list\" orient=\"vertical\" x=\"0\" y=\"40\" width=\"120\" "
+            "height=\"320\"/>\n" +
+            ButtonAt("arrow_down", "v", 30, 364) +
+            "    </questst_list_widget>\n"
             "    <widget id=\"two_pc\" x=\"0\" y=\"690\" width=\"400\" height=\"70\">\n" +
             ButtonAt("collection_button", "COLLECTIONS", 0, 0) + ButtonAt("show_cheats", "CHEATS", 200, 0) +
             "    </widget>\n  </window>\n";
@@ -1038,6 +1067,134 @@ std::string ArtefactWidget()
     return "  <box_widget id=\"artefact_widget\" width=\"100\" height=\"120\">\n"
            "    <image_widget id=\"artefact_icon\" x=\"10\" y=\"0\" width=\"80\" height=\"80\"/>\n" +
            LabelAt("artefact_name", 0, 90) + "  </box_widget>\n";
+}
+
+// The quest windows: a quest window and a complete window for a line and for a plain quest (the
+// sample's three givers in "givers"), the properties panels that each rebuild replaces, a condition
+// row, a complete row, the line strip's entries, and the icons of the map's quest list.
+std::string QuestGivers()
+{
+    std::string body = "    <widget id=\"givers\" x=\"-200\" y=\"40\" width=\"200\" height=\"300\">\n";
+    for (const char* giver : {"old_tom_happy", "old_tom_sad", "librarian_calm"})
+        body += std::string("      <image_widget id=\"") + giver +
+                "\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"180\" height=\"280\" hidden=\"true\"/>\n";
+    return body + "    </widget>\n";
+}
+
+std::string QuestWindow(const char* id, bool line)
+{
+    std::string body =
+        std::string("  <window id=\"") + id + "\" window_template=\"game_dialog\">\n" + QuestGivers() +
+        LabelAt("name_giver", 20, 8) +
+        "    <widget id=\"title_image\" x=\"20\" y=\"24\" width=\"300\" height=\"24\">\n" +
+        LabelAt("title_label", 0, 0) + "    </widget>\n" +
+        "    <widget id=\"description_label_back\" x=\"20\" y=\"50\" width=\"400\" height=\"24\">\n" +
+        LabelAt("description_label", 0, 0) + "    </widget>\n";
+    if (line)
+        body += "    <widget id=\"subquest_name_image\" x=\"20\" y=\"76\" width=\"300\" height=\"24\">\n" +
+                LabelAt("subquest_name_label", 0, 0) + "    </widget>\n";
+    return body + ButtonAt("accept_button", "OK", 200, 400) + ButtonAt("close_button", "X", 560, 8) +
+           "  </window>\n";
+}
+
+std::string RewardSlots(int count, int y)
+{
+    std::string body;
+    for (int i = 1; i <= count; ++i)
+        body +=
+            "    <widget id=\"reward" + std::to_string(i) + "\" x=\"" +
+            std::to_string(20 + (count - i) * 100) + "\" y=\"" + std::to_string(y) +
+            "\" width=\"90\" height=\"90\">\n" +
+            "      <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"90\" "
+            "height=\"90\"/>\n"
+            "      <image_widget id=\"icon_reward\" x=\"5\" y=\"5\" width=\"80\" height=\"80\"/>\n" +
+            LabelAt("amount_reward", 60, 70) +
+            "      <button_widget id=\"reward_artefact_button\" button_template=\"game_button\" text=\"?\" "
+            "x=\"60\" y=\"0\" hidden=\"true\" disabled=\"true\"/>\n"
+            "    </widget>\n";
+    return body;
+}
+
+std::string QuestPanel(const char* id, bool line, int slots)
+{
+    std::string body =
+        std::string("  <widget id=\"") + id + "\" x=\"0\" y=\"100\" width=\"600\" height=\"300\">\n";
+    if (line)
+        body += "    <list_box_widget id=\"fenriks_list\" x=\"20\" y=\"0\"/>\n"
+                "    <widget id=\"quests_progress_bar\" x=\"20\" y=\"40\" width=\"40\" height=\"16\">\n" +
+                LabelAt("quests_progress", 0, 0) + "    </widget>\n";
+    return body + "    <list_box_widget id=\"conditions_list\" x=\"20\" y=\"60\"/>\n" +
+           RewardSlots(slots, 190) + "  </widget>\n";
+}
+
+std::string QuestConditionWidget()
+{
+    return "  <widget id=\"quest_condition_widget\" width=\"180\" height=\"120\" "
+           "background=\"dialog_plate\">\n" +
+           LabelAt("description_label", 5, 4) + LabelAt("completed_count_label", 5, 20) +
+           "    <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"5\" y=\"36\" width=\"48\" "
+           "height=\"48\"/>\n"
+           "    <image_widget id=\"icon\" x=\"5\" y=\"36\" width=\"48\" height=\"48\"/>\n"
+           "    <image_widget id=\"check_image\" image=\"check_mark\" x=\"60\" y=\"36\"/>\n"
+           "    <button_widget id=\"skip_button\" button_template=\"game_button\" text=\"\" x=\"60\" "
+           "y=\"86\">\n" +
+           LabelAt("skip_price", 4, 4) + LabelAt("skip", 40, 4) + "    </button_widget>\n" +
+           ButtonAt("goto_button", "GO", 120, 86) +
+           "    <button_widget id=\"artefact_button\" button_template=\"game_button\" text=\"?\" x=\"140\" "
+           "y=\"36\" "
+           "hidden=\"true\" disabled=\"true\"/>\n"
+           "    <widget id=\"clip_glow_button_for_upgrade\" x=\"60\" y=\"86\" width=\"60\" height=\"30\" "
+           "hidden=\"true\"/>\n"
+           "  </widget>\n";
+}
+
+std::string QuestCompleteWidget()
+{
+    return "  <widget id=\"quest_complete_widget\" width=\"180\" height=\"90\">\n" +
+           LabelAt("description_label", 5, 4) +
+           "    <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"5\" y=\"24\" width=\"48\" "
+           "height=\"48\"/>\n"
+           "    <image_widget id=\"icon\" x=\"5\" y=\"24\" width=\"48\" height=\"48\"/>\n"
+           "  </widget>\n";
+}
+
+// Three states: to do (0), current (1) and done (2).
+std::string QuestStateWidget(const char* id)
+{
+    std::string body = std::string("  <state_widget id=\"") + id + "\">\n";
+    for (const char* image : {"dialog_plate", "063_emerald", "check_mark"})
+        body += std::string("    <state><box_widget width=\"32\" height=\"32\">\n") +
+                "      <image_widget image=\"" + image + "\" x=\"0\" y=\"0\" width=\"32\" height=\"32\"/>\n" +
+                LabelAt("quest_num", 10, 8) + "    </box_widget></state>\n";
+    return body + "  </state_widget>\n";
+}
+
+std::string QuestCompleteWindow(const char* id, bool line)
+{
+    std::string body = std::string("  <window id=\"") + id + "\" window_template=\"game_dialog\">\n" +
+                       QuestGivers() + LabelAt("name_giver", 20, 8) +
+                       "    <widget id=\"title_image\" x=\"20\" y=\"24\" width=\"300\" height=\"24\">\n" +
+                       LabelAt("title_label", 0, 0) + "    </widget>\n" +
+                       LabelAt("description_label", 20, 50);
+    if (line)
+        body += "    <list_box_widget id=\"fenriks_list\" x=\"20\" y=\"76\"/>\n"
+                "    <widget id=\"quests_progress_bar\" x=\"20\" y=\"110\" width=\"40\" height=\"16\">\n" +
+                LabelAt("quests_progress", 0, 0) + "    </widget>\n";
+    return body + "    <list_box_widget id=\"conditions_list\" x=\"20\" y=\"130\"/>\n" + RewardSlots(4, 260) +
+           ButtonAt("ok_button", "OK", 200, 400) + "  </window>\n";
+}
+
+std::string QuestIcon(const char* id, bool line)
+{
+    std::string body =
+        std::string("  <widget id=\"") + id + "\" width=\"100\" height=\"100\">\n" +
+        "    <image_widget id=\"small_icon_quest\" x=\"10\" y=\"10\" width=\"80\" height=\"80\"/>\n"
+        "    <image_widget id=\"unread_icon\" image=\"check_mark\" x=\"70\" y=\"0\"/>\n"
+        "    <progress_bar_widget id=\"progress\" x=\"10\" y=\"86\" width=\"80\" height=\"10\"/>\n"
+        "    <clip_widget id=\"shine\" x=\"0\" y=\"0\" hidden=\"true\"/>\n";
+    if (line)
+        body += LabelAt("number_quest", 4, 4) + "    <clip_widget id=\"glow\" x=\"0\" y=\"0\"/>\n";
+    return body + "  </widget>\n";
 }
 
 std::string Gui(const std::string& body)
@@ -1236,6 +1393,23 @@ int main(int argc, char** argv)
         write(out + "/gui/artefact_collections_window.xml", Gui(ArtefactCollectionsWindow())) &&
         write(out + "/gui/hint_collections_window.xml", Gui(HintCollectionsWindow())) &&
         write(out + "/gui/hint_buying_hog_window.xml", Gui(HintBuyingHogWindow())) &&
+        write(out + "/gui/quest_window.xml", Gui(QuestWindow("quest_window", true))) &&
+        write(out + "/gui/quest_simple_window.xml", Gui(QuestWindow("quest_simple_window", false))) &&
+        write(out + "/gui/quest_properties_widget.xml",
+              Gui(QuestPanel("quest_properties_widget", true, 5))) &&
+        write(out + "/gui/simple_quest_properties_widget.xml",
+              Gui(QuestPanel("simple_quest_properties_widget", false, 5))) &&
+        write(out + "/gui/quest_condition_widget.xml", Gui(QuestConditionWidget())) &&
+        write(out + "/gui/quest_state_widget.xml", Gui(QuestStateWidget("quest_state_widget"))) &&
+        write(out + "/gui/quest_complete_window.xml",
+              Gui(QuestCompleteWindow("quest_complete_window", true))) &&
+        write(out + "/gui/quest_simple_end_window.xml",
+              Gui(QuestCompleteWindow("quest_simple_end_window", false))) &&
+        write(out + "/gui/quest_complete_widget.xml", Gui(QuestCompleteWidget())) &&
+        write(out + "/gui/quest_complete_state_widget.xml",
+              Gui(QuestStateWidget("quest_complete_state_widget"))) &&
+        write(out + "/gui/quest_widget.xml", Gui(QuestIcon("quest_widget", false))) &&
+        write(out + "/gui/line_quest_widget.xml", Gui(QuestIcon("line_quest_widget", true))) &&
         write(out + "/gui/artefact_widget.xml", Gui(ArtefactWidget())) &&
         write(out + "/gui/save_game_wait_window.xml",
               Gui("  <window id=\"save_game_wait_window\" window_template=\"game_dialog\" "

@@ -5,7 +5,9 @@
 #include "Game/Map/CHouse.h"
 #include "Game/Map/Windows/CMapCamera.h"
 #include "Game/Map/Windows/CMapWindowCollections.h"
+#include "Game/Map/Windows/CMapWindowGuidance.h"
 #include "Game/Services/HogMapWindow.h"
+#include "Game/Services/MapQuestsList.h"
 #include "Game/Services/MapScreen.h"
 #include "Game/Services/MapServicesList.h"
 #include "Game/Services/RewardsMapSeam.h"
@@ -49,8 +51,9 @@ public:
 } // namespace
 
 // Windows that later parts of the map screen open (after-blocker, hint and artefact collections,
-// boost, upgrade, occupation, blocker dialog and window, artefact store) and the quest lines stay
-// silent here until those windows exist: like the inert screen, they never call back.
+// boost, upgrade, occupation, blocker dialog and window, artefact store) stay silent here until
+// those windows exist: like the inert screen, they never call back. The quest lines are the quest
+// list's, reached through its seam.
 namespace
 {
 
@@ -83,6 +86,7 @@ public:
         m_Handle->m_Window = nullptr;
         m_HogMap->Forget();
         m_Collections->Uninstall();
+        m_Guidance->Uninstall();
     }
 
     // ---- IMapScreen ----
@@ -127,7 +131,7 @@ public:
         if (m_Window != nullptr)
             m_Window->HideHouseWidget();
     }
-    void RefreshQuestLines() override {}
+    void RefreshQuestLines() override { Service<IMapQuestsList>()->RefreshQuestLines(); }
     void AddServiceButton(const void* key, const std::string& buttonName, int order) override
     {
         Service<IMapServicesList>()->AddServiceButton(key, buttonName, order);
@@ -217,13 +221,17 @@ public:
     const ob::gui::CBaseWidget* GetFriendMapScreen() override { return m_Rewards->GetFriendMapScreen(); }
     bool GrantDecor(std::string_view resourceName) override { return m_Rewards->GrantDecor(resourceName); }
     ob::gui::WidgetPtr GetDecorDropSlot() override { return m_Rewards->GetDecorDropSlot(); }
+    // The map's own quest list first; what it does not hold goes to the seam below.
     ob::gui::WidgetPtr FindQuestWidgetSpendingArtefact(std::string_view artefact) override
     {
+        if (ob::gui::WidgetPtr icon = Service<IMapQuestsList>()->FindWidgetSpendingArtefact(artefact))
+            return icon;
         return m_Rewards->FindQuestWidgetSpendingArtefact(artefact);
     }
     bool AddQuestConditionProgress(std::string_view artefact, int32_t count) override
     {
-        return m_Rewards->AddQuestConditionProgress(artefact, count);
+        return Service<IMapQuestsList>()->AddQuestConditionProgress(artefact, count) ||
+               m_Rewards->AddQuestConditionProgress(artefact, count);
     }
     std::optional<ob::misc::FloatVector> GetMapBoosterTargetPosition(std::string_view booster) override
     {
@@ -239,6 +247,7 @@ public:
     std::shared_ptr<CHogMapWindowService> m_HogMap = std::make_shared<CHogMapWindowService>(m_Window);
     std::shared_ptr<IHogMapWindow> m_PreviousHogMap;
     std::shared_ptr<CMapWindowCollections> m_Collections = std::make_shared<CMapWindowCollections>(m_Window);
+    std::shared_ptr<CMapWindowGuidance> m_Guidance = std::make_shared<CMapWindowGuidance>(m_Window);
 };
 
 void CMapWindow::InstallScreenService()
@@ -249,6 +258,7 @@ void CMapWindow::InstallScreenService()
     m_Screen->m_PreviousRewards = InstallService<IRewardsMapSeam>(m_Screen);
     m_Screen->m_PreviousHogMap = InstallService<IHogMapWindow>(m_Screen->m_HogMap);
     m_Screen->m_Collections->Install();
+    m_Screen->m_Guidance->Install();
 }
 
 void CMapWindow::UninstallScreenService()

@@ -1,0 +1,14 @@
+#include "Game/Quests/Windows/QuestWindowsServices.h"
+
+#include "Game/Quests/Windows/CQuestsListWidget.h"
+#include "Game/Services/GameCreators.h"
+
+namespace game
+{
+
+void ProvideQuestWindowsCreators()
+{
+    CGameCreators::Instance().ProvideWidget("questst_list_widget", [] { return new CQuestsListWidget(); });
+}
+
+} // namespace game

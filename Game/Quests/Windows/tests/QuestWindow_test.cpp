@@ -1,0 +1,205 @@
+#include "QuestWindowsFixture.h"
+
+#include "Game/Economy/Windows/CBankWindow.h"
+#include "Game/Triggers/CCondition.h"
+#include "Game/Windows/Base/PurchaseWindows.h"
+
+namespace questwin_test
+{
+namespace
+{
+
+const std::string kRewards =
+    "<rewards><Resource type=\"wood\" value=\"10\"/><Resource type=\"gold\" value=\"3\"/>"
+    "<Artefact type=\"hammer\" value=\"1\"/><Artefact type=\"saw\" value=\"2\"/></rewards>";
+
+TEST_F(QuestWindowsTest, RewardsFillTheSlotsFromTheHighestDown)
+{
+    Player(0);
+    Load(QuestXml("q_build", Cluster("a"), kRewards));
+    game::CQuestWindow& window = OpenQuestWindow("q_build");
+    EXPECT_STREQ(window.GetTemplateName(), "quest_simple_window");
+
+    struct Slot
+    {
+        const char* name;
+        const char* amount;
+        bool artefact;
+    };
+    // Artefacts in the fund's order, then the resources from the last.
+    const Slot kSlots[] = {
+        {"reward5", "1", true}, {"reward4", "2", true}, {"reward3", "3", false}, {"reward2", "10", false}};
+    std::vector<std::string> shown;
+    for (const Slot& slot : kSlots)
+    {
+        SCOPED_TRACE(slot.name);
+        ob::gui::CBaseWidget* widget = game::FindChildWidget(window, slot.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(Text(*widget, "amount_reward"), slot.amount);
+        EXPECT_EQ(widget->FindChild(ob::ShortString("icon_back"))->HasFlags(ob::gui::kWidgetHidden),
+                  !slot.artefact);
+        EXPECT_EQ(Hidden(*widget, "reward_artefact_button"), !slot.artefact);
+    }
+    EXPECT_TRUE(Removed(window, "reward1"));
+    for (const auto& [button, artefact] : window.GetRewardButtons())
+        shown.push_back(artefact);
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"hammer", "saw"}));
+
+    // A fund with more rewards than slots fills the slots only.
+    const auto panel = ob::misc::MakeRef<ob::gui::CWidget>(ob::ShortString(), 0, 0);
+    ASSERT_TRUE(game::questwin::ApplyWidgetTemplate("simple_quest_properties_widget", *panel));
+    game::RewardButtonMap buttons;
+    game::CFund fund;
+    fund.Load(*Document(kRewards)->GetChildren().front());
+    game::FillRewardList(*panel, fund, 2, buttons);
+    EXPECT_EQ(Text(*panel, "reward2"), "<no label>");
+    EXPECT_EQ(Text(*game::FindChildWidget(*panel, "reward2"), "amount_reward"), "1");
+    EXPECT_EQ(Text(*game::FindChildWidget(*panel, "reward1"), "amount_reward"), "2");
+    EXPECT_EQ(buttons.size(), 2u);
+}
+
+TEST_F(QuestWindowsTest, CompleteWindowPutsResourcesBeforeArtefacts)
+{
+    Player(0);
+    Load(QuestXml(
+        "q_done", Cluster("a"),
+        "<rewards><Artefact type=\"saw\" value=\"1\"/><Resource type=\"gold\" value=\"7\"/></rewards>"));
+    const auto window = ob::misc::MakeRef<game::CQuestCompleteWindow>(Quest("q_done"));
+    m_Parent->ShowModal(window);
+    EXPECT_STREQ(window->GetTemplateName(), "quest_simple_end_window");
+    EXPECT_EQ(Text(*game::FindChildWidget(*window, "reward4"), "amount_reward"), "7");
+    EXPECT_EQ(Text(*game::FindChildWidget(*window, "reward3"), "amount_reward"), "1");
+    EXPECT_TRUE(Removed(*window, "reward2"));
+    EXPECT_TRUE(Removed(*window, "reward1"));
+    EXPECT_EQ(Text(*window, "name_giver"), "Tom");
+    EXPECT_EQ(window->GetResult(), 0);
+}
+
+TEST_F(QuestWindowsTest, RowsShowWhatThePlayerCanDo)
+{
+    Player(0);
+    testing_support::AddStringsTable(m_Strings, {{472, u"SKIP"}, {1730, u"BUY"}});
+    Load(QuestXml("q_rows", Cluster("done") + "<c type=\"get_resource\" id=\"wood\" amount=\"5\"/>" +
+                                "<c type=\"get_artifact\" id=\"hammer\" amount=\"2\"/>" +
+                                "<c type=\"use_hint\" id=\"hint_fenrik\"/>"));
+    Quest("q_rows").OnEvent("open_cluster", "done");
+    game::CQuestWindow& window = OpenQuestWindow("q_rows");
+    const std::vector<game::CQuestConditionWidget*> rows = Rows(window);
+    ASSERT_EQ(rows.size(), 4u);
+
+    // A done row: its check, and neither skip nor go-to.
+    EXPECT_FALSE(Removed(*rows[0], "check_image"));
+    EXPECT_TRUE(Removed(*rows[0], "skip_button"));
+    EXPECT_TRUE(Removed(*rows[0], "goto_button"));
+    EXPECT_EQ(Text(*rows[0], "completed_count_label"), "1/1");
+    // A resource never offers its artefact button; its skip is the plain one.
+    EXPECT_TRUE(Hidden(*rows[1], "artefact_button"));
+    EXPECT_TRUE(Removed(*rows[1], "check_image"));
+    EXPECT_EQ(Text(*rows[1], "skip_price"), "5");
+    EXPECT_EQ(Text(*rows[1], "skip"), "SKIP");
+    EXPECT_TRUE(Hidden(*rows[1], "icon_back"));
+    // An artefact offers its button and its own skip text.
+    EXPECT_FALSE(Hidden(*rows[2], "artefact_button"));
+    EXPECT_EQ(Text(*rows[2], "skip"), "BUY");
+    EXPECT_EQ(Text(*rows[2], "skip_price"), "4");
+    // No price: no skip, but the way there.
+    EXPECT_TRUE(Removed(*rows[3], "skip_button"));
+    EXPECT_FALSE(Removed(*rows[3], "goto_button"));
+    // Earlier rows draw above later ones.
+    EXPECT_GT(rows[0]->GetLayer(), rows[3]->GetLayer());
+}
+
+TEST_F(QuestWindowsTest, AcceptGivesOneOnlyForAnUnreadQuest)
+{
+    Load(QuestXml("q_read", Cluster("a")));
+    game::CQuestWindow& first = OpenQuestWindow("q_read");
+    EXPECT_FALSE(Quest("q_read").IsRead());
+    Press(first, "accept_button");
+    EXPECT_EQ(first.GetResult(), 1);
+    EXPECT_TRUE(Quest("q_read").IsRead());
+    m_Parent->CloseModalChild();
+
+    game::CQuestWindow& second = OpenQuestWindow("q_read");
+    Press(second, "accept_button");
+    EXPECT_EQ(second.GetResult(), 0);
+}
+
+TEST_F(QuestWindowsTest, GoToGuidesOnlyOnceTheWindowHasClosed)
+{
+    Load(QuestXml("q_go", "<c type=\"zoom_scroll\" id=\"\"/>"));
+    std::vector<std::string> journal;
+    const auto guidance = std::make_shared<testing_support::GuidanceStandIn>(journal);
+    game::CScopedService<game::IConditionGuidance> scope(guidance);
+    {
+        game::CQuestWindow& window = OpenQuestWindow("q_go");
+        Press(*Rows(window).at(0), "goto_button");
+        EXPECT_TRUE(Quest("q_go").IsRead());
+        EXPECT_TRUE(journal.empty());
+        m_Parent->CloseModalChild();
+    }
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0].rfind("message centre", 0), 0u) << journal[0];
+}
+
+TEST_F(QuestWindowsTest, SkipPaysThroughTheFundsHolderAndRebuildsTheRow)
+{
+    game::CFundsHolder& holder = Player(10);
+    Load(QuestXml("q_skip", Cluster("a") + Cluster("b")));
+    game::CQuestWindow& window = OpenQuestWindow("q_skip");
+    m_Services->journal.lines.clear();
+    Press(*Rows(window).at(0), "skip_button");
+
+    EXPECT_EQ(holder.GetGems(), 7);
+    EXPECT_TRUE(Quest("q_skip").GetCompleteConditions()[0]->IsComplete());
+    EXPECT_EQ(m_Services->journal.With("save"), (std::vector<std::string>{"save"}));
+    const std::vector<game::CQuestConditionWidget*> rows = Rows(window);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_FALSE(Removed(*rows[0], "check_image"));
+    EXPECT_TRUE(Removed(*rows[0], "skip_button"));
+    EXPECT_TRUE(Removed(*rows[0], "goto_button"));
+    Frames(*m_Parent, 2);
+}
+
+TEST_F(QuestWindowsTest, GemsSpentWhileTheConfirmationIsOpenOpenTheBank)
+{
+    game::CFundsHolder& holder = Player(5);
+    m_Session->proofPurchase = true;
+    Load(QuestXml("q_short", Cluster("a")));
+    game::CQuestWindow& window = OpenQuestWindow("q_short");
+    Press(*Rows(window).at(0), "skip_button");
+    auto* confirm = ModalChild<game::CPurchaseConfirmWindow>(window);
+    ASSERT_NE(confirm, nullptr);
+    holder.SpendGems(4);
+    confirm->SetResult(game::CPurchaseConfirmWindow::kResultBuy);
+    window.CloseModalChild();
+
+    EXPECT_NE(ModalChild<game::CCrystalsBankWindow>(window), nullptr);
+    EXPECT_EQ(holder.GetGems(), 1);
+    EXPECT_FALSE(Quest("q_short").GetCompleteConditions()[0]->IsComplete());
+}
+
+TEST_F(QuestWindowsTest, LineWindowShowsTheStripAndTheCurrentChild)
+{
+    Load(QuestXml("line", "", QuestXml("l1", Cluster("a")) + QuestXml("l2", Cluster("b")), "quest_line"));
+    Manager().OnEvent("open_cluster", "a", 1);
+    game::CQuestWindow& window = OpenQuestWindow("line");
+    EXPECT_STREQ(window.GetTemplateName(), "quest_window");
+    auto* strip = dynamic_cast<game::CListBoxWidget*>(game::FindChildWidget(window, "fenriks_list"));
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->GetItems().size(), 2u);
+    // The first child is complete but not confirmed yet: it is still the current one.
+    EXPECT_EQ(dynamic_cast<game::CStateWidget&>(*strip->GetItems()[0]).GetState(), 1);
+    EXPECT_EQ(dynamic_cast<game::CStateWidget&>(*strip->GetItems()[1]).GetState(), 0);
+    EXPECT_EQ(Text(window, "subquest_name_label"), "l1 name");
+    EXPECT_EQ(Rows(window).size(), 1u);
+    // A rebuild replaces the panel rather than adding to it.
+    window.RequestRebuild();
+    Frames(*m_Parent, 1);
+    strip = dynamic_cast<game::CListBoxWidget*>(game::FindChildWidget(window, "fenriks_list"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->GetItems().size(), 2u);
+}
+
+} // namespace
+} // namespace questwin_test
