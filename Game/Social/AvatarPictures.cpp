@@ -63,7 +63,15 @@ IAvatarPictures::Picture LoadPictureFile(const std::string& path)
     const ob::fs::FileBuffer block{bytes.data(), static_cast<uint32_t>(bytes.size()),
                                    ob::fs::kFileBufferLent};
     ob::misc::imagelib::DecodedImage image;
-    if (!ob::misc::imagelib::DecodeImage(ob::fs::CPath::FromUtf8(path), image, block))
+    // Servers name pictures loosely: a name whose extension does not fit gets the data's own format.
+    bool decoded = ob::misc::imagelib::DecodeImage(ob::fs::CPath::FromUtf8(path), image, block);
+    if (!decoded)
+    {
+        image.Reset();
+        const ob::misc::imagelib::DecoderPtr decoder = ob::misc::imagelib::CreateDecoderBySignature(block);
+        decoded = decoder && decoder->Decode(block, image);
+    }
+    if (!decoded)
     {
         ob::diag::ShowMessage(2, "CAvatarPictures", "Picture '%s' does not decode", path.c_str());
         return nullptr;
@@ -78,9 +86,17 @@ CAvatarPictures::CAvatarPictures(std::function<std::string()> folder) : m_Folder
 
 CAvatarPictures::~CAvatarPictures()
 {
+    Clear();
+}
+
+void CAvatarPictures::Clear()
+{
     // Downloads still under way answer no one.
-    for (const std::shared_ptr<Download>& download : m_Downloads)
+    const std::vector<std::shared_ptr<Download>> downloads = std::move(m_Downloads);
+    m_Downloads.clear();
+    for (const std::shared_ptr<Download>& download : downloads)
         download->downloader->CancelAll();
+    m_Loaded.clear();
 }
 
 std::string CAvatarPictures::PicturePath(const std::string& fileName) const

@@ -46,6 +46,8 @@ public:
     // Delivers finished downloads: each waiter gets the picture; a failed download answers no one.
     void Poll();
     size_t DownloadCount() const { return m_Downloads.size(); }
+    // Drops the pictures kept and the downloads under way (before the graphics factory goes).
+    void Clear();
     // The file a name would be kept in (empty when the name is refused or there is no folder).
     std::string PicturePath(const std::string& fileName) const;
 

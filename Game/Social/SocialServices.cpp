@@ -183,9 +183,12 @@ public:
     void UpdateUserManager() override { m_Rest->UpdateUserManager(); }
     void DestroyUserManager() override
     {
-        // The persons and friends go before the user manager their clients ask.
+        // The persons and friends go before the user manager their clients ask, the pictures before
+        // the graphics factory their surfaces belong to.
         CFriendsHolder::DestroyInstance();
         CPersonsRegistry::DestroyInstance();
+        if (g_Pictures)
+            g_Pictures->Clear();
         m_Rest->DestroyUserManager();
     }
     void CreateSaveManager() override { m_Rest->CreateSaveManager(); }

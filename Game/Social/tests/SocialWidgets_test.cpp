@@ -333,4 +333,17 @@ TEST_F(OvertakeWindowTest, TheCloseButtonAndTheFaceCloseTheNotice)
     }
 }
 
+TEST_F(SocialWidgetsTest, TheSampleNoticeHoldsEveryWidgetItNames)
+{
+    RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
+    window_test::TestWindow parent("parent");
+    const auto window = game::OpenOvertakeWindow(
+        parent, ParseJson(R"({"score": 5, "position": 1, "overtaken": {"score": 4, "position": 2, "fbid": "f",
+                              "name": "Fay", "avatar": "f.png"}})"));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(Text(*window, "friend_name"), "Fay");
+    EXPECT_EQ(m_Log.Count("has no widget"), 0u) << m_Log.Text();
+    EXPECT_EQ(m_Log.Count("is missing"), 0u) << m_Log.Text();
+}
+
 } // namespace
