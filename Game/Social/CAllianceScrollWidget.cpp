@@ -26,8 +26,7 @@ CAllianceScrollWidget::CAllianceScrollWidget()
 CAllianceScrollWidget::CAllianceScrollWidget(const CAllianceScrollWidget& other)
     : ob::gui::CWidget(other), CDragHandler::CDraggable(), m_Drag(this, kDeceleration),
       m_VisibleLeft(other.m_VisibleLeft), m_VisibleTop(other.m_VisibleTop),
-      m_VisibleHeight(other.m_VisibleHeight), m_ScrollLock(other.m_ScrollLock), m_Text(other.m_Text),
-      m_Columns(other.m_Columns)
+      m_VisibleHeight(other.m_VisibleHeight), m_ScrollLock(other.m_ScrollLock), m_Columns(other.m_Columns)
 {
 }
 

@@ -10,7 +10,6 @@
 #include "qe/actions/CAction.h"
 
 #include <cstdint>
-#include <string>
 
 namespace game
 {
@@ -80,10 +79,8 @@ private:
     float m_VisibleTop = 0.0f;
     float m_VisibleHeight = 0.0f;
     bool m_ScrollLock = false;
-    qe::actions::CActionRunner m_Actions;
-    std::string m_Text;
+    qe::actions::CActionRunner m_Actions; // animations of the rows
     int32_t m_Columns = 1;
-    int32_t m_Selected = -1;
 };
 
 // "alliance_scroll_widget" for the templates.

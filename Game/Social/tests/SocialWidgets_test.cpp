@@ -6,7 +6,9 @@
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Social/CAllianceScrollWidget.h"
 #include "Game/Social/CLeaderboardRows.h"
+#include "Game/Social/CPersonsRegistry.h"
 #include "Game/Social/Windows/COvertakeWindow.h"
+#include "Game/State/Classes/CAllianceState.h"
 #include "Game/Windows/Base/tests/WindowFixture.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
 #include "Game/Windows/Widgets/CustomWidgets.h"
@@ -257,6 +259,22 @@ TEST_F(SocialWidgetsTest, RowsReadFromAnObjectAndDropTheNameless)
     EXPECT_EQ(rows[1].guid, "");
     EXPECT_EQ(rows[1].score, 2);
     EXPECT_TRUE(game::ReadLeaderboardRows(ParseJson("7")).empty());
+}
+
+TEST_F(SocialWidgetsTest, ARealPersonsPictureIsAskedForAndTheFakeFriendShowsItsIcon)
+{
+    game::CAllianceState alliance(nullptr, ob::ShortString("alliance_state"));
+    game::CPersonState& record = alliance.m_People.Append();
+    record.m_Status.Set(1);
+    record.m_Id.Set("p1");
+    record.m_ImageId.Set("p1.png");
+    const auto registry = game::CPersonsRegistry::Create(alliance);
+    registry->Rebuild();
+    const auto widget = ob::misc::MakeRef<game::CAvatarImageWidget>();
+    registry->FindPerson("p1")->ShowAvatar(*widget);
+    EXPECT_EQ(m_Pictures->asked, std::vector<std::string>{"p1|p1.png"});
+    registry->GetFakePerson()->ShowAvatar(*widget);
+    EXPECT_EQ(m_Pictures->asked.size(), 1u);
 }
 
 class OvertakeWindowTest : public SocialWidgetsTest
