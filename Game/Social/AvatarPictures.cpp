@@ -73,7 +73,7 @@ IAvatarPictures::Picture LoadPictureFile(const std::string& path)
     }
     if (!decoded)
     {
-        ob::diag::ShowMessage(2, "CAvatarPictures", "Picture '%s' does not decode", path.c_str());
+        ob::diag::CLog::Instance().Write("CAvatarPictures", 1, "Picture '%s' does not decode", path.c_str());
         return nullptr;
     }
     ob::graphics::CSurface* surface = ob::graphics::CreateSurfaceFromImage(nullptr, image);

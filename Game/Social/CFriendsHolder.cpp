@@ -86,7 +86,7 @@ void CFriendsHolder::OnInternet(bool online)
 {
     if (!online)
         return;
-    ob::diag::ShowMessage(3, "CFriendsHolder", "internet on");
+    ob::diag::CLog::Instance().Write("CFriendsHolder", 3, "internet on");
     StartSync();
 }
 

@@ -95,8 +95,8 @@ bool CLeaderboardRowList::FindTemplate()
                 templates->Clone(*m_Templates);
         }
         else
-            ob::diag::ShowMessage(1, "CLeaderboardRows", "No row widget '%s' in '%s'", m_RowWidgetId.c_str(),
-                                  m_TemplateDocument.c_str());
+            ob::diag::CLog::Instance().Write("CLeaderboardRows", 1, "No row widget '%s' in '%s'",
+                                             m_RowWidgetId.c_str(), m_TemplateDocument.c_str());
     }
     return m_RowTemplate != nullptr;
 }
@@ -141,8 +141,8 @@ void CLeaderboardRowList::AddRowWidget(ob::gui::CBaseWidget& container, CLeaderb
         }
         catch (const ob::gui::CTemplateValueError& error)
         {
-            ob::diag::ShowMessage(1, "CLeaderboardRows", "Row widget '%s': %s", m_RowWidgetId.c_str(),
-                                  error.what());
+            ob::diag::CLog::Instance().Write("CLeaderboardRows", 1, "Row widget '%s': %s",
+                                             m_RowWidgetId.c_str(), error.what());
         }
     }
     SetPartText(*item, "name", TruncateWithEllipsis(row.name, kLeaderboardNameLength));

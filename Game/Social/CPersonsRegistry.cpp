@@ -165,8 +165,8 @@ void CPersonsRegistry::LoadManagerSettings(const ob::core::CSettingsGroup& docum
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
     {
-        ob::diag::ShowMessage(1, "CPersonsRegistry", "\"hog_friend\" \"cooldown\" '%s' is not a whole number",
-                              text.c_str());
+        ob::diag::CLog::Instance().Write(
+            "CPersonsRegistry", 1, "\"hog_friend\" \"cooldown\" '%s' is not a whole number", text.c_str());
         return;
     }
     m_HogFriendCooldown = value;
