@@ -190,6 +190,8 @@ bool CAllianceScrollWidget::OnTap(const ob::misc::IntVector& point, bool broadca
 bool CAllianceScrollWidget::OnMouseWheel(const ob::misc::IntVector& point, int32_t notches,
                                          uint32_t modifiers, bool broadcast)
 {
+    if (!InsideVisible(point))
+        return false;
     if (broadcast)
         return DispatchMouseWheel(point, notches, modifiers, true);
     if (DispatchMouseWheel(point, notches, modifiers, false))

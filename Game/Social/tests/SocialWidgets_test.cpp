@@ -160,7 +160,10 @@ TEST_F(SocialWidgetsTest, TheScrollLockStopsGesturesButNotTheWheel)
     list->OnGesture({10, 0}, CAllianceScrollWidget::kGestureMove);
     list->OnGesture({10, 0}, CAllianceScrollWidget::kGestureEnd);
     EXPECT_EQ(list->GetPosition().y, 10);
-    list->OnMouseWheel({10, 50}, -1, 0, false);
+    // The wheel outside the visible area is not the list's.
+    EXPECT_FALSE(list->OnMouseWheel({10, 150}, -1, 0, false));
+    EXPECT_EQ(list->GetPosition().y, 10);
+    EXPECT_TRUE(list->OnMouseWheel({10, 50}, -1, 0, false));
     EXPECT_LT(list->GetPosition().y, 10);
 
     const auto unlocked = List(10, 100.0f);
