@@ -45,14 +45,16 @@ TEST_F(AllianceClientTest, TheProfileCarriesOnlyWhatIsKnown)
     m_Client.UpdateUser();
     Deliver(2);
     ASSERT_EQ(m_Server.RequestCount(), 2u);
-    const std::string full = Query(0);
+    // Each request has its own transfer: they may arrive in either order.
+    const bool firstIsFull = QueryValue(Query(0), "photo") != "";
+    const std::string full = Query(firstIsFull ? 0 : 1);
+    const std::string bare = Query(firstIsFull ? 1 : 0);
     EXPECT_EQ(QueryValue(full, "action"), "update-user");
     EXPECT_EQ(QueryValue(full, "guid"), "guid-1");
     EXPECT_EQ(QueryValue(full, "photo"), "http://avatars.example/7.png");
     // Percent-encoded by the client, then once more on the wire.
     EXPECT_EQ(QueryValue(full, "name"), "Zo%C3%AB%20%26%20co");
     EXPECT_EQ(QueryValue(full, "lang"), "de");
-    const std::string bare = Query(1);
     for (const char* key : {"photo", "name", "lang"})
         EXPECT_EQ(bare.find(std::string(key) + "="), std::string::npos) << key;
     EXPECT_EQ(game::AllianceLanguage("fr"), "fr");
