@@ -80,6 +80,8 @@
 #include "Game/Services/TriggerStatistics.h"
 #include "Game/Services/UserIdentity.h"
 #include "Game/Services/WindowsCoreStartup.h"
+#include "Game/Social/CAllianceScrollWidget.h"
+#include "Game/Social/SocialServices.h"
 #include "Game/Triggers/CTriggerManager.h"
 #include "Game/Triggers/TriggerServices.h"
 #include "Game/Tutorial/CTutorial.h"
@@ -109,6 +111,7 @@ void ProvideSubsystemCreators()
     ProvideHogCreators();
     ProvideCollectionsWidgetCreators();
     ProvideQuestWindowsCreators();
+    ProvideSocialWidgetCreators();
 }
 
 namespace
@@ -371,8 +374,17 @@ void InstallSubsystemServices()
     InstallChestWindowServices();
     InstallUnlessPresent<IHogChestLoot>(MakeHogChestLoot());
     InstallUnlessPresent<IMapDecorations>(MakeChestMapDecorations(MakeDecorMapDecorations()));
-    InstallUnlessPresent<IOnlineStartup>(
-        CreateIdentityOnlineStartup(CreateSavesOnlineStartup(CreateDlcOnlineStartup(nullptr))));
+    InstallUnlessPresent<IOnlineStartup>(CreateSocialOnlineStartup(
+        CreateIdentityOnlineStartup(CreateSavesOnlineStartup(CreateDlcOnlineStartup(nullptr)))));
+    // Players' pictures are kept in the game's root folder, "pictures"; none before the root is known.
+    InstallSocialServices(
+        []
+        {
+            const CGamePaths& paths = CGamePaths::Instance();
+            if (paths.GetRootPath().Empty())
+                return std::string();
+            return ob::fs::JoinPath(paths.GetRootPath(), u"pictures").ToUtf8();
+        });
     InstallUnlessPresent<ISaveLocalState>(std::make_shared<CSaveLocalState>());
     InstallUnlessPresent<IDownloadingHost>(MakeDownloadingHost());
     InstallSaveServices();

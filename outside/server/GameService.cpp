@@ -4,6 +4,8 @@
 //    "name"}], "location_rewards": {"<house>": <rewards>, "*": <rewards>}, "sales": [{"id", "scheduleId",
 //    "duration", "cooldown", "filters"}]}
 // every member optional. A player without a scripted guid gets a stable one made from the "adid".
+// "$(ServerUrl)" in the friends' and random users' texts becomes this server's address, so a script
+// can point avatars at its "/avatars/<guid>.bmp" pictures.
 // Messages, names and scores live as long as the server.
 
 #include "outside/server/Services.h"
@@ -70,7 +72,134 @@ std::optional<long long> ParseSigned(const std::string& text)
     return static_cast<long long>(*value);
 }
 
+constexpr const char* kServerUrlPlaceholder = "$(ServerUrl)";
+constexpr const char* kPicturesPrefix = "/avatars/";
+
+// Every text of the value with the placeholder replaced by the server's address.
+Json::Value ExpandServerUrl(const Json::Value& value, const std::string& baseUrl)
+{
+    if (value.isString())
+    {
+        std::string text = value.asString();
+        const std::string placeholder = kServerUrlPlaceholder;
+        for (size_t at = text.find(placeholder); at != std::string::npos;
+             at = text.find(placeholder, at + baseUrl.size()))
+            text.replace(at, placeholder.size(), baseUrl);
+        return text;
+    }
+    Json::Value expanded = value;
+    if (value.isArray())
+        for (Json::ArrayIndex i = 0; i < value.size(); ++i)
+            expanded[i] = ExpandServerUrl(value[i], baseUrl);
+    else if (value.isObject())
+        for (const std::string& key : value.getMemberNames())
+            expanded[key] = ExpandServerUrl(value[key], baseUrl);
+    return expanded;
+}
+
+bool IsPictureName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    return std::all_of(name.begin(), name.end(),
+                       [](char c)
+                       {
+                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                  (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+                       });
+}
+
+// A 32 x 32 picture of one colour (uncompressed 24-bit BMP, rows bottom-up).
+std::string MakePicture(const std::string& seed)
+{
+    uint32_t hash = 2166136261u;
+    for (const char c : seed)
+        hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    constexpr uint32_t kSide = 32;
+    constexpr uint32_t kPixels = kSide * kSide * 3;
+    std::string bmp;
+    auto put = [&bmp](uint32_t value, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            bmp.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    bmp += "BM";
+    put(54 + kPixels, 4);
+    put(0, 4);
+    put(54, 4);
+    put(40, 4);
+    put(kSide, 4);
+    put(kSide, 4);
+    put(1, 2);
+    put(24, 2);
+    put(0, 4);
+    put(kPixels, 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(0, 4);
+    put(0, 4);
+    for (uint32_t i = 0; i < kSide * kSide; ++i)
+        put(hash & 0xFFFFFF, 3);
+    return bmp;
+}
+
+// The guids the script names: scripted ids, friends, fake friends and random users.
+bool IsScriptedUser(const Json::Value& data, const std::string& guid)
+{
+    const Json::Value& users = data["users"];
+    if (users.isObject())
+        for (const std::string& key : users.getMemberNames())
+            if (users[key].isString() && users[key].asString() == guid)
+                return true;
+    for (const char* list : {"friends", "fake", "random_users"})
+        for (const Json::Value& user : ArrayOr(data[list]))
+            if (user.isObject() && user["guid"].isString() && user["guid"].asString() == guid)
+                return true;
+    return false;
+}
+
 } // namespace
+
+bool GameService::HandlesPicture(const std::string& path)
+{
+    return path.rfind(kPicturesPrefix, 0) == 0;
+}
+
+HttpReply GameService::Picture(const HttpLoggedRequest& request)
+{
+    if (request.method != "GET" && request.method != "HEAD")
+        return ErrorReply(405, "method not allowed");
+    const std::string name = request.path.substr(std::string(kPicturesPrefix).size());
+    if (!IsPictureName(name))
+        return ErrorReply(400, "bad picture name");
+    std::string body;
+    if (const auto path = SafePathBelow(m_Context.dataFolder + "/game/avatars", name))
+        if (auto text = ReadFileText(*path))
+            body = std::move(*text);
+    if (body.empty())
+    {
+        const std::string suffix = ".bmp";
+        if (name.size() <= suffix.size() ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            return ErrorReply(404, "not found");
+        const std::string guid = name.substr(0, name.size() - suffix.size());
+        Json::Value data(Json::objectValue);
+        if (auto text = ReadFileText(m_Context.dataFolder + "/game/game.json"))
+            if (auto parsed = ParseJson(*text); parsed && parsed->isObject())
+                data = std::move(*parsed);
+        bool known = IsScriptedUser(data, guid);
+        {
+            std::lock_guard lock(m_Mutex);
+            known = known || m_Players.count(guid) != 0;
+        }
+        if (!known)
+            return ErrorReply(404, "not found");
+        body = MakePicture(guid);
+    }
+    HttpReply reply(200, request.method == "HEAD" ? std::string() : std::move(body));
+    reply.Header("Content-Type", "image/bmp");
+    return reply;
+}
 
 HttpReply GameService::Handle(const HttpLoggedRequest& request)
 {
@@ -150,8 +279,13 @@ Json::Value GameService::Act(const std::string& action, const QueryPairs& query,
         {
             std::lock_guard lock(m_Mutex);
             Player& player = m_Players[guid];
+            // The alliance's form (with "photo" or "lang") sends the name percent-encoded once more.
+            const bool alliance = HasQueryValue(query, "photo") || HasQueryValue(query, "lang");
             if (HasQueryValue(query, "name"))
-                player.name = value("name");
+            {
+                const auto decoded = alliance ? PercentDecode(value("name")) : std::nullopt;
+                player.name = decoded ? *decoded : value("name");
+            }
             if (HasQueryValue(query, "photo"))
                 player.avatar = value("photo");
         }
@@ -221,7 +355,8 @@ Json::Value GameService::Act(const std::string& action, const QueryPairs& query,
                 const Player& player = m_Players[sorted[i].guid];
                 row["guid"] = sorted[i].guid;
                 row["gcid"] = "";
-                row["fbid"] = "";
+                // The picture's name beside the "avatar" address: the player's guid.
+                row["fbid"] = sorted[i].guid;
                 row["name"] = player.name;
                 row["avatar"] = player.avatar;
                 row["score"] = static_cast<Json::Int64>(sorted[i].score);
@@ -233,8 +368,8 @@ Json::Value GameService::Act(const std::string& action, const QueryPairs& query,
     else if (action == "get-friends-actions")
     {
         response["timestamp"] = static_cast<Json::Int64>(now);
-        response["friends"] = ArrayOr(data["friends"]);
-        response["fake"] = ArrayOr(data["fake"]);
+        response["friends"] = ExpandServerUrl(ArrayOr(data["friends"]), m_Context.baseUrl);
+        response["fake"] = ExpandServerUrl(ArrayOr(data["fake"]), m_Context.baseUrl);
     }
     else if (action == "get-random-user")
     {
@@ -246,7 +381,8 @@ Json::Value GameService::Act(const std::string& action, const QueryPairs& query,
         if (candidates.empty())
             return Failure(kNotFoundStatus, "no user to visit");
         std::lock_guard lock(m_Mutex);
-        const Json::Value& user = candidates[m_NextRandomUser++ % candidates.size()];
+        const Json::Value user =
+            ExpandServerUrl(candidates[m_NextRandomUser++ % candidates.size()], m_Context.baseUrl);
         for (const char* key : {"guid", "avatar", "name"})
             response["data"][key] = user[key].isString() ? user[key] : Json::Value("");
     }

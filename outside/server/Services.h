@@ -99,6 +99,11 @@ public:
     // "/version.txt" and "/res/<path>"; false for other paths.
     static bool HandlesFile(const std::string& path);
     HttpReply File(const HttpLoggedRequest& request) const;
+    // "/avatars/<name>": game/avatars/<name> when there is such a file, else for "<guid>.bmp" of a
+    // scripted user (or a player who told a name) a small picture of that player's own colour.
+    // Public like a picture host: no signature is asked for.
+    static bool HandlesPicture(const std::string& path);
+    HttpReply Picture(const HttpLoggedRequest& request);
 
 private:
     struct Player

@@ -207,6 +207,8 @@ HttpReply StandInServer::Route(const HttpLoggedRequest& request)
     }
     if (GameService::HandlesFile(path))
         return m_Game->File(request);
+    if (GameService::HandlesPicture(path))
+        return m_Game->Picture(request);
     if (path == "/stat")
         return m_Statistics->Handle(request);
     if (path == "/leaderboard.php")

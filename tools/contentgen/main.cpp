@@ -301,6 +301,8 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="hog_friends_hint_window" type="Gui"><Gui id="profile1" file="gui/hog_friends_hint_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="overtake_point_window_new" type="Gui"><Gui id="profile1" file="gui/overtake_point_window_new.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
   <asset id="buy_in_addition_window" type="Gui"><Gui id="profile1" file="gui/buy_in_addition_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="map_window" type="Gui"><Gui id="profile1" file="gui/map_window.xml"
@@ -752,6 +754,19 @@ std::string FriendsHintWindow()
            "    <clip_widget id=\"selection\" x=\"0\" y=\"0\" hidden=\"true\"/>\n  </widget>\n"
            "  <widget id=\"facebook_widget\" width=\"150\" height=\"150\">\n" +
            LabelAt("invite", 10, 60, "INVITE") + "  </widget>\n";
+}
+
+// The notice of an overtaken friend: the player on the left, the friend with the avatar on the right.
+std::string OvertakeWindow()
+{
+    return "  <window id=\"overtake_point_window_new\" window_template=\"game_dialog\">\n"
+           "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"360\" height=\"200\">\n" +
+           LabelAt("my_pos", 20, 40) + LabelAt("my_name", 20, 70) + LabelAt("my_score", 20, 100) +
+           "    <avatar_image_widget id=\"friend_avatar\" x=\"190\" y=\"40\" "
+           "width=\"64\" height=\"64\"/>\n" +
+           LabelAt("friend_pos", 270, 40) + LabelAt("friend_name", 190, 110) +
+           LabelAt("friend_score", 190, 140) + ButtonAt("face_button", "", 190, 40) +
+           ButtonAt("close_button", "X", 320, 8) + "    </box_widget>\n  </window>\n";
 }
 
 // What a round's price lacks of gold, food and wood, offered for crystals.
@@ -1379,6 +1394,7 @@ int main(int argc, char** argv)
         write(out + "/gui/hog_start_window_02.xml", Gui(HogStartWindows())) &&
         write(out + "/gui/buy_in_addition_window.xml", Gui(BuyInAdditionWindow())) &&
         write(out + "/gui/hog_friends_hint_window.xml", Gui(FriendsHintWindow())) &&
+        write(out + "/gui/overtake_point_window_new.xml", Gui(OvertakeWindow())) &&
         write(out + "/gui/map_window.xml", Gui(MapWindow())) &&
         write(out + "/gui/house_info_widget_pc.xml", Gui(HouseInfoWidget())) &&
         write(out + "/gui/requirement_widget.xml", Gui(RequirementWidget())) &&

@@ -1,5 +1,6 @@
 #include "Game/Windows/Widgets/CustomWidgets.h"
 
+#include "Game/Services/AvatarPictures.h"
 #include "Game/Services/PersonAvatars.h"
 #include "Game/Services/ServiceRegistry.h"
 
@@ -109,11 +110,20 @@ void CAvatarImageWidget::SetImageByName(const ob::ShortString& imageName)
 {
     SetImage(imageName);
     m_Picture.reset();
+    m_Fetch.reset();
 }
 
-void CAvatarImageWidget::SetAvatar(const std::string& /*address*/, const std::string& /*fileName*/)
+void CAvatarImageWidget::SetAvatar(const std::string& address, const std::string& fileName)
 {
     m_Picture.reset();
+    m_Fetch = std::make_shared<char>();
+    const std::weak_ptr<char> fetch = m_Fetch;
+    Service<IAvatarPictures>()->Fetch(address, fileName,
+                                      [this, fetch](IAvatarPictures::Picture picture)
+                                      {
+                                          if (!fetch.expired())
+                                              m_Picture = std::move(picture);
+                                      });
 }
 
 void CAvatarImageWidget::Draw(ob::graphics::CRenderer& renderer)

@@ -75,10 +75,15 @@ public:
 
     // The placeholder: the named image, re-fitted; the picture is released.
     void SetImageByName(const ob::ShortString& imageName);
-    // Releases the picture. The online services fetch pictures ("*.jpg", "*.png") and place them
-    // with SetPicture; nothing is fetched here.
+    // Releases the picture and asks the avatar pictures (Game/Services/AvatarPictures.h) for the one
+    // the address and file name give; it replaces the placeholder when it arrives, unless another
+    // SetAvatar or SetImageByName came first or the widget has gone.
     void SetAvatar(const std::string& address, const std::string& fileName);
-    void SetPicture(std::shared_ptr<ob::graphics::CTexture> picture) { m_Picture = std::move(picture); }
+    void SetPicture(std::shared_ptr<ob::graphics::CTexture> picture)
+    {
+        m_Picture = std::move(picture);
+        m_Fetch.reset();
+    }
     const std::shared_ptr<ob::graphics::CTexture>& GetPicture() const { return m_Picture; }
 
     // Clipped to the widget: the placeholder, the children, then the picture scaled to cover.
@@ -87,6 +92,8 @@ public:
 
 private:
     std::shared_ptr<ob::graphics::CTexture> m_Picture;
+    // The fetch under way holds this weakly; replacing or dropping it abandons that fetch.
+    std::shared_ptr<char> m_Fetch;
 };
 
 // The base of scroll-list items: a plain widget (no input, anchors left and top).

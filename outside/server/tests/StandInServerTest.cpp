@@ -349,6 +349,37 @@ TEST_F(StandInServerTest, FaultSwitchesApplyByPrefixAndCount)
         EXPECT_NE(log.find(line), std::string::npos) << line << log;
 }
 
+TEST_F(StandInServerTest, PicturesOfScriptedUsersAndFilesOfTheAvatarFolder)
+{
+    m_Dir.Write("data/game/game.json", R"({"friends": [{"guid": "f1", "name": "Fay",
+        "avatar": "$(ServerUrl)/avatars/f1.bmp"}], "random_users": [{"guid": "r1", "name": "Rae"}]})");
+    m_Dir.Write("data/game/avatars/own.png", "PNGDATA");
+    const Fetched friendPicture = Fetch(Url("/avatars/f1.bmp"));
+    EXPECT_EQ(friendPicture.status, 200);
+    ASSERT_EQ(friendPicture.body.size(), 54u + 32 * 32 * 3);
+    EXPECT_EQ(friendPicture.body.substr(0, 2), "BM");
+    // One colour per player, the same at every request.
+    EXPECT_EQ(Fetch(Url("/avatars/f1.bmp")).body, friendPicture.body);
+    EXPECT_NE(Fetch(Url("/avatars/r1.bmp")).body, friendPicture.body);
+    EXPECT_EQ(Fetch(Url("/avatars/own.png")).body, "PNGDATA");
+    struct Case
+    {
+        const char* path;
+        long status;
+    };
+    const Case cases[] = {
+        {"/avatars/nobody.bmp", 404},          {"/avatars/f1.png", 404}, {"/avatars/..", 400},
+        {"/avatars/%2e%2e%2fsecret.txt", 400}, {"/avatars/", 400},       {"/avatars/a%20b.bmp", 400},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Fetch(Url(c.path)).status, c.status) << c.path;
+    // The script's avatar addresses name this server.
+    const Fetched friends = Fetch(
+        Url("/entry.php?" +
+            Signed({{"appid", "fenrik"}, {"action", "get-friends-actions"}, {"guid", "p"}}, "7c4e1a9d03b5")));
+    EXPECT_NE(friends.body.find(Url("/avatars/f1.bmp")), std::string::npos) << friends.body;
+}
+
 TEST_F(StandInServerTest, UpdateServiceWalksTheChain)
 {
     const Fetched next = Fetch(Url("/C/K/next_update/?version=0.0.0&ts=1400000000"));
