@@ -33,6 +33,7 @@
 #include "Game/Dlc/DlcStartup.h"
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Economy/EconomyStartup.h"
+#include "Game/Events/Running/EventsServices.h"
 #include "Game/Hog/Entry/CHogEntry.h"
 #include "Game/Hog/Hints/HogHints.h"
 #include "Game/Hog/HogBoosterHint.h"
@@ -391,6 +392,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<ITriggerMapBuildings>(MakeTriggerMapBuildings());
     InstallUnlessPresent<IEventsFolder>(std::make_shared<CEventsFolder>());
     InstallUnlessPresent<IEventsMapHogs>(MakeEventsMapHogs());
+    InstallEventsServices();
     InstallUnlessPresent<IMapModelStartup>(MakeMapModelStartup());
     InstallUnlessPresent<IHogPunishmentWindows>(MakeHogPunishmentWindows());
     InstallUnlessPresent<IHogWindowsStartup>(MakeHogWindowsStartup());

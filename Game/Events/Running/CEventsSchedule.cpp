@@ -86,6 +86,45 @@ bool CEventsSchedule::ReadDebugEventSetting()
     return settings != nullptr && Attribute(*settings, "debug_event") == "true";
 }
 
+std::deque<EventScheduleEntry> ReadEventSchedule(const ob::core::CSettingsGroup& root,
+                                                 const std::string& eventsFolder,
+                                                 const EventFileLoader& loadEventFile)
+{
+    std::deque<EventScheduleEntry> entries;
+    for (const ob::core::SettingsGroupPtr& child : root.GetChildren())
+    {
+        EventScheduleEntry entry;
+        entry.m_Id = Attribute(*child, "id");
+        entry.m_ScheduleId = Attribute(*child, "schedule_id");
+        entry.m_EventFile = eventsFolder + "/" + Attribute(*child, "file");
+        const ob::core::SettingsGroupPtr eventDocument = loadEventFile(entry.m_EventFile);
+        const ob::core::CSettingsGroup* eventRoot =
+            eventDocument != nullptr ? eventDocument->GetFirstChild() : nullptr;
+        if (eventRoot == nullptr)
+            continue;
+        if (eventRoot->FindAttribute(ob::ShortString("name")) != nullptr)
+            entry.m_Name = os::Utf8ToUtf16(Attribute(*eventRoot, "name"));
+        entry.m_EndPost = Attribute(*eventRoot, "fb_post_end");
+        const std::string startText = Attribute(*child, "start_time");
+        const std::string endText = Attribute(*child, "end_time");
+        int64_t start = 0;
+        int64_t end = 0;
+        if (!ParseScheduleTime(startText, start) || !ParseScheduleTime(endText, end) || end < start)
+        {
+            Log(3, "Schedule entry '%s' skipped: bad times '%s'", entry.m_Id, startText + " - " + endText);
+            continue;
+        }
+        entry.m_Start = start;
+        entry.m_Duration = end - start;
+        entry.m_PackageName = "event_standard_" + entry.m_Id;
+        entries.push_back(std::move(entry));
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const EventScheduleEntry& a, const EventScheduleEntry& b)
+                     { return a.m_Start < b.m_Start; });
+    return entries;
+}
+
 // ---- process-wide
 
 CEventsSchedule& CEventsSchedule::Instance()
@@ -189,45 +228,13 @@ void CEventsSchedule::Load(bool firstLoad)
         return;
     ++m_Generation;
     m_Entries.clear();
-    m_State = kScheduleEmpty;
+    SetState(kScheduleEmpty);
     m_RetryCountdown.Stop();
     m_NextEventCountdown.Stop();
 
     const ob::core::SettingsGroupPtr document = LoadDocument(schedulePath);
-    const ob::core::CSettingsGroup* root = document != nullptr ? document->GetFirstChild() : nullptr;
-    if (root != nullptr)
-        for (const ob::core::SettingsGroupPtr& child : root->GetChildren())
-        {
-            EventScheduleEntry entry;
-            entry.m_Id = Attribute(*child, "id");
-            entry.m_ScheduleId = Attribute(*child, "schedule_id");
-            entry.m_EventFile = m_EventsFolder + "/" + Attribute(*child, "file");
-            const ob::core::SettingsGroupPtr eventDocument = LoadDocument(entry.m_EventFile);
-            const ob::core::CSettingsGroup* eventRoot =
-                eventDocument != nullptr ? eventDocument->GetFirstChild() : nullptr;
-            if (eventRoot == nullptr)
-                continue;
-            if (eventRoot->FindAttribute(ob::ShortString("name")) != nullptr)
-                entry.m_Name = os::Utf8ToUtf16(Attribute(*eventRoot, "name"));
-            entry.m_EndPost = Attribute(*eventRoot, "fb_post_end");
-            const std::string startText = Attribute(*child, "start_time");
-            const std::string endText = Attribute(*child, "end_time");
-            int64_t start = 0;
-            int64_t end = 0;
-            if (!ParseScheduleTime(startText, start) || !ParseScheduleTime(endText, end) || end < start)
-            {
-                Log(3, "Schedule entry '%s' skipped: bad times '%s'", entry.m_Id,
-                    startText + " - " + endText);
-                continue;
-            }
-            entry.m_Start = start;
-            entry.m_Duration = end - start;
-            entry.m_PackageName = "event_standard_" + entry.m_Id;
-            m_Entries.push_back(std::move(entry));
-        }
-    std::stable_sort(m_Entries.begin(), m_Entries.end(),
-                     [](const EventScheduleEntry& a, const EventScheduleEntry& b)
-                     { return a.m_Start < b.m_Start; });
+    if (const ob::core::CSettingsGroup* root = document != nullptr ? document->GetFirstChild() : nullptr)
+        m_Entries = ReadEventSchedule(*root, m_EventsFolder, &LoadDocument);
     if (firstLoad)
         RequestServerTime();
     else
@@ -262,7 +269,7 @@ void CEventsSchedule::LoadEnergyBank()
 void CEventsSchedule::RequestServerTime()
 {
     m_TimeoutCountdown.Restart();
-    m_State = kScheduleRequestingTime;
+    SetState(kScheduleRequestingTime);
     const std::shared_ptr<CTimeRequest> request = m_TimeClient->RequestTime("event");
     request->TimeReceived.Connect(Current(
         [this](int32_t time)
@@ -282,7 +289,7 @@ void CEventsSchedule::RetryLater()
     m_TimeoutCountdown.Stop();
     m_EventEndCountdown.Stop();
     m_RetryCountdown.Restart();
-    m_State = kScheduleTimeRetry;
+    SetState(kScheduleTimeRetry);
 }
 
 // ---- the front entry
@@ -300,20 +307,20 @@ void CEventsSchedule::Evaluate()
             if (IsLoggedIn())
                 FinishEvent(front.m_ScheduleId, front.m_Id);
             else
-                m_State = kScheduleWaitingForLogin;
+                SetState(kScheduleWaitingForLogin);
             return;
         }
         m_Entries.pop_front();
     }
     if (m_Entries.empty())
     {
-        m_State = kScheduleEmpty;
+        SetState(kScheduleEmpty);
         return;
     }
     const EventScheduleEntry& front = m_Entries.front();
     if (!IsContentAvailable(front))
     {
-        m_State = kScheduleContentMissing;
+        SetState(kScheduleContentMissing);
         return;
     }
     const int64_t end = front.m_Start + front.m_Duration;
@@ -321,7 +328,7 @@ void CEventsSchedule::Evaluate()
     {
         // At the very end the countdown is not positive and elapses on the next update.
         m_NextEventCountdown.Start((front.m_Start - m_Now) * 1000);
-        m_State = kScheduleWaitingForEvent;
+        SetState(kScheduleWaitingForEvent);
         return;
     }
     if (IsLoggedIn())
@@ -329,7 +336,7 @@ void CEventsSchedule::Evaluate()
         StartFrontEvent();
         return;
     }
-    m_State = kScheduleWaitingForLogin;
+    SetState(kScheduleWaitingForLogin);
     m_EventEndCountdown.Start((end - m_Now) * 1000);
     if (IsEventTriggerComplete())
         AnnounceEvent(front.m_Id, front.m_ScheduleId);
@@ -339,7 +346,7 @@ void CEventsSchedule::StartFrontEvent()
 {
     if (m_Entries.empty())
         return;
-    m_State = kScheduleStartingEvent;
+    SetState(kScheduleStartingEvent);
     const EventRequestPtr request = m_EventClient->StartEvent(m_Entries.front().m_ScheduleId);
     request->Succeeded.Connect(Current([this](int status, const netlib::converters::JsonObject& reply)
                                        { OnStartEventReply(status, reply.GetJsonValue()); }));
@@ -380,7 +387,7 @@ void CEventsSchedule::CreateCurrentEvent(const Json::Value& data)
     m_EventEndCountdown.Start((front.m_Start + front.m_Duration - m_Now) * 1000);
     if (m_CurrentEvent != nullptr && IsEventTriggerComplete())
         AnnounceEvent(m_CurrentEvent->GetDescription().m_Id.c_str(), m_CurrentEvent->GetName());
-    m_State = kScheduleEventRunning;
+    SetState(kScheduleEventRunning);
 }
 
 void CEventsSchedule::AnnounceEvent(const std::string& eventId, const std::string& scheduleId)
@@ -425,7 +432,7 @@ void CEventsSchedule::FinishEvent(const std::string& scheduleId, const std::stri
     request->Failed.Connect(Current([this](int code, const netlib::converters::JsonObject& reply)
                                     { OnFinishEventError(code, reply.GetJsonValue(), false); }));
     m_TimeoutCountdown.Restart();
-    m_State = kScheduleFinishingEvent;
+    SetState(kScheduleFinishingEvent);
     request->DeliverCannedReply();
 }
 
@@ -453,7 +460,7 @@ void CEventsSchedule::OnFinishEventReply(int status, const Json::Value& reply, c
 
 void CEventsSchedule::OnFinishEventError(int code, const Json::Value& reply, bool cheat)
 {
-    if (code == kStatusTooEarly && m_CurrentEvent != nullptr && !m_Entries.empty() && !cheat)
+    if (code == kStatusTooEarly && m_CurrentEvent != nullptr && !m_Entries.empty())
     {
         const Json::Value& timestamp = reply.isObject() ? reply["timestamp"] : Json::Value::nullSingleton();
         if (timestamp.isInt())
@@ -608,7 +615,7 @@ void CEventsSchedule::Suspend()
     m_EventEndCountdown.Stop();
     if (!m_Entries.empty())
         Service<IEventScreen>()->ReturnFromEvent(true);
-    m_State = kScheduleSuspended;
+    SetState(kScheduleSuspended);
 }
 
 void CEventsSchedule::OpenEventDescription()
@@ -629,10 +636,9 @@ void CEventsSchedule::OpenEventDescription()
 
 void CEventsSchedule::Update()
 {
-    if (m_State == kScheduleContentMissing && !m_Entries.empty())
+    if (m_State == kScheduleContentMissing && !m_Entries.empty() && IsContentAvailable(m_Entries.front()))
     {
-        if (IsContentAvailable(m_Entries.front()))
-            RequestServerTime();
+        RequestServerTime();
         return;
     }
     if (m_State == kScheduleWaitingForLogin && IsLoggedIn())
@@ -662,6 +668,14 @@ void CEventsSchedule::Update()
 }
 
 // ---- getters
+
+void CEventsSchedule::SetState(State state)
+{
+    if (state != m_State)
+        ob::diag::CLog::Instance().Write("game", 1, "Events schedule: state %d (%s)", static_cast<int>(state),
+                                         m_Entries.empty() ? "" : m_Entries.front().m_ScheduleId.c_str());
+    m_State = state;
+}
 
 bool CEventsSchedule::IsLoggedIn() const
 {

@@ -14,6 +14,7 @@
 
 #include "Game/Economy/CFund.h"
 #include "Game/Windows/Common/CClockCountdown.h"
+#include "engine/core/CSettingsGroup.h"
 
 #include <json/value.h>
 
@@ -46,6 +47,15 @@ struct EventScheduleEntry
 
 // Seconds between the server's UTC clock and the schedule's zone.
 inline constexpr int32_t kScheduleZoneOffsetSeconds = 25200;
+
+// The document of an event file (its top-level element is its first child), or null.
+using EventFileLoader = std::function<ob::core::SettingsGroupPtr(const std::string& path)>;
+// The runs of a schedule document's root, ascending by start: each child (any tag) names its
+// event file in the folder; a child whose file does not load is left out, and one whose times do
+// not parse or end before they start is left out with a level-3 line naming its id and times.
+std::deque<EventScheduleEntry> ReadEventSchedule(const ob::core::CSettingsGroup& root,
+                                                 const std::string& eventsFolder,
+                                                 const EventFileLoader& loadEventFile);
 
 class CEventsSchedule
 {
@@ -145,6 +155,8 @@ private:
     void MarkFinished(const std::string& scheduleId);
     void DropCurrentEvent();
     bool IsLoggedIn() const;
+    // Logs each change.
+    void SetState(State state);
     // A reply handler that runs only while this schedule exists and no later step superseded the
     // request it answers.
     template <class F> auto Current(F f);

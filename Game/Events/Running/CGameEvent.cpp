@@ -140,7 +140,7 @@ CGameEvent::CGameEvent(std::shared_ptr<const EventData> description, const Json:
     ReadEnergyHouse(data);
 
     for (std::shared_ptr<CEventHog>& hog : m_Hogs)
-        hog = std::make_shared<CEventHog>(*this);
+        hog = std::make_shared<CEventHog>(this);
     UpdateHogs(data, false);
 
     Service<IEventTutorial>()->SetServerStep(ReadReplyText(data, "tutorialStep").value_or(std::string()));

@@ -74,7 +74,7 @@ public:
 class CEventHog
 {
 public:
-    explicit CEventHog(CGameEvent& owner) : m_Owner(&owner) {}
+    explicit CEventHog(CGameEvent* owner) : m_Owner(owner) {}
 
     // Only when the key changed or `force`: the slot's id, number, scene name, mode and state.
     void Update(const std::string& key, const Json::Value& slot, const EventData& description, bool force);

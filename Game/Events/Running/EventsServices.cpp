@@ -2,6 +2,7 @@
 
 #include "Game/Events/Running/CEventsSchedule.h"
 #include "Game/Events/Running/CGameEvent.h"
+#include "Game/Events/Running/CStandardEvent.h"
 #include "Game/Online/CStatistics.h"
 #include "Game/Services/DownloadingEventsSchedule.h"
 #include "Game/Services/EventLeave.h"
@@ -14,6 +15,7 @@
 #include "Game/Services/IEventsSchedule.h"
 #include "Game/Services/MapBoosterServices.h"
 #include "Game/Services/MapFrameServices.h"
+#include "Game/Services/RewardsEventSeam.h"
 #include "Game/Services/SaveManager.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Root/CGameState.h"
@@ -153,6 +155,37 @@ public:
     }
 };
 
+// Drops credited to the running event merge into its resources, score or owned artefacts.
+class CRewardsRunningEvent final : public IRewardsRunningEvent
+{
+public:
+    explicit CRewardsRunningEvent(std::shared_ptr<CGameEvent> event) : m_Event(std::move(event)) {}
+    void AddResource(const CGameResource& resource) override { m_Event->AddResources({resource}); }
+    void AddScore(int32_t amount) override { m_Event->AddScore(amount); }
+    void AddArtefact(const CEventArtefact& artefact) override
+    {
+        if (auto* standard = dynamic_cast<CStandardEvent*>(m_Event.get()))
+            standard->AddArtefact(artefact);
+    }
+
+private:
+    std::shared_ptr<CGameEvent> m_Event;
+};
+
+// The event screen's part comes with the event window; until then it is never open.
+class CRewardsEvents final : public IRewardsEventSeam
+{
+public:
+    const ob::gui::CBaseWidget* GetEventScreen() override { return nullptr; }
+    CDropManager* GetEventScreenDropManager() override { return nullptr; }
+    void RefreshEventScreen() override {}
+    std::shared_ptr<IRewardsRunningEvent> GetRunningEvent() override
+    {
+        std::shared_ptr<CGameEvent> event = RunningEvent();
+        return event != nullptr ? std::make_shared<CRewardsRunningEvent>(std::move(event)) : nullptr;
+    }
+};
+
 template <class I> void InstallUnlessPresent(std::shared_ptr<I> impl)
 {
     if (!CServiceRegistry::Instance().IsInstalled<I>())
@@ -173,6 +206,7 @@ void InstallEventsServices()
     InstallUnlessPresent<IMapBoosterEvents>(std::make_shared<CBoosterEvents>());
     InstallUnlessPresent<IEventStates>(std::make_shared<CGameStateEventStates>());
     InstallUnlessPresent<IEventStatistics>(std::make_shared<CStatisticsEvents>());
+    InstallUnlessPresent<IRewardsEventSeam>(std::make_shared<CRewardsEvents>());
 }
 
 } // namespace game

@@ -200,23 +200,25 @@ TEST_F(RunningTest, TooEarlyFinishRestartsTheEndCountdown)
     for (const Case c : {Case{3, 10000}, Case{60, 60000}})
     {
         SCOPED_TRACE(c.late);
-        const size_t finishes = Count("finish-event");
         WriteSchedule({{"harvest", "harvest_1", kNow - 100, kNow + 5}});
         ScriptStatus("start-event", 0, kStartData);
         const int64_t end = kServerTime + 5;
         ScriptStatus("finish-event", 1003, R"("timestamp": )" + std::to_string(end + c.late));
         MakeSchedule();
         ASSERT_TRUE(PumpState(State::kScheduleEventRunning));
+        const size_t finishes = Count("finish-event");
         m_WallClock->Advance(5000);
         ASSERT_TRUE(Pump(
-            [&] {
-                return Count("finish-event") == finishes + 1 &&
+            [&]
+            {
+                return m_Schedule->GetState() == State::kScheduleFinishingEvent &&
                        m_Schedule->GetEventEndCountdown().IsRunning();
             }));
-        EXPECT_EQ(m_Schedule->GetState(), State::kScheduleFinishingEvent);
+        EXPECT_EQ(Count("finish-event"), finishes + 1);
         EXPECT_EQ(m_Schedule->GetEventEndCountdown().GetRemaining(), c.countdownMs);
         EXPECT_NE(m_Schedule->GetCurrentEvent(), nullptr);
-        m_WallClock->Advance(40000);
+        // Past the 30 s time-out, short of the new end countdown.
+        m_WallClock->Advance(std::min<int64_t>(40000, c.countdownMs - 1000));
         for (int i = 0; i < 5; ++i)
             m_Schedule->Update();
         EXPECT_EQ(m_Schedule->GetState(), State::kScheduleFinishingEvent) << "no time-out undoes the new try";
@@ -236,6 +238,26 @@ TEST_F(RunningTest, OtherFinishErrorsCloseTheRunAndRetry)
     EXPECT_EQ(m_Schedule->GetCurrentEvent(), nullptr);
     EXPECT_TRUE(State("harvest_1").m_Finished.Get());
     EXPECT_NE(std::find(m_Screen->log.begin(), m_Screen->log.end(), "return silent"), m_Screen->log.end());
+}
+
+TEST_F(RunningTest, TheCheatFinishShowsTheResultAndRetries)
+{
+    WriteSchedule({{"harvest", "harvest_1", kNow - 100, kNow + 600}});
+    ScriptStatus("start-event", 0, kStartData);
+    ScriptStatus("finish-event-cheat", 0, R"("data": {"rewards": {"resources": {"gold": 500}}, "place": 1})");
+    MakeSchedule();
+    m_Schedule->CheatFinish();
+    EXPECT_EQ(Count("finish-event-cheat"), 0u) << "only while the event runs";
+    ASSERT_TRUE(PumpState(State::kScheduleEventRunning));
+    m_Screen->windowOpen = true;
+    m_Schedule->CheatFinish();
+    ASSERT_TRUE(PumpState(State::kScheduleTimeRetry));
+    EXPECT_EQ(m_Schedule->GetCurrentEvent(), nullptr);
+    EXPECT_NE(std::find(m_Windows->log.begin(), m_Windows->log.end(), "complete harvest 1"),
+              m_Windows->log.end());
+    EXPECT_NE(std::find(m_Screen->log.begin(), m_Screen->log.end(), "close"), m_Screen->log.end())
+        << "the event window closes first";
+    EXPECT_NE(std::find(m_Screen->log.begin(), m_Screen->log.end(), "remove button"), m_Screen->log.end());
 }
 
 TEST_F(RunningTest, LeaveAndSuspend)

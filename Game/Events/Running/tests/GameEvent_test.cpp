@@ -166,6 +166,20 @@ TEST_F(GameEvent, ScoreMarksTheRunAndReportsStages)
                                         "artres event_harvest_1 stage_0"}));
 }
 
+TEST_F(GameEvent, TheEnergyBoosterAsksTwiceAndReadsTheHouse)
+{
+    const auto event = MakeEvent("{}");
+    ScriptStatus("start-event", 0,
+                 R"("data": {"resourceHouses": {"energy": {"tick_value": 2, "max_value": 12}}})");
+    event->RequestStart(true);
+    ASSERT_TRUE(testing_support::PollUntil(*m_EventClient,
+                                           [&] { return event->GetEnergyHouseData()->m_MaxValue == 12; }));
+    EXPECT_EQ(Params("start-event", "boosted"), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(event->GetEnergyHouseData()->m_TickValue, 2);
+    EXPECT_EQ(event->GetEnergyHouseData()->m_Warehouse, 5) << "absent: 5";
+    EXPECT_EQ(event->GetEnergyHouseData()->m_Stored, -1);
+}
+
 TEST_F(GameEvent, TheReminderIsDueAtOnceAndEveryTwelveHours)
 {
     const auto event = MakeEvent("{}");

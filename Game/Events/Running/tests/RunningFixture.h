@@ -134,6 +134,18 @@ protected:
         std::lock_guard<std::mutex> lock(m_Mutex);
         return m_Actions;
     }
+    // The value of a parameter of every request of that action, in order.
+    std::vector<std::string> Params(const std::string& action, const std::string& key)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        std::vector<std::string> values;
+        for (size_t i = 0; i < m_Actions.size(); ++i)
+            if (m_Actions[i] == action)
+                for (const auto& [name, value] : m_Queries[i])
+                    if (name == key)
+                        values.push_back(value);
+        return values;
+    }
     size_t Count(const std::string& action)
     {
         const std::vector<std::string> actions = Actions();
@@ -215,11 +227,13 @@ private:
     HttpReply Answer(const HttpLoggedRequest& request)
     {
         std::string action;
-        for (const auto& [key, value] : testing_support::ParseQuery(request.query))
+        const testing_support::QueryPairs query = testing_support::ParseQuery(request.query);
+        for (const auto& [key, value] : query)
             if (key == "action")
                 action = value;
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Actions.push_back(action);
+        m_Queries.push_back(query);
         const auto found = m_Replies.find(action);
         return found != m_Replies.end() ? found->second : HttpReply(200, R"({"Response": {"status": 0}})");
     }
@@ -227,6 +241,7 @@ private:
     std::mutex m_Mutex;
     std::map<std::string, HttpReply> m_Replies;
     std::vector<std::string> m_Actions;
+    std::vector<testing_support::QueryPairs> m_Queries;
 };
 
 } // namespace running_test
