@@ -185,8 +185,10 @@ void CStandardEvent::Update()
         m_StageRewards.pop_front();
         ShowStageReward(rewards);
     }
-    if (m_DestroyPending && GetClient().PendingCount() == 0 && GetClient().QueuedCount() == 0 &&
-        !GetClient().IsRetryWaiting())
+    // A reply that arrived but was not delivered yet still counts as pending.
+    const CEventClient& client = GetClient();
+    if (m_DestroyPending && client.PendingCount() == 0 && client.CompletedCount() == 0 &&
+        client.QueuedCount() == 0 && !client.IsRetryWaiting())
         m_DestroyPending = false;
 }
 

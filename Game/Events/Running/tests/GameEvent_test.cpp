@@ -42,9 +42,14 @@ protected:
     {
         const size_t before = Count("start-event");
         event.Start();
-        ASSERT_TRUE(testing_support::PollUntil(
-            *m_EventClient,
-            [&] { return Count("start-event") > before && m_EventClient->PendingCount() == 0; }));
+        ASSERT_TRUE(testing_support::PollUntil(*m_EventClient,
+                                               [&]
+                                               {
+                                                   return Count("start-event") > before &&
+                                                          m_EventClient->PendingCount() +
+                                                                  m_EventClient->CompletedCount() ==
+                                                              0;
+                                               }));
     }
     testing_support::RecordingEntityPlace& Place(const std::string& name)
     {
@@ -133,8 +138,14 @@ TEST_F(GameEvent, PendingValuesApplyOnlyWhatARepliesCarried)
     game::CScopedService<game::IEventRunningReplies> running(std::make_shared<Forward>(*event));
     ScriptStatus("energy-click", 0, R"("data": {"resources": {"energy": 9}, "artifacts": {"acorn": 1}})");
     m_EventClient->EnergyClick("harvest_1");
-    ASSERT_TRUE(testing_support::PollUntil(
-        *m_EventClient, [&] { return Count("energy-click") == 1u && m_EventClient->PendingCount() == 0; }));
+    ASSERT_TRUE(testing_support::PollUntil(*m_EventClient,
+                                           [&]
+                                           {
+                                               return Count("energy-click") == 1u &&
+                                                      m_EventClient->PendingCount() +
+                                                              m_EventClient->CompletedCount() ==
+                                                          0;
+                                           }));
     EXPECT_EQ(event->GetEnergy(), 4) << "kept pending";
     m_EventClient->CancelAll();
     EXPECT_EQ(event->GetEnergy(), 9);
@@ -228,6 +239,56 @@ TEST_F(GameEvent, AStartReplyClearsTheEntitiesItDoesNotName)
     Refresh(*event);
     EXPECT_TRUE(event->GetEntities()[0]->IsPresent()) << "a reply without entities leaves them";
     EXPECT_TRUE(event->GetEntities()[2]->IsPresent());
+}
+
+TEST_F(GameEvent, NewEntitiesAreAnnouncedNowOrLater)
+{
+    const auto event =
+        MakeEvent(R"({"score": 150, "entities": {"1": {"slot": 0, "id": "tree", "level": 2, "new": 1}}})");
+    const game::CEventState& state = State("harvest_1");
+    ASSERT_EQ(state.m_EntitiesWillShow.Size(), 1u) << "no event window: kept for later";
+    EXPECT_STREQ(state.m_EntitiesWillShow.At(0).c_str(), "tree_2");
+    EXPECT_TRUE(m_Statistics->sent.empty());
+
+    m_Screen->windowOpen = true;
+    ScriptStatus("start-event", 0,
+                 R"("data": {"score": 150, "entities": {"2": {"slot": 1, "id": "stone", "new": 1}}}})");
+    Refresh(*event);
+    EXPECT_EQ(m_Statistics->sent, std::vector<std::string>{"show event_harvest_1 stage_100 stone_1"});
+    EXPECT_EQ(state.m_EntitiesWillShow.Size(), 1u);
+}
+
+TEST_F(GameEvent, StageRewardsWaitForAnIdleEventScreen)
+{
+    const auto event = MakeEvent("{}");
+    event->QueueStageReward(Json(R"({"resources": {"gold": 10}})"));
+    struct Step
+    {
+        bool window, drops, idle, tutorial;
+        size_t left;
+    };
+    const Step steps[] = {
+        {false, false, true, false, 1}, {true, true, true, false, 1},  {true, false, false, false, 1},
+        {true, false, true, true, 1},   {true, false, true, false, 0},
+    };
+    for (const Step& step : steps)
+    {
+        m_Screen->windowOpen = step.window;
+        m_Screen->dropsInFlight = step.drops;
+        event->SetIdle(step.idle);
+        m_Tutorial->showing = step.tutorial;
+        event->Update();
+        EXPECT_EQ(event->GetQueuedStageRewards(), step.left);
+    }
+
+    event->SetDestroyPending(true);
+    event->Update();
+    EXPECT_TRUE(event->IsDestroyPending()) << "\"get-user-score\" is still on its way";
+    ASSERT_TRUE(testing_support::PollUntil(
+        *m_EventClient,
+        [&] { return m_EventClient->PendingCount() + m_EventClient->CompletedCount() == 0; }));
+    event->Update();
+    EXPECT_FALSE(event->IsDestroyPending()) << "the client has nothing pending";
 }
 
 TEST_F(GameEvent, ArtefactsOfCountZeroAreDropped)
