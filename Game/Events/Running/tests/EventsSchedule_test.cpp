@@ -182,6 +182,26 @@ TEST_F(RunningTest, RefusedOrFailedStartsRetryAfterTenSeconds)
     }
 }
 
+TEST_F(RunningTest, TimeFailuresAndTimeOutsRetryAndLateRepliesAreIgnored)
+{
+    WriteSchedule({{"harvest", "harvest_1", kNow - 100, kNow + 600}});
+    Script("time", HttpReply(500, "busy"));
+    MakeSchedule();
+    ASSERT_TRUE(PumpState(State::kScheduleTimeRetry)) << "a failed time request";
+
+    HttpReply late(200, std::to_string(kServerTime));
+    late.headerDelayMs = 3000;
+    Script("time", late);
+    m_WallClock->Advance(game::CEventsSchedule::kRetryMs);
+    ASSERT_TRUE(PumpState(State::kScheduleRequestingTime));
+    m_WallClock->Advance(game::CEventsSchedule::kTimeoutMs);
+    m_Schedule->Update();
+    EXPECT_EQ(m_Schedule->GetState(), State::kScheduleTimeRetry) << "the time-out gives up the request";
+    ASSERT_TRUE(Pump([&] { return m_TimeClient->PendingCount() + m_TimeClient->CompletedCount() == 0; }));
+    EXPECT_EQ(m_Schedule->GetState(), State::kScheduleTimeRetry) << "its late reply changes nothing";
+    EXPECT_EQ(m_Schedule->GetNow(), -1);
+}
+
 TEST_F(RunningTest, OutsideTheServersWindowTheRunIsLookedAtAgain)
 {
     WriteSchedule({{"harvest", "harvest_1", kNow - 100, kNow + 600}});
