@@ -33,6 +33,7 @@
 #include "Game/Dlc/DlcStartup.h"
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Economy/EconomyStartup.h"
+#include "Game/Events/Running/EventsServices.h"
 #include "Game/Hog/Entry/CHogEntry.h"
 #include "Game/Hog/Hints/HogHints.h"
 #include "Game/Hog/HogBoosterHint.h"
@@ -92,6 +93,8 @@
 #include "Game/Windows/Rewards/RewardsRegistrations.h"
 #include "Game/Windows/Session/WindowsCoreStartup.h"
 #include "Game/Windows/Widgets/WidgetRegistrations.h"
+#include "os/folders.h"
+#include "os/known_folders.h"
 
 #include "engine/TextConv.h"
 #include "engine/gui/CToolTipHelperWidget.h"
@@ -157,6 +160,8 @@ public:
 };
 
 // The event files: the properties folder's "events"; none before the game's folders are known.
+// Event content that ships packed with the game (no schedule downloaded yet) is read where the
+// game is installed.
 class CEventsFolder : public IEventsFolder
 {
 public:
@@ -165,7 +170,14 @@ public:
         const CGamePaths& paths = CGamePaths::Instance();
         if (paths.GetRootPath().Empty())
             return {};
-        return ob::fs::JoinPath(paths.GetPropertiesPath(), u"events").ToUtf8();
+        const std::string downloaded = ob::fs::JoinPath(paths.GetPropertiesPath(), u"events").ToUtf8();
+        if (os::IsFile(downloaded + "/schedule.xml"))
+            return downloaded;
+        const std::string program = os::ExecutablePath();
+        const size_t slash = program.rfind('/');
+        const std::string shipped =
+            slash == std::string::npos ? std::string() : program.substr(0, slash) + "/properties/events";
+        return !shipped.empty() && os::IsFile(shipped + "/schedule.xml") ? shipped : downloaded;
     }
 };
 
@@ -405,6 +417,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<ITriggerMapBuildings>(MakeTriggerMapBuildings());
     InstallUnlessPresent<IEventsFolder>(std::make_shared<CEventsFolder>());
     InstallUnlessPresent<IEventsMapHogs>(MakeEventsMapHogs());
+    InstallEventsServices();
     InstallUnlessPresent<IMapModelStartup>(MakeMapModelStartup());
     InstallUnlessPresent<IHogPunishmentWindows>(MakeHogPunishmentWindows());
     InstallUnlessPresent<IHogWindowsStartup>(MakeHogWindowsStartup());

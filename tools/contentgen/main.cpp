@@ -13,9 +13,11 @@
 //
 //     contentgen --events <content folder> <server data folder>
 //
-// Writes the sample timed event: its description "harvest_moon_standard_event.xml" into the content's
-// properties/events, and the same file with the event's window and rivals (events/harvest_moon_1/)
-// into the stand-in server's data folder.
+// Writes the sample timed event: its description "harvest_moon_standard_event.xml", its schedule
+// "schedule.xml", its rounds' difficulty "event_hog_info.xml" and its energy bank "BankEnergy.xml"
+// into the content's properties/events, the list of its package "event_standard_harvest_moon" into
+// src_event/, and the description with the event's window and rivals (events/harvest_moon_1/) into
+// the stand-in server's data folder.
 
 #include "os/file.h"
 #include "os/folders.h"
@@ -879,14 +881,70 @@ const char kEventWindow[] = R"({
 }
 )";
 
+// The schedule of the sample event: its run "harvest_moon_1" over the stand-in's window. Times are
+// written in the schedule's zone, 7 hours behind UTC.
+const char kEventSchedule[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<schedule>
+  <event id="harvest_moon" schedule_id="harvest_moon_1" file="harvest_moon_standard_event.xml"
+         start_time="2025-12-31T17:00:00" end_time="2030-12-31T17:00:00"/>
+</schedule>
+)";
+
+// The difficulty of the event's rounds by the player's event score.
+const char kEventHogInfo[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<event_hog_info time_bonus_per_second="10">
+  <needed_score_for_difficulty lvl_0="0" lvl_1="500" lvl_2="1500"/>
+  <play_time_for_difficulty lvl_0="180" lvl_1="150" lvl_2="120"/>
+  <hidden_objects_counts_distribution>
+    <item search_mode="standard_text" lvl_0="8" lvl_1="10" lvl_2="12"/>
+    <item search_mode="standard_shape" lvl_0="6" lvl_1="8" lvl_2="10"/>
+  </hidden_objects_counts_distribution>
+  <visible_objects_counts_distribution>
+    <item search_mode="standard_text" lvl_0="5" lvl_1="6" lvl_2="6"/>
+    <item search_mode="standard_shape" lvl_0="4" lvl_1="5" lvl_2="6"/>
+  </visible_objects_counts_distribution>
+  <obj_difficulties_distribution>
+    <item hog_difficulty="lvl_0" obj_easy="70" obj_normal="30" obj_hard="0" obj_nightmare="0"/>
+    <item hog_difficulty="lvl_1" obj_easy="50" obj_normal="40" obj_hard="10" obj_nightmare="0"/>
+  </obj_difficulties_distribution>
+</event_hog_info>
+)";
+
+// The energy packs of the event's bank.
+const char kEnergyBank[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<EnergyBank>
+  <BankOption id="small" purchase_id="fernhollow.energy.small" quantity="10" price="99" image="event_energy"/>
+  <BankOption id="large" purchase_id="fernhollow.energy.large" quantity="50" bonus="10" price="399"
+              image="event_energy"/>
+</EnergyBank>
+)";
+
+// The event's own package, which the schedule looks for before it starts the run.
+const char kEventPackageList[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<package name="event_standard_harvest_moon">
+  <profile name="profile1"/>
+  <asset id="100_harvest_moon" type="Image"><Image id="profile1" file="images/banner_small.png"/></asset>
+</package>
+)";
+
 int WriteEventSample(const std::string& content, const std::string& serverData)
 {
     const std::string events = content + "/properties/events";
     const std::string window = serverData + "/events/harvest_moon_1";
+    const std::string package = content + "/src_event";
     auto write = [](const std::string& path, const std::string& text)
     { return os::WriteFileAtomic(path, text.data(), text.size()); };
+    Image banner(64, 32);
+    banner.Fill(0, 0, 64, 32, 40, 30, 90);
+    banner.Fill(4, 4, 60, 28, 230, 190, 80);
     const bool ok = os::CreateFolders(events, 0755) && os::CreateFolders(window, 0755) &&
+                    os::CreateFolders(package + "/images", 0755) &&
                     write(events + "/harvest_moon_standard_event.xml", kEventDescription) &&
+                    write(events + "/schedule.xml", kEventSchedule) &&
+                    write(events + "/event_hog_info.xml", kEventHogInfo) &&
+                    write(events + "/BankEnergy.xml", kEnergyBank) &&
+                    write(package + "/list.xml", kEventPackageList) &&
+                    WritePng(package + "/images/banner_small.png", banner) &&
                     write(window + "/harvest_moon_standard_event.xml", kEventDescription) &&
                     write(window + "/event.json", kEventWindow);
     if (!ok)

@@ -38,7 +38,7 @@ void CClockCountdown::Update()
     // A clock set back counts as no time passed rather than adding time.
     const int64_t delta = std::max<int64_t>(now - m_LastTick, 0);
     m_LastTick = now;
-    m_Remaining -= std::min(delta, std::max<int64_t>(m_Remaining, 0));
+    m_Remaining -= std::min(delta, m_Remaining);
     if (m_Remaining <= 0)
     {
         m_Running = false;

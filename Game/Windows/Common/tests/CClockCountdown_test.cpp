@@ -42,6 +42,11 @@ TEST(ClockCountdown, CountsWholeWallClockSecondsAndElapsesOnce)
     clock->Advance(5000);
     countdown.Update();
     EXPECT_EQ(elapsed, 1) << "a stopped countdown never elapses";
+
+    countdown.Start(-3000);
+    countdown.Update();
+    EXPECT_EQ(elapsed, 2) << "a duration already over elapses on the next update";
+    EXPECT_EQ(countdown.GetRemaining(), 0) << "the remaining time never goes below 0";
 }
 
 } // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// What the events schedule and the running event need of the event screen and of the map window's
+// event parts: whether the event window is open, closing it with its full-screen fade, finishing its
+// drops, the event button in the map's services column and the way back to the map. Inert until
+// the event window lands: no event window is ever open, and the map keeps no event button.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace game
+{
+
+class CFund;
+
+class IEventScreen
+{
+public:
+    virtual ~IEventScreen() = default;
+    static std::shared_ptr<IEventScreen> CreateInert();
+
+    virtual bool IsEventWindowOpen() = 0;
+    // Closes the event window with its full-screen fade; onClosed runs once it has closed (at once
+    // when none is open).
+    virtual void CloseEventWindow(std::function<void()> onClosed) = 0;
+    // The event window's drop manager finishes every drop and flight at once.
+    virtual void FinishEventWindowDrops() = 0;
+    // Drops the fund at the screen centre with the event window's drop manager, else the visited
+    // friend's map's, else the map's, and throws every dropped item not thrown yet.
+    virtual void DropFundAtScreenCentre(const CFund& fund) = 0;
+    // True while the event window's drop manager has drops or flights under way.
+    virtual bool HasDropsInFlight() = 0;
+
+    // The map window's event screen.
+    virtual void OpenEventWindow() = 0;
+    // Back from the event screen to the map; silent: without the message on the way.
+    virtual void ReturnFromEvent(bool silent) = 0;
+    // The event button of the map's services column (key 1) for the event id; removal of it.
+    virtual void AddEventButton(const std::string& eventId) = 0;
+    virtual void RemoveEventButton() = 0;
+};
+
+} // namespace game

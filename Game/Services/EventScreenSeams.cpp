@@ -1,0 +1,108 @@
+#include "Game/Services/EventScreen.h"
+#include "Game/Services/EventStatistics.h"
+#include "Game/Services/EventTutorial.h"
+#include "Game/Services/EventWindows.h"
+
+namespace game
+{
+
+namespace
+{
+
+class CNoEventScreen final : public IEventScreen
+{
+public:
+    bool IsEventWindowOpen() override { return false; }
+    void CloseEventWindow(std::function<void()> onClosed) override
+    {
+        if (onClosed)
+            onClosed();
+    }
+    void FinishEventWindowDrops() override {}
+    void DropFundAtScreenCentre(const CFund&) override {}
+    bool HasDropsInFlight() override { return false; }
+    void OpenEventWindow() override {}
+    void ReturnFromEvent(bool) override {}
+    void AddEventButton(const std::string&) override {}
+    void RemoveEventButton() override {}
+};
+
+class CNoEventWindows final : public IEventWindows
+{
+public:
+    void QueueEventComplete(const std::string&, const std::u16string&, const CFund&, int,
+                            std::function<void()> onClosed) override
+    {
+        if (onClosed)
+            onClosed();
+    }
+    void OpenEventReload() override {}
+    void OpenEventReminder(const EventData&, int) override {}
+    void OpenEventDescription(const EventData&, int, bool) override {}
+};
+
+class CNoEventTutorial final : public IEventTutorial
+{
+public:
+    void SetStage(const std::string&) override {}
+    void SetServerStep(const std::string&) override {}
+    bool IsActive() override { return false; }
+    bool IsShowingStep() override { return false; }
+};
+
+class CNoEventStatistics final : public IEventStatistics
+{
+public:
+    void SendShowEvent(const std::string&, const std::string&, const std::string&) override {}
+    void SendStepEvent(const std::string&, const std::string&, bool) override {}
+    void SendEventArtAndRes(const std::string&, const std::string&,
+                            const std::vector<std::pair<std::string, int>>&) override
+    {
+    }
+};
+
+} // namespace
+
+std::shared_ptr<IEventScreen> IEventScreen::CreateInert()
+{
+    return std::make_shared<CNoEventScreen>();
+}
+
+std::shared_ptr<IEventWindows> IEventWindows::CreateInert()
+{
+    return std::make_shared<CNoEventWindows>();
+}
+
+std::shared_ptr<IEventTutorial> IEventTutorial::CreateInert()
+{
+    return std::make_shared<CNoEventTutorial>();
+}
+
+std::shared_ptr<IEventStatistics> IEventStatistics::CreateInert()
+{
+    return std::make_shared<CNoEventStatistics>();
+}
+
+} // namespace game
+
+#include "Game/Services/EventStates.h"
+
+namespace game
+{
+
+namespace
+{
+class CNoEventStates final : public IEventStates
+{
+public:
+    CEventState* GetEventState(const std::string&) override { return nullptr; }
+    void Save() override {}
+};
+} // namespace
+
+std::shared_ptr<IEventStates> IEventStates::CreateInert()
+{
+    return std::make_shared<CNoEventStates>();
+}
+
+} // namespace game

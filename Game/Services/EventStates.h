@@ -1,0 +1,25 @@
+#pragma once
+// Where the events keep their runs: the game state's event record of a schedule id (made when
+// absent), and the save that follows each change of one (the session save id stored, the game
+// state saved through the tutorial gate). The inert default has no game state: no record, no save.
+
+#include <memory>
+#include <string>
+
+namespace game
+{
+
+class CEventState;
+
+class IEventStates
+{
+public:
+    virtual ~IEventStates() = default;
+    static std::shared_ptr<IEventStates> CreateInert();
+
+    // Null without a game state.
+    virtual CEventState* GetEventState(const std::string& scheduleId) = 0;
+    virtual void Save() = 0;
+};
+
+} // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+// The statistics the running event reports: entity announcements, stage steps and the resources
+// and artefacts held when a stage ends. The inert default drops them.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace game
+{
+
+class IEventStatistics
+{
+public:
+    virtual ~IEventStatistics() = default;
+    static std::shared_ptr<IEventStatistics> CreateInert();
+
+    // "show" for the event's "event_" name, the stage name and the entity's level name.
+    virtual void SendShowEvent(const std::string& eventName, const std::string& stage,
+                               const std::string& entityLevel) = 0;
+    // A stage's start (true) or end (false).
+    virtual void SendStepEvent(const std::string& eventName, const std::string& stage, bool started) = 0;
+    // The event resources and owned artefacts (name, count) as the stage ends.
+    virtual void SendEventArtAndRes(const std::string& eventName, const std::string& stage,
+                                    const std::vector<std::pair<std::string, int>>& items) = 0;
+};
+
+} // namespace game
