@@ -93,6 +93,8 @@ CSale::CSale(CSalesManager& manager, const CSaleScheduleState& schedule,
         ReadSaleNumber(first, "discount", m_Discount);
     }
 
+    id = m_SaleId.c_str();
+    resource = m_PackType.c_str();
     for (const auto& filter : schedule.m_Filter)
         m_Filters.push_back({filter->m_Id.Get().c_str(), filter->m_Val.Get(), filter->m_Comp.Get()});
 

@@ -10,6 +10,7 @@
 // The saved state is an element of the game state's container, which keeps removed elements alive,
 // so the pointer stays valid while the game state lives.
 
+#include "Game/Services/HogStartSales.h"
 #include "Game/Windows/Common/CClockCountdown.h"
 #include "Game/Windows/Common/CSignal.h"
 #include "engine/ObString.h"
@@ -45,12 +46,13 @@ inline constexpr int32_t kSaleCompareEqual = 'e';
 inline constexpr int32_t kSaleCompareLess = 'l';
 inline constexpr int32_t kSaleCompareMore = 'm';
 
-class CSale
+// The hidden-object start window sees a sale as a HogSale: its id and the pack type it offers.
+class CSale : public HogSale
 {
 public:
     CSale(CSalesManager& manager, const CSaleScheduleState& schedule, const ob::core::CSettingsGroup& element,
           CSaleState& state);
-    virtual ~CSale();
+    ~CSale() override;
     CSale(const CSale&) = delete;
     CSale& operator=(const CSale&) = delete;
 

@@ -1,4 +1,5 @@
 #include "Game/Services/PictureFetch.h"
+#include "Game/Services/PurchaseObservers.h"
 #include "Game/Services/SaleWindowQueue.h"
 #include "Game/Services/SaleWindows.h"
 
@@ -35,7 +36,19 @@ public:
     void Fetch(const std::string&, const std::string&, std::function<void(const std::string&)>) override {}
 };
 
+class CInertPurchaseObservers final : public IPurchaseObservers
+{
+public:
+    void AddObserver(IProductPurchaseObserver*, int) override {}
+    void RemoveObserver(IProductPurchaseObserver*) override {}
+};
+
 } // namespace
+
+std::shared_ptr<IPurchaseObservers> IPurchaseObservers::CreateInert()
+{
+    return std::make_shared<CInertPurchaseObservers>();
+}
 
 std::shared_ptr<ISaleWindows> ISaleWindows::CreateInert()
 {
