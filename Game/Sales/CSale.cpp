@@ -174,6 +174,9 @@ void CSale::Start()
 
 void CSale::End()
 {
+    if (m_Ended)
+        return;
+    m_Ended = true;
     m_State->m_Compl.Set(true);
     m_Countdown.Stop();
     ended.Emit(this);

@@ -72,7 +72,7 @@ public:
     bool IsInShowCooldown() const;
     // Whether the player qualifies: the first filter with a known subject and comparison decides.
     bool CheckFilters() const;
-    // Marks the sale over for good and emits ended.
+    // Marks the sale over for good and emits ended, once.
     void End();
     // The manager goes: the sale stops asking it (a window may still hold the sale).
     void ForgetManager() { m_Manager = nullptr; }
@@ -134,6 +134,7 @@ private:
     std::vector<SaleFilter> m_Filters;
     bool m_WindowOpen = false;
     bool m_CountdownConnected = false;
+    bool m_Ended = false;
     // Held weakly by the trigger's callback, which may outlive the sale in the trigger's signal.
     std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
 };

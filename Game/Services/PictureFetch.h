@@ -1,14 +1,16 @@
 #pragma once
-// A picture from the web for a picture widget: fetched from an http(s) address and cached under a
-// name (sanitised by the fetch), then handed over as a local file path on the main thread. The
-// inert default fetches nothing: the widget keeps its placeholder.
+// A picture from the web shown in a picture widget: fetched from an http(s) address, cached under a
+// name (which the fetch makes safe for a file name) and placed in the widget once it is there. The
+// fetch keeps the widget counted until it is done, so a widget that leaves its window meanwhile is
+// still valid. The inert default fetches nothing: the widget keeps its placeholder.
 
-#include <functional>
 #include <memory>
 #include <string>
 
 namespace game
 {
+
+class CAvatarImageWidget;
 
 class IPictureFetch
 {
@@ -16,9 +18,8 @@ public:
     virtual ~IPictureFetch() = default;
     static std::shared_ptr<IPictureFetch> CreateInert();
 
-    // `done` gets the cached file's path; it is not called when the picture cannot be had.
-    virtual void Fetch(const std::string& url, const std::string& cacheName,
-                       std::function<void(const std::string& path)> done) = 0;
+    virtual void ShowPicture(CAvatarImageWidget& widget, const std::string& url,
+                             const std::string& cacheName) = 0;
 };
 
 } // namespace game

@@ -33,7 +33,7 @@ public:
 class CInertPictureFetch final : public IPictureFetch
 {
 public:
-    void Fetch(const std::string&, const std::string&, std::function<void(const std::string&)>) override {}
+    void ShowPicture(CAvatarImageWidget&, const std::string&, const std::string&) override {}
 };
 
 class CInertPurchaseObservers final : public IPurchaseObservers

@@ -34,6 +34,12 @@ std::map<std::string, CServicesList::ButtonMaker>& Makers()
     return makers;
 }
 
+std::vector<CServicesList::SourceGetter>& Sources()
+{
+    static std::vector<CServicesList::SourceGetter> sources;
+    return sources;
+}
+
 bool ApplyButtonTemplate(ob::gui::CBaseWidget& widget, const char* id)
 {
     if (ob::res::CResourceManager* manager = ob::res::CResourceManager::Instance())
@@ -144,6 +150,11 @@ void CServicesList::RegisterButtonMaker(const std::string& name, ButtonMaker mak
     Makers()[name] = std::move(maker);
 }
 
+void CServicesList::RegisterButtonSource(SourceGetter getter)
+{
+    Sources().push_back(std::move(getter));
+}
+
 CServicesList::CServicesList(ob::gui::CWindow& owner) : m_Owner(owner)
 {
     m_List = dynamic_cast<CScrolledList*>(FindChildWidget(owner, "services_list"));
@@ -158,6 +169,14 @@ CServicesList::CServicesList(ob::gui::CWindow& owner) : m_Owner(owner)
             AddSaleButton(sale);
         sales->saleShown.Connect(this, [this](const SalePtr& sale) { AddSaleButton(sale); });
     }
+    for (const SourceGetter& getter : Sources())
+        if (IServiceButtonSource* source = getter ? getter() : nullptr)
+        {
+            m_Sources.push_back(source);
+            source->UpdateServiceButtons(*this);
+            source->ServiceButtonsChanged().Connect(this,
+                                                    [this, source] { source->UpdateServiceButtons(*this); });
+        }
     Arrange();
 }
 
@@ -165,6 +184,9 @@ CServicesList::~CServicesList()
 {
     if (CSalesManager* sales = CSalesManager::Instance())
         sales->saleShown.Disconnect(this);
+    // The sources live for the rest of the run.
+    for (IServiceButtonSource* source : m_Sources)
+        source->ServiceButtonsChanged().Disconnect(this);
     // The sale buttons stay in the owner's tree; they must not call back into a list that is gone.
     if (m_List != nullptr)
         for (const ob::gui::WidgetPtr& child : m_List->GetChildren())

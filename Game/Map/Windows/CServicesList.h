@@ -15,6 +15,7 @@
 // Main thread only.
 
 #include "Game/Services/MapServicesList.h"
+#include "Game/Windows/Common/CSignal.h"
 #include "engine/gui/CButtonWidget.h"
 #include "engine/gui/CWindow.h"
 
@@ -41,6 +42,16 @@ inline constexpr int kSaleButtonLayer = 7;
 inline constexpr int kCrossQuestButtonLayer = 5;
 inline constexpr int kEventButtonLayer = 3;
 inline constexpr int kDownloadWidgetLayer = 1;
+
+// An owner of keyed buttons that decides itself which it shows (the cross-promotion quests): asked
+// when a list is built and whenever it signals a change.
+class IServiceButtonSource
+{
+public:
+    virtual ~IServiceButtonSource() = default;
+    virtual void UpdateServiceButtons(CServicesList& list) = 0;
+    virtual CSignal<>& ServiceButtonsChanged() = 0;
+};
 
 class CSaleButtonWidget : public ob::gui::CButtonWidget
 {
@@ -72,6 +83,9 @@ public:
     // than its template registers a maker); without one, a plain widget reads the template.
     using ButtonMaker = std::function<ob::gui::WidgetPtr(const void* key)>;
     static void RegisterButtonMaker(const std::string& name, ButtonMaker maker);
+    // The source is looked up (and may be made) when a list is built; null answers are skipped.
+    using SourceGetter = std::function<IServiceButtonSource*()>;
+    static void RegisterButtonSource(SourceGetter getter);
 
     explicit CServicesList(ob::gui::CWindow& owner);
     ~CServicesList();
@@ -117,6 +131,7 @@ private:
     ob::gui::CProgressBarWidget* m_DownloadProgress = nullptr;
     ob::gui::WidgetPtr m_EventButton;
     std::map<const void*, ob::gui::CBaseWidget*> m_Keys;
+    std::vector<IServiceButtonSource*> m_Sources;
 };
 
 class CMapServicesList final : public IMapServicesList

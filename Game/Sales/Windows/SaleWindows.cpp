@@ -8,6 +8,7 @@
 #include "Game/Online/CStatistics.h"
 #include "Game/Purchase/CPurchaseManager.h"
 #include "Game/Sales/CSalesManager.h"
+#include "Game/Sales/Windows/CrossQuests.h"
 #include "Game/Services/ChestScreen.h"
 #include "Game/Services/MapServices.h"
 #include "Game/Services/PurchaseObservers.h"
@@ -525,6 +526,9 @@ void InstallSaleWindowServices()
     InstallUnlessPresent<ISaleWindows>(host);
     InstallUnlessPresent<IHogStartSales>(host);
     InstallUnlessPresent<ICenteredWindowQueue>(std::make_shared<CParentWindowQueue>());
+    InstallUnlessPresent<IMapCrossPromotion>(MakeMapCrossPromotion());
+    CServicesList::RegisterButtonSource([]() -> IServiceButtonSource*
+                                        { return &CCrossQuestHolder::Instance(); });
 }
 
 } // namespace game

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <fstream>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 namespace
@@ -398,6 +399,26 @@ TEST_F(SalesManager, TheFirstDecidingFilterWins)
     }
     // The food filter of the first case alone would pass: the wood filter decided.
     EXPECT_EQ(m_Funds.GetResourceState(ob::ShortString("food")).m_Purchased.Get(), 0);
+}
+
+TEST_F(SalesManager, TheSampleSalesFileMakesItsSales)
+{
+    std::ifstream in(std::string(OB_SOURCE_DIR) + "/content/serverdata/game/res/sales.xml");
+    std::ostringstream text;
+    text << in.rdbuf();
+    ASSERT_FALSE(text.str().empty());
+    ServeFile(text.str());
+    Schedule(R"([{"id": "wood_pack", "scheduleId": "w", "duration": 3600, "cooldown": 600},
+                 {"id": "gems_pack", "scheduleId": "g", "duration": 3600, "cooldown": 600}])");
+    game::CSalesManager& manager = Make();
+    RequestAndSettle(manager);
+    ASSERT_EQ(manager.GetSales().size(), 2u);
+    EXPECT_EQ(manager.GetResourceCooldowns().at("wood"), 3600000);
+    const auto* inapp = dynamic_cast<const game::CInappSale*>(Find(manager, "g").get());
+    ASSERT_NE(inapp, nullptr);
+    EXPECT_EQ(inapp->GetBankGroup(), "sale_crystals");
+    EXPECT_EQ(inapp->GetAmount1() + inapp->GetAmount2(), 150);
+    EXPECT_EQ(manager.FindResourceSale("wood"), Find(manager, "w"));
 }
 
 } // namespace
