@@ -148,10 +148,7 @@ void CSalesManager::Destroy()
 CSalesManager::CSalesManager(Options options) : m_State(options.state)
 {
     if (m_State == nullptr)
-    {
         CGameState::Instance();
-        m_State = &CGameState::Get()->m_Sales;
-    }
     m_Client = std::make_unique<CHttpClient>(options.entryUrl.empty() ? GetEntryUrl() : options.entryUrl,
                                              "sales_client.log");
     std::string folder = options.propertiesPath.empty() ? Service<IScheduleHost>()->GetPropertiesFolder()
@@ -174,6 +171,12 @@ CSalesManager::~CSalesManager()
         sale->ended.Disconnect(this);
         sale->ForgetManager();
     }
+}
+
+CSalesManagerState& CSalesManager::State() const
+{
+    // The game state's, looked up each time: the start may replace the game state made at pre-init.
+    return m_State != nullptr ? *m_State : CGameState::Get()->m_Sales;
 }
 
 void CSalesManager::RequestSales()
@@ -200,7 +203,7 @@ void CSalesManager::OnSalesReply(const CHttpResponse& response)
         ShowScheduledSales();
         return;
     }
-    ReadSalesSchedule(response.GetResponseJson(), *m_State);
+    ReadSalesSchedule(response.GetResponseJson(), State());
     if (!m_Downloader)
     {
         LoadSales();
@@ -224,9 +227,9 @@ void CSalesManager::LoadSales()
         m_SalesPath.empty()
             ? -1
             : static_cast<int32_t>(ob::fs::ComputeFileCrc(ob::Utf8ToWide(m_SalesPath).c_str()));
-    if (crc != m_State->m_Crc.Get() || !m_Tree)
+    if (crc != State().m_Crc.Get() || !m_Tree)
     {
-        m_State->m_Crc.Set(crc);
+        State().m_Crc.Set(crc);
         m_Tree = std::make_unique<ob::core::CSettingsGroup>();
         if (crc != -1)
             m_Tree->LoadXmlFile(ob::fs::CPath::FromUtf8(m_SalesPath));
@@ -236,7 +239,7 @@ void CSalesManager::LoadSales()
         m_ResourceCooldowns = ReadResourceCooldowns(*m_Tree);
 
     const int64_t now = Now();
-    for (const auto& schedule : m_State->m_Sched)
+    for (const auto& schedule : State().m_Sched)
     {
         const ob::ShortString& sid = schedule->m_Sid.Get();
         if (std::any_of(m_Sales.begin(), m_Sales.end(),
@@ -245,7 +248,7 @@ void CSalesManager::LoadSales()
         const ob::core::CSettingsGroup* element = FindSaleElement(*m_Tree, schedule->m_Id.Get().View());
         if (element == nullptr)
             continue;
-        CSaleState& state = m_State->GetSaleState(sid);
+        CSaleState& state = State().GetSaleState(sid);
         if (state.m_Compl.Get())
             continue;
         if (state.m_StartTime.Get() != 0 && state.m_StartTime.Get() + schedule->m_Dur.Get() < now)
@@ -268,7 +271,7 @@ void CSalesManager::LoadSales()
     for (const SalePtr& sale : m_Sales)
     {
         const bool listed =
-            std::any_of(m_State->m_Sched.begin(), m_State->m_Sched.end(),
+            std::any_of(State().m_Sched.begin(), State().m_Sched.end(),
                         [&](const auto& schedule) { return schedule->m_Sid.Get() == sale->GetScheduleId(); });
         if (!listed && !sale->GetState().m_Compl.Get())
             dropped.push_back(sale);
@@ -325,7 +328,7 @@ void CSalesManager::Update()
             dropped != m_Dropped.end())
         {
             m_Dropped.erase(dropped);
-            m_State->m_Sales.Remove(&ended->GetState());
+            State().m_Sales.Remove(&ended->GetState());
         }
         m_Sales.remove_if(
             [ended](const SalePtr& sale)

@@ -86,7 +86,7 @@ public:
     void OnSaleEnded(CSale* sale);
 
     const std::list<SalePtr>& GetSales() const { return m_Sales; }
-    CSalesManagerState& GetState() const { return *m_State; }
+    CSalesManagerState& GetState() const { return State(); }
     const std::map<std::string, int64_t>& GetResourceCooldowns() const { return m_ResourceCooldowns; }
     const std::string& GetSalesPath() const { return m_SalesPath; }
     CHttpClient& Client() const { return *m_Client; }
@@ -94,10 +94,11 @@ public:
     int GetParseCount() const { return m_ParseCount; }
 
 private:
+    CSalesManagerState& State() const;
     void ApplyTypeCooldown(const CSale& sale);
 
     std::unique_ptr<ob::core::CSettingsGroup> m_Tree;
-    CSalesManagerState* m_State;
+    CSalesManagerState* m_State; // null: the game state's
     std::list<SalePtr> m_Sales;
     std::list<CSale*> m_Ended;
     // Schedule ids that the last reply dropped: their saved states go with the sale.
