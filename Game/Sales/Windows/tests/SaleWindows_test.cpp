@@ -110,6 +110,16 @@ protected:
                         <button_widget id="ok_button" button_template="b"/></window></GUI>)",
                     styles);
 
+        AddGuiAsset(
+            "message_box_window",
+            R"(<GUI><window id="message_box_ok_cancel" width="300" height="150"><label_widget id="title"/>
+                        <label_widget id="message"/><image_widget id="green"/>
+                        <button_widget id="ok_button" button_template="b"/>
+                        <button_widget id="cancel_button" button_template="b"/></window>
+                        <window id="message_box_ok" width="300" height="150"><label_widget id="title"/>
+                        <label_widget id="message"/><image_widget id="green"/>
+                        <button_widget id="ok_button" button_template="b"/></window></GUI>)",
+            styles);
         auto config = ob::core::CSettingsGroup::MakeEmpty();
         const std::string game = "<?xml version=\"1.0\"?><game/>";
         ASSERT_TRUE(config->ReadXml(game.data(), game.size()));
@@ -219,6 +229,46 @@ TEST_F(SaleWindows, TheInappWindowWaitsForItsPriceAndEndsTheSaleWhenBought)
     EXPECT_TRUE(FramesUntil(*m_Root, [&] { return result != -1; }));
     EXPECT_EQ(result, 1);
     EXPECT_EQ(m_Observers->m_List.Size(), 0u);
+}
+
+TEST_F(SaleWindows, AnInappWindowClosesWhenItsSaleRunsOut)
+{
+    const game::SalePtr sale =
+        MakeSale("energy", R"(purchase_id="com.fenrik.energy")", R"(type="energy" amount1="10")", true);
+    auto* window = game::OpenCenteredWindow<game::CSaleInappWindow>(*m_Root, true, sale);
+    ASSERT_NE(window, nullptr);
+    int closed = 0;
+    window->closed.Connect([&](int) { ++closed; });
+    m_Clock->Advance(1800000);
+    sale->Update();
+    window->Update();
+    EXPECT_EQ(Text(*window, "timer_time"), "00:30:00");
+    m_Clock->Advance(1800000);
+    sale->Update();
+    EXPECT_TRUE(sale->GetState().m_Compl.Get());
+    EXPECT_FALSE(sale->IsWindowOpen());
+    EXPECT_TRUE(FramesUntil(*m_Root, [&] { return closed == 1; }));
+}
+
+TEST_F(SaleWindows, TheCloseQuestionKeepsTheWindowOnCancelAndClosesItOnOk)
+{
+    const game::SalePtr sale = MakeSale("wood", R"(price="30")", R"(type="wood" amount1="100")");
+    auto* window = game::OpenCenteredWindow<game::CSaleResourceWindow>(*m_Root, sale);
+    ASSERT_NE(window, nullptr);
+    int closed = 0;
+    window->closed.Connect([&](int) { ++closed; });
+    for (const char* answer : {"cancel_button", "ok_button"})
+    {
+        Press(*window, "close_button");
+        {
+            const ob::gui::WindowPtr box = window->GetModalChild();
+            ASSERT_TRUE(dynamic_cast<game::CMessageBox*>(box.get())) << answer;
+            Press(*box, answer);
+        }
+        Frames(*m_Root, 40);
+        EXPECT_EQ(closed, std::string_view(answer) == "ok_button" ? 1 : 0) << answer;
+    }
+    EXPECT_FALSE(sale->IsWindowOpen());
 }
 
 TEST_F(SaleWindows, TheResourceWindowSellsOnlyWhatIsPaid)
