@@ -2,11 +2,15 @@
 
 #include "Game/Dlc/CDownloadingProfile.h"
 #include "Game/Dlc/CDownloadingProfiles.h"
+#include "Game/Economy/CFundsHolder.h"
+#include "Game/Map/CMapBoosterWindows.h"
+#include "Game/Map/CMapBoosters.h"
 #include "Game/Misc/Misc.h"
 #include "Game/Sales/CSalesManager.h"
 #include "Game/Services/SaleWindows.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Triggers/CTrigger.h"
+#include "Game/Windows/Base/MessageBoxes.h"
 #include "Game/Windows/Base/WindowParts.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
 #include "Game/Windows/Widgets/CScrolledList.h"
@@ -50,6 +54,12 @@ bool ApplyButtonTemplate(ob::gui::CBaseWidget& widget, const char* id)
     ob::diag::CLog::Instance().Write("game", 3, "Services list: template '%s' is missing or does not read",
                                      id);
     return false;
+}
+
+CMapBoosterManager* CurrentMapBoosters()
+{
+    CFundsHolder* funds = CFundsHolder::Instance();
+    return funds != nullptr ? dynamic_cast<CMapBoosterManager*>(funds->GetMapBoosters().get()) : nullptr;
 }
 
 bool IsClosed(const ob::gui::CBaseWidget* widget)
@@ -169,6 +179,11 @@ CServicesList::CServicesList(ob::gui::CWindow& owner) : m_Owner(owner)
             AddSaleButton(sale);
         sales->saleShown.Connect(this, [this](const SalePtr& sale) { AddSaleButton(sale); });
     }
+    if ((m_Boosters = CurrentMapBoosters()) != nullptr)
+    {
+        UpdateMapBoosterButtons();
+        m_Boosters->GetChanged().Connect(this, [this] { UpdateMapBoosterButtons(); });
+    }
     for (const SourceGetter& getter : Sources())
         if (IServiceButtonSource* source = getter ? getter() : nullptr)
         {
@@ -184,6 +199,9 @@ CServicesList::~CServicesList()
 {
     if (CSalesManager* sales = CSalesManager::Instance())
         sales->saleShown.Disconnect(this);
+    // Only while the funds holder still has that manager: one that went took its signal along.
+    if (m_Boosters != nullptr && CurrentMapBoosters() == m_Boosters)
+        m_Boosters->GetChanged().Disconnect(this);
     // The sources live for the rest of the run.
     for (IServiceButtonSource* source : m_Sources)
         source->ServiceButtonsChanged().Disconnect(this);
@@ -254,6 +272,29 @@ ob::gui::CBaseWidget* CServicesList::FindByKey(const void* key) const
 {
     const auto found = m_Keys.find(key);
     return found != m_Keys.end() ? found->second : nullptr;
+}
+
+void CServicesList::UpdateMapBoosterButtons()
+{
+    CMapBoosterManager* manager = CurrentMapBoosters();
+    if (manager == nullptr || manager != m_Boosters)
+        return;
+    for (const std::shared_ptr<CMapBooster>& booster : manager->GetBoosters())
+    {
+        const void* key = booster.get();
+        const bool owned = booster->GetQuantity() > 0;
+        if (HasKey(key))
+        {
+            if (!owned)
+                RemoveKeyedButton(key);
+        }
+        else if (owned)
+        {
+            auto button = ob::misc::MakeRef<CMapBoosterButtonWidget>(booster);
+            button->SetLayer(kMapBoosterButtonLayer);
+            AddButton(button, key);
+        }
+    }
 }
 
 void CServicesList::AddSaleButton(const std::shared_ptr<CSale>& sale)
@@ -395,13 +436,20 @@ bool CServicesList::OnEvent(const char* name, ob::gui::CBaseWidget* sender)
         ScrollToPreviousPage();
     else if (widget == "map_download_button")
         ShowDownloadProgress();
-    else if (widget == CSaleButtonWidget::kTemplate)
-    {
-        if (auto* button = dynamic_cast<CSaleButtonWidget*>(sender))
-            button->OpenSaleWindow(m_Owner);
-    }
+    else if (widget == CSaleButtonWidget::kTemplate && dynamic_cast<CSaleButtonWidget*>(sender) != nullptr)
+        static_cast<CSaleButtonWidget*>(sender)->OpenSaleWindow(m_Owner);
     else
+    {
+        // A press inside a map booster's button opens the booster's info window.
+        for (ob::gui::CBaseWidget* at = sender; at != nullptr && at != m_List; at = at->GetParent())
+            if (auto* booster = dynamic_cast<CMapBoosterButtonWidget*>(at))
+            {
+                if (booster->GetBooster())
+                    OpenCenteredWindow<CMapBoosterInfoWindow>(m_Owner, booster->GetBooster());
+                return true;
+            }
         return false;
+    }
     UpdateArrows();
     return true;
 }

@@ -34,6 +34,7 @@ class CProgressBarWidget;
 namespace game
 {
 
+class CMapBoosterManager;
 class CSale;
 class CScrolledList;
 class CServicesList;
@@ -41,6 +42,7 @@ class CServicesList;
 inline constexpr int kSaleButtonLayer = 7;
 inline constexpr int kCrossQuestButtonLayer = 5;
 inline constexpr int kEventButtonLayer = 3;
+inline constexpr int kMapBoosterButtonLayer = 2;
 inline constexpr int kDownloadWidgetLayer = 1;
 
 // An owner of keyed buttons that decides itself which it shows (the cross-promotion quests): asked
@@ -102,6 +104,8 @@ public:
     ob::gui::CBaseWidget* FindByKey(const void* key) const;
 
     void AddSaleButton(const std::shared_ptr<CSale>& sale);
+    // A button for every owned map booster of the funds holder's manager; none for the others.
+    void UpdateMapBoosterButtons();
     void UpdateDownloadWidget();
     void ShowDownloadProgress();
     void SetEventButton(bool show, const std::string& eventName);
@@ -132,6 +136,7 @@ private:
     ob::gui::WidgetPtr m_EventButton;
     std::map<const void*, ob::gui::CBaseWidget*> m_Keys;
     std::vector<IServiceButtonSource*> m_Sources;
+    CMapBoosterManager* m_Boosters = nullptr; // the funds holder's, while it has it
 };
 
 class CMapServicesList final : public IMapServicesList

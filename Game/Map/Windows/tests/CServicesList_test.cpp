@@ -4,9 +4,14 @@
 
 #include "Game/Map/Windows/CServicesList.h"
 
+#include "Game/Economy/CFundsHolder.h"
+#include "Game/Map/CMapBoosterWindows.h"
+#include "Game/Map/CMapBoosters.h"
 #include "Game/Sales/CSalesManager.h"
+#include "Game/Services/EconomyMapSeam.h"
 #include "Game/Services/GameClock.h"
 #include "Game/Services/SaleWindows.h"
+#include "Game/State/Classes/CFundsState.h"
 #include "Game/State/Classes/CSalesManagerState.h"
 #include "Game/Windows/Base/tests/WindowFixture.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
@@ -39,6 +44,22 @@ public:
     }
     ob::gui::CWindow* m_Over = nullptr;
     std::shared_ptr<game::CSale> m_Sale;
+};
+
+// The funds holder's map boosters: one booster from a document.
+class BoosterMap final : public game::IEconomyMapSeam
+{
+public:
+    std::optional<game::EconomyChestView> GetCurrentChest() const override { return std::nullopt; }
+    std::set<std::string> GetChestDropArtefacts(std::string_view) const override { return {}; }
+    std::shared_ptr<game::IEconomyMapBoosters> CreateMapBoosterManager() override
+    {
+        auto document = ob::core::CSettingsGroup::MakeEmpty();
+        const std::string xml =
+            R"(<?xml version="1.0"?><boosters><b id="hog_cost" type="hog_cost" value="25" button="chest_button_widget"/></boosters>)";
+        document->ReadXml(xml.data(), xml.size());
+        return std::make_shared<game::CMapBoosterManager>(*document, nullptr);
+    }
 };
 
 class ServicesList : public window_test::WindowFixture
@@ -204,6 +225,38 @@ TEST_F(ServicesList, APointOverTheArrowsCountsOnlyWhileAnArrowShows)
     EXPECT_EQ(list.GetList()->GetState(), game::CScrolledList::kAnimating);
     list.ScrollToNextPage();
     EXPECT_EQ(list.GetList()->GetState(), game::CScrolledList::kAnimating);
+}
+
+TEST_F(ServicesList, OwnedMapBoostersHaveButtonsThatOpenTheirInfoWindow)
+{
+    game::CScopedService<game::IEconomyMapSeam> map{std::make_shared<BoosterMap>()};
+    auto config = ob::core::CSettingsGroup::MakeEmpty();
+    const std::string game = "<?xml version=\"1.0\"?><game/>";
+    ASSERT_TRUE(config->ReadXml(game.data(), game.size()));
+    game::CFundsState funds(nullptr, ob::ShortString("funds_state"));
+    game::CFundsHolder::Create(config).Load(funds);
+    auto* manager =
+        dynamic_cast<game::CMapBoosterManager*>(game::CFundsHolder::Instance()->GetMapBoosters().get());
+    ASSERT_NE(manager, nullptr);
+    manager->BindState(funds);
+    const std::shared_ptr<game::CMapBooster> booster = manager->Find("hog_cost");
+    ASSERT_TRUE(booster);
+    {
+        game::CServicesList list(*m_Owner);
+        EXPECT_EQ(list.KeyCount(), 0u); // not owned
+        booster->SetQuantity(2);
+        ASSERT_TRUE(list.HasKey(booster.get()));
+        ob::gui::CBaseWidget* button = list.FindByKey(booster.get());
+        EXPECT_EQ(dynamic_cast<ob::gui::CWidget*>(button)->GetLayer(), game::kMapBoosterButtonLayer);
+        EXPECT_TRUE(list.OnEvent("pressed", button));
+        EXPECT_TRUE(dynamic_cast<game::CMapBoosterInfoWindow*>(m_Owner->GetModalChild().get()));
+        m_Owner->CloseModalChild();
+        booster->SetQuantity(0);
+        EXPECT_FALSE(list.HasKey(booster.get()));
+    }
+    // The list has gone: a change reaches nobody.
+    booster->SetQuantity(1);
+    game::CFundsHolder::Destroy();
 }
 
 } // namespace
