@@ -79,6 +79,8 @@ public:
     }
     void RemoveServiceButton(const void*) override { m_Journal.Note("services remove"); }
     void Clear() override { m_Journal.Note("services clear"); }
+    bool IsPointOver(const ob::misc::IntVector&) override { return false; }
+    bool OnEvent(const char*, ob::gui::CBaseWidget*) override { return false; }
 
 private:
     CMapWindowJournal& m_Journal;

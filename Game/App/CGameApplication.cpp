@@ -12,6 +12,7 @@
 #include "Game/Services/MapModelStartup.h"
 #include "Game/Services/MapWindowsStartup.h"
 #include "Game/Services/OnlineStartup.h"
+#include "Game/Services/PurchaseObservers.h"
 #include "Game/Services/QuestsStartup.h"
 #include "Game/Services/ScheduleHost.h"
 #include "Game/Services/ServiceRegistry.h"
@@ -67,6 +68,24 @@ class CFundsLink : public IFundsStateWriter
 {
 public:
     void WriteState(CFundsState& state) override { Service<IGameDataStartup>()->WriteFundsState(state); }
+};
+
+// The purchase handler's observers for windows outside the purchase layer (the sale windows).
+class CHandlerObservers final : public IPurchaseObservers
+{
+public:
+    explicit CHandlerObservers(std::shared_ptr<CPurchaseHandler> handler) : m_Handler(std::move(handler)) {}
+    void AddObserver(IProductPurchaseObserver* observer, int priority) override
+    {
+        m_Handler->Observers().AddObserver(observer, priority);
+    }
+    void RemoveObserver(IProductPurchaseObserver* observer) override
+    {
+        m_Handler->Observers().RemoveObserver(observer);
+    }
+
+private:
+    std::shared_ptr<CPurchaseHandler> m_Handler;
 };
 
 // The game windows' view of the application and its local state.
@@ -300,6 +319,8 @@ void CGameApplication::LoadGameData()
     quests->LoadQuests();
     data->ApplySavedFunds();
     m_Purchases->Start(CGamePaths::Instance().GetSavesPath().ToUtf8() + "/purchases");
+    if (m_Purchases->Handler() && !CServiceRegistry::Instance().IsInstalled<IPurchaseObservers>())
+        InstallService<IPurchaseObservers>(std::make_shared<CHandlerObservers>(m_Purchases->Handler()));
     auto online = Service<IOnlineStartup>();
     online->BindDownloadStates();
     if (auto map = Service<IMapWindowsStartup>()->CreateMapWindow())

@@ -30,6 +30,7 @@
 #include "Game/App/CGamePaths.h"
 #include "Game/App/CLocalState.h"
 #include "Game/App/DownloadingHost.h"
+#include "Game/Chest/Windows/ChestWindows.h"
 #include "Game/Dlc/DlcStartup.h"
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Economy/EconomyStartup.h"
@@ -44,6 +45,7 @@
 #include "Game/Map/CMapBoosters.h"
 #include "Game/Map/MapMinigames.h"
 #include "Game/Map/MapSeams.h"
+#include "Game/Map/Windows/CServicesList.h"
 #include "Game/Map/Windows/MapWindowsServices.h"
 #include "Game/Online/CStatistics.h"
 #include "Game/Online/CUserManager.h"
@@ -52,6 +54,8 @@
 #include "Game/Purchase/CPurchaseManager.h"
 #include "Game/Quests/QuestServices.h"
 #include "Game/Quests/Windows/QuestWindowsServices.h"
+#include "Game/Sales/SalesServices.h"
+#include "Game/Sales/Windows/SaleWindows.h"
 #include "Game/Saves/SavesStartup.h"
 #include "Game/Services/BankPurchasesSeam.h"
 #include "Game/Services/EconomyHintSeam.h"
@@ -386,8 +390,8 @@ void InstallSubsystemServices()
     InstallChestWindowServices();
     InstallUnlessPresent<IHogChestLoot>(MakeHogChestLoot());
     InstallUnlessPresent<IMapDecorations>(MakeChestMapDecorations(MakeDecorMapDecorations()));
-    InstallUnlessPresent<IOnlineStartup>(CreateSocialOnlineStartup(
-        CreateIdentityOnlineStartup(CreateSavesOnlineStartup(CreateDlcOnlineStartup(nullptr)))));
+    InstallUnlessPresent<IOnlineStartup>(CreateSocialOnlineStartup(CreateIdentityOnlineStartup(
+        CreateSavesOnlineStartup(CreateDlcOnlineStartup(CreateSalesOnlineStartup(nullptr))))));
     // Players' pictures are kept in the game's root folder, "pictures"; none before the root is known.
     InstallSocialServices(
         []
@@ -397,6 +401,15 @@ void InstallSubsystemServices()
                 return std::string();
             return ob::fs::JoinPath(paths.GetRootPath(), u"pictures").ToUtf8();
         });
+    InstallUnlessPresent<IMapSales>(MakeMapSales());
+    InstallSaleWindowServices();
+    // The chest's button in the services list is the chest's own widget (the key is the chest).
+    CServicesList::RegisterButtonMaker("chest_button_widget",
+                                       [](const void* key) -> ob::gui::WidgetPtr
+                                       {
+                                           auto* chest = static_cast<CChest*>(const_cast<void*>(key));
+                                           return ob::misc::MakeRef<CChestButtonWidget>(*chest);
+                                       });
     InstallUnlessPresent<ISaveLocalState>(std::make_shared<CSaveLocalState>());
     InstallUnlessPresent<IDownloadingHost>(MakeDownloadingHost());
     InstallSaveServices();

@@ -3,13 +3,16 @@
 // window drives it: filled once at construction, updated every frame, and the buttons map objects
 // add and remove through the map screen. Inert: no buttons.
 
+#include "engine/graphics/Vectors.h"
+
 #include <memory>
 #include <string>
 
 namespace ob::gui
 {
+class CBaseWidget;
 class CWindow;
-}
+} // namespace ob::gui
 
 namespace game
 {
@@ -27,6 +30,10 @@ public:
     virtual void RemoveServiceButton(const void* key) = 0;
     // The map window goes: the list forgets it.
     virtual void Clear() = 0;
+    // A point in the window's coordinates lies over the column (the map is not dragged through it).
+    virtual bool IsPointOver(const ob::misc::IntVector& point) = 0;
+    // The window's "pressed" events of the column (arrows, sale and download buttons); true when taken.
+    virtual bool OnEvent(const char* name, ob::gui::CBaseWidget* sender) = 0;
 };
 
 } // namespace game

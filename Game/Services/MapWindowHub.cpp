@@ -28,6 +28,8 @@ public:
     void AddServiceButton(const void*, const std::string&, int) override {}
     void RemoveServiceButton(const void*) override {}
     void Clear() override {}
+    bool IsPointOver(const ob::misc::IntVector&) override { return false; }
+    bool OnEvent(const char*, ob::gui::CBaseWidget*) override { return false; }
 };
 
 class CInertEventSchedule final : public IMapEventSchedule

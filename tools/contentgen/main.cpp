@@ -261,6 +261,24 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="chest_button_widget" type="Gui"><Gui id="profile1" file="gui/chest_button_widget.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="sale_timer_window" type="Gui"><Gui id="profile1" file="gui/sale_timer_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="sale_window" type="Gui"><Gui id="profile1" file="gui/sale_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="sale_multiple_window" type="Gui"><Gui id="profile1" file="gui/sale_multiple_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="bargain_more_window" type="Gui"><Gui id="profile1" file="gui/bargain_more_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="sale_info_button" type="Gui"><Gui id="profile1" file="gui/sale_info_button.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="download_widget" type="Gui"><Gui id="profile1" file="gui/download_widget.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="crossquest_button_widget" type="Gui"><Gui id="profile1" file="gui/crossquest_button_widget.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="cross_quest_preview_window" type="Gui"><Gui id="profile1" file="gui/cross_quest_preview_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="cross_quest_complete_window" type="Gui"><Gui id="profile1" file="gui/cross_quest_complete_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
   <asset id="intro_window" type="Gui"><Gui id="profile1" file="gui/intro_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="load_game_window" type="Gui"><Gui id="profile1" file="gui/load_game_window.xml"
@@ -380,6 +398,7 @@ const char* kWindowsTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
 <GUITemplates>
   <window_template id="game_dialog" background="dialog_plate"/>
   <label_template id="game_text" font="main_font"/>
+  <label_template id="font_number_timer" font="main_font"/>
   <button_template id="game_button" image="button" label_template="game_text"/>
   <checkbox_template id="game_check" box_image="check_box" check_image="check_mark"/>
   <slider_template id="game_slider" slider_image="button" thumb_image="check_mark"/>
@@ -984,6 +1003,12 @@ std::string MapWindow()
             "height=\"320\"/>\n" +
             ButtonAt("arrow_down", "v", 30, 364) +
             "    </questst_list_widget>\n"
+            "    <widget id=\"second_one\" x=\"1220\" y=\"120\" width=\"130\" height=\"460\">\n" +
+            ButtonAt("services_list_arrow_up", "^", 0, 0) +
+            "      <scrolled_list id=\"services_list\" orient=\"vertical\" x=\"0\" y=\"40\" width=\"130\" "
+            "height=\"380\"/>\n" +
+            ButtonAt("services_list_arrow_down", "v", 0, 430) +
+            "    </widget>\n"
             "    <widget id=\"two_pc\" x=\"0\" y=\"690\" width=\"400\" height=\"70\">\n" +
             ButtonAt("collection_button", "COLLECTIONS", 0, 0) + ButtonAt("show_cheats", "CHEATS", 200, 0) +
             "    </widget>\n  </window>\n";
@@ -1270,6 +1295,113 @@ std::string QuestIcon(const char* id, bool line)
     return body + "  </widget>\n";
 }
 
+// The sale windows: the in-app sale with its timer, one resource sale, several resource sales with
+// their three slots, the bargain after several, the sale button of the services list and the
+// download widget.
+std::string SaleTimerWindow()
+{
+    return "  <window id=\"sale_timer_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
+           LabelAt("title_label", 20, 12) + LabelAt("label_descr", 20, 36) +
+           LabelAt("percents_label", 260, 12) +
+           "    <image_widget id=\"first_res_image\" x=\"20\" y=\"60\"/>\n" + LabelAt("first_count", 90, 70) +
+           "    <image_widget id=\"result_res_image\" x=\"180\" y=\"60\"/>\n" +
+           LabelAt("result_count", 250, 70) + LabelAt("timer_time", 20, 110) +
+           "    <progress_bar_widget id=\"time_progress\" frame=\"button\" progress=\"check_box\" x=\"120\" "
+           "y=\"110\" width=\"180\" height=\"16\"/>\n" +
+           Button("buy_button", "...", 0) + Button("close_button", "X", 180) + "  </window>\n";
+}
+
+std::string SaleWindow()
+{
+    return "  <window id=\"sale_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
+           LabelAt("title_label", 20, 12) + LabelAt("label_descr", 20, 36) +
+           LabelAt("percents_label", 260, 12) +
+           "    <image_widget id=\"first_res_image\" x=\"20\" y=\"60\"/>\n" +
+           LabelAt("first_count", 20, 100) +
+           "    <image_widget id=\"second_res_image\" x=\"100\" y=\"60\"/>\n" +
+           LabelAt("second_count", 100, 100) +
+           "    <image_widget id=\"result_res_image\" x=\"200\" y=\"60\"/>\n" +
+           LabelAt("result_count", 200, 100) + LabelAt("buy_price", 120, 130) +
+           Button("buy_button", "BUY", 0) + Button("close_button", "X", 180) + "  </window>\n";
+}
+
+std::string SaleMultipleWindow()
+{
+    std::string body =
+        "  <window id=\"sale_multiple_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
+        LabelAt("label_descr", 20, 12);
+    for (int slot = 1; slot <= 3; ++slot)
+        body += "    <box_widget id=\"result_res" + std::to_string(slot) + "\" x=\"" +
+                std::to_string(20 + (slot - 1) * 100) + "\" y=\"40\" width=\"90\" height=\"100\">\n" +
+                LabelAt("percents_label", 0, 0) +
+                "    <image_widget id=\"result_res_image\" x=\"0\" y=\"20\"/>\n" +
+                LabelAt("result_count_old", 0, 70) + LabelAt("result_count_new", 40, 70) +
+                "    </box_widget>\n";
+    return body + LabelAt("buy_price", 120, 130) + Button("buy_button", "BUY", 0) +
+           Button("close_button", "X", 180) + "  </window>\n";
+}
+
+std::string BargainMoreWindow()
+{
+    std::string body =
+        "  <window id=\"bargain_more_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n";
+    int x = 20;
+    for (const char* type : {"food", "gold", "wood"})
+    {
+        body += std::string("    <box_widget id=\"") + type + "_widget\" x=\"" + std::to_string(x) +
+                "\" y=\"40\" width=\"90\" height=\"60\">\n" + LabelAt("value", 0, 0) + "    </box_widget>\n";
+        x += 100;
+    }
+    return body + Button("ok_button", "OK", 100) + "  </window>\n";
+}
+
+std::string SaleInfoButton()
+{
+    return "  <button_widget id=\"sale_info_button\" button_template=\"game_button\" width=\"120\" "
+           "height=\"80\">\n" +
+           LabelAt("time_label", 10, 50) + "  </button_widget>\n";
+}
+
+std::string DownloadWidget()
+{
+    return "  <widget id=\"download_widget\" width=\"120\" height=\"80\">\n" +
+           ButtonAt("map_download_button", "DOWNLOAD", 0, 0) +
+           "    <progress_bar_widget id=\"download_progress\" frame=\"button\" progress=\"check_box\" "
+           "x=\"0\" y=\"60\" width=\"120\" height=\"12\"/>\n"
+           "  </widget>\n";
+}
+
+// The cross-promotion quests: the services-list button, the preview with its install button and the
+// completion window.
+std::string CrossQuestButton()
+{
+    return "  <widget id=\"crossquest_button_widget\" width=\"120\" height=\"80\">\n"
+           "    <avatar_image_widget id=\"icon\" image=\"button\" x=\"0\" y=\"0\" width=\"60\" "
+           "height=\"60\"/>\n" +
+           ButtonAt("button", "", 0, 0) + "    <box_widget id=\"start\" x=\"60\" y=\"50\"/>\n" +
+           LabelAt("timer", 60, 50) + "  </widget>\n";
+}
+
+std::string CrossQuestPreviewWindow()
+{
+    return "  <window id=\"cross_quest_preview_window\" window_template=\"game_dialog\" "
+           "hide_parent=\"true\">\n" +
+           LabelAt("title_label", 20, 12) +
+           "    <avatar_image_widget id=\"banner_game\" image=\"button\" x=\"20\" y=\"40\" width=\"200\" "
+           "height=\"80\"/>\n"
+           "    <widget id=\"reward_widget\" x=\"240\" y=\"40\" width=\"100\" height=\"40\">\n" +
+           LabelAt("number", 0, 0) + "    </widget>\n" + LabelAt("install_label", 20, 130) +
+           Button("install_button", "INSTALL", 0) + Button("cancel_button", "X", 180) + "  </window>\n";
+}
+
+std::string CrossQuestCompleteWindow()
+{
+    return "  <window id=\"cross_quest_complete_window\" window_template=\"game_dialog\" "
+           "hide_parent=\"true\">\n" +
+           LabelAt("message", 20, 12) + LabelAt("value", 20, 60) + Button("ok_button", "OK", 100) +
+           "  </window>\n";
+}
+
 std::string Gui(const std::string& body)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUI>\n" + body + "</GUI>\n";
@@ -1454,6 +1586,15 @@ int main(int argc, char** argv)
         write(out + "/gui/hog_friends_hint_window.xml", Gui(FriendsHintWindow())) &&
         write(out + "/gui/overtake_point_window_new.xml", Gui(OvertakeWindow())) &&
         write(out + "/gui/map_window.xml", Gui(MapWindow())) &&
+        write(out + "/gui/sale_timer_window.xml", Gui(SaleTimerWindow())) &&
+        write(out + "/gui/sale_window.xml", Gui(SaleWindow())) &&
+        write(out + "/gui/sale_multiple_window.xml", Gui(SaleMultipleWindow())) &&
+        write(out + "/gui/bargain_more_window.xml", Gui(BargainMoreWindow())) &&
+        write(out + "/gui/sale_info_button.xml", Gui(SaleInfoButton())) &&
+        write(out + "/gui/download_widget.xml", Gui(DownloadWidget())) &&
+        write(out + "/gui/crossquest_button_widget.xml", Gui(CrossQuestButton())) &&
+        write(out + "/gui/cross_quest_preview_window.xml", Gui(CrossQuestPreviewWindow())) &&
+        write(out + "/gui/cross_quest_complete_window.xml", Gui(CrossQuestCompleteWindow())) &&
         write(out + "/gui/house_info_widget_pc.xml", Gui(HouseInfoWidget())) &&
         write(out + "/gui/requirement_widget.xml", Gui(RequirementWidget())) &&
         write(out + "/gui/artefact_info_window.xml", Gui(ArtefactInfoWindow())) &&

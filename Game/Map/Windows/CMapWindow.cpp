@@ -228,6 +228,8 @@ void CMapWindow::SyncDropView()
 void CMapWindow::OnEvent(const char* name, ob::gui::CBaseWidget* sender)
 {
     CMapWindowBase::OnEvent(name, sender);
+    if (Service<IMapServicesList>()->OnEvent(name, sender))
+        return;
     Service<IMapHud>()->OnEvent(*this, name, sender);
 }
 
@@ -400,7 +402,7 @@ void CMapWindow::UpdateHud()
 
 bool CMapWindow::IsOverHud(const ob::misc::IntVector& point)
 {
-    return Service<IMapHud>()->IsOverHud(*this, point);
+    return Service<IMapServicesList>()->IsPointOver(point) || Service<IMapHud>()->IsOverHud(*this, point);
 }
 
 void CMapWindow::OnTapAnywhere()

@@ -1,5 +1,7 @@
 #include "Game/Map/Windows/MapWindowsServices.h"
 
+#include "Game/Map/Windows/CServicesList.h"
+
 #include "Game/Map/Windows/CHouseWidget.h"
 #include "Game/Map/Windows/CMapWindow.h"
 #include "Game/Map/Windows/GameScriptCommands.h"
@@ -102,6 +104,7 @@ void InstallMapWindowsServices()
 {
     InstallUnlessPresent<IMapWindowsStartup>(std::make_shared<CMapWindowsStartup>());
     InstallUnlessPresent<IMapWindowTutorial>(std::make_shared<CMapWindowTutorial>());
+    InstallUnlessPresent<IMapServicesList>(std::make_shared<CMapServicesList>());
 }
 
 } // namespace game

@@ -1,0 +1,56 @@
+#include "Game/Services/PurchaseObservers.h"
+#include "Game/Services/SaleWindowQueue.h"
+#include "Game/Services/SaleWindows.h"
+
+namespace game
+{
+
+namespace
+{
+
+class CInertSaleWindows final : public ISaleWindows
+{
+public:
+    void OpenScheduledSale(const std::shared_ptr<CSale>&) override {}
+    void OpenSaleFromButton(ob::gui::CWindow&, const std::shared_ptr<CSale>&) override {}
+};
+
+class CImmediateWindowQueue final : public ICenteredWindowQueue
+{
+public:
+    void QueueCenteredWindow(ob::gui::CWindow& parent, const ob::gui::WindowPtr& window) override
+    {
+        if (!window)
+            return;
+        const ob::misc::FloatVector inner = window->GetSize();
+        const ob::misc::FloatVector outer = parent.GetSize();
+        window->SetPosition((outer.x - inner.x) / 2.0f, (outer.y - inner.y) / 2.0f);
+        parent.ShowModal(window);
+    }
+};
+
+class CInertPurchaseObservers final : public IPurchaseObservers
+{
+public:
+    void AddObserver(IProductPurchaseObserver*, int) override {}
+    void RemoveObserver(IProductPurchaseObserver*) override {}
+};
+
+} // namespace
+
+std::shared_ptr<IPurchaseObservers> IPurchaseObservers::CreateInert()
+{
+    return std::make_shared<CInertPurchaseObservers>();
+}
+
+std::shared_ptr<ISaleWindows> ISaleWindows::CreateInert()
+{
+    return std::make_shared<CInertSaleWindows>();
+}
+
+std::shared_ptr<ICenteredWindowQueue> ICenteredWindowQueue::CreateInert()
+{
+    return std::make_shared<CImmediateWindowQueue>();
+}
+
+} // namespace game
