@@ -5,6 +5,8 @@
 #include "Game/Services/GameClock.h"
 #include "Game/Services/IEventsSchedule.h"
 #include "Game/Services/MapBoosterServices.h"
+#include "Game/Services/MapServicesList.h"
+#include "Game/Services/ScheduleHost.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Classes/CFundsState.h"
 #include "engine/WideFormat.h"
@@ -148,6 +150,11 @@ int64_t CMapBooster::GetRemaining() const
     return active ? std::max<int64_t>(0, m_End - WallClockSeconds()) : 0;
 }
 
+std::optional<ob::misc::FloatVector> CMapBooster::GetButtonPosition() const
+{
+    return Service<IMapServicesList>()->GetButtonPosition(this);
+}
+
 // ---- CMapBoosterNullPrice
 
 CMapBoosterNullPrice::CMapBoosterNullPrice(CMapBoosterManager& manager,
@@ -213,15 +220,44 @@ CMapBoosterManager::CMapBoosterManager(CFundsState* funds) : m_Funds(funds)
     const ob::core::SettingsGroupPtr document = ob::core::CSettingsGroup::MakeEmpty();
     if (document->LoadXml(ob::fs::CPath::FromUtf8(kMapBoostersPath)))
         Read(*document);
+    ListenForActivation();
 }
 
 CMapBoosterManager::CMapBoosterManager(const ob::core::CSettingsGroup& document, CFundsState* funds)
     : m_Funds(funds)
 {
     Read(document);
+    ListenForActivation();
 }
 
-CMapBoosterManager::~CMapBoosterManager() = default;
+CMapBoosterManager* CMapBoosterManager::Current()
+{
+    CFundsHolder* funds = CFundsHolder::Instance();
+    return funds != nullptr ? dynamic_cast<CMapBoosterManager*>(funds->GetMapBoosters().get()) : nullptr;
+}
+
+CMapBoosterManager::~CMapBoosterManager()
+{
+    Service<IScheduleHost>()->DisconnectActivation(this);
+}
+
+void CMapBoosterManager::ListenForActivation()
+{
+    const std::weak_ptr<int> alive = m_Alive;
+    Service<IScheduleHost>()->ConnectActivation(this,
+                                                [this, alive](bool active)
+                                                {
+                                                    if (active && !alive.expired())
+                                                        ShowHintArrows();
+                                                });
+}
+
+void CMapBoosterManager::ShowHintArrows() const
+{
+    for (const std::shared_ptr<CMapBooster>& booster : m_Boosters)
+        if (booster->GetQuantity() > 0 && !booster->active)
+            Service<IMapServicesList>()->ShowButtonArrow(booster.get());
+}
 
 void CMapBoosterManager::Read(const ob::core::CSettingsGroup& document)
 {

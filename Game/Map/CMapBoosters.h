@@ -11,9 +11,11 @@
 #include "Game/Windows/Common/CSignal.h"
 #include "engine/ObString.h"
 #include "engine/WChar.h"
+#include "engine/graphics/Vectors.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +61,9 @@ public:
     int64_t GetEnd() const { return m_End; }
     // Seconds left of a running booster, 0 when stopped.
     int64_t GetRemaining() const;
+    // Screen position of its button in the map's services list (the list's own without a button);
+    // none while no list is shown. Dropped boosters fly there.
+    std::optional<ob::misc::FloatVector> GetButtonPosition() const;
 
     // Finds or creates the saved state by id and rebuilds the running flag and the end from it.
     void BindState(CMapBoosterState& state);
@@ -114,6 +119,8 @@ public:
     // Reads the booster file through the file access points; a missing file or "boosters" element
     // gives no boosters. With a funds state, the saved states are found or created in it.
     explicit CMapBoosterManager(CFundsState* funds = nullptr);
+    // The funds holder's manager; null before the funds exist.
+    static CMapBoosterManager* Current();
     // From a document already read (its "boosters" child).
     CMapBoosterManager(const ob::core::CSettingsGroup& document, CFundsState* funds);
     ~CMapBoosterManager() override;
@@ -135,12 +142,17 @@ public:
 
     const std::vector<std::shared_ptr<CMapBooster>>& GetBoosters() const { return m_Boosters; }
     CSignal<>& GetChanged() { return m_Changed; }
+    // The game window became active: the buttons of owned boosters that do not run show their arrow.
+    void ShowHintArrows() const;
     CFundsState* GetFundsState() const { return m_Funds; }
 
 private:
+    void ListenForActivation();
     void Read(const ob::core::CSettingsGroup& document);
 
     CSignal<> m_Changed;
+    // Checked by the activation listener, which the host may still call in the walk that drops it.
+    std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
     std::vector<std::shared_ptr<CMapBooster>> m_Boosters;
     CFundsState* m_Funds = nullptr;
 };

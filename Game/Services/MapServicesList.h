@@ -6,6 +6,7 @@
 #include "engine/graphics/Vectors.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ob::gui
@@ -34,6 +35,13 @@ public:
     virtual bool IsPointOver(const ob::misc::IntVector& point) = 0;
     // The window's "pressed" events of the column (arrows, sale and download buttons); true when taken.
     virtual bool OnEvent(const char* name, ob::gui::CBaseWidget* sender) = 0;
+    // Screen position of the key object's button; without one, of the column; none without a column.
+    virtual std::optional<ob::misc::FloatVector> GetButtonPosition(const void* /*key*/)
+    {
+        return std::nullopt;
+    }
+    // The key object's button shows its "arrow" child, its clips played from the start.
+    virtual void ShowButtonArrow(const void* /*key*/) {}
 };
 
 } // namespace game

@@ -3,6 +3,7 @@
 
 #include "Game/Economy/Windows/CBankWindow.h"
 #include "Game/Map/CHouse.h"
+#include "Game/Map/CMapBoosters.h"
 #include "Game/Map/Windows/CMapCamera.h"
 #include "Game/Map/Windows/CMapWindowCollections.h"
 #include "Game/Map/Windows/CMapWindowGuidance.h"
@@ -233,8 +234,13 @@ public:
         return Service<IMapQuestsList>()->AddQuestConditionProgress(artefact, count) ||
                m_Rewards->AddQuestConditionProgress(artefact, count);
     }
+    // A dropped booster flies to its button in the services list.
     std::optional<ob::misc::FloatVector> GetMapBoosterTargetPosition(std::string_view booster) override
     {
+        if (CMapBoosterManager* boosters = CMapBoosterManager::Current())
+            if (const std::shared_ptr<CMapBooster> found = boosters->Find(booster))
+                if (std::optional<ob::misc::FloatVector> at = found->GetButtonPosition())
+                    return at;
         return m_Rewards->GetMapBoosterTargetPosition(booster);
     }
 

@@ -16,6 +16,7 @@
 #include "Game/Windows/Widgets/CScrolledList.h"
 #include "engine/core/CSettingsGroup.h"
 #include "engine/diag/CLog.h"
+#include "engine/gui/CClipWidget.h"
 #include "engine/gui/CLabelWidget.h"
 #include "engine/gui/CProgressBarWidget.h"
 #include "engine/gui/CWidget.h"
@@ -54,12 +55,6 @@ bool ApplyButtonTemplate(ob::gui::CBaseWidget& widget, const char* id)
     ob::diag::CLog::Instance().Write("game", 3, "Services list: template '%s' is missing or does not read",
                                      id);
     return false;
-}
-
-CMapBoosterManager* CurrentMapBoosters()
-{
-    CFundsHolder* funds = CFundsHolder::Instance();
-    return funds != nullptr ? dynamic_cast<CMapBoosterManager*>(funds->GetMapBoosters().get()) : nullptr;
 }
 
 bool IsClosed(const ob::gui::CBaseWidget* widget)
@@ -179,7 +174,7 @@ CServicesList::CServicesList(ob::gui::CWindow& owner) : m_Owner(owner)
             AddSaleButton(sale);
         sales->saleShown.Connect(this, [this](const SalePtr& sale) { AddSaleButton(sale); });
     }
-    if ((m_Boosters = CurrentMapBoosters()) != nullptr)
+    if ((m_Boosters = CMapBoosterManager::Current()) != nullptr)
     {
         UpdateMapBoosterButtons();
         m_Boosters->GetChanged().Connect(this, [this] { UpdateMapBoosterButtons(); });
@@ -200,7 +195,7 @@ CServicesList::~CServicesList()
     if (CSalesManager* sales = CSalesManager::Instance())
         sales->saleShown.Disconnect(this);
     // Only while the funds holder still has that manager: one that went took its signal along.
-    if (m_Boosters != nullptr && CurrentMapBoosters() == m_Boosters)
+    if (m_Boosters != nullptr && CMapBoosterManager::Current() == m_Boosters)
         m_Boosters->GetChanged().Disconnect(this);
     // The sources live for the rest of the run.
     for (IServiceButtonSource* source : m_Sources)
@@ -274,9 +269,30 @@ ob::gui::CBaseWidget* CServicesList::FindByKey(const void* key) const
     return found != m_Keys.end() ? found->second : nullptr;
 }
 
+std::optional<ob::misc::FloatVector> CServicesList::GetButtonPosition(const void* key) const
+{
+    if (const ob::gui::CBaseWidget* button = FindByKey(key))
+        return button->GetAbsolutePosition(false);
+    if (m_List != nullptr)
+        return m_List->GetAbsolutePosition(false);
+    return std::nullopt;
+}
+
+void CServicesList::ShowButtonArrow(const void* key)
+{
+    ob::gui::CBaseWidget* button = FindByKey(key);
+    ob::gui::CBaseWidget* arrow = button != nullptr ? FindChildWidget(*button, "arrow") : nullptr;
+    if (arrow == nullptr)
+        return;
+    SetWidgetHidden(arrow, false);
+    for (const ob::gui::WidgetPtr& child : arrow->GetChildren())
+        if (auto* clip = dynamic_cast<ob::gui::CClipWidget*>(child.get()))
+            clip->Restart();
+}
+
 void CServicesList::UpdateMapBoosterButtons()
 {
-    CMapBoosterManager* manager = CurrentMapBoosters();
+    CMapBoosterManager* manager = CMapBoosterManager::Current();
     if (manager == nullptr || manager != m_Boosters)
         return;
     for (const std::shared_ptr<CMapBooster>& booster : manager->GetBoosters())
@@ -503,6 +519,17 @@ bool CMapServicesList::IsPointOver(const ob::misc::IntVector& point)
 bool CMapServicesList::OnEvent(const char* name, ob::gui::CBaseWidget* sender)
 {
     return m_List && m_List->OnEvent(name, sender);
+}
+
+std::optional<ob::misc::FloatVector> CMapServicesList::GetButtonPosition(const void* key)
+{
+    return m_List ? m_List->GetButtonPosition(key) : std::nullopt;
+}
+
+void CMapServicesList::ShowButtonArrow(const void* key)
+{
+    if (m_List)
+        m_List->ShowButtonArrow(key);
 }
 
 } // namespace game

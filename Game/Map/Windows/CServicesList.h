@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,10 @@ public:
     void RemoveKeyedButton(const void* key);
     bool HasKey(const void* key) const { return m_Keys.count(key) != 0; }
     ob::gui::CBaseWidget* FindByKey(const void* key) const;
+    // Screen position of the key's button; without one, of the list itself.
+    std::optional<ob::misc::FloatVector> GetButtonPosition(const void* key) const;
+    // The key's button shows its child "arrow" and plays that arrow's clips from the start.
+    void ShowButtonArrow(const void* key);
 
     void AddSaleButton(const std::shared_ptr<CSale>& sale);
     // A button for every owned map booster of the funds holder's manager; none for the others.
@@ -149,6 +154,8 @@ public:
     void Clear() override;
     bool IsPointOver(const ob::misc::IntVector& point) override;
     bool OnEvent(const char* name, ob::gui::CBaseWidget* sender) override;
+    std::optional<ob::misc::FloatVector> GetButtonPosition(const void* key) override;
+    void ShowButtonArrow(const void* key) override;
 
     CServicesList* GetList() const { return m_List.get(); }
 

@@ -20,6 +20,7 @@
 #include "engine/gui/CLabelWidget.h"
 #include "engine/gui/WidgetTypeRegistry.h"
 #include "os/text.h"
+#include "testing/ChestServiceRecorders.h"
 #include "testing/GameWorldClock.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ public:
     {
         auto document = ob::core::CSettingsGroup::MakeEmpty();
         const std::string xml =
-            R"(<?xml version="1.0"?><boosters><b id="hog_cost" type="hog_cost" value="25" button="chest_button_widget"/></boosters>)";
+            R"(<?xml version="1.0"?><boosters><b id="hog_cost" type="hog_cost" value="25" button="booster_btn"/></boosters>)";
         document->ReadXml(xml.data(), xml.size());
         return std::make_shared<game::CMapBoosterManager>(*document, nullptr);
     }
@@ -89,6 +90,10 @@ protected:
                     styles);
         AddGuiAsset("chest_button_widget",
                     R"(<GUI><box_widget id="chest_button_widget" width="100" height="60"/></GUI>)", styles);
+        AddGuiAsset("booster_btn",
+                    R"(<GUI><box_widget id="booster_btn" width="100" height="60">
+                        <box_widget id="arrow" hidden="true"/></box_widget></GUI>)",
+                    styles);
         AddGuiAsset("download_widget",
                     R"(<GUI><box_widget id="download_widget" width="100" height="60"/></GUI>)", styles);
         m_Owner = ob::misc::MakeRef<OwnerWindow>();
@@ -119,6 +124,18 @@ protected:
                                                   m_SalesState.GetSaleState(ob::ShortString(sid)));
         sale->Activate();
         return sale;
+    }
+    // The funds holder with the one booster of BoosterMap, its states in `funds`.
+    static game::CMapBoosterManager* MakeBoosters(game::CFundsState& funds)
+    {
+        auto config = ob::core::CSettingsGroup::MakeEmpty();
+        const std::string game = "<?xml version=\"1.0\"?><game/>";
+        EXPECT_TRUE(config->ReadXml(game.data(), game.size()));
+        game::CFundsHolder::Create(config).Load(funds);
+        game::CMapBoosterManager* manager = game::CMapBoosterManager::Current();
+        if (manager != nullptr)
+            manager->BindState(funds);
+        return manager;
     }
     std::vector<std::string> Names(const game::CServicesList& list) const
     {
@@ -230,15 +247,9 @@ TEST_F(ServicesList, APointOverTheArrowsCountsOnlyWhileAnArrowShows)
 TEST_F(ServicesList, OwnedMapBoostersHaveButtonsThatOpenTheirInfoWindow)
 {
     game::CScopedService<game::IEconomyMapSeam> map{std::make_shared<BoosterMap>()};
-    auto config = ob::core::CSettingsGroup::MakeEmpty();
-    const std::string game = "<?xml version=\"1.0\"?><game/>";
-    ASSERT_TRUE(config->ReadXml(game.data(), game.size()));
     game::CFundsState funds(nullptr, ob::ShortString("funds_state"));
-    game::CFundsHolder::Create(config).Load(funds);
-    auto* manager =
-        dynamic_cast<game::CMapBoosterManager*>(game::CFundsHolder::Instance()->GetMapBoosters().get());
+    game::CMapBoosterManager* manager = MakeBoosters(funds);
     ASSERT_NE(manager, nullptr);
-    manager->BindState(funds);
     const std::shared_ptr<game::CMapBooster> booster = manager->Find("hog_cost");
     ASSERT_TRUE(booster);
     {
@@ -257,6 +268,44 @@ TEST_F(ServicesList, OwnedMapBoostersHaveButtonsThatOpenTheirInfoWindow)
     // The list has gone: a change reaches nobody.
     booster->SetQuantity(1);
     game::CFundsHolder::Destroy();
+}
+
+TEST_F(ServicesList, ABoosterFliesToItsButtonWhoseArrowShowsWhenTheGameIsActivatedIdle)
+{
+    game::CScopedService<game::IEconomyMapSeam> map{std::make_shared<BoosterMap>()};
+    const auto host = std::make_shared<game_test::CFolderScheduleHost>("");
+    game::CScopedService<game::IScheduleHost> hostService{host};
+    const auto services = std::make_shared<game::CMapServicesList>();
+    game::CScopedService<game::IMapServicesList> servicesService{services};
+    game::CFundsState funds(nullptr, ob::ShortString("funds_state"));
+    game::CMapBoosterManager* manager = MakeBoosters(funds);
+    ASSERT_NE(manager, nullptr);
+    const std::shared_ptr<game::CMapBooster> booster = manager->Find("hog_cost");
+    services->Fill(*m_Owner);
+    game::CServicesList& list = *services->GetList();
+
+    // Without a button the drop flies to the column itself.
+    EXPECT_EQ(booster->GetButtonPosition(), list.GetList()->GetAbsolutePosition(false));
+    booster->SetQuantity(1);
+    ob::gui::CBaseWidget* button = list.FindByKey(booster.get());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(booster->GetButtonPosition(), button->GetAbsolutePosition(false));
+
+    ob::gui::CBaseWidget* arrow = game::FindChildWidget(*button, "arrow");
+    ASSERT_NE(arrow, nullptr);
+    host->Activate(false);
+    EXPECT_TRUE(arrow->HasFlags(ob::gui::kWidgetHidden));
+    host->Activate(true);
+    EXPECT_FALSE(arrow->HasFlags(ob::gui::kWidgetHidden));
+    // A running booster shows none.
+    game::SetWidgetHidden(arrow, true);
+    booster->Activate();
+    host->Activate(true);
+    EXPECT_TRUE(arrow->HasFlags(ob::gui::kWidgetHidden));
+
+    services->Clear();
+    game::CFundsHolder::Destroy();
+    EXPECT_TRUE(host->m_Listeners.empty());
 }
 
 } // namespace
