@@ -284,12 +284,15 @@ TEST_F(ServicesList, ABoosterFliesToItsButtonWhoseArrowShowsWhenTheGameIsActivat
     services->Fill(*m_Owner);
     game::CServicesList& list = *services->GetList();
 
+    const auto at = [](const ob::misc::FloatVector& point) { return std::make_pair(point.x, point.y); };
     // Without a button the drop flies to the column itself.
-    EXPECT_EQ(booster->GetButtonPosition(), list.GetList()->GetAbsolutePosition(false));
+    ASSERT_TRUE(booster->GetButtonPosition());
+    EXPECT_EQ(at(*booster->GetButtonPosition()), at(list.GetList()->GetAbsolutePosition(false)));
     booster->SetQuantity(1);
     ob::gui::CBaseWidget* button = list.FindByKey(booster.get());
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(booster->GetButtonPosition(), button->GetAbsolutePosition(false));
+    ASSERT_TRUE(booster->GetButtonPosition());
+    EXPECT_EQ(at(*booster->GetButtonPosition()), at(button->GetAbsolutePosition(false)));
 
     ob::gui::CBaseWidget* arrow = game::FindChildWidget(*button, "arrow");
     ASSERT_NE(arrow, nullptr);
