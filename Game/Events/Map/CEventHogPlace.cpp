@@ -94,6 +94,8 @@ void CEventHogPlace::Refresh(bool instant)
         {
             SetHidden(this, false);
             SetEnabled(this, true);
+            // Icons hidden while the slot had no hog come back with it.
+            SetHidden(m_Icons, false);
             UpdateIcons();
         }
         return;

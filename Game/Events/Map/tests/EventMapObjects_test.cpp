@@ -566,3 +566,143 @@ TEST_F(Rounds, ARefusedStartLeavesTheEventScreen)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(HogPlaces, ASlotLeftWithoutHogAndRefilledShowsItsIconsAgain)
+{
+    Start(R"({"hogs": {"X": {"slot": 0, "id": "barn"}}})");
+    RefreshAll(true);
+    m_Event->UpdateHogs(Json(R"({"hogs": {"Y": {"slot": 0, "id": "gone"}}})"), false);
+    RefreshAll(true);
+    ASSERT_TRUE(Hidden(Place("barn_1").GetIcons()));
+    m_Event->UpdateHogs(Json(R"({"hogs": {"X": {"slot": 0, "id": "barn"}}})"), false);
+    RefreshAll(true);
+    EXPECT_FALSE(Hidden(Place("barn_1").GetIcons()));
+}
+
+// The sample content's event scene makes the three types where the game expects them.
+TEST_F(EventMapTest, TheSampleEventSceneHoldsTheEventObjects)
+{
+    m_Event = MakeEvent(R"({"hogs": {"X": {"slot": 0, "id": "hog_old_library"}}})");
+    m_Schedule->SetCurrentEventForTests(m_Event);
+    qe::CLevelLoader loader(ob::fs::CPath::FromUtf8(EVENT_SAMPLE_LEVELS));
+    ASSERT_TRUE(loader.LoadLevel(ob::ShortString("event_harvest")));
+    const std::unique_ptr<qe::CLevel> level = loader.CreateLevel(m_Event.get(), m_Event.get());
+    ASSERT_NE(level, nullptr);
+    qe::CScene* scene = level->FindScene(ob::ShortString("event_harvest_scene"));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(dynamic_cast<game::CEventEnergyHouse*>(scene->FindObject(ob::ShortString("energy_house"))),
+              nullptr);
+    for (int slot = 1; slot <= 4; ++slot)
+    {
+        const std::string n = std::to_string(slot);
+        EXPECT_NE(dynamic_cast<game::CEventHogPlace*>(
+                      scene->FindObject(ob::ShortString(("hog_old_library_" + n).c_str()))),
+                  nullptr);
+        for (const char* entity : {"scarecrow_", "windmill_"})
+            EXPECT_NE(dynamic_cast<game::CStandardEntityPlace*>(
+                          scene->FindObject(ob::ShortString((entity + n).c_str()))),
+                      nullptr);
+    }
+    auto& place =
+        *dynamic_cast<game::CEventHogPlace*>(scene->FindObject(ob::ShortString("hog_old_library_1")));
+    place.Refresh(true);
+    EXPECT_FALSE(place.IsHidden());
+    EXPECT_NE(place.GetIcons(), nullptr);
+}
+
+} // namespace
+
+#include "outside/server/StandInServer.h"
+#include "testing/TempDir.h"
+
+#include <atomic>
+
+namespace
+{
+
+const char kStandInDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<standard_event id="harvest" name="Harvest">
+  <hogs>
+    <hog id="barn"><rewards><Resource type="eventfire" value="15"/></rewards></hog>
+    <hog id="mill"><rewards><Resource type="eventfire" value="15"/></rewards></hog>
+  </hogs>
+  <hog_requirements><Resource type="energy" value="5"/></hog_requirements>
+  <checkpoints><c id="100"/></checkpoints>
+  <hog_fires><f from="0"/></hog_fires>
+  <entities><entity id="well"><Level id="1" reward="10"/></entity></entities>
+</standard_event>
+)";
+
+// A whole round against the stand-in server: its counters and the event's agree at the end.
+TEST_F(EventMapTest, ARoundAgainstTheStandInLeavesTheServersCounters)
+{
+    testing_support::TempDir data;
+    data.Write("events/s1/event.json", R"({"id": "harvest", "start": 100000, "end": 200000, "rivals": []})");
+    data.Write("events/s1/harvest_standard_event.xml", kStandInDescription);
+    std::atomic<int64_t> now{150000};
+    outside::ServerConfig config;
+    config.dataFolder = data.Path();
+    config.clock = [&now] { return now.load(); };
+    outside::StandInServer server(config);
+    game::CEventClient client(server.Url("/entry.php"), &m_Clock);
+
+    Json::Value started;
+    const auto wait = [&client]
+    {
+        return testing_support::PollUntil(client, [&]
+                                          { return client.PendingCount() + client.CompletedCount() == 0; });
+    };
+    game::EventRequestPtr request = client.StartEvent("s1");
+    request->Succeeded.Connect([&](int status, const netlib::converters::JsonObject& reply)
+                               { started = status == 0 ? reply.GetJsonValue()["data"] : Json::Value(); });
+    ASSERT_TRUE(wait());
+    ASSERT_TRUE(started.isObject());
+
+    auto document = ob::core::CSettingsGroup::MakeEmpty();
+    ASSERT_TRUE(document->ReadXml(kStandInDescription, sizeof kStandInDescription - 1));
+    const auto event =
+        std::make_shared<game::CStandardEvent>(*document->GetFirstChild(), started, "s1", client);
+    m_Schedule->SetCurrentEventForTests(event);
+    const int32_t energy = event->GetEnergy();
+    const game::CGameResource* fire = game::FindResourceByName(event->GetResources(), "eventfire");
+    const int32_t fireBefore = fire != nullptr ? fire->GetCount() : 0;
+    const std::shared_ptr<game::CEventHog> slot = event->GetHogs()[0];
+    ASSERT_FALSE(slot->m_Key.empty());
+
+    event->StartRound(slot, 0);
+    ASSERT_TRUE(wait());
+    ASSERT_TRUE(m_Schedule->HasCurrentEvent()) << "the server took the round";
+    EXPECT_FALSE(slot->m_Unique.empty());
+    EXPECT_EQ(event->GetEnergy(), energy - 5);
+    event->FinishRound(120, 30, 0);
+    ASSERT_TRUE(wait());
+    ASSERT_TRUE(m_Schedule->HasCurrentEvent()) << "the server took the result";
+    ASSERT_NE(game::FindResourceByName(event->GetLastRoundResult().m_Resources, "eventfire"), nullptr);
+    event->EndRound(true);
+    event->DropRoundRewards();
+    ASSERT_TRUE(wait());
+
+    Json::Value after;
+    request = client.StartEvent("s1");
+    request->Succeeded.Connect([&](int, const netlib::converters::JsonObject& reply)
+                               { after = reply.GetJsonValue()["data"]; });
+    ASSERT_TRUE(wait());
+    const game::ResourceList serverFunds = game::CGameEvent::ParseResources(after);
+    ASSERT_FALSE(serverFunds.empty());
+    for (const game::CGameResource& resource : serverFunds)
+    {
+        const game::CGameResource* held =
+            game::FindResourceByName(event->GetResources(), resource.GetName().c_str());
+        ASSERT_NE(held, nullptr) << resource.GetName().c_str();
+        EXPECT_EQ(held->GetCount(), resource.GetCount()) << resource.GetName().c_str();
+    }
+    fire = game::FindResourceByName(event->GetResources(), "eventfire");
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(fire->GetCount(), fireBefore + 15);
+    m_Schedule->SetCurrentEventForTests(nullptr);
+}
+
+} // namespace
