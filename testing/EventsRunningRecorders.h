@@ -110,6 +110,15 @@ public:
     {
         sent.push_back("artres " + eventName + " " + stage);
     }
+    void SendEventInteraction(const std::string& eventName, const std::string& stage,
+                              const std::string& entityLevel) override
+    {
+        sent.push_back("interaction " + eventName + " " + stage + " " + entityLevel);
+    }
+    void SendEventHogResult(const std::string& eventName, const std::string& stage, int amount) override
+    {
+        sent.push_back("hog_result " + eventName + " " + stage + " " + std::to_string(amount));
+    }
     std::vector<std::string> sent;
 };
 

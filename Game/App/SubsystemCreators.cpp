@@ -13,7 +13,7 @@
 //   map model:           the map object types but "DroppedItem", "HogEntry" and the events' three; the
 //                        minigames "building", "hog_entry", "start"
 //   hidden-object entry: "HogEntry"
-//   events:              "standard_entity_place", "event_hog_place", "event_energy_house"
+//   event map objects:   "standard_entity_place", "event_hog_place", "event_energy_house"
 //
 // docs/game-application.md shows the form of such a function.
 
@@ -34,6 +34,7 @@
 #include "Game/Dlc/DlcStartup.h"
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Economy/EconomyStartup.h"
+#include "Game/Events/Map/EventMapObjects.h"
 #include "Game/Events/Running/EventsServices.h"
 #include "Game/Hog/Entry/CHogEntry.h"
 #include "Game/Hog/Hints/HogHints.h"
@@ -114,6 +115,7 @@ void ProvideSubsystemCreators()
     ProvideHogEntryCreators();
     ProvideMapWindowsCreators();
     ProvideChestCreators();
+    ProvideEventMapCreators();
     ProvideDecorCreators();
     ProvideHogCreators();
     ProvideCollectionsWidgetCreators();

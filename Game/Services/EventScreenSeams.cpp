@@ -1,3 +1,4 @@
+#include "Game/Services/EventMapWindows.h"
 #include "Game/Services/EventScreen.h"
 #include "Game/Services/EventStatistics.h"
 #include "Game/Services/EventTutorial.h"
@@ -25,6 +26,22 @@ public:
     void ReturnFromEvent(bool) override {}
     void AddEventButton(const std::string&) override {}
     void RemoveEventButton() override {}
+};
+
+class CNoEventMapWindows final : public IEventMapWindows
+{
+public:
+    void OpenEnergyHouseInfo() override {}
+    void OpenEntityInfo(int, std::function<void(int)> onClosed) override
+    {
+        if (onClosed)
+            onClosed(0);
+    }
+    void QueueStageComplete(const CFund&, int, std::function<void(int)> onClosed) override
+    {
+        if (onClosed)
+            onClosed(1);
+    }
 };
 
 class CNoEventWindows final : public IEventWindows
@@ -66,6 +83,11 @@ public:
 std::shared_ptr<IEventScreen> IEventScreen::CreateInert()
 {
     return std::make_shared<CNoEventScreen>();
+}
+
+std::shared_ptr<IEventMapWindows> IEventMapWindows::CreateInert()
+{
+    return std::make_shared<CNoEventMapWindows>();
 }
 
 std::shared_ptr<IEventWindows> IEventWindows::CreateInert()

@@ -24,6 +24,16 @@ public:
     // The event resources and owned artefacts (name, count) as the stage ends.
     virtual void SendEventArtAndRes(const std::string& eventName, const std::string& stage,
                                     const std::vector<std::pair<std::string, int>>& items) = 0;
+    // An entity destroyed: its level name.
+    virtual void SendEventInteraction(const std::string& /*eventName*/, const std::string& /*stage*/,
+                                      const std::string& /*entityLevel*/)
+    {
+    }
+    // A round's result: the "eventfire" it won.
+    virtual void SendEventHogResult(const std::string& /*eventName*/, const std::string& /*stage*/,
+                                    int /*amount*/)
+    {
+    }
 };
 
 } // namespace game

@@ -1,9 +1,11 @@
 #pragma once
-// What the event client needs of the map model for "start-event": the number of the current map's
-// open hidden-object entries (description enabled, state opened, trigger absent or complete). The
-// inert default has no map: 0.
+// What the events need of the map model: for "start-event" the number of the current map's open
+// hidden-object entries (description enabled, state opened, trigger absent or complete); after an
+// event round, the map's entry of the round's scene lowers its relaxing counters. The inert default
+// has no map: 0, and nothing to lower.
 
 #include <memory>
+#include <string>
 
 namespace game
 {
@@ -15,6 +17,7 @@ public:
     static std::shared_ptr<IEventsMapHogs> CreateInert();
 
     virtual int CountOpenHogEntries() = 0;
+    virtual void DecrementRelaxing(const std::string& /*hogId*/) {}
 };
 
 } // namespace game

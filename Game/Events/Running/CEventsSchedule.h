@@ -112,6 +112,8 @@ public:
 
     std::shared_ptr<CGameEvent> GetCurrentEvent() const { return m_CurrentEvent; }
     bool HasCurrentEvent() const { return m_CurrentEvent != nullptr; }
+    // A test's event stands as the running one, without the start reply's road.
+    void SetCurrentEventForTests(std::shared_ptr<CGameEvent> event) { m_CurrentEvent = std::move(event); }
     bool IsDebugEvent() const { return m_DebugEvent; }
     State GetState() const { return m_State; }
     std::string GetFrontScheduleId() const;

@@ -125,6 +125,8 @@ public:
     // The concrete event's per-frame work.
     virtual void Update() {}
     virtual void OnScoreChanged(int32_t oldScore, int32_t newScore) = 0;
+    // A hidden-object place of the event scene was tapped (its slot's hog, or null).
+    virtual void OpenHogStart(const std::shared_ptr<CEventHog>& /*hog*/) {}
 
     // IGameEvent
     std::string GetName() const override { return m_Name; }

@@ -183,7 +183,7 @@ void CStandardEvent::Update()
     {
         const Json::Value rewards = m_StageRewards.front();
         m_StageRewards.pop_front();
-        ShowStageReward(rewards);
+        ShowStageRewards(rewards);
     }
     // A reply that arrived but was not delivered yet still counts as pending.
     const CEventClient& client = GetClient();
@@ -191,8 +191,6 @@ void CStandardEvent::Update()
         client.QueuedCount() == 0 && !client.IsRetryWaiting())
         m_DestroyPending = false;
 }
-
-void CStandardEvent::ShowStageReward(const Json::Value&) {}
 
 void CStandardEvent::OpenDescription(bool queued)
 {

@@ -29,6 +29,29 @@ EventArtefactsCollection ReadArtefacts(const Json::Value& data, const EventData&
 // A reward: the resources as ParseResources reads them and the ordinary artefacts of "artifacts".
 CFund ReadRewardFund(const Json::Value& rewards);
 
+// What a round of a hidden-object slot costs: the price to pay and the full price the start window
+// shows beside it.
+struct EventHogPrices
+{
+    CFundRates m_ToPay;
+    CFundRates m_Full;
+};
+// The slot's prices from the event's hog requirements: with an active "hog_cost" booster of that
+// percentage, each base resource's count becomes ceil(count x (1 - value x 0.01)) in single precision
+// (never below 0); a slot already paid costs 0 of every base resource, and carries no artefacts.
+EventHogPrices MakeEventHogPrices(const CFundRates& full, std::optional<int> hogCostValue, bool started);
+
+// What the last round brought, as "finish-hog" told it.
+struct EventRoundResult
+{
+    int32_t m_Score = 0;
+    int32_t m_TimeBonus = 0;
+    int32_t m_ComboBonus = 0;
+    int32_t m_ScorePercents = 0;
+    ResourceList m_Resources;
+    EventArtefactsCollection m_Artefacts;
+};
+
 class CStandardEvent : public CGameEvent
 {
 public:
@@ -66,12 +89,51 @@ public:
     void SetDestroyPending(bool pending) { m_DestroyPending = pending; }
     bool IsDestroyPending() const { return m_DestroyPending; }
     CHogState& GetHogState() { return m_HogState; }
+    bool IsIdle() const { return m_Idle; }
+    bool IsRoundInProgress() const { return m_CurrentRound != nullptr; }
+
+    // The entity's place was tapped: its info window, whose confirmation destroys the entity.
+    void OnEntityTapped(IStandardEntityPlace* place, CStandardEventEntity* entity);
+    // "destroy-entity", sent again without limit while the connection fails.
+    void DestroyEntity(CStandardEventEntity& entity);
+    // The testing button's form: "destroy-entity-cheat", without retries or failure message.
+    void DestroyEntityCheat(CStandardEventEntity& entity);
+    // The first entity of that id whose current level record is `level`.
+    void DestroyEntityByLevel(const std::string& entityId, const StandardEntityLevelData* level);
+    // The stage-complete window for a stage reward; an empty reward shows nothing.
+    void ShowStageRewards(const Json::Value& rewards);
+    // Asks "start-event" again for the event resources and the owned artefacts only.
+    void RefreshFunds();
+    // Takes the price's base resources from the event resources, all or nothing: false, and nothing
+    // taken, when the event holds less of one of them. Raises resources-changed when paid.
+    bool PayHogPrice(const CFundRates& price);
+    // Gives a paid price back (a round that did not start).
+    void RefundHogPrice(const CFundRates& price);
+
+    // The round of the slot starts: "event_sound" is muted and "start-hog" sent with the "hog_cost"
+    // booster's value (0 without one). A refused reply leaves the event screen.
+    void StartRound(const std::shared_ptr<CEventHog>& slot, int boosted);
+    // The round ended: "event_sound" back to 100 and "finish-hog" with the sum of the three and the
+    // slot's "unique" text.
+    void FinishRound(int32_t score, int32_t timeBonus, int32_t comboBonus);
+    // The round's window closed: a lost round refreshes the places; the round slot is cleared.
+    void EndRound(bool won);
+    // The last round's rewards drop at the scene's centre (one item per "eventfire"); once all are
+    // collected the event resources and artefacts are asked again.
+    void DropRoundRewards();
+    // The round's slot was set but no round started after all.
+    void CancelRound() { m_CurrentRound.reset(); }
+    const std::shared_ptr<CEventHog>& GetCurrentRound() const { return m_CurrentRound; }
+    const EventRoundResult& GetLastRoundResult() const { return m_LastRound; }
+    // A round request was answered: the round's window takes it as its confirmation.
+    CSignal<> roundConfirmed;
 
 private:
     void OnStartReply(int status, const Json::Value& reply);
     void AnnounceEntity(const CStandardEventEntity& entity);
-    // The stage-reward window of the front entry; it lands with the entity flow.
-    void ShowStageReward(const Json::Value& rewards);
+    void OnDestroyReply(int index, const Json::Value& reply);
+    void DropEntityReward(CStandardEventEntity& entity, const Json::Value& data);
+    void DropAtSceneCentre(const CFund& fund, uintptr_t tag);
 
     std::shared_ptr<const StandardEventData> m_StandardDescription;
     CHogState m_HogState;
@@ -82,6 +144,13 @@ private:
     std::deque<Json::Value> m_StageRewards;
     bool m_Idle = false;
     bool m_DestroyPending = false;
+    void OnStartHogReply(const std::shared_ptr<CEventHog>& slot, int status, const Json::Value& reply);
+    void OnFinishHogReply(const EventRoundResult& result, int status, const Json::Value& reply);
+    EventRoundResult m_LastRound;
+    // An entity's info window is open: further taps wait for it.
+    bool m_EntityWindowOpen = false;
+    // Drop batches of stage rewards, one tag each.
+    std::vector<std::shared_ptr<char>> m_StageDropTags;
 };
 
 } // namespace game

@@ -33,6 +33,11 @@ public:
     // The place keeps the entity it stands for; null when released.
     virtual void SetEntity(CStandardEventEntity* entity) = 0;
     virtual std::string GetObjectName() const = 0;
+    // The scene position of a child of the place; false when it has none of that name.
+    virtual bool FindChildPosition(const std::string& /*child*/, float& /*x*/, float& /*y*/) const
+    {
+        return false;
+    }
 };
 
 class CStandardEventEntity
@@ -52,6 +57,12 @@ public:
     // Hides the bound place, then binds again, then runs the callback.
     void Rebind(std::function<void()> callback);
     void Refresh();
+    // The place is going away: the entity no longer holds it.
+    void ForgetPlace(const IStandardEntityPlace* place)
+    {
+        if (m_Place == place)
+            m_Place = nullptr;
+    }
     bool CanDestroy() const;
     // The level record of the current level, or null.
     const StandardEntityLevelData* GetLevelData() const;
