@@ -43,6 +43,7 @@
 #include "Game/Map/CMapBoosters.h"
 #include "Game/Map/MapMinigames.h"
 #include "Game/Map/MapSeams.h"
+#include "Game/Map/Windows/Buildings/BuildingWindowsServices.h"
 #include "Game/Map/Windows/MapWindowsServices.h"
 #include "Game/Online/CStatistics.h"
 #include "Game/Online/CUserManager.h"
@@ -106,6 +107,7 @@ void ProvideSubsystemCreators()
     ProvideMapModelCreators();
     ProvideHogEntryCreators();
     ProvideMapWindowsCreators();
+    ProvideBuildingWindowsCreators();
     ProvideChestCreators();
     ProvideDecorCreators();
     ProvideHogCreators();
@@ -391,6 +393,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IUserIdentity>(std::make_shared<CUserIdentity>());
     if (!CServiceRegistry::Instance().IsInstalled<IStatistics>())
         InstallStatisticsServices();
+    InstallBuildingWindowsServices();
     InstallUnlessPresent<ITriggerManager>(MakeTriggerManagerService());
     InstallUnlessPresent<IMapTriggers>(MakeMapTriggersService());
     InstallUnlessPresent<IQuestsStartup>(MakeScriptCommandsStartup(
