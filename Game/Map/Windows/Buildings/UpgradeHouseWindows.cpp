@@ -54,7 +54,8 @@ CRequirementsWidget* RebuildRequirements(CWindow& window, const CFundRates& pric
 
 // ---- goal house
 
-CUpgradeGoalHouseWindow::CUpgradeGoalHouseWindow(CGoalHouse& goalHouse) : m_GoalHouse(&goalHouse)
+CUpgradeGoalHouseWindow::CUpgradeGoalHouseWindow(CGoalHouse& goalHouse)
+    : m_GoalHouse(&goalHouse), m_GoalHouseAlive(goalHouse.GetAliveToken())
 {
     LoadWindowTemplate(kTemplate, kTemplate);
     building_windows::FinishActiveDrops();
@@ -96,6 +97,8 @@ CUpgradeGoalHouseWindow::~CUpgradeGoalHouseWindow()
 
 const CHouseLevel* CUpgradeGoalHouseWindow::NextLevel() const
 {
+    if (m_GoalHouseAlive.expired())
+        return nullptr;
     return m_GoalHouse->GetLevelRecord(m_GoalHouse->GetLevel() + 1);
 }
 
@@ -166,7 +169,7 @@ void CUpgradeGoalHouseWindow::Upgrade()
 
 // ---- production house
 
-CUpgradeHouseWindow::CUpgradeHouseWindow(CHouse& house) : m_House(&house)
+CUpgradeHouseWindow::CUpgradeHouseWindow(CHouse& house) : m_House(&house), m_HouseAlive(house.GetAliveToken())
 {
     LoadWindowTemplate(kTemplate, kTemplate);
     FitLabelBoxToText(*this, "upgrade_clock_image");
@@ -196,6 +199,8 @@ CUpgradeHouseWindow::~CUpgradeHouseWindow()
 
 const CHouseLevel* CUpgradeHouseWindow::NextLevel() const
 {
+    if (m_HouseAlive.expired())
+        return nullptr;
     return m_House->GetLevelRecord(m_House->GetLevel() + 1);
 }
 

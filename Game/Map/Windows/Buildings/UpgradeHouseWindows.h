@@ -13,6 +13,8 @@
 
 #include "Game/Windows/Base/CWindow.h"
 
+#include <memory>
+
 namespace game
 {
 
@@ -36,7 +38,8 @@ private:
     void Upgrade();
     const CHouseLevel* NextLevel() const;
 
-    CGoalHouse* m_GoalHouse; // not owned; the map outlives its windows
+    CGoalHouse* m_GoalHouse; // not owned; used only while its alive token lasts
+    std::weak_ptr<char> m_GoalHouseAlive;
     bool m_Upgrading = false;
 };
 
@@ -56,7 +59,8 @@ private:
     void Upgrade();
     const CHouseLevel* NextLevel() const;
 
-    CHouse* m_House; // not owned
+    CHouse* m_House; // not owned; used only while its alive token lasts
+    std::weak_ptr<char> m_HouseAlive;
     bool m_Pressed = false;
 };
 

@@ -114,7 +114,8 @@ protected:
         m_Screen->fireCost = 1;
         m_Screen->clusters["goal_a"] = "cluster_01";
         os::SetUrlOpenerBackend(&m_Opener);
-        AddTemplates();
+        if (PacksTemplates())
+            AddTemplates();
 
         MapObject goal = MapBuilding("goal_a", "GoalHouse", 100, 100, {true, true, false, true});
         MapScene()
@@ -167,6 +168,9 @@ protected:
         os::SetUrlOpenerBackend(nullptr);
         game::SetWindowEnvironment({});
     }
+
+    // False where a test reads the built sample content's templates instead.
+    virtual bool PacksTemplates() const { return true; }
 
     game::CGoalHouse& Goal() { return *dynamic_cast<game::CGoalHouse*>(Find("goal_a")); }
     game::CHouse& House() { return *dynamic_cast<game::CHouse*>(Find("house_a")); }
