@@ -46,6 +46,7 @@
 #include "Game/Map/CMapBoosters.h"
 #include "Game/Map/MapMinigames.h"
 #include "Game/Map/MapSeams.h"
+#include "Game/Map/Windows/Buildings/BuildingWindowsServices.h"
 #include "Game/Map/Windows/CServicesList.h"
 #include "Game/Map/Windows/MapWindowsServices.h"
 #include "Game/Online/CStatistics.h"
@@ -114,6 +115,7 @@ void ProvideSubsystemCreators()
     ProvideMapModelCreators();
     ProvideHogEntryCreators();
     ProvideMapWindowsCreators();
+    ProvideBuildingWindowsCreators();
     ProvideChestCreators();
     ProvideEventMapCreators();
     ProvideDecorCreators();
@@ -418,6 +420,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IUserIdentity>(std::make_shared<CUserIdentity>());
     if (!CServiceRegistry::Instance().IsInstalled<IStatistics>())
         InstallStatisticsServices();
+    InstallBuildingWindowsServices();
     InstallUnlessPresent<ITriggerManager>(MakeTriggerManagerService());
     InstallUnlessPresent<IMapTriggers>(MakeMapTriggersService());
     InstallUnlessPresent<IQuestsStartup>(MakeScriptCommandsStartup(

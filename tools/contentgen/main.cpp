@@ -367,6 +367,26 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="line_quest_widget" type="Gui"><Gui id="profile1" file="gui/line_quest_widget.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="upgrade_goal_house_window" type="Gui"><Gui id="profile1" file="gui/upgrade_goal_house_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="upgrade_goal_house_state_widget" type="Gui"><Gui id="profile1" file="gui/upgrade_goal_house_state_widget.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="upgrade_house_window" type="Gui"><Gui id="profile1" file="gui/upgrade_house_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="store_artefacts_window" type="Gui"><Gui id="profile1" file="gui/store_artefacts_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="window_blocker" type="Gui"><Gui id="profile1" file="gui/window_blocker.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="blocker_locked_window" type="Gui"><Gui id="profile1" file="gui/blocker_locked_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="access_denied" type="Gui"><Gui id="profile1" file="gui/access_denied.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="after_blocker_window" type="Gui"><Gui id="profile1" file="gui/after_blocker_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="community_window" type="Gui"><Gui id="profile1" file="gui/community_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="boost_window" type="Gui"><Gui id="profile1" file="gui/boost_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
 </package>
 )";
 
@@ -1402,6 +1422,163 @@ std::string CrossQuestCompleteWindow()
            "  </window>\n";
 }
 
+// The building windows: the two upgrade windows with the goal house's level marker, the artefact
+// store, the blocker dialog, the blocker window with its access-denied panel, the after-blocker
+// window, the community window and the boost window.
+std::string RequirementsStrip(int x, int y)
+{
+    return "    <requirements_widget id=\"requirements\" x=\"" + std::to_string(x) + "\" y=\"" +
+           std::to_string(y) + "\"/>\n";
+}
+
+std::string UpgradeGoalHouseWindow()
+{
+    return "  <window id=\"upgrade_goal_house_window\" window_template=\"game_dialog\" "
+           "hide_parent=\"true\">\n"
+           "    <widget id=\"title_image\" x=\"20\" y=\"8\" width=\"300\" height=\"24\">\n" +
+           LabelAt("title_label", 0, 0) + "    </widget>\n" + LabelAt("upgrade_name_label", 20, 36) +
+           LabelAt("desc", 20, 56) + "    <list_box_widget id=\"fenriks_list\" x=\"20\" y=\"80\"/>\n" +
+           "    <widget id=\"requirements_header\" x=\"20\" y=\"120\" width=\"200\" height=\"20\">\n" +
+           LabelAt("requirements_header_label", 0, 0, "NEEDED") + "    </widget>\n" +
+           "    <widget id=\"heart\" x=\"400\" y=\"120\" width=\"60\" height=\"32\">\n"
+           "      <image_widget id=\"heart_icon\" image=\"check_mark\" x=\"0\" y=\"0\"/>\n" +
+           LabelAt("label_hearts", 30, 6) + "    </widget>\n" + RequirementsStrip(20, 150) +
+           ButtonAt("upgrade_button", "UPGRADE", 20, 320) + ButtonAt("goto_button", "QUESTS", 200, 320) +
+           ButtonAt("close_button", "X", 560, 8) + "  </window>\n";
+}
+
+std::string UpgradeGoalHouseStateWidget()
+{
+    std::string body = "  <state_widget id=\"upgrade_goal_house_state_widget\">\n";
+    for (const char* image : {"dialog_plate", "063_emerald", "check_mark"})
+        body += std::string("    <state><box_widget width=\"32\" height=\"32\">\n") +
+                "      <image_widget image=\"" + image + "\" x=\"0\" y=\"0\" width=\"32\" height=\"32\"/>\n" +
+                LabelAt("num", 10, 8) + "    </box_widget></state>\n";
+    return body + "  </state_widget>\n";
+}
+
+std::string UpgradeHouseWindow()
+{
+    return "  <window id=\"upgrade_house_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
+           LabelAt("title_label", 20, 8) +
+           "    <image_widget id=\"current_upgrade_icon\" x=\"20\" y=\"40\" width=\"64\" height=\"64\"/>\n" +
+           LabelAt("current_upgrade_amount", 90, 60) +
+           "    <image_widget id=\"next_upgrade_icon\" x=\"200\" y=\"40\" width=\"64\" height=\"64\"/>\n" +
+           LabelAt("next_upgrade_amount", 270, 60) +
+           "    <widget id=\"upgrade_clock_image\" x=\"380\" y=\"56\" width=\"120\" height=\"20\">\n" +
+           LabelAt("upgrade_clock_label", 0, 0, "TIME") + "    </widget>\n" +
+           LabelAt("upgrade_clock_time", 380, 80) + RequirementsStrip(20, 120) +
+           "    <button_widget id=\"ok_button\" button_template=\"game_button\" text=\"\" x=\"20\" "
+           "y=\"300\">\n" +
+           LabelAt("button_text_label", 8, 8, "UPGRADE") + "    </button_widget>\n" +
+           ButtonAt("close_button", "X", 560, 8) + "  </window>\n";
+}
+
+std::string StoreArtefactsWindow()
+{
+    return "  <window id=\"store_artefacts_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n"
+           "    <widget id=\"title_image\" x=\"20\" y=\"8\" width=\"300\" height=\"24\">\n" +
+           LabelAt("title", 0, 0) + "    </widget>\n" + LabelAt("subtitle", 20, 36, "ARTEFACTS FOR FIRE") +
+           "    <carousel_widget id=\"artefacts_list\" x=\"60\" y=\"60\" width=\"480\" height=\"140\"/>\n" +
+           ButtonAt("left_button", ">", 560, 110) + ButtonAt("right_button", "<", 8, 110) +
+           "    <button_widget id=\"ok_button\" button_template=\"game_button\" text=\"\" x=\"20\" "
+           "y=\"220\">\n" +
+           LabelAt("price_label", 8, 8) +
+           "      <image_widget id=\"currency\" image=\"check_mark\" x=\"40\" y=\"4\"/>\n"
+           "    </button_widget>\n" +
+           LabelAt("score", 200, 228) +
+           "    <widget id=\"buy_info\" x=\"20\" y=\"260\" width=\"560\" height=\"60\">\n" +
+           LabelAt("buy_fires_label", 0, 0) + ButtonAt("search_button", "SEARCH", 300, 0) +
+           "    </widget>\n" +
+           "    <button_widget id=\"skip_button\" button_template=\"game_button\" text=\"\" x=\"80\" "
+           "y=\"300\">\n" +
+           LabelAt("skip_price", 8, 8) + "    </button_widget>\n" + ButtonAt("close_button", "X", 560, 8) +
+           "  </window>\n";
+}
+
+std::string BlockerDialog()
+{
+    return "  <window id=\"window_blocker\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
+           LabelAt("title", 20, 8) + LabelAt("message", 20, 36) +
+           "    <image_widget id=\"icon\" x=\"460\" y=\"30\" width=\"80\" height=\"80\"/>\n"
+           "    <widget id=\"heart\" x=\"400\" y=\"120\" width=\"60\" height=\"32\">\n"
+           "      <image_widget id=\"heart_icon\" image=\"check_mark\" x=\"0\" y=\"0\"/>\n" +
+           LabelAt("label_hearts", 30, 6) + "    </widget>\n" + RequirementsStrip(20, 120) +
+           ButtonAt("ok_button", "OK", 20, 300) + ButtonAt("cancel_button", "NO", 200, 300) +
+           ButtonAt("goto_button", "QUESTS", 380, 300) + "  </window>\n";
+}
+
+std::string BlockerLockedWindow()
+{
+    std::string body =
+        "  <window id=\"blocker_locked_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n"
+        "    <widget id=\"subtitle_back\" x=\"20\" y=\"36\" width=\"300\" height=\"20\">\n" +
+        LabelAt("subtitle", 0, 0, "FIRST SEE TO") + "    </widget>\n" +
+        "    <widget id=\"title_image\" x=\"20\" y=\"8\" width=\"300\" height=\"24\">\n" +
+        LabelAt("title", 0, 0) +
+        "    </widget>\n"
+        "    <image_widget id=\"building_icon\" x=\"460\" y=\"30\" width=\"80\" height=\"80\"/>\n" +
+        LabelAt("building_descr", 20, 60) +
+        "    <widget id=\"buildings_area\" x=\"20\" y=\"90\" width=\"400\" height=\"120\">\n";
+    for (int i = 0; i < 3; ++i)
+        body += "      <widget id=\"building_" + std::to_string(i) + "\" x=\"" + std::to_string(i * 130) +
+                "\" y=\"0\" width=\"120\" height=\"120\">\n"
+                "        <image_widget id=\"building_icon\" x=\"20\" y=\"0\" width=\"80\" height=\"80\"/>\n" +
+                LabelAt("building_label", 0, 90) + "      </widget>\n";
+    return body + "    </widget>\n" + LabelAt("access", 20, 220, "TAKE CARE OF THESE FIRST") +
+           LabelAt("to_remove_blocker", 20, 240) + ButtonAt("ok_button", "OK", 20, 300) +
+           ButtonAt("follow_facebook_button", "FB", 200, 300) +
+           ButtonAt("follow_odnoklassniki_button", "OK", 280, 300) +
+           ButtonAt("follow_vkontakte_button", "VK", 360, 300) + "  </window>\n";
+}
+
+std::string AccessDenied()
+{
+    return "  <widget id=\"access_denied\" x=\"20\" y=\"220\" width=\"400\" height=\"60\">\n" +
+           LabelAt("access_denied_label", 0, 0, "NOT YET") +
+           "    <widget id=\"reward_string\" x=\"0\" y=\"24\" width=\"300\" height=\"24\">\n" +
+           LabelAt("reward_label", 0, 0, "FOLLOW US FOR") + LabelAt("number", 200, 0) + "    </widget>\n" +
+           "  </widget>\n";
+}
+
+std::string AfterBlockerWindow()
+{
+    return "  <window id=\"after_blocker_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
+           LabelAt("title_label", 20, 8) + LabelAt("desc", 20, 40) +
+           "    <image_widget id=\"icon\" x=\"460\" y=\"30\" width=\"80\" height=\"80\"/>\n" +
+           ButtonAt("show_blocker", "SHOW", 20, 300) + ButtonAt("close_button", "X", 560, 8) +
+           "  </window>\n";
+}
+
+std::string CommunityWindow()
+{
+    return "  <window id=\"community_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
+           LabelAt("title", 20, 8, "JOIN US") +
+           "    <widget id=\"reward_string\" x=\"20\" y=\"40\" width=\"300\" height=\"24\">\n" +
+           LabelAt("reward_label", 0, 0, "FOLLOW US FOR") + LabelAt("number", 200, 0) + "    </widget>\n" +
+           ButtonAt("goto_button_fb", "FB", 20, 300) + ButtonAt("goto_button_ok", "OK", 120, 300) +
+           ButtonAt("goto_button_vk", "VK", 220, 300) + ButtonAt("goto_button_gplus", "G+", 320, 300) +
+           ButtonAt("close_button", "X", 560, 8) + "  </window>\n";
+}
+
+std::string BoostWindow()
+{
+    return "  <window id=\"boost_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n"
+           "    <widget id=\"title_image\" x=\"20\" y=\"8\" width=\"300\" height=\"24\">\n" +
+           LabelAt("title_label", 0, 0) +
+           "    </widget>\n"
+           "    <image_widget id=\"avatar\" x=\"20\" y=\"40\" width=\"100\" height=\"100\"/>\n" +
+           LabelAt("hours", 140, 60) + LabelAt("minutes", 200, 60) + LabelAt("seconds", 260, 60) +
+           LabelAt("price", 140, 100) + LabelAt("desc_1", 20, 150, "FINISH NOW?") + LabelAt("desc", 20, 170) +
+           "    <label_widget id=\"desc_2\" label_template=\"game_text\" text=\"DONE\" x=\"20\" y=\"150\" "
+           "hidden=\"true\"/>\n" +
+           ButtonAt("continue_button", "BOOST", 20, 300) + ButtonAt("end_button", "NO", 200, 300) +
+           "    <button_widget id=\"close_button\" button_template=\"game_button\" text=\"X\" x=\"560\" "
+           "y=\"8\" "
+           "hidden=\"true\" disabled=\"true\"/>\n"
+           "  </window>\n";
+}
+
 std::string Gui(const std::string& body)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUI>\n" + body + "</GUI>\n";
@@ -1626,6 +1803,16 @@ int main(int argc, char** argv)
         write(out + "/gui/quest_widget.xml", Gui(QuestIcon("quest_widget", false))) &&
         write(out + "/gui/line_quest_widget.xml", Gui(QuestIcon("line_quest_widget", true))) &&
         write(out + "/gui/artefact_widget.xml", Gui(ArtefactWidget())) &&
+        write(out + "/gui/upgrade_goal_house_window.xml", Gui(UpgradeGoalHouseWindow())) &&
+        write(out + "/gui/upgrade_goal_house_state_widget.xml", Gui(UpgradeGoalHouseStateWidget())) &&
+        write(out + "/gui/upgrade_house_window.xml", Gui(UpgradeHouseWindow())) &&
+        write(out + "/gui/store_artefacts_window.xml", Gui(StoreArtefactsWindow())) &&
+        write(out + "/gui/window_blocker.xml", Gui(BlockerDialog())) &&
+        write(out + "/gui/blocker_locked_window.xml", Gui(BlockerLockedWindow())) &&
+        write(out + "/gui/access_denied.xml", Gui(AccessDenied())) &&
+        write(out + "/gui/after_blocker_window.xml", Gui(AfterBlockerWindow())) &&
+        write(out + "/gui/community_window.xml", Gui(CommunityWindow())) &&
+        write(out + "/gui/boost_window.xml", Gui(BoostWindow())) &&
         write(out + "/gui/save_game_wait_window.xml",
               Gui("  <window id=\"save_game_wait_window\" window_template=\"game_dialog\" "
                   "hide_parent=\"true\">\n"

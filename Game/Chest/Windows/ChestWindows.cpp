@@ -100,7 +100,7 @@ int32_t Seconds(int64_t value)
 
 } // namespace
 
-ob::gui::CBaseWidget* FindRequirementsWidget(const ob::gui::CBaseWidget& window)
+ob::gui::CBaseWidget* FindChestRequirements(const ob::gui::CBaseWidget& window)
 {
     return FindChildWidget(window, "requirements");
 }
@@ -343,7 +343,7 @@ void CChestWindow::Refresh()
 {
     if (m_Alive.expired())
         return;
-    if (ob::gui::CBaseWidget* requirements = FindRequirementsWidget(*this))
+    if (ob::gui::CBaseWidget* requirements = FindChestRequirements(*this))
     {
         const std::vector<ob::gui::WidgetPtr> children = requirements->GetChildren();
         for (const ob::gui::WidgetPtr& child : children)

@@ -23,8 +23,9 @@ namespace game
 
 class CChest;
 
-// The window's child "requirements", searched through the whole tree; null without one.
-ob::gui::CBaseWidget* FindRequirementsWidget(const ob::gui::CBaseWidget& window);
+// The window's child "requirements", searched through the whole tree; null without one. Named apart
+// from the requirements strip's finder, which answers the strip itself.
+ob::gui::CBaseWidget* FindChestRequirements(const ob::gui::CBaseWidget& window);
 
 class CChestAppearWindow : public ob::gui::CWindow
 {

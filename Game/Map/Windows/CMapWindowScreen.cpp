@@ -4,6 +4,7 @@
 #include "Game/Economy/Windows/CBankWindow.h"
 #include "Game/Map/CHouse.h"
 #include "Game/Map/CMapBoosters.h"
+#include "Game/Map/Windows/Buildings/BuildingWindowsServices.h"
 #include "Game/Map/Windows/CMapCamera.h"
 #include "Game/Map/Windows/CMapWindowCollections.h"
 #include "Game/Map/Windows/CMapWindowGuidance.h"
@@ -51,9 +52,8 @@ public:
 
 } // namespace
 
-// Windows that later parts of the map screen open (after-blocker, hint and artefact collections,
-// boost, upgrade, occupation, blocker dialog and window, artefact store) stay silent here until
-// those windows exist: like the inert screen, they never call back. The quest lines are the quest
+// The occupation window stays silent here until it exists: like the inert screen, it never calls
+// back. The building windows are the building windows library's; the quest lines are the quest
 // list's, reached through its seam.
 namespace
 {
@@ -141,7 +141,11 @@ public:
     {
         Service<IMapServicesList>()->RemoveServiceButton(key);
     }
-    void ShowAfterBlockerWindow(Building*) override {}
+    void ShowAfterBlockerWindow(Building* building) override
+    {
+        if (m_Window != nullptr && building != nullptr)
+            OpenAfterBlockerWindow(*m_Window, *building);
+    }
     void ShowCrystalsBank() override
     {
         if (m_Window != nullptr)
@@ -174,19 +178,44 @@ public:
     {
         m_Collections->ShowArtefactCollections(artefact, returnWindow);
     }
-    void ShowBoostWindow(Building*, WindowClosed) override {}
-    void ShowUpgradeHouseWindow(Building*, WindowClosed) override {}
-    void ShowUpgradeGoalHouseWindow(Building*, WindowClosed) override {}
+    void ShowBoostWindow(Building* building, WindowClosed closed) override
+    {
+        if (m_Window != nullptr && building != nullptr)
+            OpenBoostWindow(*m_Window, *building, std::move(closed));
+    }
+    void ShowUpgradeHouseWindow(Building* house, WindowClosed closed) override
+    {
+        if (m_Window != nullptr && house != nullptr)
+            OpenUpgradeHouseWindow(*m_Window, *house, std::move(closed));
+    }
+    void ShowUpgradeGoalHouseWindow(Building* goalHouse, WindowClosed closed) override
+    {
+        if (m_Window != nullptr && goalHouse != nullptr)
+            OpenUpgradeGoalHouseWindow(*m_Window, *goalHouse, std::move(closed));
+    }
     void ShowOccupationWindow(const std::u16string&, const std::u16string&, const CFundRates&,
                               WindowClosed) override
     {
     }
-    void ShowBlockerDialog(const std::u16string&, const std::u16string&, const CFundRates&, bool, Building*,
-                           WindowClosed) override
+    void ShowBlockerDialog(const std::u16string& title, const std::u16string& description,
+                           const CFundRates& requirements, bool notCovered, Building* blocker,
+                           WindowClosed closed) override
     {
+        // Uncovered requirements keep the default caption; covered ones ask "$1069".
+        if (m_Window != nullptr)
+            OpenBlockerDialog(*m_Window, title, description, requirements, notCovered, blocker,
+                              std::move(closed));
     }
-    void ShowBlockerWindow(Building*) override {}
-    void ShowStoreArtefacts(Building*, const std::string&) override {}
+    void ShowBlockerWindow(Building* blocker) override
+    {
+        if (m_Window != nullptr && blocker != nullptr)
+            OpenBlockerWindow(*m_Window, *blocker);
+    }
+    void ShowStoreArtefacts(Building* building, const std::string& selectedArtefact) override
+    {
+        if (m_Window != nullptr && building != nullptr)
+            OpenStoreArtefacts(*m_Window, *building, selectedArtefact);
+    }
 
     // ---- ITutorialMapLevel ----
     void PostExternalEvent(const TriggerTutorialMessage& message) override

@@ -37,7 +37,7 @@ TEST_F(ChestSampleContent, EveryChestWindowFindsItsTemplateAndWidgets)
             EXPECT_NE(game::FindChildWidget(*start, name), nullptr) << name;
         for (const char* name : {"accept_button", "price", "label_descr1"})
             EXPECT_NE(game::FindChildWidget(*timeout, name), nullptr) << name;
-        EXPECT_NE(game::FindRequirementsWidget(*window), nullptr);
+        EXPECT_NE(game::FindChestRequirements(*window), nullptr);
         EXPECT_NE(game::FindChildWidget(*window, "ok_button"), nullptr);
         EXPECT_NE(game::FindChildWidget(*appear, "clip2"), nullptr);
         EXPECT_NE(game::FindChildWidget(*button, "timer"), nullptr);

@@ -233,7 +233,7 @@ TEST_F(ChestWindows, TheChestWindowEnablesOkWithTheFundsAndClosesAtTimeUp)
     m_Chest->GetState().m_Timer.Set(Now() + 100);
 
     auto window = ob::misc::MakeRef<game::CChestWindow>(*m_Chest);
-    EXPECT_NE(game::FindRequirementsWidget(*window), nullptr);
+    EXPECT_NE(game::FindChestRequirements(*window), nullptr);
     auto* ok = dynamic_cast<ob::gui::CButtonWidget*>(game::FindChildWidget(*window, "ok_button"));
     ASSERT_NE(ok, nullptr);
     EXPECT_TRUE((ok->GetState() == ob::gui::kButtonDisabled));
