@@ -10,26 +10,10 @@ namespace game
 namespace
 {
 
-class CIdentityOnlineStartup : public IOnlineStartup
+class CIdentityOnlineStartup : public COnlineStartupLayer
 {
 public:
-    explicit CIdentityOnlineStartup(std::shared_ptr<IOnlineStartup> rest)
-        : m_Rest(rest ? std::move(rest) : IOnlineStartup::CreateInert())
-    {
-    }
-
-    void CreateDownloadingHolder() override { m_Rest->CreateDownloadingHolder(); }
-    void StartDownloadingProfile() override { m_Rest->StartDownloadingProfile(); }
-    void UpdateDownloadingHolder() override { m_Rest->UpdateDownloadingHolder(); }
-    void BindDownloadStates() override { m_Rest->BindDownloadStates(); }
-    void StartAdditionalProfile() override { m_Rest->StartAdditionalProfile(); }
-    void DownloadMandatoryItems(std::shared_ptr<ILoadingWindow> progressOwner, IStartupHost& host) override
-    {
-        m_Rest->DownloadMandatoryItems(std::move(progressOwner), host);
-    }
-    void DestroyDownloadingHolder() override { m_Rest->DestroyDownloadingHolder(); }
-    void CreateSalesManager() override { m_Rest->CreateSalesManager(); }
-    void DestroySalesManager() override { m_Rest->DestroySalesManager(); }
+    using COnlineStartupLayer::COnlineStartupLayer;
 
     void CreateStatistics() override { CStatistics::CreateClient(); }
     void UpdateStatistics() override { CStatistics::Poll(); }
@@ -55,16 +39,6 @@ public:
     }
     void DestroyUserManager() override { CUserManager::DestroyInstance(); }
 
-    void CreateSaveManager() override { m_Rest->CreateSaveManager(); }
-    void LoadBeforeGameStart(std::function<void()> continuation) override
-    {
-        m_Rest->LoadBeforeGameStart(std::move(continuation));
-    }
-    void DestroySaveManager() override { m_Rest->DestroySaveManager(); }
-    void CreateSaveSynchronizerIfAbsent() override { m_Rest->CreateSaveSynchronizerIfAbsent(); }
-    void UpdateSyncClient() override { m_Rest->UpdateSyncClient(); }
-    void DestroySaveSynchronizer() override { m_Rest->DestroySaveSynchronizer(); }
-
     void CreatePushClient() override { CPushStreamClient::Instance(); }
     bool HasPushClient() override { return CPushStreamClient::Exists(); }
     void UpdatePushClient() override
@@ -73,17 +47,6 @@ public:
             CPushStreamClient::Instance().Tick();
     }
     void FetchPushNow() override { CPushStreamClient::Instance().KickFetch(); }
-
-    void BuildPersonsRegistry() override { m_Rest->BuildPersonsRegistry(); }
-    bool IsPersonsRegistryBuilt() override { return m_Rest->IsPersonsRegistryBuilt(); }
-    void UpdatePersonsRegistry() override { m_Rest->UpdatePersonsRegistry(); }
-    void CreateVersionChecker() override { m_Rest->CreateVersionChecker(); }
-    void TickVersionChecker() override { m_Rest->TickVersionChecker(); }
-    void DestroyVersionChecker() override { m_Rest->DestroyVersionChecker(); }
-    bool FinishVisitDrops() override { return m_Rest->FinishVisitDrops(); }
-
-private:
-    std::shared_ptr<IOnlineStartup> m_Rest;
 };
 
 } // namespace

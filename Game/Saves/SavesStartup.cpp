@@ -45,13 +45,10 @@ void ConnectUserManagerHooks()
     };
 }
 
-class CSavesOnlineStartup : public IOnlineStartup
+class CSavesOnlineStartup : public COnlineStartupLayer
 {
 public:
-    explicit CSavesOnlineStartup(std::shared_ptr<IOnlineStartup> rest)
-        : m_Rest(rest ? std::move(rest) : IOnlineStartup::CreateInert())
-    {
-    }
+    using COnlineStartupLayer::COnlineStartupLayer;
 
     void CreateSaveManager() override
     {
@@ -83,47 +80,6 @@ public:
             manager->Update();
     }
     void DestroySaveSynchronizer() override { VisitSynchronizer().reset(); }
-
-    void CreateDownloadingHolder() override { m_Rest->CreateDownloadingHolder(); }
-    void StartDownloadingProfile() override { m_Rest->StartDownloadingProfile(); }
-    void UpdateDownloadingHolder() override { m_Rest->UpdateDownloadingHolder(); }
-    void BindDownloadStates() override { m_Rest->BindDownloadStates(); }
-    void StartAdditionalProfile() override { m_Rest->StartAdditionalProfile(); }
-    void DownloadMandatoryItems(std::shared_ptr<ILoadingWindow> progressOwner, IStartupHost& host) override
-    {
-        m_Rest->DownloadMandatoryItems(std::move(progressOwner), host);
-    }
-    void DestroyDownloadingHolder() override { m_Rest->DestroyDownloadingHolder(); }
-    void CreateSalesManager() override { m_Rest->CreateSalesManager(); }
-    void DestroySalesManager() override { m_Rest->DestroySalesManager(); }
-    void CreateStatistics() override { m_Rest->CreateStatistics(); }
-    void UpdateStatistics() override { m_Rest->UpdateStatistics(); }
-    void SendSessionStart() override { m_Rest->SendSessionStart(); }
-    void CancelAndDestroyStatistics() override { m_Rest->CancelAndDestroyStatistics(); }
-    bool HasUserManager() override { return m_Rest->HasUserManager(); }
-    void ConnectLoginListener(const void* owner, std::function<void(int status)> listener) override
-    {
-        m_Rest->ConnectLoginListener(owner, std::move(listener));
-    }
-    void RemoveLoginListener(const void* owner) override { m_Rest->RemoveLoginListener(owner); }
-    void AnnounceLogin() override { m_Rest->AnnounceLogin(); }
-    void RequestPlayerId() override { m_Rest->RequestPlayerId(); }
-    void UpdateUserManager() override { m_Rest->UpdateUserManager(); }
-    void DestroyUserManager() override { m_Rest->DestroyUserManager(); }
-    void CreatePushClient() override { m_Rest->CreatePushClient(); }
-    bool HasPushClient() override { return m_Rest->HasPushClient(); }
-    void UpdatePushClient() override { m_Rest->UpdatePushClient(); }
-    void FetchPushNow() override { m_Rest->FetchPushNow(); }
-    void BuildPersonsRegistry() override { m_Rest->BuildPersonsRegistry(); }
-    bool IsPersonsRegistryBuilt() override { return m_Rest->IsPersonsRegistryBuilt(); }
-    void UpdatePersonsRegistry() override { m_Rest->UpdatePersonsRegistry(); }
-    void CreateVersionChecker() override { m_Rest->CreateVersionChecker(); }
-    void TickVersionChecker() override { m_Rest->TickVersionChecker(); }
-    void DestroyVersionChecker() override { m_Rest->DestroyVersionChecker(); }
-    bool FinishVisitDrops() override { return m_Rest->FinishVisitDrops(); }
-
-private:
-    std::shared_ptr<IOnlineStartup> m_Rest;
 };
 
 // One object for every save interface the other subsystems call.

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace game
 {
@@ -97,6 +98,67 @@ public:
 
     // While a friend's map is shown: finishes its window's drop manager at once and answers true.
     virtual bool FinishVisitDrops() = 0;
+};
+
+// A layer of the start-up chain: one subsystem answers its own operations and hands every other one
+// to the layer below (the inert default at the bottom). Layers override only what is theirs.
+class COnlineStartupLayer : public IOnlineStartup
+{
+public:
+    explicit COnlineStartupLayer(std::shared_ptr<IOnlineStartup> rest)
+        : m_Rest(rest != nullptr ? std::move(rest) : IOnlineStartup::CreateInert())
+    {
+    }
+
+    void CreateDownloadingHolder() override { m_Rest->CreateDownloadingHolder(); }
+    void StartDownloadingProfile() override { m_Rest->StartDownloadingProfile(); }
+    void UpdateDownloadingHolder() override { m_Rest->UpdateDownloadingHolder(); }
+    void BindDownloadStates() override { m_Rest->BindDownloadStates(); }
+    void StartAdditionalProfile() override { m_Rest->StartAdditionalProfile(); }
+    void DownloadMandatoryItems(std::shared_ptr<ILoadingWindow> progressOwner, IStartupHost& host) override
+    {
+        m_Rest->DownloadMandatoryItems(std::move(progressOwner), host);
+    }
+    void DestroyDownloadingHolder() override { m_Rest->DestroyDownloadingHolder(); }
+    void CreateSalesManager() override { m_Rest->CreateSalesManager(); }
+    void DestroySalesManager() override { m_Rest->DestroySalesManager(); }
+    void CreateStatistics() override { m_Rest->CreateStatistics(); }
+    void UpdateStatistics() override { m_Rest->UpdateStatistics(); }
+    void SendSessionStart() override { m_Rest->SendSessionStart(); }
+    void CancelAndDestroyStatistics() override { m_Rest->CancelAndDestroyStatistics(); }
+    bool HasUserManager() override { return m_Rest->HasUserManager(); }
+    void ConnectLoginListener(const void* owner, std::function<void(int status)> listener) override
+    {
+        m_Rest->ConnectLoginListener(owner, std::move(listener));
+    }
+    void RemoveLoginListener(const void* owner) override { m_Rest->RemoveLoginListener(owner); }
+    void AnnounceLogin() override { m_Rest->AnnounceLogin(); }
+    void RequestPlayerId() override { m_Rest->RequestPlayerId(); }
+    void UpdateUserManager() override { m_Rest->UpdateUserManager(); }
+    void DestroyUserManager() override { m_Rest->DestroyUserManager(); }
+    void CreateSaveManager() override { m_Rest->CreateSaveManager(); }
+    void LoadBeforeGameStart(std::function<void()> continuation) override
+    {
+        m_Rest->LoadBeforeGameStart(std::move(continuation));
+    }
+    void DestroySaveManager() override { m_Rest->DestroySaveManager(); }
+    void CreateSaveSynchronizerIfAbsent() override { m_Rest->CreateSaveSynchronizerIfAbsent(); }
+    void UpdateSyncClient() override { m_Rest->UpdateSyncClient(); }
+    void DestroySaveSynchronizer() override { m_Rest->DestroySaveSynchronizer(); }
+    void CreatePushClient() override { m_Rest->CreatePushClient(); }
+    bool HasPushClient() override { return m_Rest->HasPushClient(); }
+    void UpdatePushClient() override { m_Rest->UpdatePushClient(); }
+    void FetchPushNow() override { m_Rest->FetchPushNow(); }
+    void BuildPersonsRegistry() override { m_Rest->BuildPersonsRegistry(); }
+    bool IsPersonsRegistryBuilt() override { return m_Rest->IsPersonsRegistryBuilt(); }
+    void UpdatePersonsRegistry() override { m_Rest->UpdatePersonsRegistry(); }
+    void CreateVersionChecker() override { m_Rest->CreateVersionChecker(); }
+    void TickVersionChecker() override { m_Rest->TickVersionChecker(); }
+    void DestroyVersionChecker() override { m_Rest->DestroyVersionChecker(); }
+    bool FinishVisitDrops() override { return m_Rest->FinishVisitDrops(); }
+
+protected:
+    std::shared_ptr<IOnlineStartup> m_Rest;
 };
 
 } // namespace game
