@@ -6,6 +6,7 @@
 // the slot's change clip plays and the new hog's place fades in. The scene's prototype binds
 // nothing; its working copy binds to the running event. Main thread only.
 
+#include "Game/Events/Running/CGameEvent.h"
 #include "Game/Windows/Rewards/CAttentionEffect.h"
 
 #include "qe/CSceneObject.h"
@@ -24,7 +25,7 @@ namespace game
 class CEventHog;
 class CGameEvent;
 
-class CEventHogPlace : public qe::CGroupObject
+class CEventHogPlace : public qe::CGroupObject, public IEventHogPlace
 {
 public:
     static constexpr uint32_t kFadeMs = 500;
@@ -41,7 +42,12 @@ public:
     // The hogs of the running event changed; `instant` without the change fades.
     void Refresh(bool instant);
     void UpdateIcons();
-    void ShowArrow();
+    void ShowArrow() override;
+    std::pair<float, float> GetDropPoint() const override
+    {
+        const ob::misc::FloatVector at = GetPosition();
+        return {at.x, at.y};
+    }
 
     qe::CSceneObject* GetIcons() const { return m_Icons; }
     bool IsFading() const { return !m_Actions.IsEmpty() || !m_IconActions.IsEmpty(); }

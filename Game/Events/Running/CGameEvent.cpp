@@ -41,6 +41,10 @@ public:
     {
         return dynamic_cast<IStandardEntityPlace*>(m_Scene->GetGroup(ob::ShortString(name.c_str())));
     }
+    IEventHogPlace* FindHogPlace(const std::string& name) override
+    {
+        return dynamic_cast<IEventHogPlace*>(m_Scene->GetGroup(ob::ShortString(name.c_str())));
+    }
     void Close() override { m_Scene->Close(false); }
 
 private:

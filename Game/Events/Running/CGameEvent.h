@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace qe
 {
@@ -59,14 +60,26 @@ struct EventEnergyHouseData
     int32_t m_Warehouse = 5;
 };
 
-// The event's scene as its entities see it: the entity places by object name. The event level's
-// scene fills it; tests give a double.
+// A hidden-object slot's place on the event scene as the event's rounds see it.
+class IEventHogPlace
+{
+public:
+    virtual ~IEventHogPlace() = default;
+    virtual void ShowArrow() = 0;
+    // The scene point the round's rewards drop from.
+    virtual std::pair<float, float> GetDropPoint() const = 0;
+};
+
+// The event's scene as its entities and rounds see it: the entity and hidden-object places by object
+// name. The event level's scene fills it; tests give a double.
 class IEventScene
 {
 public:
     virtual ~IEventScene() = default;
     // Null when no group of that name is an entity place.
     virtual IStandardEntityPlace* FindEntityPlace(const std::string& name) = 0;
+    // Null when no group of that name is a hidden-object place.
+    virtual IEventHogPlace* FindHogPlace(const std::string& /*name*/) { return nullptr; }
     virtual void Close() = 0;
 };
 
@@ -181,6 +194,8 @@ public:
     CSignal<> resourcesChanged;
 
 protected:
+    // Expires with the event: windows that outlive it report nothing more.
+    std::weak_ptr<const void> GetLifeToken() const { return m_Life; }
     // The handler runs only while the event exists.
     template <class F> auto Guarded(F f)
     {

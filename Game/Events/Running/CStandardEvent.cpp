@@ -1,6 +1,7 @@
 #include "Game/Events/Running/CStandardEvent.h"
 
 #include "Game/Economy/CFundsHolder.h"
+#include "Game/Hog/Windows/CHogWindow.h"
 #include "Game/Services/EventScreen.h"
 #include "Game/Services/EventStates.h"
 #include "Game/Services/EventStatistics.h"

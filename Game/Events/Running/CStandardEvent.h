@@ -8,7 +8,10 @@
 #include "Game/Events/Running/CGameEvent.h"
 #include "Game/Events/Running/CStandardEventEntity.h"
 #include "Game/Events/StandardEventData.h"
+#include "Game/Hog/Windows/HogRound.h"
 #include "Game/State/Classes/CHogState.h"
+
+#include "engine/misc/CRefCountedObj.h"
 
 #include <deque>
 #include <memory>
@@ -52,7 +55,11 @@ struct EventRoundResult
     EventArtefactsCollection m_Artefacts;
 };
 
-class CStandardEvent : public CGameEvent
+class CHogHint;
+class CHogWindow;
+struct EventRoundHold;
+
+class CStandardEvent : public CGameEvent, public IHogObserver
 {
 public:
     // `element` is the event file's "standard_event" group.
@@ -67,6 +74,27 @@ public:
     bool HasAction() override;
     void Update() override;
     void OnScoreChanged(int32_t oldScore, int32_t newScore) override;
+    // The start window of the slot's round over the event window, with its prices; nothing while a
+    // round is in progress or without an event window.
+    void OpenHogStart(const std::shared_ptr<CEventHog>& hog) override;
+
+    // IHogObserver: the round's end clips, then "finish-hog"; the closed window ends the round.
+    void OnHogCompleted(int32_t score, int32_t timeBonus, int32_t comboBonus) override;
+    void OnHogFailed(int32_t score, int32_t timeBonus, int32_t comboBonus) override;
+    void OnHogAborted() override;
+    void OnHogWindowClosed(bool won) override;
+
+    // Start was pressed in the slot's start window: the price is paid and the slot becomes the
+    // round's. False, with nothing paid and no round, when the event holds too little.
+    bool OnHogStartPressed(const std::shared_ptr<CEventHog>& slot, const CFundRates& price);
+    // The start window closed after start was pressed: a non-zero result plays the round; 0 gives
+    // the price back and frees the slot. `hold` carries the round's state and lent hint (made from
+    // the event's when null).
+    void OnHogStartClosed(const std::shared_ptr<CEventHog>& slot, const CFundRates& price, int result,
+                          std::shared_ptr<EventRoundHold> hold = nullptr);
+    // The artefacts of the hog's "hog_artefacts" entry that the present entities' current levels ask.
+    EventArtefactsCollection FindHogArtefacts(const ob::ShortString& hogId) const;
+    CHogWindow* GetRoundWindow() const { return m_RoundWindow.get(); }
 
     std::vector<CStandardEventEntity*> GetEntities() const;
     std::vector<const StandardEntityData*> GetEntityDescriptions() const;
@@ -118,9 +146,12 @@ public:
     void FinishRound(int32_t score, int32_t timeBonus, int32_t comboBonus);
     // The round's window closed: a lost round refreshes the places; the round slot is cleared.
     void EndRound(bool won);
-    // The last round's rewards drop at the scene's centre (one item per "eventfire"); once all are
-    // collected the event resources and artefacts are asked again.
-    void DropRoundRewards();
+    // The last round's rewards drop from the named slot's place, else the scene's centre (one item
+    // per "eventfire"); once all are collected the event resources and artefacts are asked again.
+    void DropRoundRewards(const std::string& placeName = std::string());
+    // The pointers of every slot's place; of those whose round can win the artefact.
+    void PointAtHogPlaces();
+    void PointAtHogPlacesFor(const CEventArtefact& artefact);
     // The round's slot was set but no round started after all.
     void CancelRound() { m_CurrentRound.reset(); }
     const std::shared_ptr<CEventHog>& GetCurrentRound() const { return m_CurrentRound; }
@@ -146,6 +177,16 @@ private:
     bool m_DestroyPending = false;
     void OnStartHogReply(const std::shared_ptr<CEventHog>& slot, int status, const Json::Value& reply);
     void OnFinishHogReply(const EventRoundResult& result, int status, const Json::Value& reply);
+    // The server answered a round request: the round's window may go on.
+    void ConfirmRoundWindow();
+    void EndRoundWithClip(const char* clip, int32_t score, int32_t timeBonus, int32_t comboBonus);
+    void OpenFinishWindow(const std::string& placeName);
+    // The event leaves its screen: the round's window reports to it no more.
+    void DetachRoundWindow();
+    // The running round's window; cleared when it closes.
+    ob::misc::CRefPtr<CHogWindow> m_RoundWindow;
+    // The round window's observer token, dropped on detaching.
+    std::shared_ptr<char> m_RoundToken;
     EventRoundResult m_LastRound;
     // An entity's info window is open: further taps wait for it.
     bool m_EntityWindowOpen = false;

@@ -102,7 +102,12 @@ void CStandardEvent::StartRound(const std::shared_ptr<CEventHog>& slot, int boos
     const EventRequestPtr request = GetClient().StartHog(m_Name, slot->m_Key, boosted);
     request->Succeeded.Connect(Guarded([this, slot](int status, const netlib::converters::JsonObject& reply)
                                        { OnStartHogReply(slot, status, reply.GetJsonValue()); }));
-    request->Failed.Connect(Guarded([](int, const netlib::converters::JsonObject&) { LeaveEvent(); }));
+    request->Failed.Connect(Guarded(
+        [this](int, const netlib::converters::JsonObject&)
+        {
+            DetachRoundWindow();
+            LeaveEvent();
+        }));
     request->DeliverCannedReply();
 }
 
@@ -111,6 +116,7 @@ void CStandardEvent::OnStartHogReply(const std::shared_ptr<CEventHog>& slot, int
 {
     if (status != 0)
     {
+        DetachRoundWindow();
         LeaveEvent();
         return;
     }
@@ -118,6 +124,7 @@ void CStandardEvent::OnStartHogReply(const std::shared_ptr<CEventHog>& slot, int
     slot->m_Unique = ReadReplyText(data, "unique").value_or(std::string());
     m_Resources = ParseResources(data);
     resourcesChanged.Emit();
+    ConfirmRoundWindow();
     roundConfirmed.Emit();
 }
 
@@ -138,7 +145,12 @@ void CStandardEvent::FinishRound(int32_t score, int32_t timeBonus, int32_t combo
         GetClient().FinishHog(m_Name, slot->m_Key, score + timeBonus + comboBonus, slot->m_Unique);
     request->Succeeded.Connect(Guarded([this, result](int status, const netlib::converters::JsonObject& reply)
                                        { OnFinishHogReply(result, status, reply.GetJsonValue()); }));
-    request->Failed.Connect(Guarded([](int, const netlib::converters::JsonObject&) { LeaveEvent(); }));
+    request->Failed.Connect(Guarded(
+        [this](int, const netlib::converters::JsonObject&)
+        {
+            DetachRoundWindow();
+            LeaveEvent();
+        }));
     request->DeliverCannedReply();
 }
 
@@ -146,6 +158,7 @@ void CStandardEvent::OnFinishHogReply(const EventRoundResult& result, int status
 {
     if (status != 0)
     {
+        DetachRoundWindow();
         LeaveEvent();
         return;
     }
@@ -162,6 +175,7 @@ void CStandardEvent::OnFinishHogReply(const EventRoundResult& result, int status
     m_LastRound.m_Artefacts = ReadArtefacts(rewards, *m_Description);
     UpdateHogs(data, false);
     resourcesChanged.Emit();
+    ConfirmRoundWindow();
     roundConfirmed.Emit();
 }
 
@@ -172,7 +186,7 @@ void CStandardEvent::EndRound(bool won)
     m_CurrentRound.reset();
 }
 
-void CStandardEvent::DropRoundRewards()
+void CStandardEvent::DropRoundRewards(const std::string& placeName)
 {
     hogsChanged.Emit(false);
     CFund fund;
@@ -193,7 +207,9 @@ void CStandardEvent::DropRoundRewards()
     }
     const auto tag = std::make_shared<char>();
     const uintptr_t id = reinterpret_cast<uintptr_t>(tag.get());
-    const auto [x, y] = Service<IEventScreen>()->GetSceneCentre();
+    IEventHogPlace* place =
+        m_Scene != nullptr && !placeName.empty() ? m_Scene->FindHogPlace(placeName) : nullptr;
+    const auto [x, y] = place != nullptr ? place->GetDropPoint() : Service<IEventScreen>()->GetSceneCentre();
     drops->m_BatchTags.push_back(id);
     for (const CGameResource& resource : fund.m_Resources)
         drops->Drop({x, y}, CDropEntry(resource, drops));

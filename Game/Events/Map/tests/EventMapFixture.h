@@ -52,6 +52,10 @@ public:
     {
         return dynamic_cast<game::IStandardEntityPlace*>(m_Scene->FindObject(ob::ShortString(name.c_str())));
     }
+    game::IEventHogPlace* FindHogPlace(const std::string& name) override
+    {
+        return dynamic_cast<game::IEventHogPlace*>(m_Scene->FindObject(ob::ShortString(name.c_str())));
+    }
     void Close() override {}
 
 private:

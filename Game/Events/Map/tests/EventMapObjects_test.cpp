@@ -356,6 +356,17 @@ protected:
     }
 };
 
+TEST_F(Entities, AHogOffersTheArtefactsThatAPresentEntityAsks)
+{
+    Start(R"({"entities": {"1": {"slot": 0, "id": "tree"}}, "hogs": {"X": {"slot": 0, "id": "barn"}}})");
+    const game::EventArtefactsCollection found = m_Event->FindHogArtefacts(ob::ShortString("barn"));
+    ASSERT_EQ(found.m_Artefacts.size(), 1u) << "the tree asks for acorns, nobody for sheaves";
+    EXPECT_EQ(found.m_Artefacts[0].GetName(), ob::ShortString("acorn"));
+    EXPECT_TRUE(m_Event->FindHogArtefacts(ob::ShortString("mill")).m_Artefacts.empty()) << "no entry";
+    Tree().SetPresent(false);
+    EXPECT_TRUE(m_Event->FindHogArtefacts(ob::ShortString("barn")).m_Artefacts.empty());
+}
+
 TEST_F(Entities, TwoQuickTapsGiveOneWindowAndOneRequest)
 {
     Bind();
@@ -563,6 +574,85 @@ TEST_F(Rounds, ARefusedStartLeavesTheEventScreen)
     ASSERT_TRUE(Settle());
     EXPECT_FALSE(m_Schedule->HasCurrentEvent());
     EXPECT_TRUE(m_Event->FindHog("barn_1")->m_Unique.empty());
+}
+
+int32_t Fire(const game::CStandardEvent& event)
+{
+    const game::CGameResource* fire = game::FindResourceByName(event.GetResources(), "eventfire");
+    return fire != nullptr ? fire->GetCount() : 0;
+}
+
+game::CFundRates FirePrice(int32_t count)
+{
+    game::CFundRates price;
+    price.AddResource(game::CGameResource(ob::ShortString("eventfire"), count));
+    return price;
+}
+
+TEST_F(Rounds, AStartWindowClosedBeforeTheRoundFreesTheSlotAndRefunds)
+{
+    // 0 is the player backing out; 1 without an event window has nowhere to play the round.
+    for (const int result : {0, 1})
+    {
+        Start(R"({"resources": {"eventfire": 10}, "hogs": {"X": {"slot": 0, "id": "barn"}}})");
+        const std::shared_ptr<game::CEventHog> slot = m_Event->FindHog("barn_1");
+        EXPECT_FALSE(m_Event->OnHogStartPressed(slot, FirePrice(11))) << "too little fire";
+        EXPECT_FALSE(m_Event->IsRoundInProgress());
+        EXPECT_EQ(Fire(*m_Event), 10);
+
+        ASSERT_TRUE(m_Event->OnHogStartPressed(slot, FirePrice(4)));
+        EXPECT_EQ(m_Event->GetCurrentRound(), slot);
+        EXPECT_EQ(Fire(*m_Event), 6);
+        EXPECT_FALSE(m_Event->OnHogStartPressed(slot, FirePrice(4))) << "one round at a time";
+        EXPECT_EQ(Fire(*m_Event), 6);
+
+        m_Event->OnHogStartClosed(slot, FirePrice(4), result);
+        EXPECT_FALSE(m_Event->IsRoundInProgress()) << result;
+        EXPECT_EQ(Fire(*m_Event), 10) << result;
+        EXPECT_EQ(Count("start-hog"), 0u) << result;
+    }
+}
+
+TEST_F(Rounds, TheStartWindowWaitsForTheRoundAndTheEventWindow)
+{
+    Start(R"({"resources": {"eventfire": 10}, "hogs": {"X": {"slot": 0, "id": "barn"}}})");
+    const std::shared_ptr<game::CEventHog> slot = m_Event->FindHog("barn_1");
+    m_Event->OpenHogStart(slot);
+    EXPECT_EQ(m_MessageScreen->log, std::vector<std::string>{"finish drops"})
+        << "no event window: no start window";
+    EXPECT_FALSE(m_Event->IsRoundInProgress());
+
+    ASSERT_TRUE(m_Event->OnHogStartPressed(slot, FirePrice(1)));
+    m_MessageScreen->log.clear();
+    m_Event->OpenHogStart(slot);
+    EXPECT_TRUE(m_MessageScreen->log.empty()) << "a tap during a round is ignored";
+    EXPECT_EQ(Fire(*m_Event), 9);
+}
+
+TEST_F(Rounds, RoundEndsWithoutAWindowSendNothingAndTheClosedWindowFreesTheSlot)
+{
+    StartBarn();
+    m_Event->OnHogAborted();
+    m_Event->OnHogCompleted(10, 0, 0);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Count("finish-hog"), 0u);
+
+    std::vector<bool> changed;
+    m_Event->hogsChanged.Connect([&](bool force) { changed.push_back(force); });
+    m_Event->OnHogWindowClosed(false);
+    EXPECT_FALSE(m_Event->IsRoundInProgress());
+    EXPECT_EQ(changed, std::vector<bool>{false});
+}
+
+TEST_F(HogPlaces, EverySlotsPlaceShowsItsPointer)
+{
+    Start(R"({"hogs": {"X": {"slot": 0, "id": "barn"}, "Y": {"slot": 1, "id": "mill"}}})");
+    m_Event->PointAtHogPlaces();
+    Run(16);
+    int arrows = 0;
+    for (qe::CSceneObject* object : m_QeScene->Objects())
+        arrows += object->GetName().Equals(ob::ShortString("arrow")) ? 1 : 0;
+    EXPECT_EQ(arrows, 1) << "barn_1 points; mill_2 has no place on the scene";
 }
 
 } // namespace

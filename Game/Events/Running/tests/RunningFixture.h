@@ -54,6 +54,7 @@ inline const char kEventFile[] = R"(<?xml version="1.0" encoding="utf-8"?>
     <Evtefact id="sheaf" name="Sheaf" value="1"/>
   </event_artefacts>
   <hogs><hog id="barn"/><hog id="mill"/></hogs>
+  <hog_artefacts><hog id="barn"><Evtefact id="acorn"/><Evtefact id="sheaf"/></hog></hog_artefacts>
   <checkpoints>
     <checkpoint id="100"/>
     <checkpoint id="300"/>
