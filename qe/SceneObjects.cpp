@@ -9,11 +9,13 @@
 #include "engine/graphics/CSurface.h"
 #include "engine/graphics/CTexture.h"
 #include "engine/graphics/CVideo.h"
+
 #include "engine/graphics/RenderEffects.h"
 #include "engine/res/CAnimImageAssetDescV3.h"
 #include "engine/res/CVideosFactory.h"
 #include "qe/CScene.h"
 #include "qe/CSceneObjectState.h"
+#include <algorithm>
 
 #include <cmath>
 
@@ -93,6 +95,28 @@ void SetClipLengthHook(ClipLengthHook hook)
 int32_t GetClipLength(const ob::misc::anim::CClip& clip)
 {
     return g_ClipLength != nullptr ? g_ClipLength(clip) : -1;
+}
+
+int32_t ClipObjectLength(const CClipObject* clip)
+{
+    return clip != nullptr ? std::max<int32_t>(GetClipLength(clip->m_Clip), 0) : 0;
+}
+
+void ShowAndPlay(CClipObject* clip)
+{
+    if (clip == nullptr)
+        return;
+    clip->m_Flags &= static_cast<uint16_t>(~kFlagHidden);
+    clip->m_Alpha = -1.0f;
+    clip->Play();
+}
+
+void HideAndStop(CClipObject* clip)
+{
+    if (clip == nullptr)
+        return;
+    clip->m_Flags |= kFlagHidden;
+    clip->Stop();
 }
 
 bool ReadDebugRender(const ob::core::CSettingsGroup* configurationRoot)

@@ -130,6 +130,12 @@ private:
     size_t m_PartIndex = 0;
 };
 
+// A clip object's length in milliseconds: 0 for none, or while its clip has no length yet.
+int32_t ClipObjectLength(const CClipObject* clip);
+// Shows the clip object at its own alpha and plays it; hides and stops it. Null does nothing.
+void ShowAndPlay(CClipObject* clip);
+void HideAndStop(CClipObject* clip);
+
 class CVideoObject : public CSceneObject
 {
 public:

@@ -107,7 +107,7 @@ void Restart(qe::CClipObject* clip)
 
 int32_t ClipMs(const qe::CClipObject* clip)
 {
-    return clip != nullptr ? std::max<int32_t>(GetClipLength(clip->m_Clip), 0) : 0;
+    return qe::ClipObjectLength(clip);
 }
 
 // The player's collection record named by the id or by its completed item: regular collections

@@ -32,26 +32,9 @@ void Log(const char* line)
     ob::diag::CLog::Instance().Write(kChannel, 1, "%s", line);
 }
 
-void ShowAndPlay(qe::CClipObject* clip)
-{
-    if (clip == nullptr)
-        return;
-    clip->m_Flags &= static_cast<uint16_t>(~qe::kFlagHidden);
-    clip->m_Alpha = -1.0f;
-    clip->Play();
-}
-
-void HideAndStop(qe::CClipObject* clip)
-{
-    if (clip == nullptr)
-        return;
-    clip->m_Flags |= qe::kFlagHidden;
-    clip->Stop();
-}
-
 uint32_t ClipMs(const qe::CClipObject* clip)
 {
-    return clip != nullptr ? static_cast<uint32_t>(std::max<int32_t>(GetClipLength(clip->m_Clip), 0)) : 0;
+    return static_cast<uint32_t>(qe::ClipObjectLength(clip));
 }
 
 } // namespace
@@ -137,9 +120,9 @@ void CDecorPlace::Show(bool instant)
     Log("show 2");
     if (m_State == kPreview)
         HidePreview();
-    ShowAndPlay(m_Idle);
-    ShowAndPlay(m_Back1);
-    ShowAndPlay(m_Back2);
+    qe::ShowAndPlay(m_Idle);
+    qe::ShowAndPlay(m_Back1);
+    qe::ShowAndPlay(m_Back2);
     if (instant)
     {
         Fade(m_Back1, 0.0f, 1.0f, kFadeMs);
@@ -149,7 +132,7 @@ void CDecorPlace::Show(bool instant)
     }
     else
     {
-        ShowAndPlay(m_Start);
+        qe::ShowAndPlay(m_Start);
         const uint32_t length = ClipMs(m_Start);
         if (m_Start != nullptr)
             m_Actions.Enqueue(new qe::actions::CPlayClipAction(m_Start, -1), &OnClipStartShown, this, true);
@@ -167,7 +150,7 @@ void CDecorPlace::OnClipStartShown(void* self, qe::actions::CAction& action)
 {
     if (action.m_Aborted)
         return;
-    HideAndStop(static_cast<CDecorPlace*>(self)->m_Start);
+    qe::HideAndStop(static_cast<CDecorPlace*>(self)->m_Start);
     Log("OnClipStartShown");
 }
 
@@ -190,10 +173,10 @@ void CDecorPlace::Hide(bool instant)
     }
     else
     {
-        HideAndStop(m_Idle);
-        HideAndStop(m_Back1);
-        HideAndStop(m_Back2);
-        ShowAndPlay(m_End);
+        qe::HideAndStop(m_Idle);
+        qe::HideAndStop(m_Back1);
+        qe::HideAndStop(m_Back2);
+        qe::ShowAndPlay(m_End);
         if (m_End != nullptr)
             m_Actions.Enqueue(new qe::actions::CPlayClipAction(m_End, -1), &OnClipEndShown, this, true);
         Log("hide 4");
@@ -207,13 +190,13 @@ void CDecorPlace::OnClipEndShown(void* self, qe::actions::CAction& action)
     if (action.m_Aborted)
         return;
     auto* place = static_cast<CDecorPlace*>(self);
-    HideAndStop(place->m_End);
+    qe::HideAndStop(place->m_End);
     // An instant hide fades the idle clip out; once faded it is hidden too, unless shown again.
     if (place->m_State != kShown)
     {
-        HideAndStop(place->m_Idle);
-        HideAndStop(place->m_Back1);
-        HideAndStop(place->m_Back2);
+        qe::HideAndStop(place->m_Idle);
+        qe::HideAndStop(place->m_Back1);
+        qe::HideAndStop(place->m_Back2);
     }
     Log("OnClipEndShown");
 }
@@ -222,9 +205,9 @@ void CDecorPlace::EndBubbleAtOnce()
 {
     if (!m_BubbleShown)
         return;
-    HideAndStop(m_BubbleStart);
-    HideAndStop(m_BubbleLoop);
-    ShowAndPlay(m_BubbleEnd);
+    qe::HideAndStop(m_BubbleStart);
+    qe::HideAndStop(m_BubbleLoop);
+    qe::ShowAndPlay(m_BubbleEnd);
     m_BubbleShown = false;
 }
 
@@ -255,7 +238,7 @@ void CDecorPlace::ShowPreview(int kind)
     m_PreviewClip = kind == kPreviewEnable    ? m_PreviewEnable
                     : kind == kPreviewDisable ? m_PreviewDisable
                                               : m_PreviewUsed;
-    ShowAndPlay(m_PreviewClip);
+    qe::ShowAndPlay(m_PreviewClip);
     Fade(m_PreviewClip, 0.0f, 1.0f, kFadeMs);
     Log("ShowPreview 5");
     m_State = kPreview;
@@ -267,7 +250,7 @@ void CDecorPlace::ClearPreviewClip()
 {
     if (m_FadingPreview != nullptr)
     {
-        HideAndStop(m_FadingPreview);
+        qe::HideAndStop(m_FadingPreview);
         m_FadingPreview = nullptr;
     }
 }
@@ -341,15 +324,15 @@ void CDecorPlace::PlaceButtons()
 
 void CDecorPlace::PlayEffect()
 {
-    HideAndStop(m_Idle);
-    ShowAndPlay(m_Effect);
+    qe::HideAndStop(m_Idle);
+    qe::ShowAndPlay(m_Effect);
     if (m_Effect != nullptr)
         m_Actions.Enqueue(new qe::actions::CPlayClipAction(m_Effect, -1), &OnEffectDone, this, true);
     m_State = kEffect;
     if (m_Effect == nullptr)
     {
         // Nothing to play: the decor stands as it was.
-        ShowAndPlay(m_Idle);
+        qe::ShowAndPlay(m_Idle);
         m_State = kShown;
     }
 }
@@ -359,10 +342,10 @@ void CDecorPlace::OnEffectDone(void* self, qe::actions::CAction& action)
     if (action.m_Aborted)
         return;
     auto* place = static_cast<CDecorPlace*>(self);
-    HideAndStop(place->m_Effect);
+    qe::HideAndStop(place->m_Effect);
     if (place->m_State == kEffect)
     {
-        ShowAndPlay(place->m_Idle);
+        qe::ShowAndPlay(place->m_Idle);
         place->m_State = kShown;
     }
 }
@@ -373,8 +356,8 @@ void CDecorPlace::ShowBubble()
         return;
     if (m_BubbleStart != nullptr)
         m_BubbleStart->m_Flags &= static_cast<uint16_t>(~qe::kFlagHidden);
-    HideAndStop(m_BubbleLoop);
-    HideAndStop(m_BubbleEnd);
+    qe::HideAndStop(m_BubbleLoop);
+    qe::HideAndStop(m_BubbleEnd);
     if (m_BubbleStart != nullptr)
     {
         m_BubbleStart->Play();
@@ -382,7 +365,7 @@ void CDecorPlace::ShowBubble()
                           &OnBubbleStarted, this, true);
     }
     else
-        ShowAndPlay(m_BubbleLoop);
+        qe::ShowAndPlay(m_BubbleLoop);
     m_BubbleShown = true;
 }
 
@@ -393,9 +376,9 @@ void CDecorPlace::OnBubbleStarted(void* self, qe::actions::CAction& action)
     auto* place = static_cast<CDecorPlace*>(self);
     if (!place->m_BubbleShown)
         return;
-    HideAndStop(place->m_BubbleStart);
-    ShowAndPlay(place->m_BubbleLoop);
-    HideAndStop(place->m_BubbleEnd);
+    qe::HideAndStop(place->m_BubbleStart);
+    qe::ShowAndPlay(place->m_BubbleLoop);
+    qe::HideAndStop(place->m_BubbleEnd);
 }
 
 void CDecorPlace::HideBubble()

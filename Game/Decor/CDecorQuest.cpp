@@ -68,26 +68,9 @@ int Greenfires()
     return holder != nullptr ? holder->GetResource(ob::ShortString(kGreenfire)).GetCount() : 0;
 }
 
-void ShowClip(qe::CClipObject* clip)
-{
-    if (clip == nullptr)
-        return;
-    clip->m_Flags &= static_cast<uint16_t>(~qe::kFlagHidden);
-    clip->m_Alpha = -1.0f;
-    clip->Play();
-}
-
-void HideClip(qe::CClipObject* clip)
-{
-    if (clip == nullptr)
-        return;
-    clip->m_Flags |= qe::kFlagHidden;
-    clip->Stop();
-}
-
 uint32_t ClipMs(const qe::CClipObject* clip)
 {
-    return clip != nullptr ? static_cast<uint32_t>(std::max<int32_t>(GetClipLength(clip->m_Clip), 0)) : 0;
+    return static_cast<uint32_t>(qe::ClipObjectLength(clip));
 }
 
 } // namespace
@@ -136,8 +119,8 @@ void CDecorQuestPlace::Appear()
         return;
     m_Actions.AbortAll();
     m_Flags &= static_cast<uint16_t>(~qe::kFlagHidden);
-    ShowClip(m_Appear);
-    ShowClip(m_Loop);
+    qe::ShowAndPlay(m_Appear);
+    qe::ShowAndPlay(m_Loop);
     m_State = kAppearing;
     if (m_Appear == nullptr)
     {
@@ -155,7 +138,7 @@ void CDecorQuestPlace::OnAppeared(void* self, qe::actions::CAction& action)
     if (action.m_Aborted)
         return;
     auto* place = static_cast<CDecorQuestPlace*>(self);
-    HideClip(place->m_Appear);
+    qe::HideAndStop(place->m_Appear);
     place->m_State = kShown;
 }
 
@@ -164,12 +147,12 @@ void CDecorQuestPlace::Disappear()
     if (m_State == kDisappearing || m_State == kHidden)
         return;
     m_Actions.AbortAll();
-    HideClip(m_Appear);
-    ShowClip(m_Disappear);
+    qe::HideAndStop(m_Appear);
+    qe::ShowAndPlay(m_Disappear);
     m_State = kDisappearing;
     if (m_Disappear == nullptr)
     {
-        HideClip(m_Loop);
+        qe::HideAndStop(m_Loop);
         m_State = kHidden;
         return;
     }
@@ -184,8 +167,8 @@ void CDecorQuestPlace::OnDisappeared(void* self, qe::actions::CAction& action)
     if (action.m_Aborted)
         return;
     auto* place = static_cast<CDecorQuestPlace*>(self);
-    HideClip(place->m_Disappear);
-    HideClip(place->m_Loop);
+    qe::HideAndStop(place->m_Disappear);
+    qe::HideAndStop(place->m_Loop);
     place->m_State = kHidden;
 }
 

@@ -71,7 +71,7 @@ void HideAndStop(qe::CSceneObject* object)
 
 int32_t ClipLength(const qe::CClipObject* clip)
 {
-    return clip != nullptr ? std::max<int32_t>(qe::GetClipLength(clip->m_Clip), 0) : 0;
+    return qe::ClipObjectLength(clip);
 }
 
 void ShowArrow(qe::CGroupObject& group, qe::CClipObject*& arrow, CAttentionEffect& effect)
