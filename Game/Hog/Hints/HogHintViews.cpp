@@ -3,6 +3,8 @@
 #include "Game/Data/HogDescription.h"
 #include "Game/Economy/CHogHint.h"
 #include "Game/Hog/Hints/CHogHintFenrikView.h"
+#include "Game/Hog/Hints/CHogHintGlassView.h"
+#include "Game/Hog/Hints/CHogHintJinoLampView.h"
 #include "Game/Hog/Hints/CHogHintSphereView.h"
 #include "Game/Hog/Hints/CHogHintTorchView.h"
 
@@ -20,11 +22,15 @@ std::shared_ptr<CHogHintView> CreateHogHintView(CHogHintView::ParamsT params)
         if (params.searchMode == kSearchPairs)
             return std::make_shared<CHogHintFenrikPairView>(params);
         return std::make_shared<CHogHintFenrikStandardView>(params);
+    case 2:
+        return std::make_shared<CHogHintGlassView>(params);
     case 3:
         // The torch burns what single-object rounds have left.
         if (params.searchMode == kSearchPairs)
             return nullptr;
         return std::make_shared<CHogHintTorchView>(params);
+    case 5:
+        return std::make_shared<CHogHintJinoLampView>(params);
     case 8:
         return std::make_shared<CHogHintSphereView>(params);
     default:

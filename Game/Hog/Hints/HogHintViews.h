@@ -8,8 +8,9 @@
 namespace game
 {
 
-// Kind 0 (the fenrik hint) gives the pair view in pairs rounds and the standard view otherwise. The
-// other kinds' views are not part of the game yet: they, and a hint of no kind, give no view.
+// Kind 0 (the fenrik hint) gives the pair view in pairs rounds and the standard view otherwise; kind 2
+// the glass, 3 the torch (single-object rounds only), 5 the lamp, 8 the sphere. The other kinds' views
+// are not part of the game yet: they, and a hint of no kind, give no view.
 std::shared_ptr<CHogHintView> CreateHogHintView(CHogHintView::ParamsT params);
 
 } // namespace game

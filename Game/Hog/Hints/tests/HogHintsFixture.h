@@ -74,6 +74,7 @@ public:
         view.reset();
     }
     ob::gui::CBaseWidget* GetPressedHintButton() const override { return pressedButton.get(); }
+    void SetTapsNotJudged(bool value) override { tapsNotJudged = value; }
 
     // The window's frame step for a view: a local copy, so that a view may end itself inside Tick.
     void Tick()
@@ -88,6 +89,7 @@ public:
 
     std::shared_ptr<game::CHogHintView> view;
     ob::gui::WidgetPtr pressedButton;
+    bool tapsNotJudged = false;
     int clears = 0;
     int endPaths = 0;
 };

@@ -1,0 +1,551 @@
+// The glass and the lamp: the glass cuts the round's objects around its lens on the recording
+// renderer and shines on asked objects under it; the lamp releases its trails on a rub, a tap or the
+// end of its lifetime and marks the first asked objects until they are found.
+
+#include "HogHintsFixture.h"
+
+#include "Game/Economy/CHogHint.h"
+#include "Game/Hog/CHogViewSingleScene.h"
+#include "Game/Hog/Hints/CHogHintGlassView.h"
+#include "Game/Hog/Hints/CHogHintJinoLampView.h"
+#include "Game/Hog/Hints/HintViewHelpers.h"
+#include "Game/Hog/Hints/HogHintViews.h"
+#include "Game/Hog/Hints/HogHints.h"
+#include "engine/graphics/CViewCamera.h"
+#include "testing/MapRecordingRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using ob::ShortString;
+using ob::misc::FloatVector;
+using ob::misc::IntVector;
+
+// An image that draws its rectangle as one quad and logs each draw with the clip region it met.
+struct ProbeDraw
+{
+    std::string name;
+    std::vector<FloatVector> clip; // target pixels; empty without a clip region
+};
+
+std::vector<ProbeDraw>& ProbeLog()
+{
+    static std::vector<ProbeDraw> log;
+    return log;
+}
+
+class CHintProbe final : public qe::CImageObject
+{
+public:
+    explicit CHintProbe(qe::CScene* scene) : qe::CImageObject(scene) {}
+    qe::CSceneObject* Clone() const override { return new CHintProbe(*this); }
+    void DrawImpl(ob::graphics::CRenderer& renderer) override
+    {
+        const FloatVector at = GetPosition();
+        const FloatVector size = GetSize();
+        const FloatVector quad[4] = {{at.x - size.x / 2, at.y - size.y / 2},
+                                     {at.x + size.x / 2, at.y - size.y / 2},
+                                     {at.x + size.x / 2, at.y + size.y / 2},
+                                     {at.x - size.x / 2, at.y + size.y / 2}};
+        renderer.FillQuad(quad, {255, 255, 255, 255});
+        ProbeDraw draw{GetName().c_str(), {}};
+        if (const ob::graphics::CClipPolygon* clip = renderer.StateStack().GetClip())
+            draw.clip.assign(clip->m_Points.begin(), clip->m_Points.begin() + clip->Count());
+        ProbeLog().push_back(std::move(draw));
+    }
+};
+
+// "hogg" (2048 x 1536, the middle 1024 x 768 seen at zoom 1): groups "0_a" (700, 600), "0_b" (1000, 500)
+// whose "object" is a 200 x 200 probe, the 100 x 100 probe image "0_c" at (1400, 1000), and the 100 x 100
+// areas "0_d" at (200, 1200) and "0_e" at (1400, 300).
+std::vector<uint8_t> GlassLevelBytes()
+{
+    using namespace qe_test;
+    ByteBuilder b;
+    const size_t script = Container(b);
+    const Counted level = LevelHeader(b, "hogg", "");
+    const Counted scene = SceneHeader(b, "hogg", "", 99, 0, 2048, 1536);
+    uint64_t guid = 1;
+    struct Spot
+    {
+        const char* name;
+        float x, y;
+    };
+    for (const Spot& spot : {Spot{"0_a", 700.0f, 600.0f}, Spot{"0_b", 1000.0f, 500.0f}})
+    {
+        const size_t group = BeginGroup(b, spot.name, guid++, 1);
+        Image(b, "object", guid++, "img_o", spot.x, spot.y, 200, 200, 0, false, false, {}, "", 0,
+              "hint_probe");
+        EndGroup(b, group);
+    }
+    Image(b, "0_c", guid++, "img_o", 1400, 1000, 100, 100, 0, false, false, {}, "", 0, "hint_probe");
+    Area(b, "0_d", guid++, hog_test::Square(150, 1150));
+    Area(b, "0_e", guid++, hog_test::Square(1350, 250));
+    EndScene(b, scene, 5);
+    return EndLevel(b, script, level, 1);
+}
+
+// A 400 x 400 glass whose lens is the 200 x 200 root "glass" centred at (200, 150) of the clip.
+std::string GlassClip(const char* lensName = "glass")
+{
+    const std::string quad = "py=\"-100 -100 100 -100 100 100 -100 100\"";
+    return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><Clip w=\"400\" h=\"400\"><image id=\"") +
+           lensName + "\" vis=\"true\" p=\"200 150\" " + quad + "><kp t=\"0\" p=\"200 150\" " + quad +
+           "/><kp t=\"1000\" p=\"200 150\" " + quad + "/></image></Clip>";
+}
+
+class HogHintViewsBase : public hints_test::HogHints
+{
+protected:
+    HogHintViewsBase()
+    {
+        qe::CObjectTypeRegistry::GetFactorySlot("hint_probe") = [](qe::CScene* scene) -> qe::CSceneObject*
+        { return new CHintProbe(scene); };
+        const std::vector<uint8_t> bytes = GlassLevelBytes();
+        m_World.m_Dir.Write("levels/level_hogg.xml", std::string(bytes.begin(), bytes.end()));
+        ob::core::CTimeSystem& time = ob::core::CTimeSystem::Instance();
+        if (time.FindTimeGroup("qe_actions") == nullptr)
+            time.CreateTimeGroup("qe_actions");
+        ProbeLog().clear();
+    }
+    ~HogHintViewsBase() override
+    {
+        // The view goes before the scene view it draws through.
+        m_Window.view.reset();
+        qe::CObjectTypeRegistry::GetFactorySlot("hint_probe") = nullptr;
+    }
+
+    // A single-object round on "hogg" asking for the names.
+    void OpenRound(const std::vector<const char*>& asked)
+    {
+        m_Window.view.reset();
+        m_View = std::make_unique<game::CHogViewSingleScene>(
+            ShortString("hogg"), false, FloatVector{hog_test::kViewWidth, hog_test::kViewHeight});
+        m_Score = std::make_unique<game::CHogSingleObjectsScore>(&m_Changer, game::HogScoreRules{});
+        game::HogPassingList list;
+        game::HogTask task;
+        for (const char* name : asked)
+            task.names.emplace_back(name);
+        list.tasks.push_back(task);
+        m_Mechanics = game::CreateHogMechanics(0, list, *m_Score, m_View.get(), nullptr, nullptr);
+    }
+    void UseHint(const char* id, int32_t kind, const std::string& attributes)
+    {
+        UseDescriptions(std::string("<NEW_HINT_ADDITIONAL_INFO _id=\"") + id + "\">" + attributes +
+                        "</NEW_HINT_ADDITIONAL_INFO>");
+        m_Hint = std::make_unique<game::CHogHintFenrik>(Description(id));
+        m_Hint->SetHintKind(kind);
+    }
+    static std::string Attribute(const char* name, const std::string& value)
+    {
+        return std::string("<attribute id=\"") + name + "\"><level num=\"0\" val=\"" + value +
+               "\"/></attribute>";
+    }
+    std::shared_ptr<game::CHogHintView> Make()
+    {
+        game::CHogHintView::ParamsT params;
+        params.hint = m_Hint.get();
+        params.sceneView = m_View.get();
+        params.mechanics = m_Mechanics.get();
+        params.window = &m_Window;
+        for (const char* name : {"0_a", "0_b", "0_c"})
+            params.roundObjects.push_back(Object(name));
+        m_Window.view = game::CreateHogHintView(std::move(params));
+        return m_Window.view;
+    }
+    qe::CSceneObject* Object(const char* name) const
+    {
+        return m_View->GetScene()->FindObject(ShortString(name));
+    }
+    void Frames(int count, int32_t ms = 16)
+    {
+        for (int i = 0; i < count && m_Window.view && !m_Window.view->m_Finished; ++i)
+        {
+            Step(ms);
+            m_Window.Tick();
+        }
+    }
+
+    hints_test::CViewOwner m_Window;
+    hog_test::CRecordingChanger m_Changer{m_Window};
+    std::unique_ptr<game::CHogViewSingleScene> m_View;
+    std::unique_ptr<game::CHogSingleObjectsScore> m_Score;
+    std::unique_ptr<game::CHogMechanicsController> m_Mechanics;
+    std::unique_ptr<game::CHogHintFenrik> m_Hint;
+};
+
+// ---- the glass
+
+class HogGlass : public HogHintViewsBase
+{
+protected:
+    HogGlass()
+    {
+        m_Clips.Add("glass_shine_object_upgr_1", hog_test::OnceClip(1000));
+        UseHint("hint_glass", 2, Attribute("lifetime", "10"));
+    }
+    game::CHogHintGlassView* Open(const std::vector<const char*>& asked = {"0_a"}, const char* lens = "glass")
+    {
+        m_Clips.Add("glass_upgr_1", GlassClip(lens));
+        OpenRound(asked);
+        Make();
+        return dynamic_cast<game::CHogHintGlassView*>(m_Window.view.get());
+    }
+    // The glass placed so that the lens's centre lies over the scene point (the lens's centre sits
+    // 50 px above the glass's).
+    void LensOver(game::CHogHintGlassView& glass, const FloatVector& scene) const
+    {
+        const FloatVector screen = m_View->SceneToScreenF(scene);
+        glass.MoveTo({static_cast<int32_t>(screen.x), static_cast<int32_t>(screen.y) + 50});
+    }
+    std::vector<ProbeDraw> DrawScene(game_test::CMapRecordingRenderer& recorder)
+    {
+        ProbeLog().clear();
+        EXPECT_TRUE(recorder.Begin());
+        m_View->Draw(recorder.Renderer());
+        return ProbeLog();
+    }
+};
+
+struct Box
+{
+    float left, top, right, bottom;
+};
+
+Box BoundsOf(const std::vector<FloatVector>& points)
+{
+    Box box{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const FloatVector& p : points)
+        box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
+               std::max(box.bottom, p.y)};
+    return box;
+}
+
+float OverlapArea(const Box& a, const Box& b)
+{
+    const float w = std::min(a.right, b.right) - std::max(a.left, b.left);
+    const float h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return w > 0.0f && h > 0.0f ? w * h : 0.0f;
+}
+
+TEST(HintRects, TheEightPiecesAroundAnOverlapCoverTheRestExactly)
+{
+    const game::HintRect outer{0, 0, 100, 60};
+    struct Case
+    {
+        game::HintRect inner;
+        size_t pieces;
+    };
+    for (const Case& c : {Case{{40, 20, 20, 20}, 8u}, Case{{0, 0, 30, 60}, 1u}, Case{{0, 0, 30, 30}, 3u},
+                          Case{{70, 20, 30, 40}, 3u}, Case{{0, 0, 100, 60}, 0u}})
+    {
+        const std::vector<game::HintRect> pieces = game::RectsAround(outer, c.inner);
+        EXPECT_EQ(pieces.size(), c.pieces) << c.inner.x << "," << c.inner.y;
+        int64_t area = 0;
+        for (const game::HintRect& piece : pieces)
+        {
+            area += int64_t{piece.width} * piece.height;
+            EXPECT_EQ(game::IntersectHintRects(piece, c.inner), game::HintRect{}) << "outside the inner one";
+        }
+        EXPECT_EQ(area, 100 * 60 - int64_t{c.inner.width} * c.inner.height);
+    }
+    EXPECT_EQ(game::IntersectHintRects({0, 0, 10, 10}, {10, 0, 5, 5}), game::HintRect{}) << "edges only";
+    EXPECT_EQ(game::IntersectHintRects({0, 0, 10, 10}, {5, -5, 10, 10}), (game::HintRect{5, 0, 5, 5}));
+}
+
+TEST_F(HogGlass, AnObjectNotAskedForIsDrawnAroundTheLensAndAnAskedOneWholeWithItsShine)
+{
+    game::CHogHintGlassView* glass = Open();
+    ASSERT_NE(glass, nullptr);
+    EXPECT_TRUE(glass->m_EffectShown);
+    EXPECT_FLOAT_EQ(glass->GetLensSize().x, 200.0f);
+    Frames(1);
+    game_test::CMapRecordingRenderer recorder;
+
+    // The lens's centre 50 scene units right of "0_b"'s centre: the lens takes a part of it.
+    LensOver(*glass, {1050.0f, 500.0f});
+    const game::CHogHintGlassView::LensT& lens = glass->GetLens();
+    const Box lensBox{lens.x, lens.y, lens.x + glass->GetLensSize().x, lens.y + glass->GetLensSize().y};
+    std::vector<ProbeDraw> draws = DrawScene(recorder);
+    const FloatVector topLeft = m_View->SceneToScreenF({900.0f, 400.0f});
+    const FloatVector bottomRight = m_View->SceneToScreenF({1100.0f, 600.0f});
+    const Box objectBox{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    size_t pieces = 0;
+    float shown = 0.0f;
+    for (const ProbeDraw& draw : draws)
+    {
+        if (draw.name != "object" || draw.clip.empty())
+            continue;
+        const Box piece = BoundsOf(draw.clip);
+        if (OverlapArea(piece, objectBox) == 0.0f)
+            continue;
+        ++pieces;
+        EXPECT_LT(OverlapArea(piece, lensBox), 1.0f) << "every piece lies outside the lens";
+        shown += OverlapArea(piece, objectBox);
+    }
+    EXPECT_GE(pieces, 1u);
+    EXPECT_LE(pieces, 8u);
+    EXPECT_NEAR(shown, OverlapArea(objectBox, objectBox) - OverlapArea(objectBox, lensBox), 4.0f);
+    // End to end: no triangle of the frame reaches into the lens.
+    EXPECT_FALSE(recorder.Items().empty());
+    for (const game_test::RenderedItem& item : recorder.Items())
+    {
+        const Box drawn{item.m_Left, item.m_Top, item.m_Right, item.m_Bottom};
+        EXPECT_LT(
+            OverlapArea(drawn, {lensBox.left + 1, lensBox.top + 1, lensBox.right - 1, lensBox.bottom - 1}),
+            1.0f);
+    }
+
+    // Over the asked "0_a": drawn whole, with its shine.
+    LensOver(*glass, {700.0f, 600.0f});
+    EXPECT_TRUE(glass->HasShine(Object("0_a")));
+    EXPECT_EQ(glass->GetShineCount(), 1u) << "\"0_b\" is outside the lens again";
+    draws = DrawScene(recorder);
+    const auto whole = std::count_if(draws.begin(), draws.end(),
+                                     [](const ProbeDraw& d) { return d.name == "object" && d.clip.empty(); });
+    EXPECT_EQ(whole, 2) << "\"0_a\" whole under the lens, \"0_b\" whole away from it";
+}
+
+TEST_F(HogGlass, APanRePlacesLensAndShinesAndTheBandStopsOneAxisOnly)
+{
+    game::CHogHintGlassView* glass = Open();
+    ASSERT_NE(glass, nullptr);
+    Frames(1);
+    LensOver(*glass, {700.0f, 600.0f});
+    ASSERT_TRUE(glass->HasShine(Object("0_a")));
+    const IntVector at = glass->GetPosition();
+
+    // The camera moves 300 scene units right: the glass stays on the screen, the scene under it moves.
+    ob::graphics::CViewCamera& camera = m_View->GetCamera();
+    camera.m_Position.value.x += 300.0f;
+    glass->OnCameraChanged();
+    EXPECT_EQ(glass->GetPosition().x, at.x);
+    EXPECT_FALSE(glass->HasShine(Object("0_a")));
+    EXPECT_TRUE(glass->HasShine(Object("0_b"))) << "now under the lens, at its top edge";
+    EXPECT_EQ(glass->GetShineCount(), 1u);
+    camera.m_Position.value.x -= 300.0f;
+    glass->OnCameraChanged();
+    EXPECT_TRUE(glass->HasShine(Object("0_a")));
+
+    // The 400 px glass keeps its centre 100 px inside the 1024 x 768 screen, per axis.
+    struct Case
+    {
+        IntVector to, expected;
+    };
+    for (const Case& c : {Case{{99, 300}, {at.x, 300}}, Case{{100, 669}, {100, 300}},
+                          Case{{924, 668}, {924, 668}}, Case{{925, 99}, {924, 668}}})
+    {
+        glass->MoveTo(c.to);
+        EXPECT_EQ(glass->GetPosition().x, c.expected.x) << c.to.x << "," << c.to.y;
+        EXPECT_EQ(glass->GetPosition().y, c.expected.y) << c.to.x << "," << c.to.y;
+    }
+}
+
+TEST_F(HogGlass, AtTheEndOfItsLifetimeItFadesOutThenFinishesAndGivesTheSceneBack)
+{
+    UseHint("hint_glass", 2, Attribute("lifetime", "0"));
+    game::CHogHintGlassView* glass = Open();
+    ASSERT_NE(glass, nullptr);
+    EXPECT_TRUE(glass->IsRendererInstalled());
+    Frames(1);
+    EXPECT_TRUE(glass->IsFadingOut());
+    Frames(15, 16);
+    EXPECT_FALSE(glass->m_Finished) << "240 ms into the 500 ms fade";
+    EXPECT_LT(glass->GetClip().m_Color.a, 255);
+    Frames(30, 16);
+    ASSERT_TRUE(m_Window.view);
+    EXPECT_TRUE(glass->m_Finished);
+    EXPECT_FALSE(glass->IsRendererInstalled());
+    EXPECT_EQ(glass->GetClip().m_Color.a, 0);
+
+    // The scene view draws its objects itself again, whole.
+    game_test::CMapRecordingRenderer recorder;
+    const std::vector<ProbeDraw> draws = DrawScene(recorder);
+    EXPECT_TRUE(std::all_of(draws.begin(), draws.end(), [](const ProbeDraw& d) { return d.clip.empty(); }));
+    EXPECT_EQ(draws.size(), 3u);
+}
+
+TEST_F(HogGlass, WithoutItsLensTheGlassCutsNothingAndShinesOnNothing)
+{
+    game::CHogHintGlassView* glass = Open({"0_a", "0_b"}, "frame");
+    ASSERT_NE(glass, nullptr);
+    Frames(1);
+    EXPECT_FLOAT_EQ(glass->GetLens().width, 0.0f);
+    LensOver(*glass, {1000.0f, 500.0f});
+    EXPECT_EQ(glass->GetShineCount(), 0u);
+    game_test::CMapRecordingRenderer recorder;
+    const std::vector<ProbeDraw> draws = DrawScene(recorder);
+    EXPECT_EQ(draws.size(), 3u);
+    EXPECT_TRUE(std::all_of(draws.begin(), draws.end(), [](const ProbeDraw& d) { return d.clip.empty(); }));
+}
+
+TEST_F(HogGlass, GoingEarlyTakesTheRendererOffTheSceneView)
+{
+    Open();
+    ASSERT_NE(m_Window.view, nullptr);
+    m_Window.view->Finish();
+    EXPECT_TRUE(m_Window.view->m_Finished);
+    m_Window.view.reset();
+    game_test::CMapRecordingRenderer recorder;
+    EXPECT_EQ(DrawScene(recorder).size(), 3u) << "drawn by the scene view, not through a dead view";
+}
+
+// ---- the lamp
+
+class HogLamp : public HogHintViewsBase
+{
+protected:
+    HogLamp()
+    {
+        using Lamp = game::CHogHintJinoLampView;
+        m_Clips.Add(Lamp::kShowClip, hog_test::OnceClip(500, 200));
+        m_Clips.Add(Lamp::kIdleClip, hog_test::OnceClip(1000, 200));
+        m_Clips.Add(Lamp::kDissolveClip, hog_test::OnceClip(100, 200));
+        m_Clips.Add(Lamp::kRubClip, hog_test::OnceClip(1000, 200));
+        m_Clips.Add(Lamp::kBackClip, hog_test::OnceClip(1000));
+        m_Clips.Add(Lamp::kSelectionClip, hog_test::OnceClip(1000));
+        m_Clips.Add(Lamp::kSelectionDissolveClip, hog_test::OnceClip(300));
+        for (const char* name : Lamp::kParticles)
+            AddParticles(name, "emission=\"50\" life_time_max=\"100\" life_time_min=\"100\" flags=\"2048\"");
+    }
+    game::CHogHintJinoLampView* Open(const std::string& objCount, const std::string& lifetime = "10")
+    {
+        UseHint("hint_lamp", 5, Attribute("obj_count", objCount) + Attribute("lifetime", lifetime));
+        OpenRound({"0_d", "0_e"});
+        Make();
+        return dynamic_cast<game::CHogHintJinoLampView*>(m_Window.view.get());
+    }
+    // The show phase's 500 ms.
+    void ToIdle(game::CHogHintJinoLampView& lamp)
+    {
+        for (int i = 0; i < 40 && lamp.GetPhase() == game::CHogHintJinoLampView::kShow; ++i)
+            Frames(1);
+        ASSERT_EQ(lamp.GetPhase(), game::CHogHintJinoLampView::kIdle);
+    }
+    const game::CHogHintJinoLampView::SelectionT& Sel(game::CHogHintJinoLampView& lamp, const char* name)
+    {
+        return *lamp.GetSelections().at(Object(name));
+    }
+};
+
+TEST_F(HogLamp, ATapAnywhereReleasesTheLampAndTapsAreJudgedAgainFromTheDissolve)
+{
+    game::CHogHintJinoLampView* lamp = Open("1");
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_TRUE(m_Window.tapsNotJudged);
+    EXPECT_TRUE(m_View->GetCamera().m_Locked);
+    EXPECT_FALSE(lamp->m_EffectShown);
+    // At home the lamp stands at the screen's centre, 2.5 x its 200 px clip.
+    const IntVector home = m_View->ScreenToStartSceneI({512, 384});
+    EXPECT_EQ(lamp->GetLampPosition().x, home.x);
+    EXPECT_EQ(lamp->GetLampPosition().y, home.y);
+    EXPECT_FLOAT_EQ(lamp->GetRubSize().x, 200.0f) << "the middle 40 % of 500";
+    EXPECT_FLOAT_EQ(lamp->GetRubCorner().x, static_cast<float>(home.x - 250 + 150));
+
+    Frames(2);
+    EXPECT_TRUE(lamp->OnTap({5, 5}, 0));
+    EXPECT_EQ(lamp->GetPhase(), game::CHogHintJinoLampView::kDissolve);
+    EXPECT_TRUE(lamp->m_EffectShown);
+    EXPECT_TRUE(m_Window.tapsNotJudged) << "the tap that released it is not judged";
+    EXPECT_EQ(lamp->GetSelections().size(), 1u) << "obj_count 1";
+    EXPECT_FALSE(lamp->OnDragBegin({5, 5})) << "the scene may pan again";
+    Frames(1);
+    EXPECT_FALSE(m_Window.tapsNotJudged);
+    Frames(20);
+    EXPECT_EQ(lamp->GetPhase(), game::CHogHintJinoLampView::kSettle) << "after the 100 ms dissolve";
+}
+
+TEST_F(HogLamp, OneDragStepIntoTheRubRectangleReleasesWithinTwoFrames)
+{
+    game::CHogHintJinoLampView* lamp = Open("2");
+    ASSERT_NE(lamp, nullptr);
+    ToIdle(*lamp);
+    // A drag outside the rectangle does nothing.
+    EXPECT_TRUE(lamp->OnDragMove({5, 5}));
+    Frames(3);
+    ASSERT_EQ(lamp->GetPhase(), game::CHogHintJinoLampView::kIdle);
+
+    const FloatVector centre{lamp->GetRubCorner().x + lamp->GetRubSize().x / 2,
+                             lamp->GetRubCorner().y + lamp->GetRubSize().y / 2};
+    const FloatVector screen = m_View->SceneToScreenF(centre);
+    EXPECT_TRUE(lamp->OnDragMove({static_cast<int32_t>(screen.x), static_cast<int32_t>(screen.y)}));
+    Frames(2);
+    EXPECT_EQ(lamp->GetPhase(), game::CHogHintJinoLampView::kDissolve);
+    EXPECT_EQ(lamp->GetSelections().size(), 2u);
+    const float lx = static_cast<float>(lamp->GetLampPosition().x);
+    const float ly = static_cast<float>(lamp->GetLampPosition().y);
+    EXPECT_FLOAT_EQ(lamp->GetSpeed(), std::sqrt(lx * lx + ly * ly) / 500.0f);
+}
+
+TEST_F(HogLamp, NothingToMarkFinishesOnTheFirstDissolveFrame)
+{
+    for (const char* count : {"0", "", "x"})
+    {
+        game::CHogHintJinoLampView* lamp = Open(count, "0");
+        ASSERT_NE(lamp, nullptr);
+        ToIdle(*lamp);
+        EXPECT_EQ(lamp->GetPhase(), game::CHogHintJinoLampView::kIdle) << "the lifetime waits for the idle";
+        Frames(1);
+        EXPECT_EQ(lamp->GetPhase(), game::CHogHintJinoLampView::kDissolve) << count;
+        EXPECT_TRUE(lamp->GetSelections().empty());
+        EXPECT_TRUE(lamp->m_Finished) << count;
+    }
+}
+
+TEST_F(HogLamp, AFindEndsItsSelectionInFlightAtOnceAndAfterArrivalWithADissolve)
+{
+    game::CHogHintJinoLampView* lamp = Open("2");
+    ASSERT_NE(lamp, nullptr);
+    lamp->OnTap({5, 5}, 0);
+    Frames(1);
+    using Selection = game::CHogHintJinoLampView::SelectionT;
+    ASSERT_EQ(Sel(*lamp, "0_d").state, Selection::kFlying);
+    // "0_d" is found while its trail flies.
+    ASSERT_TRUE(m_Mechanics->OnTap({200, 1200}));
+    Frames(1);
+    EXPECT_EQ(Sel(*lamp, "0_d").state, Selection::kDone);
+    EXPECT_TRUE(Sel(*lamp, "0_d").clip.Objects().empty()) << "no selection clip";
+
+    for (int i = 0; i < 100 && Sel(*lamp, "0_e").state == Selection::kFlying; ++i)
+        Frames(1);
+    ASSERT_EQ(Sel(*lamp, "0_e").state, Selection::kShown);
+    EXPECT_FLOAT_EQ(Sel(*lamp, "0_e").position.x, 1400.0f) << "at its goal";
+    EXPECT_EQ(lamp->GetPhase(), game::CHogHintJinoLampView::kSettle)
+        << "a trail longer than the 100 ms dissolve still arrives";
+    EXPECT_FALSE(Sel(*lamp, "0_e").clip.Objects().empty());
+    Frames(10);
+    ASSERT_FALSE(lamp->m_Finished) << "the selection stays while its object is asked";
+
+    ASSERT_TRUE(m_Mechanics->OnTap({1400, 300}));
+    Frames(1);
+    EXPECT_EQ(Sel(*lamp, "0_e").state, Selection::kDissolving);
+    EXPECT_EQ(Sel(*lamp, "0_e").timeLeft, 1000) << "at least 1000 ms for a 300 ms clip";
+    Frames(62);
+    EXPECT_FALSE(lamp->m_Finished) << "992 ms";
+    Frames(2);
+    EXPECT_TRUE(lamp->m_Finished);
+}
+
+TEST_F(HogLamp, GoingClearsTheTapFlagAndTheButtonsTimerFollowsItsView)
+{
+    auto button = ob::misc::MakeRef<ob::gui::CWidget>(ShortString("hint_button"), 0, 0u);
+    auto timer = ob::misc::MakeRef<ob::gui::CWidget>(ShortString("timer_image"), 0, 0u);
+    button->AddChild(timer);
+    m_Window.pressedButton = button;
+    game::CHogHintJinoLampView* lamp = Open("1");
+    ASSERT_NE(lamp, nullptr);
+    lamp->OnTap({5, 5}, 0);
+    EXPECT_TRUE(timer->HasFlags(ob::gui::kWidgetHidden)) << "the release hides the remaining seconds";
+    m_Window.view.reset();
+    EXPECT_FALSE(m_Window.tapsNotJudged);
+    EXPECT_TRUE(timer->HasFlags(ob::gui::kWidgetHidden)) << "a plain widget holds no view";
+}
+
+} // namespace
