@@ -1,11 +1,13 @@
-// The glass and the lamp: the glass cuts the round's objects around its lens on the recording
+// The glass, the lamp and the dandelion: the glass cuts the round's objects around its lens on the recording
 // renderer and shines on asked objects under it; the lamp releases its trails on a rub, a tap or the
-// end of its lifetime and marks the first asked objects until they are found.
+// end of its lifetime and marks the first asked objects until they are found; the dandelion's seeds
+// mark one pair after the other of a pairs round.
 
 #include "HogHintsFixture.h"
 
 #include "Game/Economy/CHogHint.h"
 #include "Game/Hog/CHogViewSingleScene.h"
+#include "Game/Hog/Hints/CHogHintDandelionView.h"
 #include "Game/Hog/Hints/CHogHintGlassView.h"
 #include "Game/Hog/Hints/CHogHintJinoLampView.h"
 #include "Game/Hog/Hints/HintViewHelpers.h"
@@ -123,18 +125,25 @@ protected:
     }
 
     // A single-object round on "hogg" asking for the names.
-    void OpenRound(const std::vector<const char*>& asked)
+    void OpenRound(const std::vector<const char*>& asked) { OpenRound("hogg", 0, {asked}); }
+    // A round of the mode on the level (pairs: the tasks of two names each).
+    void OpenRound(const char* level, int32_t mode, const std::vector<std::vector<const char*>>& tasks)
     {
         m_Window.view.reset();
         m_View = std::make_unique<game::CHogViewSingleScene>(
-            ShortString("hogg"), false, FloatVector{hog_test::kViewWidth, hog_test::kViewHeight});
+            ShortString(level), false, FloatVector{hog_test::kViewWidth, hog_test::kViewHeight});
         m_Score = std::make_unique<game::CHogSingleObjectsScore>(&m_Changer, game::HogScoreRules{});
         game::HogPassingList list;
-        game::HogTask task;
-        for (const char* name : asked)
-            task.names.emplace_back(name);
-        list.tasks.push_back(task);
-        m_Mechanics = game::CreateHogMechanics(0, list, *m_Score, m_View.get(), nullptr, nullptr);
+        for (const auto& names : tasks)
+        {
+            game::HogTask task;
+            task.titleId = mode == 2 ? static_cast<uint32_t>(list.tasks.size() + 1) : 0;
+            for (const char* name : names)
+                task.names.emplace_back(name);
+            list.tasks.push_back(task);
+        }
+        m_Mechanics = game::CreateHogMechanics(mode, list, *m_Score, m_View.get(), nullptr, nullptr);
+        m_Mode = mode;
     }
     void UseHint(const char* id, int32_t kind, const std::string& attributes)
     {
@@ -152,11 +161,13 @@ protected:
     {
         game::CHogHintView::ParamsT params;
         params.hint = m_Hint.get();
+        params.searchMode = m_Mode;
         params.sceneView = m_View.get();
         params.mechanics = m_Mechanics.get();
         params.window = &m_Window;
         for (const char* name : {"0_a", "0_b", "0_c"})
-            params.roundObjects.push_back(Object(name));
+            if (qe::CSceneObject* object = Object(name))
+                params.roundObjects.push_back(object);
         m_Window.view = game::CreateHogHintView(std::move(params));
         return m_Window.view;
     }
@@ -179,6 +190,7 @@ protected:
     std::unique_ptr<game::CHogSingleObjectsScore> m_Score;
     std::unique_ptr<game::CHogMechanicsController> m_Mechanics;
     std::unique_ptr<game::CHogHintFenrik> m_Hint;
+    int32_t m_Mode = 0;
 };
 
 // ---- the glass
@@ -546,6 +558,154 @@ TEST_F(HogLamp, GoingClearsTheTapFlagAndTheButtonsTimerFollowsItsView)
     m_Window.view.reset();
     EXPECT_FALSE(m_Window.tapsNotJudged);
     EXPECT_TRUE(timer->HasFlags(ob::gui::kWidgetHidden)) << "a plain widget holds no view";
+}
+
+// ---- the dandelion
+
+class HogDandelion : public HogHintViewsBase
+{
+protected:
+    HogDandelion()
+    {
+        m_Clips.Add("dand_start_upgr_1", hog_test::OnceClip(1000));
+        m_Clips.Add("dand_usually_upgr_1", hog_test::OnceClip(1000));
+        m_Clips.Add("dand_disslove_upgr_1", hog_test::OnceClip(400));
+        m_Clips.Add(game::CHogHintDandelionView::kSelectionClip, hog_test::OnceClip(300));
+        m_Clips.Add(game::CHogHintDandelionView::kTrailClip, hog_test::OnceClip(1000, 50));
+    }
+    // A pairs round on "hogf": ("0_a", "0_b"), then the second pair as given.
+    game::CHogHintDandelionView* Open(const std::string& attributes,
+                                      std::vector<const char*> second = {"0_d", "0_c"})
+    {
+        UseHint("hint_dandelion", 7, attributes);
+        OpenRound("hogf", 2, {{"0_a", "0_b"}, second});
+        Make();
+        return dynamic_cast<game::CHogHintDandelionView*>(m_Window.view.get());
+    }
+    void Until(game::CHogHintDandelionView& view, int32_t phase, int limit = 300)
+    {
+        for (int i = 0; i < limit && view.GetPhase() < phase && !view.m_Finished; ++i)
+            Frames(1);
+    }
+    void UntilArrived(game::CHogHintDandelionView& view)
+    {
+        using Seed = game::CHogHintDandelionView::SeedT;
+        for (int i = 0;
+             i < 400 && (view.GetSeed(0).state == Seed::kFlying || view.GetSeed(1).state == Seed::kFlying);
+             ++i)
+            Frames(1);
+    }
+    std::string TargetOf(const game::CHogHintDandelionView& view, size_t seed) const
+    {
+        return hog_test::NameOf(view.GetSeed(seed).target);
+    }
+};
+
+TEST_F(HogDandelion, TheDarkFadesInWithTheStartAndATapBesideTheDandelionDoesNothing)
+{
+    game::CHogHintDandelionView* dandelion = Open(Attribute("lifetime", "10"));
+    ASSERT_NE(dandelion, nullptr);
+    EXPECT_TRUE(m_Window.tapsNotJudged);
+    EXPECT_TRUE(m_View->GetCamera().m_Locked);
+    EXPECT_FLOAT_EQ(dandelion->GetSeedSpeed(), std::sqrt(1024.0f * 1024.0f + 768.0f * 768.0f) / 3000.0f);
+    const FloatVector start = m_View->ScreenToStartSceneF({1024.0f * 0.44f, 768.0f * 0.27f});
+    EXPECT_NEAR(dandelion->GetSeedStart().x, start.x, 0.01f);
+    EXPECT_NEAR(dandelion->GetSeedStart().y, start.y, 0.01f);
+    Frames(1, 500);
+    EXPECT_EQ(dandelion->GetDarkAlpha(), 80) << "500 ms of a 1000 ms start";
+    Until(*dandelion, game::CHogHintDandelionView::kIdle);
+    ASSERT_EQ(dandelion->GetPhase(), game::CHogHintDandelionView::kIdle);
+    EXPECT_FALSE(dandelion->OnTap({5, 5}, 0));
+    EXPECT_TRUE(dandelion->OnDragBegin({5, 5})) << "no drag reaches the scene";
+    Frames(5);
+    EXPECT_EQ(dandelion->GetPhase(), game::CHogHintDandelionView::kIdle);
+    EXPECT_TRUE(m_Window.tapsNotJudged);
+    EXPECT_FALSE(dandelion->m_EffectShown);
+}
+
+TEST_F(HogDandelion, ALifetimeOfZeroDissolvesOnTheFirstIdleFrameAndMarksOnePairWhateverTheCount)
+{
+    for (const std::string& count : {std::string("0"), std::string("-3"), std::string()})
+    {
+        const std::string attributes =
+            Attribute("lifetime", "0") + (count.empty() ? "" : Attribute("obj_count", count));
+        game::CHogHintDandelionView* dandelion = Open(attributes);
+        ASSERT_NE(dandelion, nullptr);
+        EXPECT_EQ(dandelion->GetPairsAllowed(), 1) << count;
+        Until(*dandelion, game::CHogHintDandelionView::kIdle);
+        ASSERT_EQ(dandelion->GetPhase(), game::CHogHintDandelionView::kIdle);
+        Frames(1);
+        EXPECT_EQ(dandelion->GetPhase(), game::CHogHintDandelionView::kDissolve) << count;
+        EXPECT_TRUE(dandelion->m_EffectShown);
+        EXPECT_EQ(dandelion->GetPairsMarked(), 1);
+        EXPECT_EQ(TargetOf(*dandelion, 0), "0_a");
+        EXPECT_EQ(TargetOf(*dandelion, 1), "0_b");
+        EXPECT_EQ(dandelion->GetDissolveLength(), 400);
+    }
+}
+
+TEST_F(HogDandelion, BothSeedsGrowTheOneFlightTimeInTheSameFrame)
+{
+    game::CHogHintDandelionView* dandelion = Open(Attribute("lifetime", "0"));
+    ASSERT_NE(dandelion, nullptr);
+    Until(*dandelion, game::CHogHintDandelionView::kDissolve);
+    ASSERT_EQ(dandelion->GetPairsMarked(), 1);
+    // The dissolve's frame moved both seeds already: 16 ms and 32 ms of flight.
+    const FloatVector start = dandelion->GetSeedStart();
+    const float speed = dandelion->GetSeedSpeed();
+    const auto travelled = [&](size_t i)
+    {
+        const FloatVector p = dandelion->GetSeed(i).position;
+        return std::sqrt((p.x - start.x) * (p.x - start.x) + (p.y - start.y) * (p.y - start.y));
+    };
+    EXPECT_NEAR(travelled(0), speed * 16.0f, 0.01f);
+    EXPECT_NEAR(travelled(1), speed * 32.0f, 0.01f);
+    Frames(1);
+    EXPECT_NEAR(travelled(0), speed * 48.0f, 0.01f);
+    EXPECT_NEAR(travelled(1), speed * 64.0f, 0.01f);
+}
+
+TEST_F(HogDandelion, TheSeedsMoveOnOnlyOnceBothObjectsAreFoundAndTheLastPairEndsTheView)
+{
+    // The second pair is listed so that flying straight on would cross: the seeds swap.
+    game::CHogHintDandelionView* dandelion =
+        Open(Attribute("lifetime", "0") + Attribute("obj_count", "5"), {"0_c", "0_d"});
+    ASSERT_NE(dandelion, nullptr);
+    Until(*dandelion, game::CHogHintDandelionView::kDissolve);
+    UntilArrived(*dandelion);
+    ASSERT_TRUE(dandelion->GetSeed(0).selectionShown);
+    EXPECT_FLOAT_EQ(dandelion->GetSeed(0).position.x, 600.0f);
+
+    ASSERT_TRUE(m_Mechanics->OnTap({600, 500}));
+    Frames(3);
+    EXPECT_EQ(dandelion->GetPairsMarked(), 1) << "one of the pair found: both selections stay";
+    EXPECT_TRUE(dandelion->GetSeed(0).selectionShown);
+    EXPECT_TRUE(dandelion->GetSeed(1).selectionShown);
+    ASSERT_TRUE(m_Mechanics->OnTap({1000, 500}));
+    Frames(1);
+    EXPECT_EQ(dandelion->GetPairsMarked(), 2);
+    EXPECT_EQ(TargetOf(*dandelion, 0), "0_d") << "the seed at \"0_a\" takes the nearer object";
+    EXPECT_EQ(TargetOf(*dandelion, 1), "0_c");
+    EXPECT_FLOAT_EQ(dandelion->GetSeed(0).start.x, 600.0f) << "from where it rested";
+
+    UntilArrived(*dandelion);
+    ASSERT_TRUE(m_Mechanics->OnTap({200, 1200}));
+    ASSERT_TRUE(m_Mechanics->OnTap({1000, 1000}));
+    Frames(1);
+    EXPECT_EQ(dandelion->GetPhase(), game::CHogHintDandelionView::kEnding) << "no pair is left";
+    Frames(15);
+    EXPECT_FALSE(dandelion->m_Finished) << "240 ms into the 250 ms fade";
+    Frames(2);
+    EXPECT_TRUE(dandelion->m_Finished);
+    m_Window.view.reset();
+    EXPECT_FALSE(m_Window.tapsNotJudged);
+}
+
+TEST_F(HogDandelion, OnlyPairsRoundsGetTheView)
+{
+    UseHint("hint_dandelion", 7, Attribute("lifetime", "10"));
+    OpenRound({"0_d"});
+    EXPECT_EQ(Make(), nullptr);
 }
 
 } // namespace
