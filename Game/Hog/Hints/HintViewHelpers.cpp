@@ -1,6 +1,11 @@
 #include "Game/Hog/Hints/HintViewHelpers.h"
 
 #include "Game/Hog/CHogMechSingleObjects.h"
+#include "Game/Hog/IHogWindow.h"
+#include "Game/Windows/Common/WidgetHelpers.h"
+
+#include "engine/diag/CLog.h"
+#include "engine/gui/CBaseWidget.h"
 
 #include <algorithm>
 
@@ -15,6 +20,18 @@ std::vector<qe::CSceneObject*> AskedSingleObjects(const CHogMechanicsController*
     const std::vector<qe::CSceneObject*>& targets = single->Targets();
     const size_t asked = std::min(targets.size(), CHogMechanicsController::kVisibleCount);
     return {targets.begin(), targets.begin() + static_cast<std::ptrdiff_t>(asked)};
+}
+
+ob::misc::IntVector HintPanelCorner(IHogWindow* window, const char* name, const char* view)
+{
+    ob::gui::CBaseWidget* widget = window != nullptr ? FindChildWidget(window->GetWidget(), name) : nullptr;
+    if (widget == nullptr)
+    {
+        ob::diag::CLog::Instance().Write("game", 1, "%s: the window has no '%s'", view, name);
+        return {0, 0};
+    }
+    const ob::misc::FloatVector at = widget->GetAbsolutePosition(false);
+    return {static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)};
 }
 
 HintRect IntersectHintRects(const HintRect& a, const HintRect& b)

@@ -1,6 +1,8 @@
 #pragma once
-// Small pieces the hint views share: the objects a single-object round asks for right now, and the
-// rectangle arithmetic of views that cut the scene. Main thread only.
+// Small pieces the hint views share: the objects a single-object round asks for right now, the HUD
+// panels' corners, and the rectangle arithmetic of views that cut the scene. Main thread only.
+
+#include "engine/graphics/Vectors.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,9 +16,14 @@ namespace game
 {
 
 class CHogMechanicsController;
+class IHogWindow;
 
 // The first (at most six) targets of single-object mechanics; none for other mechanics or none.
 std::vector<qe::CSceneObject*> AskedSingleObjects(const CHogMechanicsController* mechanics);
+
+// The top-left on the screen, truncated, of the window's widget of that name (searched through the
+// tree); 0, logged under the view's name, without the widget.
+ob::misc::IntVector HintPanelCorner(IHogWindow* window, const char* name, const char* view);
 
 struct HintRect
 {

@@ -3,6 +3,7 @@
 #include "Game/Data/HogDescription.h"
 #include "Game/Economy/CHogHint.h"
 #include "Game/Hog/Hints/CHogHintDandelionView.h"
+#include "Game/Hog/Hints/CHogHintDustView.h"
 #include "Game/Hog/Hints/CHogHintFenrikView.h"
 #include "Game/Hog/Hints/CHogHintGlassView.h"
 #include "Game/Hog/Hints/CHogHintJinoLampView.h"
@@ -32,6 +33,11 @@ std::shared_ptr<CHogHintView> CreateHogHintView(CHogHintView::ParamsT params)
         return std::make_shared<CHogHintTorchView>(params);
     case 5:
         return std::make_shared<CHogHintJinoLampView>(params);
+    case 6:
+        // The dust shadows the targets of single-object rounds.
+        if (params.searchMode == kSearchPairs)
+            return nullptr;
+        return std::make_shared<CHogHintDustView>(params);
     case 7:
         // The seeds mark pairs: a pairs round's.
         if (params.searchMode != kSearchPairs)

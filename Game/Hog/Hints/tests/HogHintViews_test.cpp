@@ -1,13 +1,14 @@
-// The glass, the lamp and the dandelion: the glass cuts the round's objects around its lens on the recording
-// renderer and shines on asked objects under it; the lamp releases its trails on a rub, a tap or the
-// end of its lifetime and marks the first asked objects until they are found; the dandelion's seeds
-// mark one pair after the other of a pairs round.
+// The glass, the lamp, the dandelion and the dust: the glass cuts the round's objects around its lens on the
+// recording renderer and shines on asked objects under it; the lamp releases its trails on a rub, a tap or
+// the end of its lifetime and marks the first asked objects until they are found; the dandelion's seeds mark
+// one pair after the other of a pairs round; the dust's cloud shadows what it passes over.
 
 #include "HogHintsFixture.h"
 
 #include "Game/Economy/CHogHint.h"
 #include "Game/Hog/CHogViewSingleScene.h"
 #include "Game/Hog/Hints/CHogHintDandelionView.h"
+#include "Game/Hog/Hints/CHogHintDustView.h"
 #include "Game/Hog/Hints/CHogHintGlassView.h"
 #include "Game/Hog/Hints/CHogHintJinoLampView.h"
 #include "Game/Hog/Hints/HintViewHelpers.h"
@@ -130,8 +131,7 @@ protected:
     void OpenRound(const char* level, int32_t mode, const std::vector<std::vector<const char*>>& tasks)
     {
         m_Window.view.reset();
-        m_View = std::make_unique<game::CHogViewSingleScene>(
-            ShortString(level), false, FloatVector{hog_test::kViewWidth, hog_test::kViewHeight});
+        m_View = std::make_unique<game::CHogViewSingleScene>(ShortString(level), false, m_ViewSize);
         m_Score = std::make_unique<game::CHogSingleObjectsScore>(&m_Changer, game::HogScoreRules{});
         game::HogPassingList list;
         for (const auto& names : tasks)
@@ -191,6 +191,7 @@ protected:
     std::unique_ptr<game::CHogMechanicsController> m_Mechanics;
     std::unique_ptr<game::CHogHintFenrik> m_Hint;
     int32_t m_Mode = 0;
+    FloatVector m_ViewSize{hog_test::kViewWidth, hog_test::kViewHeight};
 };
 
 // ---- the glass
@@ -706,6 +707,142 @@ TEST_F(HogDandelion, OnlyPairsRoundsGetTheView)
     UseHint("hint_dandelion", 7, Attribute("lifetime", "10"));
     OpenRound({"0_d"});
     EXPECT_EQ(Make(), nullptr);
+}
+
+// ---- the dust
+
+class HogDust : public HogHintViewsBase
+{
+protected:
+    HogDust()
+    {
+        using Dust = game::CHogHintDustView;
+        m_Clips.Add(Dust::kStartClip, hog_test::OnceClip(500, 200));
+        m_Clips.Add(Dust::kIdleClip, hog_test::OnceClip(1000, 200));
+        m_Clips.Add(Dust::kFinishClip, hog_test::OnceClip(800, 200));
+        m_Clips.Add(Dust::kShadowClip, hog_test::OnceClip(300));
+        m_Clips.Add(Dust::kShadowFadeClip, hog_test::OnceClip(300));
+        for (const char* name : Dust::kParticles)
+            AddParticles(name, "emission=\"50\" life_time_max=\"100\" life_time_min=\"100\" flags=\"2048\"");
+    }
+    void AddPanel(const char* name, float x, float y)
+    {
+        auto panel = ob::misc::MakeRef<ob::gui::CWidget>(ShortString(name), 0, 0u);
+        panel->SetPosition(x, y);
+        m_Window.GetWidget().AddChild(panel);
+    }
+    // A text round on "hogf" asking for "0_a" and "0_b"; the panels off the screen unless placed.
+    game::CHogHintDustView* Open(const std::string& lifetime = "10")
+    {
+        if (m_Window.GetWidget().GetChildren().empty())
+        {
+            AddPanel("search_panel", 0.0f, 5000.0f);
+            AddPanel("buttons_panel", 5000.0f, 5000.0f);
+        }
+        UseHint("hint_dust", 6, Attribute("lifetime", lifetime));
+        OpenRound("hogf", 0, {{"0_a", "0_b"}});
+        Make();
+        return dynamic_cast<game::CHogHintDustView*>(m_Window.view.get());
+    }
+    // The cloud put where its catching rectangle's top-left lies over the scene point.
+    void SearchAt(game::CHogHintDustView& dust, const IntVector& scene) const
+    {
+        const IntVector screen = m_View->SceneToScreenI(scene);
+        dust.MoveCloud({screen.x + 45, screen.y + 95});
+    }
+};
+
+TEST_F(HogDust, ThePanelsHoldTheCloudAboveThem)
+{
+    // Below y 195 left of x 645, below y 95 from x 645 on.
+    AddPanel("search_panel", 0.0f, 100.0f);
+    AddPanel("buttons_panel", 600.0f, 0.0f);
+    game::CHogHintDustView* dust = Open();
+    ASSERT_NE(dust, nullptr);
+    EXPECT_TRUE(dust->m_EffectShown);
+    struct Case
+    {
+        IntVector pointer;
+        int32_t y;
+    };
+    for (const Case& c : {Case{{100, 700}, 195}, Case{{644, 196}, 195}, Case{{645, 700}, 95},
+                          Case{{900, 90}, 90}, Case{{-50, 20}, 20}})
+    {
+        dust->MoveCloud(c.pointer);
+        EXPECT_EQ(dust->GetCentre().y, c.y) << c.pointer.x << "," << c.pointer.y;
+    }
+    EXPECT_EQ(dust->GetCentre().x, 0) << "held on the screen";
+}
+
+TEST_F(HogDust, AFifthOfTheScreenInOneStepEmitsAtFullStrengthAStillCloudNotAtAll)
+{
+    m_ViewSize = {2732.0f, 1536.0f};
+    game::CHogHintDustView* dust = Open();
+    ASSERT_NE(dust, nullptr);
+    const IntVector centre = dust->GetCentre();
+    ASSERT_EQ(centre.x, 1366);
+    struct Case
+    {
+        int32_t step;
+        float strength;
+    };
+    for (const Case& c : {Case{546, 500.0f}, Case{1000, 500.0f}, Case{273, 250.0f}, Case{1, 5.0f}})
+    {
+        dust->MoveCloud(centre);
+        dust->MoveCloud({centre.x - c.step, centre.y});
+        EXPECT_FLOAT_EQ(dust->GetMoveSpeed(), c.strength) << c.step;
+    }
+    // Only a dragged cloud that moved since the last frame emits.
+    Frames(1);
+    EXPECT_FLOAT_EQ(dust->GetParticles(0).m_Desc.m_Emission, 0.0f) << "not dragged";
+}
+
+TEST_F(HogDust, AnOverlapOfExactlyOneSixthIsNotEnough)
+{
+    game::CHogHintDustView* dust = Open();
+    ASSERT_NE(dust, nullptr);
+    Frames(1);
+    ASSERT_NE(dust->GetRecord(Object("0_a")), nullptr) << "asked objects get records";
+    // "0_a" covers (550, 450)-(650, 550): a 120 x 120 rectangle from (616, 501) takes 34 x 49 = 1666,
+    // exactly 10000 / 6 in whole units.
+    SearchAt(*dust, {616, 501});
+    dust->SelectObjects();
+    EXPECT_EQ(dust->GetRecord(Object("0_a"))->state, game::CHogHintDustView::SelObjectT::kNone);
+    SearchAt(*dust, {616, 500});
+    dust->SelectObjects();
+    EXPECT_EQ(dust->GetRecord(Object("0_a"))->state, game::CHogHintDustView::SelObjectT::kAppearing);
+    EXPECT_EQ(dust->GetRecord(Object("0_b"))->state, game::CHogHintDustView::SelObjectT::kNone);
+    Frames(20);
+    EXPECT_EQ(dust->GetRecord(Object("0_a"))->state, game::CHogHintDustView::SelObjectT::kShown)
+        << "after the 300 ms shadow clip";
+}
+
+TEST_F(HogDust, AFoundObjectFadesEvenUnshadowedAndTheViewEndsOnceTheShadowsAndParticlesAreGone)
+{
+    game::CHogHintDustView* dust = Open("1");
+    ASSERT_NE(dust, nullptr);
+    Frames(1);
+    SearchAt(*dust, {560, 460});
+    dust->SelectObjects();
+    ASSERT_EQ(dust->GetRecord(Object("0_a"))->state, game::CHogHintDustView::SelObjectT::kAppearing);
+
+    // "0_b" is found without a shadow: its fade clip plays at its position all the same.
+    ASSERT_TRUE(m_Mechanics->OnTap({1000, 500}));
+    Frames(1);
+    const game::CHogHintDustView::SelObjectT* found = dust->GetRecord(Object("0_b"));
+    EXPECT_EQ(found->state, game::CHogHintDustView::SelObjectT::kFading);
+    EXPECT_FALSE(found->active);
+    EXPECT_FLOAT_EQ(found->clip.m_Position.x, 1000.0f);
+    EXPECT_FALSE(found->clip.Objects().empty());
+
+    EXPECT_TRUE(dust->OnDragEnd({5, 5})) << "a drag's end is always taken";
+    Frames(70);
+    ASSERT_EQ(dust->GetPhase(), game::CHogHintDustView::kDissolve) << "the lifetime ran out";
+    Frames(70);
+    EXPECT_EQ(dust->GetPhase(), game::CHogHintDustView::kDissolve) << "\"0_a\"'s shadow waits for its find";
+    ASSERT_TRUE(m_Mechanics->OnTap({600, 500}));
+    Frames(30);
+    EXPECT_TRUE(dust->m_Finished);
 }
 
 } // namespace
