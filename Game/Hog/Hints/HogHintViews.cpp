@@ -9,6 +9,7 @@
 #include "Game/Hog/Hints/CHogHintJinoLampView.h"
 #include "Game/Hog/Hints/CHogHintSphereView.h"
 #include "Game/Hog/Hints/CHogHintTorchView.h"
+#include "Game/Hog/Hints/CHogHintTotemView.h"
 
 namespace game
 {
@@ -24,6 +25,11 @@ std::shared_ptr<CHogHintView> CreateHogHintView(CHogHintView::ParamsT params)
         if (params.searchMode == kSearchPairs)
             return std::make_shared<CHogHintFenrikPairView>(params);
         return std::make_shared<CHogHintFenrikStandardView>(params);
+    case 1:
+        // The ring marks the targets of single-object rounds.
+        if (params.searchMode == kSearchPairs)
+            return nullptr;
+        return std::make_shared<CHogHintTotemView>(params);
     case 2:
         return std::make_shared<CHogHintGlassView>(params);
     case 3:

@@ -1,7 +1,7 @@
-// The glass, the lamp, the dandelion and the dust: the glass cuts the round's objects around its lens on the
-// recording renderer and shines on asked objects under it; the lamp releases its trails on a rub, a tap or
-// the end of its lifetime and marks the first asked objects until they are found; the dandelion's seeds mark
-// one pair after the other of a pairs round; the dust's cloud shadows what it passes over.
+// The glass, the lamp, the dandelion, the dust and the totem: the glass cuts the round's objects around its
+// lens on the recording renderer and shines on asked objects under it; the lamp releases its trails on a rub,
+// a tap or the end of its lifetime and marks the first asked objects until they are found; the dandelion's
+// seeds mark one pair after the other of a pairs round; the dust's cloud shadows what it passes over.
 
 #include "HogHintsFixture.h"
 
@@ -11,15 +11,21 @@
 #include "Game/Hog/Hints/CHogHintDustView.h"
 #include "Game/Hog/Hints/CHogHintGlassView.h"
 #include "Game/Hog/Hints/CHogHintJinoLampView.h"
+#include "Game/Hog/Hints/CHogHintTotemView.h"
 #include "Game/Hog/Hints/HintViewHelpers.h"
 #include "Game/Hog/Hints/HogHintViews.h"
 #include "Game/Hog/Hints/HogHints.h"
+#include "engine/graphics/CImage.h"
+#include "engine/graphics/CSurface.h"
+#include "engine/graphics/CTexture.h"
 #include "engine/graphics/CViewCamera.h"
+#include "engine/res/CImageAssetDesc.h"
 #include "testing/MapRecordingRenderer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -843,6 +849,175 @@ TEST_F(HogDust, AFoundObjectFadesEvenUnshadowedAndTheViewEndsOnceTheShadowsAndPa
     ASSERT_TRUE(m_Mechanics->OnTap({600, 500}));
     Frames(30);
     EXPECT_TRUE(dust->m_Finished);
+}
+
+// ---- the totem
+
+// Opaque images by id for the image handles the views make.
+class CImageShelf
+{
+public:
+    CImageShelf()
+    {
+        ob::graphics::CImage::SetImageSource(
+            [this](const ShortString& id) -> std::shared_ptr<ob::graphics::CTexture>
+            {
+                const auto it = m_Textures.find(std::string(id.View()));
+                return it != m_Textures.end() ? it->second : nullptr;
+            });
+    }
+    ~CImageShelf() { ob::graphics::CImage::SetImageSource(nullptr); }
+    CImageShelf(const CImageShelf&) = delete;
+    CImageShelf& operator=(const CImageShelf&) = delete;
+
+    void Add(const std::string& id, uint16_t width, uint16_t height)
+    {
+        auto* desc = new ob::res::CImageAssetDesc();
+        desc->m_Id = ShortString(std::string_view(id));
+        desc->m_InitialSize.m_Width = desc->m_LogicalSize.m_Width = desc->m_ImageSize.m_Width = width;
+        desc->m_InitialSize.m_Height = desc->m_LogicalSize.m_Height = desc->m_ImageSize.m_Height = height;
+        desc->m_TexRect = {0.0f, 0.0f, 1.0f, 1.0f};
+        desc->m_Finished = 1;
+        auto* surface = new ob::graphics::CSurface(width, height, 0);
+        const size_t count = size_t{width} * height;
+        surface->m_Pixels = std::make_unique<uint32_t[]>(count);
+        std::fill(surface->m_Pixels.get(), surface->m_Pixels.get() + count, 0xff000000u);
+        m_Textures[id] = std::make_shared<ob::graphics::CTexture>(surface, desc, nullptr);
+    }
+
+private:
+    std::map<std::string, std::shared_ptr<ob::graphics::CTexture>> m_Textures;
+};
+
+class HogTotem : public HogHintViewsBase
+{
+protected:
+    HogTotem()
+    {
+        m_Images.Add("totem_lvl02", 200, 300);
+        m_Clips.Add("totem_on_upgr_1", hog_test::OnceClip(500, 200));
+        // 400 high: a ring of 200 scene units at zoom 1.
+        m_Clips.Add("totem_off_upgr_1", hog_test::OnceClip(1000, 400));
+        m_Clips.Add("totem_energy_upgr_1", hog_test::OnceClip(300));
+        m_Clips.Add("totem_blackout_upgr_1", hog_test::OnceClip(1000));
+        m_Clips.Add(game::CHogHintTotemView::kRingClip, hog_test::OnceClip(1000));
+        m_Clips.Add(game::CHogHintTotemView::kSelectionClip, hog_test::OnceClip(1000));
+    }
+    ~HogTotem() override { m_Window.view.reset(); }
+    // A text round on "hogf" asking for its four targets.
+    game::CHogHintTotemView* Open(const std::string& lifetime = "10", const std::string& objCount = "2")
+    {
+        UseHint("hint_totem", 1, Attribute("lifetime", lifetime) + Attribute("obj_count", objCount));
+        OpenRound("hogf", 0, {{"0_a", "0_b", "0_c", "0_d"}});
+        Make();
+        return dynamic_cast<game::CHogHintTotemView*>(m_Window.view.get());
+    }
+    // The totem put where its centre lies over the scene point.
+    void CentreOver(game::CHogHintTotemView& totem, const IntVector& scene) const
+    {
+        const IntVector screen = m_View->SceneToScreenI(scene);
+        totem.MoveTo({screen.x - 100, screen.y - 150});
+    }
+    std::vector<std::string> Marked(const game::CHogHintTotemView& totem) const
+    {
+        std::vector<std::string> names;
+        for (const auto& mark : totem.GetMarks())
+            names.push_back(hog_test::NameOf(mark.object));
+        return names;
+    }
+
+    CImageShelf m_Images;
+    std::shared_ptr<hints_test::CScriptedRandom> m_Random = std::make_shared<hints_test::CScriptedRandom>();
+    game::CScopedService<game::IRandomSource> m_RandomService{m_Random};
+};
+
+TEST_F(HogTotem, ThePanelsAndTheScreensEdgesHoldTheTotem)
+{
+    auto panel = ob::misc::MakeRef<ob::gui::CWidget>(ShortString("search_panel"), 0, 0u);
+    panel->SetPosition(0.0f, 600.0f);
+    panel->SetSize(1024.0f, 168.0f);
+    m_Window.GetWidget().AddChild(panel);
+    game::CHogHintTotemView* totem = Open();
+    ASSERT_NE(totem, nullptr);
+    EXPECT_TRUE(m_Window.tapsNotJudged);
+    EXPECT_EQ(totem->GetCentre().x, 512);
+    EXPECT_EQ(totem->GetCentre().y, 384);
+    struct Case
+    {
+        IntVector to, expected;
+    };
+    for (const Case& c :
+         {Case{{400, 500}, {412, 234}}, Case{{-101, 100}, {412, 100}}, Case{{-100, -151}, {-100, 100}},
+          Case{{924, 449}, {924, 449}}, Case{{925, 619}, {924, 449}}})
+    {
+        totem->MoveTo(c.to);
+        EXPECT_EQ(totem->GetPosition().x, c.expected.x) << c.to.x << "," << c.to.y;
+        EXPECT_EQ(totem->GetPosition().y, c.expected.y) << c.to.x << "," << c.to.y;
+    }
+}
+
+TEST_F(HogTotem, ALifetimeOfZeroGoesOffAtTheFirstUpdateInTheMiddleOfTheScreen)
+{
+    m_ViewSize = {2732.0f, 1536.0f};
+    game::CHogHintTotemView* totem = Open("0");
+    ASSERT_NE(totem, nullptr);
+    ASSERT_EQ(totem->GetPhase(), game::CHogHintTotemView::kIntro);
+    Frames(1);
+    EXPECT_EQ(totem->GetPhase(), game::CHogHintTotemView::kRing);
+    EXPECT_TRUE(totem->m_EffectShown);
+    EXPECT_FALSE(m_Window.tapsNotJudged) << "the ring gives the taps back";
+    EXPECT_EQ(totem->GetCentre().x, 1366);
+    EXPECT_EQ(totem->GetCentre().y, 768);
+    EXPECT_EQ(totem->GetBlackout().m_State, game::CBlackoutClip::kFadingOut);
+}
+
+TEST_F(HogTotem, TheRingMarksStrictlyInsideItsRadiusOnce)
+{
+    game::CHogHintTotemView* totem = Open();
+    ASSERT_NE(totem, nullptr);
+    Frames(1, 100);
+    // 100 scene units above "0_a" (600, 500); the ring's radius is the clip time (200 in 200 ms).
+    CentreOver(*totem, {600, 400});
+    totem->StartEnergy();
+    EXPECT_EQ(totem->GetRingDuration(), 200);
+    Frames(1, 100); // r 0
+    Frames(1, 100); // r 100: "0_a" lies on the ring, not inside
+    EXPECT_TRUE(totem->GetMarks().empty());
+    Frames(1, 100); // r 200
+    EXPECT_EQ(Marked(*totem), std::vector<std::string>{"0_a"});
+    Frames(5, 100);
+    EXPECT_EQ(Marked(*totem), std::vector<std::string>{"0_a"}) << "once";
+}
+
+TEST_F(HogTotem, ARingThatCatchesNothingMarksObjCountObjectsOfTheSeededSource)
+{
+    m_Random->values = {1, 0};
+    game::CHogHintTotemView* totem = Open("10", "2");
+    ASSERT_NE(totem, nullptr);
+    Frames(1, 100);
+    CentreOver(*totem, {1500, 1080});
+    totem->StartEnergy();
+    Frames(3, 100);
+    EXPECT_EQ(Marked(*totem), (std::vector<std::string>{"0_b", "0_a"}));
+}
+
+TEST_F(HogTotem, ADragMovesTheTotemAndEndsAnywhereButExactlyAtItsTopLeft)
+{
+    game::CHogHintTotemView* totem = Open();
+    ASSERT_NE(totem, nullptr);
+    EXPECT_FALSE(totem->OnDragBegin({512, 384})) << "not during the intro";
+    Frames(40, 16);
+    ASSERT_EQ(totem->GetPhase(), game::CHogHintTotemView::kWaiting);
+    EXPECT_FALSE(totem->OnDragBegin({5, 5})) << "off the totem";
+    ASSERT_TRUE(totem->OnDragBegin({512, 384}));
+    EXPECT_EQ(totem->GetPhase(), game::CHogHintTotemView::kDragging);
+    EXPECT_TRUE(totem->OnDragMove({532, 374}));
+    EXPECT_EQ(totem->GetPosition().x, 432);
+    EXPECT_EQ(totem->GetPosition().y, 224);
+    EXPECT_FALSE(totem->OnDragEnd({432, 224})) << "exactly at the top-left";
+    EXPECT_EQ(totem->GetPhase(), game::CHogHintTotemView::kDragging);
+    EXPECT_TRUE(totem->OnDragEnd({532, 374}));
+    EXPECT_EQ(totem->GetPhase(), game::CHogHintTotemView::kRing);
 }
 
 } // namespace
