@@ -2,6 +2,7 @@
 
 #include "Game/Data/HogDescription.h"
 #include "Game/Economy/CHogHint.h"
+#include "Game/Hog/Hints/CHogHintAmuletView.h"
 #include "Game/Hog/Hints/CHogHintDandelionView.h"
 #include "Game/Hog/Hints/CHogHintDustView.h"
 #include "Game/Hog/Hints/CHogHintFenrikView.h"
@@ -37,6 +38,11 @@ std::shared_ptr<CHogHintView> CreateHogHintView(CHogHintView::ParamsT params)
         if (params.searchMode == kSearchPairs)
             return nullptr;
         return std::make_shared<CHogHintTorchView>(params);
+    case 4:
+        // The rays point out pairs: a pairs round's.
+        if (params.searchMode != kSearchPairs)
+            return nullptr;
+        return std::make_shared<CHogHintAmuletView>(params);
     case 5:
         return std::make_shared<CHogHintJinoLampView>(params);
     case 6:

@@ -1,12 +1,14 @@
-// The glass, the lamp, the dandelion, the dust and the totem: the glass cuts the round's objects around its
-// lens on the recording renderer and shines on asked objects under it; the lamp releases its trails on a rub,
-// a tap or the end of its lifetime and marks the first asked objects until they are found; the dandelion's
-// seeds mark one pair after the other of a pairs round; the dust's cloud shadows what it passes over.
+// The glass, the lamp, the dandelion, the dust, the totem and the amulet: the glass cuts the round's objects
+// around its lens on the recording renderer and shines on asked objects under it; the lamp releases its
+// trails on a rub, a tap or the end of its lifetime and marks the first asked objects until they are found;
+// the dandelion's seeds mark one pair after the other of a pairs round; the dust's cloud shadows what it
+// passes over.
 
 #include "HogHintsFixture.h"
 
 #include "Game/Economy/CHogHint.h"
 #include "Game/Hog/CHogViewSingleScene.h"
+#include "Game/Hog/Hints/CHogHintAmuletView.h"
 #include "Game/Hog/Hints/CHogHintDandelionView.h"
 #include "Game/Hog/Hints/CHogHintDustView.h"
 #include "Game/Hog/Hints/CHogHintGlassView.h"
@@ -15,7 +17,9 @@
 #include "Game/Hog/Hints/HintViewHelpers.h"
 #include "Game/Hog/Hints/HogHintViews.h"
 #include "Game/Hog/Hints/HogHints.h"
+#include "Game/Hog/HogHuds.h"
 #include "engine/graphics/CImage.h"
+#include "engine/graphics/CRenderStateStack.h"
 #include "engine/graphics/CSurface.h"
 #include "engine/graphics/CTexture.h"
 #include "engine/graphics/CViewCamera.h"
@@ -110,11 +114,36 @@ std::string GlassClip(const char* lensName = "glass")
            "/><kp t=\"1000\" p=\"200 150\" " + quad + "/></image></Clip>";
 }
 
+// "hoga" (2048 x 1536): 100 x 100 areas, the pairs "0_p" at y 500, "0_q" at y 800 (x 700 and 1300),
+// "0_r" at y 1000 (x 800 and 1200) and "0_s" at y 1100 (x 900 and 1100).
+std::vector<uint8_t> AmuletLevelBytes()
+{
+    using namespace qe_test;
+    ByteBuilder b;
+    const size_t script = Container(b);
+    const Counted level = LevelHeader(b, "hoga", "");
+    const Counted scene = SceneHeader(b, "hoga", "", 99, 0, 2048, 1536);
+    uint64_t guid = 1;
+    struct Spot
+    {
+        const char* name;
+        float x, y;
+    };
+    for (const Spot& spot : {Spot{"0_p1", 700, 500}, Spot{"0_p2", 1300, 500}, Spot{"0_q1", 700, 800},
+                             Spot{"0_q2", 1300, 800}, Spot{"0_r1", 800, 1000}, Spot{"0_r2", 1200, 1000},
+                             Spot{"0_s1", 900, 1100}, Spot{"0_s2", 1100, 1100}})
+        Area(b, spot.name, guid++, hog_test::Square(spot.x - 50, spot.y - 50));
+    EndScene(b, scene, 8);
+    return EndLevel(b, script, level, 1);
+}
+
 class HogHintViewsBase : public hints_test::HogHints
 {
 protected:
     HogHintViewsBase()
     {
+        const std::vector<uint8_t> amulet = AmuletLevelBytes();
+        m_World.m_Dir.Write("levels/level_hoga.xml", std::string(amulet.begin(), amulet.end()));
         qe::CObjectTypeRegistry::GetFactorySlot("hint_probe") = [](qe::CScene* scene) -> qe::CSceneObject*
         { return new CHintProbe(scene); };
         const std::vector<uint8_t> bytes = GlassLevelBytes();
@@ -148,7 +177,10 @@ protected:
                 task.names.emplace_back(name);
             list.tasks.push_back(task);
         }
-        m_Mechanics = game::CreateHogMechanics(mode, list, *m_Score, m_View.get(), nullptr, nullptr);
+        m_PairsHud.reset();
+        if (m_WithPairsHud)
+            m_PairsHud = std::make_unique<game::CHogHudPairs>(m_View.get());
+        m_Mechanics = game::CreateHogMechanics(mode, list, *m_Score, m_View.get(), m_PairsHud.get(), nullptr);
         m_Mode = mode;
     }
     void UseHint(const char* id, int32_t kind, const std::string& attributes)
@@ -194,6 +226,8 @@ protected:
     hog_test::CRecordingChanger m_Changer{m_Window};
     std::unique_ptr<game::CHogViewSingleScene> m_View;
     std::unique_ptr<game::CHogSingleObjectsScore> m_Score;
+    bool m_WithPairsHud = false;
+    std::unique_ptr<game::CHogHudPairs> m_PairsHud;
     std::unique_ptr<game::CHogMechanicsController> m_Mechanics;
     std::unique_ptr<game::CHogHintFenrik> m_Hint;
     int32_t m_Mode = 0;
@@ -1018,6 +1052,142 @@ TEST_F(HogTotem, ADragMovesTheTotemAndEndsAnywhereButExactlyAtItsTopLeft)
     EXPECT_EQ(totem->GetPhase(), game::CHogHintTotemView::kDragging);
     EXPECT_TRUE(totem->OnDragEnd({532, 374}));
     EXPECT_EQ(totem->GetPhase(), game::CHogHintTotemView::kRing);
+}
+
+// ---- the amulet
+
+class HogAmulet : public HogHintViewsBase
+{
+protected:
+    HogAmulet()
+    {
+        m_Clips.Add("amulet_show_upgr_1", hog_test::OnceClip(300, 200));
+        m_Clips.Add("hint_amulet_upgr_1", hog_test::OnceClip(1000, 200));
+        m_Clips.Add("amulet_break_upgr_1", hog_test::OnceClip(200, 200));
+        // 400 wide: the rays reach 400 px.
+        m_Clips.Add("hint_amulet_ray_blue_2_upgr_1", hog_test::OnceClip(1000, 400));
+        m_Clips.Add("hint_amulet_ray_red_2_upgr_1", hog_test::OnceClip(1000, 400));
+        m_Clips.Add("glass_shine_object_upgr_1", hog_test::OnceClip(1000));
+        m_WithPairsHud = true;
+    }
+    game::CHogHintAmuletView* Open(const std::string& objCount = "2")
+    {
+        UseHint("hint_amulet", 4, Attribute("obj_count", objCount));
+        OpenRound("hoga", 2, {{"0_p2", "0_p1"}, {"0_q1", "0_q2"}, {"0_r1", "0_r2"}, {"0_s1", "0_s2"}});
+        Make();
+        return dynamic_cast<game::CHogHintAmuletView*>(m_Window.view.get());
+    }
+    void Find(const IntVector& a, const IntVector& b)
+    {
+        ASSERT_TRUE(m_Mechanics->OnTap(a));
+        ASSERT_TRUE(m_Mechanics->OnTap(b));
+    }
+
+    std::shared_ptr<hints_test::CScriptedRandom> m_Random = std::make_shared<hints_test::CScriptedRandom>();
+    game::CScopedService<game::IRandomSource> m_RandomService{m_Random};
+};
+
+TEST_F(HogAmulet, ItPointsOutObjCountPairsInTurnIgnoresOtherFindsAndThenBreaks)
+{
+    game::CHogHintAmuletView* amulet = Open("2");
+    ASSERT_NE(amulet, nullptr);
+    EXPECT_TRUE(amulet->m_EffectShown);
+    EXPECT_EQ(amulet->GetChosenPair(), 0) << "nothing during the intro";
+    Frames(20);
+    ASSERT_EQ(amulet->GetPhase(), game::CHogHintAmuletView::kReady);
+    EXPECT_EQ(amulet->GetChosenPair(), 1);
+    EXPECT_EQ(m_PairsHud->GetHintedPair(), 1);
+    ASSERT_EQ(amulet->GetPairObjects().size(), 2u);
+    EXPECT_EQ(hog_test::NameOf(amulet->GetPairObjects()[0]), "0_p1") << "the left object first";
+
+    Find({800, 1000}, {1200, 1000});
+    EXPECT_EQ(amulet->GetChosenPair(), 1) << "another pair's find changes nothing";
+    EXPECT_EQ(amulet->GetPairsLeft(), 1);
+    Find({700, 500}, {1300, 500});
+    EXPECT_EQ(amulet->GetChosenPair(), 2);
+    EXPECT_EQ(m_PairsHud->GetHintedPair(), 2);
+    Find({700, 800}, {1300, 800});
+    EXPECT_EQ(amulet->GetPhase(), game::CHogHintAmuletView::kBreaking) << "after the second pair";
+    Frames(14);
+    EXPECT_TRUE(amulet->m_Finished) << "after the break clip";
+    EXPECT_EQ(m_PairsHud->GetHintedPair(), 0);
+}
+
+TEST_F(HogAmulet, TheLastPairFoundEndsItAtOnce)
+{
+    game::CHogHintAmuletView* amulet = Open("9");
+    ASSERT_NE(amulet, nullptr);
+    Frames(20);
+    Find({800, 1000}, {1200, 1000});
+    Find({900, 1100}, {1100, 1100});
+    Find({700, 500}, {1300, 500});
+    ASSERT_EQ(amulet->GetChosenPair(), 2);
+    EXPECT_FALSE(amulet->m_Finished);
+    Find({700, 800}, {1300, 800});
+    EXPECT_TRUE(amulet->m_Finished) << "no pair is asked any more";
+    EXPECT_EQ(m_PairsHud->GetHintedPair(), 0);
+}
+
+TEST_F(HogAmulet, ABeyondTheReachGetsTheWholeRayAndNoShineAndTheScreensEdgeStopsTheAmulet)
+{
+    game::CHogHintAmuletView* amulet = Open("1");
+    ASSERT_NE(amulet, nullptr);
+    Frames(20);
+    ASSERT_EQ(amulet->GetPairObjects().size(), 2u);
+    EXPECT_FLOAT_EQ(amulet->GetRayReach(), 400.0f);
+    EXPECT_FLOAT_EQ(amulet->RayOrigin(0).x, 512.0f - 69.0f);
+    EXPECT_FLOAT_EQ(amulet->RayOrigin(1).x, 512.0f + 69.0f);
+    EXPECT_LT(amulet->RayDistance(0), 400.0f);
+    EXPECT_TRUE(amulet->IsShineShown(0));
+    EXPECT_TRUE(amulet->IsShineShown(1));
+
+    amulet->MoveTo({1000, 700});
+    EXPECT_GT(amulet->RayDistance(0), 400.0f);
+    EXPECT_FALSE(amulet->IsShineShown(0));
+    EXPECT_FALSE(amulet->IsShineShown(1));
+    const game::AmuletRayPlacement whole = game::PlaceAmuletRay(
+        amulet->RayOrigin(0), amulet->RayAngle(0), std::min(amulet->RayDistance(0), 400.0f), {400, 400});
+    EXPECT_FLOAT_EQ(whole.quad[1].x, 400.0f) << "the reach, not the distance";
+    EXPECT_FLOAT_EQ(whole.clipCentre.x, 200.0f);
+
+    amulet->MoveTo({1025, -1});
+    EXPECT_EQ(amulet->GetPosition().x, 1000) << "past the right edge";
+    EXPECT_EQ(amulet->GetPosition().y, 700);
+    amulet->MoveTo({1024, 768});
+    EXPECT_EQ(amulet->GetPosition().x, 1024);
+    EXPECT_EQ(amulet->GetPosition().y, 768);
+}
+
+TEST(AmuletRay, ARotatedRayIsCutToItsRectangleBetweenOriginAndEnd)
+{
+    // 30 degrees about (500, 300), 250 long, 80 high: whatever is drawn lands inside that rectangle.
+    const float angle = 0.5235988f;
+    const game::AmuletRayPlacement ray =
+        game::PlaceAmuletRay({500.0f, 300.0f}, angle, 250.0f, {400.0f, 80.0f});
+    ob::graphics::CRenderStateStack stack;
+    stack.MultiplyTransform(ray.transform);
+    stack.PushClipQuad(ray.quad);
+    std::vector<os::RenderVertex> triangles(6);
+    const float big[6][2] = {{-2000, -2000}, {3000, -2000}, {3000, 3000},
+                             {-2000, -2000}, {3000, 3000},  {-2000, 3000}};
+    for (size_t i = 0; i < 6; ++i)
+    {
+        triangles[i].x = big[i][0];
+        triangles[i].y = big[i][1];
+    }
+    stack.ClipTriangles(triangles);
+    ASSERT_FALSE(triangles.empty());
+    const float c = std::cos(angle), s = std::sin(angle);
+    for (const os::RenderVertex& v : triangles)
+    {
+        // Back into the ray's own space.
+        const float dx = v.x - 500.0f, dy = v.y - 300.0f;
+        const float along = dx * c + dy * s;
+        const float across = -dx * s + dy * c;
+        EXPECT_GE(along, -0.2f);
+        EXPECT_LE(along, 250.2f);
+        EXPECT_LE(std::fabs(across), 40.2f);
+    }
 }
 
 } // namespace
