@@ -84,6 +84,8 @@ public:
     bool IsGlowShown(size_t i) const { return m_Glows[i].shown; }
     bool IsShineShown(size_t i) const { return m_Shines[i].shown; }
     float GetRayReach() const { return m_Rays[0].m_Size.x; }
+    // The amulet's clip of the phase (its pictures decide what lies on it).
+    ob::misc::anim::CClip& AmuletClip() { return m_Amulet; }
     // The ray's origin, angle and distance to its object's screen point.
     ob::misc::FloatVector RayOrigin(size_t i) const;
     float RayAngle(size_t i) const;

@@ -23,6 +23,7 @@
 #include "engine/graphics/CSurface.h"
 #include "engine/graphics/CTexture.h"
 #include "engine/graphics/CViewCamera.h"
+#include "engine/misc/anim/CImageObject.h"
 #include "engine/res/CImageAssetDesc.h"
 #include "testing/MapRecordingRenderer.h"
 
@@ -1062,7 +1063,13 @@ protected:
     HogAmulet()
     {
         m_Clips.Add("amulet_show_upgr_1", hog_test::OnceClip(300, 200));
-        m_Clips.Add("hint_amulet_upgr_1", hog_test::OnceClip(1000, 200));
+        // Its picture spans the whole 200 x 200 clip.
+        const std::string quad = "py=\"-100 -100 100 -100 100 100 -100 100\"";
+        m_Clips.Add("hint_amulet_upgr_1",
+                    "<?xml version=\"1.0\" encoding=\"utf-8\"?><Clip w=\"200\" h=\"200\">"
+                    "<image id=\"pic\" vis=\"true\" p=\"100 100\" " +
+                        quad + "><kp t=\"0\" p=\"100 100\" " + quad + "/><kp t=\"1000\" p=\"100 100\" " +
+                        quad + "/></image></Clip>");
         m_Clips.Add("amulet_break_upgr_1", hog_test::OnceClip(200, 200));
         // 400 wide: the rays reach 400 px.
         m_Clips.Add("hint_amulet_ray_blue_2_upgr_1", hog_test::OnceClip(1000, 400));
@@ -1156,6 +1163,27 @@ TEST_F(HogAmulet, ABeyondTheReachGetsTheWholeRayAndNoShineAndTheScreensEdgeStops
     amulet->MoveTo({1024, 768});
     EXPECT_EQ(amulet->GetPosition().x, 1024);
     EXPECT_EQ(amulet->GetPosition().y, 768);
+}
+
+TEST_F(HogAmulet, OverTheLeftObjectTheBlueGlowTakesThePlaceOfTheRay)
+{
+    CImageShelf shelf;
+    shelf.Add("amulet_pic", 4, 4);
+    game::CHogHintAmuletView* amulet = Open("1");
+    ASSERT_NE(amulet, nullptr);
+    Frames(20);
+    ASSERT_EQ(amulet->GetPhase(), game::CHogHintAmuletView::kReady);
+    auto* picture = dynamic_cast<ob::misc::anim::CImageObject*>(amulet->AmuletClip().FindObject("pic"));
+    ASSERT_NE(picture, nullptr);
+    picture->SetImage(ob::graphics::CImage(ShortString("amulet_pic")).Resource());
+    ASSERT_NE(picture->GetImage(), nullptr);
+
+    // "0_p1" shows at (188, 116), "0_p2" at (788, 116).
+    amulet->MoveTo({200, 130});
+    EXPECT_TRUE(amulet->IsGlowShown(0));
+    EXPECT_FALSE(amulet->IsGlowShown(1));
+    amulet->MoveTo({500, 400});
+    EXPECT_FALSE(amulet->IsGlowShown(0)) << "off the object, the ray again";
 }
 
 TEST(AmuletRay, ARotatedRayIsCutToItsRectangleBetweenOriginAndEnd)
