@@ -25,10 +25,9 @@ using ob::misc::IntVector;
 namespace
 {
 
-FloatVector ScreenOf(const CHogView* view)
+FloatVector ScreenOf(CHogView* view)
 {
-    return view != nullptr ? const_cast<CHogView*>(view)->GetCamera().m_ViewSize
-                           : FloatVector{2732.0f, 1536.0f};
+    return view != nullptr ? view->GetCamera().m_ViewSize : FloatVector{2732.0f, 1536.0f};
 }
 
 ob::gui::WidgetPtr TimerImage(IHogWindow* window)
