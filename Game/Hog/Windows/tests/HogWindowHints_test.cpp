@@ -340,6 +340,19 @@ TEST_F(HogWindowHints, AFenrikExplainsOnlyItsDescriptionThenFliesAndEndsItself)
     EXPECT_EQ(button->GetActiveView(), nullptr);
 }
 
+TEST_F(HogWindowHints, AHintWithNoViewInTheRoundGivesItsChargeBack)
+{
+    // The dandelion marks pairs: this round's objects are single.
+    hog_test::CTestHint& dandelion = Hint(7, 2);
+    game::CHogWindow* window = OpenWithHint(dandelion, 3);
+    UntilPlayStarts(*window);
+    game::CHogHintButton* button = Button(*window);
+    window->OnEvent("pressed", button);
+    EXPECT_EQ(window->GetActiveHint(), nullptr);
+    EXPECT_EQ(dandelion.GetCount(), 2);
+    EXPECT_FALSE(ButtonDisabled(button));
+}
+
 TEST_F(HogWindowHints, AfterAHintTheButtonsFollowTheirCharges)
 {
     hog_test::CTestHint& fenrik = Hint(0, 1);
