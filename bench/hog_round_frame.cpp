@@ -7,6 +7,10 @@
 //
 // The engine clock is a fake one that stands still while the sides are measured, so the flight and
 // the marks stay as the warm-up left them, every frame doing the same work.
+//
+// The glass case draws a scene of 200 groups (each a probe "object") through the magnifying glass
+// as the scene view's custom renderer, its lens over 20 of them, each of which is drawn in pieces
+// around the lens, against drawing the same scene alone: target ratio 1.5.
 
 #include "Game/Data/CMasterParser.h"
 #include "Game/Data/DescriptionImage.h"
@@ -15,8 +19,10 @@
 #include "Game/Hog/CHogDifficultySettings.h"
 #include "Game/Hog/CHogHintButton.h"
 #include "Game/Hog/CHogView.h"
+#include "Game/Hog/CHogViewSingleScene.h"
 #include "Game/Hog/CQuestSceneView.h"
 #include "Game/Hog/Hints/CHogHintFenrikView.h"
+#include "Game/Hog/Hints/CHogHintGlassView.h"
 #include "Game/Hog/Hints/HogHints.h"
 #include "Game/Hog/HogHudWidgets.h"
 #include "Game/Hog/Windows/CHogWindow.h"
@@ -43,6 +49,7 @@
 #include "engine/res/ResultCodes.h"
 #include "os/clock.h"
 #include "os/gl_device.h"
+#include "qe/CScene.h"
 #include "testing/MapProbe.h"
 #include "testing/MapSceneBuilder.h"
 #include "tools/packager/PackageBuilder.h"
@@ -269,6 +276,97 @@ struct World
     ob::misc::CRefPtr<game::CHogWindow> window;
 };
 
+// The glass case: the level "hogg" of 200 groups whose "object" is a 40 x 40 probe, on the grid of
+// the round's level.
+struct GlassWorld
+{
+    explicit GlassWorld(const bench::TempFolder& folder) : m_Folder(folder) {}
+
+    bool Open()
+    {
+        os::EngineClock().SetSource(&m_Clock);
+        ob::core::CTimeSystem::Instance().Step();
+        CD3D9Context& context = CD3D9Context::Instance();
+        context.SetBackend(gl.get());
+        renderer = std::make_unique<CRenderer>(context);
+        renderer->m_Width = kWidth;
+        renderer->m_Height = kHeight;
+        renderer->SetSourceSize(kWidth, kHeight);
+        renderer->InitGraphics();
+        if (context.m_Device == nullptr)
+            return false;
+        game_test::RegisterMapProbe();
+        ob::misc::anim::RegisterClipServices();
+        // An 800 x 800 glass whose lens, centred on it, spans 5 x 4 cells of the grid at the view's zoom.
+        const std::string quad = "py=\"-310 -280 310 -280 310 280 -310 280\"";
+        if (!AddAsset(clips, "Clip", "glass_upgr_1",
+                      "<?xml version=\"1.0\"?><Clip w=\"800\" h=\"800\"><image id=\"glass\" vis=\"true\" "
+                      "p=\"400 400\" " +
+                          quad + "><kp t=\"0\" p=\"400 400\" " + quad + "/><kp t=\"100000\" p=\"400 400\" " +
+                          quad + "/></image></Clip>"))
+            return false;
+
+        game_test::CMapSceneBuilder builder;
+        game_test::MapScene& scene = builder.Scene("hogg", 0);
+        scene.m_Width = 2048;
+        scene.m_Height = 1536;
+        for (int i = 0; i < kObjects; ++i)
+            scene.Add(game_test::MapObject::Group("0_obj_" + std::to_string(i))
+                          .Child(game_test::MapProbe("object", 60.0f + 96.0f * (i % 20),
+                                                     60.0f + 140.0f * (i / 20), 40, 40)));
+        builder.Write(m_Folder / "levels", "hogg");
+        game::ResetQuestLevelLoader(ob::fs::CPath::FromUtf8(m_Folder / "levels"));
+        view = std::make_unique<game::CHogViewSingleScene>(
+            ShortString("hogg"), false,
+            ob::misc::FloatVector{static_cast<float>(kWidth), static_cast<float>(kHeight)});
+        if (view->GetScene() == nullptr)
+            return false;
+
+        game::CHogHintView::ParamsT params;
+        params.sceneView = view.get();
+        for (int i = 0; i < kObjects; ++i)
+            params.roundObjects.push_back(
+                view->GetScene()->FindObject(ShortString("0_obj_" + std::to_string(i))));
+        glass = std::make_unique<game::CHogHintGlassView>(params);
+        // One update sizes the lens by the camera's zoom; the glass lives on while measured.
+        glass->m_Lifetime = game::CHogHintView::kNoTimer;
+        glass->Update();
+        // The lens over columns 5 to 9 and rows 3 to 6 of the grid.
+        const ob::misc::FloatVector centre =
+            view->SceneToScreenF({60.0f + 96.0f * 7 + 20, 60.0f + 140.0f * 4.5f + 20});
+        glass->MoveTo({static_cast<int32_t>(centre.x), static_cast<int32_t>(centre.y)});
+        return glass->GetShineCount() == static_cast<size_t>(kTargets);
+    }
+    ~GlassWorld()
+    {
+        glass.reset();
+        view.reset();
+        game::ResetQuestLevelLoader(ob::fs::CPath(u"levels"));
+        ob::res::CClipsFactory::SetClipServices({});
+        renderer.reset();
+        CD3D9Context::Instance().SetBackend(nullptr);
+        ob::core::CTimeSystem::Instance().Step();
+        os::EngineClock().SetSource(nullptr);
+    }
+
+    uint64_t Draw(bool throughGlass)
+    {
+        view->SetCustomRenderer(throughGlass ? glass.get() : nullptr);
+        renderer->BeginFrame();
+        view->Draw(*renderer);
+        renderer->Device().Present();
+        return static_cast<uint64_t>(kObjects);
+    }
+
+    const bench::TempFolder& m_Folder;
+    os::FakeClock m_Clock{10000};
+    std::unique_ptr<os::IRenderDevice> gl = os::CreateGlRenderDevice();
+    std::unique_ptr<CRenderer> renderer;
+    ob::res::CClipsFactory clips;
+    std::unique_ptr<game::CHogViewSingleScene> view;
+    std::unique_ptr<game::CHogHintGlassView> glass;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -287,6 +385,19 @@ int main(int argc, char** argv)
             bench::Side base{"drawing the same scene, to Present", [&] { return world.DrawFrame(); }};
             runs.Compare("hidden-object frame: update against drawing", ours, base,
                          {.wall = 0.25, .cpu = 0.25});
+        }
+    }
+    {
+        GlassWorld world(folder);
+        if (!world.Open())
+            runs.Fail("no GL device, or the glass's lens does not lie over 20 objects");
+        else
+        {
+            bench::Side ours{"the scene through the glass, its lens over 20 of 200 objects",
+                             [&] { return world.Draw(true); }};
+            bench::Side base{"drawing the same scene alone, to Present", [&] { return world.Draw(false); }};
+            runs.Compare("hidden-object frame: the glass's draw against the scene's", ours, base,
+                         {.wall = 1.5, .cpu = 1.5});
         }
     }
     return runs.ExitCode();

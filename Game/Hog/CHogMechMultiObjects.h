@@ -88,6 +88,15 @@ public:
     // Emitted with a pair's title id when the player (or a magnet) completes it; tagged connections.
     CSignal<int32_t> pairFoundSignal;
 
+    // The visible pairs (at most six), in order.
+    size_t AskedPairCount() const { return VisibleCount(); }
+    // The pair a hint points out on the HUD; 0 for none.
+    void SetHintedPair(int32_t titleId)
+    {
+        if (m_Hud != nullptr)
+            m_Hud->SetHintedPair(titleId);
+    }
+
 protected:
     size_t VisibleCount() const override;
     void RefreshHud() override;

@@ -351,7 +351,8 @@ void CHogHudPairs::Draw(ob::graphics::CRenderer& renderer)
 void CHogHudPairs::DrawTitle(ob::graphics::CRenderer& renderer, size_t cell, const HogPairsTask& task,
                              const ob::WString& text, int32_t strength)
 {
-    const bool selected = m_SelectedTitle != 0 && m_SelectedTitle == task.titleId;
+    const bool selected = (m_SelectedTitle != 0 && m_SelectedTitle == task.titleId) ||
+                          (m_HintedPair != 0 && m_HintedPair == task.titleId);
     bool available = true;
     for (const ob::ShortString& name : task.objects)
         if (Unavailable(Find(name)))

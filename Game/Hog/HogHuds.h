@@ -96,6 +96,8 @@ public:
     virtual void SetSelectedTitle(int32_t titleId) = 0;
     // Not owned.
     virtual void SetPairsMechanics(const IHogPairsSelection* mechanics) = 0;
+    // The pair a running hint points out, shown as the selected one is; 0 selects none.
+    virtual void SetHintedPair(int32_t /*titleId*/) {}
 };
 
 // Kinds 0 to 2; null for any other (a night-text round has no HUD).
@@ -155,6 +157,8 @@ public:
     void SetTitles(const HogPairsTask* first, const HogPairsTask* last) override;
     void SetSelectedTitle(int32_t titleId) override { m_SelectedTitle = titleId; }
     void SetPairsMechanics(const IHogPairsSelection* mechanics) override { m_Mechanics = mechanics; }
+    void SetHintedPair(int32_t titleId) override { m_HintedPair = titleId; }
+    int32_t GetHintedPair() const { return m_HintedPair; }
 
     // The title, " x " and the count of objects.
     static ob::WString TitleOf(const HogPairsTask& task);
@@ -175,6 +179,7 @@ private:
     const IHogPairsSelection* m_Mechanics = nullptr;
     int32_t m_FadeTime = 0;
     int32_t m_SelectedTitle = 0;
+    int32_t m_HintedPair = 0;
 };
 
 class CHogHudShapes : public IHogHudSceneObjects

@@ -6,6 +6,7 @@
 // The window itself comes with the round's windows; until then tests host the parts in a stand-in
 // that implements this interface.
 
+#include "engine/graphics/Vectors.h"
 #include "engine/gui/CWindow.h"
 
 #include <cstdint>
@@ -79,6 +80,11 @@ public:
     virtual void ClearActiveHint() {}
     // The hint button last pressed (the one whose view runs); null when none.
     virtual ob::gui::CBaseWidget* GetPressedHintButton() const { return nullptr; }
+    // While set, a tap on the scene is offered to the running hint view and the scene only: the
+    // mechanics do not judge it.
+    virtual void SetTapsNotJudged(bool /*value*/) {}
+    // Whether the window point lies on one of the round's visible HUD panels.
+    virtual bool HitsHudPanel(const ob::misc::IntVector& /*point*/) { return false; }
     // The length of the current frame in ms (the engine time system's frame delta).
     virtual int32_t GetFrameDeltaMs() const { return 0; }
     // Shows the first-use tutorial of the hint on its button; false when not shown (a paused round).

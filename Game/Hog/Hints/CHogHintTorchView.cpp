@@ -2,15 +2,13 @@
 
 #include "Game/Hog/CHogMechanicsController.h"
 #include "Game/Hog/CHogView.h"
+#include "Game/Hog/Hints/HintViewHelpers.h"
 #include "Game/Hog/HogObjects.h"
 #include "Game/Hog/IHogWindow.h"
 #include "Game/Misc/Misc.h"
-#include "Game/Windows/Common/WidgetHelpers.h"
 
-#include "engine/diag/CLog.h"
 #include "engine/graphics/CRenderer.h"
 #include "engine/graphics/CViewCamera.h"
-#include "engine/gui/CBaseWidget.h"
 #include "engine/misc/anim/CClipObject.h"
 #include "qe/CSceneObject.h"
 
@@ -35,24 +33,6 @@ bool CircleTouchesSegment(const FloatVector& centre, float radius, const FloatVe
     const float py = a.y + t * dy - centre.y;
     return px * px + py * py <= radius * radius;
 }
-
-namespace
-{
-
-// The widget's top-left on the screen, truncated; 0 (logged once per view) without the widget.
-IntVector PanelCorner(IHogWindow* window, const char* name)
-{
-    ob::gui::CBaseWidget* widget = window != nullptr ? FindChildWidget(window->GetWidget(), name) : nullptr;
-    if (widget == nullptr)
-    {
-        ob::diag::CLog::Instance().Write("game", 1, "torch: the window has no '%s'", name);
-        return {0, 0};
-    }
-    const FloatVector at = widget->GetAbsolutePosition(false);
-    return {static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)};
-}
-
-} // namespace
 
 CHogHintTorchView::CHogHintTorchView(const ParamsT& params) : CHogHintView(params)
 {
@@ -87,8 +67,8 @@ CHogHintTorchView::CHogHintTorchView(const ParamsT& params) : CHogHintView(param
         m_Burnable.push_back(burnable);
     }
 
-    const IntVector search = PanelCorner(m_Window, "search_panel");
-    const IntVector buttons = PanelCorner(m_Window, "buttons_panel");
+    const IntVector search = HintPanelCorner(m_Window, "search_panel", "torch");
+    const IntVector buttons = HintPanelCorner(m_Window, "buttons_panel", "torch");
     m_SearchLimitY = search.y + 425;
     m_ButtonsLimitX = buttons.x + 175;
     m_ButtonsLimitY = buttons.y + 425;

@@ -120,7 +120,8 @@ public:
     // The event sets it when its server answered while no clip window was open.
     void SetClipWindowAutoClose(bool close) { m_ClipWindowAutoClose = close; }
     bool IsTapsNotJudged() const { return m_TapsNotJudged; }
-    void SetTapsNotJudged(bool value) { m_TapsNotJudged = value; }
+    void SetTapsNotJudged(bool value) override { m_TapsNotJudged = value; }
+    bool HitsHudPanel(const ob::misc::IntVector& point) override { return InsideHudPanel(point); }
     bool IsDestroyingWindow() const { return m_Destroying; }
     int32_t GetTimeLimitMs() const { return m_TimeLimitMs; }
     int32_t GetSearchMode() const { return m_SearchMode; }

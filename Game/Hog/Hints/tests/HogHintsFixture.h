@@ -74,6 +74,22 @@ public:
         view.reset();
     }
     ob::gui::CBaseWidget* GetPressedHintButton() const override { return pressedButton.get(); }
+    void SetTapsNotJudged(bool value) override { tapsNotJudged = value; }
+    // The panels are the root's children of those names, by their position and size.
+    bool HitsHudPanel(const ob::misc::IntVector& point) override
+    {
+        for (const char* name : {"search_panel", "buttons_panel"})
+            if (const ob::gui::WidgetPtr panel = GetWidget().FindChild(ShortString(name), false))
+            {
+                const ob::misc::FloatVector at = panel->GetPosition();
+                const ob::misc::FloatVector size = panel->GetSize();
+                const auto x = static_cast<float>(point.x);
+                const auto y = static_cast<float>(point.y);
+                if (x >= at.x && y >= at.y && x < at.x + size.x && y < at.y + size.y)
+                    return true;
+            }
+        return false;
+    }
 
     // The window's frame step for a view: a local copy, so that a view may end itself inside Tick.
     void Tick()
@@ -88,6 +104,7 @@ public:
 
     std::shared_ptr<game::CHogHintView> view;
     ob::gui::WidgetPtr pressedButton;
+    bool tapsNotJudged = false;
     int clears = 0;
     int endPaths = 0;
 };

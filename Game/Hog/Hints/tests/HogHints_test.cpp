@@ -8,6 +8,7 @@
 #include "Game/Hog/CHogMechSingleObjects.h"
 #include "Game/Hog/CHogViewSingleScene.h"
 #include "Game/Hog/Hints/CHogHintFenrikView.h"
+#include "Game/Hog/Hints/CHogHintJinoLampView.h"
 #include "Game/Hog/Hints/CHogHintSphereView.h"
 #include "Game/Hog/Hints/CHogHintTorchView.h"
 #include "Game/Hog/Hints/HogHintViews.h"
@@ -332,7 +333,9 @@ TEST_F(HogFenrik, TheFactoryPicksTheViewByKindAndSearchMode)
     game::CHogHintFenrik lampHint(Description("hint_fenrik"));
     lampHint.SetHintKind(5);
     lamp.hint = &lampHint;
-    EXPECT_EQ(game::CreateHogHintView(lamp), nullptr) << "no lamp view yet";
+    EXPECT_NE(dynamic_cast<game::CHogHintJinoLampView*>(game::CreateHogHintView(lamp).get()), nullptr);
+    lampHint.SetHintKind(99);
+    EXPECT_EQ(game::CreateHogHintView(lamp), nullptr) << "a kind with no view";
     EXPECT_EQ(game::CreateHogHintView(game::CHogHintView::ParamsT{}), nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include "Game/Hog/CHogHintView.h"
 #include "Game/Hog/CHogMechanicsController.h"
 #include "Game/Hog/Hints/CHogHintFenrikView.h"
+#include "Game/Hog/Hints/CHogHintJinoLampView.h"
 #include "Game/Hog/HogHintNames.h"
 #include "Game/Hog/HogHudWidgets.h"
 #include "Game/Hog/tests/HogJudgeFixture.h"
@@ -278,10 +279,10 @@ TEST_F(HogWindowHints, ANewLampIsExplainedBeforeItsViewStartsAndTheRoundStandsMe
     EXPECT_FALSE(clip->HasFlags(ob::gui::kWidgetPendingRemoval)) << "160 ms into the fade";
     Ticks(7);
     EXPECT_TRUE(clip->HasFlags(ob::gui::kWidgetPendingRemoval));
-    // The lamp's view is not part of the game yet: its charge comes back and the buttons are usable.
-    EXPECT_EQ(window->GetActiveHint(), nullptr);
-    EXPECT_EQ(lamp.GetCount(), 2);
-    EXPECT_FALSE(ButtonDisabled(button));
+    // The lamp's view runs on the spent charge, the buttons held meanwhile.
+    EXPECT_NE(dynamic_cast<game::CHogHintJinoLampView*>(window->GetActiveHint().get()), nullptr);
+    EXPECT_EQ(lamp.GetCount(), 1);
+    EXPECT_TRUE(ButtonDisabled(button));
 }
 
 TEST_F(HogWindowHints, AFenrikExplainsOnlyItsDescriptionThenFliesAndEndsItself)
@@ -337,6 +338,19 @@ TEST_F(HogWindowHints, AFenrikExplainsOnlyItsDescriptionThenFliesAndEndsItself)
     EXPECT_EQ(window->GetActiveHint(), nullptr);
     EXPECT_EQ(window->GetActiveHintButton().View(), "");
     EXPECT_EQ(button->GetActiveView(), nullptr);
+}
+
+TEST_F(HogWindowHints, AHintWithNoViewInTheRoundGivesItsChargeBack)
+{
+    // The dandelion marks pairs: this round's objects are single.
+    hog_test::CTestHint& dandelion = Hint(7, 2);
+    game::CHogWindow* window = OpenWithHint(dandelion, 3);
+    UntilPlayStarts(*window);
+    game::CHogHintButton* button = Button(*window);
+    window->OnEvent("pressed", button);
+    EXPECT_EQ(window->GetActiveHint(), nullptr);
+    EXPECT_EQ(dandelion.GetCount(), 2);
+    EXPECT_FALSE(ButtonDisabled(button));
 }
 
 TEST_F(HogWindowHints, AfterAHintTheButtonsFollowTheirCharges)
