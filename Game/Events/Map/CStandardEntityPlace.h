@@ -57,7 +57,7 @@ public:
     std::string GetObjectName() const override { return GetName().c_str(); }
     bool FindChildPosition(const std::string& child, float& x, float& y) const override;
 
-    void ShowArrow();
+    void ShowArrow() override;
 
     int GetPresence() const { return m_Presence; }
     int GetHighlight() const { return m_Highlight; }

@@ -152,6 +152,8 @@ public:
     // The pointers of every slot's place; of those whose round can win the artefact.
     void PointAtHogPlaces();
     void PointAtHogPlacesFor(const CEventArtefact& artefact);
+    // The pointer of every present entity's place.
+    void PointAtEntityPlaces();
     // The round's slot was set but no round started after all.
     void CancelRound() { m_CurrentRound.reset(); }
     const std::shared_ptr<CEventHog>& GetCurrentRound() const { return m_CurrentRound; }

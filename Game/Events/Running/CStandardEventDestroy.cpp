@@ -9,6 +9,7 @@
 #include "Game/Services/EventStatistics.h"
 #include "Game/Services/EventTutorial.h"
 #include "Game/Services/ServiceRegistry.h"
+#include "Game/Social/Windows/COvertakeWindow.h"
 #include "Game/Windows/Rewards/CDropEntry.h"
 #include "Game/Windows/Rewards/CDropManager.h"
 
@@ -103,6 +104,14 @@ void CStandardEvent::DestroyEntityByLevel(const std::string& entityId, const Sta
         }
 }
 
+void CStandardEvent::PointAtEntityPlaces()
+{
+    for (const std::unique_ptr<CStandardEventEntity>& entity : m_Entities)
+        if (entity->IsPresent())
+            if (IStandardEntityPlace* place = entity->GetPlace())
+                place->ShowArrow();
+}
+
 void CStandardEvent::OnDestroyReply(int index, const Json::Value& reply)
 {
     const Json::Value& data = reply.isObject() ? reply["data"] : Json::Value::nullSingleton();
@@ -111,6 +120,8 @@ void CStandardEvent::OnDestroyReply(int index, const Json::Value& reply)
     CStandardEventEntity& entity = *m_Entities[index];
     Service<IEventStatistics>()->SendEventInteraction("event_" + m_Name, GetStageName(),
                                                       entity.GetLevelName());
+    if (CWindow* eventWindow = Service<IEventScreen>()->GetEventWindow())
+        OpenOvertakeWindow(*eventWindow, data);
     DropEntityReward(entity, data);
     ReadEntities(data);
     entity.Rebind(Guarded(

@@ -33,6 +33,8 @@ public:
     // The place keeps the entity it stands for; null when released.
     virtual void SetEntity(CStandardEventEntity* entity) = 0;
     virtual std::string GetObjectName() const = 0;
+    // The pointer at the place.
+    virtual void ShowArrow() {}
     // The scene position of a child of the place; false when it has none of that name.
     virtual bool FindChildPosition(const std::string& /*child*/, float& /*x*/, float& /*y*/) const
     {

@@ -67,7 +67,9 @@ class MessageEventScreen : public testing_support::RecordingEventScreen
 {
 public:
     void ShowMessage(const std::u16string& message) override { messages.push_back(message); }
+    game::CWindow* GetEventWindow() override { return eventWindow; }
     std::vector<std::u16string> messages;
+    game::CWindow* eventWindow = nullptr;
 };
 
 class EventMapTest : public running_test::RunningTest

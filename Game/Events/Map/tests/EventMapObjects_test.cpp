@@ -5,6 +5,7 @@
 #include "Game/Events/Map/CEventHogPlace.h"
 #include "Game/Events/Map/CStandardEntityPlace.h"
 #include "Game/Events/Map/tests/EventMapFixture.h"
+#include "Game/Windows/Base/tests/WindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -250,7 +251,8 @@ protected:
                          .Child(MapObject::Clip("hide_clip", "", 0, 0))
                          .Child(MapObject::Clip("tree_1_start", "", 0, 0))
                          .Child(MapObject::Clip("tree_1_loop", "", 0, 0))
-                         .Child(MapObject::Clip("tree_1_end", "", 0, 0)));
+                         .Child(MapObject::Clip("tree_1_end", "", 0, 0))
+                         .Child(MapObject::Clip("arrow", "", 0, 0)));
     }
     game::CStandardEntityPlace& Place() { return Object<game::CStandardEntityPlace>("tree_1"); }
     bool Shows(const char* child) { return !Hidden(Place().FindChild(ob::ShortString(child))); }
@@ -435,6 +437,46 @@ TEST_F(Entities, StageRewardsWaitForTheScoreDropsAndAnIdleScreen)
 
     m_Event->ShowStageRewards(Json("{}"));
     EXPECT_EQ(m_MapWindows->stageRewards.size(), 1u) << "an empty stage reward shows nothing";
+}
+
+TEST_F(Entities, AnOvertakingDestroyReplyQueuesTheNoticeOverTheEventWindow)
+{
+    Bind();
+    window_test::TestWindow eventWindow("event_window");
+    m_MessageScreen->eventWindow = &eventWindow;
+    ScriptStatus("destroy-entity", 0,
+                 R"("data": {"score": 500, "position": 3, "entities": {"1": {"slot": 0, "id": "tree"}},
+                    "overtaken": {"score": 450, "position": 4, "fbid": "f1", "name": "Ann", "avatar": ""}})");
+    m_Event->DestroyEntity(Tree());
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(eventWindow.QueuedCount(), 1u);
+
+    ScriptStatus("destroy-entity", 0, R"("data": {"entities": {"1": {"slot": 0, "id": "tree"}}})");
+    m_Event->DestroyEntity(Tree());
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(eventWindow.QueuedCount(), 1u) << "no overtaking, no notice";
+    m_MessageScreen->eventWindow = nullptr;
+}
+
+TEST_F(Entities, EveryPresentEntitysPlaceShowsItsPointer)
+{
+    m_Scene->Add(MapObject::Group("arrow_layer"));
+    Bind();
+    const auto arrows = [&]
+    {
+        int count = 0;
+        for (qe::CSceneObject* object : m_QeScene->Objects())
+            count += object->GetName().Equals(ob::ShortString("arrow")) ? 1 : 0;
+        return count;
+    };
+    Tree().SetPresent(false);
+    m_Event->PointAtEntityPlaces();
+    EXPECT_EQ(arrows(), 0) << "an absent entity's place shows none";
+    Tree().SetPresent(true);
+    m_Event->PointAtEntityPlaces();
+    m_Event->PointAtEntityPlaces();
+    Run(16);
+    EXPECT_EQ(arrows(), 1) << "one pointer, cloned once";
 }
 
 TEST(EventHogPrices, BoostersAndStartedSlots)
