@@ -8,6 +8,8 @@
 #include "Game/Windows/Base/tests/WindowFixture.h"
 #include "engine/core/CSettingsGroup.h"
 #include "engine/gui/CLabelWidget.h"
+#include "engine/gui/CWidget.h"
+#include "engine/gui/WidgetTypeRegistry.h"
 #include "os/text.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +167,59 @@ TEST_F(Opener, QueuedWindowsOpenOneAtATimeCentred)
     SizedWindow* now = game::QueueCenteredWindow<SizedWindow>(*plain, 100.0f, 100.0f);
     EXPECT_EQ(plain->GetModalChild().get(), now);
     EXPECT_FLOAT_EQ(now->GetPosition().y, 100.0f);
+}
+
+} // namespace
+
+namespace
+{
+
+// The game registers "widget" and "scrolled_list"; plain widgets stand in for both here.
+class EventSampleContent : public window_test::WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        for (const char* type : {"widget", "scrolled_list"})
+            ob::gui::WidgetTypeRegistry::Instance().Register(
+                ob::ShortString(type),
+                ob::gui::WidgetCreator([] { return new ob::gui::CWidget(ob::ShortString(), 0, 0); }));
+    }
+    void TearDown() override
+    {
+        for (const char* type : {"widget", "scrolled_list"})
+            ob::gui::WidgetTypeRegistry::Instance().Unregister(ob::ShortString(type));
+        WindowFixture::TearDown();
+    }
+};
+
+TEST_F(EventSampleContent, TheEventScreensLayoutsHaveTheirWidgets)
+{
+    RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
+    if (HasFatalFailure())
+        return;
+    struct Layout : game::CWindow
+    {
+        explicit Layout(const char* id) { EXPECT_TRUE(LoadWindowTemplate("event_window", id)) << id; }
+    };
+    auto screen = ob::misc::MakeRef<Layout>("event_window");
+    for (const char* name :
+         {"rating_label", "rating_button", "rating_progress", "score_progress", "number_checkpoint",
+          "label_eventfire", "label_gems", "label_energy", "hints_count_text", "hints_count_circle",
+          "witch_icon", "image_energy", "gems_image", "cheat_button", "all_cheats_button", "close",
+          "services_list_arrow_up", "services_list_arrow_down", "test_button"})
+        EXPECT_NE(game::FindChildWidget(*screen, name), nullptr) << name;
+    auto panel = ob::misc::MakeRef<Layout>("event_cheats_window");
+    for (const char* name : {"close", "cheat_finish_event", "cheat_add_resources", "cheat_set_hogs",
+                             "cheat_set_entities", "cheat_add_score"})
+        EXPECT_NE(game::FindChildWidget(*panel, name), nullptr) << name;
+
+    const ob::gui::WidgetPtr widget = game::MakeEventButton("harvest_moon");
+    auto* button = dynamic_cast<game::CEventButtonWidget*>(widget.get());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetImageName(), "event_button_harvest_moon");
+    EXPECT_NE(button->GetTimerLabel(), nullptr);
 }
 
 } // namespace
