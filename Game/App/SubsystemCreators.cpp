@@ -36,6 +36,7 @@
 #include "Game/Economy/EconomyStartup.h"
 #include "Game/Events/Map/EventMapObjects.h"
 #include "Game/Events/Running/EventsServices.h"
+#include "Game/Events/Windows/EventsWindowsServices.h"
 #include "Game/Hog/Entry/CHogEntry.h"
 #include "Game/Hog/Hints/HogHints.h"
 #include "Game/Hog/HogBoosterHint.h"
@@ -435,6 +436,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<ITriggerMapBuildings>(MakeTriggerMapBuildings());
     InstallUnlessPresent<IEventsFolder>(std::make_shared<CEventsFolder>());
     InstallUnlessPresent<IEventsMapHogs>(MakeEventsMapHogs());
+    InstallEventsWindowsServices();
     InstallEventsServices();
     InstallUnlessPresent<IMapModelStartup>(MakeMapModelStartup());
     InstallUnlessPresent<IHogPunishmentWindows>(MakeHogPunishmentWindows());

@@ -271,6 +271,10 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="sale_info_button" type="Gui"><Gui id="profile1" file="gui/sale_info_button.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="event_window" type="Gui"><Gui id="profile1" file="gui/event_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="event_info_button" type="Gui"><Gui id="profile1" file="gui/event_info_button.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
   <asset id="download_widget" type="Gui"><Gui id="profile1" file="gui/download_widget.xml"
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="crossquest_button_widget" type="Gui"><Gui id="profile1" file="gui/crossquest_button_widget.xml"
@@ -420,6 +424,7 @@ const char* kWindowsTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
   <label_template id="game_text" font="main_font"/>
   <label_template id="font_number_timer" font="main_font"/>
   <button_template id="game_button" image="button" label_template="game_text"/>
+  <button_template id="event_button" image="event_button" label_template="game_text"/>
   <checkbox_template id="game_check" box_image="check_box" check_image="check_mark"/>
   <slider_template id="game_slider" slider_image="button" thumb_image="check_mark"/>
 </GUITemplates>
@@ -963,7 +968,27 @@ const char kEventPackageList[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <package name="event_standard_harvest_moon">
   <profile name="profile1"/>
   <asset id="100_harvest_moon" type="Image"><Image id="profile1" file="images/banner_small.png"/></asset>
+  <asset id="event_button_harvest_moon" type="Image"><Image id="profile1" file="images/event_button.png"/></asset>
+  <asset id="harvest_moon_tutorial_event_start" type="Clip"><Clip id="profile1" file="clips/tutorial.xml"/></asset>
+  <asset id="harvest_moon_tutorial_event_entry_event" type="Clip"><Clip id="profile1" file="clips/tutorial.xml"/></asset>
+  <asset id="harvest_moon_tutorial_event_resources" type="Clip"><Clip id="profile1" file="clips/tutorial.xml"/></asset>
+  <asset id="harvest_moon_tutorial_event_hog" type="Clip"><Clip id="profile1" file="clips/tutorial.xml"/></asset>
+  <asset id="harvest_moon_tutorial_event_person" type="Clip"><Clip id="profile1" file="clips/tutorial.xml"/></asset>
+  <asset id="harvest_moon_tutorial_event_properties_person" type="Clip"><Clip id="profile1" file="clips/tutorial.xml"/></asset>
+  <asset id="harvest_moon_tutorial_event_conragulations" type="Clip"><Clip id="profile1" file="clips/tutorial.xml"/></asset>
+  <asset id="harvest_moon_tutorial_liderboard_call" type="Clip"><Clip id="profile1" file="clips/tutorial.xml"/></asset>
+  <asset id="harvest_moon_tutorial_liderboard_score" type="Clip"><Clip id="profile1" file="clips/tutorial.xml"/></asset>
 </package>
+)";
+
+// The event tutorial's steps share one clip: a plate that waits for the player's touch.
+const char kTutorialClip[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<Clip w="320" h="160">
+  <image id="plate" vis="true" p="0 0" py="-160 -80 160 -80 160 80 -160 80">
+    <kp t="0" p="0 0" py="-160 -80 160 -80 160 80 -160 80" c="-1"/>
+    <kp t="1000" p="0 0" py="-160 -80 160 -80 160 80 -160 80" c="-1"/>
+  </image>
+</Clip>
 )";
 
 int WriteEventSample(const std::string& content, const std::string& serverData)
@@ -976,16 +1001,21 @@ int WriteEventSample(const std::string& content, const std::string& serverData)
     Image banner(64, 32);
     banner.Fill(0, 0, 64, 32, 40, 30, 90);
     banner.Fill(4, 4, 60, 28, 230, 190, 80);
-    const bool ok = os::CreateFolders(events, 0755) && os::CreateFolders(window, 0755) &&
-                    os::CreateFolders(package + "/images", 0755) &&
-                    write(events + "/harvest_moon_standard_event.xml", kEventDescription) &&
-                    write(events + "/schedule.xml", kEventSchedule) &&
-                    write(events + "/event_hog_info.xml", kEventHogInfo) &&
-                    write(events + "/BankEnergy.xml", kEnergyBank) &&
-                    write(package + "/list.xml", kEventPackageList) &&
-                    WritePng(package + "/images/banner_small.png", banner) &&
-                    write(window + "/harvest_moon_standard_event.xml", kEventDescription) &&
-                    write(window + "/event.json", kEventWindow);
+    Image button(120, 80);
+    button.Fill(0, 0, 120, 80, 60, 40, 20);
+    button.Fill(6, 6, 114, 74, 240, 150, 40);
+    const bool ok =
+        os::CreateFolders(events, 0755) && os::CreateFolders(window, 0755) &&
+        os::CreateFolders(package + "/images", 0755) && os::CreateFolders(package + "/clips", 0755) &&
+        write(events + "/harvest_moon_standard_event.xml", kEventDescription) &&
+        write(events + "/schedule.xml", kEventSchedule) &&
+        write(events + "/event_hog_info.xml", kEventHogInfo) &&
+        write(events + "/BankEnergy.xml", kEnergyBank) && write(package + "/list.xml", kEventPackageList) &&
+        WritePng(package + "/images/banner_small.png", banner) &&
+        WritePng(package + "/images/event_button.png", button) &&
+        write(package + "/clips/tutorial.xml", kTutorialClip) &&
+        write(window + "/harvest_moon_standard_event.xml", kEventDescription) &&
+        write(window + "/event.json", kEventWindow);
     if (!ok)
     {
         std::fprintf(stderr, "contentgen: cannot write the sample event\n");
@@ -1373,6 +1403,56 @@ std::string BargainMoreWindow()
         x += 100;
     }
     return body + Button("ok_button", "OK", 100) + "  </window>\n";
+}
+
+// The event screen: the HUD along the top (score against the next stage, the stage, the event's fire
+// and energy, gems, hints), the side windows' buttons along the bottom, the services column on the
+// right, and the testing buttons (closed without "debug"). The event cheat panel's layout comes with
+// the same asset.
+std::string EventWindow()
+{
+    std::string body =
+        "  <window id=\"event_window\" fullscreen=\"true\">\n"
+        "    <widget id=\"event_hud\" x=\"20\" y=\"10\" width=\"1100\" height=\"90\">\n" +
+        LabelAt("rating_label", 0, 0) + ButtonAt("rating_button", "RATING", 0, 40) +
+        "    <progress_bar_widget id=\"rating_progress\" frame=\"button\" progress=\"check_box\" "
+        "x=\"140\" y=\"8\" width=\"160\" height=\"12\"/>\n"
+        "    <progress_bar_widget id=\"score_progress\" frame=\"button\" progress=\"check_box\" "
+        "x=\"140\" y=\"28\" width=\"160\" height=\"12\"/>\n" +
+        ButtonAt("witch_icon", "STAGE", 320, 0) + LabelAt("number_checkpoint", 330, 50) +
+        ButtonAt("image_energy", "ENERGY", 460, 0) + LabelAt("label_energy", 470, 50) +
+        LabelAt("label_eventfire", 600, 50) + ButtonAt("gems_image", "GEMS", 720, 0) +
+        LabelAt("label_gems", 730, 50) + ButtonAt("add_gems", "+", 850, 0) +
+        "    <image_widget id=\"hints_count_circle\" image=\"check_box\" x=\"990\" y=\"40\"/>\n" +
+        LabelAt("hints_count_text", 1000, 50) + "    </widget>\n" +
+        "    <widget id=\"event_bottom\" x=\"20\" y=\"690\" width=\"1300\" height=\"70\">\n" +
+        ButtonAt("collection_button", "COLLECTIONS", 0, 0) +
+        ButtonAt("hints_collection_button", "HINTS", 140, 0) +
+        ButtonAt("energy_bank_button", "BANK", 280, 0) + ButtonAt("collect_resources", "COLLECT", 420, 0) +
+        ButtonAt("settings_button", "SETTINGS", 560, 0) + ButtonAt("cheat_button", "CHEATS", 700, 0) +
+        ButtonAt("all_cheats_button", "MAP CHEATS", 840, 0) + ButtonAt("test_button", "ENERGY+", 980, 0) +
+        ButtonAt("close", "MAP", 1120, 0) +
+        "    </widget>\n"
+        "    <widget id=\"second_one\" x=\"1220\" y=\"120\" width=\"130\" height=\"460\">\n" +
+        ButtonAt("services_list_arrow_up", "^", 0, 0) +
+        "      <scrolled_list id=\"services_list\" orient=\"vertical\" x=\"0\" y=\"40\" "
+        "width=\"130\" height=\"380\"/>\n" +
+        ButtonAt("services_list_arrow_down", "v", 0, 430) + "    </widget>\n  </window>\n";
+    body += "  <window id=\"event_cheats_window\" window_template=\"game_dialog\">\n" +
+            ButtonAt("cheat_add_score", "SCORE", 20, 20) +
+            ButtonAt("cheat_add_resources", "ENERGY", 180, 20) + ButtonAt("cheat_set_hogs", "HOGS", 20, 70) +
+            ButtonAt("cheat_set_entities", "ENTITIES", 180, 70) +
+            ButtonAt("cheat_finish_event", "FINISH", 20, 120) + ButtonAt("close", "X", 180, 120) +
+            "  </window>\n";
+    return body;
+}
+
+// The running event's button in the services column: its image is "event_button_" and the event id.
+std::string EventInfoButton()
+{
+    return "  <button_widget id=\"event_info_button\" button_template=\"event_button\" width=\"120\" "
+           "height=\"80\">\n" +
+           LabelAt("event_time", 10, 50) + "  </button_widget>\n";
 }
 
 std::string SaleInfoButton()
@@ -1768,6 +1848,8 @@ int main(int argc, char** argv)
         write(out + "/gui/sale_multiple_window.xml", Gui(SaleMultipleWindow())) &&
         write(out + "/gui/bargain_more_window.xml", Gui(BargainMoreWindow())) &&
         write(out + "/gui/sale_info_button.xml", Gui(SaleInfoButton())) &&
+        write(out + "/gui/event_window.xml", Gui(EventWindow())) &&
+        write(out + "/gui/event_info_button.xml", Gui(EventInfoButton())) &&
         write(out + "/gui/download_widget.xml", Gui(DownloadWidget())) &&
         write(out + "/gui/crossquest_button_widget.xml", Gui(CrossQuestButton())) &&
         write(out + "/gui/cross_quest_preview_window.xml", Gui(CrossQuestPreviewWindow())) &&

@@ -8,6 +8,7 @@
 #include "Game/Hog/Start/CHogStartChestWindow.h"
 #include "Game/Hog/Windows/CHogWindow.h"
 #include "Game/Map/CMapBoosters.h"
+#include "Game/Services/EventScreen.h"
 #include "Game/Services/HogMapWindow.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Classes/CHogState.h"
@@ -112,6 +113,11 @@ void CChestRoundWindowsHost::OpenFinishWindow(const ChestFinishArgs& args, std::
             if (closed)
                 closed();
         });
+}
+
+CWindow* CChestScreenHost::GetEventWindow()
+{
+    return Service<IEventScreen>()->GetEventWindow();
 }
 
 CWindow* CChestScreenHost::GetMapWindow()

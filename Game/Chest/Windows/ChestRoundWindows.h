@@ -24,13 +24,13 @@ private:
     std::shared_ptr<CHogDifficultySettings> m_Settings;
 };
 
-// The map window of the hidden-object rounds (IHogMapWindow); no event window yet, and no
+// The map window of the hidden-object rounds (IHogMapWindow), the event screen's event window, and no
 // requirements widget to fill.
 class CChestScreenHost final : public IChestScreen
 {
 public:
     CWindow* GetMapWindow() override;
-    CWindow* GetEventWindow() override { return nullptr; }
+    CWindow* GetEventWindow() override;
     void FillRequirements(ob::gui::CBaseWidget&, const CFundRates&, CWindow&, int,
                           const std::string&) override
     {

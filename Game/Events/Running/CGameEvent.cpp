@@ -46,6 +46,7 @@ public:
         return dynamic_cast<IEventHogPlace*>(m_Scene->GetGroup(ob::ShortString(name.c_str())));
     }
     void Close() override { m_Scene->Close(false); }
+    qe::CScene* GetQuestScene() override { return m_Scene; }
 
 private:
     qe::CScene* m_Scene;

@@ -81,6 +81,8 @@ public:
     // Null when no group of that name is a hidden-object place.
     virtual IEventHogPlace* FindHogPlace(const std::string& /*name*/) { return nullptr; }
     virtual void Close() = 0;
+    // The quest engine's scene the event window shows; null for a scene without one.
+    virtual qe::CScene* GetQuestScene() { return nullptr; }
 };
 
 // One hidden-object slot of an event.
@@ -182,6 +184,8 @@ public:
     const std::array<std::shared_ptr<CEventHog>, 4>& GetHogs() const { return m_Hogs; }
     const CHogDifficultySettings& GetDifficultySettings() const { return m_DifficultySettings; }
     int32_t GetPosition() const { return m_Position; }
+    // The player's leaderboard position as the last "get-user-score" told it.
+    void SetPosition(int32_t position) { m_Position = position; }
     IEventScene* GetScene() const { return m_Scene.get(); }
     // The scene the entities bind to (the level's, or a test's double).
     void SetScene(std::shared_ptr<IEventScene> scene) { m_Scene = std::move(scene); }

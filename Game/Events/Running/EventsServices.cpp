@@ -19,6 +19,7 @@
 #include "Game/Services/SaveManager.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Root/CGameState.h"
+#include "Game/Windows/Base/CWindow.h"
 
 namespace game
 {
@@ -176,9 +177,12 @@ private:
 class CRewardsEvents final : public IRewardsEventSeam
 {
 public:
-    const ob::gui::CBaseWidget* GetEventScreen() override { return nullptr; }
-    CDropManager* GetEventScreenDropManager() override { return nullptr; }
-    void RefreshEventScreen() override {}
+    const ob::gui::CBaseWidget* GetEventScreen() override
+    {
+        return Service<IEventScreen>()->GetEventWindow();
+    }
+    CDropManager* GetEventScreenDropManager() override { return Service<IEventScreen>()->GetDropManager(); }
+    void RefreshEventScreen() override { Service<IEventScreen>()->UpdateInfo(); }
     std::shared_ptr<IRewardsRunningEvent> GetRunningEvent() override
     {
         std::shared_ptr<CGameEvent> event = RunningEvent();

@@ -45,6 +45,12 @@ std::vector<CServicesList::SourceGetter>& Sources()
     return sources;
 }
 
+CServicesList::EventButtonMaker& EventButtonMakerSlot()
+{
+    static CServicesList::EventButtonMaker maker;
+    return maker;
+}
+
 bool ApplyButtonTemplate(ob::gui::CBaseWidget& widget, const char* id)
 {
     if (ob::res::CResourceManager* manager = ob::res::CResourceManager::Instance())
@@ -158,6 +164,11 @@ void CServicesList::RegisterButtonMaker(const std::string& name, ButtonMaker mak
 void CServicesList::RegisterButtonSource(SourceGetter getter)
 {
     Sources().push_back(std::move(getter));
+}
+
+void CServicesList::RegisterEventButtonMaker(EventButtonMaker maker)
+{
+    EventButtonMakerSlot() = std::move(maker);
 }
 
 CServicesList::CServicesList(ob::gui::CWindow& owner) : m_Owner(owner)
@@ -383,9 +394,14 @@ void CServicesList::SetEventButton(bool show, const std::string& eventName)
     }
     if (m_EventButton || m_List == nullptr)
         return;
-    // The event's own button kind comes with the events; until then the template alone.
-    auto button = ob::misc::MakeRef<ob::gui::CWidget>(ob::ShortString(eventName.c_str()), 0, 0u);
-    ApplyButtonTemplate(*button, "event_info_button");
+    ob::gui::WidgetPtr button;
+    if (const EventButtonMaker& maker = EventButtonMakerSlot())
+        button = maker(eventName);
+    if (!button)
+    {
+        button = ob::misc::MakeRef<ob::gui::CWidget>(ob::ShortString("event_info_button"), 0, 0u);
+        ApplyButtonTemplate(*button, "event_info_button");
+    }
     button->SetLayer(kEventButtonLayer);
     m_EventButton = button;
     m_List->AddChild(button);

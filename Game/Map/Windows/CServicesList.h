@@ -89,6 +89,10 @@ public:
     // The source is looked up (and may be made) when a list is built; null answers are skipped.
     using SourceGetter = std::function<IServiceButtonSource*()>;
     static void RegisterButtonSource(SourceGetter getter);
+    // Makes the running event's button for its id (the events register theirs); without one, a plain
+    // widget reads the template "event_info_button".
+    using EventButtonMaker = std::function<ob::gui::WidgetPtr(const std::string& eventId)>;
+    static void RegisterEventButtonMaker(EventButtonMaker maker);
 
     explicit CServicesList(ob::gui::CWindow& owner);
     ~CServicesList();

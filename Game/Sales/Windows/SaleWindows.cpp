@@ -501,14 +501,7 @@ class CParentWindowQueue final : public ICenteredWindowQueue
 public:
     void QueueCenteredWindow(ob::gui::CWindow& parent, const ob::gui::WindowPtr& window) override
     {
-        if (!window)
-            return;
-        LayOut(*window);
-        CenterOver(*window, parent);
-        if (auto* game = dynamic_cast<CWindow*>(&parent))
-            game->QueueWindow(window);
-        else
-            parent.ShowModal(window);
+        game::QueueCenteredWindow(parent, window);
     }
 };
 

@@ -150,6 +150,18 @@ CMessageBox* ShowMessageBox(ob::gui::CWindow& parent, const ob::WString& message
     return ShowMessageBox(parent, ob::WString(), message, templateIndex, green);
 }
 
+void QueueCenteredWindow(ob::gui::CWindow& parent, const ob::gui::WindowPtr& window)
+{
+    if (!window)
+        return;
+    LayOut(*window);
+    CenterOver(*window, parent);
+    if (auto* game = dynamic_cast<CWindow*>(&parent))
+        game->QueueWindow(window);
+    else
+        parent.ShowModal(window);
+}
+
 void ShowOnTopWindow(const ob::gui::WindowPtr& window)
 {
     if (!window)

@@ -80,13 +80,31 @@ CInfoWindow* ShowInfoWindow(ob::gui::CWindow& parent, const ob::WString& title, 
 CInfoWindow* ShowInfoWindow(ob::gui::CWindow& parent, int titleStringId, const ob::ShortString& icon,
                             const ob::WString& description);
 
-// Builds a T from the arguments, lays it out, centres it over the parent and opens it there.
+// Builds a T from the arguments, lays it out, centres it over the parent (a closed window or parent
+// counting as size 0, so a window larger than its parent gets a negative offset) and opens it there as
+// the parent's modal child, replacing one the parent had. `ShowChildWindow` is the same opener.
 template <typename T, typename... Args> T* OpenCenteredWindow(ob::gui::CWindow& parent, Args&&... args)
 {
     const ob::misc::CRefPtr<T> window = ob::misc::MakeRef<T>(std::forward<Args>(args)...);
     LayOut(*window);
     CenterOver(*window, parent);
     parent.ShowModal(window);
+    return window.get();
+}
+
+template <typename T, typename... Args> T* ShowChildWindow(ob::gui::CWindow& parent, Args&&... args)
+{
+    return OpenCenteredWindow<T>(parent, std::forward<Args>(args)...);
+}
+
+// Lays the window out, centres it over the parent and queues it there: a game window opens its queued
+// windows one at a time as modal children; any other window opens it at once.
+void QueueCenteredWindow(ob::gui::CWindow& parent, const ob::gui::WindowPtr& window);
+
+template <typename T, typename... Args> T* QueueCenteredWindow(ob::gui::CWindow& parent, Args&&... args)
+{
+    const ob::misc::CRefPtr<T> window = ob::misc::MakeRef<T>(std::forward<Args>(args)...);
+    QueueCenteredWindow(parent, window);
     return window.get();
 }
 

@@ -57,6 +57,7 @@ public:
         return dynamic_cast<game::IEventHogPlace*>(m_Scene->FindObject(ob::ShortString(name.c_str())));
     }
     void Close() override {}
+    qe::CScene* GetQuestScene() override { return m_Scene; }
 
 private:
     qe::CScene* m_Scene;

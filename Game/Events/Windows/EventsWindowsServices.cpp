@@ -1,0 +1,203 @@
+#include "Game/Events/Windows/EventsWindowsServices.h"
+
+#include "Game/Events/Running/CEventsSchedule.h"
+#include "Game/Events/Windows/CEventButtonWidget.h"
+#include "Game/Events/Windows/CEventTutorial.h"
+#include "Game/Events/Windows/CEventWindow.h"
+#include "Game/Map/Windows/CServicesList.h"
+#include "Game/Services/CollectionsScreen.h"
+#include "Game/Services/EventScreen.h"
+#include "Game/Services/EventTutorial.h"
+#include "Game/Services/EventWindowClose.h"
+#include "Game/Services/EventsStartup.h"
+#include "Game/Services/MapServicesList.h"
+#include "Game/Services/ServiceRegistry.h"
+#include "Game/Windows/Base/MessageBoxes.h"
+#include "engine/gui/CToolTipHelperWidget.h"
+#include "qe/CScene.h"
+
+#include <utility>
+
+namespace game
+{
+
+namespace
+{
+
+CServicesList* MapServicesList()
+{
+    auto* list = dynamic_cast<CMapServicesList*>(Service<IMapServicesList>().get());
+    return list != nullptr ? list->GetList() : nullptr;
+}
+
+// The event window's parts of the screen seam; the map window's parts (its event screen and the way
+// back) go to the screen installed before this one, or the inert one.
+class CEventScreen final : public IEventScreen
+{
+public:
+    explicit CEventScreen(std::shared_ptr<IEventScreen> mapPart) : m_MapPart(std::move(mapPart)) {}
+
+    bool IsEventWindowOpen() override { return CEventWindow::Current() != nullptr; }
+    void CloseEventWindow(std::function<void()> onClosed) override
+    {
+        CEventWindow* window = CEventWindow::Current();
+        if (window == nullptr)
+        {
+            if (onClosed)
+                onClosed();
+            return;
+        }
+        if (onClosed)
+            window->closed.Connect([onClosed = std::move(onClosed)](int) { onClosed(); });
+        window->CloseFullscreen();
+    }
+    void FinishEventWindowDrops() override
+    {
+        if (CEventWindow* window = CEventWindow::Current())
+            window->FinishDrops();
+    }
+    void DropFundAtScreenCentre(const CFund& fund) override
+    {
+        if (CEventWindow* window = CEventWindow::Current())
+        {
+            window->GetDropManager().DropFundAtScreenCentre(fund);
+            window->GetDropManager().ThrowAll();
+            return;
+        }
+        m_MapPart->DropFundAtScreenCentre(fund);
+    }
+    bool HasDropsInFlight() override
+    {
+        CEventWindow* window = CEventWindow::Current();
+        return window != nullptr && (!window->GetDropManager().DroppedItems().empty() ||
+                                     !window->GetDropManager().FlyingItems().empty());
+    }
+    void OpenEventWindow() override { m_MapPart->OpenEventWindow(); }
+    void ReturnFromEvent(bool silent) override { m_MapPart->ReturnFromEvent(silent); }
+    void AddEventButton(const std::string& eventId) override
+    {
+        if (CServicesList* list = MapServicesList())
+            list->SetEventButton(true, eventId);
+        m_MapPart->AddEventButton(eventId);
+    }
+    void RemoveEventButton() override
+    {
+        if (CServicesList* list = MapServicesList())
+            list->SetEventButton(false, std::string());
+        m_MapPart->RemoveEventButton();
+    }
+    CDropManager* GetDropManager() override
+    {
+        CEventWindow* window = CEventWindow::Current();
+        return window != nullptr ? &window->GetDropManager() : nullptr;
+    }
+    std::pair<float, float> GetSceneCentre() override
+    {
+        CEventWindow* window = CEventWindow::Current();
+        const qe::CScene* scene = window != nullptr ? window->GetScene() : nullptr;
+        if (scene == nullptr)
+            return {0.0f, 0.0f};
+        return {static_cast<float>(scene->m_Width) / 2.0f, static_cast<float>(scene->m_Height) / 2.0f};
+    }
+    void PlayClipAt(const std::string& clip, float x, float y, const std::string& textObject,
+                    const std::u16string& text) override
+    {
+        if (CEventWindow* window = CEventWindow::Current())
+            window->PlayClipAtScreen(clip, {x, y}, textObject, text);
+    }
+    void RequestPosition() override
+    {
+        if (CEventWindow* window = CEventWindow::Current())
+            window->RequestPosition();
+    }
+    void UpdateInfo() override
+    {
+        if (CEventWindow* window = CEventWindow::Current())
+            window->UpdateInfo();
+    }
+    void ShowMessage(const std::u16string& message) override
+    {
+        if (CEventWindow* window = CEventWindow::Current())
+            ShowMessageBox(*window, ob::WString(), message, 0, true);
+    }
+    CWindow* GetEventWindow() override { return CEventWindow::Current(); }
+
+private:
+    std::shared_ptr<IEventScreen> m_MapPart;
+};
+
+class CEventTutorialService final : public IEventTutorial
+{
+public:
+    // Over the event window while it is open, else over the map window, else the top window.
+    void SetStage(const std::string& stage) override
+    {
+        ob::gui::CWindow* parent = CEventWindow::Current();
+        if (parent == nullptr)
+            parent = Service<ICollectionsScreen>()->GetMapWindow();
+        if (parent == nullptr)
+            parent = ob::core::GetTopWindow();
+        if (parent != nullptr)
+            CEventTutorial::Instance().RequestStep(*parent, stage);
+    }
+    void SetServerStep(const std::string& step) override
+    {
+        if (!step.empty())
+            CEventTutorial::Instance().AdvanceTo(step);
+    }
+    bool IsActive() override
+    {
+        const CEventTutorial& tutorial = CEventTutorial::Instance();
+        return tutorial.IsShowing() || tutorial.PendingCount() != 0;
+    }
+    bool IsShowingStep() override { return CEventTutorial::Instance().IsShowing(); }
+};
+
+class CEventWindowClose final : public IEventWindowClose
+{
+public:
+    void CloseOpenEventWindow() override
+    {
+        if (CEventWindow* window = CEventWindow::Current())
+            window->CloseFullscreen();
+    }
+};
+
+class CEventsStartup final : public IEventsStartup
+{
+public:
+    bool FinishEventWindowDrops() override
+    {
+        CEventWindow* window = CEventWindow::Current();
+        if (window == nullptr)
+            return false;
+        window->FinishDrops();
+        return true;
+    }
+};
+
+template <class I> void InstallUnlessPresent(std::shared_ptr<I> impl)
+{
+    if (!CServiceRegistry::Instance().IsInstalled<I>())
+        InstallService<I>(std::move(impl));
+}
+
+} // namespace
+
+void InstallEventsWindowsServices()
+{
+    CServiceRegistry& registry = CServiceRegistry::Instance();
+    if (registry.IsInstalled<IEventScreen>() &&
+        dynamic_cast<CEventScreen*>(Service<IEventScreen>().get()) != nullptr)
+        return;
+    std::shared_ptr<IEventScreen> mapPart =
+        registry.IsInstalled<IEventScreen>() ? Service<IEventScreen>() : IEventScreen::CreateInert();
+    InstallService<IEventScreen>(std::make_shared<CEventScreen>(std::move(mapPart)));
+    InstallUnlessPresent<IEventTutorial>(std::make_shared<CEventTutorialService>());
+    InstallUnlessPresent<IEventWindowClose>(std::make_shared<CEventWindowClose>());
+    InstallUnlessPresent<IEventsStartup>(std::make_shared<CEventsStartup>());
+    CServicesList::RegisterEventButtonMaker([](const std::string& eventId)
+                                            { return MakeEventButton(eventId); });
+}
+
+} // namespace game
