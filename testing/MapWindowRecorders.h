@@ -1,17 +1,18 @@
 #pragma once
 // Recording stand-ins for what the map window ticks, fills and shows of the later subsystems (the
-// HUD, the services list, the event schedule, sales, visits, friends, cross-promotion quests, chest
+// event windows, the services list, the event schedule, sales, visits, friends, cross-promotion quests, chest
 // and decorations, the tutorial as the map window sees it). Every call is written, in order, to one
 // journal, so a test can check the order of the window's steps. Installed for the object's lifetime.
 
 #include "Game/Services/MapDecorations.h"
+#include "Game/Services/MapEventWindow.h"
 #include "Game/Services/MapFrameServices.h"
-#include "Game/Services/MapHud.h"
 #include "Game/Services/MapServicesList.h"
 #include "Game/Services/MapWindowTutorial.h"
 #include "Game/Services/ServiceRegistry.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,25 +44,39 @@ private:
     std::vector<std::string> m_Lines;
 };
 
-class CRecordingMapHud final : public game::IMapHud
+class CRecordingMapEventWindow final : public game::IMapEventWindow
 {
 public:
-    explicit CRecordingMapHud(CMapWindowJournal& journal) : m_Journal(journal) {}
-    void UpdateHud(ob::gui::CWindow&) override { m_Journal.Note("hud update"); }
-    bool IsOverHud(ob::gui::CWindow&, const ob::misc::IntVector& point) override
+    explicit CRecordingMapEventWindow(CMapWindowJournal& journal) : m_Journal(journal) {}
+    int GetScheduleState() override
     {
-        return point.x < m_HudRight && point.y < m_HudBottom;
+        m_Journal.Note("event state");
+        return m_State;
     }
-    bool OnEvent(ob::gui::CWindow&, const char* name, ob::gui::CBaseWidget*) override
+    int64_t GetScheduleTimeLeftMs() override { return m_TimeLeftMs; }
+    bool IsCurrentEventContentComplete() override { return m_Complete; }
+    bool HasCurrentEventNotice() override { return m_Notice; }
+    bool OpenEventWindow(game::CWindow&, std::function<void()> closed) override
     {
-        m_Journal.Note(std::string("hud event ") + name);
-        return false;
+        m_Journal.Note("event window");
+        m_Closed = std::move(closed);
+        return true;
     }
-    void ConnectHudImages(ob::gui::CWindow&) override { m_Journal.Note("hud images"); }
-    void OnTimerStep(ob::gui::CWindow&) override { m_Journal.Note("hud timer"); }
-    // The HUD's rectangle from the top-left corner; empty by default.
-    int m_HudRight = 0;
-    int m_HudBottom = 0;
+    void OpenWaitWindow(game::CWindow&) override { m_Journal.Note("wait window"); }
+    void CloseWaitWindow() override { m_Journal.Note("wait window closed"); }
+    void ShowReminder(game::CWindow&) override { m_Journal.Note("reminder"); }
+    void OpenEventInfo(game::CWindow&, std::function<void(int)> closed) override
+    {
+        m_Journal.Note("event info");
+        m_InfoClosed = std::move(closed);
+    }
+    int m_State = 0;
+    int64_t m_TimeLeftMs = 0;
+    bool m_Complete = false;
+    bool m_Notice = false;
+    // What the last opened event window and info window run when they close.
+    std::function<void()> m_Closed;
+    std::function<void(int)> m_InfoClosed;
 
 private:
     CMapWindowJournal& m_Journal;
@@ -170,7 +185,7 @@ public:
     template <class T> using Ptr = std::shared_ptr<T>;
 
     CMapWindowJournal m_Journal;
-    Ptr<CRecordingMapHud> m_Hud = std::make_shared<CRecordingMapHud>(m_Journal);
+    Ptr<CRecordingMapEventWindow> m_Events = std::make_shared<CRecordingMapEventWindow>(m_Journal);
     Ptr<CRecordingServicesList> m_Services = std::make_shared<CRecordingServicesList>(m_Journal);
     Ptr<CNamedFrameStep> m_Schedule = std::make_shared<CNamedFrameStep>(m_Journal, "event schedule");
     Ptr<CNamedFrameStep> m_Sales = std::make_shared<CNamedFrameStep>(m_Journal, "sales");
@@ -181,7 +196,7 @@ public:
     Ptr<CRecordingMapWindowTutorial> m_Tutorial = std::make_shared<CRecordingMapWindowTutorial>(m_Journal);
 
 private:
-    game::CScopedService<game::IMapHud> m_HudService{m_Hud};
+    game::CScopedService<game::IMapEventWindow> m_EventsService{m_Events};
     game::CScopedService<game::IMapServicesList> m_ServicesService{m_Services};
     game::CScopedService<game::IMapEventSchedule> m_ScheduleService{m_Schedule};
     game::CScopedService<game::IMapSales> m_SalesService{m_Sales};

@@ -94,6 +94,7 @@
 #include "Game/Triggers/TriggerServices.h"
 #include "Game/Tutorial/CTutorial.h"
 #include "Game/Tutorial/TutorialServices.h"
+#include "Game/Visits/VisitServices.h"
 #include "Game/Windows/Base/EconomyWindows.h"
 #include "Game/Windows/Base/MessageBoxes.h"
 #include "Game/Windows/Collections/CArtefactsScrollWidget.h"
@@ -395,8 +396,9 @@ void InstallSubsystemServices()
     InstallChestWindowServices();
     InstallUnlessPresent<IHogChestLoot>(MakeHogChestLoot());
     InstallUnlessPresent<IMapDecorations>(MakeChestMapDecorations(MakeDecorMapDecorations()));
-    InstallUnlessPresent<IOnlineStartup>(CreateSocialOnlineStartup(CreateIdentityOnlineStartup(
-        CreateSavesOnlineStartup(CreateDlcOnlineStartup(CreateSalesOnlineStartup(nullptr))))));
+    InstallUnlessPresent<IOnlineStartup>(
+        CreateVisitsOnlineStartup(CreateSocialOnlineStartup(CreateIdentityOnlineStartup(
+            CreateSavesOnlineStartup(CreateDlcOnlineStartup(CreateSalesOnlineStartup(nullptr)))))));
     // Players' pictures are kept in the game's root folder, "pictures"; none before the root is known.
     InstallSocialServices(
         []
@@ -446,6 +448,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IHogFriendsHintWindow>(MakeHogFriendsHintWindow());
     InstallUnlessPresent<IHogBoosterTutorial>(MakeHogBoosterHint());
     InstallMapWindowsServices();
+    InstallVisitServices();
     InstallUnlessPresent<IEconomyHintSeam>(MakeHogHintSeam());
     InstallUnlessPresent<IHogHintReports>(MakeHogHintReports());
 }

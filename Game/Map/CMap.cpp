@@ -305,6 +305,27 @@ void CMap::FocusBuildings(const std::vector<Building*>& buildings)
     Service<IMapScreen>()->FocusObject(buildings.back());
 }
 
+namespace
+{
+CVisitMap* g_CurrentVisitMap = nullptr;
+}
+
+CVisitMap::~CVisitMap()
+{
+    if (g_CurrentVisitMap == this)
+        g_CurrentVisitMap = nullptr;
+}
+
+CVisitMap* CVisitMap::Current()
+{
+    return g_CurrentVisitMap;
+}
+
+void CVisitMap::SetCurrent(CVisitMap* map)
+{
+    g_CurrentVisitMap = map;
+}
+
 int CVisitMap::GetResourceCapacity(const std::string& resource)
 {
     return Service<ICurrentMap>()->GetResourceCapacity(resource);

@@ -90,13 +90,18 @@ private:
     std::shared_ptr<char> m_Alive = std::make_shared<char>();
 };
 
-// A friend's map: stores nothing and asks the player's map for capacities.
+// A friend's map: stores nothing and asks the player's map for capacities. The friend's map window
+// makes the one it shows the process's current friend's map; its destructor clears that.
 class CVisitMap final : public CMapBase
 {
 public:
     explicit CVisitMap(const MapOptions& options = {}) : CMapBase(options) {}
+    ~CVisitMap() override;
     void SaveState() override {}
     int GetResourceCapacity(const std::string& resource) override;
+
+    static CVisitMap* Current();
+    static void SetCurrent(CVisitMap* map);
 };
 
 } // namespace game

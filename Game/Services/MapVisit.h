@@ -1,8 +1,8 @@
 #pragma once
-// What the houses of a friend's map need of the visit manager: whether a visit is under way, the
-// visit data's help records, the visitor's helps, the help request and its reply. The inert default
-// has no visit: nothing helped, no helps allowed, and a help request is answered at once with a
-// failure.
+// What the map needs of the visit manager: the houses of a friend's map ask whether a visit is shown,
+// the visit data's help records, the visitor's helps, the help request and its reply; the map
+// screen's friend-location button starts a visit. The inert default has no visit: nothing helped,
+// no helps allowed, a help request is answered at once with a failure, and no visit starts.
 
 #include <cstdint>
 #include <functional>
@@ -43,6 +43,8 @@ public:
     virtual void ClickLocation(const std::string& house, HelpReply reply) = 0;
     // The visit manager has already told the player that the connection failed.
     virtual bool IsErrorShown() const = 0;
+    // Asks the game server for a random player and visits that player's map.
+    virtual void VisitRandomFriend() {}
 
     static std::shared_ptr<IMapVisit> CreateInert();
 };

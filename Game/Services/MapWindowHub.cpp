@@ -1,6 +1,5 @@
 #include "Game/Services/MapDecorations.h"
 #include "Game/Services/MapFrameServices.h"
-#include "Game/Services/MapHud.h"
 #include "Game/Services/MapServicesList.h"
 #include "Game/Services/MapWindowTutorial.h"
 
@@ -9,16 +8,6 @@ namespace game
 
 namespace
 {
-
-class CInertMapHud final : public IMapHud
-{
-public:
-    void UpdateHud(ob::gui::CWindow&) override {}
-    bool IsOverHud(ob::gui::CWindow&, const ob::misc::IntVector&) override { return false; }
-    bool OnEvent(ob::gui::CWindow&, const char*, ob::gui::CBaseWidget*) override { return false; }
-    void ConnectHudImages(ob::gui::CWindow&) override {}
-    void OnTimerStep(ob::gui::CWindow&) override {}
-};
 
 class CInertServicesList final : public IMapServicesList
 {
@@ -90,11 +79,6 @@ public:
 };
 
 } // namespace
-
-std::shared_ptr<IMapHud> IMapHud::CreateInert()
-{
-    return std::make_shared<CInertMapHud>();
-}
 
 std::shared_ptr<IMapServicesList> IMapServicesList::CreateInert()
 {

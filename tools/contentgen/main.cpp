@@ -331,6 +331,12 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="map_window" type="Gui"><Gui id="profile1" file="gui/map_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="friend_location_quilo_window" type="Gui"><Gui id="profile1" file="gui/friend_location_quilo_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="friend_location_conn_window" type="Gui"><Gui id="profile1" file="gui/friend_location_conn_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="map_cheats_window" type="Gui"><Gui id="profile1" file="gui/map_cheats_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
   <asset id="house_info_widget_pc" type="Gui"><Gui id="profile1" file="gui/house_info_widget_pc.xml"
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="save_game_wait_window" type="Gui"><Gui id="profile1" file="gui/save_game_wait_window.xml"
@@ -1043,9 +1049,13 @@ std::string MapWindow()
         x += 200;
     }
     body += "    </widget>\n"
-            "    <widget id=\"right_panel\" x=\"1160\" y=\"10\" width=\"200\" height=\"60\">\n"
-            "      <image_widget id=\"gems_image\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n" +
-            ButtonAt("add_gems", "+", 80, 0) +
+            "    <widget id=\"right_panel\" x=\"1160\" y=\"10\" width=\"200\" height=\"100\">\n"
+            "      <custom_image_widget id=\"gems_image\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n" +
+            LabelAt("label_gems", 40, 8, "0") + ButtonAt("add_gems", "+", 80, 0) +
+            "      <custom_image_widget id=\"fire_image\" image=\"063_emerald\" x=\"0\" y=\"50\"/>\n" +
+            LabelAt("label_fire", 40, 58, "0") +
+            "      <custom_image_widget id=\"resources_heart\" image=\"check_mark\" x=\"100\" y=\"50\"/>\n" +
+            LabelAt("label_hearts", 140, 58, "0") +
             "    </widget>\n"
             "    <questst_list_widget id=\"quests\" x=\"10\" y=\"120\" width=\"120\" height=\"400\">\n" +
             ButtonAt("arrow_up", "^", 30, 0) +
@@ -1059,10 +1069,68 @@ std::string MapWindow()
             "height=\"380\"/>\n" +
             ButtonAt("services_list_arrow_down", "v", 0, 430) +
             "    </widget>\n"
-            "    <widget id=\"two_pc\" x=\"0\" y=\"690\" width=\"400\" height=\"70\">\n" +
-            ButtonAt("collection_button", "COLLECTIONS", 0, 0) + ButtonAt("show_cheats", "CHEATS", 200, 0) +
+            "    <widget id=\"two_pc\" x=\"0\" y=\"690\" width=\"1000\" height=\"70\">\n" +
+            ButtonAt("collection_button", "COLLECTIONS", 0, 0) +
+            "      <image_widget id=\"artefacts_count_circle\" image=\"check_mark\" x=\"170\" y=\"0\" "
+            "hidden=\"true\"/>\n" +
+            LabelAt("artefacts_count_text", 176, 4, "0") +
+            ButtonAt("hints_collection_button", "HINTS", 200, 0) +
+            "      <image_widget id=\"hints_count_circle\" image=\"check_mark\" x=\"370\" y=\"0\" "
+            "hidden=\"true\"/>\n" +
+            LabelAt("hints_count_text", 376, 4, "0") + ButtonAt("event_button", "EVENT", 400, 0) +
+            LabelAt("event_button_label", 400, 44, "EVENT") + LabelAt("timer_event_map", 400, 44) +
+            "      <image_widget id=\"event_exclaim_icon\" image=\"check_mark\" x=\"570\" y=\"0\" "
+            "hidden=\"true\"/>\n" +
+            ButtonAt("button_friend_location", "VISIT", 600, 0) + ButtonAt("show_cheats", "CHEATS", 800, 0) +
             "    </widget>\n  </window>\n";
     return body;
+}
+
+// A friend's map: the friend's name, picture and visit counter over the player's resource panel,
+// and the way back.
+std::string FriendLocationWindow()
+{
+    std::string body = "  <window id=\"friend_location_quilo_window\" fullscreen=\"true\">\n"
+                       "    <widget id=\"one\" x=\"20\" y=\"10\" width=\"600\" height=\"40\">\n";
+    int x = 0;
+    for (const char* resource : {"wood", "food", "gold"})
+    {
+        body +=
+            std::string("      <widget id=\"") + resource + "\" x=\"" + std::to_string(x) +
+            "\" y=\"0\" width=\"180\" height=\"40\">\n" +
+            "        <label_widget id=\"resource_value\" label_template=\"game_text\" x=\"0\" y=\"8\"/>\n" +
+            "      </widget>\n";
+        x += 200;
+    }
+    return body + "    </widget>\n" +
+           "    <avatar_image_widget id=\"icon_friend\" image=\"dialog_plate\" x=\"1160\" y=\"10\" "
+           "width=\"64\" "
+           "height=\"64\"/>\n" +
+           LabelAt("label_friend", 1000, 20) + LabelAt("label_sign", 1000, 50) +
+           ButtonAt("close_button", "HOME", 1160, 690) + "  </window>\n";
+}
+
+// The wait while a friend's map loads; any press closes it (the visit goes on).
+std::string FriendLocationConnectionWindow()
+{
+    return "  <window id=\"friend_location_conn_window\" window_template=\"game_dialog\">\n" +
+           LabelAt("message", 20, 64, "CONNECTING") + ButtonAt("close_button", "OK", 100, 120) +
+           "  </window>\n";
+}
+
+// The map's cheats (shown only with the "debug" setting on).
+std::string MapCheatsWindow()
+{
+    std::string body = "  <window id=\"map_cheats_window\" window_template=\"game_dialog\">\n";
+    int y = 10;
+    for (const char* id :
+         {"add_token", "add_fire", "add_gems", "add_resources", "clear_resources", "clear_gems", "add_hearts",
+          "user_info", "httpclient_off", "httpclient_on", "crash_game"})
+    {
+        body += ButtonAt(id, id, 20, y);
+        y += 36;
+    }
+    return body + ButtonAt("close", "CLOSE", 20, y) + "  </window>\n";
 }
 
 // The house panel: what the house holds, its boost price and its upgrade or unlock.
@@ -1843,6 +1911,9 @@ int main(int argc, char** argv)
         write(out + "/gui/hog_friends_hint_window.xml", Gui(FriendsHintWindow())) &&
         write(out + "/gui/overtake_point_window_new.xml", Gui(OvertakeWindow())) &&
         write(out + "/gui/map_window.xml", Gui(MapWindow())) &&
+        write(out + "/gui/friend_location_quilo_window.xml", Gui(FriendLocationWindow())) &&
+        write(out + "/gui/friend_location_conn_window.xml", Gui(FriendLocationConnectionWindow())) &&
+        write(out + "/gui/map_cheats_window.xml", Gui(MapCheatsWindow())) &&
         write(out + "/gui/sale_timer_window.xml", Gui(SaleTimerWindow())) &&
         write(out + "/gui/sale_window.xml", Gui(SaleWindow())) &&
         write(out + "/gui/sale_multiple_window.xml", Gui(SaleMultipleWindow())) &&

@@ -13,7 +13,6 @@
 #include "Game/Services/GameClock.h"
 #include "Game/Services/MapDecorations.h"
 #include "Game/Services/MapFrameServices.h"
-#include "Game/Services/MapHud.h"
 #include "Game/Services/MapServicesList.h"
 #include "Game/Services/MapWindowTutorial.h"
 #include "Game/Services/ServiceRegistry.h"
@@ -156,7 +155,7 @@ CMapWindow::CMapWindow(MapWindowOptions options)
     drops.SetWindow(this);
     SyncDropView();
 
-    Service<IMapHud>()->ConnectHudImages(*this);
+    ConnectHudImages();
 
     m_CountdownStart = WallClockMs();
 
@@ -230,7 +229,8 @@ void CMapWindow::OnEvent(const char* name, ob::gui::CBaseWidget* sender)
     CMapWindowBase::OnEvent(name, sender);
     if (Service<IMapServicesList>()->OnEvent(name, sender))
         return;
-    Service<IMapHud>()->OnEvent(*this, name, sender);
+    if (sender != nullptr && std::string_view(name) == "pressed")
+        OnHudPressed(sender->GetName().View());
 }
 
 bool CMapWindow::OnKeyDown(int32_t key, uint32_t modifiers, intptr_t systemData, bool flag)
@@ -341,8 +341,8 @@ void CMapWindow::TickOneSecond()
 {
     if (WallClockMs() - m_CountdownStart < 1000)
         return;
+    StepEventTimer();
     m_CountdownStart = WallClockMs();
-    Service<IMapHud>()->OnTimerStep(*this);
 }
 
 void CMapWindow::ShowModal(const ob::gui::WindowPtr& window)
@@ -392,17 +392,6 @@ void CMapWindow::CreateTutorialWidget()
     cross->CheckQuests();
     tutorial->IsIntroQuestComplete();
     cross->MarkStartedOnMap();
-}
-
-void CMapWindow::UpdateHud()
-{
-    UpdateResourcePanel();
-    Service<IMapHud>()->UpdateHud(*this);
-}
-
-bool CMapWindow::IsOverHud(const ob::misc::IntVector& point)
-{
-    return Service<IMapServicesList>()->IsPointOver(point) || Service<IMapHud>()->IsOverHud(*this, point);
 }
 
 void CMapWindow::OnTapAnywhere()

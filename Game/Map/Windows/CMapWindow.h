@@ -16,8 +16,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace qe
 {
@@ -92,6 +94,25 @@ public:
     void SetDecorMode(bool on);
     bool IsDecorMode() const { return m_DecorMode; }
 
+    // ---- HUD and events ----
+    // The quest list forgets its pinned item; the item, while still one of the list's, is closed, and
+    // the list is laid out again.
+    void RemoveQuestListItem(ob::gui::CBaseWidget* item);
+    void OpenEventWindow();
+    void ReturnFromEvent(bool silent);
+    void OnEventStarted(const std::string& eventName);
+    void ShowEventReminder();
+    // The hints badge: "hints_count_text" shows the available hints, and it and "hints_count_circle"
+    // are hidden when there are none.
+    static void UpdateHintsCountBadge(ob::gui::CBaseWidget& window);
+    // Lists the graphics factory's textures that hold memory, smallest first, on `out` and in
+    // "<folder>/videomem.txt" (replaced); false when the file was not written (no folder).
+    static bool WriteVideoMemoryReport(const std::string& folder, std::ostream& out);
+    // The cheats window's button of that name.
+    static void RunCheat(CWindow& cheats, std::string_view name);
+    // Ends the program by a fault that the crash handler reports.
+    [[noreturn]] static void CrashGame();
+
     // The window point of a map object's "center", raised by the scene pixels before scaling.
     ob::misc::IntVector MapObjectToScreen(const qe::CGroupObject& object, float raise) const;
 
@@ -103,6 +124,7 @@ public:
     CDragHandler* GetDragHandler() const { return m_DragHandler; }
     CWidgetSlider& GetSlider() { return m_Slider; }
     CMapState* GetMapState() const { return m_MapState; }
+    // The "quests" widget found at construction.
     ob::gui::CBaseWidget* GetQuestsWidget() const { return m_QuestsWidget; }
     CWindow* GetSaveWaitWindow() const { return m_SaveWaitWindow; }
 
@@ -114,6 +136,12 @@ private:
 
     void OnInternetChanged(bool available);
     void TickOneSecond();
+    // The HUD's "pressed" buttons; true when the name was one of them.
+    bool OnHudPressed(std::string_view name);
+    void ConnectHudImages();
+    // The exclaim icon and the event timer of the one-second step.
+    void StepEventTimer();
+    void OpenCheatsWindow();
     // Keeps the drop manager's copy of the camera current.
     void SyncDropView();
 
@@ -132,6 +160,7 @@ private:
     CWidgetSlider m_Slider;
     int64_t m_CountdownStart = 0; // wall-clock ms of the one-second countdown's start
     bool m_EventExclaim = false;
+    ob::gui::CBaseWidget* m_EventTimer = nullptr; // "timer_event_map" while it shows, kept by the tree
     bool m_DecorMode = false;
     // Cleared by the window's closed signal, which its destructor emits.
     CWindow* m_SaveWaitWindow = nullptr;

@@ -7,7 +7,6 @@
 #include "Game/Map/CMap.h"
 #include "Game/Map/Windows/CMapWindow.h"
 #include "Game/Services/EventWindowClose.h"
-#include "Game/Services/MapHud.h"
 #include "Game/Services/MapScreen.h"
 #include "Game/Services/RewardsEventSeam.h"
 #include "Game/Services/ServiceRegistry.h"
@@ -136,13 +135,13 @@ ob::gui::CWindow* CMapWindowCollections::GetMapWindow()
 void CMapWindowCollections::UpdateArtefactsBadge()
 {
     if (m_Window != nullptr)
-        Service<IMapHud>()->UpdateHud(*m_Window);
+        m_Window->UpdateHud();
 }
 
 void CMapWindowCollections::UpdateHintsCountBadge()
 {
     if (m_Window != nullptr)
-        Service<IMapHud>()->UpdateHud(*m_Window);
+        CMapWindow::UpdateHintsCountBadge(*m_Window);
 }
 
 bool CMapWindowCollections::IsEventScreenOpen()

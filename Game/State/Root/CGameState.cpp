@@ -374,6 +374,10 @@ std::shared_ptr<CGameState> LoadedStateCache::Find(const std::string& id)
 
 std::shared_ptr<CGameState> LoadedStateCache::Add(const std::string& id, const std::string& text)
 {
+    // A text that is not a game state is no state: it neither enters the cache nor evicts one.
+    auto state = std::make_shared<CGameState>(CGameState::Source::Text);
+    if (!state->LoadFromText(text.data(), text.data() + text.size()))
+        return nullptr;
     if (s_States.erase(id) != 0)
         s_Order.erase(std::find(s_Order.begin(), s_Order.end(), id));
     while (s_States.size() >= kCapacity)
@@ -381,13 +385,6 @@ std::shared_ptr<CGameState> LoadedStateCache::Add(const std::string& id, const s
         s_States.erase(s_Order.front());
         s_Order.pop_front();
     }
-    return Insert(id, text);
-}
-
-std::shared_ptr<CGameState> LoadedStateCache::Insert(const std::string& id, const std::string& text)
-{
-    auto state = std::make_shared<CGameState>(CGameState::Source::Text);
-    state->LoadFromText(text.data(), text.data() + text.size());
     s_States[id] = state;
     s_Order.push_back(id);
     return state;

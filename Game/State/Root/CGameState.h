@@ -110,7 +110,8 @@ private:
 };
 
 // Other players' states for friend visits: at most ten, the oldest dropped first. Holders keep a
-// state alive after it is dropped; adding an id again replaces its entry.
+// state alive after it is dropped; adding an id again replaces its entry. A text that does not load
+// as a game state is not added (Add answers null) and changes nothing.
 class LoadedStateCache
 {
 public:
@@ -122,8 +123,6 @@ public:
     static void Clear();
 
 private:
-    static std::shared_ptr<CGameState> Insert(const std::string& id, const std::string& text);
-
     static std::map<std::string, std::shared_ptr<CGameState>> s_States;
     static std::deque<std::string> s_Order;
 };

@@ -38,10 +38,8 @@ TEST_F(MapWindowTest, ConstructionRunsItsStepsInOrderAndStandsBehindTheMapScreen
     Open();
     EXPECT_EQ(game::CMapWindow::Current(), m_Window.get());
     EXPECT_EQ(game::CMap::Current(), m_Window->GetMap());
-    EXPECT_EQ(
-        Journal().Only(
-            {"chest init", "decor store", "play track_map", "services fill", "hud images", "decor panel"}),
-        (Lines{"chest init", "decor store", "play track_map", "services fill", "hud images", "decor panel"}));
+    EXPECT_EQ(Journal().Only({"chest init", "decor store", "play track_map", "services fill", "decor panel"}),
+              (Lines{"chest init", "decor store", "play track_map", "services fill", "decor panel"}));
 
     // The seams answer the map window while it exists.
     const auto screen = game::Service<game::IMapScreen>();
@@ -133,10 +131,10 @@ TEST_F(MapWindowTest, EveryFrameTicksTheHubInItsOrder)
     Journal().Clear();
     m_Time.Wall().Advance(999);
     WindowFrame();
-    EXPECT_EQ(Journal().Count("hud timer"), 0u);
+    EXPECT_EQ(Journal().Count("event state"), 0u);
     m_Time.Wall().Advance(1);
     WindowFrames(3);
-    EXPECT_EQ(Journal().Count("hud timer"), 1u);
+    EXPECT_EQ(Journal().Count("event state"), 1u);
 }
 
 TEST_F(MapWindowTest, EscapeFollowsTheIntroQuestTheBareMapAndModalChildren)

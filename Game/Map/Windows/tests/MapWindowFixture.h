@@ -85,7 +85,7 @@ protected:
         MapScene().m_Width = 2048;
         MapScene().m_Height = 1536;
         MapScene().Add(MapCluster("cluster_02", 1500, 1000, 100, 100));
-        ASSERT_TRUE(m_Clips.AddGui("map_window", MapWindowLayout(), Styles()));
+        ASSERT_TRUE(m_Clips.AddGui("map_window", Layout(), Styles()));
         ASSERT_TRUE(m_Clips.AddGui(game::CHouseWidget::kTemplate, HousePanelLayout(), Styles()));
     }
     void TearDown() override
@@ -94,6 +94,9 @@ protected:
         game::SetSessionEngine({});
         game::SetWindowEnvironment({});
     }
+
+    // The "map_window" template the test reads.
+    virtual std::string Layout() const { return MapWindowLayout(); }
 
     static std::string Styles()
     {

@@ -469,6 +469,13 @@ TEST_F(GameStateTest, TheCacheKeepsTenStatesAndNeverReadsTheShell)
     EXPECT_EQ(game::LoadedStateCache::Find("p1"), nullptr);
     EXPECT_EQ(game::LoadedStateCache::Find("p2"), nullptr);
     EXPECT_NE(game::LoadedStateCache::Find("p3"), nullptr);
+    // Texts that are no game state are not added and evict nothing.
+    for (const std::string& bad :
+         {std::string("not json"), StoredText("", 2), std::string(R"({"version": 1})"),
+          std::string(R"({"game_state": [1], "version": 1})")})
+        EXPECT_EQ(game::LoadedStateCache::Add("bad", bad), nullptr) << bad;
+    EXPECT_EQ(game::LoadedStateCache::Find("bad"), nullptr);
+    EXPECT_NE(game::LoadedStateCache::Find("p3"), nullptr);
 
     first->Save(true);
     EXPECT_EQ(peer.Requests().size(), requestsBefore);
