@@ -4,12 +4,14 @@
 #include "Game/Events/Windows/CEventButtonWidget.h"
 #include "Game/Events/Windows/CEventTutorial.h"
 #include "Game/Events/Windows/CEventWindow.h"
+#include "Game/Map/Windows/CMapWindow.h"
 #include "Game/Map/Windows/CServicesList.h"
 #include "Game/Services/CollectionsScreen.h"
 #include "Game/Services/EventScreen.h"
 #include "Game/Services/EventTutorial.h"
 #include "Game/Services/EventWindowClose.h"
 #include "Game/Services/EventsStartup.h"
+#include "Game/Services/MapEventWindow.h"
 #include "Game/Services/MapServicesList.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Windows/Base/MessageBoxes.h"
@@ -72,8 +74,20 @@ public:
         return window != nullptr && (!window->GetDropManager().DroppedItems().empty() ||
                                      !window->GetDropManager().FlyingItems().empty());
     }
-    void OpenEventWindow() override { m_MapPart->OpenEventWindow(); }
-    void ReturnFromEvent(bool silent) override { m_MapPart->ReturnFromEvent(silent); }
+    void OpenEventWindow() override
+    {
+        if (CMapWindow* map = CMapWindow::Current())
+            map->OpenEventWindow();
+        else
+            m_MapPart->OpenEventWindow();
+    }
+    void ReturnFromEvent(bool silent) override
+    {
+        if (CMapWindow* map = CMapWindow::Current())
+            map->ReturnFromEvent(silent);
+        else
+            m_MapPart->ReturnFromEvent(silent);
+    }
     void AddEventButton(const std::string& eventId) override
     {
         if (CServicesList* list = MapServicesList())
@@ -124,6 +138,58 @@ public:
 
 private:
     std::shared_ptr<IEventScreen> m_MapPart;
+};
+
+// The map window's way into the event screen. The wait, reminder and info windows are not built, so
+// those stay as the inert seam has them.
+class CMapEventWindow final : public IMapEventWindow
+{
+public:
+    int GetScheduleState() override
+    {
+        const CEventsSchedule* schedule = CEventsSchedule::Active();
+        return schedule != nullptr ? static_cast<int>(schedule->GetState()) : 0;
+    }
+    int64_t GetScheduleTimeLeftMs() override
+    {
+        const CEventsSchedule* schedule = CEventsSchedule::Active();
+        return schedule != nullptr ? schedule->GetTimeToNextEvent() : 0;
+    }
+    // The schedule starts an event only once its content is installed.
+    bool IsCurrentEventContentComplete() override { return CurrentEvent() != nullptr; }
+    bool HasCurrentEventNotice() override
+    {
+        const std::shared_ptr<CGameEvent> event = CurrentEvent();
+        return event != nullptr && event->IsRemindDue();
+    }
+    bool OpenEventWindow(CWindow& map, std::function<void()> closed) override
+    {
+        const std::shared_ptr<CGameEvent> event = CurrentEvent();
+        if (event == nullptr || CEventWindow::Current() != nullptr)
+            return false;
+        const ob::misc::CRefPtr<CEventWindow> window = CEventWindow::Open(event);
+        if (!window)
+            return false;
+        if (closed)
+            window->closed.Connect([closed = std::move(closed)](int) { closed(); });
+        map.ShowModalFullscreen(window);
+        return true;
+    }
+    void OpenWaitWindow(CWindow& /*map*/) override {}
+    void CloseWaitWindow() override {}
+    void ShowReminder(CWindow& /*map*/) override {}
+    void OpenEventInfo(CWindow& /*map*/, std::function<void(int result)> closed) override
+    {
+        if (closed)
+            closed(0);
+    }
+
+private:
+    static std::shared_ptr<CGameEvent> CurrentEvent()
+    {
+        const CEventsSchedule* schedule = CEventsSchedule::Active();
+        return schedule != nullptr ? schedule->GetCurrentEvent() : nullptr;
+    }
 };
 
 class CEventTutorialService final : public IEventTutorial
@@ -193,6 +259,7 @@ void InstallEventsWindowsServices()
     std::shared_ptr<IEventScreen> mapPart =
         registry.IsInstalled<IEventScreen>() ? Service<IEventScreen>() : IEventScreen::CreateInert();
     InstallService<IEventScreen>(std::make_shared<CEventScreen>(std::move(mapPart)));
+    InstallService<IMapEventWindow>(std::make_shared<CMapEventWindow>());
     InstallUnlessPresent<IEventTutorial>(std::make_shared<CEventTutorialService>());
     InstallUnlessPresent<IEventWindowClose>(std::make_shared<CEventWindowClose>());
     InstallUnlessPresent<IEventsStartup>(std::make_shared<CEventsStartup>());

@@ -102,9 +102,6 @@ public:
     void ReturnFromEvent(bool silent);
     void OnEventStarted(const std::string& eventName);
     void ShowEventReminder();
-    // The hints badge: "hints_count_text" shows the available hints, and it and "hints_count_circle"
-    // are hidden when there are none.
-    static void UpdateHintsCountBadge(ob::gui::CBaseWidget& window);
     // Lists the graphics factory's textures that hold memory, smallest first, on `out` and in
     // "<folder>/videomem.txt" (replaced); false when the file was not written (no folder).
     static bool WriteVideoMemoryReport(const std::string& folder, std::ostream& out);

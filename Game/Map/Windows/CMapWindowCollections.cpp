@@ -14,6 +14,7 @@
 #include "Game/Windows/Collections/CArtefactCollectionsWindow.h"
 #include "Game/Windows/Collections/CArtefactInfoWindow.h"
 #include "Game/Windows/Collections/HintWindows.h"
+#include "Game/Windows/Collections/HintsBadge.h"
 
 namespace game
 {
@@ -141,7 +142,7 @@ void CMapWindowCollections::UpdateArtefactsBadge()
 void CMapWindowCollections::UpdateHintsCountBadge()
 {
     if (m_Window != nullptr)
-        CMapWindow::UpdateHintsCountBadge(*m_Window);
+        game::UpdateHintsCountBadge(*m_Window);
 }
 
 bool CMapWindowCollections::IsEventScreenOpen()

@@ -25,6 +25,7 @@
 #include "Game/Windows/Base/WindowParts.h"
 #include "Game/Windows/Collections/CArtefactCollectionsWindow.h"
 #include "Game/Windows/Collections/HintWindows.h"
+#include "Game/Windows/Collections/HintsBadge.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
 #include "Game/Windows/Session/CInternetMonitor.h"
 #include "Game/Windows/Session/SystemWindows.h"
@@ -116,16 +117,7 @@ void CMapWindow::UpdateHud()
     SetLabel(*this, "artefacts_count_text", ToWStringInt(sets));
     for (const char* name : {"artefacts_count_text", "artefacts_count_circle"})
         SetWidgetHidden(FindChildWidget(*this, name), sets <= 0);
-    UpdateHintsCountBadge(*this);
-}
-
-void CMapWindow::UpdateHintsCountBadge(ob::gui::CBaseWidget& window)
-{
-    const CFundsHolder* holder = CFundsHolder::Instance();
-    const int32_t hints = holder != nullptr ? holder->GetCollections().GetAssemblableHintCount() : 0;
-    SetLabel(window, "hints_count_text", ToWStringInt(hints));
-    for (const char* name : {"hints_count_text", "hints_count_circle"})
-        SetWidgetHidden(FindChildWidget(window, name), hints <= 0);
+    game::UpdateHintsCountBadge(*this);
 }
 
 // ---- Taps ----
