@@ -1,6 +1,7 @@
 #include "Game/Events/Windows/EventsWindowsServices.h"
 
 #include "Game/Events/Running/CEventsSchedule.h"
+#include "Game/Events/Running/CGameEvent.h"
 #include "Game/Events/Windows/CEventButtonWidget.h"
 #include "Game/Events/Windows/CEventTutorial.h"
 #include "Game/Events/Windows/CEventWindow.h"
