@@ -6,6 +6,7 @@
 #include "Game/Map/CMap.h"
 #include "Game/Misc/Misc.h"
 #include "Game/Online/CStatistics.h"
+#include "Game/Services/DecorQuestList.h"
 #include "Game/Services/DecorQuestWindows.h"
 #include "Game/Services/GameClock.h"
 #include "Game/Services/MapScreen.h"
@@ -16,6 +17,11 @@
 #include "Game/Windows/Rewards/CDropManager.h"
 #include "engine/diag/CLog.h"
 #include "engine/fs/CPath.h"
+#include "engine/gui/CClipWidget.h"
+#include "engine/gui/CImageWidget.h"
+#include "engine/gui/CLabelWidget.h"
+#include "engine/res/CGuiFactory.h"
+#include "engine/res/CResourceManager.h"
 #include "qe/CScene.h"
 #include "qe/SceneObjects.h"
 #include "qe/actions/Actions.h"
@@ -230,10 +236,14 @@ CDecorQuest::CDecorQuest(CDecorStore& store, CDecorQuestState& state, qe::CScene
     m_Mode = m_State->m_Mode.Get();
     if (m_Mode == kActive && m_Place != nullptr)
         m_Place->Appear();
+    BuildWidget();
+    UpdateWidget();
 }
 
 CDecorQuest::~CDecorQuest()
 {
+    if (m_Widget)
+        Service<IDecorQuestList>()->RemoveEntry(m_Widget);
     if (m_Place != nullptr)
         m_Place->Bind(nullptr);
     if (CDropManager* drops = CurrentDropManager())
@@ -261,6 +271,14 @@ void CDecorQuest::Tick()
 {
     m_Scheduler->Advance();
     UpdateMode();
+    if (m_Mode == kActive && m_Widget)
+        if (auto* timer = dynamic_cast<ob::gui::CLabelWidget*>(
+                m_Widget->FindChild(ob::ShortString("timer"), true).get()))
+        {
+            const int64_t left =
+                std::clamp<int64_t>(m_State->m_Timer.Get() - Now(), 0, std::max(m_PlayTime, 0));
+            timer->SetText(FormatHms(static_cast<int32_t>(left)));
+        }
     if (m_PendingGreenfires > 0)
         DropGreenfires();
     if (!m_PendingDecor.Empty())
@@ -315,6 +333,54 @@ void CDecorQuest::SetMode(int mode)
         mode = kWaiting;
     m_Mode = mode;
     m_State->m_Mode.Set(mode);
+    UpdateWidget();
+}
+
+void CDecorQuest::BuildWidget()
+{
+    m_Widget = nullptr;
+    const ob::ShortString id(kDecorQuestWidgetTemplate);
+    if (ob::res::CResourceManager* manager = ob::res::CResourceManager::Instance())
+        manager->LoadAsset(id);
+    ob::res::CGuiFactory* factory = ob::res::CGuiFactory::Instance();
+    if (factory == nullptr || factory->FindTemplate(id) == nullptr)
+        return;
+    auto widget = ob::misc::MakeRef<ob::gui::CWidget>(id, 0, 0u);
+    if (factory->ApplyTemplate(id, widget.get()))
+        m_Widget = widget;
+}
+
+void CDecorQuest::UpdateWidget()
+{
+    if (m_Mode != kActive)
+    {
+        if (m_Widget)
+            Service<IDecorQuestList>()->RemoveEntry(m_Widget);
+        BuildWidget();
+        return;
+    }
+    if (!m_Widget)
+        BuildWidget();
+    if (!m_Widget)
+        return;
+    m_Widget->ClearFlags(ob::gui::kWidgetHidden);
+    if (const CDecorItem* decor = GetDecor())
+        if (auto* icon = dynamic_cast<ob::gui::CImageWidget*>(
+                m_Widget->FindChild(ob::ShortString("icon"), true).get()))
+            icon->SetImage(decor->GetQuestIcon());
+    Service<IDecorQuestList>()->ShowEntry(m_Widget);
+}
+
+void CDecorQuest::PlayWidgetClip(const char* name)
+{
+    if (!m_Widget)
+        return;
+    if (auto* clip =
+            dynamic_cast<ob::gui::CClipWidget*>(m_Widget->FindChild(ob::ShortString(name), true).get()))
+    {
+        clip->ClearFlags(ob::gui::kWidgetHidden);
+        clip->Restart();
+    }
 }
 
 bool CDecorQuest::Activate()
@@ -357,6 +423,7 @@ void CDecorQuest::OnAnnouncementResult(int code)
     if (m_Place == nullptr)
         return;
     m_Place->Appear();
+    PlayWidgetClip("red_arrow_start");
     if (code == kExitGoTo)
         FocusPlace();
 }
@@ -520,6 +587,8 @@ void CDecorQuest::DropGreenfires()
                                      drops->batchFinished.Disconnect(this);
                                      if (m_FiresForDecor > 0 && Greenfires() >= m_FiresForDecor)
                                          DecorEarned();
+                                     else
+                                         PlayWidgetClip("red_arrow_progress");
                                      Save();
                                  });
 }

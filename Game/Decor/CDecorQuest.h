@@ -15,6 +15,7 @@
 #include "Game/Schedules/CAppearanceScheduler.h"
 #include "engine/ObString.h"
 #include "engine/core/CSettingsGroup.h"
+#include "engine/gui/CWidget.h"
 #include "qe/CSceneObject.h"
 #include "qe/actions/CAction.h"
 
@@ -41,6 +42,7 @@ inline constexpr char kDecorQuestConfigPath[] = "properties/decor_quest.xml";
 inline constexpr char kDecorQuestObjectName[] = "decorquest";
 inline constexpr char kDecorQuestPlaceType[] = "DecorQuest";
 inline constexpr char kGreenfire[] = "greenfire";
+inline constexpr char kDecorQuestWidgetTemplate[] = "decor_quest_widget";
 
 class CDecorQuestPlace : public qe::CGroupObject
 {
@@ -138,6 +140,9 @@ public:
     void DropGreenfires();
     void DecorEarned();
     void DropDecor();
+    // In mode 2 the widget ("decor_quest_widget": "icon", "timer") shows the decor's quest icon at the
+    // top of the map's quests list; in any other mode it leaves the list and is built afresh.
+    void UpdateWidget();
 
     CDecorItem* GetDecor() const;
     int GetGreenfiresForScore(int score) const;
@@ -156,6 +161,7 @@ public:
     int GetPendingGreenfires() const { return m_PendingGreenfires; }
     const ob::ShortString& GetPendingDecor() const { return m_PendingDecor; }
     bool IsTimeoutShown() const { return m_TimeoutShown; }
+    const ob::gui::WidgetPtr& GetWidget() const { return m_Widget; }
     std::weak_ptr<void> GetAliveToken() const { return m_Alive; }
 
 private:
@@ -167,6 +173,8 @@ private:
     void RemoveAllGreenfires();
     void FocusPlace();
     void Save();
+    void BuildWidget();
+    void PlayWidgetClip(const char* name);
 
     std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
     CDecorStore& m_Store;
@@ -188,6 +196,7 @@ private:
     bool m_TimeoutShown = false;
     int m_PendingGreenfires = 0;
     ob::ShortString m_PendingDecor;
+    ob::gui::WidgetPtr m_Widget;
 };
 
 qe::CSceneObject* CreateDecorQuestPlaceObject(qe::CScene* scene);
