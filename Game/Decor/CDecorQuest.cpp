@@ -3,7 +3,9 @@
 #include "Game/Decor/CDecorStore.h"
 #include "Game/Economy/CFund.h"
 #include "Game/Economy/CFundsHolder.h"
+#include "Game/Map/Building.h"
 #include "Game/Map/CMap.h"
+#include "Game/Map/CProgressBar.h"
 #include "Game/Misc/Misc.h"
 #include "Game/Online/CStatistics.h"
 #include "Game/Services/DecorQuestList.h"
@@ -20,6 +22,7 @@
 #include "engine/gui/CClipWidget.h"
 #include "engine/gui/CImageWidget.h"
 #include "engine/gui/CLabelWidget.h"
+#include "engine/res/CClipsFactory.h"
 #include "engine/res/CGuiFactory.h"
 #include "engine/res/CResourceManager.h"
 #include "qe/CScene.h"
@@ -104,6 +107,89 @@ void CDecorQuestPlace::Bind(CDecorQuest* quest)
     m_Appear = clip("hidden_appear");
     m_Loop = clip("hidden_loop");
     m_Disappear = clip("hidden_disappear");
+    qe::CScene* scene = GetScene();
+    if (quest == nullptr || scene == nullptr)
+        return;
+    if (m_ProgressBar == nullptr)
+        if (const qe::CSceneObject* progress = FindChild(ob::ShortString("progress")))
+            if ((m_ProgressBar = scene->CloneObject(ob::ShortString("progress_bar"))) != nullptr)
+            {
+                const ob::misc::FloatVector at = progress->GetPosition();
+                m_ProgressBar->SetPosition(at.x, at.y);
+                scene->InsertObject(m_ProgressBar,
+                                    scene->FindObject(ob::ShortString("house_progressbar_layer")), false);
+                if (auto* bar = dynamic_cast<CProgressBar*>(m_ProgressBar))
+                    bar->SetValue(0.0f);
+                HideSceneObject(m_ProgressBar);
+            }
+    if (m_HogIcons == nullptr && scene->FindObject(ob::ShortString("hog_icons")) != nullptr)
+        if ((m_HogIcons = scene->CloneObject(ob::ShortString("hog_icons"))) != nullptr)
+        {
+            if (const qe::CSceneObject* icon = FindChild(ob::ShortString("icon")))
+            {
+                const ob::misc::FloatVector at = icon->GetPosition();
+                m_HogIcons->SetPosition(at.x, at.y);
+            }
+            scene->InsertObject(m_HogIcons, this, false);
+            HideSceneObject(m_HogIcons);
+        }
+}
+
+void CDecorQuestPlace::ShowProgressBar(bool shown)
+{
+    if (m_ProgressBar == nullptr)
+        return;
+    if (shown)
+        ShowSceneObject(m_ProgressBar);
+    else
+        HideSceneObject(m_ProgressBar);
+}
+
+void CDecorQuestPlace::SetProgress(int32_t totalSeconds, float fraction)
+{
+    if (auto* bar = dynamic_cast<CProgressBar*>(m_ProgressBar))
+    {
+        bar->SetTotalTime(static_cast<float>(totalSeconds));
+        bar->SetValue(fraction);
+    }
+}
+
+void CDecorQuestPlace::SetHogClip(const ob::ShortString& clipId)
+{
+    if (m_Loop == nullptr || clipId.Empty() || m_Loop->m_Clip.m_Id == clipId)
+        return;
+    // Loading clears the clip first: an unknown id keeps the one the level gave.
+    ob::res::CClipsFactory* clips = ob::res::CClipsFactory::Instance();
+    if (clips == nullptr || clips->FindBlock(clipId) == nullptr)
+    {
+        ob::diag::CLog::Instance().Write(kChannel, 1, "no clip \"%s\" for the scene's place", clipId.c_str());
+        return;
+    }
+    const ob::misc::FloatVector position = m_Loop->m_Clip.m_Position;
+    const ob::misc::FloatVector size = m_Loop->m_Clip.m_Size;
+    if (!m_Loop->m_Clip.Load(clipId))
+        return;
+    m_Loop->m_Clip.SetPosition(position);
+    if (size.x > 0.0f && size.y > 0.0f)
+        m_Loop->m_Clip.SetScale(size);
+}
+
+void CDecorQuestPlace::SetHogMode(const ob::ShortString& modeName)
+{
+    auto* group = dynamic_cast<qe::CGroupObject*>(m_HogIcons);
+    if (group == nullptr)
+        return;
+    if (modeName.Empty())
+    {
+        HideSceneObject(m_HogIcons);
+        return;
+    }
+    ShowSceneObject(m_HogIcons);
+    for (qe::CSceneObject* child : group->Children())
+        if (child->GetName() == modeName)
+            ShowSceneObject(child);
+        else
+            HideSceneObject(child);
 }
 
 void CDecorQuestPlace::Update()
@@ -235,9 +321,15 @@ CDecorQuest::CDecorQuest(CDecorStore& store, CDecorQuestState& state, qe::CScene
     m_Scheduler->Init();
     m_Mode = m_State->m_Mode.Get();
     if (m_Mode == kActive && m_Place != nullptr)
+    {
+        m_Place->SetHogClip(m_State->m_HogClip.Get());
         m_Place->Appear();
+    }
+    if (m_Place != nullptr)
+        m_Place->ShowProgressBar(m_Mode == kActive);
     BuildWidget();
     UpdateWidget();
+    UpdateHogIcon();
 }
 
 CDecorQuest::~CDecorQuest()
@@ -271,6 +363,12 @@ void CDecorQuest::Tick()
 {
     m_Scheduler->Advance();
     UpdateMode();
+    if (m_Place != nullptr && m_State->m_Timer.Get() > 0 && m_PlayTime > 0)
+    {
+        const int64_t gone =
+            std::clamp<int64_t>(m_PlayTime - (m_State->m_Timer.Get() - Now()), 0, m_PlayTime);
+        m_Place->SetProgress(m_PlayTime, static_cast<float>(gone) / static_cast<float>(m_PlayTime));
+    }
     if (m_Mode == kActive && m_Widget)
         if (auto* timer = dynamic_cast<ob::gui::CLabelWidget*>(
                 m_Widget->FindChild(ob::ShortString("timer"), true).get()))
@@ -333,7 +431,19 @@ void CDecorQuest::SetMode(int mode)
         mode = kWaiting;
     m_Mode = mode;
     m_State->m_Mode.Set(mode);
+    if (m_Place != nullptr)
+        m_Place->ShowProgressBar(mode == kActive);
     UpdateWidget();
+    UpdateHogIcon();
+}
+
+void CDecorQuest::UpdateHogIcon()
+{
+    if (m_Place == nullptr)
+        return;
+    const CHogState& hog = m_State->m_HogState;
+    // Only an active period's place shows its scene's mode.
+    m_Place->SetHogMode(m_Mode != kActive || hog.GetHogId().Empty() ? ob::ShortString() : hog.GetModeName());
 }
 
 void CDecorQuest::BuildWidget()
@@ -410,6 +520,8 @@ bool CDecorQuest::Activate()
     SetStateKey(m_State->m_HogState, entry->m_HogId);
     m_State->m_HogState.m_Mode.Set(m_State->m_HogState.PickNextMode());
     m_State->m_HogClip.Set(entry->m_HogClip);
+    if (m_Place != nullptr)
+        m_Place->SetHogClip(entry->m_HogClip);
     // The mode is active from here, so the announcement's result finds it so.
     m_Mode = kActive;
     m_State->m_Mode.Set(kActive);
@@ -538,6 +650,7 @@ void CDecorQuest::OnHogCompleted(int32_t score, int32_t timeBonus, int32_t mapBo
     if (!m_DifficultyScores.empty())
         hog.m_Difficulty.Set(difficulty);
     hog.m_Mode.Set(hog.PickNextMode());
+    UpdateHogIcon();
     std::weak_ptr<int> alive = m_Alive;
     Service<IDecorQuestWindows>()->OpenFinishWindow(*this, score, timeBonus, mapBonus,
                                                     [this, alive, total]

@@ -64,12 +64,24 @@ public:
     // Starts a round when shown; every tap is consumed.
     bool OnClick(const ob::misc::IntVector& point) override;
 
+    // Binds the clips and, once, clones the scene's "progress_bar" to the child "progress" (before
+    // "house_progressbar_layer") and the scene's "hog_icons" to the child "icon" (before the place).
     void Bind(CDecorQuest* quest);
     void Appear();
     void Disappear();
     void ScrollToArea();
     ob::misc::FloatVector GetAreaPosition() const;
     int GetState() const { return m_State; }
+    void ShowProgressBar(bool shown);
+    // The bar's total and fraction of the period gone; nothing without a bar.
+    void SetProgress(int32_t totalSeconds, float fraction);
+    // Shows the child of the hog icons named for the search mode, hides the others; an empty name
+    // hides them all.
+    void SetHogMode(const ob::ShortString& modeName);
+    // The loop clip shows the scene's clip asset, where and as large as it stood.
+    void SetHogClip(const ob::ShortString& clipId);
+    qe::CSceneObject* GetProgressBar() const { return m_ProgressBar; }
+    qe::CSceneObject* GetHogIcons() const { return m_HogIcons; }
 
 private:
     static void OnAppeared(void* self, qe::actions::CAction& action);
@@ -79,6 +91,8 @@ private:
     qe::CClipObject* m_Appear = nullptr;
     qe::CClipObject* m_Loop = nullptr;
     qe::CClipObject* m_Disappear = nullptr;
+    qe::CSceneObject* m_ProgressBar = nullptr; // clones owned by the scene
+    qe::CSceneObject* m_HogIcons = nullptr;
     int m_State = kHidden;
     qe::actions::CActionRunner m_Actions;
 };
@@ -143,6 +157,8 @@ public:
     // In mode 2 the widget ("decor_quest_widget": "icon", "timer") shows the decor's quest icon at the
     // top of the map's quests list; in any other mode it leaves the list and is built afresh.
     void UpdateWidget();
+    // The place's hog icon of the quest scene's search mode, while the hog state has a scene.
+    void UpdateHogIcon();
 
     CDecorItem* GetDecor() const;
     int GetGreenfiresForScore(int score) const;

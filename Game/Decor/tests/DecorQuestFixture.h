@@ -103,6 +103,12 @@ protected:
         for (const char* clip : {"hidden_appear", "hidden_loop", "hidden_disappear"})
             place.Child(HiddenClip(clip, "decor_clip"));
         place.Child(MapObject::Area("area", 800, 900, 20, 20));
+        place.Child(MapObject::Area("progress", 800, 960, 4, 4));
+        place.Child(MapObject::Area("icon", 840, 880, 4, 4));
+        MapObject icons = MapObject::Group("hog_icons");
+        for (const char* mode : {"text", "shape", "group"})
+            icons.Child(MapObject::Area(mode, 0, 0, 4, 4));
+        MapScene().Add(icons);
         MapScene().Add(place);
         Schedule({{"spring", kStart - 60, kStart + 86400}});
     }

@@ -3,6 +3,8 @@
 
 #include "DecorQuestFixture.h"
 
+#include "Game/Map/CProgressBar.h"
+
 namespace decor_test
 {
 namespace
@@ -151,6 +153,36 @@ TEST_F(DecorQuestTest, TheTimeOutLosesTheGreenfiresOrBuysMoreTime)
     EXPECT_EQ(quest.GetMode(), game::CDecorQuest::kWaiting);
     EXPECT_EQ(Saved().m_Timer.Get(), 0);
     EXPECT_EQ(Owned("greenfire"), 0) << "declining loses them";
+}
+
+TEST_F(DecorQuestTest, ThePlaceShowsTheBarOfThePeriodAndTheIconOfItsSearchMode)
+{
+    game::CDecorQuest& quest = StartQuest();
+    game::CDecorQuestPlace& place = *quest.GetPlace();
+    auto* bar = dynamic_cast<game::CProgressBar*>(place.GetProgressBar());
+    ASSERT_NE(bar, nullptr) << "a copy of the scene's progress bar at the child \"progress\"";
+    ASSERT_NE(place.GetHogIcons(), nullptr);
+    EXPECT_TRUE(bar->IsHidden());
+    EXPECT_TRUE(place.GetHogIcons()->IsHidden()) << "locked: no scene";
+
+    RunToActive();
+    EXPECT_FALSE(bar->IsHidden());
+    EXPECT_TRUE(place.GetHogIcons()->IsHidden()) << "the test's scene offers no search mode";
+    Saved().m_HogState.m_Mode.Set(1);
+    quest.UpdateHogIcon();
+    EXPECT_FALSE(place.GetHogIcons()->IsHidden());
+    for (const char* name : {"text", "shape", "group"})
+        EXPECT_EQ(
+            Shown(dynamic_cast<qe::CGroupObject*>(place.GetHogIcons())->FindChild(ob::ShortString(name))),
+            std::string(name) == "shape")
+            << name;
+    Step(1800 * 1000);
+    EXPECT_NEAR(bar->GetValue(), 0.5f, 0.01f) << "half of the hour gone";
+
+    Step(1800 * 1000);
+    ASSERT_TRUE(m_Windows->Close(game::CDecorQuest::kTimeOut, game::CDecorQuest::kExitOk));
+    EXPECT_TRUE(bar->IsHidden());
+    EXPECT_TRUE(place.GetHogIcons()->IsHidden());
 }
 
 TEST_F(DecorQuestTest, ASavedActiveQuestReloadsShownAndTimesOutWhenPastItsTimer)
