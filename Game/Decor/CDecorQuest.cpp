@@ -195,7 +195,29 @@ void CDecorQuestPlace::SetHogMode(const ob::ShortString& modeName)
 void CDecorQuestPlace::Update()
 {
     qe::CGroupObject::Update();
+    m_Attention.Update();
     m_Actions.Update();
+}
+
+void CDecorQuestPlace::ShowArrow(bool on)
+{
+    qe::CScene* scene = GetScene();
+    if (on && scene != nullptr)
+    {
+        if (m_Arrow == nullptr)
+            if (qe::CSceneObject* arrow = FindChild(ob::ShortString("arrow"));
+                arrow != nullptr && arrow->GetType() == qe::kTypeClip)
+            {
+                m_Arrow = static_cast<qe::CClipObject*>(arrow->Clone());
+                m_Arrow->m_Flags = qe::kFlagNoInput | qe::kFlagHidden;
+                const ob::misc::FloatVector at = arrow->GetPosition();
+                m_Arrow->SetPosition(at.x, at.y);
+                scene->InsertObject(m_Arrow, scene->FindObject(ob::ShortString("arrow_layer")), false);
+            }
+        if (m_Arrow != nullptr)
+            m_Attention.Start(m_Arrow);
+    }
+    ScrollToArea();
 }
 
 bool CDecorQuestPlace::OnClick(const ob::misc::IntVector&)
@@ -537,13 +559,13 @@ void CDecorQuest::OnAnnouncementResult(int code)
     m_Place->Appear();
     PlayWidgetClip("red_arrow_start");
     if (code == kExitGoTo)
-        FocusPlace();
+        m_Place->ShowArrow(true);
 }
 
 void CDecorQuest::OnReminderResult(int code)
 {
-    if (code == kExitGoTo)
-        FocusPlace();
+    if (code == kExitGoTo && m_Place != nullptr)
+        m_Place->ShowArrow(true);
 }
 
 void CDecorQuest::OnTimeoutResult(int code)

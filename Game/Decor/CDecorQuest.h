@@ -13,6 +13,7 @@
 
 #include "Game/Hog/Windows/HogRound.h"
 #include "Game/Schedules/CAppearanceScheduler.h"
+#include "Game/Windows/Rewards/CAttentionEffect.h"
 #include "engine/ObString.h"
 #include "engine/core/CSettingsGroup.h"
 #include "engine/gui/CWidget.h"
@@ -70,8 +71,12 @@ public:
     void Appear();
     void Disappear();
     void ScrollToArea();
+    // With on, a copy of the child "arrow" in "arrow_layer" (made once) plays its attention effect;
+    // then the camera scrolls to the place.
+    void ShowArrow(bool on);
     ob::misc::FloatVector GetAreaPosition() const;
     int GetState() const { return m_State; }
+    qe::CClipObject* GetArrow() const { return m_Arrow; }
     void ShowProgressBar(bool shown);
     // The bar's total and fraction of the period gone; nothing without a bar.
     void SetProgress(int32_t totalSeconds, float fraction);
@@ -93,8 +98,10 @@ private:
     qe::CClipObject* m_Disappear = nullptr;
     qe::CSceneObject* m_ProgressBar = nullptr; // clones owned by the scene
     qe::CSceneObject* m_HogIcons = nullptr;
+    qe::CClipObject* m_Arrow = nullptr;
     int m_State = kHidden;
     qe::actions::CActionRunner m_Actions;
+    CAttentionEffect m_Attention;
 };
 
 class CDecorQuest : public IHogObserver, public IDecorScheduleOwner

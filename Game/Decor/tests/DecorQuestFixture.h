@@ -104,6 +104,7 @@ protected:
             place.Child(HiddenClip(clip, "decor_clip"));
         place.Child(MapObject::Area("area", 800, 900, 20, 20));
         place.Child(MapObject::Area("progress", 800, 960, 4, 4));
+        place.Child(HiddenClip("arrow", "decor_clip"));
         place.Child(MapObject::Area("icon", 840, 880, 4, 4));
         MapObject icons = MapObject::Group("hog_icons");
         for (const char* mode : {"text", "shape", "group"})

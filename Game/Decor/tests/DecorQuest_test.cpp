@@ -53,6 +53,14 @@ TEST_F(DecorQuestTest, UnlocksAfterMoreThanThreeSecondsThenStartsAnEntryOnce)
     ASSERT_TRUE(m_Windows->Close(game::CDecorQuest::kAnnouncement, game::CDecorQuest::kExitGoTo));
     EXPECT_EQ(quest.GetPlace()->GetState(), game::CDecorQuestPlace::kAppearing);
     EXPECT_EQ(m_World.m_Screen->m_Calls.back(), "ScrollTo 810,910 500");
+    game::CDecorQuestPlace& place = *quest.GetPlace();
+    ASSERT_NE(place.GetArrow(), nullptr) << "\"go to\" points the arrow at the place";
+    Step(0); // queued insertions join the scene at its update
+    const auto& objects = m_Map->GetMapScene()->Objects();
+    EXPECT_NE(std::find(objects.begin(), objects.end(), place.GetArrow()), objects.end())
+        << "in the scene's list";
+    EXPECT_NE(static_cast<qe::CSceneObject*>(place.GetArrow()), place.FindChild(ob::ShortString("arrow")))
+        << "a copy";
 
     // The same entry never starts a second period.
     quest.SetMode(game::CDecorQuest::kWaiting);
