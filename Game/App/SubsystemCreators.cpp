@@ -31,6 +31,7 @@
 #include "Game/App/CLocalState.h"
 #include "Game/App/DownloadingHost.h"
 #include "Game/Chest/Windows/ChestWindows.h"
+#include "Game/Decor/Windows/DecorWindows.h"
 #include "Game/Dlc/DlcStartup.h"
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Economy/EconomyStartup.h"
@@ -394,6 +395,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IMapLocalSettings>(std::make_shared<CMapLocalSettings>());
     InstallUnlessPresent<IEconomyMapSeam>(std::make_shared<CEconomyMapSeam>());
     InstallChestWindowServices();
+    InstallDecorWindowServices();
     InstallUnlessPresent<IHogChestLoot>(MakeHogChestLoot());
     InstallUnlessPresent<IMapDecorations>(MakeChestMapDecorations(MakeDecorMapDecorations()));
     InstallUnlessPresent<IOnlineStartup>(

@@ -3,9 +3,12 @@
 #include "Game/Decor/CDecorStore.h"
 #include "Game/Economy/CFund.h"
 #include "Game/Economy/CFundsHolder.h"
+#include "Game/Map/Building.h"
 #include "Game/Map/CMap.h"
+#include "Game/Map/CProgressBar.h"
 #include "Game/Misc/Misc.h"
 #include "Game/Online/CStatistics.h"
+#include "Game/Services/DecorQuestList.h"
 #include "Game/Services/DecorQuestWindows.h"
 #include "Game/Services/GameClock.h"
 #include "Game/Services/MapScreen.h"
@@ -16,6 +19,12 @@
 #include "Game/Windows/Rewards/CDropManager.h"
 #include "engine/diag/CLog.h"
 #include "engine/fs/CPath.h"
+#include "engine/gui/CClipWidget.h"
+#include "engine/gui/CImageWidget.h"
+#include "engine/gui/CLabelWidget.h"
+#include "engine/res/CClipsFactory.h"
+#include "engine/res/CGuiFactory.h"
+#include "engine/res/CResourceManager.h"
 #include "qe/CScene.h"
 #include "qe/SceneObjects.h"
 #include "qe/actions/Actions.h"
@@ -98,12 +107,117 @@ void CDecorQuestPlace::Bind(CDecorQuest* quest)
     m_Appear = clip("hidden_appear");
     m_Loop = clip("hidden_loop");
     m_Disappear = clip("hidden_disappear");
+    qe::CScene* scene = GetScene();
+    if (quest == nullptr || scene == nullptr)
+        return;
+    if (m_ProgressBar == nullptr)
+        if (const qe::CSceneObject* progress = FindChild(ob::ShortString("progress")))
+            if ((m_ProgressBar = scene->CloneObject(ob::ShortString("progress_bar"))) != nullptr)
+            {
+                const ob::misc::FloatVector at = progress->GetPosition();
+                m_ProgressBar->SetPosition(at.x, at.y);
+                scene->InsertObject(m_ProgressBar,
+                                    scene->FindObject(ob::ShortString("house_progressbar_layer")), false);
+                if (auto* bar = dynamic_cast<CProgressBar*>(m_ProgressBar))
+                    bar->SetValue(0.0f);
+                HideSceneObject(m_ProgressBar);
+            }
+    if (m_HogIcons == nullptr && scene->FindObject(ob::ShortString("hog_icons")) != nullptr)
+        if ((m_HogIcons = scene->CloneObject(ob::ShortString("hog_icons"))) != nullptr)
+        {
+            if (const qe::CSceneObject* icon = FindChild(ob::ShortString("icon")))
+            {
+                const ob::misc::FloatVector at = icon->GetPosition();
+                m_HogIcons->SetPosition(at.x, at.y);
+            }
+            scene->InsertObject(m_HogIcons, this, false);
+            HideSceneObject(m_HogIcons);
+        }
+}
+
+void CDecorQuestPlace::ShowProgressBar(bool shown)
+{
+    if (m_ProgressBar == nullptr)
+        return;
+    if (shown)
+        ShowSceneObject(m_ProgressBar);
+    else
+        HideSceneObject(m_ProgressBar);
+}
+
+void CDecorQuestPlace::SetProgress(int32_t totalSeconds, float fraction)
+{
+    if (auto* bar = dynamic_cast<CProgressBar*>(m_ProgressBar))
+    {
+        bar->SetTotalTime(static_cast<float>(totalSeconds));
+        bar->SetValue(fraction);
+    }
+}
+
+void CDecorQuestPlace::SetHogClip(const ob::ShortString& clipId)
+{
+    if (m_Loop == nullptr || clipId.Empty() || m_Loop->m_Clip.m_Id == clipId)
+        return;
+    // Loading clears the clip first: an unknown id keeps the one the level gave.
+    ob::res::CClipsFactory* clips = ob::res::CClipsFactory::Instance();
+    if (clips == nullptr || clips->FindBlock(clipId) == nullptr)
+    {
+        ob::diag::CLog::Instance().Write(kChannel, 1, "no clip \"%s\" for the scene's place", clipId.c_str());
+        return;
+    }
+    const ob::misc::FloatVector position = m_Loop->m_Clip.m_Position;
+    const ob::misc::FloatVector size = m_Loop->m_Clip.m_Size;
+    if (!m_Loop->m_Clip.Load(clipId))
+        return;
+    m_Loop->m_Clip.SetPosition(position);
+    if (size.x > 0.0f && size.y > 0.0f)
+        m_Loop->m_Clip.SetScale(size);
+}
+
+void CDecorQuestPlace::SetHogMode(const ob::ShortString& modeName)
+{
+    auto* group = dynamic_cast<qe::CGroupObject*>(m_HogIcons);
+    if (group == nullptr)
+        return;
+    if (modeName.Empty())
+    {
+        HideSceneObject(m_HogIcons);
+        return;
+    }
+    ShowSceneObject(m_HogIcons);
+    for (qe::CSceneObject* child : group->Children())
+        if (child->GetName() == modeName)
+            ShowSceneObject(child);
+        else
+            HideSceneObject(child);
 }
 
 void CDecorQuestPlace::Update()
 {
     qe::CGroupObject::Update();
+    m_Attention.Update();
     m_Actions.Update();
+}
+
+void CDecorQuestPlace::ShowArrow(bool on)
+{
+    qe::CScene* scene = GetScene();
+    if (on && scene != nullptr)
+    {
+        if (m_Arrow == nullptr)
+            if (qe::CSceneObject* arrow = FindChild(ob::ShortString("arrow"));
+                arrow != nullptr && arrow->GetType() == qe::kTypeClip)
+            {
+                m_Arrow = static_cast<qe::CClipObject*>(arrow->Clone());
+                m_Arrow->m_Flags = qe::kFlagNoInput | qe::kFlagHidden;
+                const ob::misc::FloatVector at = arrow->GetPosition();
+                m_Arrow->SetPosition(at.x, at.y);
+                scene->InsertObject(m_Arrow, scene->FindObject(ob::ShortString("arrow_layer")), false);
+            }
+        if (m_Arrow != nullptr)
+            m_Attention.Start(m_Arrow);
+    }
+    ScrollToArea();
 }
 
 bool CDecorQuestPlace::OnClick(const ob::misc::IntVector&)
@@ -229,11 +343,21 @@ CDecorQuest::CDecorQuest(CDecorStore& store, CDecorQuestState& state, qe::CScene
     m_Scheduler->Init();
     m_Mode = m_State->m_Mode.Get();
     if (m_Mode == kActive && m_Place != nullptr)
+    {
+        m_Place->SetHogClip(m_State->m_HogClip.Get());
         m_Place->Appear();
+    }
+    if (m_Place != nullptr)
+        m_Place->ShowProgressBar(m_Mode == kActive);
+    BuildWidget();
+    UpdateWidget();
+    UpdateHogIcon();
 }
 
 CDecorQuest::~CDecorQuest()
 {
+    if (m_Widget)
+        Service<IDecorQuestList>()->RemoveEntry(m_Widget);
     if (m_Place != nullptr)
         m_Place->Bind(nullptr);
     if (CDropManager* drops = CurrentDropManager())
@@ -261,6 +385,20 @@ void CDecorQuest::Tick()
 {
     m_Scheduler->Advance();
     UpdateMode();
+    if (m_Place != nullptr && m_State->m_Timer.Get() > 0 && m_PlayTime > 0)
+    {
+        const int64_t gone =
+            std::clamp<int64_t>(m_PlayTime - (m_State->m_Timer.Get() - Now()), 0, m_PlayTime);
+        m_Place->SetProgress(m_PlayTime, static_cast<float>(gone) / static_cast<float>(m_PlayTime));
+    }
+    if (m_Mode == kActive && m_Widget)
+        if (auto* timer = dynamic_cast<ob::gui::CLabelWidget*>(
+                m_Widget->FindChild(ob::ShortString("timer"), true).get()))
+        {
+            const int64_t left =
+                std::clamp<int64_t>(m_State->m_Timer.Get() - Now(), 0, std::max(m_PlayTime, 0));
+            timer->SetText(FormatHms(static_cast<int32_t>(left)));
+        }
     if (m_PendingGreenfires > 0)
         DropGreenfires();
     if (!m_PendingDecor.Empty())
@@ -315,6 +453,66 @@ void CDecorQuest::SetMode(int mode)
         mode = kWaiting;
     m_Mode = mode;
     m_State->m_Mode.Set(mode);
+    if (m_Place != nullptr)
+        m_Place->ShowProgressBar(mode == kActive);
+    UpdateWidget();
+    UpdateHogIcon();
+}
+
+void CDecorQuest::UpdateHogIcon()
+{
+    if (m_Place == nullptr)
+        return;
+    const CHogState& hog = m_State->m_HogState;
+    // Only an active period's place shows its scene's mode.
+    m_Place->SetHogMode(m_Mode != kActive || hog.GetHogId().Empty() ? ob::ShortString() : hog.GetModeName());
+}
+
+void CDecorQuest::BuildWidget()
+{
+    m_Widget = nullptr;
+    const ob::ShortString id(kDecorQuestWidgetTemplate);
+    if (ob::res::CResourceManager* manager = ob::res::CResourceManager::Instance())
+        manager->LoadAsset(id);
+    ob::res::CGuiFactory* factory = ob::res::CGuiFactory::Instance();
+    if (factory == nullptr || factory->FindTemplate(id) == nullptr)
+        return;
+    auto widget = ob::misc::MakeRef<ob::gui::CWidget>(id, 0, 0u);
+    if (factory->ApplyTemplate(id, widget.get()))
+        m_Widget = widget;
+}
+
+void CDecorQuest::UpdateWidget()
+{
+    if (m_Mode != kActive)
+    {
+        if (m_Widget)
+            Service<IDecorQuestList>()->RemoveEntry(m_Widget);
+        BuildWidget();
+        return;
+    }
+    if (!m_Widget)
+        BuildWidget();
+    if (!m_Widget)
+        return;
+    m_Widget->ClearFlags(ob::gui::kWidgetHidden);
+    if (const CDecorItem* decor = GetDecor())
+        if (auto* icon = dynamic_cast<ob::gui::CImageWidget*>(
+                m_Widget->FindChild(ob::ShortString("icon"), true).get()))
+            icon->SetImage(decor->GetQuestIcon());
+    Service<IDecorQuestList>()->ShowEntry(m_Widget);
+}
+
+void CDecorQuest::PlayWidgetClip(const char* name)
+{
+    if (!m_Widget)
+        return;
+    if (auto* clip =
+            dynamic_cast<ob::gui::CClipWidget*>(m_Widget->FindChild(ob::ShortString(name), true).get()))
+    {
+        clip->ClearFlags(ob::gui::kWidgetHidden);
+        clip->Restart();
+    }
 }
 
 bool CDecorQuest::Activate()
@@ -344,6 +542,8 @@ bool CDecorQuest::Activate()
     SetStateKey(m_State->m_HogState, entry->m_HogId);
     m_State->m_HogState.m_Mode.Set(m_State->m_HogState.PickNextMode());
     m_State->m_HogClip.Set(entry->m_HogClip);
+    if (m_Place != nullptr)
+        m_Place->SetHogClip(entry->m_HogClip);
     // The mode is active from here, so the announcement's result finds it so.
     m_Mode = kActive;
     m_State->m_Mode.Set(kActive);
@@ -357,14 +557,15 @@ void CDecorQuest::OnAnnouncementResult(int code)
     if (m_Place == nullptr)
         return;
     m_Place->Appear();
+    PlayWidgetClip("red_arrow_start");
     if (code == kExitGoTo)
-        FocusPlace();
+        m_Place->ShowArrow(true);
 }
 
 void CDecorQuest::OnReminderResult(int code)
 {
-    if (code == kExitGoTo)
-        FocusPlace();
+    if (code == kExitGoTo && m_Place != nullptr)
+        m_Place->ShowArrow(true);
 }
 
 void CDecorQuest::OnTimeoutResult(int code)
@@ -471,6 +672,7 @@ void CDecorQuest::OnHogCompleted(int32_t score, int32_t timeBonus, int32_t mapBo
     if (!m_DifficultyScores.empty())
         hog.m_Difficulty.Set(difficulty);
     hog.m_Mode.Set(hog.PickNextMode());
+    UpdateHogIcon();
     std::weak_ptr<int> alive = m_Alive;
     Service<IDecorQuestWindows>()->OpenFinishWindow(*this, score, timeBonus, mapBonus,
                                                     [this, alive, total]
@@ -520,6 +722,8 @@ void CDecorQuest::DropGreenfires()
                                      drops->batchFinished.Disconnect(this);
                                      if (m_FiresForDecor > 0 && Greenfires() >= m_FiresForDecor)
                                          DecorEarned();
+                                     else
+                                         PlayWidgetClip("red_arrow_progress");
                                      Save();
                                  });
 }

@@ -13,8 +13,10 @@
 
 #include "Game/Hog/Windows/HogRound.h"
 #include "Game/Schedules/CAppearanceScheduler.h"
+#include "Game/Windows/Rewards/CAttentionEffect.h"
 #include "engine/ObString.h"
 #include "engine/core/CSettingsGroup.h"
+#include "engine/gui/CWidget.h"
 #include "qe/CSceneObject.h"
 #include "qe/actions/CAction.h"
 
@@ -41,6 +43,7 @@ inline constexpr char kDecorQuestConfigPath[] = "properties/decor_quest.xml";
 inline constexpr char kDecorQuestObjectName[] = "decorquest";
 inline constexpr char kDecorQuestPlaceType[] = "DecorQuest";
 inline constexpr char kGreenfire[] = "greenfire";
+inline constexpr char kDecorQuestWidgetTemplate[] = "decor_quest_widget";
 
 class CDecorQuestPlace : public qe::CGroupObject
 {
@@ -62,12 +65,28 @@ public:
     // Starts a round when shown; every tap is consumed.
     bool OnClick(const ob::misc::IntVector& point) override;
 
+    // Binds the clips and, once, clones the scene's "progress_bar" to the child "progress" (before
+    // "house_progressbar_layer") and the scene's "hog_icons" to the child "icon" (before the place).
     void Bind(CDecorQuest* quest);
     void Appear();
     void Disappear();
     void ScrollToArea();
+    // With on, a copy of the child "arrow" in "arrow_layer" (made once) plays its attention effect;
+    // then the camera scrolls to the place.
+    void ShowArrow(bool on);
     ob::misc::FloatVector GetAreaPosition() const;
     int GetState() const { return m_State; }
+    qe::CClipObject* GetArrow() const { return m_Arrow; }
+    void ShowProgressBar(bool shown);
+    // The bar's total and fraction of the period gone; nothing without a bar.
+    void SetProgress(int32_t totalSeconds, float fraction);
+    // Shows the child of the hog icons named for the search mode, hides the others; an empty name
+    // hides them all.
+    void SetHogMode(const ob::ShortString& modeName);
+    // The loop clip shows the scene's clip asset, where and as large as it stood.
+    void SetHogClip(const ob::ShortString& clipId);
+    qe::CSceneObject* GetProgressBar() const { return m_ProgressBar; }
+    qe::CSceneObject* GetHogIcons() const { return m_HogIcons; }
 
 private:
     static void OnAppeared(void* self, qe::actions::CAction& action);
@@ -77,8 +96,12 @@ private:
     qe::CClipObject* m_Appear = nullptr;
     qe::CClipObject* m_Loop = nullptr;
     qe::CClipObject* m_Disappear = nullptr;
+    qe::CSceneObject* m_ProgressBar = nullptr; // clones owned by the scene
+    qe::CSceneObject* m_HogIcons = nullptr;
+    qe::CClipObject* m_Arrow = nullptr;
     int m_State = kHidden;
     qe::actions::CActionRunner m_Actions;
+    CAttentionEffect m_Attention;
 };
 
 class CDecorQuest : public IHogObserver, public IDecorScheduleOwner
@@ -138,6 +161,11 @@ public:
     void DropGreenfires();
     void DecorEarned();
     void DropDecor();
+    // In mode 2 the widget ("decor_quest_widget": "icon", "timer") shows the decor's quest icon at the
+    // top of the map's quests list; in any other mode it leaves the list and is built afresh.
+    void UpdateWidget();
+    // The place's hog icon of the quest scene's search mode, while the hog state has a scene.
+    void UpdateHogIcon();
 
     CDecorItem* GetDecor() const;
     int GetGreenfiresForScore(int score) const;
@@ -156,6 +184,7 @@ public:
     int GetPendingGreenfires() const { return m_PendingGreenfires; }
     const ob::ShortString& GetPendingDecor() const { return m_PendingDecor; }
     bool IsTimeoutShown() const { return m_TimeoutShown; }
+    const ob::gui::WidgetPtr& GetWidget() const { return m_Widget; }
     std::weak_ptr<void> GetAliveToken() const { return m_Alive; }
 
 private:
@@ -167,6 +196,8 @@ private:
     void RemoveAllGreenfires();
     void FocusPlace();
     void Save();
+    void BuildWidget();
+    void PlayWidgetClip(const char* name);
 
     std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
     CDecorStore& m_Store;
@@ -188,6 +219,7 @@ private:
     bool m_TimeoutShown = false;
     int m_PendingGreenfires = 0;
     ob::ShortString m_PendingDecor;
+    ob::gui::WidgetPtr m_Widget;
 };
 
 qe::CSceneObject* CreateDecorQuestPlaceObject(qe::CScene* scene);

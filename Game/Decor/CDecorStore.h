@@ -55,6 +55,10 @@ public:
     virtual void Refresh() = 0;
     // Opens the panel as its "up_button" does.
     virtual void Open() = 0;
+    // Fits the panel to its window; the window calls it once after adding the panel.
+    virtual void Relayout() = 0;
+    // Where collected decor items fly: "slot_for_drop" while open, else "button_for_drop".
+    virtual ob::gui::WidgetPtr GetDropSlot() = 0;
 };
 
 class CDecorItem
@@ -85,6 +89,7 @@ public:
     void OnCollected();
     bool IsPlaceAvailable(const CDecorPlace& place) const;
 
+    CDecorStore& GetStore() const { return m_Store; }
     const ob::ShortString& GetId() const { return m_Id; }
     int32_t GetTitle() const { return m_Title; }
     int32_t GetDescription() const { return m_Descr; }

@@ -3,15 +3,21 @@
 #include "Game/Decor/CDecorPlace.h"
 #include "Game/Decor/CDecorQuest.h"
 #include "Game/Decor/CDecorStore.h"
+#include "Game/Hog/CHogDifficultySettings.h"
 #include "Game/Map/CMap.h"
+#include "Game/Map/Windows/CMapWindow.h"
 #include "Game/Map/Windows/CMapWindowBase.h"
 #include "Game/Online/CStatistics.h"
+#include "Game/Services/DecorQuestButton.h"
 #include "Game/Services/DecorScreen.h"
 #include "Game/Services/GameCreators.h"
 #include "Game/Services/RewardsMapSeam.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Classes/CMapState.h"
 #include "Game/Windows/Base/WindowEnvironment.h"
+#include "engine/fs/CPath.h"
+
+#include <vector>
 
 namespace game
 {
@@ -20,6 +26,7 @@ namespace
 {
 
 CDecorStore* g_CurrentStore = nullptr;
+DecorPanelFactory g_PanelFactory = nullptr;
 
 class CWindowDecorScreen final : public IDecorScreen
 {
@@ -32,6 +39,11 @@ public:
     {
         if (auto* map = dynamic_cast<CMapWindowBase*>(m_Window))
             map->SetInputOff(off);
+    }
+    void SetDecorMode(bool on) override
+    {
+        if (auto* map = dynamic_cast<CMapWindow*>(m_Window))
+            map->SetDecorMode(on);
     }
     ob::misc::IntVector GetScreenSize() override { return game::GetScreenSize(); }
     void SendGetDecor(const std::string& decorId) override { CStatistics::SendDecorGot(decorId); }
@@ -60,7 +72,11 @@ public:
         decor->OnCollected();
         return true;
     }
-    ob::gui::WidgetPtr GetDecorDropSlot() override { return m_Below->GetDecorDropSlot(); }
+    ob::gui::WidgetPtr GetDecorDropSlot() override
+    {
+        IDecorPanel* panel = g_CurrentStore != nullptr ? g_CurrentStore->GetPanel() : nullptr;
+        return panel != nullptr ? panel->GetDropSlot() : m_Below->GetDecorDropSlot();
+    }
     ob::gui::WidgetPtr FindQuestWidgetSpendingArtefact(std::string_view artefact) override
     {
         return m_Below->FindQuestWidgetSpendingArtefact(artefact);
@@ -75,6 +91,22 @@ public:
     }
 
     std::shared_ptr<IRewardsMapSeam> m_Below;
+};
+
+class CQuestButton final : public IDecorQuestButton
+{
+public:
+    explicit CQuestButton(CDecorQuest& quest) : m_Quest(&quest) {}
+
+    void Forget() { m_Quest = nullptr; }
+    void OnDecorQuestButton() override
+    {
+        if (m_Quest != nullptr)
+            m_Quest->OnDecorQuestButton();
+    }
+
+private:
+    CDecorQuest* m_Quest; // cleared before the quest goes
 };
 
 class CDecorMapDecorations final : public IMapDecorations
@@ -95,9 +127,23 @@ public:
         m_Store = std::make_unique<CDecorStore>(map->GetMapScene(), *state);
         g_CurrentStore = m_Store.get();
         m_Quest = std::make_unique<CDecorQuest>(*m_Store, state->m_DecorQuest, map->GetMapScene());
+        const CHogDifficultySettings settings(ob::fs::CPath::FromUtf8(kDecorHogInfoPath));
+        m_Quest->SetDifficultyScores(std::vector<int>(settings.needed_score_for_difficulty.begin(),
+                                                      settings.needed_score_for_difficulty.end()));
+        m_Button = std::make_shared<CQuestButton>(*m_Quest);
+        m_PreviousButton = InstallService<IDecorQuestButton>(m_Button);
     }
-    ob::gui::WidgetPtr CreatePanel() override { return {}; }
-    void InitPanel() override {}
+    ob::gui::WidgetPtr CreatePanel() override
+    {
+        if (!m_Store || g_PanelFactory == nullptr)
+            return {};
+        return g_PanelFactory(*m_Store);
+    }
+    void InitPanel() override
+    {
+        if (IDecorPanel* panel = m_Store ? m_Store->GetPanel() : nullptr)
+            panel->Relayout();
+    }
     void UpdateQuest() override
     {
         if (m_Quest)
@@ -119,10 +165,18 @@ public:
     }
     void Destroy() override
     {
+        CServiceRegistry& registry = CServiceRegistry::Instance();
+        if (m_Button)
+        {
+            m_Button->Forget();
+            if (registry.Get<IDecorQuestButton>() == m_Button)
+                InstallService<IDecorQuestButton>(std::move(m_PreviousButton));
+        }
+        m_Button.reset();
+        m_PreviousButton.reset();
         g_CurrentStore = nullptr;
         m_Store.reset();
         m_Quest.reset();
-        CServiceRegistry& registry = CServiceRegistry::Instance();
         if (m_Rewards && registry.Get<IRewardsMapSeam>() == m_Rewards)
             InstallService<IRewardsMapSeam>(std::move(m_PreviousRewards));
         m_Rewards.reset();
@@ -140,6 +194,8 @@ public:
 private:
     std::unique_ptr<CDecorStore> m_Store;
     std::unique_ptr<CDecorQuest> m_Quest;
+    std::shared_ptr<CQuestButton> m_Button;
+    std::shared_ptr<IDecorQuestButton> m_PreviousButton;
     std::shared_ptr<CWindowDecorScreen> m_Screen;
     std::shared_ptr<IDecorScreen> m_PreviousScreen;
     std::shared_ptr<CDecorRewards> m_Rewards;
@@ -147,6 +203,11 @@ private:
 };
 
 } // namespace
+
+void SetDecorPanelFactory(DecorPanelFactory factory)
+{
+    g_PanelFactory = factory;
+}
 
 std::shared_ptr<IMapDecorations> MakeDecorMapDecorations()
 {

@@ -10,6 +10,7 @@ class CInertDecorScreen final : public IDecorScreen
 public:
     ob::gui::BaseWidgetPtr GetWindowWidget() override { return {}; }
     void SetInputOff(bool) override {}
+    void SetDecorMode(bool) override {}
     ob::misc::IntVector GetScreenSize() override { return {0, 0}; }
     void SendGetDecor(const std::string&) override {}
 };

@@ -321,6 +321,14 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="hog_finish_event_window" type="Gui"><Gui id="profile1" file="gui/hog_finish_event_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="hog_finish_decor_quest_window" type="Gui"><Gui id="profile1"
+     file="gui/hog_finish_decor_quest_window.xml" templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="decor_panel_window" type="Gui"><Gui id="profile1" file="gui/decor_panel_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="decor_quest_window" type="Gui"><Gui id="profile1" file="gui/decor_quest_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="decor_quest_widget" type="Gui"><Gui id="profile1" file="gui/decor_quest_widget.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
   <asset id="hog_start_window_02" type="Gui"><Gui id="profile1" file="gui/hog_start_window_02.xml"
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="hog_friends_hint_window" type="Gui"><Gui id="profile1" file="gui/hog_friends_hint_window.xml"
@@ -1727,6 +1735,95 @@ std::string BoostWindow()
            "  </window>\n";
 }
 
+// The decor quest's finish window: the greenfire thresholds over the two greenfire clips and the
+// breakdown.
+std::string HogFinishDecorQuestWindow()
+{
+    std::string body = "  <window id=\"hog_finish_decor_quest_window\" window_template=\"game_dialog\" "
+                       "width=\"900\" height=\"600\">\n"
+                       "    <box_widget id=\"title_image\" x=\"350\" y=\"10\">\n" +
+                       LabelAt("title_label", 0, 0) + "    </box_widget>\n";
+    for (int i = 1; i <= 5; ++i)
+        body += LabelAt("blue_progress_lables_0" + std::to_string(i), 60 + i * 120, 150, "0");
+    return body +
+           "    <clip_widget id=\"finish_hidden_full_event\" x=\"40\" y=\"60\"/>\n"
+           "    <clip_widget id=\"only_fire_clip\" x=\"100\" y=\"200\"/>\n"
+           "    <clip_widget id=\"fire_progress_clip\" x=\"100\" y=\"240\"/>\n" +
+           ButtonAt("ok_button", "OK", 760, 520) + "  </window>\n";
+}
+
+// The decor panel at the foot of the map: the slide part with its slide widget (up and down, the
+// closed panel's drop point), the list with its paging buttons, the open panel's drop point and the
+// empty-list notice; a decor's item, an empty slot, and the accept/cancel pair over a place.
+std::string DecorPanelWindow()
+{
+    return "  <widget id=\"decor_panel_widget\" width=\"1366\" height=\"260\">\n"
+           "    <image_widget id=\"panel\" image=\"dialog_plate\" x=\"0\" y=\"60\" width=\"1366\" "
+           "height=\"200\"/>\n"
+           "    <widget id=\"slide_part_widget\" x=\"0\" y=\"0\" width=\"1366\" height=\"260\">\n"
+           "      <widget id=\"slide_widget\" x=\"1220\" y=\"0\" width=\"140\" height=\"60\">\n" +
+           ButtonAt("up_button", "DECOR", 0, 8) + ButtonAt("down_button", "CLOSE", 0, 8) +
+           "      <widget id=\"button_for_drop\" x=\"60\" y=\"20\" width=\"10\" height=\"10\"/>\n"
+           "      </widget>\n"
+           "      <scrolled_list id=\"list\" x=\"100\" y=\"70\" width=\"1020\" height=\"180\"/>\n" +
+           ButtonAt("left_button", "PREV", 20, 140) + ButtonAt("right_button", "NEXT", 1140, 140) +
+           "      <widget id=\"list_patch_right\" x=\"1120\" y=\"70\" width=\"20\" height=\"180\"/>\n"
+           "      <widget id=\"slot_for_drop\" x=\"600\" y=\"140\" width=\"10\" height=\"10\"/>\n" +
+           LabelAt("problem_net", 500, 140, "NO DECORATIONS YET") +
+           "    </widget>\n  </widget>\n"
+           "  <widget id=\"decor_panel_item_widget\" width=\"255\" height=\"180\">\n"
+           "    <image_widget id=\"board_decor\" image=\"check_box\" x=\"0\" y=\"0\" width=\"255\" "
+           "height=\"180\" hidden=\"true\"/>\n"
+           "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"60\" y=\"10\" width=\"130\" "
+           "height=\"110\"/>\n" +
+           LabelAt("title", 20, 124) + LabelAt("title02", 20, 150) + ButtonAt("icon_button", "", 60, 10) +
+           ButtonAt("install_button", "PLACE", 150, 140) +
+           "  </widget>\n"
+           "  <widget id=\"decor_panel_empty_slot_widget\" width=\"255\" height=\"180\">\n"
+           "    <image_widget id=\"slot\" image=\"check_box\" x=\"20\" y=\"20\" width=\"215\" "
+           "height=\"140\"/>\n  </widget>\n"
+           "  <widget id=\"decor_place_buttons_widget\" width=\"140\" height=\"60\">\n" +
+           ButtonAt("decor_accept_button", "OK", 0, 0) + ButtonAt("decor_cancel_button", "X", 80, 0) +
+           "  </widget>\n";
+}
+
+// The decor quest's window in its four kinds: the three givers, the title and message, the decor's
+// preview, the greenfires with their tick, the time left, the time-out's price and buttons.
+std::string DecorQuestWindow()
+{
+    return "  <window id=\"decor_quest_window\" window_template=\"game_dialog\" width=\"700\" "
+           "height=\"460\">\n"
+           "    <box_widget id=\"title_image\" x=\"250\" y=\"10\">\n" +
+           LabelAt("title_label", 0, 0) + "    </box_widget>\n" + LabelAt("message", 40, 60) +
+           "    <clip_widget id=\"giver_clip_decor\" x=\"560\" y=\"80\"/>\n"
+           "    <clip_widget id=\"giver_negative_decor\" x=\"560\" y=\"80\" hidden=\"true\"/>\n"
+           "    <clip_widget id=\"giver_positive_decor\" x=\"560\" y=\"80\" hidden=\"true\"/>\n"
+           "    <clip_widget id=\"preview\" x=\"200\" y=\"200\"/>\n" +
+           LabelAt("greenfires", 40, 320) +
+           "    <image_widget id=\"check\" image=\"check_mark\" x=\"120\" y=\"316\"/>\n"
+           "    <box_widget id=\"time_left\" x=\"40\" y=\"350\" width=\"200\" height=\"30\">\n" +
+           LabelAt("time", 0, 0) + "    </box_widget>\n" + ButtonAt("goto_button", "GO", 300, 400) +
+           ButtonAt("ok_button", "OK", 560, 400) +
+           "    <box_widget id=\"timeout_buttons\" x=\"300\" y=\"340\" width=\"360\" height=\"100\" "
+           "hidden=\"true\">\n" +
+           LabelAt("price", 0, 0) + LabelAt("continue_hours", 0, 24) +
+           ButtonAt("accept_button", "BUY", 0, 56) + ButtonAt("close_button", "NO", 200, 56) +
+           "    </box_widget>\n  </window>\n";
+}
+
+// The decor quest's entry at the top of the map's quests list: the decor's quest icon, the time left,
+// the two arrow clips and the button that shows the quest's window.
+std::string DecorQuestWidget()
+{
+    return "  <widget id=\"decor_quest_widget\" width=\"120\" height=\"120\" hidden=\"true\">\n"
+           "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"10\" y=\"0\" width=\"100\" "
+           "height=\"90\"/>\n" +
+           LabelAt("timer", 10, 94) + ButtonAt("decor_quest_button", "", 10, 0) +
+           "    <clip_widget id=\"red_arrow_start\" x=\"60\" y=\"0\" hidden=\"true\"/>\n"
+           "    <clip_widget id=\"red_arrow_progress\" x=\"60\" y=\"0\" hidden=\"true\"/>\n"
+           "  </widget>\n";
+}
+
 std::string Gui(const std::string& body)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUI>\n" + body + "</GUI>\n";
@@ -1906,6 +2003,10 @@ int main(int argc, char** argv)
         write(out + "/gui/purchase_time_window.xml", Gui(TimePurchaseWindow())) &&
         write(out + "/gui/hog_finish_window_02.xml", Gui(HogFinishWindows())) &&
         write(out + "/gui/hog_finish_event_window.xml", Gui(HogFinishEventWindow())) &&
+        write(out + "/gui/hog_finish_decor_quest_window.xml", Gui(HogFinishDecorQuestWindow())) &&
+        write(out + "/gui/decor_panel_window.xml", Gui(DecorPanelWindow())) &&
+        write(out + "/gui/decor_quest_window.xml", Gui(DecorQuestWindow())) &&
+        write(out + "/gui/decor_quest_widget.xml", Gui(DecorQuestWidget())) &&
         write(out + "/gui/hog_start_window_02.xml", Gui(HogStartWindows())) &&
         write(out + "/gui/buy_in_addition_window.xml", Gui(BuyInAdditionWindow())) &&
         write(out + "/gui/hog_friends_hint_window.xml", Gui(FriendsHintWindow())) &&

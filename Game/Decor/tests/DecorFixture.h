@@ -23,11 +23,13 @@ class CRecordingDecorScreen final : public game::IDecorScreen
 public:
     ob::gui::BaseWidgetPtr GetWindowWidget() override { return ob::gui::BaseWidgetPtr(m_Window.get()); }
     void SetInputOff(bool off) override { m_InputOff = off; }
+    void SetDecorMode(bool on) override { m_DecorMode = on; }
     ob::misc::IntVector GetScreenSize() override { return m_ScreenSize; }
     void SendGetDecor(const std::string& id) override { m_Sent.push_back("get_decor " + id); }
 
     ob::gui::WidgetPtr m_Window{new ob::gui::CWidget(ob::ShortString("map_window"), 0, 0u)};
     bool m_InputOff = false;
+    bool m_DecorMode = false;
     ob::misc::IntVector m_ScreenSize{1366, 768};
     std::vector<std::string> m_Sent;
 };
@@ -56,6 +58,8 @@ public:
     }
     void Refresh() override { ++m_Refreshes; }
     void Open() override { m_Calls.push_back("open"); }
+    void Relayout() override {}
+    ob::gui::WidgetPtr GetDropSlot() override { return {}; }
 
     game::CDecorStore& m_Store;
     bool m_NoIcons = false;
