@@ -11,6 +11,7 @@
 #include "Game/Misc/Misc.h"
 #include "Game/Online/CHttpClient.h"
 #include "Game/Quests/Windows/CQuestsListWidget.h"
+#include "Game/Services/DecorQuestButton.h"
 #include "Game/Services/DownloadingHost.h"
 #include "Game/Services/EventScreen.h"
 #include "Game/Services/EventTutorial.h"
@@ -152,6 +153,8 @@ bool CMapWindow::OnHudPressed(std::string_view name)
 {
     if (name == "event_button")
         OpenEventWindow();
+    else if (name == "decor_quest_button")
+        Service<IDecorQuestButton>()->OnDecorQuestButton();
     else if (name == "event_info_button")
         Service<IMapEventWindow>()->OpenEventInfo(*this,
                                                   [this, alive = std::weak_ptr<char>(m_Alive)](int result)

@@ -5,6 +5,8 @@
 #include "Game/Map/Windows/CHouseWidget.h"
 #include "Game/Map/Windows/CMapWindow.h"
 #include "Game/Map/Windows/GameScriptCommands.h"
+#include "Game/Quests/Windows/CQuestsListWidget.h"
+#include "Game/Services/DecorQuestList.h"
 #include "Game/Services/GameCreators.h"
 #include "Game/Services/MapWindowTutorial.h"
 #include "Game/Services/MapWindowsStartup.h"
@@ -81,6 +83,35 @@ private:
     std::shared_ptr<IQuestsStartup> m_Rest;
 };
 
+// The decor quest's entry at the top of the map window's quests list.
+class CMapDecorQuestList final : public IDecorQuestList
+{
+public:
+    void ShowEntry(const ob::gui::WidgetPtr& widget) override
+    {
+        CQuestsListWidget* quests = QuestsList();
+        if (quests == nullptr || !widget)
+            return;
+        for (const ob::gui::WidgetPtr& item : quests->GetItems())
+            if (item == widget)
+                return;
+        quests->InsertItem(0, widget);
+        quests->SetPinnedWidget(widget);
+    }
+    void RemoveEntry(const ob::gui::WidgetPtr& widget) override
+    {
+        if (CMapWindow* map = CMapWindow::Current())
+            map->RemoveQuestListItem(widget.get());
+    }
+
+private:
+    static CQuestsListWidget* QuestsList()
+    {
+        CMapWindow* map = CMapWindow::Current();
+        return map != nullptr ? dynamic_cast<CQuestsListWidget*>(map->GetQuestsWidget()) : nullptr;
+    }
+};
+
 template <class I> void InstallUnlessPresent(std::shared_ptr<I> impl)
 {
     if (!CServiceRegistry::Instance().IsInstalled<I>())
@@ -95,6 +126,11 @@ void ProvideMapWindowsCreators()
                                             { return static_cast<ob::gui::CWidget*>(new CHouseWidget()); });
 }
 
+std::shared_ptr<IDecorQuestList> MakeMapDecorQuestList()
+{
+    return std::make_shared<CMapDecorQuestList>();
+}
+
 std::shared_ptr<IQuestsStartup> MakeScriptCommandsStartup(std::shared_ptr<IQuestsStartup> rest)
 {
     return std::make_shared<CScriptCommandsStartup>(std::move(rest));
@@ -105,6 +141,7 @@ void InstallMapWindowsServices()
     InstallUnlessPresent<IMapWindowsStartup>(std::make_shared<CMapWindowsStartup>());
     InstallUnlessPresent<IMapWindowTutorial>(std::make_shared<CMapWindowTutorial>());
     InstallUnlessPresent<IMapServicesList>(std::make_shared<CMapServicesList>());
+    InstallUnlessPresent<IDecorQuestList>(MakeMapDecorQuestList());
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // The map windows behind the game's seams: the start-up chain's map window (IMapWindowsStartup), the
-// tutorial as the map window needs it (IMapWindowTutorial), the script commands in the chain's
+// tutorial as the map window needs it (IMapWindowTutorial), the decor quest's entry in the quests
+// list (IDecorQuestList), the script commands in the chain's
 // quests step, and the creator of "house_info_widget_pc" for the game's registrations.
 
 #include <memory>
@@ -8,6 +9,7 @@
 namespace game
 {
 
+class IDecorQuestList;
 class IQuestsStartup;
 
 // "house_info_widget_pc" into the game's creator table.
@@ -16,6 +18,9 @@ void ProvideMapWindowsCreators();
 // Wraps the chain's quests so that RegisterScriptCommands registers the game's script commands
 // (then passes on); the other steps go to the given chain.
 std::shared_ptr<IQuestsStartup> MakeScriptCommandsStartup(std::shared_ptr<IQuestsStartup> rest);
+
+// The decor quest's entry in the current map window's quests list.
+std::shared_ptr<IDecorQuestList> MakeMapDecorQuestList();
 
 // Installs the map window startup and its tutorial seam, each unless a test installed its own.
 void InstallMapWindowsServices();

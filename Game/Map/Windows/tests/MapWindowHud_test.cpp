@@ -4,8 +4,10 @@
 
 #include "Game/Map/Windows/tests/MapWindowFixture.h"
 
+#include "Game/Map/Windows/MapWindowsServices.h"
 #include "Game/Misc/Misc.h"
 #include "Game/Quests/Windows/CQuestsListWidget.h"
+#include "Game/Services/DecorQuestList.h"
 #include "Game/Services/EventScreen.h"
 #include "Game/Services/IEventsSchedule.h"
 #include "Game/Services/MapVisit.h"
@@ -366,6 +368,22 @@ TEST_F(MapWindowHudTest, RemoveQuestListItemClosesOnlyTheListsOwnChild)
     m_Window->RemoveQuestListItem(item.get());
     EXPECT_TRUE(quests->GetItems().empty());
     m_Window->RemoveQuestListItem(nullptr);
+}
+
+TEST_F(MapWindowHudTest, TheDecorQuestsEntryStandsOnceAtTheTopOfTheQuestsList)
+{
+    Open();
+    ASSERT_EQ(game::CMapWindow::Current(), m_Window.get());
+    auto* quests = dynamic_cast<game::CQuestsListWidget*>(m_Window->GetQuestsWidget());
+    ASSERT_NE(quests, nullptr);
+    const std::shared_ptr<game::IDecorQuestList> list = game::MakeMapDecorQuestList();
+    auto entry = ob::misc::MakeRef<ob::gui::CWidget>(ob::ShortString("decor_quest_widget"), 0, 0u);
+    list->ShowEntry(entry);
+    list->ShowEntry(entry);
+    ASSERT_EQ(quests->GetItems().size(), 1u);
+    EXPECT_EQ(quests->GetItems()[0], entry);
+    list->RemoveEntry(entry);
+    EXPECT_TRUE(quests->GetItems().empty());
 }
 
 TEST_F(MapWindowHudTest, TheCheatsWindowChangesTheFunds)
