@@ -31,19 +31,7 @@ CVisitMapWindow::CVisitMapWindow(std::shared_ptr<CGameState> friendState, MapOpt
     m_Map = std::make_unique<CVisitMap>(options);
     CVisitMap::SetCurrent(m_Map.get());
 
-    m_ViewOwned = std::make_unique<CSceneView>(m_Map->GetMapScene());
-    m_AnimatorOwned = std::make_unique<CCameraAnimator>(m_ViewOwned.get());
-    m_MoverOwned = std::make_unique<CCameraMover>(m_ViewOwned.get());
-    m_DragOwned = std::make_unique<CDragHandler>(m_ViewOwned.get(), 0.004f);
-    m_GestureOwned = std::make_unique<CZoomGesture>();
-    m_GestureOwned->view = m_ViewOwned.get();
-    m_SceneView = m_ViewOwned.get();
-    m_Animator = m_AnimatorOwned.get();
-    m_Mover = m_MoverOwned.get();
-    m_DragHandler = m_DragOwned.get();
-    m_ZoomGesture = m_GestureOwned.get();
-    m_MapModel = m_Map.get();
-    m_SceneView->FitToScreen();
+    OwnCamera(*m_Map);
 
     LoadWindowTemplate(kTemplate, kTemplate);
     if (GetLayoutBox())
@@ -105,17 +93,7 @@ CVisitMapWindow::~CVisitMapWindow()
         CVisitManager::Instance().ForgetVisitMapWindow(this);
 
     m_DecorStore.reset();
-    m_ZoomGesture = nullptr;
-    m_GestureOwned.reset();
-    m_DragHandler = nullptr;
-    m_DragOwned.reset();
-    m_Mover = nullptr;
-    m_MoverOwned.reset();
-    m_Animator = nullptr;
-    m_AnimatorOwned.reset();
-    m_SceneView = nullptr;
-    m_ViewOwned.reset();
-    m_MapModel = nullptr;
+    ReleaseCamera();
     m_Map.reset();
 
     if (CFundsHolder* holder = CFundsHolder::Instance())

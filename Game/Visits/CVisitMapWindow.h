@@ -65,11 +65,6 @@ private:
     std::weak_ptr<CVisit> m_Visit;
     std::shared_ptr<CGameState> m_FriendState;
     std::unique_ptr<CVisitMap> m_Map;
-    std::unique_ptr<CSceneView> m_ViewOwned;
-    std::unique_ptr<CCameraAnimator> m_AnimatorOwned;
-    std::unique_ptr<CCameraMover> m_MoverOwned;
-    std::unique_ptr<CDragHandler> m_DragOwned;
-    std::unique_ptr<CZoomGesture> m_GestureOwned;
     std::unique_ptr<CDecorStore> m_DecorStore;
 };
 

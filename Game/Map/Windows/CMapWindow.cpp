@@ -78,19 +78,7 @@ CMapWindow::CMapWindow(MapWindowOptions options)
 {
     m_Map = std::make_unique<CMap>(std::move(options.m_Map));
 
-    m_ViewOwned = std::make_unique<CSceneView>(m_Map->GetMapScene());
-    m_AnimatorOwned = std::make_unique<CCameraAnimator>(m_ViewOwned.get());
-    m_MoverOwned = std::make_unique<CCameraMover>(m_ViewOwned.get());
-    m_DragOwned = std::make_unique<CDragHandler>(m_ViewOwned.get(), 0.004f);
-    m_GestureOwned = std::make_unique<CZoomGesture>();
-    m_GestureOwned->view = m_ViewOwned.get();
-    m_SceneView = m_ViewOwned.get();
-    m_Animator = m_AnimatorOwned.get();
-    m_Mover = m_MoverOwned.get();
-    m_DragHandler = m_DragOwned.get();
-    m_ZoomGesture = m_GestureOwned.get();
-    m_MapModel = m_Map.get();
-    m_SceneView->FitToScreen();
+    OwnCamera(*m_Map);
 
     LoadWindowTemplate("map_window", "map_window");
     if (GetLayoutBox())
@@ -190,19 +178,7 @@ CMapWindow::~CMapWindow()
     if (m_HouseWidget)
         m_HouseWidget->ForgetHouse();
 
-    m_ZoomGesture = nullptr;
-    m_GestureOwned.reset();
-    m_DragHandler = nullptr;
-    m_DragOwned.reset();
-    m_Mover = nullptr;
-    m_MoverOwned.reset();
-    // Its queued callbacks go unrun.
-    m_Animator = nullptr;
-    m_AnimatorOwned.reset();
-    m_SceneView = nullptr;
-    m_ViewOwned.reset();
-
-    m_MapModel = nullptr;
+    ReleaseCamera();
     m_Map.reset();
 
     if (ob::sound::CBaseAudioManager* audio = SessionAudio())

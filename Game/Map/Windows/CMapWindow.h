@@ -143,11 +143,6 @@ private:
     void SyncDropView();
 
     std::unique_ptr<CMap> m_Map;
-    std::unique_ptr<CSceneView> m_ViewOwned;
-    std::unique_ptr<CCameraAnimator> m_AnimatorOwned;
-    std::unique_ptr<CCameraMover> m_MoverOwned;
-    std::unique_ptr<CDragHandler> m_DragOwned;
-    std::unique_ptr<CZoomGesture> m_GestureOwned;
     std::unique_ptr<CMapState> m_OwnMapState; // only without a game state
     CMapState* m_MapState = nullptr;
     CInternetMonitor* m_Monitor = nullptr;

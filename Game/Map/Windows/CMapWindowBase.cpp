@@ -20,6 +20,43 @@
 namespace game
 {
 
+CMapWindowBase::~CMapWindowBase()
+{
+    ReleaseCamera();
+}
+
+void CMapWindowBase::OwnCamera(CMapBase& map)
+{
+    m_ViewOwned = std::make_unique<CSceneView>(map.GetMapScene());
+    m_AnimatorOwned = std::make_unique<CCameraAnimator>(m_ViewOwned.get());
+    m_MoverOwned = std::make_unique<CCameraMover>(m_ViewOwned.get());
+    m_DragOwned = std::make_unique<CDragHandler>(m_ViewOwned.get(), 0.004f);
+    m_GestureOwned = std::make_unique<CZoomGesture>();
+    m_GestureOwned->view = m_ViewOwned.get();
+    m_SceneView = m_ViewOwned.get();
+    m_Animator = m_AnimatorOwned.get();
+    m_Mover = m_MoverOwned.get();
+    m_DragHandler = m_DragOwned.get();
+    m_ZoomGesture = m_GestureOwned.get();
+    m_MapModel = &map;
+    m_SceneView->FitToScreen();
+}
+
+void CMapWindowBase::ReleaseCamera()
+{
+    m_ZoomGesture = nullptr;
+    m_GestureOwned.reset();
+    m_DragHandler = nullptr;
+    m_DragOwned.reset();
+    m_Mover = nullptr;
+    m_MoverOwned.reset();
+    m_Animator = nullptr;
+    m_AnimatorOwned.reset();
+    m_SceneView = nullptr;
+    m_ViewOwned.reset();
+    m_MapModel = nullptr;
+}
+
 bool CMapWindowBase::AnimatorBusy() const
 {
     return m_Animator != nullptr && m_Animator->GetState() != CCameraAnimator::kIdle;

@@ -10,6 +10,7 @@
 #include "Game/Windows/Base/CWindow.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace game
@@ -27,7 +28,7 @@ class CMapWindowBase : public CWindow
 public:
     // Nothing is created here.
     CMapWindowBase() = default;
-    ~CMapWindowBase() override = default;
+    ~CMapWindowBase() override;
 
     bool OnMouseMove(const ob::misc::IntVector& point, uint32_t modifiers, bool handled) override;
     bool OnDoubleClick(const ob::misc::IntVector& point, uint32_t modifiers, bool handled) override;
@@ -69,6 +70,13 @@ protected:
     virtual int GetResourceCapacity(const std::string& resource);
     virtual int GetResourceAmount(const std::string& resource);
 
+    // The window's own camera over the map's scene (view, animator, mover, drag handler and zoom
+    // gesture), fitted to the screen; the map becomes the window's map model.
+    void OwnCamera(CMapBase& map);
+    // Drops the camera parts and the map model, last made first; the animator's queued callbacks go
+    // unrun.
+    void ReleaseCamera();
+
     CMapBase* m_MapModel = nullptr;
     CSceneView* m_SceneView = nullptr;
     CCameraAnimator* m_Animator = nullptr;
@@ -82,6 +90,11 @@ private:
     void DoubleTapZoom(const ob::misc::IntVector& point);
     void WheelZoom(const ob::misc::IntVector& point, int32_t delta);
 
+    std::unique_ptr<CSceneView> m_ViewOwned;
+    std::unique_ptr<CCameraAnimator> m_AnimatorOwned;
+    std::unique_ptr<CCameraMover> m_MoverOwned;
+    std::unique_ptr<CDragHandler> m_DragOwned;
+    std::unique_ptr<CZoomGesture> m_GestureOwned;
     bool m_InputOff = false;
     float m_WheelAccumulator = 0.0f;
     int m_MapFrames = 0; // Updates since construction
