@@ -2,6 +2,7 @@
 #include "Game/Map/Windows/CMapWindow.h"
 
 #include "Game/Economy/Windows/CBankWindow.h"
+#include "Game/Economy/Windows/COccupationWindow.h"
 #include "Game/Map/CHouse.h"
 #include "Game/Map/CMapBoosters.h"
 #include "Game/Map/Windows/Buildings/BuildingWindowsServices.h"
@@ -52,11 +53,29 @@ public:
 
 } // namespace
 
-// The occupation window stays silent here until it exists: like the inert screen, it never calls
-// back. The building windows are the building windows library's; the quest lines are the quest
-// list's, reached through its seam.
+// The building windows are the building windows library's; the quest lines are the quest list's,
+// reached through its seam.
 namespace
 {
+
+// What the occupation window reads of an occupier, copied when the window opens.
+class CCopiedOccupier final : public IOccupier
+{
+public:
+    CCopiedOccupier(std::u16string title, std::u16string description, CFundRates requirement)
+        : m_Title(std::move(title)), m_Description(std::move(description)),
+          m_Requirement(std::move(requirement))
+    {
+    }
+    ob::WString GetTitle() const override { return ob::WString(m_Title); }
+    ob::WString GetDescription() const override { return ob::WString(m_Description); }
+    CFundRates GetCurrentLevelRequirement() const override { return m_Requirement; }
+
+private:
+    std::u16string m_Title;
+    std::u16string m_Description;
+    CFundRates m_Requirement;
+};
 
 // The map window as the parent of rounds and their finish windows, while it exists.
 class CHogMapWindowService final : public IHogMapWindow
@@ -193,9 +212,15 @@ public:
         if (m_Window != nullptr && goalHouse != nullptr)
             OpenUpgradeGoalHouseWindow(*m_Window, *goalHouse, std::move(closed));
     }
-    void ShowOccupationWindow(const std::u16string&, const std::u16string&, const CFundRates&,
-                              WindowClosed) override
+    void ShowOccupationWindow(const std::u16string& title, const std::u16string& description,
+                              const CFundRates& requirement, WindowClosed closed) override
     {
+        if (m_Window == nullptr)
+            return;
+        COccupationWindow* window = OpenCenteredWindow<COccupationWindow>(
+            *m_Window, std::make_shared<CCopiedOccupier>(title, description, requirement));
+        if (window != nullptr && closed)
+            window->closed.Connect([closed = std::move(closed)](int result) { closed(result); });
     }
     void ShowBlockerDialog(const std::u16string& title, const std::u16string& description,
                            const CFundRates& requirements, bool notCovered, Building* blocker,

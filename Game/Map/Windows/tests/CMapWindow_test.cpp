@@ -9,6 +9,7 @@
 #include "Game/Windows/Collections/CArtefactInfoWindow.h"
 #include "Game/Windows/Collections/HintWindows.h"
 
+#include "Game/Economy/Windows/COccupationWindow.h"
 #include "Game/Misc/Misc.h"
 #include "Game/Services/MapScreen.h"
 #include "Game/Services/RewardsMapSeam.h"
@@ -269,7 +270,14 @@ TEST_F(MapWindowTest, TheMapScreenOpensItsWindowsAndMovesItsCamera)
     m_Window->CloseModalChild();
     EXPECT_EQ(result, 0);
 
-    // Windows of later parts stay silent and never call back.
+    screen->ShowOccupationWindow(u"Crows", u"They sit on the mill", game::CFundRates(),
+                                 [&](int code) { result = code; });
+    EXPECT_NE(dynamic_cast<game::COccupationWindow*>(m_Window->GetModalChild().get()), nullptr);
+    result = -1;
+    m_Window->CloseModalChild();
+    EXPECT_EQ(result, 0);
+
+    // Without its building the boost window opens nothing and never calls back.
     result = -1;
     screen->ShowBoostWindow(nullptr, [&](int code) { result = code; });
     EXPECT_EQ(m_Window->GetModalChild(), nullptr);
