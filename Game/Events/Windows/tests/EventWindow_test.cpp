@@ -8,6 +8,7 @@
 #include "Game/Events/Map/tests/EventMapFixture.h"
 #include "Game/Events/Windows/CEventTutorial.h"
 #include "Game/Events/Windows/EventsWindowsServices.h"
+#include "Game/Hog/Start/CHogStartEventWindow.h"
 #include "Game/Services/EventScreen.h"
 #include "Game/Services/SessionSettings.h"
 #include "Game/Windows/Base/MessageBoxes.h"
@@ -349,6 +350,16 @@ TEST_F(EventWindow, TheEventScreenSeamFollowsTheWindow)
     m_Window = nullptr;
     EXPECT_FALSE(screen.IsEventWindowOpen());
     EXPECT_EQ(screen.GetDropManager(), nullptr);
+}
+
+TEST_F(EventWindow, ARoundsStartWindowOpensOverTheEventWindow)
+{
+    Open(R"({"resources": {"eventfire": 10}, "hogs": {"X": {"slot": 0, "id": "barn"}}})");
+    const std::shared_ptr<game::CEventHog> slot = m_Event->FindHog("barn_1");
+    ASSERT_NE(slot, nullptr);
+    m_Event->OpenHogStart(slot);
+    EXPECT_NE(dynamic_cast<game::CHogStartEventWindow*>(m_Window->GetModalChild().get()), nullptr);
+    EXPECT_FALSE(m_Event->IsRoundInProgress()) << "the round starts from the start window";
 }
 
 } // namespace
