@@ -1,7 +1,8 @@
 #pragma once
 // Stand-ins for the running events' seams in tests: the event screen and the windows it opens, the
-// event tutorial, the events' statistics, the event runs' records kept in memory, and an event
-// scene whose entity places record what they are told. Header-only.
+// event tutorial, the events' statistics, the event runs' records kept in memory, an event scene
+// whose entity places record what they are told, and the event scene over a loaded quest scene.
+// Header-only.
 
 #include "Game/Economy/CFund.h"
 #include "Game/Events/Running/CGameEvent.h"
@@ -12,6 +13,7 @@
 #include "Game/Services/EventTutorial.h"
 #include "Game/Services/EventWindows.h"
 #include "Game/State/Classes/CEventState.h"
+#include "qe/CScene.h"
 
 #include <functional>
 #include <map>
@@ -22,6 +24,26 @@
 
 namespace testing_support
 {
+
+// The event's scene as a loaded quest scene holds it: its places found by object name.
+class LoadedEventScene : public game::IEventScene
+{
+public:
+    explicit LoadedEventScene(qe::CScene& scene) : m_Scene(&scene) {}
+    game::IStandardEntityPlace* FindEntityPlace(const std::string& name) override
+    {
+        return dynamic_cast<game::IStandardEntityPlace*>(m_Scene->FindObject(ob::ShortString(name.c_str())));
+    }
+    game::IEventHogPlace* FindHogPlace(const std::string& name) override
+    {
+        return dynamic_cast<game::IEventHogPlace*>(m_Scene->FindObject(ob::ShortString(name.c_str())));
+    }
+    void Close() override {}
+    qe::CScene* GetQuestScene() override { return m_Scene; }
+
+private:
+    qe::CScene* m_Scene;
+};
 
 // `log` names each call ("return silent", "button harvest", "close", ...).
 class RecordingEventScreen : public game::IEventScreen

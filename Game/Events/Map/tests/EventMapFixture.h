@@ -44,24 +44,7 @@ public:
 };
 
 // The loaded scene as the running event's entities see it.
-class LoadedEventScene : public game::IEventScene
-{
-public:
-    explicit LoadedEventScene(qe::CScene& scene) : m_Scene(&scene) {}
-    game::IStandardEntityPlace* FindEntityPlace(const std::string& name) override
-    {
-        return dynamic_cast<game::IStandardEntityPlace*>(m_Scene->FindObject(ob::ShortString(name.c_str())));
-    }
-    game::IEventHogPlace* FindHogPlace(const std::string& name) override
-    {
-        return dynamic_cast<game::IEventHogPlace*>(m_Scene->FindObject(ob::ShortString(name.c_str())));
-    }
-    void Close() override {}
-    qe::CScene* GetQuestScene() override { return m_Scene; }
-
-private:
-    qe::CScene* m_Scene;
-};
+using testing_support::LoadedEventScene;
 
 // The screen's messages on top of the running fixture's recorder.
 class MessageEventScreen : public testing_support::RecordingEventScreen

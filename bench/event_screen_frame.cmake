@@ -1,0 +1,1 @@
+ob_bench(event_screen_frame LINKS game_events_windows game_events_map game_events_running qe)
