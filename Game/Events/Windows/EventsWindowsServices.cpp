@@ -1,9 +1,11 @@
 #include "Game/Events/Windows/EventsWindowsServices.h"
 
 #include "Game/Events/Running/CEventsSchedule.h"
+#include "Game/Events/Running/CGameEvent.h"
 #include "Game/Events/Windows/CEventButtonWidget.h"
 #include "Game/Events/Windows/CEventTutorial.h"
 #include "Game/Events/Windows/CEventWindow.h"
+#include "Game/Events/Windows/EventDialogsServices.h"
 #include "Game/Map/Windows/CMapWindow.h"
 #include "Game/Map/Windows/CServicesList.h"
 #include "Game/Services/CollectionsScreen.h"
@@ -265,6 +267,7 @@ void InstallEventsWindowsServices()
     InstallUnlessPresent<IEventsStartup>(std::make_shared<CEventsStartup>());
     CServicesList::RegisterEventButtonMaker([](const std::string& eventId)
                                             { return MakeEventButton(eventId); });
+    InstallEventDialogsServices();
 }
 
 } // namespace game
