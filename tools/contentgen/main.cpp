@@ -273,6 +273,16 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="event_window" type="Gui"><Gui id="profile1" file="gui/event_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="entity_info_window" type="Gui"><Gui id="profile1" file="gui/entity_info_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="store_energy_window" type="Gui"><Gui id="profile1" file="gui/store_energy_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="description_box_resource_window" type="Gui"><Gui id="profile1" file="gui/description_box_resource_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="event_artefact_collections_window" type="Gui"><Gui id="profile1" file="gui/event_artefact_collections_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="event_description_scroll_list" type="Gui"><Gui id="profile1" file="gui/event_description_scroll_list.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
   <asset id="event_info_button" type="Gui"><Gui id="profile1" file="gui/event_info_button.xml"
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="download_widget" type="Gui"><Gui id="profile1" file="gui/download_widget.xml"
@@ -1824,6 +1834,112 @@ std::string DecorQuestWidget()
            "  </widget>\n";
 }
 
+// An entity's info window: title, message and reward on top, three requirement slots in a row, the
+// apply, leave and testing buttons below.
+std::string EntityInfoWindow()
+{
+    std::string body = "  <window id=\"entity_info_window\" window_template=\"game_dialog\">\n" +
+                       LabelAt("title", 20, 12) + LabelAt("message", 20, 36) + LabelAt("entity_req", 20, 60) +
+                       "    <image_widget id=\"icon\" image=\"check_box\" x=\"300\" y=\"12\"/>\n" +
+                       LabelAt("value_reward", 300, 60) + LabelAt("subtitle", 20, 84);
+    for (int slot = 0; slot < 3; ++slot)
+    {
+        const int x = 20 + slot * 130;
+        body += "    <box_widget id=\"gift_widget_" + std::to_string(slot) + "\" x=\"" + std::to_string(x) +
+                "\" y=\"110\" width=\"120\" height=\"130\">\n"
+                "    <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"0\" y=\"0\"/>\n"
+                "    <image_widget id=\"icon\" image=\"check_box\" x=\"30\" y=\"10\"/>\n"
+                "    <image_widget id=\"check\" image=\"check_box\" x=\"90\" y=\"0\"/>\n" +
+                LabelAt("name", 4, 60) + LabelAt("amount", 4, 80) + ButtonAt("goto_button", "GO", 4, 100) +
+                ButtonAt("request_button", "ASK", 60, 100) + ButtonAt("artefact_button", "?", 90, 40) +
+                "    </box_widget>\n";
+    }
+    return body + ButtonAt("apply_button", "APPLY", 20, 250) + ButtonAt("cancel_button", "X", 360, 8) +
+           ButtonAt("destroy_cheat", "CHEAT", 200, 250) + "  </window>\n";
+}
+
+// The event's energy bank: the event's energy, then a row per pack of the "energy" group.
+std::string StoreEnergyWindow()
+{
+    std::string body =
+        "  <window id=\"store_energy_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
+        LabelAt("energy_value", 20, 12) + ButtonAt("close_button", "X", 300, 8);
+    for (int id = 1; id <= 4; ++id)
+    {
+        const std::string key = "energy_" + std::to_string(id);
+        const int y = 20 + id * 28;
+        body += LabelAt("value_" + key, 20, y) + LabelAt("bonus_" + key, 100, y) +
+                ButtonAt("buy_button_" + key, "BUY", 180, y);
+    }
+    return body + "  </window>\n";
+}
+
+// The energy house's info: its text, the warehouse size and, while empty, the countdown to the next unit.
+std::string EnergyHouseInfoWindow()
+{
+    return "  <window id=\"description_box_resource_window\" window_template=\"game_dialog\">\n" +
+           LabelAt("desc_building", 20, 12) + LabelAt("energy_value", 20, 40) +
+           "    <box_widget id=\"mode_house_empty\" x=\"20\" y=\"70\" width=\"200\" height=\"40\" "
+           "hidden=\"true\">\n"
+           "    <image_widget id=\"progress_bar\" image=\"check_box\" x=\"0\" y=\"0\" width=\"160\" "
+           "height=\"12\"/>\n" +
+           LabelAt("progress_time", 0, 18) + "    </box_widget>\n" + ButtonAt("close_button", "X", 260, 8) +
+           "  </window>\n";
+}
+
+// The event's collections: the list of entity rows, and the row's template with its three slots.
+std::string EventArtefactCollectionsWindow()
+{
+    std::string body =
+        "  <window id=\"event_artefact_collections_window\" window_template=\"game_dialog\" width=\"640\" "
+        "height=\"480\">\n"
+        "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"640\" height=\"480\">\n"
+        "    <alliance_scroll_widget id=\"scroll_widget\" x=\"20\" y=\"40\" width=\"600\" height=\"420\"/>\n"
+        "    </box_widget>\n" +
+        ButtonAt("close_button", "X", 600, 8) + "  </window>\n";
+    body += "  <box_widget id=\"standard_event_artefact_collection_widget\" width=\"600\" height=\"110\">\n" +
+            LabelAt("subtitle", 4, 4) + LabelAt("entity_name", 4, 24) + LabelAt("reward_score", 4, 84) +
+            "    <image_widget id=\"entity_icon\" image=\"check_box\" x=\"4\" y=\"44\"/>\n" +
+            ButtonAt("entity_button", "?", 60, 44) + ButtonAt("button_green", "RESTORE", 500, 40);
+    for (int slot = 1; slot <= 3; ++slot)
+    {
+        const std::string i = std::to_string(slot);
+        body += "    <box_widget id=\"artefact_widget_" + i + "\" x=\"" +
+                std::to_string(120 + (slot - 1) * 120) +
+                "\" y=\"4\" width=\"110\" height=\"100\">\n"
+                "    <image_widget id=\"artefact_back_" +
+                i +
+                "\" image=\"dialog_plate\" x=\"0\" y=\"0\"/>\n"
+                "    <image_widget id=\"artefact_icon_" +
+                i +
+                "\" image=\"check_box\" x=\"30\" y=\"4\"/>\n"
+                "    <image_widget id=\"check_image_" +
+                i +
+                "\" image=\"check_box\" x=\"80\" y=\"0\" "
+                "hidden=\"true\"/>\n" +
+                LabelAt("artefact_name_" + i, 4, 50) + LabelAt("count_text_" + i, 4, 70) +
+                ButtonAt("button_magnifer_" + i, "FIND", 60, 70) +
+                ButtonAt("artefact_button_" + i, "?", 80, 30) + "    </box_widget>\n";
+    }
+    return body + "  </box_widget>\n";
+}
+
+// The gift strip of the event's description widgets and its tile.
+std::string EventDescriptionScrollList()
+{
+    return "  <box_widget id=\"event_description_scroll_list\" width=\"400\" height=\"70\">\n"
+           "    <scrolled_list id=\"scroll_list\" x=\"0\" y=\"0\" width=\"400\" height=\"70\"/>\n"
+           "  </box_widget>\n"
+           "  <box_widget id=\"event_description_scroll_item\" width=\"64\" height=\"64\">\n"
+           "    <image_widget id=\"frame\" image=\"dialog_plate\" x=\"0\" y=\"0\"/>\n"
+           "    <image_widget id=\"icon\" image=\"check_box\" x=\"16\" y=\"8\"/>\n" +
+           ButtonAt("button", "", 0, 0) + LabelAt("label", 0, 48) +
+           "    <image_widget id=\"count_circle\" image=\"check_box\" x=\"44\" y=\"0\" hidden=\"true\"/>\n" +
+           LabelAt("art_counter", 48, 2) +
+           "    <label_widget id=\"res_counter\" label_template=\"game_text\" x=\"40\" y=\"44\" "
+           "hidden=\"true\"/>\n  </box_widget>\n";
+}
+
 std::string Gui(const std::string& body)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUI>\n" + body + "</GUI>\n";
@@ -2022,6 +2138,11 @@ int main(int argc, char** argv)
         write(out + "/gui/sale_info_button.xml", Gui(SaleInfoButton())) &&
         write(out + "/gui/event_window.xml", Gui(EventWindow())) &&
         write(out + "/gui/event_info_button.xml", Gui(EventInfoButton())) &&
+        write(out + "/gui/entity_info_window.xml", Gui(EntityInfoWindow())) &&
+        write(out + "/gui/store_energy_window.xml", Gui(StoreEnergyWindow())) &&
+        write(out + "/gui/description_box_resource_window.xml", Gui(EnergyHouseInfoWindow())) &&
+        write(out + "/gui/event_artefact_collections_window.xml", Gui(EventArtefactCollectionsWindow())) &&
+        write(out + "/gui/event_description_scroll_list.xml", Gui(EventDescriptionScrollList())) &&
         write(out + "/gui/download_widget.xml", Gui(DownloadWidget())) &&
         write(out + "/gui/crossquest_button_widget.xml", Gui(CrossQuestButton())) &&
         write(out + "/gui/cross_quest_preview_window.xml", Gui(CrossQuestPreviewWindow())) &&

@@ -124,6 +124,10 @@ public:
     void OnEntityTapped(IStandardEntityPlace* place, CStandardEventEntity* entity);
     // "destroy-entity", sent again without limit while the connection fails.
     void DestroyEntity(CStandardEventEntity& entity);
+    // Takes the level's fire from the event resources and its event artefacts from the owned ones,
+    // all or nothing: false, and nothing taken, when the event holds less of one of them. Raises
+    // resources-changed when paid.
+    bool PayEntityLevel(const StandardEntityLevelData& level);
     // The testing button's form: "destroy-entity-cheat", without retries or failure message.
     void DestroyEntityCheat(CStandardEventEntity& entity);
     // The first entity of that id whose current level record is `level`.

@@ -14,6 +14,8 @@
 #include "Game/Windows/Rewards/CDropManager.h"
 
 #include <climits>
+#include <map>
+#include <string>
 
 namespace game
 {
@@ -75,6 +77,45 @@ void CStandardEvent::DestroyEntity(CStandardEventEntity& entity)
             Service<IEventScreen>()->ShowMessage(u"$108");
         }));
     request->DeliverCannedReply();
+}
+
+bool CStandardEvent::PayEntityLevel(const StandardEntityLevelData& level)
+{
+    // Totals per name, so a level listing a name twice is checked against what it takes in all.
+    std::map<std::string, int64_t> fire;
+    for (const CGameResource& resource : level.m_ResourceRequirements)
+        if (resource.GetCount() > 0)
+            fire[resource.GetName().c_str()] += resource.GetCount();
+    std::map<std::string, int64_t> artefacts;
+    for (const CEventArtefact& artefact : level.m_ArtefactRequirements.m_Artefacts)
+        if (artefact.GetCount() > 0)
+            artefacts[artefact.GetName().c_str()] += artefact.GetCount();
+    for (const auto& [name, needed] : fire)
+    {
+        const CGameResource* held = FindResourceByName(m_Resources, name);
+        if (held == nullptr || held->GetCount() < needed)
+            return false;
+    }
+    for (const auto& [name, needed] : artefacts)
+    {
+        const CEventArtefact* held = m_OwnedArtefacts.Find(ob::ShortString(name.c_str()));
+        if (held == nullptr || held->GetCount() < needed)
+            return false;
+    }
+    if (fire.empty() && artefacts.empty())
+        return true;
+    for (const CGameResource& resource : level.m_ResourceRequirements)
+        if (resource.GetCount() > 0)
+            SubtractResource(m_Resources, resource);
+    for (const auto& [name, needed] : artefacts)
+        for (CEventArtefact& held : m_OwnedArtefacts.m_Artefacts)
+            if (name == held.GetName().c_str())
+            {
+                held.SetCount(static_cast<int32_t>(held.GetCount() - needed));
+                break;
+            }
+    resourcesChanged.Emit();
+    return true;
 }
 
 void CStandardEvent::DestroyEntityCheat(CStandardEventEntity& entity)

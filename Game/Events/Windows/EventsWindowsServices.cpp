@@ -5,6 +5,7 @@
 #include "Game/Events/Windows/CEventButtonWidget.h"
 #include "Game/Events/Windows/CEventTutorial.h"
 #include "Game/Events/Windows/CEventWindow.h"
+#include "Game/Events/Windows/EventDialogsServices.h"
 #include "Game/Map/Windows/CMapWindow.h"
 #include "Game/Map/Windows/CServicesList.h"
 #include "Game/Services/CollectionsScreen.h"
@@ -266,6 +267,7 @@ void InstallEventsWindowsServices()
     InstallUnlessPresent<IEventsStartup>(std::make_shared<CEventsStartup>());
     CServicesList::RegisterEventButtonMaker([](const std::string& eventId)
                                             { return MakeEventButton(eventId); });
+    InstallEventDialogsServices();
 }
 
 } // namespace game
