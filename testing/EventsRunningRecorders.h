@@ -14,6 +14,7 @@
 #include "Game/Services/EventWindows.h"
 #include "Game/State/Classes/CEventState.h"
 #include "qe/CScene.h"
+#include "qe/CSceneObject.h"
 
 #include <functional>
 #include <map>
