@@ -56,6 +56,7 @@
 #include "Game/Online/IdentityStartup.h"
 #include "Game/Online/ServerSettings.h"
 #include "Game/Purchase/CPurchaseManager.h"
+#include "Game/Purchase/MapBankServices.h"
 #include "Game/Quests/QuestServices.h"
 #include "Game/Quests/Windows/QuestWindowsServices.h"
 #include "Game/Sales/SalesServices.h"
@@ -391,6 +392,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IPurchaseGems>(std::make_shared<CPurchaseGems>());
     InstallUnlessPresent<IPurchaseStatistics>(std::make_shared<CPurchaseStatistics>());
     InstallUnlessPresent<IBankPurchases>(std::make_shared<CBankPurchases>());
+    InstallMapBankServices();
     InstallUnlessPresent<IMapFunds>(std::make_shared<CMapFunds>());
     InstallUnlessPresent<IMapLocalSettings>(std::make_shared<CMapLocalSettings>());
     InstallUnlessPresent<IEconomyMapSeam>(std::make_shared<CEconomyMapSeam>());

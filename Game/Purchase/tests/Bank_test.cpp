@@ -1,9 +1,14 @@
 // The bank: options read from "BankOption" elements with their log lines, prefixes and groups, the
-// gems an option grants, and prices routed to the open bank window.
+// gems an option grants, prices routed to the open bank window, and the map's one bank behind the
+// map model, the purchase layer and the bank windows.
 
 #include "Game/Purchase/CBank.h"
 #include "Game/Purchase/CPurchaseItem.h"
 #include "Game/Purchase/CPurchaseManager.h"
+#include "Game/Purchase/MapBankServices.h"
+#include "Game/Services/EconomyBankSeam.h"
+#include "Game/Services/MapServices.h"
+#include "Game/Services/PurchaseMapBank.h"
 #include "engine/core/CSettingsGroup.h"
 #include "testing/LogCapture.h"
 #include "testing/PurchaseRecorders.h"
@@ -154,6 +159,66 @@ TEST(Bank, TheMapsBankMakesAnItemPerCrystalsOption)
     purchase::CPurchaseManager& manager = purchase::CPurchaseManager::Instance();
     EXPECT_EQ(manager.GetItem("store.c2")->Get("purchaseId"), "store.c2");
     EXPECT_EQ(manager.FindKeptItem("store.e1"), nullptr);
+    manager.Shutdown();
+}
+
+class RecordingOpenWindow final : public game::IOpenBankWindow
+{
+public:
+    void OnOptionPriceAvailable(const game::BankOptionView& option, const std::string& price,
+                                const std::string&) override
+    {
+        log.push_back("price " + option.key + " " + price);
+    }
+    void UpdateCounters() override { log.push_back("counters"); }
+    void OnOptionBought(const game::BankOptionView& option) override
+    {
+        log.push_back("bought " + option.key);
+    }
+    void ShowErrorAndClose() override { log.push_back("error"); }
+    Lines log;
+};
+
+TEST(Bank, TheMapsOneBankServesTheMapThePurchasesAndTheWindows)
+{
+    const game::MapBankServices bank = game::MakeMapBankServices();
+    EXPECT_EQ(bank.purchase->CurrentBank(), nullptr) << "no map loaded";
+    EXPECT_TRUE(bank.economy->GetOptions("crystals").empty());
+    RecordingOpenWindow window;
+    bank.economy->SetOpenWindow(&window);
+
+    BankXml xml(
+        R"(<BankOption id="2" crystals="200" bonus="20" purchase_id="store.c2" image="p2" price="199"/>
+                   <BankOption id="1" crystals="100" purchase_id="store.c1"/>)");
+    EXPECT_EQ(bank.map->LoadBankOptions(*xml.element), (Lines{"store.c1", "store.c2"}));
+    const std::shared_ptr<CBank> current = bank.purchase->CurrentBank();
+    ASSERT_NE(current, nullptr);
+    const game::BankOptions views = bank.economy->GetOptions("crystals");
+    ASSERT_EQ(views.size(), 2u);
+    const game::BankOptionView& second = views.at("crystals_2");
+    EXPECT_EQ(second.group, "crystals");
+    EXPECT_EQ(second.amount, 200);
+    EXPECT_EQ(second.bonus, 20);
+    EXPECT_EQ(second.purchaseId, "store.c2");
+    EXPECT_EQ(second.image, "p2");
+    EXPECT_EQ(second.centPrice, 199);
+
+    // The window registered before the map's load is the new bank's open window.
+    const std::shared_ptr<game::IPurchaseBankWindow> open = current->OpenWindow();
+    ASSERT_NE(open, nullptr);
+    open->OnOptionPriceAvailable(current->GetOptions("crystals_2").at("crystals_2"), "1.99", "EUR");
+    open->OnOptionBought(current->GetOptions("crystals_1").at("crystals_1"));
+    EXPECT_EQ(window.log, (Lines{"price crystals_2 1.99", "bought crystals_1"}));
+
+    RecordingOpenWindow other;
+    bank.economy->ClearOpenWindow(&other);
+    EXPECT_NE(current->OpenWindow(), nullptr) << "only the open window takes itself back";
+    bank.economy->ClearOpenWindow(&window);
+    EXPECT_EQ(current->OpenWindow(), nullptr);
+
+    bank.map->CreatePurchaseItem("store.c2");
+    purchase::CPurchaseManager& manager = purchase::CPurchaseManager::Instance();
+    EXPECT_EQ(manager.GetItem("store.c2")->Get("purchaseId"), "store.c2");
     manager.Shutdown();
 }
 
