@@ -4,6 +4,7 @@
 #include "Game/Hog/CHogHintButton.h"
 #include "Game/Hog/CHogMechMultiObjects.h"
 #include "Game/Hog/CHogView.h"
+#include "Game/Hog/Hints/HintViewHelpers.h"
 #include "Game/Hog/IHogWindow.h"
 #include "Game/Misc/Misc.h"
 
@@ -24,12 +25,6 @@ using ob::misc::IntVector;
 
 namespace
 {
-
-ob::gui::WidgetPtr TimerImage(IHogWindow* window)
-{
-    ob::gui::CBaseWidget* button = window != nullptr ? window->GetPressedHintButton() : nullptr;
-    return button != nullptr ? button->FindChild(ob::ShortString("timer_image"), true) : ob::gui::WidgetPtr();
-}
 
 float Length(const FloatVector& v)
 {
@@ -73,14 +68,7 @@ CHogHintDandelionView::~CHogHintDandelionView()
     if (m_Window == nullptr)
         return;
     m_Window->SetTapsNotJudged(false);
-    if (const ob::gui::WidgetPtr timer = TimerImage(m_Window))
-    {
-        const auto* button = dynamic_cast<const CHogHintButton*>(m_Window->GetPressedHintButton());
-        if (button != nullptr && button->GetActiveView())
-            timer->ClearFlags(ob::gui::kWidgetHidden);
-        else
-            timer->SetFlags(ob::gui::kWidgetHidden);
-    }
+    ShowTimerImageForActiveView(m_Window);
 }
 
 FloatVector CHogHintDandelionView::ScreenSize() const

@@ -30,12 +30,6 @@ FloatVector ScreenOf(CHogView* view)
     return view != nullptr ? view->GetCamera().m_ViewSize : FloatVector{2732.0f, 1536.0f};
 }
 
-ob::gui::WidgetPtr TimerImage(IHogWindow* window)
-{
-    ob::gui::CBaseWidget* button = window != nullptr ? window->GetPressedHintButton() : nullptr;
-    return button != nullptr ? button->FindChild(ob::ShortString("timer_image"), true) : ob::gui::WidgetPtr();
-}
-
 bool Contains(const std::vector<qe::CSceneObject*>& objects, const qe::CSceneObject* object)
 {
     return std::find(objects.begin(), objects.end(), object) != objects.end();
@@ -67,14 +61,7 @@ CHogHintJinoLampView::~CHogHintJinoLampView()
     if (m_Window == nullptr)
         return;
     m_Window->SetTapsNotJudged(false);
-    if (const ob::gui::WidgetPtr timer = TimerImage(m_Window))
-    {
-        const auto* button = dynamic_cast<const CHogHintButton*>(m_Window->GetPressedHintButton());
-        if (button != nullptr && button->GetActiveView())
-            timer->ClearFlags(ob::gui::kWidgetHidden);
-        else
-            timer->SetFlags(ob::gui::kWidgetHidden);
-    }
+    ShowTimerImageForActiveView(m_Window);
 }
 
 void CHogHintJinoLampView::PlayLamp(const char* clip)

@@ -24,17 +24,6 @@ namespace game
 using ob::misc::FloatVector;
 using ob::misc::IntVector;
 
-namespace
-{
-
-ob::gui::WidgetPtr TimerImage(IHogWindow* window)
-{
-    ob::gui::CBaseWidget* button = window != nullptr ? window->GetPressedHintButton() : nullptr;
-    return button != nullptr ? button->FindChild(ob::ShortString("timer_image"), true) : ob::gui::WidgetPtr();
-}
-
-} // namespace
-
 CHogHintTotemView::CHogHintTotemView(const ParamsT& params) : CHogHintView(params)
 {
     const int32_t level = Level();
@@ -72,14 +61,7 @@ CHogHintTotemView::~CHogHintTotemView()
     if (m_Window != nullptr)
     {
         m_Window->SetTapsNotJudged(false);
-        if (const ob::gui::WidgetPtr timer = TimerImage(m_Window))
-        {
-            const auto* button = dynamic_cast<const CHogHintButton*>(m_Window->GetPressedHintButton());
-            if (button != nullptr && button->GetActiveView())
-                timer->ClearFlags(ob::gui::kWidgetHidden);
-            else
-                timer->SetFlags(ob::gui::kWidgetHidden);
-        }
+        ShowTimerImageForActiveView(m_Window);
     }
     if (!m_CameraRestored && m_SceneView != nullptr)
         m_SceneView->RefreshCameraLock();

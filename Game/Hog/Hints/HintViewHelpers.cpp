@@ -1,5 +1,6 @@
 #include "Game/Hog/Hints/HintViewHelpers.h"
 
+#include "Game/Hog/CHogHintButton.h"
 #include "Game/Hog/CHogMechSingleObjects.h"
 #include "Game/Hog/IHogWindow.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
@@ -11,6 +12,24 @@
 
 namespace game
 {
+
+ob::gui::WidgetPtr TimerImage(IHogWindow* window)
+{
+    ob::gui::CBaseWidget* button = window != nullptr ? window->GetPressedHintButton() : nullptr;
+    return button != nullptr ? button->FindChild(ob::ShortString("timer_image"), true) : ob::gui::WidgetPtr();
+}
+
+void ShowTimerImageForActiveView(IHogWindow* window)
+{
+    const ob::gui::WidgetPtr timer = TimerImage(window);
+    if (!timer)
+        return;
+    const auto* button = dynamic_cast<const CHogHintButton*>(window->GetPressedHintButton());
+    if (button != nullptr && button->GetActiveView())
+        timer->ClearFlags(ob::gui::kWidgetHidden);
+    else
+        timer->SetFlags(ob::gui::kWidgetHidden);
+}
 
 std::vector<qe::CSceneObject*> AskedSingleObjects(const CHogMechanicsController* mechanics)
 {

@@ -1,8 +1,10 @@
 #pragma once
-// Small pieces the hint views share: the objects a single-object round asks for right now, the HUD
-// panels' corners, and the rectangle arithmetic of views that cut the scene. Main thread only.
+// Small pieces the hint views share: the pressed hint button's timer image, the objects a single-object round
+// asks for right now, the HUD panels' corners, and the rectangle arithmetic of views that cut the scene. Main
+// thread only.
 
 #include "engine/graphics/Vectors.h"
+#include "engine/gui/CWidget.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,6 +19,12 @@ namespace game
 
 class CHogMechanicsController;
 class IHogWindow;
+
+// The "timer_image" of the window's pressed hint button; null without one.
+ob::gui::WidgetPtr TimerImage(IHogWindow* window);
+// A view that goes shows the pressed button's "timer_image" while the button still has an active
+// view, and hides it otherwise.
+void ShowTimerImageForActiveView(IHogWindow* window);
 
 // The first (at most six) targets of single-object mechanics; none for other mechanics or none.
 std::vector<qe::CSceneObject*> AskedSingleObjects(const CHogMechanicsController* mechanics);
