@@ -279,6 +279,12 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="description_box_resource_window" type="Gui"><Gui id="profile1" file="gui/description_box_resource_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="event_banner_window" type="Gui"><Gui id="profile1" file="gui/event_banner_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="reload_event_window" type="Gui"><Gui id="profile1" file="gui/reload_event_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="wait_event_window" type="Gui"><Gui id="profile1" file="gui/wait_event_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
   <asset id="event_artefact_collections_window" type="Gui"><Gui id="profile1" file="gui/event_artefact_collections_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="event_description_scroll_list" type="Gui"><Gui id="profile1" file="gui/event_description_scroll_list.xml"
@@ -1887,6 +1893,55 @@ std::string EnergyHouseInfoWindow()
            "  </window>\n";
 }
 
+// The running event's reminder: name, banner, the place and the decoration the rewards grant.
+std::string EventBannerWindow()
+{
+    return "  <window id=\"event_banner_window\" window_template=\"game_dialog\" width=\"480\" "
+           "height=\"360\">\n" +
+           LabelAt("title_label", 20, 12) + LabelAt("subtitle_label", 20, 36) +
+           "    <image_widget id=\"banner\" image=\"dialog_plate\" x=\"20\" y=\"60\"/>\n"
+           "    <image_widget id=\"substrate_image\" image=\"dialog_plate\" x=\"300\" y=\"60\"/>\n" +
+           LabelAt("your_place", 310, 70, "PLACE: ") + LabelAt("places_label", 20, 200, "TOP %i") +
+           "    <box_widget id=\"decor_super_widget\" x=\"20\" y=\"220\" width=\"300\" height=\"80\">\n"
+           "    <image_widget id=\"banner_decoration\" image=\"check_box\" x=\"0\" y=\"0\"/>\n"
+           "    <image_widget id=\"decor_icon\" image=\"check_box\" x=\"60\" y=\"0\"/>\n"
+           "    <image_widget id=\"check_availability\" image=\"check_box\" x=\"100\" y=\"0\"/>\n" +
+           LabelAt("desc_decor", 140, 0, "%s FOR TOP %i") +
+           "    <button_widget id=\"artefact_button\" button_template=\"game_button\" text=\"?\" x=\"60\" "
+           "y=\"40\">\n"
+           "    <label_widget id=\"artefact_id\" hidden=\"true\"/>\n"
+           "    </button_widget>\n"
+           "    </box_widget>\n"
+           "    <box_widget id=\"hints_widget\" x=\"20\" y=\"220\" width=\"300\" height=\"80\" "
+           "hidden=\"true\"/>\n" +
+           ButtonAt("ok_button", "OK", 200, 310) + ButtonAt("close_button", "X", 440, 8) + "  </window>\n";
+}
+
+// The notice that the event screen closed for a content update; any press dismisses it.
+std::string ReloadEventWindow()
+{
+    return "  <window id=\"reload_event_window\" window_template=\"game_dialog\">\n" +
+           LabelAt("message", 20, 20, "THE EVENT WAS UPDATED") + ButtonAt("ok_button", "OK", 120, 80) +
+           "  </window>\n";
+}
+
+// While no event can be entered: the next event's banner and countdown, or the content's download.
+std::string WaitEventWindow()
+{
+    return "  <window id=\"wait_event_window\" window_template=\"game_dialog\">\n" +
+           LabelAt("label_small_fest", 20, 12, "NEXT EVENT") + LabelAt("name_fest_small", 20, 36) +
+           "    <image_widget id=\"banner_small_fest\" image=\"dialog_plate\" x=\"20\" y=\"60\"/>\n"
+           "    <image_widget id=\"banner_decoration\" image=\"check_box\" x=\"240\" y=\"60\"/>\n"
+           "    <box_widget id=\"timer_fest\" x=\"20\" y=\"160\" width=\"200\" height=\"30\">\n" +
+           LabelAt("timer_time", 0, 0) +
+           "    </box_widget>\n"
+           "    <box_widget id=\"progess_fest\" x=\"20\" y=\"200\" width=\"280\" height=\"30\">\n"
+           "    <progress_bar_widget id=\"progress\" frame=\"button\" progress=\"check_box\" x=\"0\" y=\"0\" "
+           "width=\"280\" height=\"20\"/>\n"
+           "    </box_widget>\n" +
+           ButtonAt("close_button", "X", 300, 8) + "  </window>\n";
+}
+
 // The event's collections: the list of entity rows, and the row's template with its three slots.
 std::string EventArtefactCollectionsWindow()
 {
@@ -2141,6 +2196,9 @@ int main(int argc, char** argv)
         write(out + "/gui/entity_info_window.xml", Gui(EntityInfoWindow())) &&
         write(out + "/gui/store_energy_window.xml", Gui(StoreEnergyWindow())) &&
         write(out + "/gui/description_box_resource_window.xml", Gui(EnergyHouseInfoWindow())) &&
+        write(out + "/gui/event_banner_window.xml", Gui(EventBannerWindow())) &&
+        write(out + "/gui/reload_event_window.xml", Gui(ReloadEventWindow())) &&
+        write(out + "/gui/wait_event_window.xml", Gui(WaitEventWindow())) &&
         write(out + "/gui/event_artefact_collections_window.xml", Gui(EventArtefactCollectionsWindow())) &&
         write(out + "/gui/event_description_scroll_list.xml", Gui(EventDescriptionScrollList())) &&
         write(out + "/gui/download_widget.xml", Gui(DownloadWidget())) &&

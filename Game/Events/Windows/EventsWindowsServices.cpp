@@ -3,6 +3,7 @@
 #include "Game/Events/Running/CEventsSchedule.h"
 #include "Game/Events/Running/CGameEvent.h"
 #include "Game/Events/Windows/CEventButtonWidget.h"
+#include "Game/Events/Windows/CEventNoticeWindows.h"
 #include "Game/Events/Windows/CEventTutorial.h"
 #include "Game/Events/Windows/CEventWindow.h"
 #include "Game/Events/Windows/EventDialogsServices.h"
@@ -142,8 +143,8 @@ private:
     std::shared_ptr<IEventScreen> m_MapPart;
 };
 
-// The map window's way into the event screen. The wait, reminder and info windows are not built, so
-// those stay as the inert seam has them.
+// The map window's way into the event screen, its wait window and the event's reminder. The info
+// window is not built, so it stays as the inert seam has it.
 class CMapEventWindow final : public IMapEventWindow
 {
 public:
@@ -177,9 +178,22 @@ public:
         map.ShowModalFullscreen(window);
         return true;
     }
-    void OpenWaitWindow(CWindow& /*map*/) override {}
-    void CloseWaitWindow() override {}
-    void ShowReminder(CWindow& /*map*/) override {}
+    void OpenWaitWindow(CWindow& map) override { OpenCenteredWindow<CWaitEventWindow>(map); }
+    void CloseWaitWindow() override
+    {
+        CWaitEventWindow* window = CWaitEventWindow::Current();
+        auto* owner = window != nullptr ? dynamic_cast<CWindow*>(window->GetOwner()) : nullptr;
+        if (owner == nullptr)
+            return;
+        owner->CloseModalChild();
+        owner->FadeDarkLayerOut(10);
+    }
+    void ShowReminder(CWindow& map) override
+    {
+        const std::shared_ptr<CGameEvent> event = CurrentEvent();
+        if (event != nullptr)
+            QueueCenteredWindow<CEventRemindWindow>(map, event->GetDescription(), event->GetPosition());
+    }
     void OpenEventInfo(CWindow& /*map*/, std::function<void(int result)> closed) override
     {
         if (closed)
