@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 
@@ -220,6 +222,37 @@ TEST_F(EventSampleContent, TheEventScreensLayoutsHaveTheirWidgets)
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->GetImageName(), "event_button_harvest_moon");
     EXPECT_NE(button->GetTimerLabel(), nullptr);
+}
+
+TEST_F(EventSampleContent, TheMapsEventNoticeLayoutsHaveTheirWidgets)
+{
+    RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
+    if (HasFatalFailure())
+        return;
+    struct Layout : game::CWindow
+    {
+        explicit Layout(const char* id) { EXPECT_TRUE(LoadWindowTemplate(id, id)) << id; }
+    };
+    const struct
+    {
+        const char* layout;
+        std::vector<const char*> widgets;
+    } layouts[] = {
+        {"event_banner_window",
+         {"title_label", "subtitle_label", "banner", "banner_decoration", "your_place", "substrate_image",
+          "places_label", "desc_decor", "decor_super_widget", "decor_icon", "check_availability",
+          "hints_widget", "artefact_button", "artefact_id", "ok_button"}},
+        {"reload_event_window", {"ok_button"}},
+        {"wait_event_window",
+         {"label_small_fest", "name_fest_small", "banner_small_fest", "banner_decoration", "timer_fest",
+          "timer_time", "progess_fest", "progress", "close_button"}},
+    };
+    for (const auto& layout : layouts)
+    {
+        auto window = ob::misc::MakeRef<Layout>(layout.layout);
+        for (const char* name : layout.widgets)
+            EXPECT_NE(game::FindChildWidget(*window, name), nullptr) << layout.layout << ": " << name;
+    }
 }
 
 } // namespace
