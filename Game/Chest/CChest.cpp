@@ -39,7 +39,6 @@ namespace
 {
 
 constexpr const char* kChannel = "CChest";
-constexpr uint32_t kHogRoot = 3;
 constexpr int kFocusMs = 500;
 constexpr int kServiceButtonOrder = 4;
 constexpr char kChestButton[] = "chest_button_widget";
@@ -151,13 +150,6 @@ std::shared_ptr<CMapBoosterManager> BoosterManager()
     CFundsHolder* holder = CFundsHolder::Instance();
     return holder != nullptr ? std::dynamic_pointer_cast<CMapBoosterManager>(holder->GetMapBoosters())
                              : nullptr;
-}
-
-HogDescription FindHogDescription(const ob::ShortString& hogId)
-{
-    const CMasterParser* master = CMasterParser::Current();
-    const CCollectionHandle* root = master != nullptr ? master->GetRootHandle() : nullptr;
-    return root != nullptr ? HogDescription(root->GetNamedElement(kHogRoot, hogId)) : HogDescription();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Game/Data/HogDescription.h"
 
+#include "Game/Data/CMasterParser.h"
+
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -129,6 +131,15 @@ HogObjCountsItemDescription HogDescription::GetHiddenObjectsCounts(int32_t mode)
 HogObjCountsItemDescription HogDescription::GetVisibleObjectsCounts(int32_t mode) const
 {
     return HogObjCountsItemDescription(Nested(3).GetNamedElement(ob::ShortString(SearchModeName(mode))));
+}
+
+HogDescription FindHogDescription(const ob::ShortString& hogId)
+{
+    // The hidden-object scenes' root collection of the description image.
+    constexpr uint32_t kHogRoot = 3;
+    const CMasterParser* master = CMasterParser::Current();
+    const CCollectionHandle* root = master != nullptr ? master->GetRootHandle() : nullptr;
+    return root != nullptr ? HogDescription(root->GetNamedElement(kHogRoot, hogId)) : HogDescription();
 }
 
 } // namespace game

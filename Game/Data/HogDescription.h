@@ -152,4 +152,7 @@ public:
     }
 };
 
+// The loaded static data's record of the hidden-object scene; empty without static data or record.
+HogDescription FindHogDescription(const ob::ShortString& hogId);
+
 } // namespace game

@@ -20,15 +20,6 @@ namespace game
 namespace
 {
 
-constexpr uint32_t kHogRoot = 3;
-
-HogDescription FindDescription(const ob::ShortString& hogId)
-{
-    const CMasterParser* master = CMasterParser::Current();
-    const CCollectionHandle* root = master != nullptr ? master->GetRootHandle() : nullptr;
-    return root != nullptr ? HogDescription(root->GetNamedElement(kHogRoot, hogId)) : HogDescription();
-}
-
 CWindow* MapWindow()
 {
     return AsGameWindow(Service<IHogMapWindow>()->GetMapWindow().get());
@@ -48,7 +39,7 @@ void CChestRoundWindowsHost::OpenChestRound(const ChestRoundArgs& args)
     if (CFundsHolder* holder = CFundsHolder::Instance())
         if (const auto manager = std::dynamic_pointer_cast<CMapBoosterManager>(holder->GetMapBoosters()))
             booster = manager->Find(args.m_Booster);
-    const HogDescription description = FindDescription(args.m_State->GetHogId());
+    const HogDescription description = FindHogDescription(args.m_State->GetHogId());
     const CFundRates rewards;
     auto window =
         ob::misc::MakeRef<CHogStartChestWindow>(booster.get(), description, *args.m_State, *args.m_Price,

@@ -25,15 +25,6 @@ namespace game
 namespace
 {
 
-constexpr uint32_t kHogRoot = 3;
-
-HogDescription FindDescription(const ob::ShortString& hogId)
-{
-    const CMasterParser* master = CMasterParser::Current();
-    const CCollectionHandle* root = master != nullptr ? master->GetRootHandle() : nullptr;
-    return root != nullptr ? HogDescription(root->GetNamedElement(kHogRoot, hogId)) : HogDescription();
-}
-
 CWindow* MapWindow()
 {
     return AsGameWindow(Service<IHogMapWindow>()->GetMapWindow().get());
@@ -102,7 +93,7 @@ void CDecorQuestWindowsHost::OpenRound(const DecorRoundArgs& args)
     const auto* quest = dynamic_cast<const CDecorQuest*>(args.m_Observer);
     if (quest == nullptr)
         return;
-    const HogDescription description = FindDescription(args.m_State->GetHogId());
+    const HogDescription description = FindHogDescription(args.m_State->GetHogId());
     const CStartQuest startQuest(*quest);
     const CFundRates price = Rates(args.m_Reward);
     const CFundRates shownPrice = Rates(args.m_BaseReward);

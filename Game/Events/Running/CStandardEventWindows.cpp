@@ -26,15 +26,6 @@ namespace game
 namespace
 {
 
-constexpr uint32_t kHogRoot = 3;
-
-HogDescription FindHogDescription(const ob::ShortString& hogId)
-{
-    const CMasterParser* master = CMasterParser::Current();
-    const CCollectionHandle* root = master != nullptr ? master->GetRootHandle() : nullptr;
-    return root != nullptr ? HogDescription(root->GetNamedElement(kHogRoot, hogId)) : HogDescription();
-}
-
 std::optional<int> HogCostBoosterValue()
 {
     if (const auto booster = FindActiveHogMapBooster(kMapBoosterHogCost))

@@ -15,7 +15,6 @@ namespace game
 namespace
 {
 
-constexpr uint32_t kHogRoot = 3;
 constexpr int kLastLevelIndex = 9;
 
 int ClampIndex(int64_t index)
@@ -45,11 +44,7 @@ CHogState::CHogState(gamestate::ISavable* parent, const ob::ShortString& name)
 
 HogDescription CHogState::Description() const
 {
-    const CMasterParser* master = CMasterParser::Current();
-    const CCollectionHandle* root = master != nullptr ? master->GetRootHandle() : nullptr;
-    if (root == nullptr)
-        return HogDescription();
-    return HogDescription(root->GetNamedElement(kHogRoot, m_HogId.Get()));
+    return FindHogDescription(m_HogId.Get());
 }
 
 int CHogState::GetLevelScore(int index) const
