@@ -676,6 +676,21 @@ TEST_F(EventInfoWindows, LeaderboardFailureShowsTheErrorAndClosesWithTheBox)
     EXPECT_EQ(m_Top->GetModalChild(), nullptr);
 }
 
+TEST_F(EventInfoWindows, LeaderboardOverlayFollowsTheClientsBusyFlag)
+{
+    game::CWindow::SetNetworkPendingCreator(
+        [](game::CWindow&) -> ob::gui::WidgetPtr
+        { return ob::misc::MakeRef<ob::gui::CWidget>(ob::ShortString("network_pending_widget"), 0, 0); });
+    const auto window = ob::misc::MakeRef<game::CEventLeaderboardWindowPC>();
+    m_EventClient->BusyChanged.Emit(true);
+    EXPECT_NE(window->FindNetworkPendingWidget(), nullptr);
+    m_EventClient->BusyChanged.Emit(false);
+    EXPECT_TRUE(window->FindNetworkPendingWidget() == nullptr ||
+                window->FindNetworkPendingWidget()->HasFlags(ob::gui::kWidgetPendingRemoval));
+    game::CWindow::SetNetworkPendingCreator({});
+    ASSERT_TRUE(Settle());
+}
+
 TEST_F(EventInfoWindows, LeaderboardClosedBeforeItsRepliesCancelsThem)
 {
     auto window = ob::misc::MakeRef<game::CEventLeaderboardWindowPC>();
