@@ -225,4 +225,9 @@ CDecorStore* CurrentDecorStore()
     return g_CurrentStore;
 }
 
+void SetCurrentDecorStoreForTests(CDecorStore* store)
+{
+    g_CurrentStore = store;
+}
+
 } // namespace game

@@ -22,5 +22,8 @@ void SetDecorPanelFactory(DecorPanelFactory factory);
 inline constexpr char kDecorHogInfoPath[] = "properties/decor_hog_info.xml";
 // The store of the map window that exists now; null without one.
 CDecorStore* CurrentDecorStore();
+// Tests without a map window: the store CurrentDecorStore answers until the next one is set (null:
+// none).
+void SetCurrentDecorStoreForTests(CDecorStore* store);
 
 } // namespace game

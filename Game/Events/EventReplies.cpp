@@ -1,7 +1,9 @@
 #include "Game/Events/EventReplies.h"
 
+#include "Game/State/TextHelpers.h"
 #include "netlib/NetworkData.h"
 #include "netlib/converters/JsonObject.h"
+#include "os/text.h"
 
 #include <cctype>
 #include <limits>
@@ -53,6 +55,45 @@ EventReply ParseEventReply(std::string_view body)
     reply.status = status->asInt();
     reply.response = *response;
     return reply;
+}
+
+namespace
+{
+
+std::string MemberText(const Json::Value& object, const char* key)
+{
+    const Json::Value& value = object[key];
+    return value.isString() ? value.asString() : std::string();
+}
+
+int32_t MemberInt(const Json::Value& object, const char* key)
+{
+    const Json::Value& value = object[key];
+    return value.isInt() && !value.isBool() ? value.asInt() : 0;
+}
+
+} // namespace
+
+std::vector<EventLeaderboardUser> ReadLeaderboardUsers(const Json::Value& users)
+{
+    std::vector<EventLeaderboardUser> records;
+    if (!users.isArray())
+        return records;
+    for (Json::ArrayIndex i = 0; i < users.size() && users[i].isObject(); ++i)
+    {
+        const Json::Value& user = users[i];
+        EventLeaderboardUser& record = records.emplace_back();
+        record.m_Guid = MemberText(user, "guid");
+        record.m_Id = MemberText(user, "id");
+        record.m_Gcid = MemberText(user, "gcid");
+        record.m_Fbid = MemberText(user, "fbid");
+        record.m_Pgid = MemberText(user, "pgid");
+        record.m_Name = os::Utf8ToUtf16(UrlDecode(MemberText(user, "name")));
+        record.m_Avatar = MemberText(user, "avatar");
+        record.m_Score = MemberInt(user, "score");
+        record.m_Position = MemberInt(user, "position");
+    }
+    return records;
 }
 
 } // namespace game

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace game
 {
@@ -29,5 +31,28 @@ struct EventReply
     bool HasResponse() const { return response.isObject(); }
 };
 EventReply ParseEventReply(std::string_view body);
+
+// One record of a "get-leaderboard" reply's "users". Members of another type read as absent (texts
+// empty, numbers 0). The name is URL-decoded and read as UTF-8, invalid sequences becoming U+FFFD;
+// the other texts are as sent.
+struct EventLeaderboardUser
+{
+    std::string m_Guid;
+    std::string m_Id;
+    std::string m_Gcid;
+    std::string m_Fbid;
+    std::string m_Pgid;
+    std::u16string m_Name;
+    std::string m_Avatar;
+    int32_t m_Score = 0;
+    int32_t m_Position = 0;
+
+    // "guid", or "id" when "guid" is empty.
+    const std::string& GuidOrId() const { return m_Guid.empty() ? m_Id : m_Guid; }
+};
+
+// The elements of `users` in order, up to the first that is not an object; nothing when `users`
+// is not an array. Records with an empty name are kept: the callers differ in what they do with them.
+std::vector<EventLeaderboardUser> ReadLeaderboardUsers(const Json::Value& users);
 
 } // namespace game

@@ -287,6 +287,10 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="event_artefact_collections_window" type="Gui"><Gui id="profile1" file="gui/event_artefact_collections_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="event_description_window" type="Gui"><Gui id="profile1" file="gui/event_description_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="leaderboard_pc_window" type="Gui"><Gui id="profile1" file="gui/leaderboard_pc_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
   <asset id="event_description_scroll_list" type="Gui"><Gui id="profile1" file="gui/event_description_scroll_list.xml"
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="event_info_button" type="Gui"><Gui id="profile1" file="gui/event_info_button.xml"
@@ -1995,6 +1999,96 @@ std::string EventDescriptionScrollList()
            "hidden=\"true\"/>\n  </box_widget>\n";
 }
 
+// An event before and while it runs, in three tabs: the description with the top players, the
+// checkpoints and the place rewards; then the two list rows.
+std::string EventDescriptionWindow()
+{
+    std::string body =
+        "  <window id=\"event_description_window\" window_template=\"game_dialog\" width=\"640\" "
+        "height=\"480\">\n"
+        "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"640\" height=\"480\">\n";
+    const char* tabs[] = {"EVENT", "CHECKPOINTS", "REWARDS"};
+    for (int tab = 0; tab < 3; ++tab)
+        body += "    <button_widget id=\"tab_button_" + std::to_string(tab) +
+                "\" button_template=\"game_button\" text=\"" + tabs[tab] + "\" x=\"" +
+                std::to_string(20 + 140 * tab) +
+                "\" y=\"40\">\n"
+                "    <image_widget id=\"select\" image=\"check_box\" x=\"0\" y=\"0\" hidden=\"true\"/>\n"
+                "    </button_widget>\n";
+    body += "    <box_widget id=\"page_0\" x=\"0\" y=\"80\" width=\"640\" height=\"360\">\n" +
+            LabelAt("event_name", 20, 0) +
+            "    <image_widget id=\"event_banner\" image=\"dialog_plate\" x=\"20\" y=\"24\"/>\n"
+            "    <image_widget id=\"banner_decoration\" image=\"check_box\" x=\"260\" y=\"24\"/>\n"
+            "    <image_widget id=\"decor_icon\" image=\"check_box\" x=\"320\" y=\"24\"/>\n"
+            "    <image_widget id=\"check_availability\" image=\"check_box\" x=\"360\" y=\"24\"/>\n" +
+            LabelAt("places_label", 20, 140, "TOP %i") + LabelAt("desc_decor", 20, 164, "%s FOR TOP %i") +
+            "    <button_widget id=\"artefact_button\" button_template=\"game_button\" text=\"?\" x=\"400\" "
+            "y=\"24\">\n"
+            "    <label_widget id=\"artefact_id\" hidden=\"true\"/>\n"
+            "    </button_widget>\n"
+            "    <box_widget id=\"hints_widget\" x=\"20\" y=\"140\" width=\"300\" height=\"48\" "
+            "hidden=\"true\"/>\n";
+    for (int row = 1; row <= 3; ++row)
+    {
+        const std::string n = std::to_string(row);
+        body += "    <box_widget id=\"up_gamer_rating" + n + "\" x=\"20\" y=\"" +
+                std::to_string(200 + 40 * row) + "\" width=\"400\" height=\"32\"" +
+                (row == 2 ? "" : " hidden=\"true\"") + ">\n" + LabelAt("place_gamer_event" + n, 0, 0) +
+                LabelAt("name_gamer_event" + n, 60, 0) + LabelAt("score_gamer_event" + n, 300, 0) +
+                "    </box_widget>\n";
+    }
+    body += "    </box_widget>\n"
+            "    <box_widget id=\"page_1\" x=\"0\" y=\"80\" width=\"640\" height=\"360\">\n"
+            "    <alliance_scroll_widget id=\"checkpoints_scroll_area\" x=\"20\" y=\"0\" width=\"600\" "
+            "height=\"340\"/>\n"
+            "    </box_widget>\n"
+            "    <box_widget id=\"page_2\" x=\"0\" y=\"80\" width=\"640\" height=\"360\">\n"
+            "    <alliance_scroll_widget id=\"rewards_scroll_area\" x=\"20\" y=\"0\" width=\"600\" "
+            "height=\"340\"/>\n"
+            "    </box_widget>\n"
+            "    </box_widget>\n" +
+            ButtonAt("go_to_event_button", "GO", 260, 440) + ButtonAt("close_button", "X", 600, 8) +
+            "  </window>\n";
+    body += "  <box_widget id=\"event_description_checkpoint\" width=\"600\" height=\"80\">\n"
+            "    <box_widget id=\"score_widget\" x=\"4\" y=\"4\" width=\"100\" height=\"30\">\n" +
+            LabelAt("value", 0, 0) +
+            "    </box_widget>\n"
+            "    <image_widget id=\"check_widget\" image=\"check_box\" x=\"4\" y=\"4\" hidden=\"true\"/>\n"
+            "    <box_widget id=\"gifts_area\" x=\"120\" y=\"4\" width=\"400\" height=\"70\"/>\n"
+            "  </box_widget>\n"
+            "  <box_widget id=\"event_description_reward\" width=\"600\" height=\"80\">\n" +
+            LabelAt("value", 4, 4) +
+            "    <box_widget id=\"gifts_area\" x=\"120\" y=\"4\" width=\"400\" height=\"70\"/>\n"
+            "  </box_widget>\n";
+    return body;
+}
+
+// The running event's leaderboard: ten rows around the player and the ten best.
+std::string LeaderboardPcWindow()
+{
+    std::string body = "  <window id=\"leaderboard_pc_window\" window_template=\"game_dialog\" width=\"640\" "
+                       "height=\"480\">\n";
+    for (const bool top : {false, true})
+    {
+        body += std::string("    <box_widget id=\"") +
+                (top ? "leaderboard_top_10_widget\" x=\"330\"" : "leaderboard_my_place_widget\" x=\"10\"") +
+                " y=\"40\" width=\"300\" height=\"420\">\n";
+        for (int row = 1; row <= 10; ++row)
+        {
+            body += "    <box_widget id=\"" + std::string(top ? "panel_top_" : "panel") +
+                    std::to_string(row) + "\" x=\"0\" y=\"" + std::to_string(40 * (row - 1)) +
+                    "\" width=\"300\" height=\"36\">\n";
+            if (!top)
+                body += "    <image_widget id=\"glow_panel_pc\" image=\"check_box\" x=\"0\" y=\"0\" "
+                        "hidden=\"true\"/>\n";
+            body += LabelAt("position", 4, 4, "-") + LabelAt("name", 40, 4) + LabelAt("score", 240, 4) +
+                    "    </box_widget>\n";
+        }
+        body += "    </box_widget>\n";
+    }
+    return body + ButtonAt("close_button", "X", 600, 8) + "  </window>\n";
+}
+
 std::string Gui(const std::string& body)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUI>\n" + body + "</GUI>\n";
@@ -2201,6 +2295,8 @@ int main(int argc, char** argv)
         write(out + "/gui/wait_event_window.xml", Gui(WaitEventWindow())) &&
         write(out + "/gui/event_artefact_collections_window.xml", Gui(EventArtefactCollectionsWindow())) &&
         write(out + "/gui/event_description_scroll_list.xml", Gui(EventDescriptionScrollList())) &&
+        write(out + "/gui/event_description_window.xml", Gui(EventDescriptionWindow())) &&
+        write(out + "/gui/leaderboard_pc_window.xml", Gui(LeaderboardPcWindow())) &&
         write(out + "/gui/download_widget.xml", Gui(DownloadWidget())) &&
         write(out + "/gui/crossquest_button_widget.xml", Gui(CrossQuestButton())) &&
         write(out + "/gui/cross_quest_preview_window.xml", Gui(CrossQuestPreviewWindow())) &&

@@ -115,6 +115,8 @@ public:
     // A test's event stands as the running one, without the start reply's road.
     void SetCurrentEventForTests(std::shared_ptr<CGameEvent> event) { m_CurrentEvent = std::move(event); }
     bool IsDebugEvent() const { return m_DebugEvent; }
+    // The client every event request of this schedule goes through.
+    CEventClient& GetEventClient() const { return *m_EventClient; }
     State GetState() const { return m_State; }
     std::string GetFrontScheduleId() const;
     std::string GetFrontEventId() const;

@@ -8,6 +8,7 @@
 #include "Game/Events/EventData.h"
 #include "Game/Events/Running/CEventsSchedule.h"
 #include "Game/Events/Running/CGameEvent.h"
+#include "Game/Events/Windows/EventWindowParts.h"
 #include "Game/Map/Windows/CMapWindow.h"
 #include "Game/Misc/Misc.h"
 #include "Game/Services/EventScreen.h"
@@ -33,51 +34,7 @@ namespace game
 namespace
 {
 
-constexpr std::string_view kDecorPrefix = "decor_";
-
 CWaitEventWindow* g_WaitWindow = nullptr;
-
-bool IsDecorResource(const CGameResource& resource)
-{
-    return std::string_view(resource.GetName().c_str()).substr(0, kDecorPrefix.size()) == kDecorPrefix;
-}
-
-// Unlinked at the parent's next tree update.
-void ClosePart(const ob::gui::CBaseWidget& root, const char* name)
-{
-    if (ob::gui::CBaseWidget* widget = FindChildWidget(root, name))
-        widget->SetFlags(ob::gui::kWidgetPendingRemoval);
-}
-
-ob::WString PartText(const ob::gui::CBaseWidget& root, const char* name)
-{
-    const auto* label = dynamic_cast<const ob::gui::CLabelWidget*>(FindChildWidget(root, name));
-    return label != nullptr ? label->GetText() : ob::WString();
-}
-
-ob::WString ReplaceAll(ob::WString text, ob::WStringView what, const ob::WString& with)
-{
-    for (size_t at = text.find(what); at != ob::WString::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-    return text;
-}
-
-// The event record of the schedule's front entry says the player has taken part.
-bool FrontEntryHasPlace()
-{
-    const CEventsSchedule* schedule = CEventsSchedule::Active();
-    if (schedule == nullptr || schedule->GetEntries().empty())
-        return false;
-    const CEventState* state =
-        Service<IEventStates>()->GetEventState(schedule->GetEntries().front().m_ScheduleId);
-    return state != nullptr && state->m_Has.Get();
-}
-
-std::shared_ptr<CGameEvent> RunningEvent()
-{
-    const CEventsSchedule* schedule = CEventsSchedule::Active();
-    return schedule != nullptr ? schedule->GetCurrentEvent() : nullptr;
-}
 
 void OpenEventScreen()
 {

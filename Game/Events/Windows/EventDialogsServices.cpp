@@ -5,6 +5,7 @@
 #include "Game/Events/Running/CStandardEventEntity.h"
 #include "Game/Events/Windows/CEventEnergyBankWindow.h"
 #include "Game/Events/Windows/CEventEnergyHouseInfoWindow.h"
+#include "Game/Events/Windows/CEventLeaderboardWindowPC.h"
 #include "Game/Events/Windows/CEventWindow.h"
 #include "Game/Events/Windows/CStandardEventCollectionsWindow.h"
 #include "Game/Events/Windows/StandardEntityInfoWindow.h"
@@ -86,7 +87,10 @@ public:
     {
     }
 
-    void OpenLeaderboard(CWindow& eventWindow) override { m_Previous->OpenLeaderboard(eventWindow); }
+    void OpenLeaderboard(CWindow& eventWindow) override
+    {
+        OpenCenteredWindow<CEventLeaderboardWindowPC>(eventWindow);
+    }
     void OpenCollections(CWindow& eventWindow) override
     {
         if (const std::shared_ptr<CStandardEvent> event = RunningStandardEvent())

@@ -3,6 +3,7 @@
 #include "Game/Events/Running/CEventsSchedule.h"
 #include "Game/Events/Running/CGameEvent.h"
 #include "Game/Events/Windows/CEventButtonWidget.h"
+#include "Game/Events/Windows/CEventDescriptionWindow.h"
 #include "Game/Events/Windows/CEventNoticeWindows.h"
 #include "Game/Events/Windows/CEventTutorial.h"
 #include "Game/Events/Windows/CEventWindow.h"
@@ -144,7 +145,7 @@ private:
 };
 
 // The map window's way into the event screen, its wait window and the event's reminder. The info
-// window is not built, so it stays as the inert seam has it.
+// window is the event description.
 class CMapEventWindow final : public IMapEventWindow
 {
 public:
@@ -194,10 +195,26 @@ public:
         if (event != nullptr)
             QueueCenteredWindow<CEventRemindWindow>(map, event->GetDescription(), event->GetPosition());
     }
-    void OpenEventInfo(CWindow& /*map*/, std::function<void(int result)> closed) override
+    // The running event's description, else the front run's, which has no place yet.
+    void OpenEventInfo(CWindow& map, std::function<void(int result)> closed) override
     {
-        if (closed)
-            closed(0);
+        if (const std::shared_ptr<CGameEvent> event = CurrentEvent())
+        {
+            OpenEventDescriptionWindow(event->GetDescription(), event->GetPosition(), false, &map,
+                                       std::move(closed));
+            return;
+        }
+        const CEventsSchedule* schedule = CEventsSchedule::Active();
+        const std::shared_ptr<EventData> front =
+            schedule != nullptr ? schedule->GetFrontEventData() : nullptr;
+        if (front == nullptr)
+        {
+            if (closed)
+                closed(0);
+            return;
+        }
+        OpenEventDescriptionWindow(*front, CEventDescriptionWindow::kNoPosition, false, &map,
+                                   std::move(closed));
     }
 
 private:

@@ -10,6 +10,7 @@
 #include "engine/gui/CLabelWidget.h"
 #include "engine/gui/CWidget.h"
 #include "engine/gui/WidgetTypeRegistry.h"
+#include "engine/res/CGuiFactory.h"
 #include "os/text.h"
 
 #include <gtest/gtest.h>
@@ -176,21 +177,22 @@ TEST_F(Opener, QueuedWindowsOpenOneAtATimeCentred)
 namespace
 {
 
-// The game registers "widget" and "scrolled_list"; plain widgets stand in for both here.
+// The game registers "widget", "scrolled_list" and "alliance_scroll_widget"; plain widgets stand in
+// for them here.
 class EventSampleContent : public window_test::WindowFixture
 {
 protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        for (const char* type : {"widget", "scrolled_list"})
+        for (const char* type : {"widget", "scrolled_list", "alliance_scroll_widget"})
             ob::gui::WidgetTypeRegistry::Instance().Register(
                 ob::ShortString(type),
                 ob::gui::WidgetCreator([] { return new ob::gui::CWidget(ob::ShortString(), 0, 0); }));
     }
     void TearDown() override
     {
-        for (const char* type : {"widget", "scrolled_list"})
+        for (const char* type : {"widget", "scrolled_list", "alliance_scroll_widget"})
             ob::gui::WidgetTypeRegistry::Instance().Unregister(ob::ShortString(type));
         WindowFixture::TearDown();
     }
@@ -243,6 +245,38 @@ TEST_F(EventSampleContent, TheMapsEventNoticeLayoutsHaveTheirWidgets)
           "places_label", "desc_decor", "decor_super_widget", "decor_icon", "check_availability",
           "hints_widget", "artefact_button", "artefact_id", "ok_button"}},
         {"reload_event_window", {"ok_button"}},
+        {"event_description_window",
+         {"main_container",
+          "tab_button_0",
+          "tab_button_1",
+          "tab_button_2",
+          "select",
+          "page_0",
+          "page_1",
+          "page_2",
+          "event_name",
+          "event_banner",
+          "banner_decoration",
+          "decor_icon",
+          "check_availability",
+          "places_label",
+          "desc_decor",
+          "artefact_button",
+          "artefact_id",
+          "hints_widget",
+          "up_gamer_rating1",
+          "up_gamer_rating2",
+          "up_gamer_rating3",
+          "place_gamer_event1",
+          "name_gamer_event2",
+          "score_gamer_event3",
+          "checkpoints_scroll_area",
+          "rewards_scroll_area",
+          "go_to_event_button",
+          "close_button"}},
+        {"leaderboard_pc_window",
+         {"leaderboard_my_place_widget", "leaderboard_top_10_widget", "panel1", "panel10", "panel_top_1",
+          "panel_top_10", "glow_panel_pc", "position", "name", "score", "close_button"}},
         {"wait_event_window",
          {"label_small_fest", "name_fest_small", "banner_small_fest", "banner_decoration", "timer_fest",
           "timer_time", "progess_fest", "progress", "close_button"}},
@@ -252,6 +286,23 @@ TEST_F(EventSampleContent, TheMapsEventNoticeLayoutsHaveTheirWidgets)
         auto window = ob::misc::MakeRef<Layout>(layout.layout);
         for (const char* name : layout.widgets)
             EXPECT_NE(game::FindChildWidget(*window, name), nullptr) << layout.layout << ": " << name;
+    }
+    // The description's list rows come with its layout.
+    const struct
+    {
+        const char* row;
+        std::vector<const char*> widgets;
+    } rows[] = {
+        {"event_description_checkpoint", {"value", "check_widget", "score_widget", "gifts_area"}},
+        {"event_description_reward", {"value", "gifts_area"}},
+    };
+    for (const auto& row : rows)
+    {
+        auto widget = ob::misc::MakeRef<ob::gui::CWidget>(ob::ShortString(), 0, 0);
+        ASSERT_TRUE(ob::res::CGuiFactory::Instance()->ApplyTemplate(ob::ShortString(row.row), widget.get()))
+            << row.row;
+        for (const char* name : row.widgets)
+            EXPECT_NE(game::FindChildWidget(*widget, name), nullptr) << row.row << ": " << name;
     }
 }
 
