@@ -2,6 +2,7 @@
 // every per-user folder (HOME, XDG_DATA_HOME, XDG_RUNTIME_DIR, TMPDIR, the shared folder) inside the
 // test's temporary folder, so neither the caller's folders nor a game the caller runs are touched.
 #include "os/file.h"
+#include "os/single_instance.h"
 #include "testing/ChildProcess.h"
 #include "testing/TempDir.h"
 
@@ -198,6 +199,24 @@ TEST_F(RunCommandTest, ASecondRunWhileOneRunsIsToldSoStartsNothingAndLeavesTheFi
     ASSERT_TRUE(Finish(first, "first", 0));
     EXPECT_FALSE(Alive(running.serverPid));
     EXPECT_FALSE(Alive(running.shellPid));
+}
+
+TEST_F(RunCommandTest, AGameRunningWithoutTheRunCommandAlsoKeepsARunFromStarting)
+{
+    // The game's own single-instance lock, as a game started by hand holds it.
+    std::smatch product;
+    const std::string gameXml = Text(std::string(OB_BUILD_TREE) + "/Game/game.xml");
+    ASSERT_TRUE(std::regex_search(gameXml, product, std::regex(R"re(\sproduct="([^"]+)")re")));
+    os::SingleInstanceLock game;
+    ASSERT_TRUE(game.Acquire(product[1]));
+
+    testing_support::ChildProcess run;
+    ASSERT_TRUE(Start(run, "run", {"--frames", "10"}));
+    ASSERT_TRUE(Finish(run, "run", 1));
+    const std::string told = Text(m_Dir / "run.out");
+    EXPECT_NE(told.find("already running"), std::string::npos) << told;
+    EXPECT_EQ(told.find("stand-in ("), std::string::npos) << told;
+    EXPECT_TRUE(GameFolder().empty());
 }
 
 } // namespace
