@@ -165,8 +165,10 @@ TEST_F(RunCommandTest, AFirstStartLogsInThroughTheShellAndLandsOnTheMapAndASecon
     EXPECT_GT(second.shellPort, 0);
     EXPECT_NE(Text(game + "/log.oblog").find("Window map_window opened"), std::string::npos);
     EXPECT_EQ(StandInsFolder(), standIns);
-    // The same shell storage served the second start.
-    EXPECT_NE(Text(standIns + "/shell.log").find(shellLog), std::string::npos);
+    // The same shell, on its storage of the first start, was asked for the saved game again.
+    const std::string bothLogs = Text(standIns + "/shell.log");
+    EXPECT_EQ(bothLogs.compare(0, shellLog.size(), shellLog), 0);
+    EXPECT_NE(bothLogs.find("AppStorage.GetLargeData", shellLog.size()), std::string::npos) << bothLogs;
 }
 
 TEST_F(RunCommandTest, ASecondRunWhileOneRunsIsToldSoStartsNothingAndLeavesTheFirstAlone)
