@@ -1,9 +1,12 @@
 #include "Game/App/GameEntry.h"
 
 #include "Game/App/CGameApplication.h"
+#include "Game/App/GameOptions.h"
 #include "Game/App/GameRegistrations.h"
 #include "Game/Misc/Misc.h"
 
+#include "F2PVestraClientSDK/F2PWrapperRPC.h"
+#include "engine/core/CGameConfig.h"
 #include "engine/core/app/CrashFilter.h"
 #include "engine/fs/CFileManager.h"
 #include "kesh/AllServices.h"
@@ -11,6 +14,8 @@
 #include "os/known_folders.h"
 #include "os/message_box.h"
 #include "qe/ParsePoint.h"
+
+#include <cstdio>
 
 namespace game
 {
@@ -42,9 +47,30 @@ int RunGame(const std::vector<std::string>& args, ob::core::CSystemIntegration* 
         return 0;
     }
 
+    GameOptions options;
+    std::string error;
+    if (!ParseGameOptions(args, options, error))
+    {
+        std::fprintf(stderr, "fernhollow: %s\n", error.c_str());
+        return 1;
+    }
+
     // The folder first: the crash handler's dump folder comes from the configuration, which is read
     // from the working folder on first use.
     EnterProgramFolder();
+    if (!options.serversFile.empty() &&
+        !ApplyServerSettings(options.serversFile, *ob::core::CGameConfig::Instance().m_Settings, error))
+    {
+        std::fprintf(stderr, "fernhollow: %s\n", error.c_str());
+        return 1;
+    }
+    // Before anything reaches the shell: its first call fixes the port for the whole run.
+    if (!options.shellFolder.empty())
+    {
+        vestra::ClientOptions client;
+        client.folder = options.shellFolder;
+        vestra::InitClientSDK(client);
+    }
     ob::diag::InstallCrashFilter();
     kesh::RegisterAllServiceFactories();
     kesh::detail::CreateKesh();
@@ -54,16 +80,22 @@ int RunGame(const std::vector<std::string>& args, ob::core::CSystemIntegration* 
     PreInit();
 
     bool started = false;
+    bool shotMissing = false;
     {
         CGameApplication app;
         app.m_SystemIntegration = shell;
+        app.SetHeadlessRun(options.headless);
         started = app.Init();
         if (started)
             app.m_SystemIntegration->Run();
+        shotMissing = started && !options.headless.screenshot.empty() && !app.HeadlessShotWritten();
         app.Shutdown();
         kesh::DestroyKesh();
     }
-    return started ? 0 : 1;
+    if (shotMissing)
+        std::fprintf(stderr, "fernhollow: the screenshot %s was not written (see the log)\n",
+                     options.headless.screenshot.c_str());
+    return started && !shotMissing ? 0 : 1;
 }
 
 } // namespace game

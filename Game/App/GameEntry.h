@@ -19,8 +19,10 @@ namespace game
 extern const char* const kVersionLine;
 
 // args: the command line, the program's name first. shell: the platform shell the application
-// runs on (null: the window layer's own). 0 after a normal run and after "--version"; 1 when the
-// application could not start (engine start, a second instance, the data-file check).
+// runs on (null: the window layer's own). The program's own options are in GameOptions.h. 0 after a
+// normal run and after "--version"; 1 when an option is wrong, when the application could not start
+// (engine start, a second instance, the data-file check), or when a headless run's screenshot was
+// not written.
 int RunGame(const std::vector<std::string>& args, ob::core::CSystemIntegration* shell = nullptr);
 
 } // namespace game

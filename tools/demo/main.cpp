@@ -14,6 +14,7 @@
 #include "engine/core/app/CStandaloneApplicationWindows.h"
 #include "engine/core/app/CrashFilter.h"
 #include "engine/core/app/FramePacer.h"
+#include "engine/core/app/HeadlessRun.h"
 #include "engine/diag/CLog.h"
 #include "engine/graphics/CFontsFactory.h"
 #include "engine/graphics/CRenderer.h"
@@ -26,7 +27,6 @@
 #include "engine/res/CPackage.h"
 #include "os/messages.h"
 
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -45,41 +45,6 @@ using namespace ob;
 
 constexpr int kSourceW = 1024, kSourceH = 768;
 
-bool WritePng(const std::string& path, const std::vector<uint8_t>& bgra, uint32_t w, uint32_t h)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png)))
-    {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<uint8_t> row(size_t(w) * 4);
-    for (uint32_t y = 0; y < h; ++y)
-    {
-        const uint8_t* src = &bgra[size_t(y) * w * 4];
-        for (uint32_t x = 0; x < w; ++x)
-        {
-            row[x * 4 + 0] = src[x * 4 + 2];
-            row[x * 4 + 1] = src[x * 4 + 1];
-            row[x * 4 + 2] = src[x * 4 + 0];
-            row[x * 4 + 3] = 255;
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
-}
-
 WString Wide(const std::string& s)
 {
     return WString(s.begin(), s.end());
@@ -90,11 +55,8 @@ class CDemoApplication : public core::CApplication
 public:
     CDemoApplication() : CApplication(ShortString("profile1")) {}
 
-    int frames = 0; // 0: run until the window closes
     int clickAtFrame = -1;
-    std::string screenshot;
     int width = 960, height = 540;
-    bool shotWritten = false;
 
     bool Init() override
     {
@@ -122,29 +84,6 @@ public:
         ++m_Frame;
         if (m_Frame == clickAtFrame && m_Button)
             ClickButton();
-    }
-
-    void OnFrameDrawn(graphics::CRenderer& renderer) override
-    {
-        if (frames <= 0 || m_Frame < frames)
-            return;
-        if (!screenshot.empty() && !shotWritten)
-        {
-            renderer.Device().Flush();
-            std::vector<uint8_t> bgra;
-            uint32_t w = 0, h = 0;
-            if (renderer.Context().m_Device && renderer.Context().m_Device->ReadTarget(0, bgra, w, h) &&
-                WritePng(screenshot, bgra, w, h))
-            {
-                std::printf("demo: wrote %s (%ux%u)\n", screenshot.c_str(), w, h);
-                std::fflush(stdout);
-            }
-            else
-                std::fprintf(stderr, "demo: could not write the screenshot %s\n", screenshot.c_str());
-            shotWritten = true;
-        }
-        OnClose();
-        m_SystemIntegration->Quit();
     }
 
 private:
@@ -242,30 +181,30 @@ int Usage()
 int main(int argc, char** argv)
 {
     std::string content = OB_DEMO_CONTENT_DIR;
-    int frames = 0, clickAt = -1, width = 960, height = 540;
-    std::string shot;
-    for (int i = 1; i < argc; ++i)
+    int clickAt = -1, width = 960, height = 540;
+    core::HeadlessOptions headless;
+    const std::vector<std::string> args(argv, argv + argc);
+    for (size_t i = 1; i < args.size(); ++i)
     {
-        const std::string arg = argv[i];
-        const bool more = i + 1 < argc;
+        const std::string& arg = args[i];
+        const bool more = i + 1 < args.size();
+        std::string error;
+        const core::HeadlessArg taken = core::TakeHeadlessOption(args, i, headless, error);
+        if (taken == core::HeadlessArg::Taken)
+            continue;
+        if (taken == core::HeadlessArg::Bad)
+        {
+            std::fprintf(stderr, "demo: %s\n", error.c_str());
+            return Usage();
+        }
         if (arg == "--content" && more)
-            content = argv[++i];
-        else if (arg == "--frames" && more)
-            frames = std::atoi(argv[++i]);
-        else if (arg == "--screenshot" && more)
-            shot = argv[++i];
+            content = args[++i];
         else if (arg == "--click-at-frame" && more)
-            clickAt = std::atoi(argv[++i]);
-        else if (arg == "--size" && more && std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2)
+            clickAt = std::atoi(args[++i].c_str());
+        else if (arg == "--size" && more && std::sscanf(args[i + 1].c_str(), "%dx%d", &width, &height) == 2)
             ++i;
         else
             return Usage();
-    }
-    if (!shot.empty() && shot[0] != '/')
-    {
-        char cwd[4096];
-        if (getcwd(cwd, sizeof cwd))
-            shot = std::string(cwd) + "/" + shot;
     }
     if (chdir(content.c_str()) != 0)
     {
@@ -278,8 +217,7 @@ int main(int argc, char** argv)
     {
         auto shell = std::make_unique<core::CStandaloneApplicationWindows>();
         CDemoApplication app;
-        app.frames = frames;
-        app.screenshot = shot;
+        app.SetHeadlessRun(headless);
         app.clickAtFrame = clickAt;
         app.width = width;
         app.height = height;
@@ -287,7 +225,12 @@ int main(int argc, char** argv)
         if (app.Init())
         {
             shell->Run();
-            status = (shot.empty() || app.shotWritten) ? 0 : 1;
+            const std::string& shot = headless.screenshot;
+            if (!shot.empty() && app.HeadlessShotWritten())
+                std::printf("demo: wrote %s\n", shot.c_str());
+            else if (!shot.empty())
+                std::fprintf(stderr, "demo: could not write the screenshot %s\n", shot.c_str());
+            status = (shot.empty() || app.HeadlessShotWritten()) ? 0 : 1;
         }
         else
             std::fprintf(stderr, "demo: the application could not start (see the log in the user folder)\n");

@@ -570,6 +570,8 @@ void CApplication::UpdateFrame()
     if (res::CResourceManager* manager = res::CResourceManager::Instance())
         manager->Update();
     Update();
+    if (m_Headless.frames > 0)
+        ++m_HeadlessFrames;
     if (m_SystemIntegration != nullptr)
     {
         WinPoint point;
@@ -607,7 +609,29 @@ void CApplication::RenderFrame()
         gui::CCursorManager::Instance().Draw(r);
     DrawLetterbox(r);
     OnFrameDrawn(r);
+    FinishHeadlessFrame(r);
     r.Device().Present();
+}
+
+void CApplication::FinishHeadlessFrame(graphics::CRenderer& renderer)
+{
+    if (m_Headless.frames <= 0 || m_HeadlessFrames < m_Headless.frames || m_HeadlessDone)
+        return;
+    m_HeadlessDone = true;
+    if (!m_Headless.screenshot.empty())
+    {
+        uint32_t width = 0, height = 0;
+        m_HeadlessShotWritten = WriteScreenshot(renderer, m_Headless.screenshot, width, height);
+        if (m_HeadlessShotWritten)
+            diag::CLog::Instance().Write("app", 1, "screenshot %s written (%ux%u)",
+                                         m_Headless.screenshot.c_str(), width, height);
+        else
+            diag::CLog::Instance().Write("app", 3, "the screenshot %s could not be written",
+                                         m_Headless.screenshot.c_str());
+    }
+    OnClose();
+    if (m_SystemIntegration != nullptr)
+        m_SystemIntegration->Quit();
 }
 
 } // namespace ob::core

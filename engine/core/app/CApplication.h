@@ -13,6 +13,7 @@
 #include "engine/ObString.h"
 #include "engine/core/app/CInputManager.h"
 #include "engine/core/app/CSystemIntegration.h"
+#include "engine/core/app/HeadlessRun.h"
 #include "engine/graphics/RenderServices.h"
 #include "engine/res/CResourceManager.h"
 
@@ -73,6 +74,13 @@ public:
     void UpdateFocusState();
     void FitWindowToScreen(int& width, int& height);
 
+    // After options.frames updated frames, the frame drawn then is written to options.screenshot
+    // (when named) and the application closes as on the window's close (OnClose, then Quit).
+    void SetHeadlessRun(const HeadlessOptions& options) { m_Headless = options; }
+    const HeadlessOptions& GetHeadlessRun() const { return m_Headless; }
+    // Whether a headless run wrote its screenshot.
+    bool HeadlessShotWritten() const { return m_HeadlessShotWritten; }
+
     void SetRootWindow(const gui::CInputManager::RootPtr& window) { m_InputManager->SetPendingRoot(window); }
     gui::CInputManager::RootPtr GetRootWindow() const { return m_InputManager->GetRoot(); }
 
@@ -101,6 +109,7 @@ public:
 
 private:
     void PauseMedia(bool pause);
+    void FinishHeadlessFrame(graphics::CRenderer& renderer);
     void Note(const std::string& line) { m_ServiceLog.push_back(line); }
     void CreateFactories();
     void BuildTitle();
@@ -130,6 +139,10 @@ private:
     std::unique_ptr<graphics::CEngineRenderPipelineHost> m_PipelineHost;
     bool m_RendererConnected = false;
     std::vector<std::string> m_ServiceLog;
+    HeadlessOptions m_Headless;
+    int m_HeadlessFrames = 0;
+    bool m_HeadlessDone = false;
+    bool m_HeadlessShotWritten = false;
 };
 
 // The process's application (set by the constructor, never cleared).
