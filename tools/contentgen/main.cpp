@@ -2001,17 +2001,21 @@ std::string EventDescriptionScrollList()
            "hidden=\"true\"/>\n  </box_widget>\n";
 }
 
-// The event's end: the player's place and a paged row of the rewards won, and the row's tile.
+// The event's end: the player's place and a paged row of the rewards won, and the row's tile. The
+// window spans the screen and centres its "main_container" (a column the screen's height) across it.
 std::string EventCompleteWindow()
 {
-    return "  <window id=\"event_complete_window\" window_template=\"game_dialog\" width=\"640\" "
-           "height=\"360\">\n"
-           "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"640\" height=\"360\">\n" +
-           LabelAt("title_label", 20, 12, "THE EVENT IS OVER") +
-           LabelAt("place_label", 20, 40, "YOUR PLACE") + LabelAt("level_label", 200, 40) +
+    return "  <window id=\"event_complete_window\" width=\"2732\" height=\"1536\">\n"
+           "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"640\" height=\"1536\">\n"
+           "    <box_widget id=\"panel\" x=\"0\" y=\"588\" width=\"640\" height=\"360\">\n"
+           "    <image_widget id=\"plate\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"640\" "
+           "height=\"360\"/>\n" +
+           LabelAt("title_label", 20, 12, "THE EVENT IS OVER") + LabelAt("place_label", 20, 40, "YOUR PLACE") +
+           LabelAt("level_label", 200, 40) +
            "    <scrolled_list id=\"rewards_list\" x=\"70\" y=\"90\" width=\"500\" height=\"100\"/>\n" +
            ButtonAt("list_button_left", "<", 20, 120) + ButtonAt("list_button_right", ">", 590, 120) +
            ButtonAt("ok_button", "OK", 280, 300) + ButtonAt("close_button", "X", 600, 8) +
+           "    </box_widget>\n"
            "    </box_widget>\n"
            "  </window>\n"
            "  <box_widget id=\"event_complete_rewards_widget\" width=\"96\" height=\"96\">\n"
