@@ -2010,8 +2010,8 @@ std::string EventCompleteWindow()
            "    <box_widget id=\"panel\" x=\"0\" y=\"588\" width=\"640\" height=\"360\">\n"
            "    <image_widget id=\"plate\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"640\" "
            "height=\"360\"/>\n" +
-           LabelAt("title_label", 20, 12, "THE EVENT IS OVER") + LabelAt("place_label", 20, 40, "YOUR PLACE") +
-           LabelAt("level_label", 200, 40) +
+           LabelAt("title_label", 20, 12, "THE EVENT IS OVER") +
+           LabelAt("place_label", 20, 40, "YOUR PLACE") + LabelAt("level_label", 200, 40) +
            "    <scrolled_list id=\"rewards_list\" x=\"70\" y=\"90\" width=\"500\" height=\"100\"/>\n" +
            ButtonAt("list_button_left", "<", 20, 120) + ButtonAt("list_button_right", ">", 590, 120) +
            ButtonAt("ok_button", "OK", 280, 300) + ButtonAt("close_button", "X", 600, 8) +
