@@ -2,6 +2,7 @@
 
 #include "Game/Decor/CDecorStore.h"
 #include "Game/Decor/DecorMapDecorations.h"
+#include "Game/Map/Building.h"
 #include "Game/Windows/Base/MessageBoxes.h"
 #include "Game/Windows/Base/WindowParts.h"
 #include "Game/Windows/Collections/CArtefactInfoWindow.h"
@@ -93,6 +94,18 @@ void CEventCompleteWindow::BuildTile(const CFundElement& element)
     m_List->AddChild(tile);
 }
 
+// Over this window, not the map's: the map's info window would take this window's place as the map's
+// modal child.
+void CEventCompleteWindow::ShowDecorationInfo(const std::string& id)
+{
+    const CDecorStore* store = CurrentDecorStore();
+    const CDecorItem* decor = store != nullptr ? store->FindDecor(id) : nullptr;
+    if (decor == nullptr)
+        return;
+    ShowInfoWindow(*this, decor->GetTitle(), decor->GetImage(),
+                   decor->GetDescription() != 0 ? MapString(decor->GetDescription()) : ob::WString());
+}
+
 void CEventCompleteWindow::Update()
 {
     CWindow::Update();
@@ -114,8 +127,7 @@ void CEventCompleteWindow::OnEvent(const char* name, ob::gui::CBaseWidget* sende
         const std::string id = os::Utf16ToUtf8(LabelText(*sender, "artefact_id"));
         if (std::string_view(id).starts_with(kDecorPrefix))
         {
-            if (const CDecorStore* store = CurrentDecorStore())
-                ShowDecorInfoWindow(*store, id);
+            ShowDecorationInfo(id);
             return;
         }
         CArtefactInfoWindow* info = OpenCenteredWindow<CArtefactInfoWindow>(*this, id, true);

@@ -36,6 +36,7 @@ public:
 
 private:
     void BuildTile(const CFundElement& element);
+    void ShowDecorationInfo(const std::string& id);
 
     ob::ShortString m_EventId;
     ob::WString m_EventName;
