@@ -365,6 +365,9 @@ TEST_F(StageWindows, CompleteArtefactButtonsInformAndAnyOtherPressCloses)
     auto* info = Modal<game::CArtefactInfoWindow>(*window);
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(Disabled(*info, "find_button")) << "opened in its informing mode";
+    // Centred by the size of this window's owner (1024 x 768) rather than of this window.
+    EXPECT_FLOAT_EQ(info->GetPosition().x, (1024.0f - info->GetSize().x) / 2.0f);
+    EXPECT_FLOAT_EQ(info->GetPosition().y, (768.0f - info->GetSize().y) / 2.0f);
     window->CloseModalChild();
     Settle();
     EXPECT_EQ(m_Top->GetModalChild().get(), window);
