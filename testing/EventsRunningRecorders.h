@@ -178,6 +178,7 @@ public:
     }
     void SetEntity(game::CStandardEventEntity* bound) override { entity = bound; }
     std::string GetObjectName() const override { return name; }
+    void ShowArrow() override { log.push_back("arrow"); }
     void FinishHide()
     {
         std::function<void()> done = std::move(pendingHide);

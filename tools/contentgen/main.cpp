@@ -285,6 +285,12 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="wait_event_window" type="Gui"><Gui id="profile1" file="gui/wait_event_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="event_complete_window" type="Gui"><Gui id="profile1" file="gui/event_complete_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="event_next_reward_window" type="Gui"><Gui id="profile1" file="gui/event_next_reward_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="event_stage_completion_window" type="Gui"><Gui id="profile1" file="gui/event_stage_completion_window.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
   <asset id="event_artefact_collections_window" type="Gui"><Gui id="profile1" file="gui/event_artefact_collections_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="event_description_window" type="Gui"><Gui id="profile1" file="gui/event_description_window.xml"
@@ -2089,6 +2095,59 @@ std::string LeaderboardPcWindow()
     return body + ButtonAt("close_button", "X", 600, 8) + "  </window>\n";
 }
 
+// The event's end: the player's place and a paged row of the rewards won, and the row's tile. The
+// window spans the screen and centres its "main_container" (a column the screen's height) across it.
+std::string EventCompleteWindow()
+{
+    return "  <window id=\"event_complete_window\" width=\"2732\" height=\"1536\">\n"
+           "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"640\" height=\"1536\">\n"
+           "    <box_widget id=\"panel\" x=\"0\" y=\"588\" width=\"640\" height=\"360\">\n"
+           "    <image_widget id=\"plate\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"640\" "
+           "height=\"360\"/>\n" +
+           LabelAt("title_label", 20, 12, "THE EVENT IS OVER") +
+           LabelAt("place_label", 20, 40, "YOUR PLACE") + LabelAt("level_label", 200, 40) +
+           "    <scrolled_list id=\"rewards_list\" x=\"70\" y=\"90\" width=\"500\" height=\"100\"/>\n" +
+           ButtonAt("list_button_left", "<", 20, 120) + ButtonAt("list_button_right", ">", 590, 120) +
+           ButtonAt("ok_button", "OK", 280, 300) + ButtonAt("close_button", "X", 600, 8) +
+           "    </box_widget>\n"
+           "    </box_widget>\n"
+           "  </window>\n"
+           "  <box_widget id=\"event_complete_rewards_widget\" width=\"96\" height=\"96\">\n"
+           "    <image_widget id=\"back\" image=\"dialog_plate\" x=\"0\" y=\"0\"/>\n"
+           "    <image_widget id=\"icon\" image=\"check_box\" x=\"16\" y=\"8\"/>\n"
+           "    <image_widget id=\"count_circle\" image=\"check_box\" x=\"64\" y=\"60\" hidden=\"true\"/>\n" +
+           LabelAt("count", 68, 64) +
+           "    <button_widget id=\"artefact_button\" button_template=\"game_button\" text=\"?\" x=\"64\" "
+           "y=\"0\" hidden=\"true\" disabled=\"true\">\n"
+           "    <label_widget id=\"artefact_id\" hidden=\"true\"/>\n"
+           "    </button_widget>\n"
+           "  </box_widget>\n";
+}
+
+// A standard event's next checkpoint with its rewards, and the notice that none is left.
+std::string EventNextRewardWindow()
+{
+    return "  <window id=\"event_next_reward_window\" window_template=\"game_dialog\" width=\"480\" "
+           "height=\"300\">\n" +
+           LabelAt("title", 20, 12) + LabelAt("next_label", 20, 40, "NEXT REWARD AT") +
+           LabelAt("score_fest", 200, 40) + RewardSlots(4, 80) + ButtonAt("goto_button", "GO", 120, 250) +
+           ButtonAt("ok_button", "OK", 280, 250) + ButtonAt("close_button", "X", 440, 8) + "  </window>\n" +
+           "  <window id=\"event_no_reward_window\" window_template=\"game_dialog\" width=\"400\" "
+           "height=\"160\">\n" +
+           LabelAt("title", 20, 12, "ALL REWARDS TAKEN") + LabelAt("message", 20, 60, "TAP TO CLOSE") +
+           "  </window>\n";
+}
+
+// A checkpoint just reached: its score and its rewards.
+std::string EventStageCompletionWindow()
+{
+    return "  <window id=\"event_stage_completion_window\" window_template=\"game_dialog\" width=\"480\" "
+           "height=\"300\">\n" +
+           LabelAt("title", 20, 12) + LabelAt("stage_label", 20, 40, "STAGE REACHED") +
+           LabelAt("score_fest", 200, 40) + RewardSlots(4, 80) + ButtonAt("ok_button", "OK", 200, 250) +
+           "  </window>\n";
+}
+
 std::string Gui(const std::string& body)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUI>\n" + body + "</GUI>\n";
@@ -2293,6 +2352,9 @@ int main(int argc, char** argv)
         write(out + "/gui/event_banner_window.xml", Gui(EventBannerWindow())) &&
         write(out + "/gui/reload_event_window.xml", Gui(ReloadEventWindow())) &&
         write(out + "/gui/wait_event_window.xml", Gui(WaitEventWindow())) &&
+        write(out + "/gui/event_complete_window.xml", Gui(EventCompleteWindow())) &&
+        write(out + "/gui/event_next_reward_window.xml", Gui(EventNextRewardWindow())) &&
+        write(out + "/gui/event_stage_completion_window.xml", Gui(EventStageCompletionWindow())) &&
         write(out + "/gui/event_artefact_collections_window.xml", Gui(EventArtefactCollectionsWindow())) &&
         write(out + "/gui/event_description_scroll_list.xml", Gui(EventDescriptionScrollList())) &&
         write(out + "/gui/event_description_window.xml", Gui(EventDescriptionWindow())) &&

@@ -6,10 +6,12 @@
 #include "Game/Events/Windows/CEventEnergyBankWindow.h"
 #include "Game/Events/Windows/CEventEnergyHouseInfoWindow.h"
 #include "Game/Events/Windows/CEventLeaderboardWindowPC.h"
+#include "Game/Events/Windows/CEventStageWindows.h"
 #include "Game/Events/Windows/CEventWindow.h"
 #include "Game/Events/Windows/CStandardEventCollectionsWindow.h"
 #include "Game/Events/Windows/StandardEntityInfoWindow.h"
 #include "Game/Services/EventMapWindows.h"
+#include "Game/Services/EventScreen.h"
 #include "Game/Services/EventSideWindows.h"
 #include "Game/Services/HogEventEnergyBank.h"
 #include "Game/Services/ServiceRegistry.h"
@@ -70,9 +72,22 @@ public:
         if (onClosed)
             window->closed.Connect(std::move(onClosed));
     }
+    // Without the event screen or its event nothing opens, and the window counts as closed at once so
+    // that the stage's rewards still drop.
     void QueueStageComplete(const CFund& reward, int stage, std::function<void(int)> onClosed) override
     {
-        m_Previous->QueueStageComplete(reward, stage, std::move(onClosed));
+        CWindow* eventWindow = Service<IEventScreen>()->GetEventWindow();
+        const std::shared_ptr<CStandardEvent> event = RunningStandardEvent();
+        if (eventWindow == nullptr || event == nullptr)
+        {
+            if (onClosed)
+                onClosed(0);
+            return;
+        }
+        const auto window = ob::misc::MakeRef<CStandardEventStageCompleteWindow>(*event, reward, stage);
+        if (onClosed)
+            window->closed.Connect(std::move(onClosed));
+        QueueCenteredWindow(*eventWindow, window);
     }
 
 private:
@@ -102,7 +117,10 @@ public:
     }
     void OpenNextReward(CWindow& eventWindow, bool hasNextStage) override
     {
-        m_Previous->OpenNextReward(eventWindow, hasNextStage);
+        if (!hasNextStage)
+            OpenCenteredWindow<CEventNoRewardWindow>(eventWindow);
+        else if (const std::shared_ptr<CStandardEvent> event = RunningStandardEvent())
+            OpenCenteredWindow<CStandardEventNextRewardWindow>(eventWindow, event);
     }
     void ConnectMapCheats(CWindow& panel) override { m_Previous->ConnectMapCheats(panel); }
 

@@ -8,12 +8,14 @@
 #include "Game/Events/Windows/CEventTutorial.h"
 #include "Game/Events/Windows/CEventWindow.h"
 #include "Game/Events/Windows/EventDialogsServices.h"
+#include "Game/Events/Windows/EventWindowsService.h"
 #include "Game/Map/Windows/CMapWindow.h"
 #include "Game/Map/Windows/CServicesList.h"
 #include "Game/Services/CollectionsScreen.h"
 #include "Game/Services/EventScreen.h"
 #include "Game/Services/EventTutorial.h"
 #include "Game/Services/EventWindowClose.h"
+#include "Game/Services/EventWindows.h"
 #include "Game/Services/EventsStartup.h"
 #include "Game/Services/MapEventWindow.h"
 #include "Game/Services/MapServicesList.h"
@@ -293,6 +295,7 @@ void InstallEventsWindowsServices()
         registry.IsInstalled<IEventScreen>() ? Service<IEventScreen>() : IEventScreen::CreateInert();
     InstallService<IEventScreen>(std::make_shared<CEventScreen>(std::move(mapPart)));
     InstallService<IMapEventWindow>(std::make_shared<CMapEventWindow>());
+    InstallService<IEventWindows>(MakeEventWindows());
     InstallUnlessPresent<IEventTutorial>(std::make_shared<CEventTutorialService>());
     InstallUnlessPresent<IEventWindowClose>(std::make_shared<CEventWindowClose>());
     InstallUnlessPresent<IEventsStartup>(std::make_shared<CEventsStartup>());
