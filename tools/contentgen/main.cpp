@@ -19,6 +19,7 @@
 // src_event/, and the description with the event's window and rivals (events/harvest_moon_1/) into
 // the stand-in server's data folder.
 
+#include "HogScenes.h"
 #include "os/file.h"
 #include "os/folders.h"
 
@@ -423,6 +424,9 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
 </package>
 )";
+
+const char kHogStringsAsset[] = "  <asset id=\"hog_strings\" type=\"Strings.2\"><Strings id=\"profile1\" "
+                                "file=\"strings/hog_en.xml\"/></asset>\n";
 
 const char* kStrings = R"(<?xml version="1.0" encoding="utf-8"?>
 <strings>
@@ -2000,6 +2004,13 @@ std::string Gui(const std::string& body)
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUI>\n" + body + "</GUI>\n";
 }
 
+// The list text with more asset lines before its closing tag.
+std::string WithAssets(const char* list, const std::string& assets)
+{
+    std::string text = list;
+    return text.insert(text.rfind("</package>"), assets);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -2036,9 +2047,11 @@ int main(int argc, char** argv)
          WritePng(out + "/images/check_box.png", box) && WritePng(out + "/images/check_mark.png", mark);
     auto write = [](const std::string& path, const std::string& text)
     { return os::WriteFileAtomic(path, text.data(), text.size()); };
-    ok = ok && write(out + "/fonts/main.xml", FontXml()) && write(out + "/list.xml", kList) &&
-         write(out + "/fonts.xml", kFontList) && write(out + "/strings/en.xml", kStrings) &&
-         write(out + "/gui/demo.xml", kGui) && write(out + "/gui/templates.xml", kTemplates);
+    ok = ok && write(out + "/fonts/main.xml", FontXml()) &&
+         write(out + "/list.xml", WithAssets(kList, contentgen::HogSceneAssets())) &&
+         write(out + "/fonts.xml", WithAssets(kFontList, kHogStringsAsset)) &&
+         write(out + "/strings/en.xml", kStrings) && write(out + "/gui/demo.xml", kGui) &&
+         write(out + "/gui/templates.xml", kTemplates);
     ok =
         ok && write(out + "/gui/windows_templates.xml", kWindowsTemplates) &&
         write(
@@ -2252,6 +2265,14 @@ int main(int argc, char** argv)
                   "    <label_widget id=\"message\" label_template=\"game_text\" text=\"NO CONNECTION\" "
                   "x=\"20\" y=\"64\"/>\n" +
                   Button("ok_button", "QUIT", 100) + "  </window>\n"));
+    // The hidden-object scenes' pictures and texts.
+    for (const contentgen::Picture& picture : contentgen::DrawHogScenePictures())
+    {
+        Image image(picture.w, picture.h);
+        image.rgba = picture.rgba;
+        ok = ok && WritePng(out + "/" + picture.file, image);
+    }
+    ok = ok && write(out + "/strings/hog_en.xml", contentgen::HogSceneStrings());
     if (!ok)
     {
         std::fprintf(stderr, "contentgen: cannot write into %s\n", out.c_str());
