@@ -245,7 +245,7 @@ Picture Draw(const std::string& file, int w, int h, const std::vector<Shape>& sh
     return p;
 }
 
-// Shelves of books under a moonlit window, drawn at half the scene's 2732 x 1536.
+// Shelves of books beside a moonlit window and a table, at the scene's 1366 x 768.
 Picture LibraryBackdrop()
 {
     Picture p{"images/hog_old_library_back.png", 1366, 768, std::vector<uint8_t>(1366 * 768 * 4, 255)};
@@ -282,7 +282,7 @@ Picture LibraryBackdrop()
     return p;
 }
 
-// A night garden: sky, moon, stars, hills and a fence, at half the scene's size.
+// A night garden: sky, moon, stars, hills and a fence, at the scene's 1366 x 768.
 Picture GardenBackdrop()
 {
     Picture p{"images/hog_moonlit_garden_back.png", 1366, 768, std::vector<uint8_t>(1366 * 768 * 4, 255)};
@@ -319,10 +319,71 @@ void AddObjects(std::vector<Picture>& out, const std::vector<SceneObject>& objec
     }
 }
 
-std::string Asset(const std::string& id, const std::string& file)
+std::string Asset(const std::string& type, const std::string& file)
 {
-    return "  <asset id=\"" + id + "\" type=\"Image\"><Image id=\"profile1\" file=\"" + file +
+    const size_t slash = file.rfind('/'), dot = file.rfind('.');
+    const std::string id = file.substr(slash + 1, dot - slash - 1);
+    return "  <asset id=\"" + id + "\" type=\"" + type + "\"><" + type + " id=\"profile1\" file=\"" + file +
            "\"/></asset>\n";
+}
+
+// A soft round glow: white in the middle, fading out to its rim.
+Picture Glow(const std::string& file, int size, Rgba tint)
+{
+    Picture p{file, size, size, std::vector<uint8_t>(size_t(size) * size * 4, 0)};
+    const float r = float(size) / 2.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const float d = std::hypot(float(x) + 0.5f - r, float(y) + 0.5f - r) / r;
+            if (d >= 1.0f)
+                continue;
+            uint8_t* px = &p.rgba[(size_t(y) * size + x) * 4];
+            const float white = std::max(0.0f, 1.0f - d * 2.0f);
+            px[0] = uint8_t(float(tint.r) + float(255 - tint.r) * white);
+            px[1] = uint8_t(float(tint.g) + float(255 - tint.g) * white);
+            px[2] = uint8_t(float(tint.b) + float(255 - tint.b) * white);
+            px[3] = uint8_t(255.0f * (1.0f - d) * (1.0f - d));
+        }
+    return p;
+}
+
+// A clip of one image node on a square of the given half size: faded from opaque to clear over the
+// length, or pulsing down to half and back.
+std::string ImageClip(const char* image, int half, int length, bool pulse)
+{
+    const std::string h = std::to_string(half), t = std::to_string(length);
+    const std::string square =
+        "-" + h + " -" + h + " " + h + " -" + h + " " + h + " " + h + " -" + h + " " + h;
+    const std::string end = pulse ? "-1" : "16777215"; // white, or white at alpha 0
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip w=\"" + std::to_string(half * 2) +
+                      "\" h=\"" + std::to_string(half * 2) +
+                      "\">\n  <image id=\"glow\" vis=\"true\" i_id=\"" + image + "\" p=\"0 0\" py=\"" +
+                      square + "\">\n";
+    xml += "    <kp t=\"0\" itpl=\"true\" p=\"0 0\" py=\"" + square + "\" c=\"-1\"/>\n";
+    if (pulse)
+        xml += "    <kp t=\"" + std::to_string(length / 2) + "\" itpl=\"true\" p=\"0 0\" py=\"" + square +
+               "\" c=\"2164260863\"/>\n";
+    xml +=
+        "    <kp t=\"" + t + "\" p=\"0 0\" py=\"" + square + "\" c=\"" + end + "\"/>\n  </image>\n</Clip>\n";
+    return xml;
+}
+
+// A clip of text nodes in the game font, one under the other, that rise by 60 and fade over the length.
+std::string TextClip(const std::vector<std::string>& texts, int length)
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip w=\"200\" h=\"100\">\n";
+    int y = 0;
+    for (const std::string& text : texts)
+    {
+        const std::string top = std::to_string(y), raised = std::to_string(y - 60);
+        xml += "  <text id=\"" + text + "\" vis=\"true\" ft=\"main_font\" tx=\"\" bnd=\"-100 " + top +
+               " 200 30\" p=\"0 " + top + "\">\n    <kp t=\"0\" itpl=\"true\" p=\"0 " + top +
+               "\" c=\"-1\"/>\n    <kp t=\"" + std::to_string(length) + "\" p=\"0 " + raised +
+               "\" c=\"16777215\"/>\n  </text>\n";
+        y += 30;
+    }
+    return xml + "</Clip>\n";
 }
 
 } // namespace
@@ -348,6 +409,10 @@ std::vector<Picture> DrawHogScenePictures()
                         Rect(22, 18, 32, 50, {160, 30, 40}), Rect(34, 12, 44, 50, {222, 178, 60}),
                         Rect(46, 20, 56, 50, {60, 130, 90})},
                        nullptr));
+    out.push_back(Glow("images/hog_sparkle.png", 64, {255, 220, 120}));
+    out.push_back(Glow("images/hog_sparkle_gold.png", 64, {255, 180, 20}));
+    out.push_back(Glow("images/hog_magnet_glow.png", 64, {120, 200, 255}));
+    out.push_back(Draw("images/hog_combo_bar.png", 8, 8, {Rect(0, 0, 8, 8, {250, 200, 60})}, nullptr));
     out.push_back(Draw("images/icon_moonlit_garden.png", 64, 64,
                        {Rect(0, 0, 64, 64, {30, 40, 96}), Ellipse(44, 18, 12, 12, {245, 240, 200}),
                         Ellipse(24, 64, 36, 22, {30, 80, 40}), Ellipse(22, 36, 10, 8, {200, 40, 40})},
@@ -355,14 +420,39 @@ std::vector<Picture> DrawHogScenePictures()
     return out;
 }
 
+std::vector<ClipFile> HogRoundClips()
+{
+    // The combo bar fills from nothing to its width over a second, which the changer plays by time.
+    const char* combo = R"(<?xml version="1.0" encoding="utf-8"?>
+<Clip w="240" h="16">
+  <image id="bar" vis="true" i_id="hog_combo_bar" p="0 0" py="0 0 0 0 0 16 0 16">
+    <kp t="0" itpl="true" p="0 0" py="0 0 0 0 0 16 0 16" c="-1"/>
+    <kp t="1000" p="0 0" py="0 0 240 0 240 16 0 16" c="-1"/>
+  </image>
+</Clip>
+)";
+    return {
+        {"clips/hint_pair_object_fade.xml", ImageClip("hog_sparkle", 60, 600, false)},
+        {"clips/hint_pair_object_fade_gold.xml", ImageClip("hog_sparkle_gold", 60, 600, false)},
+        {"clips/hint_pair_area_object.xml", ImageClip("hog_sparkle", 60, 1000, true)},
+        {"clips/clip_magnet_glow.xml", ImageClip("hog_magnet_glow", 60, 800, true)},
+        {"clips/hog_fire_word.xml", ImageClip("hog_sparkle", 40, 500, false)},
+        {"clips/hog_fire_siluette.xml", ImageClip("hog_sparkle_gold", 60, 500, false)},
+        {"clips/found_object_score.xml", TextClip({"text_score"}, 800)},
+        {"clips/found_object_combo.xml", TextClip({"text_score", "text_combo"}, 800)},
+        {"clips/found_object_combo_gold.xml", TextClip({"text_score", "text_combo"}, 800)},
+        {"clips/hog_combo_progress.xml", combo},
+        {"clips/hog_combo.xml", TextClip({"text_w1", "text_w2"}, 1)},
+    };
+}
+
 std::string HogSceneAssets()
 {
     std::string lines;
     for (const Picture& p : DrawHogScenePictures())
-    {
-        const size_t slash = p.file.rfind('/'), dot = p.file.rfind('.');
-        lines += Asset(p.file.substr(slash + 1, dot - slash - 1), p.file);
-    }
+        lines += Asset("Image", p.file);
+    for (const ClipFile& c : HogRoundClips())
+        lines += Asset("Clip", c.file);
     return lines;
 }
 

@@ -17,9 +17,18 @@ struct Picture
     std::vector<uint8_t> rgba;
 };
 
-// Every picture of both scenes.
+struct ClipFile
+{
+    std::string file; // relative to the package's root, "clips/<id>.xml"
+    std::string xml;
+};
+
+// Every picture of both scenes and of the round's effects.
 std::vector<Picture> DrawHogScenePictures();
-// The package list's asset lines for those pictures (one "Image" asset per file).
+// The round's clips: the found, select and magnet effects, the score pop-ups, the HUD's fire as an
+// entry is replaced, and the combo's progress bar and multiplier.
+std::vector<ClipFile> HogRoundClips();
+// The package list's asset lines for those pictures and clips (one asset per file, named by it).
 std::string HogSceneAssets();
 // The scenes' texts (titles, object names, categories, quests) as a strings file.
 std::string HogSceneStrings();

@@ -8,7 +8,8 @@
 // labels and their styles), the game windows' images (dark layer, cursors, dialog plate, check box,
 // emerald) and templates (gui/windows.xml: message boxes, dialog, info, bargain and confirmation
 // windows; the crystals bank, the shop with its offer widget and the occupation window; the
-// hidden-object window's layout with its hint button and freezing widget), and the packager's
+// hidden-object window's layout with its hint button and freezing widget), the hidden-object
+// scenes' pictures, the round's clips and strings/hog_en.xml (HogScenes.cpp), and the packager's
 // lists: list.xml of "main_package", fonts.xml of "demo_ui".
 //
 //     contentgen --events <content folder> <server data folder>
@@ -591,10 +592,11 @@ std::string HogWindow()
 {
     std::string body =
         "  <widget id=\"hog_window\" width=\"1366\" height=\"768\">\n"
-        "    <clip_widget id=\"progress_clip\" x=\"560\" y=\"20\"/>\n"
-        "    <clip_widget id=\"combo_clip\" x=\"560\" y=\"60\"/>\n"
-        "    <clip_widget id=\"progress_clip_gold\" x=\"560\" y=\"20\" hidden=\"true\"/>\n"
-        "    <clip_widget id=\"combo_clip_gold\" x=\"560\" y=\"60\" hidden=\"true\"/>\n"
+        "    <clip_widget id=\"progress_clip\" clip=\"hog_combo_progress\" x=\"560\" y=\"20\"/>\n"
+        "    <clip_widget id=\"combo_clip\" clip=\"hog_combo\" x=\"560\" y=\"60\"/>\n"
+        "    <clip_widget id=\"progress_clip_gold\" clip=\"hog_combo_progress\" x=\"560\" y=\"20\" "
+        "hidden=\"true\"/>\n"
+        "    <clip_widget id=\"combo_clip_gold\" clip=\"hog_combo\" x=\"560\" y=\"60\" hidden=\"true\"/>\n"
         "    <box_widget id=\"score_progress\" x=\"540\" y=\"10\" width=\"280\" height=\"40\">\n"
         "      <image_widget id=\"border\" image=\"dialog_plate\" x=\"0\" y=\"0\"/>\n"
         "      <clip_widget id=\"progress_clip_glow\" x=\"0\" y=\"0\" hidden=\"true\"/>\n"
@@ -2272,6 +2274,9 @@ int main(int argc, char** argv)
         image.rgba = picture.rgba;
         ok = ok && WritePng(out + "/" + picture.file, image);
     }
+    ok = ok && os::CreateFolders(out + "/clips", 0755);
+    for (const contentgen::ClipFile& clip : contentgen::HogRoundClips())
+        ok = ok && write(out + "/" + clip.file, clip.xml);
     ok = ok && write(out + "/strings/hog_en.xml", contentgen::HogSceneStrings());
     if (!ok)
     {

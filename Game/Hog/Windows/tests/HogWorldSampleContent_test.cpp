@@ -219,9 +219,11 @@ TEST_F(HogWorldSampleContent, ARoundOfEachSearchModeIsWonByTappingEveryObject)
         EXPECT_GT(score, 0);
         EXPECT_EQ(m_Observer.calls[1], "closed true");
     }
-    EXPECT_EQ(m_Log.Count("Couldn't find object"), 0u) << m_Log.Text();
-    EXPECT_EQ(m_Log.Count("is missing from the layout"), 0u) << m_Log.Text();
-    EXPECT_EQ(m_Log.Count("has no child"), 0u) << m_Log.Text();
+    // Every name the rounds look up resolves: objects, table rows and passing lists, clips and their
+    // texts, the layout's widgets.
+    for (const char* line : {"Couldn't find object", "Couldn't find element", "has no text object",
+                             "names no scene of level", "is missing from the layout", "has no child"})
+        EXPECT_EQ(m_Log.Count(line), 0u) << line << "\n" << m_Log.Text();
 }
 
 TEST_F(HogWorldSampleContent, ThePauseWindowOfARoundHasItsButtons)
