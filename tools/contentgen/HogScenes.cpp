@@ -369,22 +369,25 @@ std::string ImageClip(const char* image, int half, int length, bool pulse)
     return xml;
 }
 
-// A clip of text nodes in the game font, one under the other, that rise by 60 and fade over the length.
-std::string TextClip(const std::vector<std::string>& texts, int length)
+// A clip of text nodes in the game font, one under the other, that rise by 60 and fade over the
+// length; or, as a table, stay in place and in view.
+std::string TextClip(const std::vector<std::string>& texts, int length, bool rise = true)
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip w=\"200\" h=\"100\">\n";
     int y = 0;
     for (const std::string& text : texts)
     {
-        const std::string top = std::to_string(y), raised = std::to_string(y - 60);
+        const std::string top = std::to_string(y), raised = std::to_string(rise ? y - 60 : y);
         xml += "  <text id=\"" + text + "\" vis=\"true\" ft=\"main_font\" tx=\"\" bnd=\"-100 " + top +
                " 200 30\" p=\"0 " + top + "\">\n    <kp t=\"0\" itpl=\"true\" p=\"0 " + top +
-               "\" c=\"-1\"/>\n    <kp t=\"" + std::to_string(length) + "\" p=\"0 " + raised +
-               "\" c=\"16777215\"/>\n  </text>\n";
+               "\" c=\"-1\"/>\n    <kp t=\"" + std::to_string(length) + "\" p=\"0 " + raised + "\" c=\"" +
+               (rise ? "16777215" : "-1") + "\"/>\n  </text>\n";
         y += 30;
     }
     return xml + "</Clip>\n";
 }
+
+const Rgba kFrame{90, 70, 60, 160};
 
 } // namespace
 
@@ -409,6 +412,12 @@ std::vector<Picture> DrawHogScenePictures()
                         Rect(22, 18, 32, 50, {160, 30, 40}), Rect(34, 12, 44, 50, {222, 178, 60}),
                         Rect(46, 20, 56, 50, {60, 130, 90})},
                        nullptr));
+    // The finish window's fire award: its empty frame and the fire itself.
+    const std::vector<Shape> flame = {
+        Ellipse(32, 42, 22, 20, {230, 90, 20}), Triangle(10, 42, 54, 42, 32, 2, {230, 90, 20}),
+        Ellipse(32, 46, 12, 12, {255, 200, 60}), Triangle(20, 46, 44, 46, 32, 20, {255, 200, 60})};
+    out.push_back(Draw("images/155_fire.png", 64, 64, flame, nullptr));
+    out.push_back(Draw("images/155_fire_frame.png", 64, 64, flame, &kFrame));
     out.push_back(Glow("images/hog_sparkle.png", 64, {255, 220, 120}));
     out.push_back(Glow("images/hog_sparkle_gold.png", 64, {255, 180, 20}));
     out.push_back(Glow("images/hog_magnet_glow.png", 64, {120, 200, 255}));
@@ -431,6 +440,24 @@ std::vector<ClipFile> HogRoundClips()
   </image>
 </Clip>
 )";
+    // The fire fills from the bottom over a second, which the finish window plays by its progress.
+    const char* fill = R"(<?xml version="1.0" encoding="utf-8"?>
+<Clip w="64" h="64">
+  <image id="fire" vis="true" i_id="155_fire" p="0 0" py="0 64 64 64 64 64 0 64">
+    <kp t="0" itpl="true" p="0 0" py="0 64 64 64 64 64 0 64" c="-1"/>
+    <kp t="1000" p="0 0" py="0 0 64 0 64 64 0 64" c="-1"/>
+  </image>
+</Clip>
+)";
+    const char* flash = R"(<?xml version="1.0" encoding="utf-8"?>
+<Clip w="64" h="64">
+  <image id="image_fire" vis="true" i_id="155_fire" p="0 0" py="0 0 64 0 64 64 0 64">
+    <kp t="0" itpl="true" p="0 0" py="0 0 64 0 64 64 0 64" c="16777215"/>
+    <kp t="300" itpl="true" p="0 0" py="-16 -16 80 -16 80 80 -16 80" c="-1"/>
+    <kp t="600" p="0 0" py="0 0 64 0 64 64 0 64" c="-1"/>
+  </image>
+</Clip>
+)";
     return {
         {"clips/hint_pair_object_fade.xml", ImageClip("hog_sparkle", 60, 600, false)},
         {"clips/hint_pair_object_fade_gold.xml", ImageClip("hog_sparkle_gold", 60, 600, false)},
@@ -443,6 +470,20 @@ std::vector<ClipFile> HogRoundClips()
         {"clips/found_object_combo_gold.xml", TextClip({"text_score", "text_combo"}, 800)},
         {"clips/hog_combo_progress.xml", combo},
         {"clips/hog_combo.xml", TextClip({"text_w1", "text_w2"}, 1)},
+        // The finish window: the score breakdown's counts (with the map booster's share in the
+        // second), the fire filling as the level's score is reached, the new fire's flash and the
+        // leaderboard's wait.
+        {"clips/hog_finish_breakdown.xml",
+         TextClip({"score_all_event", "points_of_game_1", "points_of_game_2_2", "points_of_game_3_3",
+                   "time_bonus_1_1", "time_bonus_2_2", "time_bonus_3_3"},
+                  4000, false)},
+        {"clips/finish_hidden_full_event_add_percent.xml",
+         TextClip({"score_all_event", "points_of_game_1", "points_of_game_2_2", "points_of_game_3_3",
+                   "time_bonus_1_1", "time_bonus_2_2", "time_bonus_3_3", "add_percent_01", "add_percent_02"},
+                  4000, false)},
+        {"clips/hog_fire_fill.xml", fill},
+        {"clips/hog_fire_flash.xml", flash},
+        {"clips/hog_wait_spinner.xml", ImageClip("hog_sparkle", 24, 1000, true)},
     };
 }
 

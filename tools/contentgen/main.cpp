@@ -680,9 +680,11 @@ std::string HogFinishTopPanel(bool entry)
         "      <box_widget id=\"title_image\" x=\"250\" y=\"10\">\n" +
         LabelAt("title_label", 0, 0) + "      </box_widget>\n" + LabelAt("score_label_1", 40, 120) +
         LabelAt("score_label_2", 300, 260) +
-        "      <clip_widget id=\"finish_hidden_full_event\" x=\"40\" y=\"60\"/>\n"
-        "      <clip_widget id=\"one_fire_progress_clip\" x=\"40\" y=\"200\"/>\n"
-        "      <clip_widget id=\"one_flash_fire_progress_clip\" x=\"40\" y=\"200\" hidden=\"true\"/>\n" +
+        "      <clip_widget id=\"finish_hidden_full_event\" clip=\"hog_finish_breakdown\" x=\"140\" "
+        "y=\"60\"/>\n"
+        "      <clip_widget id=\"one_fire_progress_clip\" clip=\"hog_fire_fill\" x=\"40\" y=\"200\"/>\n"
+        "      <clip_widget id=\"one_flash_fire_progress_clip\" clip=\"hog_fire_flash\" x=\"40\" y=\"200\" "
+        "hidden=\"true\"/>\n" +
         ButtonAt("ok_button", "OK", 560, 540);
     if (entry)
         top += "      <scrolled_list id=\"award_list\" x=\"60\" y=\"380\" width=\"580\" height=\"130\"/>\n" +
@@ -693,7 +695,8 @@ std::string HogFinishTopPanel(bool entry)
         top +=
             "    <box_widget id=\"records\" x=\"574\" y=\"40\" width=\"400\" height=\"600\">\n"
             "      <box_widget id=\"records_scroll_area\" x=\"20\" y=\"60\" width=\"360\" height=\"500\"/>\n"
-            "      <clip_widget id=\"leaderboard_wait_clip\" x=\"180\" y=\"280\"/>\n"
+            "      <clip_widget id=\"leaderboard_wait_clip\" clip=\"hog_wait_spinner\" x=\"180\" "
+            "y=\"280\"/>\n"
             "      <label_widget id=\"no_internet\" label_template=\"game_text\" text=\"NO INTERNET\" "
             "x=\"40\" y=\"20\" hidden=\"true\"/>\n    </box_widget>\n";
     return top;
