@@ -421,6 +421,7 @@ std::vector<Picture> DrawHogScenePictures()
     out.push_back(Glow("images/hog_sparkle.png", 64, {255, 220, 120}));
     out.push_back(Glow("images/hog_sparkle_gold.png", 64, {255, 180, 20}));
     out.push_back(Glow("images/hog_magnet_glow.png", 64, {120, 200, 255}));
+    out.push_back(Glow("images/hog_punish_glow.png", 64, {220, 40, 40}));
     out.push_back(Draw("images/hog_combo_bar.png", 8, 8, {Rect(0, 0, 8, 8, {250, 200, 60})}, nullptr));
     out.push_back(Draw("images/icon_moonlit_garden.png", 64, 64,
                        {Rect(0, 0, 64, 64, {30, 40, 96}), Ellipse(44, 18, 12, 12, {245, 240, 200}),
@@ -484,6 +485,15 @@ std::vector<ClipFile> HogRoundClips()
         {"clips/hog_fire_fill.xml", fill},
         {"clips/hog_fire_flash.xml", flash},
         {"clips/hog_wait_spinner.xml", ImageClip("hog_sparkle", 24, 1000, true)},
+        // Boosters: each one's start in the round, the freeze's clock and thaw, the start window's
+        // glow; and the punishment for random taps, which lasts as long as its clip.
+        {"clips/clip_booster_freeze.xml", ImageClip("hog_magnet_glow", 120, 1500, false)},
+        {"clips/clip_booster_x6.xml", ImageClip("hog_sparkle_gold", 120, 1500, false)},
+        {"clips/clip_booster_magnet.xml", ImageClip("hog_sparkle", 120, 2500, false)},
+        {"clips/hog_freeze_timer.xml", ImageClip("hog_magnet_glow", 60, 1000, true)},
+        {"clips/hog_unfreeze.xml", ImageClip("hog_magnet_glow", 60, 500, false)},
+        {"clips/hog_booster_glow.xml", ImageClip("hog_sparkle_gold", 50, 1000, true)},
+        {"clips/hog_punishment.xml", ImageClip("hog_punish_glow", 200, 3000, true)},
     };
 }
 

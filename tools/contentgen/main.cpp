@@ -633,8 +633,10 @@ std::string HogWindow()
         LabelAt("timer_label", 4, 4) +
         "  </hog_hint_button>\n"
         "  <widget id=\"hog_hint_freezing_widget\" width=\"200\" height=\"200\">\n"
-        "    <clip_widget id=\"timer_freezing\" x=\"100\" y=\"100\" hidden=\"true\"/>\n"
-        "    <clip_widget id=\"timer_unfreezing\" x=\"100\" y=\"100\" hidden=\"true\"/>\n"
+        "    <clip_widget id=\"timer_freezing\" clip=\"hog_freeze_timer\" x=\"100\" y=\"100\" "
+        "hidden=\"true\"/>\n"
+        "    <clip_widget id=\"timer_unfreezing\" clip=\"hog_unfreeze\" x=\"100\" y=\"100\" "
+        "hidden=\"true\"/>\n"
         "  </widget>\n";
     return body;
 }
@@ -793,7 +795,8 @@ std::string HogStartWindows()
                        "hidden=\"true\"/>\n";
     for (const char* clip : {"clip_buster_glow_up", "clip_buster_glow_down", "clip_buster_glow1_up",
                              "clip_buster_glow1_down", "clip_buster_glow_up_loop"})
-        view += std::string("    <clip_widget id=\"") + clip + "\" hidden=\"true\"/>\n";
+        view +=
+            std::string("    <clip_widget id=\"") + clip + "\" clip=\"hog_booster_glow\" hidden=\"true\"/>\n";
     return window("hog_start_window_02", "") +
            window("hog_start_chest_window",
                   "    <image_widget id=\"booster_image\" image=\"063_emerald\" x=\"420\" y=\"40\"/>\n" +
@@ -2184,7 +2187,8 @@ int main(int argc, char** argv)
                   ButtonAt("end_hog_button", "END", 160, 100) + "  </window>\n")) &&
         write(out + "/gui/hog_punishment_window.xml",
               Gui("  <window id=\"hog_punishment_window\" width=\"1366\" height=\"768\">\n"
-                  "    <clip_widget id=\"punishment_clip_widget\" width=\"400\" height=\"200\"/>\n" +
+                  "    <clip_widget id=\"punishment_clip_widget\" clip=\"hog_punishment\" width=\"400\" "
+                  "height=\"200\"/>\n" +
                   ButtonAt("close", "X", 1320, 8) + "  </window>\n")) &&
         write(out + "/gui/save_window.xml", Gui(SaveWindow())) &&
         write(out + "/gui/window_download_content.xml", Gui(DownloadContentWindow())) &&

@@ -7,6 +7,7 @@
 #include "Game/Hog/CHogHintButton.h"
 #include "Game/Hog/HogHudWidgets.h"
 #include "Game/Hog/HogObjects.h"
+#include "Game/Hog/Windows/CHogPunishmentWindow.h"
 #include "Game/Services/GameCreators.h"
 #include "engine/graphics/CGraphicsFactory.h"
 #include "os/file.h"
@@ -239,6 +240,27 @@ TEST_F(HogWorldSampleContent, ThePauseWindowOfARoundHasItsButtons)
     for (int i = 0; i < 100 && m_Map->GetModalChild() != nullptr; ++i)
         Tick();
     EXPECT_EQ(m_Observer.calls, std::vector<std::string>{"closed false"});
+}
+
+TEST_F(HogWorldSampleContent, RandomTapsArePunishedForAsLongAsTheSampleClipLasts)
+{
+    game::CScopedService<game::IHogPunishmentWindows> windows(game::MakeHogPunishmentWindows());
+    ob::misc::CRefPtr<game::CHogWindow> window = Open(kScenes[0], 0);
+    const ob::misc::IntVector blank = window->GetView()->SceneToScreenI({700, 380}); // between the objects
+    for (int i = 0; i < 5; ++i)
+    {
+        window->OnTap(blank, false);
+        Tick();
+    }
+    auto* punishment = dynamic_cast<game::CHogPunishmentWindow*>(window->GetModalChild().get());
+    ASSERT_NE(punishment, nullptr);
+    for (int i = 0; i < 150; ++i) // 2.4 s of the clip's 3 s
+        Tick();
+    EXPECT_NE(window->GetModalChild(), nullptr) << "still punished";
+    for (int i = 0; i < 100 && window->GetModalChild() != nullptr; ++i)
+        Tick();
+    EXPECT_EQ(window->GetModalChild(), nullptr);
+    EXPECT_EQ(window->GetMechanics()->GetRemainingCount(), 8) << "a miss finds nothing";
 }
 
 TEST_F(HogWorldSampleContent, TheFirstThreeQuestsAreWonInTheScenesRounds)
