@@ -170,6 +170,26 @@ TEST_F(HogWorldSampleContent, EachSceneHasItsLevelPicturesSilhouettesHintAreasAn
             EXPECT_EQ(strings.count(std::strtol(object->GetRecord().Label(), nullptr, 10)), 1u) << "its name";
         }
         EXPECT_GE(names.size(), 8u);
+        // The passing lists name only the scene's objects, and every pair category has a title.
+        const game::HogTaskGroupDescription group = m_Master->GetHogTaskGroup(ShortString(hog));
+        for (const char* id : {"pairs_objects_for_generation", "excluding_objects_for_generation",
+                               "excluding_objects_for_shapes"})
+        {
+            const game::HogPassingListDescription list = group.FindPassingList(ShortString(id));
+            ASSERT_TRUE(list) << id;
+            const game::CCollectionHandle categories = list.GetCategories();
+            game::CCollectionElementIter category(categories);
+            for (uint32_t i = 0; i < categories.GetSize() && category.Advance(i); ++i)
+            {
+                const game::HogHiddenCategoryDescription description(category.Current());
+                EXPECT_EQ(strings.count(description.GetDescriptionSreId()), 1u) << id;
+                const game::CCollectionHandle objects = description.GetObjectNames();
+                game::CCollectionElementIter object(objects);
+                for (uint32_t j = 0; j < objects.GetSize() && object.Advance(j); ++j)
+                    EXPECT_EQ(names.count(object.Current().Name().c_str()), 1u)
+                        << id << ": " << object.Current().Name().c_str();
+            }
+        }
         m_Map->CloseModalChild();
         Tick();
     }
