@@ -8,7 +8,8 @@
 // labels and their styles), the game windows' images (dark layer, cursors, dialog plate, check box,
 // emerald) and templates (gui/windows.xml: message boxes, dialog, info, bargain and confirmation
 // windows; the crystals bank, the shop with its offer widget and the occupation window; the
-// hidden-object window's layout with its hint button and freezing widget), and the packager's
+// hidden-object window's layout with its hint button and freezing widget), the hidden-object
+// scenes' pictures, the round's clips and strings/hog_en.xml (HogScenes.cpp), and the packager's
 // lists: list.xml of "main_package", fonts.xml of "demo_ui".
 //
 //     contentgen --events <content folder> <server data folder>
@@ -19,6 +20,7 @@
 // src_event/, and the description with the event's window and rivals (events/harvest_moon_1/) into
 // the stand-in server's data folder.
 
+#include "HogScenes.h"
 #include "os/file.h"
 #include "os/folders.h"
 
@@ -434,6 +436,9 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
 </package>
 )";
 
+const char kHogStringsAsset[] = "  <asset id=\"hog_strings\" type=\"Strings.2\"><Strings id=\"profile1\" "
+                                "file=\"strings/hog_en.xml\"/></asset>\n";
+
 const char* kStrings = R"(<?xml version="1.0" encoding="utf-8"?>
 <strings>
   <string id="1">HELLO FROM THE ENGINE!</string>
@@ -597,10 +602,11 @@ std::string HogWindow()
 {
     std::string body =
         "  <widget id=\"hog_window\" width=\"1366\" height=\"768\">\n"
-        "    <clip_widget id=\"progress_clip\" x=\"560\" y=\"20\"/>\n"
-        "    <clip_widget id=\"combo_clip\" x=\"560\" y=\"60\"/>\n"
-        "    <clip_widget id=\"progress_clip_gold\" x=\"560\" y=\"20\" hidden=\"true\"/>\n"
-        "    <clip_widget id=\"combo_clip_gold\" x=\"560\" y=\"60\" hidden=\"true\"/>\n"
+        "    <clip_widget id=\"progress_clip\" clip=\"hog_combo_progress\" x=\"560\" y=\"20\"/>\n"
+        "    <clip_widget id=\"combo_clip\" clip=\"hog_combo\" x=\"560\" y=\"60\"/>\n"
+        "    <clip_widget id=\"progress_clip_gold\" clip=\"hog_combo_progress\" x=\"560\" y=\"20\" "
+        "hidden=\"true\"/>\n"
+        "    <clip_widget id=\"combo_clip_gold\" clip=\"hog_combo\" x=\"560\" y=\"60\" hidden=\"true\"/>\n"
         "    <box_widget id=\"score_progress\" x=\"540\" y=\"10\" width=\"280\" height=\"40\">\n"
         "      <image_widget id=\"border\" image=\"dialog_plate\" x=\"0\" y=\"0\"/>\n"
         "      <clip_widget id=\"progress_clip_glow\" x=\"0\" y=\"0\" hidden=\"true\"/>\n"
@@ -637,8 +643,10 @@ std::string HogWindow()
         LabelAt("timer_label", 4, 4) +
         "  </hog_hint_button>\n"
         "  <widget id=\"hog_hint_freezing_widget\" width=\"200\" height=\"200\">\n"
-        "    <clip_widget id=\"timer_freezing\" x=\"100\" y=\"100\" hidden=\"true\"/>\n"
-        "    <clip_widget id=\"timer_unfreezing\" x=\"100\" y=\"100\" hidden=\"true\"/>\n"
+        "    <clip_widget id=\"timer_freezing\" clip=\"hog_freeze_timer\" x=\"100\" y=\"100\" "
+        "hidden=\"true\"/>\n"
+        "    <clip_widget id=\"timer_unfreezing\" clip=\"hog_unfreeze\" x=\"100\" y=\"100\" "
+        "hidden=\"true\"/>\n"
         "  </widget>\n";
     return body;
 }
@@ -684,9 +692,11 @@ std::string HogFinishTopPanel(bool entry)
         "      <box_widget id=\"title_image\" x=\"250\" y=\"10\">\n" +
         LabelAt("title_label", 0, 0) + "      </box_widget>\n" + LabelAt("score_label_1", 40, 120) +
         LabelAt("score_label_2", 300, 260) +
-        "      <clip_widget id=\"finish_hidden_full_event\" x=\"40\" y=\"60\"/>\n"
-        "      <clip_widget id=\"one_fire_progress_clip\" x=\"40\" y=\"200\"/>\n"
-        "      <clip_widget id=\"one_flash_fire_progress_clip\" x=\"40\" y=\"200\" hidden=\"true\"/>\n" +
+        "      <clip_widget id=\"finish_hidden_full_event\" clip=\"hog_finish_breakdown\" x=\"140\" "
+        "y=\"60\"/>\n"
+        "      <clip_widget id=\"one_fire_progress_clip\" clip=\"hog_fire_fill\" x=\"40\" y=\"200\"/>\n"
+        "      <clip_widget id=\"one_flash_fire_progress_clip\" clip=\"hog_fire_flash\" x=\"40\" y=\"200\" "
+        "hidden=\"true\"/>\n" +
         ButtonAt("ok_button", "OK", 560, 540);
     if (entry)
         top += "      <scrolled_list id=\"award_list\" x=\"60\" y=\"380\" width=\"580\" height=\"130\"/>\n" +
@@ -697,7 +707,8 @@ std::string HogFinishTopPanel(bool entry)
         top +=
             "    <box_widget id=\"records\" x=\"574\" y=\"40\" width=\"400\" height=\"600\">\n"
             "      <box_widget id=\"records_scroll_area\" x=\"20\" y=\"60\" width=\"360\" height=\"500\"/>\n"
-            "      <clip_widget id=\"leaderboard_wait_clip\" x=\"180\" y=\"280\"/>\n"
+            "      <clip_widget id=\"leaderboard_wait_clip\" clip=\"hog_wait_spinner\" x=\"180\" "
+            "y=\"280\"/>\n"
             "      <label_widget id=\"no_internet\" label_template=\"game_text\" text=\"NO INTERNET\" "
             "x=\"40\" y=\"20\" hidden=\"true\"/>\n    </box_widget>\n";
     return top;
@@ -794,7 +805,8 @@ std::string HogStartWindows()
                        "hidden=\"true\"/>\n";
     for (const char* clip : {"clip_buster_glow_up", "clip_buster_glow_down", "clip_buster_glow1_up",
                              "clip_buster_glow1_down", "clip_buster_glow_up_loop"})
-        view += std::string("    <clip_widget id=\"") + clip + "\" hidden=\"true\"/>\n";
+        view +=
+            std::string("    <clip_widget id=\"") + clip + "\" clip=\"hog_booster_glow\" hidden=\"true\"/>\n";
     return window("hog_start_window_02", "") +
            window("hog_start_chest_window",
                   "    <image_widget id=\"booster_image\" image=\"063_emerald\" x=\"420\" y=\"40\"/>\n" +
@@ -2153,6 +2165,13 @@ std::string Gui(const std::string& body)
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUI>\n" + body + "</GUI>\n";
 }
 
+// The list text with more asset lines before its closing tag.
+std::string WithAssets(const char* list, const std::string& assets)
+{
+    std::string text = list;
+    return text.insert(text.rfind("</package>"), assets);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -2189,9 +2208,11 @@ int main(int argc, char** argv)
          WritePng(out + "/images/check_box.png", box) && WritePng(out + "/images/check_mark.png", mark);
     auto write = [](const std::string& path, const std::string& text)
     { return os::WriteFileAtomic(path, text.data(), text.size()); };
-    ok = ok && write(out + "/fonts/main.xml", FontXml()) && write(out + "/list.xml", kList) &&
-         write(out + "/fonts.xml", kFontList) && write(out + "/strings/en.xml", kStrings) &&
-         write(out + "/gui/demo.xml", kGui) && write(out + "/gui/templates.xml", kTemplates);
+    ok = ok && write(out + "/fonts/main.xml", FontXml()) &&
+         write(out + "/list.xml", WithAssets(kList, contentgen::HogSceneAssets())) &&
+         write(out + "/fonts.xml", WithAssets(kFontList, kHogStringsAsset)) &&
+         write(out + "/strings/en.xml", kStrings) && write(out + "/gui/demo.xml", kGui) &&
+         write(out + "/gui/templates.xml", kTemplates);
     ok =
         ok && write(out + "/gui/windows_templates.xml", kWindowsTemplates) &&
         write(
@@ -2319,7 +2340,8 @@ int main(int argc, char** argv)
                   ButtonAt("end_hog_button", "END", 160, 100) + "  </window>\n")) &&
         write(out + "/gui/hog_punishment_window.xml",
               Gui("  <window id=\"hog_punishment_window\" width=\"1366\" height=\"768\">\n"
-                  "    <clip_widget id=\"punishment_clip_widget\" width=\"400\" height=\"200\"/>\n" +
+                  "    <clip_widget id=\"punishment_clip_widget\" clip=\"hog_punishment\" width=\"400\" "
+                  "height=\"200\"/>\n" +
                   ButtonAt("close", "X", 1320, 8) + "  </window>\n")) &&
         write(out + "/gui/save_window.xml", Gui(SaveWindow())) &&
         write(out + "/gui/window_download_content.xml", Gui(DownloadContentWindow())) &&
@@ -2410,6 +2432,17 @@ int main(int argc, char** argv)
                   "    <label_widget id=\"message\" label_template=\"game_text\" text=\"NO CONNECTION\" "
                   "x=\"20\" y=\"64\"/>\n" +
                   Button("ok_button", "QUIT", 100) + "  </window>\n"));
+    // The hidden-object scenes' pictures and texts.
+    for (const contentgen::Picture& picture : contentgen::DrawHogScenePictures())
+    {
+        Image image(picture.w, picture.h);
+        image.rgba = picture.rgba;
+        ok = ok && WritePng(out + "/" + picture.file, image);
+    }
+    ok = ok && os::CreateFolders(out + "/clips", 0755);
+    for (const contentgen::ClipFile& clip : contentgen::HogRoundClips())
+        ok = ok && write(out + "/" + clip.file, clip.xml);
+    ok = ok && write(out + "/strings/hog_en.xml", contentgen::HogSceneStrings());
     if (!ok)
     {
         std::fprintf(stderr, "contentgen: cannot write into %s\n", out.c_str());

@@ -236,7 +236,8 @@ TEST(SampleContentTest, DescriptionSourcesConvertCleanly)
     EXPECT_TRUE(master->GetArtefactsCollectionsHolder(Key("main_collections")).FindArtefact(Key("seed_bag")));
     EXPECT_EQ(master->GetHintAdditionalInfo(Key("hint_search")).GetHogMode().View(), "text");
     EXPECT_TRUE(master->GetHog(Key("hog_old_library")).GetHiddenObjectsCounts(kSearchShape));
-    EXPECT_TRUE(master->GetHogTaskGroup(Key("hog_old_library")).FindPassingList(Key("default")));
+    for (const char* hog : {"hog_old_library", "hog_moonlit_garden"})
+        EXPECT_TRUE(master->GetHogTaskGroup(Key(hog)).FindPassingList(Key("pairs_objects_for_generation")));
 }
 
 } // namespace

@@ -177,5 +177,47 @@ TEST_F(QuestManagerTest, TheSampleContentLoads)
     EXPECT_EQ(m_Log.Count("Can't find quest giver"), 0u);
 }
 
+TEST_F(QuestManagerTest, TheSampleQuestsAreWonInTheHiddenObjectRounds)
+{
+    const std::string folder = std::string(OB_SOURCE_DIR) + "/content/properties/quests/";
+    auto givers = ob::core::CSettingsGroup::MakeEmpty();
+    ASSERT_TRUE(givers->LoadXml(ob::fs::CPath::FromUtf8(folder + "quest_givers.xml")));
+    game::CQuest::SetQuestGivers(game::CQuest::ReadQuestGivers(*givers));
+    auto quests = ob::core::CSettingsGroup::MakeEmpty();
+    ASSERT_TRUE(quests->LoadXml(ob::fs::CPath::FromUtf8(folder + "quests.xml")));
+    Manager().LoadQuests(*quests, m_States);
+    Manager().Start();
+    // A won round, as the map's entry of that scene reports it; the player confirms what it completed
+    // (which opens the next quest) and the frame runs the deferred quest events.
+    auto win = [this](const char* entry)
+    {
+        game::CTriggerManager::Instance().OnHogSearch(entry);
+        for (const char* id : {"q00_orange", "q01_library", "q02_lens"})
+            if (Manager().IsQuestComplete(id) && State(id).m_Confirmed.Get() == 0)
+                Manager().FindQuest(id)->Confirm();
+        game::CTriggerManager::Instance().RunDeferredCalls();
+        Manager().PromoteWaitingQuests();
+    };
+    auto complete = [this]
+    {
+        Ids ids;
+        for (const char* id : {"q00_orange", "q01_library", "q02_lens"})
+            if (Manager().IsQuestComplete(id))
+                ids.push_back(id);
+        return ids;
+    };
+    win("hog_moonlit_garden");
+    EXPECT_EQ(complete(), Ids{}) << "the garden's quest is not open yet";
+    win("hog_old_library");
+    EXPECT_EQ(complete(), (Ids{"q00_orange"}));
+    win("hog_moonlit_garden");
+    EXPECT_EQ(complete(), (Ids{"q00_orange", "q01_library"}));
+    win("hog_old_library");
+    win("hog_old_library");
+    EXPECT_EQ(complete(), (Ids{"q00_orange", "q01_library"}));
+    win("hog_old_library");
+    EXPECT_EQ(complete(), (Ids{"q00_orange", "q01_library", "q02_lens"}));
+}
+
 } // namespace
 } // namespace quests_test

@@ -1,0 +1,321 @@
+// The sample world's hidden-object scenes, played on the built content: every scene's description,
+// level, pictures and texts resolve, a round of each search mode is won by tapping every object,
+// and the quests that rounds complete name scenes that exist.
+
+#include "HogWindowFixture.h"
+
+#include "Game/Hog/CHogHintButton.h"
+#include "Game/Hog/HogHudWidgets.h"
+#include "Game/Hog/HogObjects.h"
+#include "Game/Hog/Windows/CHogPunishmentWindow.h"
+#include "Game/Services/GameCreators.h"
+#include "engine/graphics/CGraphicsFactory.h"
+#include "os/file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <set>
+
+namespace
+{
+
+using ob::ShortString;
+
+const std::string kContent = OB_BUILT_CONTENT_DIR;
+const char* const kScenes[] = {"hog_old_library", "hog_moonlit_garden"};
+
+boost::shared_ptr<ob::core::CSettingsGroup> ReadXml(const std::string& path)
+{
+    auto document = ob::core::CSettingsGroup::MakeEmpty();
+    EXPECT_TRUE(document->LoadXmlFile(ob::fs::CPath::FromUtf8(path))) << path;
+    return document;
+}
+
+void Press(ob::gui::CBaseWidget& root, const char* name)
+{
+    ob::gui::CBaseWidget* widget = game::FindChildWidget(root, name);
+    ASSERT_NE(widget, nullptr) << name;
+    root.OnEvent("pressed", widget);
+}
+
+// The ids of the sample strings of the hidden-object scenes.
+std::set<long> SceneStringIds()
+{
+    std::set<long> ids;
+    const auto document = ReadXml(kContent + "/src/strings/hog_en.xml");
+    const ob::core::CSettingsGroup* root = document->FindGroup(ShortString("strings"));
+    EXPECT_NE(root, nullptr);
+    for (const auto& child : root != nullptr ? root->GetChildren() : document->GetChildren())
+        ids.insert(std::strtol(child->GetAttributeValue(ShortString("id")).c_str(), nullptr, 10));
+    return ids;
+}
+
+class HogWorldSampleContent : public window_test::WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        game::ProvideHogCreators();
+        for (const char* type : {"hog_hint_button", "hog_boosters_list_widget", "hog_booster_widget",
+                                 "gui_hog_panel_list_widget"})
+            ob::gui::WidgetTypeRegistry::Instance().Register(
+                ShortString(type), ob::gui::WidgetCreator(game::CGameCreators::Instance().Widget(type)));
+        os::EngineClock().SetSource(&m_Engine);
+        ob::core::CTimeSystem::Instance().Step();
+        game::CServiceRegistry::Instance().Install<game::ITutorial>(m_Tutorial);
+        game::CServiceRegistry::Instance().Install<game::IMapTutorial>(m_Intro);
+        game::SetHogRandomSource([] { return 0; });
+        RegisterSamplePackages(kContent);
+        game::ResetQuestLevelLoader(ob::fs::CPath::FromUtf8(kContent + "/levels"));
+
+        std::vector<uint8_t> image;
+        ASSERT_TRUE(os::ReadWholeFile(kContent + "/properties/descriptions.bindump", image));
+        m_Master = game::BuildStaticDataParsers();
+        m_Master->SetImage(game::DescriptionImage::FromBytes(std::move(image)));
+        game::CMasterParser::SetCurrent(m_Master.get());
+        m_Map = ob::misc::MakeRef<window_test::TestWindow>("map_window");
+    }
+    void TearDown() override
+    {
+        m_Map = nullptr;
+        game::CMasterParser::SetCurrent(nullptr);
+        game::SetHogRandomSource(nullptr);
+        game::ResetQuestLevelLoader(ob::fs::CPath(u"levels"));
+        ob::core::CTimeSystem::Instance().Step();
+        os::EngineClock().SetSource(nullptr);
+        WindowFixture::TearDown();
+    }
+
+    void Tick(int32_t ms = 16)
+    {
+        m_Step = ms;
+        m_Engine.Advance(static_cast<uint64_t>(ms));
+        ob::core::CTimeSystem::Instance().Step();
+        m_Map->UpdateTree();
+    }
+
+    // A new player's adventure round on the scene in the search mode, opened over the map window
+    // with the scene's own difficulty settings, from the frame where play starts.
+    ob::misc::CRefPtr<game::CHogWindow> Open(const char* hog, int mode)
+    {
+        m_Settings = game::CHogDifficultySettings(m_Master->GetHog(ShortString(hog)));
+        m_State = std::make_unique<game::CHogState>(nullptr, ShortString(hog));
+        m_State->SetPlayMode(game::kHogPlayAdventure);
+        m_State->m_Difficulty.Set(0);
+        m_State->m_Mode.Set(mode);
+        game::HogWindowArgs args;
+        args.hogId = ShortString(hog);
+        args.state = m_State.get();
+        args.settings = &m_Settings;
+        args.observer = &m_Observer;
+        auto window = ob::misc::MakeRef<game::CHogWindow>(args);
+        m_Map->ShowModalFullscreen(window);
+        for (int i = 0; i < 20 && (m_Map->GetModalChild() != window || window->GetFrameCount() < 4); ++i)
+            Tick();
+        EXPECT_EQ(window->GetFrameCount(), 4) << hog;
+        for (int i = 0; i < 8; ++i) // past the tap guard of the opening gesture
+            Tick();
+        return window;
+    }
+
+    os::FakeClock m_Engine{5000};
+    ob::res::CGraphicsFactory m_Graphics;
+    testing_support::ClipWorld m_Clips;
+    std::unique_ptr<game::CMasterParser> m_Master;
+    game::CHogDifficultySettings m_Settings;
+    std::unique_ptr<game::CHogState> m_State;
+    hog_window_test::CRecordingObserver m_Observer;
+    std::shared_ptr<hog_window_test::CIntroTutorial> m_Intro =
+        std::make_shared<hog_window_test::CIntroTutorial>();
+    window_test::TestWindowPtr m_Map;
+};
+
+TEST_F(HogWorldSampleContent, EachSceneHasItsLevelPicturesSilhouettesHintAreasAndTexts)
+{
+    const std::set<long> strings = SceneStringIds();
+    for (const char* hog : kScenes)
+    {
+        SCOPED_TRACE(hog);
+        const game::HogDescription description = m_Master->GetHog(ShortString(hog));
+        ASSERT_TRUE(description);
+        EXPECT_EQ(description.GetQuestSceneId().View(), hog) << "the level and its scene share the id";
+        EXPECT_EQ(strings.count(description.GetDescriptionSreId()), 1u) << "the title";
+        for (const ShortString& image : {description.GetAvatarId(), description.GetIcon()})
+            EXPECT_TRUE(m_Graphics.GetImage(image)) << image.c_str();
+
+        const ob::misc::CRefPtr<game::CHogWindow> window = Open(hog, 0);
+        qe::CScene* scene = window->GetView()->GetScene();
+        ASSERT_NE(scene, nullptr);
+        std::set<std::string> names;
+        for (qe::CSceneObject* object : scene->Objects())
+        {
+            if (!game::HasDifficultyPrefix(object->GetName().View()))
+                continue;
+            const std::string name = object->GetName().c_str();
+            names.insert(name);
+            SCOPED_TRACE(name);
+            EXPECT_NE(game::GetHogObjectImage(object, true), nullptr) << "the picture";
+            EXPECT_NE(game::GetHogObjectImage(object, false), nullptr) << "the silhouette";
+            qe::CSceneObject* picture = game::GetHogObjectPart(object);
+            qe::CSceneObject* hintArea = game::GetHogHintArea(object);
+            ASSERT_NE(hintArea, nullptr);
+            const ob::misc::FloatVector centre = picture->GetPosition();
+            const ob::misc::IntVector point{static_cast<int32_t>(centre.x), static_cast<int32_t>(centre.y)};
+            EXPECT_TRUE(game::HogObjectHitTest(object, point)) << "its tap area covers its centre";
+            EXPECT_GE(hintArea->GetSize().x, picture->GetSize().x);
+            EXPECT_GE(hintArea->GetSize().y, picture->GetSize().y);
+            EXPECT_EQ(strings.count(std::strtol(object->GetRecord().Label(), nullptr, 10)), 1u) << "its name";
+        }
+        EXPECT_GE(names.size(), 8u);
+        // The passing lists name only the scene's objects, and every pair category has a title.
+        const game::HogTaskGroupDescription group = m_Master->GetHogTaskGroup(ShortString(hog));
+        for (const char* id : {"pairs_objects_for_generation", "excluding_objects_for_generation",
+                               "excluding_objects_for_shapes"})
+        {
+            const game::HogPassingListDescription list = group.FindPassingList(ShortString(id));
+            ASSERT_TRUE(list) << id;
+            const game::CCollectionHandle categories = list.GetCategories();
+            game::CCollectionElementIter category(categories);
+            for (uint32_t i = 0; i < categories.GetSize() && category.Advance(i); ++i)
+            {
+                const game::HogHiddenCategoryDescription description(category.Current());
+                EXPECT_EQ(strings.count(description.GetDescriptionSreId()), 1u) << id;
+                const game::CCollectionHandle objects = description.GetObjectNames();
+                game::CCollectionElementIter object(objects);
+                for (uint32_t j = 0; j < objects.GetSize() && object.Advance(j); ++j)
+                    EXPECT_EQ(names.count(object.Current().Name().c_str()), 1u)
+                        << id << ": " << object.Current().Name().c_str();
+            }
+        }
+        m_Map->CloseModalChild();
+        Tick();
+    }
+    EXPECT_EQ(m_Log.Count("Scene not found"), 0u) << m_Log.Text();
+    EXPECT_EQ(m_Log.Count("Can't find shape"), 0u) << m_Log.Text();
+    EXPECT_EQ(m_Log.Count("Shape is not image"), 0u) << m_Log.Text();
+}
+
+TEST_F(HogWorldSampleContent, ARoundOfEachSearchModeIsWonByTappingEveryObject)
+{
+    struct Case
+    {
+        const char* hog;
+        int mode;
+    };
+    for (const Case c : {Case{kScenes[0], 0}, Case{kScenes[0], 1}, Case{kScenes[1], 0}, Case{kScenes[1], 1}})
+    {
+        SCOPED_TRACE(std::string(c.hog) + " mode " + std::to_string(c.mode));
+        m_Observer.calls.clear();
+        ob::misc::CRefPtr<game::CHogWindow> window = Open(c.hog, c.mode);
+        game::CHogMechanicsController* mechanics = window->GetMechanics();
+        ASSERT_NE(mechanics, nullptr);
+        EXPECT_EQ(mechanics->GetRemainingCount(), 8) << "a new player's round";
+        for (int taps = 0; taps < 20 && !window->IsRoundFinished(); ++taps)
+        {
+            std::vector<qe::CSceneObject*> remaining;
+            mechanics->GetRemainingObjects(remaining);
+            ASSERT_FALSE(remaining.empty());
+            const ob::misc::FloatVector centre = game::GetHogObjectPart(remaining.front())->GetPosition();
+            const ob::misc::IntVector point = window->GetView()->SceneToScreenI(
+                {static_cast<int32_t>(centre.x), static_cast<int32_t>(centre.y)});
+            const int32_t before = mechanics->GetRemainingCount();
+            window->OnTap(point, false);
+            for (int i = 0; i < 30 && mechanics->GetRemainingCount() == before && !window->IsRoundFinished();
+                 ++i)
+                Tick();
+            EXPECT_LT(mechanics->GetRemainingCount(), before) << remaining.front()->GetName().c_str();
+            for (int i = 0; i < 5; ++i)
+                Tick();
+        }
+        window.reset(); // the observer hears of the end once the window is gone
+        for (int i = 0; i < 100 && m_Map->GetModalChild() != nullptr; ++i)
+            Tick();
+        ASSERT_EQ(m_Map->GetModalChild(), nullptr);
+        ASSERT_EQ(m_Observer.calls.size(), 2u);
+        int score = 0;
+        ASSERT_EQ(std::sscanf(m_Observer.calls[0].c_str(), "completed %d", &score), 1) << m_Observer.calls[0];
+        EXPECT_GT(score, 0);
+        EXPECT_EQ(m_Observer.calls[1], "closed true");
+    }
+    // Every name the rounds look up resolves: objects, table rows and passing lists, clips and their
+    // texts, the layout's widgets.
+    for (const char* line : {"Couldn't find object", "Couldn't find element", "has no text object",
+                             "names no scene of level", "is missing from the layout", "has no child"})
+        EXPECT_EQ(m_Log.Count(line), 0u) << line << "\n" << m_Log.Text();
+}
+
+TEST_F(HogWorldSampleContent, ThePauseWindowOfARoundHasItsButtons)
+{
+    ob::misc::CRefPtr<game::CHogWindow> window = Open(kScenes[0], 0);
+    Press(*window, "close");
+    auto* pause = dynamic_cast<game::CHogPauseWindow*>(window->GetModalChild().get());
+    ASSERT_NE(pause, nullptr);
+    for (const char* name : {"continue_hog_button", "end_hog_button", "avatar"})
+        EXPECT_NE(game::FindChildWidget(*pause, name), nullptr) << name;
+    Press(*pause, "end_hog_button");
+    window.reset();
+    for (int i = 0; i < 100 && m_Map->GetModalChild() != nullptr; ++i)
+        Tick();
+    EXPECT_EQ(m_Observer.calls, std::vector<std::string>{"closed false"});
+}
+
+TEST_F(HogWorldSampleContent, RandomTapsArePunishedForAsLongAsTheSampleClipLasts)
+{
+    game::CScopedService<game::IHogPunishmentWindows> windows(game::MakeHogPunishmentWindows());
+    ob::misc::CRefPtr<game::CHogWindow> window = Open(kScenes[0], 0);
+    const ob::misc::IntVector blank = window->GetView()->SceneToScreenI({700, 380}); // between the objects
+    for (int i = 0; i < 5; ++i)
+    {
+        window->OnTap(blank, false);
+        Tick();
+    }
+    auto* punishment = dynamic_cast<game::CHogPunishmentWindow*>(window->GetModalChild().get());
+    ASSERT_NE(punishment, nullptr);
+    for (int i = 0; i < 150; ++i) // 2.4 s of the clip's 3 s
+        Tick();
+    EXPECT_NE(window->GetModalChild(), nullptr) << "still punished";
+    for (int i = 0; i < 100 && window->GetModalChild() != nullptr; ++i)
+        Tick();
+    EXPECT_EQ(window->GetModalChild(), nullptr);
+    EXPECT_EQ(window->GetMechanics()->GetRemainingCount(), 8) << "a miss finds nothing";
+}
+
+TEST_F(HogWorldSampleContent, TheFirstThreeQuestsAreWonInTheScenesRounds)
+{
+    const std::set<long> strings = SceneStringIds();
+    const auto document = ReadXml(kContent + "/properties/quests/quests.xml");
+    const ob::core::CSettingsGroup* quests = document->FindGroup(ShortString("quests"));
+    ASSERT_NE(quests, nullptr);
+    std::map<std::string, const ob::core::CSettingsGroup*> byId;
+    for (const auto& child : quests->GetChildren())
+        byId[child->GetAttributeValue(ShortString("id")).c_str()] = child.get();
+    for (const char* id : {"q00_orange", "q01_library", "q02_lens"})
+    {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(byId.count(id), 1u);
+        const ob::core::CSettingsGroup& quest = *byId[id];
+        for (const char* key : {"name", "descr", "end_descr"})
+            EXPECT_EQ(strings.count(
+                          std::strtol(quest.GetAttributeValue(ShortString(key)).c_str() + 1, nullptr, 10)),
+                      1u)
+                << key;
+        const ob::core::CSettingsGroup* conditions = quest.FindGroup(ShortString("complete_conditions"));
+        ASSERT_NE(conditions, nullptr);
+        ASSERT_FALSE(conditions->GetChildren().empty());
+        for (const auto& condition : conditions->GetChildren())
+        {
+            EXPECT_EQ(condition->GetAttributeValue(ShortString("type")), "hog_search");
+            const ShortString hog(condition->GetAttributeValue(ShortString("id")).c_str());
+            EXPECT_TRUE(m_Master->GetHog(hog)) << hog.c_str();
+            EXPECT_TRUE(game::QuestLevelLoader().LoadLevel(hog)) << hog.c_str();
+            EXPECT_EQ(strings.count(std::strtol(
+                          condition->GetAttributeValue(ShortString("descr")).c_str() + 1, nullptr, 10)),
+                      1u);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,577 @@
+#include "HogScenes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace contentgen
+{
+
+namespace
+{
+
+struct Rgba
+{
+    uint8_t r, g, b, a = 255;
+};
+
+// One filled shape in the picture's pixels; an erasing shape clears what lies under it.
+struct Shape
+{
+    enum Kind
+    {
+        kRect,
+        kEllipse,
+        kTriangle
+    } kind;
+    float x0, y0, x1, y1, x2 = 0, y2 = 0; // rectangle corners, ellipse centre and radii, triangle corners
+    Rgba colour;
+    bool erase = false;
+};
+
+Shape Rect(float x0, float y0, float x1, float y1, Rgba c)
+{
+    return {Shape::kRect, x0, y0, x1, y1, 0, 0, c};
+}
+Shape Ellipse(float cx, float cy, float rx, float ry, Rgba c)
+{
+    return {Shape::kEllipse, cx, cy, rx, ry, 0, 0, c};
+}
+Shape Triangle(float ax, float ay, float bx, float by, float cx, float cy, Rgba c)
+{
+    return {Shape::kTriangle, ax, ay, bx, by, cx, cy, c};
+}
+Shape Hole(Shape shape)
+{
+    shape.erase = true;
+    return shape;
+}
+
+bool Inside(const Shape& s, float x, float y)
+{
+    switch (s.kind)
+    {
+    case Shape::kRect:
+        return x >= s.x0 && x < s.x1 && y >= s.y0 && y < s.y1;
+    case Shape::kEllipse:
+    {
+        const float dx = (x - s.x0) / s.x1, dy = (y - s.y0) / s.y1;
+        return dx * dx + dy * dy <= 1.0f;
+    }
+    case Shape::kTriangle:
+    {
+        auto side = [](float ax, float ay, float bx, float by, float px, float py)
+        { return (bx - ax) * (py - ay) - (by - ay) * (px - ax); };
+        const float d1 = side(s.x0, s.y0, s.x1, s.y1, x, y);
+        const float d2 = side(s.x1, s.y1, s.x2, s.y2, x, y);
+        const float d3 = side(s.x2, s.y2, s.x0, s.y0, x, y);
+        return !((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0));
+    }
+    }
+    return false;
+}
+
+void Paint(Picture& p, const Shape& s, const Rgba* single)
+{
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+            if (Inside(s, float(x) + 0.5f, float(y) + 0.5f))
+            {
+                uint8_t* px = &p.rgba[(size_t(y) * p.w + x) * 4];
+                const Rgba c = s.erase ? Rgba{0, 0, 0, 0} : (single != nullptr ? *single : s.colour);
+                px[0] = c.r, px[1] = c.g, px[2] = c.b, px[3] = c.a;
+            }
+}
+
+struct SceneObject
+{
+    const char* name; // the picture's name: "hog_<name>" and "hog_<name>_shape"
+    int w, h;
+    std::vector<Shape> shapes;
+};
+
+// The objects of "hog_old_library", in the level's order.
+std::vector<SceneObject> LibraryObjects()
+{
+    const Rgba gold{222, 178, 60}, paper{240, 228, 196}, wood{120, 72, 36}, dark{50, 36, 28};
+    return {
+        {"atlas",
+         150,
+         110,
+         {Rect(0, 0, 150, 110, {40, 70, 150}), Rect(0, 0, 22, 110, {24, 44, 104}),
+          Rect(130, 8, 146, 102, paper), Ellipse(80, 55, 30, 30, gold),
+          Ellipse(80, 55, 22, 22, {40, 70, 150})}},
+        {"diary",
+         110,
+         140,
+         {Rect(0, 0, 110, 140, {160, 30, 40}), Rect(0, 0, 16, 140, {110, 20, 28}),
+          Rect(90, 56, 110, 84, gold), Rect(36, 30, 80, 40, gold)}},
+        {"scroll",
+         160,
+         70,
+         {Rect(14, 6, 146, 64, paper), Ellipse(14, 35, 14, 35, {210, 190, 150}),
+          Ellipse(146, 35, 14, 35, {210, 190, 150}), Rect(40, 22, 120, 26, dark),
+          Rect(40, 40, 110, 44, dark)}},
+        {"candle",
+         50,
+         150,
+         {Rect(10, 50, 40, 150, {245, 240, 225}), Ellipse(25, 28, 14, 26, {255, 190, 40}),
+          Ellipse(25, 34, 7, 14, {255, 240, 160}), Rect(23, 44, 27, 52, dark)}},
+        {"lantern",
+         100,
+         150,
+         {Triangle(50, 0, 10, 36, 90, 36, dark), Rect(14, 36, 86, 140, dark),
+          Rect(24, 46, 76, 130, {255, 214, 90}), Rect(46, 46, 54, 130, dark), Rect(6, 136, 94, 150, dark)}},
+        {"quill",
+         40,
+         160,
+         {Ellipse(20, 60, 18, 60, {250, 250, 250}), Rect(19, 20, 21, 118, {180, 180, 190}),
+          Triangle(16, 118, 24, 118, 20, 160, dark)}},
+        {"key",
+         150,
+         60,
+         {Ellipse(28, 30, 28, 28, gold), Hole(Ellipse(28, 30, 14, 14, gold)), Rect(54, 24, 150, 36, gold),
+          Rect(110, 36, 120, 56, gold), Rect(132, 36, 142, 60, gold)}},
+        {"hourglass",
+         90,
+         140,
+         {Rect(0, 0, 90, 14, wood), Rect(0, 126, 90, 140, wood),
+          Triangle(10, 14, 80, 14, 45, 70, {200, 230, 240}),
+          Triangle(10, 126, 80, 126, 45, 70, {200, 230, 240}),
+          Triangle(24, 126, 66, 126, 45, 92, {230, 190, 100})}},
+        {"globe",
+         130,
+         150,
+         {Ellipse(65, 62, 60, 60, {50, 110, 200}), Ellipse(45, 46, 22, 16, {70, 160, 70}),
+          Ellipse(88, 80, 18, 24, {70, 160, 70}), Rect(58, 120, 72, 138, wood),
+          Rect(26, 136, 104, 150, wood)}},
+        {"teacup",
+         120,
+         90,
+         {Ellipse(60, 82, 60, 8, {230, 230, 240}), Rect(16, 16, 88, 56, {250, 250, 255}),
+          Ellipse(52, 56, 36, 24, {250, 250, 255}), Ellipse(98, 40, 16, 16, {250, 250, 255}),
+          Hole(Ellipse(98, 40, 8, 8, paper)), Rect(16, 26, 88, 32, {70, 120, 200})}},
+        {"spectacles",
+         150,
+         60,
+         {Ellipse(36, 32, 34, 26, dark), Hole(Ellipse(36, 32, 26, 18, dark)), Ellipse(114, 32, 34, 26, dark),
+          Hole(Ellipse(114, 32, 26, 18, dark)), Rect(66, 26, 84, 32, dark)}},
+        {"bell",
+         110,
+         120,
+         {Ellipse(55, 40, 36, 36, gold), Rect(19, 40, 91, 96, gold), Triangle(19, 96, 0, 106, 19, 80, gold),
+          Triangle(91, 96, 110, 106, 91, 80, gold), Rect(0, 96, 110, 108, gold),
+          Ellipse(55, 112, 10, 8, dark), Rect(50, 0, 60, 8, dark)}},
+    };
+}
+
+// The objects of "hog_moonlit_garden", in the level's order.
+std::vector<SceneObject> GardenObjects()
+{
+    const Rgba wood{130, 84, 44}, leaf{60, 150, 60}, metal{150, 160, 170}, dark{40, 30, 24};
+    return {
+        {"watering_can",
+         160,
+         110,
+         {Rect(30, 30, 110, 110, {60, 130, 90}), Triangle(110, 70, 110, 96, 160, 20, {60, 130, 90}),
+          Ellipse(70, 20, 34, 20, {60, 130, 90}), Hole(Ellipse(70, 22, 22, 12, {0, 0, 0})),
+          Rect(0, 46, 30, 56, {60, 130, 90})}},
+        {"rake",
+         60,
+         200,
+         {Rect(26, 0, 34, 170, wood), Rect(0, 166, 60, 176, metal), Rect(2, 176, 8, 200, metal),
+          Rect(18, 176, 24, 200, metal), Rect(36, 176, 42, 200, metal), Rect(52, 176, 58, 200, metal)}},
+        {"flowerpot",
+         110,
+         130,
+         {Triangle(14, 70, 96, 70, 80, 130, {190, 90, 50}), Triangle(14, 70, 30, 130, 80, 130, {190, 90, 50}),
+          Rect(8, 62, 102, 74, {170, 76, 40}), Rect(52, 20, 58, 62, leaf),
+          Ellipse(55, 20, 20, 18, {230, 90, 160}), Ellipse(55, 20, 7, 7, {250, 220, 60}),
+          Ellipse(38, 48, 16, 7, leaf)}},
+        {"birdhouse",
+         110,
+         150,
+         {Triangle(55, 0, 0, 50, 110, 50, {150, 40, 40}), Rect(12, 50, 98, 130, wood),
+          Ellipse(55, 84, 14, 14, dark), Rect(50, 104, 60, 112, dark), Rect(48, 130, 62, 150, wood)}},
+        {"mushroom",
+         110,
+         110,
+         {Ellipse(55, 50, 55, 40, {200, 40, 40}), Hole(Rect(0, 50, 110, 110, {0, 0, 0})),
+          Rect(38, 50, 72, 110, {245, 240, 225}), Ellipse(34, 30, 8, 7, {250, 250, 250}),
+          Ellipse(66, 22, 9, 8, {250, 250, 250}), Ellipse(80, 40, 7, 6, {250, 250, 250})}},
+        {"pumpkin",
+         150,
+         120,
+         {Ellipse(45, 70, 40, 46, {230, 120, 30}), Ellipse(105, 70, 40, 46, {230, 120, 30}),
+          Ellipse(75, 70, 34, 50, {245, 140, 40}), Rect(70, 4, 80, 26, {90, 110, 40})}},
+        {"apple",
+         80,
+         90,
+         {Ellipse(40, 54, 38, 34, {200, 30, 40}), Rect(38, 6, 42, 24, wood), Ellipse(54, 12, 12, 6, leaf)}},
+        {"butterfly",
+         130,
+         100,
+         {Ellipse(36, 34, 32, 30, {120, 80, 220}), Ellipse(94, 34, 32, 30, {120, 80, 220}),
+          Ellipse(40, 76, 22, 20, {180, 120, 240}), Ellipse(90, 76, 22, 20, {180, 120, 240}),
+          Rect(61, 14, 69, 96, dark)}},
+        {"snail",
+         130,
+         90,
+         {Rect(0, 70, 130, 90, {170, 160, 110}), Ellipse(20, 66, 18, 20, {170, 160, 110}),
+          Ellipse(76, 46, 44, 44, {190, 120, 60}), Hole(Ellipse(76, 46, 28, 28, {0, 0, 0})),
+          Ellipse(76, 46, 16, 16, {160, 96, 48}), Rect(10, 30, 14, 50, {170, 160, 110})}},
+        {"acorn",
+         70,
+         100,
+         {Ellipse(35, 64, 28, 34, {180, 120, 50}), Ellipse(35, 30, 35, 18, {110, 70, 30}),
+          Rect(32, 0, 38, 14, {110, 70, 30})}},
+        {"shovel",
+         70,
+         200,
+         {Rect(31, 0, 39, 120, wood), Rect(16, 0, 54, 10, wood), Ellipse(35, 150, 34, 48, metal),
+          Hole(Rect(0, 102, 70, 112, {0, 0, 0}))}},
+        {"gnome",
+         90,
+         150,
+         {Triangle(45, 0, 8, 60, 82, 60, {200, 40, 40}), Ellipse(45, 72, 22, 18, {240, 200, 170}),
+          Triangle(20, 80, 70, 80, 45, 130, {250, 250, 250}), Rect(18, 100, 72, 150, {50, 90, 160})}},
+    };
+}
+
+Picture Draw(const std::string& file, int w, int h, const std::vector<Shape>& shapes, const Rgba* single)
+{
+    Picture p{file, w, h, std::vector<uint8_t>(size_t(w) * h * 4, 0)};
+    for (const Shape& s : shapes)
+        Paint(p, s, single);
+    return p;
+}
+
+// Shelves of books beside a moonlit window and a table, at the scene's 1366 x 768.
+Picture LibraryBackdrop()
+{
+    Picture p{"images/hog_old_library_back.png", 1366, 768, std::vector<uint8_t>(1366 * 768 * 4, 255)};
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+        {
+            uint8_t* px = &p.rgba[(size_t(y) * p.w + x) * 4];
+            px[0] = uint8_t(90 - y / 16), px[1] = uint8_t(60 - y / 24), px[2] = uint8_t(40 - y / 32);
+        }
+    std::vector<Shape> shapes = {
+        Rect(560, 40, 806, 300, {30, 40, 80}), Ellipse(700, 110, 40, 40, {230, 230, 200}),
+        Rect(678, 40, 688, 300, {70, 46, 30}), Rect(560, 166, 806, 176, {70, 46, 30}),
+        Rect(0, 650, 1366, 768, {70, 30, 30})};
+    for (int shelf = 0; shelf < 3; ++shelf)
+    {
+        const float y = 180.0f + float(shelf) * 160.0f;
+        shapes.push_back(Rect(40, y, 500, y + 14, {60, 36, 20}));
+        shapes.push_back(Rect(866, y, 1326, y + 14, {60, 36, 20}));
+        for (int book = 0; book < 12; ++book)
+        {
+            const float x = 50.0f + float(book) * 36.0f,
+                        top = y - 70.0f - float((book * 7 + shelf * 3) % 4) * 8.0f;
+            const Rgba c{uint8_t(80 + book * 13 % 120), uint8_t(40 + book * 29 % 90),
+                         uint8_t(40 + shelf * 40)};
+            shapes.push_back(Rect(x, top, x + 30, y, c));
+            shapes.push_back(Rect(x + 816, top + 10, x + 846, y, {c.b, c.r, c.g}));
+        }
+    }
+    shapes.push_back(Rect(420, 560, 946, 590, {100, 60, 30}));
+    shapes.push_back(Rect(440, 590, 470, 700, {80, 46, 24}));
+    shapes.push_back(Rect(896, 590, 926, 700, {80, 46, 24}));
+    for (const Shape& s : shapes)
+        Paint(p, s, nullptr);
+    return p;
+}
+
+// A night garden: sky, moon, stars, hills and a fence, at the scene's 1366 x 768.
+Picture GardenBackdrop()
+{
+    Picture p{"images/hog_moonlit_garden_back.png", 1366, 768, std::vector<uint8_t>(1366 * 768 * 4, 255)};
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+        {
+            uint8_t* px = &p.rgba[(size_t(y) * p.w + x) * 4];
+            px[0] = uint8_t(20 + y / 12), px[1] = uint8_t(24 + y / 20), px[2] = uint8_t(70 + y / 10);
+        }
+    std::vector<Shape> shapes = {Ellipse(1080, 120, 70, 70, {245, 240, 200}),
+                                 Ellipse(1106, 104, 60, 60, {28, 29, 80})};
+    for (int star = 0; star < 40; ++star)
+        shapes.push_back(
+            Ellipse(float(37 * star % 1366), float(11 + 53 * star % 300), 2, 2, {250, 250, 230}));
+    shapes.push_back(Ellipse(300, 760, 520, 300, {30, 80, 40}));
+    shapes.push_back(Ellipse(1100, 780, 560, 280, {26, 70, 36}));
+    for (int post = 0; post < 20; ++post)
+        shapes.push_back(Rect(float(post * 70 + 10), 520, float(post * 70 + 34), 620, {90, 70, 50}));
+    shapes.push_back(Rect(0, 540, 1366, 552, {90, 70, 50}));
+    shapes.push_back(Rect(0, 588, 1366, 600, {90, 70, 50}));
+    for (const Shape& s : shapes)
+        Paint(p, s, nullptr);
+    return p;
+}
+
+void AddObjects(std::vector<Picture>& out, const std::vector<SceneObject>& objects)
+{
+    // A silhouette is the object's outline in one dark colour; the round whitens and tints it.
+    const Rgba outline{40, 28, 20};
+    for (const SceneObject& o : objects)
+    {
+        out.push_back(Draw(std::string("images/hog_") + o.name + ".png", o.w, o.h, o.shapes, nullptr));
+        out.push_back(Draw(std::string("images/hog_") + o.name + "_shape.png", o.w, o.h, o.shapes, &outline));
+    }
+}
+
+std::string Asset(const std::string& type, const std::string& file)
+{
+    const size_t slash = file.rfind('/'), dot = file.rfind('.');
+    const std::string id = file.substr(slash + 1, dot - slash - 1);
+    return "  <asset id=\"" + id + "\" type=\"" + type + "\"><" + type + " id=\"profile1\" file=\"" + file +
+           "\"/></asset>\n";
+}
+
+// A soft round glow: white in the middle, fading out to its rim.
+Picture Glow(const std::string& file, int size, Rgba tint)
+{
+    Picture p{file, size, size, std::vector<uint8_t>(size_t(size) * size * 4, 0)};
+    const float r = float(size) / 2.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const float d = std::hypot(float(x) + 0.5f - r, float(y) + 0.5f - r) / r;
+            if (d >= 1.0f)
+                continue;
+            uint8_t* px = &p.rgba[(size_t(y) * size + x) * 4];
+            const float white = std::max(0.0f, 1.0f - d * 2.0f);
+            px[0] = uint8_t(float(tint.r) + float(255 - tint.r) * white);
+            px[1] = uint8_t(float(tint.g) + float(255 - tint.g) * white);
+            px[2] = uint8_t(float(tint.b) + float(255 - tint.b) * white);
+            px[3] = uint8_t(255.0f * (1.0f - d) * (1.0f - d));
+        }
+    return p;
+}
+
+// A clip of one image node on a square of the given half size: faded from opaque to clear over the
+// length, or pulsing down to half and back.
+std::string ImageClip(const char* image, int half, int length, bool pulse)
+{
+    const std::string h = std::to_string(half), t = std::to_string(length);
+    const std::string square =
+        "-" + h + " -" + h + " " + h + " -" + h + " " + h + " " + h + " -" + h + " " + h;
+    const std::string end = pulse ? "-1" : "16777215"; // white, or white at alpha 0
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip w=\"" + std::to_string(half * 2) +
+                      "\" h=\"" + std::to_string(half * 2) +
+                      "\">\n  <image id=\"glow\" vis=\"true\" i_id=\"" + image + "\" p=\"0 0\" py=\"" +
+                      square + "\">\n";
+    xml += "    <kp t=\"0\" itpl=\"true\" p=\"0 0\" py=\"" + square + "\" c=\"-1\"/>\n";
+    if (pulse)
+        xml += "    <kp t=\"" + std::to_string(length / 2) + "\" itpl=\"true\" p=\"0 0\" py=\"" + square +
+               "\" c=\"2164260863\"/>\n";
+    xml +=
+        "    <kp t=\"" + t + "\" p=\"0 0\" py=\"" + square + "\" c=\"" + end + "\"/>\n  </image>\n</Clip>\n";
+    return xml;
+}
+
+// A clip of text nodes in the game font, one under the other, that rise by 60 and fade over the
+// length; or, as a table, stay in place and in view.
+std::string TextClip(const std::vector<std::string>& texts, int length, bool rise = true)
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip w=\"200\" h=\"100\">\n";
+    int y = 0;
+    for (const std::string& text : texts)
+    {
+        const std::string top = std::to_string(y), raised = std::to_string(rise ? y - 60 : y);
+        xml += "  <text id=\"" + text + "\" vis=\"true\" ft=\"main_font\" tx=\"\" bnd=\"-100 " + top +
+               " 200 30\" p=\"0 " + top + "\">\n    <kp t=\"0\" itpl=\"true\" p=\"0 " + top +
+               "\" c=\"-1\"/>\n    <kp t=\"" + std::to_string(length) + "\" p=\"0 " + raised + "\" c=\"" +
+               (rise ? "16777215" : "-1") + "\"/>\n  </text>\n";
+        y += 30;
+    }
+    return xml + "</Clip>\n";
+}
+
+const Rgba kFrame{90, 70, 60, 160};
+
+} // namespace
+
+std::vector<Picture> DrawHogScenePictures()
+{
+    std::vector<Picture> out = {LibraryBackdrop(), GardenBackdrop()};
+    AddObjects(out, LibraryObjects());
+    AddObjects(out, GardenObjects());
+    // The scenes' avatars and icons (the pause window, the entry, the start window).
+    out.push_back(Draw("images/ava_librarian.png", 120, 120,
+                       {Ellipse(60, 60, 60, 60, {90, 60, 40}), Ellipse(60, 50, 30, 34, {240, 200, 170}),
+                        Ellipse(48, 46, 6, 6, {40, 30, 24}), Ellipse(72, 46, 6, 6, {40, 30, 24}),
+                        Rect(24, 92, 96, 120, {60, 90, 140})},
+                       nullptr));
+    out.push_back(Draw("images/ava_gardener.png", 120, 120,
+                       {Ellipse(60, 60, 60, 60, {40, 70, 50}), Ellipse(60, 56, 30, 34, {240, 200, 170}),
+                        Triangle(60, 0, 22, 36, 98, 36, {200, 40, 40}), Ellipse(48, 52, 6, 6, {40, 30, 24}),
+                        Ellipse(72, 52, 6, 6, {40, 30, 24}), Rect(24, 92, 96, 120, {130, 84, 44})},
+                       nullptr));
+    out.push_back(Draw("images/icon_old_library.png", 64, 64,
+                       {Rect(4, 8, 60, 56, {120, 72, 36}), Rect(10, 14, 20, 50, {40, 70, 150}),
+                        Rect(22, 18, 32, 50, {160, 30, 40}), Rect(34, 12, 44, 50, {222, 178, 60}),
+                        Rect(46, 20, 56, 50, {60, 130, 90})},
+                       nullptr));
+    // The finish window's fire award: its empty frame and the fire itself.
+    const std::vector<Shape> flame = {
+        Ellipse(32, 42, 22, 20, {230, 90, 20}), Triangle(10, 42, 54, 42, 32, 2, {230, 90, 20}),
+        Ellipse(32, 46, 12, 12, {255, 200, 60}), Triangle(20, 46, 44, 46, 32, 20, {255, 200, 60})};
+    out.push_back(Draw("images/155_fire.png", 64, 64, flame, nullptr));
+    out.push_back(Draw("images/155_fire_frame.png", 64, 64, flame, &kFrame));
+    out.push_back(Glow("images/hog_sparkle.png", 64, {255, 220, 120}));
+    out.push_back(Glow("images/hog_sparkle_gold.png", 64, {255, 180, 20}));
+    out.push_back(Glow("images/hog_magnet_glow.png", 64, {120, 200, 255}));
+    out.push_back(Glow("images/hog_punish_glow.png", 64, {220, 40, 40}));
+    out.push_back(Draw("images/hog_combo_bar.png", 8, 8, {Rect(0, 0, 8, 8, {250, 200, 60})}, nullptr));
+    out.push_back(Draw("images/icon_moonlit_garden.png", 64, 64,
+                       {Rect(0, 0, 64, 64, {30, 40, 96}), Ellipse(44, 18, 12, 12, {245, 240, 200}),
+                        Ellipse(24, 64, 36, 22, {30, 80, 40}), Ellipse(22, 36, 10, 8, {200, 40, 40})},
+                       nullptr));
+    return out;
+}
+
+std::vector<ClipFile> HogRoundClips()
+{
+    // The combo bar fills from nothing to its width over a second, which the changer plays by time.
+    const char* combo = R"(<?xml version="1.0" encoding="utf-8"?>
+<Clip w="240" h="16">
+  <image id="bar" vis="true" i_id="hog_combo_bar" p="0 0" py="0 0 0 0 0 16 0 16">
+    <kp t="0" itpl="true" p="0 0" py="0 0 0 0 0 16 0 16" c="-1"/>
+    <kp t="1000" p="0 0" py="0 0 240 0 240 16 0 16" c="-1"/>
+  </image>
+</Clip>
+)";
+    // The fire fills from the bottom over a second, which the finish window plays by its progress.
+    const char* fill = R"(<?xml version="1.0" encoding="utf-8"?>
+<Clip w="64" h="64">
+  <image id="fire" vis="true" i_id="155_fire" p="0 0" py="0 64 64 64 64 64 0 64">
+    <kp t="0" itpl="true" p="0 0" py="0 64 64 64 64 64 0 64" c="-1"/>
+    <kp t="1000" p="0 0" py="0 0 64 0 64 64 0 64" c="-1"/>
+  </image>
+</Clip>
+)";
+    const char* flash = R"(<?xml version="1.0" encoding="utf-8"?>
+<Clip w="64" h="64">
+  <image id="image_fire" vis="true" i_id="155_fire" p="0 0" py="0 0 64 0 64 64 0 64">
+    <kp t="0" itpl="true" p="0 0" py="0 0 64 0 64 64 0 64" c="16777215"/>
+    <kp t="300" itpl="true" p="0 0" py="-16 -16 80 -16 80 80 -16 80" c="-1"/>
+    <kp t="600" p="0 0" py="0 0 64 0 64 64 0 64" c="-1"/>
+  </image>
+</Clip>
+)";
+    return {
+        {"clips/hint_pair_object_fade.xml", ImageClip("hog_sparkle", 60, 600, false)},
+        {"clips/hint_pair_object_fade_gold.xml", ImageClip("hog_sparkle_gold", 60, 600, false)},
+        {"clips/hint_pair_area_object.xml", ImageClip("hog_sparkle", 60, 1000, true)},
+        {"clips/clip_magnet_glow.xml", ImageClip("hog_magnet_glow", 60, 800, true)},
+        {"clips/hog_fire_word.xml", ImageClip("hog_sparkle", 40, 500, false)},
+        {"clips/hog_fire_siluette.xml", ImageClip("hog_sparkle_gold", 60, 500, false)},
+        {"clips/found_object_score.xml", TextClip({"text_score"}, 800)},
+        {"clips/found_object_combo.xml", TextClip({"text_score", "text_combo"}, 800)},
+        {"clips/found_object_combo_gold.xml", TextClip({"text_score", "text_combo"}, 800)},
+        {"clips/hog_combo_progress.xml", combo},
+        {"clips/hog_combo.xml", TextClip({"text_w1", "text_w2"}, 1)},
+        // The finish window: the score breakdown's counts (with the map booster's share in the
+        // second), the fire filling as the level's score is reached, the new fire's flash and the
+        // leaderboard's wait.
+        {"clips/hog_finish_breakdown.xml",
+         TextClip({"score_all_event", "points_of_game_1", "points_of_game_2_2", "points_of_game_3_3",
+                   "time_bonus_1_1", "time_bonus_2_2", "time_bonus_3_3"},
+                  4000, false)},
+        {"clips/finish_hidden_full_event_add_percent.xml",
+         TextClip({"score_all_event", "points_of_game_1", "points_of_game_2_2", "points_of_game_3_3",
+                   "time_bonus_1_1", "time_bonus_2_2", "time_bonus_3_3", "add_percent_01", "add_percent_02"},
+                  4000, false)},
+        {"clips/hog_fire_fill.xml", fill},
+        {"clips/hog_fire_flash.xml", flash},
+        {"clips/hog_wait_spinner.xml", ImageClip("hog_sparkle", 24, 1000, true)},
+        // Boosters: each one's start in the round, the freeze's clock and thaw, the start window's
+        // glow; and the punishment for random taps, which lasts as long as its clip.
+        {"clips/clip_booster_freeze.xml", ImageClip("hog_magnet_glow", 120, 1500, false)},
+        {"clips/clip_booster_x6.xml", ImageClip("hog_sparkle_gold", 120, 1500, false)},
+        {"clips/clip_booster_magnet.xml", ImageClip("hog_sparkle", 120, 2500, false)},
+        {"clips/hog_freeze_timer.xml", ImageClip("hog_magnet_glow", 60, 1000, true)},
+        {"clips/hog_unfreeze.xml", ImageClip("hog_magnet_glow", 60, 500, false)},
+        {"clips/hog_booster_glow.xml", ImageClip("hog_sparkle_gold", 50, 1000, true)},
+        {"clips/hog_punishment.xml", ImageClip("hog_punish_glow", 200, 3000, true)},
+    };
+}
+
+std::string HogSceneAssets()
+{
+    std::string lines;
+    for (const Picture& p : DrawHogScenePictures())
+        lines += Asset("Image", p.file);
+    for (const ClipFile& c : HogRoundClips())
+        lines += Asset("Clip", c.file);
+    return lines;
+}
+
+std::string HogSceneStrings()
+{
+    // The font draws capitals, digits and a few signs only.
+    static const char* const kTexts[][2] = {
+        // Scene titles and the categories of the pairs rounds.
+        {"4001", "THE OLD LIBRARY"},
+        {"4002", "THE MOONLIT GARDEN"},
+        {"4301", "BOOKS AND PAPERS"},
+        {"4302", "LIGHTS"},
+        {"4303", "CURIOSITIES"},
+        {"4304", "GARDEN TOOLS"},
+        {"4305", "GROWING THINGS"},
+        {"4306", "GARDEN FRIENDS"},
+        // The objects' names, as the text rounds list them.
+        {"4201", "ATLAS"},
+        {"4202", "DIARY"},
+        {"4203", "SCROLL"},
+        {"4204", "CANDLE"},
+        {"4205", "LANTERN"},
+        {"4206", "QUILL"},
+        {"4207", "KEY"},
+        {"4208", "HOURGLASS"},
+        {"4209", "GLOBE"},
+        {"4210", "TEACUP"},
+        {"4211", "SPECTACLES"},
+        {"4212", "BELL"},
+        {"4221", "WATERING CAN"},
+        {"4222", "RAKE"},
+        {"4223", "FLOWERPOT"},
+        {"4224", "BIRDHOUSE"},
+        {"4225", "MUSHROOM"},
+        {"4226", "PUMPKIN"},
+        {"4227", "APPLE"},
+        {"4228", "BUTTERFLY"},
+        {"4229", "SNAIL"},
+        {"4230", "ACORN"},
+        {"4231", "SHOVEL"},
+        {"4232", "GNOME"},
+        // The round's own texts: search modes, score breakdown, finish title, progress and clip text.
+        {"203", "OF"},
+        {"1063", "FIND THE WORDS"},
+        {"1064", "FIND THE SHAPES"},
+        {"1065", "FIND THE PAIRS"},
+        {"1708", "SCORE: %d"},
+        {"1709", "TIME BONUS: %d"},
+        {"3692", "YOU HAVE %d SECONDS"},
+        {"3775", "WELL DONE!"},
+        // The quests the rounds complete.
+        {"1001", "A QUIET READ"},
+        {"1002", "FIND WHAT MARTA LOST IN THE OLD LIBRARY."},
+        {"1003", "THE LIBRARY IS TIDY AGAIN. THANK YOU!"},
+        {"1004", "SEARCH THE OLD LIBRARY"},
+        {"1005", "NIGHT IN THE GARDEN"},
+        {"1006", "SOMETHING RUSTLES IN THE MOONLIT GARDEN."},
+        {"1007", "ONLY A GNOME AND HIS SNAIL."},
+        {"1008", "SEARCH THE MOONLIT GARDEN"},
+        {"1009", "A KEEN EYE"},
+        {"1010", "BECOME A REGULAR OF THE OLD LIBRARY."},
+        {"1011", "NOTHING ESCAPES YOU NOW."},
+        {"1012", "WIN 3 SEARCHES IN THE OLD LIBRARY"},
+    };
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<strings>\n";
+    for (const auto& text : kTexts)
+        xml += std::string("  <string id=\"") + text[0] + "\">" + text[1] + "</string>\n";
+    return xml + "</strings>\n";
+}
+
+} // namespace contentgen

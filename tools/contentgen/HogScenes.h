@@ -1,0 +1,37 @@
+#pragma once
+// The sample hidden-object scenes' pictures: each scene's backdrop and, for every findable object,
+// its picture and its silhouette, drawn from a few filled shapes. The scenes themselves (object
+// names, places and sizes) are the levels under content/levels; the sizes drawn here are theirs.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace contentgen
+{
+
+struct Picture
+{
+    std::string file; // relative to the package's root, "images/..."
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+};
+
+struct ClipFile
+{
+    std::string file; // relative to the package's root, "clips/<id>.xml"
+    std::string xml;
+};
+
+// Every picture of both scenes and of the round's effects.
+std::vector<Picture> DrawHogScenePictures();
+// The round's clips: the found, select and magnet effects, the score pop-ups, the HUD's fire as an
+// entry is replaced, the combo's progress bar and multiplier, the boosters' and the punishment's; and
+// the finish window's.
+std::vector<ClipFile> HogRoundClips();
+// The package list's asset lines for those pictures and clips (one asset per file, named by it).
+std::string HogSceneAssets();
+// The scenes' texts (titles, object names, categories, quests) as a strings file.
+std::string HogSceneStrings();
+
+} // namespace contentgen
