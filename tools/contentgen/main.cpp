@@ -21,10 +21,10 @@
 // the stand-in server's data folder.
 
 #include "HogScenes.h"
+
+#include "engine/misc/imagelib/PngWriter.h"
 #include "os/file.h"
 #include "os/folders.h"
-
-#include <png.h>
 
 #include <cmath>
 #include <cstdint>
@@ -58,26 +58,8 @@ struct Image
 
 bool WritePng(const std::string& path, const Image& image)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png)))
-    {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, uint32_t(image.w), uint32_t(image.h), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < image.h; ++y)
-        png_write_row(png, const_cast<png_bytep>(&image.rgba[size_t(y) * image.w * 4]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return ob::misc::imagelib::WritePngFile(path, image.rgba.data(), image.rgba.size(), uint32_t(image.w),
+                                            uint32_t(image.h), ob::misc::imagelib::PixelOrder::Rgba);
 }
 
 // 5 x 7 glyphs, one byte per row, bit 4 the leftmost column.

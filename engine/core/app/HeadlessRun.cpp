@@ -1,8 +1,8 @@
 #include "engine/core/app/HeadlessRun.h"
 
 #include "engine/graphics/CRenderer.h"
+#include "engine/misc/imagelib/PngWriter.h"
 
-#include <png.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,48 +11,6 @@
 
 namespace ob::core
 {
-
-namespace
-{
-
-bool WritePng(const std::string& path, const std::vector<uint8_t>& bgra, uint32_t w, uint32_t h)
-{
-    if (bgra.size() < size_t(w) * h * 4)
-        return false;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png)))
-    {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<uint8_t> row(size_t(w) * 4);
-    for (uint32_t y = 0; y < h; ++y)
-    {
-        const uint8_t* src = &bgra[size_t(y) * w * 4];
-        for (uint32_t x = 0; x < w; ++x)
-        {
-            row[x * 4 + 0] = src[x * 4 + 2];
-            row[x * 4 + 1] = src[x * 4 + 1];
-            row[x * 4 + 2] = src[x * 4 + 0];
-            row[x * 4 + 3] = 255;
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
-}
-
-} // namespace
 
 HeadlessArg TakeHeadlessOption(const std::vector<std::string>& args, size_t& i, HeadlessOptions& options,
                                std::string& error)
@@ -100,7 +58,8 @@ bool WriteScreenshot(graphics::CRenderer& renderer, const std::string& path, uin
     std::vector<uint8_t> bgra;
     width = height = 0;
     return renderer.Context().m_Device && renderer.Context().m_Device->ReadTarget(0, bgra, width, height) &&
-           WritePng(path, bgra, width, height);
+           misc::imagelib::WritePngFile(path, bgra.data(), bgra.size(), width, height,
+                                        misc::imagelib::PixelOrder::Bgra, true);
 }
 
 } // namespace ob::core

@@ -1,5 +1,6 @@
 #include "engine/misc/imagelib/Decoders.h"
 #include "engine/misc/imagelib/ImageLib.h"
+#include "engine/misc/imagelib/PngWriter.h"
 #include "engine/misc/imagelib/jpeg2k/CJpeg2kDecoder.h"
 #include "engine/misc/imagelib/tests/Fixtures.h"
 #include "os/file.h"
@@ -415,6 +416,45 @@ TEST_F(ImageLibTest, CutAndDamagedFilesNeverReadPastTheirData)
             }
         }
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// What the writer stores decodes back to the same pixels: blue, green, red, alpha either way in,
+// the alpha forced to 255 only when asked; too few pixels and unwritable paths are refused.
+TEST_F(ImageLibTest, WrittenPngDecodesToThePixelsGiven)
+{
+    const std::vector<uint8_t> rgba = {10, 20, 30, 40, 50, 60, 70, 80};
+    const std::vector<uint8_t> bgra = {30, 20, 10, 40, 70, 60, 50, 80};
+    struct Case
+    {
+        const std::vector<uint8_t>* pixels;
+        PixelOrder order;
+        bool opaque;
+        uint32_t first, second;
+    };
+    const Case cases[] = {
+        {&rgba, PixelOrder::Rgba, false, 0x280A141Eu, 0x50323C46u},
+        {&bgra, PixelOrder::Bgra, false, 0x280A141Eu, 0x50323C46u},
+        {&bgra, PixelOrder::Bgra, true, 0xFF0A141Eu, 0xFF323C46u},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = m_Dir / "written.png";
+        ASSERT_TRUE(WritePngFile(path, c.pixels->data(), c.pixels->size(), 2, 1, c.order, c.opaque));
+        std::vector<uint8_t> file;
+        ASSERT_TRUE(os::ReadWholeFile(path, file));
+        DecodedImage image;
+        ASSERT_TRUE(DecodeImage(CPath(u"written.png"), image, Block(file)));
+        EXPECT_EQ(Pixel(image, 0, 0), c.first);
+        EXPECT_EQ(Pixel(image, 1, 0), c.second);
+    }
+    EXPECT_FALSE(WritePngFile(m_Dir / "short.png", rgba.data(), rgba.size(), 3, 1, PixelOrder::Rgba));
+    EXPECT_FALSE(
+        WritePngFile(m_Dir / "no/such/folder.png", rgba.data(), rgba.size(), 2, 1, PixelOrder::Rgba));
 }
 
 } // namespace
