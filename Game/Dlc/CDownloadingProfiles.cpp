@@ -200,11 +200,18 @@ void CDownloadingProfiles::OnMandatoryContentReady()
 
 void CDownloadingProfiles::OnActivated(bool active)
 {
-    if (!active || m_Busy || m_CurrentProfile == nullptr)
-        return;
+    if (active)
+        ContinueDownloadCheck();
+}
+
+bool CDownloadingProfiles::ContinueDownloadCheck()
+{
+    if (m_Busy || m_CurrentProfile == nullptr)
+        return false;
     m_RestartNeeded = false;
     m_Busy = true;
     m_CurrentProfile->CheckForUpdates();
+    return true;
 }
 
 void CDownloadingProfiles::Update()

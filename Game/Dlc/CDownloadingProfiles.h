@@ -47,6 +47,9 @@ public:
     // The login, then the update check on every activation of the game window.
     void OnMandatoryContentReady();
     void OnActivated(bool active);
+    // When idle: marks the holder busy and has the current profile check for content again. False
+    // when a check already runs or there is no current profile.
+    bool ContinueDownloadCheck();
     void Update();
     // The current profile's mandatory items, or the login at once when there is none.
     void DownloadMandatoryItems(IStartupHost& host);

@@ -86,6 +86,7 @@ TEST_F(ContentUpdateTest, OneCycleAtATimeAndOneUpdatePerRun)
     EXPECT_TRUE(holder.IsBusy());
     EXPECT_EQ(profile->GetUpdateCheckState(), CDownloadingProfile::kChecking);
     m_StartupHost.Activate();
+    EXPECT_FALSE(holder.ContinueDownloadCheck()) << "the event's wait window asks too";
     EXPECT_EQ(manager.checkUpdatesCalls, 1);
 
     manager.Post(downloadmgr::MESSAGE_UPDATE_NOT_AVAILABLE);

@@ -191,9 +191,13 @@ void CEventReloadWindow::OnEvent(const char* name, ob::gui::CBaseWidget* sender)
 
 CWaitEventWindow::CWaitEventWindow(CInternetMonitor* internet) : m_Internet(internet)
 {
-    if (const CDownloadingProfiles* holder = CDownloadingProfiles::Get())
-        if (const std::shared_ptr<CDownloadingProfile>& profile = holder->GetCurrentProfile())
+    if (CDownloadingProfiles* holder = CDownloadingProfiles::Get())
+        if (const std::shared_ptr<CDownloadingProfile> profile = holder->GetCurrentProfile())
+        {
             m_Item = profile->FindItem("event");
+            // The window shows the download's progress: have an idle holder look for the content.
+            holder->ContinueDownloadCheck();
+        }
     LoadWindowTemplate(kLayout, kLayout);
     m_Progress = dynamic_cast<ob::gui::CProgressBarWidget*>(FindChildWidget(*this, "progress"));
     m_TimerTime = FindChildWidget(*this, "timer_time");
