@@ -19,6 +19,7 @@
 #include "os/text.h"
 #include "testing/EconomyWindowsStandIns.h"
 #include "testing/MapAssets.h"
+#include "testing/WidgetQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@
 
 namespace
 {
+
+using testing_support::Text;
 
 const char kTemplates[] = R"(<?xml version="1.0"?><GUITemplates><button_template id="b" label_template="l"/>
     <label_template id="l"/></GUITemplates>)";
@@ -82,14 +85,6 @@ protected:
     game::CEventEnergyBankWindow& OpenBank()
     {
         return *game::OpenCenteredWindow<game::CEventEnergyBankWindow>(*m_Parent);
-    }
-    static std::string Text(const ob::gui::CBaseWidget& root, const char* name)
-    {
-        ob::gui::CBaseWidget* widget = game::FindChildWidget(root, name);
-        if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(widget))
-            widget = button->GetLabel().get();
-        auto* label = dynamic_cast<ob::gui::CLabelWidget*>(widget);
-        return label != nullptr ? os::Utf16ToUtf8(label->GetText()) : "<none>";
     }
     static bool Disabled(const ob::gui::CBaseWidget& root, const char* name)
     {

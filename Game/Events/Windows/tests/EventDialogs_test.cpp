@@ -28,6 +28,7 @@
 #include "engine/gui/WidgetTypeRegistry.h"
 #include "os/text.h"
 #include "testing/MapAssets.h"
+#include "testing/WidgetQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,9 @@
 
 namespace
 {
+
+using testing_support::Part;
+using testing_support::Text;
 
 const char kDialogsEvent[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <standard_event id="harvest" name="Harvest" level="event_level" scene="event_scene" entity_req_title="Needs">
@@ -255,18 +259,9 @@ protected:
             [&] { return m_EventClient->PendingCount() + m_EventClient->CompletedCount() == 0; });
     }
 
-    static ob::gui::CBaseWidget* Part(const ob::gui::CBaseWidget& root, const char* name)
-    {
-        return game::FindChildWidget(root, name);
-    }
     static ob::gui::CBaseWidget* Slot(const ob::gui::CBaseWidget& window, int slot)
     {
         return Part(window, ("gift_widget_" + std::to_string(slot)).c_str());
-    }
-    static std::string Text(const ob::gui::CBaseWidget& root, const char* name)
-    {
-        auto* label = dynamic_cast<ob::gui::CLabelWidget*>(Part(root, name));
-        return label != nullptr ? os::Utf16ToUtf8(label->GetText()) : "<none>";
     }
     static bool Closed(const ob::gui::CBaseWidget* widget)
     {

@@ -16,6 +16,7 @@
 #include "engine/gui/WidgetTypeRegistry.h"
 #include "os/text.h"
 #include "testing/MapAssets.h"
+#include "testing/WidgetQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,10 @@
 
 namespace
 {
+
+using testing_support::Part;
+using testing_support::Removed;
+using testing_support::Text;
 
 using running_test::kNow;
 
@@ -127,20 +132,6 @@ protected:
         }
     }
 
-    static ob::gui::CBaseWidget* Part(const ob::gui::CBaseWidget& root, const char* name)
-    {
-        return game::FindChildWidget(root, name);
-    }
-    static std::string Text(const ob::gui::CBaseWidget& root, const char* name)
-    {
-        auto* label = dynamic_cast<ob::gui::CLabelWidget*>(Part(root, name));
-        return label != nullptr ? os::Utf16ToUtf8(label->GetText()) : "<none>";
-    }
-    static bool Closed(const ob::gui::CBaseWidget& root, const char* name)
-    {
-        const ob::gui::CBaseWidget* widget = Part(root, name);
-        return widget == nullptr || widget->HasFlags(ob::gui::kWidgetPendingRemoval);
-    }
     static bool Hidden(const ob::gui::CBaseWidget& root, const char* name)
     {
         const ob::gui::CBaseWidget* widget = Part(root, name);
@@ -231,20 +222,20 @@ TEST_F(NoticeWindows, RemindShowsThePlaceAndTheDecorationPartsTheRewardsCallFor)
         const auto window = ob::misc::MakeRef<game::CEventRemindWindow>(m_Description, c.position);
         EXPECT_EQ(Text(*window, "title_label"), "Harvest");
         EXPECT_EQ(window->HasDecorationReward(), c.decor);
-        EXPECT_EQ(Closed(*window, "your_place"), !c.yourPlace);
-        EXPECT_EQ(Closed(*window, "substrate_image"), !c.yourPlace);
+        EXPECT_EQ(Removed(*window, "your_place"), !c.yourPlace);
+        EXPECT_EQ(Removed(*window, "substrate_image"), !c.yourPlace);
         if (c.yourPlace)
             EXPECT_EQ(Text(*window, "your_place"), c.yourPlaceText);
-        EXPECT_EQ(Closed(*window, "decor_super_widget"), !c.decor);
-        EXPECT_EQ(Closed(*window, "hints_widget"), c.decor);
+        EXPECT_EQ(Removed(*window, "decor_super_widget"), !c.decor);
+        EXPECT_EQ(Removed(*window, "hints_widget"), c.decor);
         if (!c.decor)
         {
-            EXPECT_TRUE(Closed(*window, "decor_icon"));
+            EXPECT_TRUE(Removed(*window, "decor_icon"));
             EXPECT_FALSE(Hidden(*window, "hints_widget"));
         }
         else
         {
-            EXPECT_EQ(Closed(*window, "check_availability"), !c.availability);
+            EXPECT_EQ(Removed(*window, "check_availability"), !c.availability);
             EXPECT_EQ(Text(*window, "desc_decor"), " for top 3")
                 << "the (untitled) resource's title and the bound";
         }
@@ -327,8 +318,8 @@ TEST_F(NoticeWindows, WaitWithoutContentShowsNoTimerAndAWaitingRunShowsItsTime)
     ASSERT_TRUE(PumpState(game::CEventsSchedule::kScheduleContentMissing));
     {
         auto* window = game::OpenCenteredWindow<game::CWaitEventWindow>(*m_Top, &online);
-        EXPECT_TRUE(Closed(*window, "timer_fest"));
-        EXPECT_TRUE(Closed(*window, "banner_small_fest")) << "no content item: the front is not ready";
+        EXPECT_TRUE(Removed(*window, "timer_fest"));
+        EXPECT_TRUE(Removed(*window, "banner_small_fest")) << "no content item: the front is not ready";
         window->Update();
         EXPECT_FALSE(window->IsDone());
         EXPECT_EQ(Text(*window, "timer_time"), "--") << "no timer text is written";
@@ -338,7 +329,7 @@ TEST_F(NoticeWindows, WaitWithoutContentShowsNoTimerAndAWaitingRunShowsItsTime)
     ScheduleFrontRun(true);
     ASSERT_TRUE(PumpState(game::CEventsSchedule::kScheduleWaitingForEvent));
     auto* window = game::OpenCenteredWindow<game::CWaitEventWindow>(*m_Top, &online);
-    EXPECT_FALSE(Closed(*window, "timer_fest"));
+    EXPECT_FALSE(Removed(*window, "timer_fest"));
     window->Update();
     EXPECT_FALSE(window->IsDone());
     EXPECT_EQ(Text(*window, "timer_time"),

@@ -32,6 +32,7 @@
 #include "os/text.h"
 #include "testing/CollectionsRecorders.h"
 #include "testing/MapAssets.h"
+#include "testing/WidgetQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,10 @@
 
 namespace
 {
+
+using testing_support::Part;
+using testing_support::Removed;
+using testing_support::Text;
 
 const char kTemplates[] = R"(<?xml version="1.0"?><GUITemplates><button_template id="b" label_template="l"/>
     <label_template id="l"/></GUITemplates>)";
@@ -207,15 +212,6 @@ protected:
     // Past the tap guard and any close effect.
     void Settle() { Frames(60); }
 
-    static ob::gui::CBaseWidget* Part(const ob::gui::CBaseWidget& root, const char* name)
-    {
-        return game::FindChildWidget(root, name);
-    }
-    static std::string Text(const ob::gui::CBaseWidget& root, const char* name)
-    {
-        auto* label = dynamic_cast<ob::gui::CLabelWidget*>(Part(root, name));
-        return label != nullptr ? os::Utf16ToUtf8(label->GetText()) : "<none>";
-    }
     static bool Hidden(const ob::gui::CBaseWidget& root, const char* name)
     {
         const ob::gui::CBaseWidget* widget = Part(root, name);
@@ -225,11 +221,6 @@ protected:
     {
         auto* button = dynamic_cast<ob::gui::CButtonWidget*>(Part(root, name));
         return button == nullptr || button->GetState() == ob::gui::kButtonDisabled;
-    }
-    static bool Removed(const ob::gui::CBaseWidget& root, const char* name)
-    {
-        const ob::gui::CBaseWidget* widget = Part(root, name);
-        return widget == nullptr || widget->HasFlags(ob::gui::kWidgetPendingRemoval);
     }
     static void Press(game::CWindow& window, ob::gui::CBaseWidget* sender)
     {
