@@ -93,7 +93,7 @@ bool CurlPool::Init()
     // libcurl sizes its connection cache by the transfers running at the moment, so the end of a burst
     // would close connections that the next burst then opens again.
     m_CacheSize = kMaxCachedConnections;
-    curl_multi_setopt(m_MultiHandle, CURLMOPT_MAXCONNECTS, m_CacheSize);
+    curl_multi_setopt(m_MultiHandle, CURLMOPT_MAXCONNECTS, m_CacheSize.load());
     return true;
 }
 
@@ -107,13 +107,16 @@ void CurlPool::Wake()
 
 void CurlPool::AddOperation(std::weak_ptr<HttpSession> session, std::shared_ptr<HttpOperation> op)
 {
+    // The queue's node is made before the lock is taken, so the worker never waits on an allocation.
+    std::list<std::shared_ptr<HttpOperation>> node;
+    node.push_back(std::move(op));
     bool waiting;
     {
         std::unique_lock lock(m_QueueLock);
         if (m_Stop)
         {
             lock.unlock(); // the failure runs the state callback
-            op->SetError(kInternalHttpError);
+            node.front()->SetError(kInternalHttpError);
             return;
         }
         if (!m_MultiHandle)
@@ -124,7 +127,7 @@ void CurlPool::AddOperation(std::weak_ptr<HttpSession> session, std::shared_ptr<
         if (queue.ops.empty() && queue.session.expired())
             queue.session = std::move(session);
         const bool first = queue.ops.empty();
-        queue.ops.push_back(std::move(op));
+        queue.ops.splice(queue.ops.end(), node);
         if (!key)
             m_SessionGone = true; // gone before its operation came: dropped at the next pass
         m_StartNeeded = true;
@@ -275,8 +278,10 @@ bool CurlPool::StartPass()
         started.swap(m_StartedScratch);
         bool active;
         {
-            std::scoped_lock both(m_QueueLock, m_ActiveLock);
-            StartPassLocked(failed, started);
+            std::unique_lock queueLock(m_QueueLock, std::defer_lock);
+            std::unique_lock activeLock(m_ActiveLock, std::defer_lock);
+            std::lock(queueLock, activeLock);
+            StartPassLocked(queueLock, failed, started);
             active = !m_ActiveOps.empty();
         }
         // Failing an operation or announcing its connection runs its state callback, so both happen
@@ -331,13 +336,27 @@ bool CurlPool::StartPass()
     }
 }
 
-void CurlPool::StartPassLocked(std::vector<FailedStart>& failed,
+std::shared_ptr<HttpOperation> CurlPool::TakeLive(Queue& queue)
+{
+    while (!queue.ops.empty())
+    {
+        std::shared_ptr<HttpOperation> op = std::move(queue.ops.front());
+        queue.ops.pop_front();
+        if (op->GetState() != kCancelledHttpState)
+            return op;
+    }
+    return nullptr;
+}
+
+void CurlPool::StartPassLocked(std::unique_lock<std::recursive_mutex>& queueLock,
+                               std::vector<FailedStart>& failed,
                                std::vector<std::shared_ptr<HttpOperationContext>>& started)
 {
     RemoveGoneSessions();
-    std::vector<std::pair<const HttpSession*, ActiveOperation>>& prepared = m_Prepared;
-    prepared.clear();
-    // Both maps are ordered by session, so one walk over the running set finds the sessions that run.
+    // The first operation of every session that runs nothing. Both maps are ordered by session, so
+    // one walk over the running set finds the sessions that run.
+    std::vector<Taken>& taken = m_Taken;
+    taken.clear();
     auto running = m_ActiveOps.begin();
     const auto before = m_ActiveOps.key_comp();
     for (auto& [key, queue] : m_Queues)
@@ -348,12 +367,21 @@ void CurlPool::StartPassLocked(std::vector<FailedStart>& failed,
             ++running;
         if (running != m_ActiveOps.end() && running->first == key)
             continue;
-        while (!queue.ops.empty())
+        if (std::shared_ptr<HttpOperation> op = TakeLive(queue))
+            taken.push_back({key, queue.session, std::move(op)});
+    }
+    CURLM* const multi = m_MultiHandle;
+    // The rest needs only the running set: the callers' threads queue meanwhile. A cancel or a session
+    // that goes waits for the running set's lock, so it finds the operation started.
+    queueLock.unlock();
+
+    std::vector<std::pair<const HttpSession*, ActiveOperation>>& prepared = m_Prepared;
+    prepared.clear();
+    for (Taken& t : taken)
+    {
+        std::shared_ptr<HttpOperation> op = std::move(t.op);
+        while (op)
         {
-            std::shared_ptr<HttpOperation> op = std::move(queue.ops.front());
-            queue.ops.pop_front();
-            if (op->GetState() == kCancelledHttpState)
-                continue;
             std::shared_ptr<HttpOperationContext> context;
             if (!m_IdleContexts.empty())
             {
@@ -365,20 +393,25 @@ void CurlPool::StartPassLocked(std::vector<FailedStart>& failed,
                 context = std::make_shared<HttpOperationContext>(std::move(op));
             if (context->PrepareOperation())
             {
-                prepared.emplace_back(key, ActiveOperation{queue.session, std::move(context)});
+                prepared.emplace_back(t.key, ActiveOperation{std::move(t.session), std::move(context)});
                 break;
             }
+            // Failed: the session's next operation is tried in its place.
             failed.push_back({context->GetOperation(), nullptr, CURLM_OK});
+            std::lock_guard relock(m_QueueLock);
+            auto queue = m_Queues.find(t.key);
+            op = queue != m_Queues.end() ? TakeLive(queue->second) : nullptr;
         }
     }
+    taken.clear();
     for (auto& [key, entry] : prepared)
     {
-        const CURLMcode rc = curl_multi_add_handle(m_MultiHandle, entry.context->GetHandle());
+        const CURLMcode rc = curl_multi_add_handle(multi, entry.context->GetHandle());
         if (rc != CURLM_OK)
         {
             KESH_LOG(kesh::log::kError)
                 << "curl_multi_add_handle() failed:" << curl_multi_strerror(rc)
-                << kesh::log::Attribute("m_MultiHandle", reinterpret_cast<uintptr_t>(m_MultiHandle));
+                << kesh::log::Attribute("m_MultiHandle", reinterpret_cast<uintptr_t>(multi));
             failed.push_back({nullptr, std::move(entry.context), rc});
             continue;
         }
@@ -396,10 +429,11 @@ void CurlPool::StartPassLocked(std::vector<FailedStart>& failed,
         }
         // The cache holds at least a connection per running transfer, so a session whose transfer
         // ends finds its connection again for the next one (a downloader's split block does).
-        if (static_cast<long>(m_ActiveOps.size()) > m_CacheSize)
+        const long transfers = static_cast<long>(m_ActiveOps.size());
+        if (transfers > m_CacheSize)
         {
-            m_CacheSize = static_cast<long>(m_ActiveOps.size());
-            curl_multi_setopt(m_MultiHandle, CURLMOPT_MAXCONNECTS, m_CacheSize);
+            m_CacheSize = transfers;
+            curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, transfers);
         }
     }
     prepared.clear();

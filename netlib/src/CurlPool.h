@@ -70,8 +70,17 @@ private:
         std::shared_ptr<HttpOperationContext> context; // set when the transfer was set up
         CURLMcode multiResult = CURLM_OK;
     };
-    void StartPassLocked(std::vector<FailedStart>& failed,
+    // Entered with both pool locks; lets go of the queue lock once the queues are read.
+    void StartPassLocked(std::unique_lock<std::recursive_mutex>& queueLock, std::vector<FailedStart>& failed,
                          std::vector<std::shared_ptr<HttpOperationContext>>& started);
+    // The queue's first operation that was not cancelled while it waited; the cancelled ones are dropped.
+    static std::shared_ptr<HttpOperation> TakeLive(Queue& queue);
+    struct Taken
+    {
+        const HttpSession* key;
+        std::weak_ptr<HttpSession> session;
+        std::shared_ptr<HttpOperation> op;
+    };
     void CollectFinished();
     void Complete(CURL* handle, CURLMcode multiResult, CURLcode transferResult);
     void CompleteAll(CURLMcode multiResult);
@@ -94,11 +103,13 @@ private:
     std::vector<std::map<const HttpSession*, ActiveOperation>::node_type> m_SpareActiveNodes;
     // The start pass's lists, kept for their storage (worker only).
     std::vector<std::pair<const HttpSession*, ActiveOperation>> m_Prepared;
+    std::vector<Taken> m_Taken;
     std::vector<FailedStart> m_FailedScratch;
     std::vector<std::shared_ptr<HttpOperationContext>> m_StartedScratch;
     std::condition_variable_any m_Condition;
     bool m_StartedInPass = false; // worker thread only
-    long m_CacheSize = 0;         // the connection cache's size; under both locks
+    // The connection cache's size: set with the multi handle, grown by start passes.
+    std::atomic<long> m_CacheSize{0};
     // Something may start: an operation was queued, one ended or a session went. A pass that finds
     // it clear walks no queue, so a pool of many sessions costs nothing per pass while they run.
     std::atomic<bool> m_StartNeeded{true};
