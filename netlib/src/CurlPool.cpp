@@ -266,7 +266,7 @@ bool CurlPool::StartPass()
     if (!m_StartNeeded.exchange(false))
     {
         m_StartedInPass = false;
-        std::lock_guard lock(m_ActiveLock);
+        // Only this thread changes the running set (the others only read it), so it reads it unlocked.
         return !m_ActiveOps.empty();
     }
     for (;;)
@@ -453,20 +453,17 @@ void CurlPool::CollectFinished()
 
 void CurlPool::Complete(CURL* handle, CURLMcode multiResult, CURLcode transferResult)
 {
-    // Only this thread takes entries out of the running set, so the context found stays in it (and
-    // alive) until the erase below.
+    // Only this thread changes the running set (the others only read it), so it looks it up
+    // unlocked, and the context found stays in it (and alive) until the erase below.
     HttpOperationContext* context = nullptr;
     const HttpSession* key = nullptr;
-    {
-        std::lock_guard lock(m_ActiveLock);
-        for (auto& [k, entry] : m_ActiveOps)
-            if (entry.context->GetHandle() == handle)
-            {
-                context = entry.context.get();
-                key = k;
-                break;
-            }
-    }
+    for (auto& [k, entry] : m_ActiveOps)
+        if (entry.context->GetHandle() == handle)
+        {
+            context = entry.context.get();
+            key = k;
+            break;
+        }
     const CURLMcode rc = curl_multi_remove_handle(m_MultiHandle, handle);
     if (rc != CURLM_OK)
         KESH_LOG(kesh::log::kError) << "curl_multi_remove_handle() failed:" << curl_multi_strerror(rc)
