@@ -367,6 +367,9 @@ void CurlPool::StartPassLocked(std::unique_lock<std::recursive_mutex>& queueLock
             ++running;
         if (running != m_ActiveOps.end() && running->first == key)
             continue;
+        // Gone, but its destructor has not told the pool yet: it will, and its queue goes then.
+        if (queue.session.expired())
+            continue;
         if (std::shared_ptr<HttpOperation> op = TakeLive(queue))
             taken.push_back({key, queue.session, std::move(op)});
     }
