@@ -4,8 +4,10 @@
 // ratio, so load from other work on a shared machine lands on both sides alike. Every unit of work
 // returns a digest of what it produced; the two sides must agree, or the program fails.
 //
-// Flags: --rounds=N (default 11), --min-time=SECONDS per side and round (default 0.05),
-// --filter=TEXT (only the comparisons whose title holds TEXT).
+// Flags: --rounds=N (default 11 unless the program asks for more), --min-time=SECONDS per side and round
+// (default 0.05),
+// --filter=TEXT (only the comparisons whose title holds TEXT), --side=ours|baseline (that side alone,
+// for as many rounds, under a profiler: no ratio is printed).
 
 #include <benchmark/benchmark.h>
 
@@ -95,7 +97,9 @@ inline double CpuSeconds(clockid_t clock)
 class Comparisons
 {
 public:
-    Comparisons(int argc, char** argv)
+    // `rounds` is the default for --rounds: a program whose units are short and swing with the
+    // machine's load asks for more, so that its median moves less from run to run.
+    Comparisons(int argc, char** argv, int rounds = 11) : m_Rounds(rounds)
     {
         for (int i = 1; i < argc; ++i)
         {
@@ -106,8 +110,14 @@ public:
                 m_MinSeconds = std::max(0.0, std::atof(a + 11));
             else if (std::strncmp(a, "--filter=", 9) == 0)
                 m_Filter = a + 9;
+            else if (std::strcmp(a, "--side=ours") == 0)
+                m_Only = 1;
+            else if (std::strcmp(a, "--side=baseline") == 0)
+                m_Only = 2;
             else
-                std::fprintf(stderr, "unknown flag %s (--rounds=N --min-time=S --filter=TEXT)\n", a);
+                std::fprintf(stderr,
+                             "unknown flag %s (--rounds=N --min-time=S --filter=TEXT --side=ours|baseline)\n",
+                             a);
         }
     }
 
@@ -126,6 +136,8 @@ public:
         m_ProcessCpu = goal.processCpu;
         const char* cpuName = goal.processCpu ? "process CPU" : "main-thread CPU";
         std::fflush(stdout);
+        if (m_Only)
+            return RunAlone(m_Only == 1 ? ours : baseline);
         // Two untimed units each: the first warms caches (and builds what is built on first use),
         // the second gives the units per batch.
         uint64_t oursDigest = 0, baseDigest = 0;
@@ -258,6 +270,18 @@ private:
         return {wall / units, cpu / units};
     }
 
+    Figures RunAlone(const Side& side)
+    {
+        uint64_t digest = 0;
+        Run(side, 1, &digest);
+        const int units = Units(Run(side, 1, &digest).wall);
+        std::vector<double> wall;
+        for (int round = 0; round < m_Rounds; ++round)
+            wall.push_back(Run(side, units, &digest).wall);
+        PrintSide("alone", side.name, Median(wall), 0, units, nullptr);
+        return {};
+    }
+
     // Keeps the first digest of a batch; a later unit that differs spoils it for the caller's check.
     static uint64_t Checked(uint64_t got, uint64_t previous, bool first)
     {
@@ -314,11 +338,12 @@ private:
         return text;
     }
 
-    int m_Rounds = 11;
+    int m_Rounds;
     double m_MinSeconds = 0.05;
     std::string m_Filter;
     bool m_Failed = false;
     bool m_ProcessCpu = false;
+    int m_Only = 0; // 1: ours alone, 2: the baseline alone
 };
 
 } // namespace bench

@@ -93,15 +93,13 @@ bool CurlPool::Init()
     // libcurl sizes its connection cache by the transfers running at the moment, so the end of a burst
     // would close connections that the next burst then opens again.
     m_CacheSize = kMaxCachedConnections;
-    curl_multi_setopt(m_MultiHandle, CURLMOPT_MAXCONNECTS, m_CacheSize);
+    curl_multi_setopt(m_MultiHandle, CURLMOPT_MAXCONNECTS, m_CacheSize.load());
     return true;
 }
 
-void CurlPool::Wake(bool multi)
+void CurlPool::Wake()
 {
     m_Condition.notify_one();
-    if (!multi)
-        return;
     std::lock_guard lock(m_QueueLock);
     if (m_MultiHandle)
         curl_multi_wakeup(m_MultiHandle);
@@ -109,13 +107,16 @@ void CurlPool::Wake(bool multi)
 
 void CurlPool::AddOperation(std::weak_ptr<HttpSession> session, std::shared_ptr<HttpOperation> op)
 {
-    bool first;
+    // The queue's node is made before the lock is taken, so the worker never waits on an allocation.
+    std::list<std::shared_ptr<HttpOperation>> node;
+    node.push_back(std::move(op));
+    bool waiting;
     {
         std::unique_lock lock(m_QueueLock);
         if (m_Stop)
         {
             lock.unlock(); // the failure runs the state callback
-            op->SetError(kInternalHttpError);
+            node.front()->SetError(kInternalHttpError);
             return;
         }
         if (!m_MultiHandle)
@@ -124,14 +125,21 @@ void CurlPool::AddOperation(std::weak_ptr<HttpSession> session, std::shared_ptr<
         const HttpSession* key = session.lock().get();
         Queue& queue = m_Queues[key];
         if (queue.ops.empty() && queue.session.expired())
-            queue.session = session;
-        first = queue.ops.empty();
-        queue.ops.push_back(std::move(op));
+            queue.session = std::move(session);
+        const bool first = queue.ops.empty();
+        queue.ops.splice(queue.ops.end(), node);
+        if (!key)
+            m_SessionGone = true; // gone before its operation came: dropped at the next pass
         m_StartNeeded = true;
+        waiting = m_WorkerWaiting;
+        // A busy worker is told through the multi handle to cut its socket wait short, unless an
+        // operation of the same session waits already: this one cannot start sooner than that one.
+        if (!waiting && first && m_MultiHandle)
+            curl_multi_wakeup(m_MultiHandle);
     }
-    // Behind a waiting operation of the same session it cannot start sooner than that one, so only
-    // the first one cuts the worker's socket wait short.
-    Wake(first);
+    // Only a worker waiting for work needs the condition.
+    if (waiting)
+        m_Condition.notify_one();
 }
 
 void CurlPool::Cancel(const std::shared_ptr<IHttpOperation>& operation)
@@ -170,7 +178,9 @@ void CurlPool::RemoveSession(const HttpSession* session)
             m_CancelNeeded = true;
         }
     }
-    m_StartNeeded = true; // its queued operations end cancelled at the next pass
+    // Its queued operations end cancelled at the next pass.
+    m_SessionGone = true;
+    m_StartNeeded = true;
     Wake();
 }
 
@@ -184,6 +194,9 @@ bool CurlPool::HasQueued() const
 
 void CurlPool::RemoveGoneSessions()
 {
+    // A session tells the pool when it goes, so the queues are walked only then.
+    if (!m_SessionGone.exchange(false))
+        return;
     for (auto it = m_Queues.begin(); it != m_Queues.end();)
     {
         if (it->second.session.expired())
@@ -205,7 +218,12 @@ void CurlPool::Run()
     {
         {
             std::unique_lock lock(m_QueueLock);
-            m_Condition.wait(lock, [&] { return m_Stop || HasQueued(); });
+            while (!m_Stop && !HasQueued())
+            {
+                m_WorkerWaiting = true;
+                m_Condition.wait(lock);
+                m_WorkerWaiting = false;
+            }
             if (m_Stop)
                 break;
         }
@@ -248,16 +266,23 @@ bool CurlPool::StartPass()
     if (!m_StartNeeded.exchange(false))
     {
         m_StartedInPass = false;
-        std::lock_guard lock(m_ActiveLock);
+        // Only this thread changes the running set (the others only read it), so it reads it unlocked.
         return !m_ActiveOps.empty();
     }
     for (;;)
     {
+        // The lists keep their storage from pass to pass; only this thread runs passes.
         std::vector<FailedStart> failed;
         std::vector<std::shared_ptr<HttpOperationContext>> started;
+        failed.swap(m_FailedScratch);
+        started.swap(m_StartedScratch);
+        bool active;
         {
-            std::scoped_lock both(m_QueueLock, m_ActiveLock);
-            StartPassLocked(failed, started);
+            std::unique_lock queueLock(m_QueueLock, std::defer_lock);
+            std::unique_lock activeLock(m_ActiveLock, std::defer_lock);
+            std::lock(queueLock, activeLock);
+            StartPassLocked(queueLock, failed, started);
+            active = !m_ActiveOps.empty();
         }
         // Failing an operation or announcing its connection runs its state callback, so both happen
         // with no pool lock held: the callback may queue new operations or cancel others.
@@ -268,7 +293,7 @@ bool CurlPool::StartPass()
             else
                 f.op->SetError(kInternalHttpError);
         }
-        bool connected = false;
+        bool connected = false, dropped = false;
         for (auto& context : started)
         {
             if (context->SetConnectingState())
@@ -285,85 +310,134 @@ bool CurlPool::StartPass()
                     break;
                 }
             m_StartNeeded = true;
+            dropped = true;
         }
         if (!failed.empty())
             m_StartNeeded = true; // the sessions of failed starts may hold more
         m_StartedInPass = connected;
-        bool active, queued;
+        const bool changed = !failed.empty() || !started.empty();
+        failed.clear();
+        started.clear();
+        failed.swap(m_FailedScratch);
+        started.swap(m_StartedScratch);
+        // Only this thread takes entries out of the running set, so what the locked pass saw still
+        // holds unless a cancel at connecting took one out.
+        if (dropped)
         {
-            std::scoped_lock both(m_QueueLock, m_ActiveLock);
+            std::lock_guard lock(m_ActiveLock);
             active = !m_ActiveOps.empty();
-            queued = HasQueued();
         }
-        // Nothing runs yet, but this pass changed something and more waits: the next pass takes it.
-        if (active || !queued || (failed.empty() && started.empty()))
+        if (active || !changed)
             return active;
+        // Nothing runs yet, but this pass changed something and more may wait: the next pass takes it.
+        std::lock_guard lock(m_QueueLock);
+        if (!HasQueued())
+            return false;
     }
 }
 
-void CurlPool::StartPassLocked(std::vector<FailedStart>& failed,
+std::shared_ptr<HttpOperation> CurlPool::TakeLive(Queue& queue)
+{
+    while (!queue.ops.empty())
+    {
+        std::shared_ptr<HttpOperation> op = std::move(queue.ops.front());
+        queue.ops.pop_front();
+        if (op->GetState() != kCancelledHttpState)
+            return op;
+    }
+    return nullptr;
+}
+
+void CurlPool::StartPassLocked(std::unique_lock<std::recursive_mutex>& queueLock,
+                               std::vector<FailedStart>& failed,
                                std::vector<std::shared_ptr<HttpOperationContext>>& started)
 {
     RemoveGoneSessions();
-    std::vector<std::pair<const HttpSession*, ActiveOperation>>& prepared = m_Prepared;
-    prepared.clear();
+    // The first operation of every session that runs nothing. Both maps are ordered by session, so
+    // one walk over the running set finds the sessions that run.
+    std::vector<Taken>& taken = m_Taken;
+    taken.clear();
+    auto running = m_ActiveOps.begin();
+    const auto before = m_ActiveOps.key_comp();
     for (auto& [key, queue] : m_Queues)
     {
-        if (m_ActiveOps.count(key))
+        if (queue.ops.empty())
             continue;
-        while (!queue.ops.empty())
+        while (running != m_ActiveOps.end() && before(running->first, key))
+            ++running;
+        if (running != m_ActiveOps.end() && running->first == key)
+            continue;
+        // Gone, but its destructor has not told the pool yet: it will, and its queue goes then.
+        if (queue.session.expired())
+            continue;
+        if (std::shared_ptr<HttpOperation> op = TakeLive(queue))
+            taken.push_back({key, queue.session, std::move(op)});
+    }
+    CURLM* const multi = m_MultiHandle;
+    // The rest needs only the running set: the callers' threads queue meanwhile. A cancel or a session
+    // that goes waits for the running set's lock, so it finds the operation started.
+    queueLock.unlock();
+
+    std::vector<std::pair<const HttpSession*, ActiveOperation>>& prepared = m_Prepared;
+    prepared.clear();
+    for (Taken& t : taken)
+    {
+        std::shared_ptr<HttpOperation> op = std::move(t.op);
+        while (op)
         {
-            std::shared_ptr<HttpOperation> op = std::move(queue.ops.front());
-            queue.ops.pop_front();
-            if (op->GetState() == kCancelledHttpState)
-                continue;
             std::shared_ptr<HttpOperationContext> context;
             if (!m_IdleContexts.empty())
             {
                 context = std::move(m_IdleContexts.back());
                 m_IdleContexts.pop_back();
-                context->Reuse(op);
+                context->Reuse(std::move(op));
             }
             else
-                context = std::make_shared<HttpOperationContext>(op);
+                context = std::make_shared<HttpOperationContext>(std::move(op));
             if (context->PrepareOperation())
             {
-                prepared.emplace_back(key, ActiveOperation{queue.session, context});
+                prepared.emplace_back(t.key, ActiveOperation{std::move(t.session), std::move(context)});
                 break;
             }
-            failed.push_back({op, nullptr, CURLM_OK});
+            // Failed: the session's next operation is tried in its place.
+            failed.push_back({context->GetOperation(), nullptr, CURLM_OK});
+            std::lock_guard relock(m_QueueLock);
+            auto queue = m_Queues.find(t.key);
+            op = queue != m_Queues.end() ? TakeLive(queue->second) : nullptr;
         }
     }
+    taken.clear();
     for (auto& [key, entry] : prepared)
     {
-        const CURLMcode rc = curl_multi_add_handle(m_MultiHandle, entry.context->GetHandle());
+        const CURLMcode rc = curl_multi_add_handle(multi, entry.context->GetHandle());
         if (rc != CURLM_OK)
         {
             KESH_LOG(kesh::log::kError)
                 << "curl_multi_add_handle() failed:" << curl_multi_strerror(rc)
-                << kesh::log::Attribute("m_MultiHandle", reinterpret_cast<uintptr_t>(m_MultiHandle));
-            failed.push_back({nullptr, entry.context, rc});
+                << kesh::log::Attribute("m_MultiHandle", reinterpret_cast<uintptr_t>(multi));
+            failed.push_back({nullptr, std::move(entry.context), rc});
             continue;
         }
+        started.push_back(entry.context);
         // A session that goes meanwhile blocks in RemoveSession until this pass ends, then cancels it.
         if (m_SpareActiveNodes.empty())
-            m_ActiveOps[key] = entry;
+            m_ActiveOps[key] = std::move(entry);
         else
         {
             auto node = std::move(m_SpareActiveNodes.back());
             m_SpareActiveNodes.pop_back();
             node.key() = key;
-            node.mapped() = entry;
+            node.mapped() = std::move(entry);
             m_ActiveOps.insert(std::move(node)); // the pass skipped sessions that run already
         }
         // The cache holds at least a connection per running transfer, so a session whose transfer
         // ends finds its connection again for the next one (a downloader's split block does).
-        if (static_cast<long>(m_ActiveOps.size()) > m_CacheSize)
+        const long transfers = static_cast<long>(m_ActiveOps.size());
+        if (transfers > m_CacheSize)
         {
-            m_CacheSize = static_cast<long>(m_ActiveOps.size());
-            curl_multi_setopt(m_MultiHandle, CURLMOPT_MAXCONNECTS, m_CacheSize);
+            m_CacheSize = transfers;
+            curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, transfers);
         }
-        started.push_back(entry.context);
     }
     prepared.clear();
 }
@@ -382,18 +456,17 @@ void CurlPool::CollectFinished()
 
 void CurlPool::Complete(CURL* handle, CURLMcode multiResult, CURLcode transferResult)
 {
-    std::shared_ptr<HttpOperationContext> context;
+    // Only this thread changes the running set (the others only read it), so it looks it up
+    // unlocked, and the context found stays in it (and alive) until the erase below.
+    HttpOperationContext* context = nullptr;
     const HttpSession* key = nullptr;
-    {
-        std::lock_guard lock(m_ActiveLock);
-        for (auto& [k, entry] : m_ActiveOps)
-            if (entry.context->GetHandle() == handle)
-            {
-                context = entry.context;
-                key = k;
-                break;
-            }
-    }
+    for (auto& [k, entry] : m_ActiveOps)
+        if (entry.context->GetHandle() == handle)
+        {
+            context = entry.context.get();
+            key = k;
+            break;
+        }
     const CURLMcode rc = curl_multi_remove_handle(m_MultiHandle, handle);
     if (rc != CURLM_OK)
         KESH_LOG(kesh::log::kError) << "curl_multi_remove_handle() failed:" << curl_multi_strerror(rc)
@@ -406,13 +479,15 @@ void CurlPool::Complete(CURL* handle, CURLMcode multiResult, CURLcode transferRe
     // No pool lock here: handlers may queue new operations, cancel others or let go of the pool (the
     // worker's own reference keeps it alive until it leaves).
     context->FinishOperation(multiResult, transferResult);
+    std::shared_ptr<HttpOperationContext> finished;
     {
         std::lock_guard lock(m_ActiveLock);
         auto it = m_ActiveOps.find(key);
-        if (it != m_ActiveOps.end() && it->second.context == context)
+        if (it != m_ActiveOps.end() && it->second.context.get() == context)
         {
             auto node = m_ActiveOps.extract(it);
-            node.mapped() = {}; // the context goes back to the idle ones below
+            finished = std::move(node.mapped().context);
+            node.mapped() = {};
             if (m_SpareActiveNodes.size() < kMaxSpareNodes)
                 m_SpareActiveNodes.push_back(std::move(node));
         }
@@ -420,10 +495,10 @@ void CurlPool::Complete(CURL* handle, CURLMcode multiResult, CURLcode transferRe
     }
     // Out of the running set the worker holds the only reference: the context, its easy handle and
     // buffers carry the next operation.
-    if (rc == CURLM_OK && m_IdleContexts.size() < kMaxIdleContexts)
+    if (finished && rc == CURLM_OK && m_IdleContexts.size() < kMaxIdleContexts)
     {
-        context->Release();
-        m_IdleContexts.push_back(std::move(context));
+        finished->Release();
+        m_IdleContexts.push_back(std::move(finished));
     }
 }
 

@@ -70,16 +70,25 @@ private:
         std::shared_ptr<HttpOperationContext> context; // set when the transfer was set up
         CURLMcode multiResult = CURLM_OK;
     };
-    void StartPassLocked(std::vector<FailedStart>& failed,
+    // Entered with both pool locks; lets go of the queue lock once the queues are read.
+    void StartPassLocked(std::unique_lock<std::recursive_mutex>& queueLock, std::vector<FailedStart>& failed,
                          std::vector<std::shared_ptr<HttpOperationContext>>& started);
+    // The queue's first operation that was not cancelled while it waited; the cancelled ones are dropped.
+    static std::shared_ptr<HttpOperation> TakeLive(Queue& queue);
+    struct Taken
+    {
+        const HttpSession* key;
+        std::weak_ptr<HttpSession> session;
+        std::shared_ptr<HttpOperation> op;
+    };
     void CollectFinished();
     void Complete(CURL* handle, CURLMcode multiResult, CURLcode transferResult);
     void CompleteAll(CURLMcode multiResult);
     // Ends the running transfers that were cancelled: one that is waiting for the server makes no
     // callback that could notice the cancel.
     void CompleteCancelled();
-    // Wakes a worker waiting for work, and with `multi` one waiting on sockets too.
-    void Wake(bool multi = true);
+    // Wakes a worker waiting for work or on sockets.
+    void Wake();
 
     std::thread m_Thread;
     std::atomic<std::thread::id> m_WorkerId{};
@@ -94,13 +103,20 @@ private:
     std::vector<std::map<const HttpSession*, ActiveOperation>::node_type> m_SpareActiveNodes;
     // The start pass's lists, kept for their storage (worker only).
     std::vector<std::pair<const HttpSession*, ActiveOperation>> m_Prepared;
+    std::vector<Taken> m_Taken;
+    std::vector<FailedStart> m_FailedScratch;
+    std::vector<std::shared_ptr<HttpOperationContext>> m_StartedScratch;
     std::condition_variable_any m_Condition;
     bool m_StartedInPass = false; // worker thread only
-    long m_CacheSize = 0;         // the connection cache's size; under both locks
+    // The connection cache's size: set with the multi handle, grown by start passes.
+    std::atomic<long> m_CacheSize{0};
     // Something may start: an operation was queued, one ended or a session went. A pass that finds
     // it clear walks no queue, so a pool of many sessions costs nothing per pass while they run.
     std::atomic<bool> m_StartNeeded{true};
     std::atomic<bool> m_CancelNeeded{false}; // a running transfer was cancelled
+    // A session went (or an operation came for one already gone): its queue is due for removal.
+    std::atomic<bool> m_SessionGone{false};
+    bool m_WorkerWaiting = false; // on m_Condition for work; under m_QueueLock
     std::atomic<bool> m_Stop{false};
     std::atomic<bool> m_Stopped{false}; // the worker is gone; AddOperation fails at once
     std::mutex m_ShutdownMutex;

@@ -325,7 +325,7 @@ void HttpOperationContext::FinishOperation(CURLMcode multiResult, CURLcode trans
         break;
     case CURLE_WRITE_ERROR:
     case CURLE_ABORTED_BY_CALLBACK:
-        if (hasHeaders)
+        if (hasHeaders && !m_Executing)
             CallHeadersAndSetExecutingState();
         m_Op->SetError(kAbortedHttpError);
         return;
@@ -337,7 +337,8 @@ void HttpOperationContext::FinishOperation(CURLMcode multiResult, CURLcode trans
         return;
     }
 
-    if (hasHeaders)
+    // Once executing, the state stays so until this step ends it.
+    if (hasHeaders && !m_Executing)
         CallHeadersAndSetExecutingState();
     const HttpProgress progress{m_Request.GetDownloadedSize(), m_Request.GetContentLength(),
                                 m_Request.GetDownloadSpeed()};

@@ -21,10 +21,8 @@ std::shared_ptr<IHttpOperation> HttpSession::SendRequest(HttpRequest request, Ht
     KESH_CHECK(!request.url.empty(), "Request url is empty");
     if (request.query.GetSize() > 0)
         request.url += "?" + ToString(request.query);
-    auto op = std::make_shared<HttpOperation>();
-    op->SetRequest(request);
-    op->SetStateCallback(std::move(callback));
-    op->SetCancelHandler(std::weak_ptr<IHttpOperationCancelHandler>(m_Pool));
+    auto op = std::make_shared<HttpOperation>(std::move(request), std::move(callback),
+                                              std::weak_ptr<IHttpOperationCancelHandler>(m_Pool));
     m_Pool->AddOperation(weak_from_this(), op);
     return op;
 }

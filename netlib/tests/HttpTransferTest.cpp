@@ -16,6 +16,7 @@
 #include <cstring>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -578,6 +579,47 @@ TEST_F(HttpTransfer, SessionsRunInOrderAndSideBySide)
     running->Cancel();
     ASSERT_TRUE(running->Wait(kWaitLimit));
     EXPECT_EQ(running->GetState(), kCancelledHttpState);
+}
+
+TEST_F(HttpTransfer, SendersOnManyThreadsAreNeverLeftWaiting)
+{
+    // Bursts from several threads with pauses between them, so the worker keeps going from waiting for
+    // work to running transfers and back while requests arrive; every other session is dropped with
+    // its requests still queued or running. A lost wake-up would leave a request waiting until the
+    // limit.
+    m_Server.Route("/ok", HttpReply(200, "ok"));
+    constexpr int kThreads = 4, kRounds = 25, kBurst = 3;
+    std::atomic<int> unfinished{0}, wrong{0};
+    std::vector<std::thread> senders;
+    for (int t = 0; t < kThreads; ++t)
+        senders.emplace_back(
+            [&, t]
+            {
+                for (int round = 0; round < kRounds; ++round)
+                {
+                    auto session = m_Manager->CreateHttpSession("burst", 0);
+                    std::vector<std::shared_ptr<IHttpOperation>> ops;
+                    for (int i = 0; i < kBurst; ++i)
+                        ops.push_back(session->SendRequest(Get("/ok"), nullptr));
+                    const bool dropped = (round + t) % 2 == 1;
+                    if (dropped)
+                        session.reset();
+                    for (const auto& op : ops)
+                    {
+                        if (!op->Wait(kWaitLimit))
+                            ++unfinished;
+                        else if (!dropped && (!op->IsSucceeded() || Text(op->GetResponse().body) != "ok"))
+                            ++wrong;
+                        else if (dropped && !op->IsSucceeded() && op->GetState() != kCancelledHttpState)
+                            ++wrong;
+                    }
+                    std::this_thread::sleep_for(std::chrono::microseconds(500 * (round % 4)));
+                }
+            });
+    for (auto& s : senders)
+        s.join();
+    EXPECT_EQ(unfinished.load(), 0);
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(HttpTransfer, CancelsAreSilent)

@@ -46,6 +46,13 @@ class HttpOperation : public IHttpOperation, public std::enable_shared_from_this
 {
 public:
     HttpOperation() = default;
+    // Made whole by its session before anyone else sees it, so no lock is taken.
+    HttpOperation(HttpRequest request, HttpStateCallback callback,
+                  std::weak_ptr<IHttpOperationCancelHandler> cancelHandler)
+        : m_Request(std::move(request)), m_StateCallback(std::move(callback)),
+          m_CancelHandler(std::move(cancelHandler))
+    {
+    }
     HttpOperation(const HttpOperation&) = delete;
     HttpOperation& operator=(const HttpOperation&) = delete;
 
