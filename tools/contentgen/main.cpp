@@ -2314,6 +2314,50 @@ Image WoodIcon()
     return img;
 }
 
+// The island under the map: a strip of forest on the hills, the meadow, the river in the west, the
+// road from the library past the sawmill to the rocks, and trees and flowers about. Drawn at half
+// the scene's size; the scene shows it twice as large.
+Image MapLand()
+{
+    Image img(1366, 768);
+    Gradient(img, 0, 0, 1366, 150, {110, 170, 230}, {190, 220, 240});
+    for (int i = 0; i < 9; ++i)
+        Ball(img, 80 + i * 160, 190, 150, 80, {90, 150, 80}, {50, 105, 55});
+    Gradient(img, 0, 170, 1366, 768, {110, 185, 85}, {70, 150, 60});
+    // The river, bending down the western edge.
+    for (int y = 150; y < 768; ++y)
+    {
+        const double x = 70 + 30 * std::sin(y / 90.0);
+        for (int dx = -28; dx <= 28; ++dx)
+            Blend(img, int(x) + dx, y, Mix({90, 160, 225}, {50, 110, 190}, std::abs(dx) / 28.0));
+    }
+    // The road: wide pale strokes between its bends.
+    const double road[][2] = {{120, 600}, {230, 520}, {380, 540}, {520, 580},
+                              {700, 590}, {960, 600}, {1366, 560}};
+    for (size_t i = 0; i + 1 < std::size(road); ++i)
+    {
+        Line(img, road[i][0], road[i][1], road[i + 1][0], road[i + 1][1], 34, {150, 120, 75});
+        Line(img, road[i][0], road[i][1], road[i + 1][0], road[i + 1][1], 26, {205, 175, 120});
+    }
+    // Trees away from the buildings, and flowers: each one's place follows from its number.
+    const int trees[][2] = {{160, 300}, {330, 270}, {620, 300}, {760, 260},  {1100, 300}, {1250, 380},
+                            {190, 700}, {660, 720}, {880, 700}, {1180, 690}, {1300, 250}, {420, 690}};
+    for (const auto& t : trees)
+    {
+        img.Fill(t[0] - 5, t[1], t[0] + 5, t[1] + 36, 110, 70, 35);
+        Ball(img, t[0], t[1] - 10, 34, 38, {90, 170, 70}, {35, 100, 40});
+    }
+    for (int i = 0; i < 120; ++i)
+    {
+        const int x = 150 + (i * 433) % 1200, y = 330 + (i * 211) % 430;
+        const Rgba petal = i % 3 == 0   ? Rgba{250, 240, 120}
+                           : i % 3 == 1 ? Rgba{250, 160, 190}
+                                        : Rgba{255, 255, 255};
+        Ball(img, x, y, 3, 3, petal, Mix(petal, {0, 0, 0}, 0.2));
+    }
+    return img;
+}
+
 // The intro's title: dusk over the hollow's hills, the game's name and the road in.
 Image IntroPicture()
 {
@@ -2332,6 +2376,7 @@ Image IntroPicture()
 const char kWorldList[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <package name="world_map">
   <profile name="profile1"/>
+  <asset id="map_land" type="Image"><Image id="profile1" file="world/land.png"/></asset>
   <asset id="intro_picture" type="Image"><Image id="profile1" file="world/intro.png"/></asset>
   <asset id="map_library" type="Image"><Image id="profile1" file="world/library.png"/></asset>
   <asset id="map_library_lit" type="Image"><Image id="profile1" file="world/library_lit.png"/></asset>
@@ -2534,6 +2579,7 @@ bool WriteWorldMap(const std::string& out)
         {"mode_group", ModeIcon(2)},
         {"wood_bubble", WoodIcon()},
         {"intro", IntroPicture()},
+        {"land", MapLand()},
     };
     for (const auto& [name, image] : pictures)
         if (!WritePng(out + "/world/" + name + ".png", image))

@@ -14,18 +14,24 @@
 #include "Game/Map/tests/MapFixture.h"
 #include "Game/Windows/Rewards/CDroppedItem.h"
 #include "Game/Windows/Rewards/DropEffects.h"
+#include "engine/TextConv.h"
+#include "engine/res/CResourceManager.h"
+#include "engine/res/CStringsFactory.h"
+#include "engine/res/ResultCodes.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace
 {
 
 const std::string kContent = OB_BUILT_CONTENT_DIR;
+const std::string kSources = SAMPLE_CONTENT_SOURCE_DIR;
 
 std::string ReadText(const std::string& path)
 {
@@ -167,6 +173,49 @@ TEST_F(SampleMap, EveryPictureTheMapSceneNamesIsPacked)
         ++checked;
     }
     EXPECT_GT(checked, 20u);
+}
+
+// Every text the map's configuration and the static descriptions name by number is in the packed
+// strings, in English and in German.
+TEST(SampleStrings, EveryNumberedTextOfTheMapAndTheDescriptionsIsThereInBothLanguages)
+{
+    std::set<int> ids;
+    const std::regex number("(?:name_id|descr|title_id|sre_id)=\"([0-9]+)\"");
+    std::vector<std::string> files;
+    for (const char* folder : {"/properties/map", "/properties/map/hogs", "/sources/descriptions"})
+        for (const auto& entry : std::filesystem::directory_iterator(kSources + folder))
+            if (entry.path().extension() == ".xml")
+                files.push_back(entry.path().string());
+    for (const std::string& file : files)
+    {
+        const std::string text = ReadText(file);
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator();
+             ++it)
+            ids.insert(std::stoi((*it)[1]));
+    }
+    ASSERT_GT(ids.size(), 20u);
+
+    testing_support::TempDir dir;
+    testing_support::LogCapture log{dir / "test.oblog"};
+    for (const char* language : {"en_GB.UTF-8", "de_DE.UTF-8"})
+    {
+        testing_support::EnvOverride env;
+        env.Unset("LC_ALL");
+        env.Unset("LC_MESSAGES");
+        env.Set("LANG", language);
+        ob::res::CResourceManager manager;
+        ASSERT_EQ(manager.Init(ob::ShortString("profile1")), ob::res::kResOk);
+        ob::res::CStringsFactory strings(false);
+        ob::ShortString name;
+        ASSERT_EQ(manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(kContent + "/packages/world_map.pkg"),
+                                              name, true),
+                  ob::res::kResOk);
+        for (int id : ids)
+            EXPECT_NE(strings.FindString(id), nullptr) << language << ": " << id;
+        // The block of the interface's language is the one loaded.
+        EXPECT_EQ(ob::WideToUtf8(strings.GetString(1001)), language[0] == 'd' ? "HOLZ" : "WOOD");
+        EXPECT_EQ(manager.UnregisterPackage(name, true), ob::res::kResOk);
+    }
 }
 
 } // namespace
