@@ -61,6 +61,7 @@ protected:
         m_PreviousDroppedItem = qe::CObjectTypeRegistry::GetFactorySlot("DroppedItem");
         qe::CObjectTypeRegistry::GetFactorySlot("DroppedItem") = &game::CreateDroppedItemObject;
         game::SetDropRandomSource([] { return 0; });
+        m_Time.SetWallStep(0);
     }
     ~SampleMap() override
     {
@@ -99,6 +100,28 @@ protected:
         Build(false);
         m_Map->LoadOccupiers(m_Config->FindGroup(ob::ShortString("Occupiers")), &m_State);
         m_Map->BindBuildings(m_Config->FindGroup(ob::ShortString("Map")), &m_State);
+    }
+
+    int Owned(const char* resource) const
+    {
+        return game::CFundsHolder::Instance()->GetResource(ob::ShortString(resource)).GetCount();
+    }
+    void Own(const char* resource, int amount)
+    {
+        game::CFundsHolder& holder = *game::CFundsHolder::Instance();
+        holder.AddResource(game::CGameResource(ob::ShortString(resource), amount - Owned(resource)));
+    }
+    // Steps the wall clock, then one frame.
+    void After(int64_t ms)
+    {
+        m_Time.Wall().Advance(ms);
+        Frame();
+    }
+    template <class Kind> Kind& Get(const char* name)
+    {
+        auto* building = dynamic_cast<Kind*>(Find(name));
+        EXPECT_NE(building, nullptr) << name;
+        return *building;
     }
 
     std::unique_ptr<game::CMasterParser> m_Master;
@@ -154,6 +177,43 @@ TEST_F(SampleMap, TheBuildingsBindToTheirConfigurationAndTheScriptsPutThemToUse)
     // The decor places' kinds live in the decor library, which this test does not link.
     EXPECT_EQ(m_Log.Count("not registered"),
               m_Log.Count("not registered: 'Decoration'") + m_Log.Count("not registered: 'DecorQuest'"));
+}
+
+// The sawmill's wood is collected with a tap into the storage the descriptions give, and the rocks
+// are paid for, worked on and passed.
+TEST_F(SampleMap, TheSawmillsWoodIsCollectedAndTheRocksAreCleared)
+{
+    // The map's storage as the game answers it: the resource's own minimum beside the houses'.
+    m_World.m_Funds->m_Capacities["wood"] =
+        static_cast<int>(m_Master->GetResource(ob::ShortString("wood")).GetMinStorage());
+    Own("wood", 100);
+    Own("gold", 200);
+    Run(200);
+    auto& house = Get<game::CHouse>("house_sawmill");
+    ASSERT_EQ(house.GetHouseState(), game::CHouse::kWork);
+
+    After(300000 + 1);
+    EXPECT_EQ(house.GetHouseState(), game::CHouse::kIdle);
+    house.OnClick({0, 0});
+    EXPECT_EQ(m_Map->GetDropManager().GetAmountInFlight("wood"), 20);
+    m_Map->GetDropManager().FinishAll();
+    EXPECT_EQ(Owned("wood"), 120);
+    EXPECT_EQ(house.GetHouseState(), game::CHouse::kWork);
+
+    auto& rocks = Get<game::CBlocker>("blocker_rocks");
+    auto& screen = *m_World.m_Screen;
+    rocks.OnClick({0, 0});
+    ASSERT_TRUE(screen.IsOpen("blocker_dialog"));
+    EXPECT_EQ(screen.m_Open.back().m_Text, "$7011");
+    screen.CloseWindow("blocker_dialog", 1);
+    EXPECT_EQ(Owned("wood"), 90);
+    EXPECT_EQ(Owned("gold"), 180);
+    EXPECT_EQ(rocks.GetBlockerState(), game::CBlocker::kUpdate);
+    After(60000 + 1);
+    EXPECT_TRUE(rocks.IsWaitingConfirm());
+    rocks.OnClick({0, 0});
+    EXPECT_TRUE(rocks.IsUnblocked());
+    EXPECT_EQ(rocks.GetBlockerState(), game::CBlocker::kWork);
 }
 
 // Every picture the map scene draws is an image asset of the packages' lists: a misspelt id would
