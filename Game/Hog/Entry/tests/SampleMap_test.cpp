@@ -236,7 +236,7 @@ TEST_F(SampleMap, EveryPictureTheMapSceneNamesIsPacked)
 }
 
 // Every text the map's configuration and the static descriptions name by number is in the packed
-// strings, in English and in German.
+// strings under either interface language; the game's own are in English and in German.
 TEST(SampleStrings, EveryNumberedTextOfTheMapAndTheDescriptionsIsThereInBothLanguages)
 {
     std::set<int> ids;
@@ -266,15 +266,23 @@ TEST(SampleStrings, EveryNumberedTextOfTheMapAndTheDescriptionsIsThereInBothLang
         ob::res::CResourceManager manager;
         ASSERT_EQ(manager.Init(ob::ShortString("profile1")), ob::res::kResOk);
         ob::res::CStringsFactory strings(false);
-        ob::ShortString name;
-        ASSERT_EQ(manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(kContent + "/packages/world_map.pkg"),
-                                              name, true),
-                  ob::res::kResOk);
+        // The game's texts, and the round's own in "demo_ui" (in English only).
+        std::vector<ob::ShortString> names;
+        for (const char* package : {"demo_ui", "world_map"})
+        {
+            ob::ShortString name;
+            ASSERT_EQ(manager.RegisterPackageFile(
+                          ob::fs::CPath::FromUtf8(kContent + "/packages/" + package + ".pkg"), name, true),
+                      ob::res::kResOk)
+                << package;
+            names.push_back(name);
+        }
         for (int id : ids)
             EXPECT_NE(strings.FindString(id), nullptr) << language << ": " << id;
         // The block of the interface's language is the one loaded.
-        EXPECT_EQ(ob::WideToUtf8(strings.GetString(1001)), language[0] == 'd' ? "HOLZ" : "WOOD");
-        EXPECT_EQ(manager.UnregisterPackage(name, true), ob::res::kResOk);
+        EXPECT_EQ(ob::WideToUtf8(strings.GetString(1101)), language[0] == 'd' ? "HOLZ" : "WOOD");
+        for (const ob::ShortString& name : names)
+            EXPECT_EQ(manager.UnregisterPackage(name, true), ob::res::kResOk);
     }
 }
 
