@@ -2161,6 +2161,38 @@ Image Library(bool lit)
     return img;
 }
 
+// The moonlit garden's gate: hedges either side of a stone arch with a wooden gate, a crescent moon
+// over it, and two lanterns (lit when `lit`).
+Image GardenGate(bool lit)
+{
+    Image img(kBuildingSize, kBuildingSize);
+    Ground(img);
+    for (int x : {48, 208})
+        Ball(img, x, 170, 46, 56, {80, 150, 70}, {30, 85, 35});
+    Gradient(img, 84, 96, 172, 226, {185, 180, 170}, {120, 115, 110});
+    Ball(img, 128, 100, 44, 34, {185, 180, 170}, {140, 135, 128});
+    Ball(img, 128, 132, 28, 24, {70, 50, 90}, {40, 25, 60});
+    img.Fill(100, 132, 157, 226, 55, 40, 75);
+    for (int x = 104; x < 154; x += 12)
+        Gradient(img, x, 136, x + 9, 224, {160, 110, 60}, {110, 70, 35});
+    Ball(img, 128, 44, 22, 22, {255, 245, 190}, {235, 210, 120});
+    // The crescent: a disc cut out of the full moon.
+    for (int y = 18; y < 58; ++y)
+        for (int x = 118; x < 160; ++x)
+            if (std::hypot(x - 139.0, y - 37.0) < 18.0)
+                img.Put(x, y, 0, 0, 0, 0);
+    for (int x : {72, 184})
+    {
+        Line(img, x, 150, x, 200, 4, {60, 50, 40});
+        Ball(img, x, 144, 9, 11, lit ? Rgba{255, 230, 120} : Rgba{120, 110, 90},
+             lit ? Rgba{240, 170, 60} : Rgba{80, 70, 60});
+        if (lit)
+            Ball(img, x, 144, 24, 24, {255, 240, 150, 80}, {255, 220, 100, 0});
+    }
+    Sign(img, 128, 66, "GARDEN");
+    return img;
+}
+
 // The sawmill's place before it is built: a cleared plot and a sign.
 Image SawmillPlot()
 {
@@ -2381,6 +2413,9 @@ const char kWorldList[] = R"(<?xml version="1.0" encoding="utf-8"?>
   <asset id="map_library" type="Image"><Image id="profile1" file="world/library.png"/></asset>
   <asset id="map_library_lit" type="Image"><Image id="profile1" file="world/library_lit.png"/></asset>
   <asset id="map_library_off" type="Image"><Image id="profile1" file="world/library_off.png"/></asset>
+  <asset id="map_garden" type="Image"><Image id="profile1" file="world/garden.png"/></asset>
+  <asset id="map_garden_lit" type="Image"><Image id="profile1" file="world/garden_lit.png"/></asset>
+  <asset id="map_garden_off" type="Image"><Image id="profile1" file="world/garden_off.png"/></asset>
   <asset id="map_sawmill_plot" type="Image"><Image id="profile1" file="world/sawmill_plot.png"/></asset>
   <asset id="map_sawmill_plot_off" type="Image"><Image id="profile1" file="world/sawmill_plot_off.png"/></asset>
   <asset id="map_sawmill_building" type="Image"><Image id="profile1" file="world/sawmill_building.png"/></asset>
@@ -2496,6 +2531,8 @@ const GameString kGameStrings[] = {
      "SIE VERSPERREN DEN WEG NACH OSTEN. MIT HOLZ UND GOLD RAEUMEN."},
     {7021, "THE OLD LIBRARY", "DIE ALTE BIBLIOTHEK"},
     {7022, "FIND THE HIDDEN OBJECTS AMONG THE SHELVES.", "FINDE DIE VERSTECKTEN DINGE ZWISCHEN DEN REGALEN."},
+    {7023, "THE MOONLIT GARDEN", "DER MONDGARTEN"},
+    {7024, "SEARCH THE GARDEN BY MOONLIGHT.", "DURCHSUCHE DEN GARTEN IM MONDLICHT."},
 };
 
 std::string StringsXml(bool german)
@@ -2561,6 +2598,9 @@ bool WriteWorldMap(const std::string& out)
         {"library", Library(false)},
         {"library_lit", Library(true)},
         {"library_off", Greyed(Library(false))},
+        {"garden", GardenGate(false)},
+        {"garden_lit", GardenGate(true)},
+        {"garden_off", Greyed(GardenGate(false))},
         {"sawmill_plot", SawmillPlot()},
         {"sawmill_plot_off", Greyed(SawmillPlot())},
         {"sawmill_building", SawmillBuilding()},
