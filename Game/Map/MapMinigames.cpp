@@ -8,6 +8,7 @@
 #include "Game/Map/CGoalHouse.h"
 #include "Game/Map/CHouse.h"
 #include "Game/Map/COccupier.h"
+#include "Game/Map/CProgressBar.h"
 #include "Game/State/Classes/CMapState.h"
 
 #include "qe/CScene.h"
@@ -152,6 +153,9 @@ void ProvideMapModelCreators()
     CGameCreators& creators = CGameCreators::Instance();
     for (const MapObjectKind& kind : kMapObjectKinds)
         creators.ProvideMapObject(kind.m_Type, kind.m_Make);
+    creators.ProvideMapObject("progress_bar", &MakeObject<CProgressBar>);
+    creators.ProvideMapObject("HogLevelIndicator", &MakeObject<CHogLevelIndicator>);
+    creators.ProvideMapObject("HouseLevelIndicator", &MakeObject<CHouseLevelIndicator>);
     creators.ProvideMinigame("building", &MakeMinigame<CBarrierMinigame>);
     creators.ProvideMinigame("hog_entry", &MakeMinigame<CHogMinigame>);
     creators.ProvideMinigame("start", &MakeMinigame<CStartMinigame>);

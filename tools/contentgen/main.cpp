@@ -23,14 +23,18 @@
 #include "HogScenes.h"
 
 #include "engine/misc/imagelib/PngWriter.h"
+#include "engine/sound/fixtures/OggFixture.h"
 #include "os/file.h"
 #include "os/folders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -447,10 +451,11 @@ const char* kTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
 // The game windows' templates: every widget their code names, on the dialog plate.
 const char* kWindowsTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
 <GUITemplates>
-  <window_template id="game_dialog" background="dialog_plate"/>
+  <window_template id="game_dialog" background="dialog_plate" open_sound="sound_window_open"
+                   close_sound="sound_window_close"/>
   <label_template id="game_text" font="main_font"/>
   <label_template id="font_number_timer" font="main_font"/>
-  <button_template id="game_button" image="button" label_template="game_text"/>
+  <button_template id="game_button" image="button" label_template="game_text" sound_on_press="sound_click"/>
   <button_template id="event_button" image="event_button" label_template="game_text"/>
   <checkbox_template id="game_check" box_image="check_box" check_image="check_mark"/>
   <slider_template id="game_slider" slider_image="button" thumb_image="check_mark"/>
@@ -2154,6 +2159,643 @@ std::string WithAssets(const char* list, const std::string& assets)
     return text.insert(text.rfind("</package>"), assets);
 }
 
+// ---- The sample world's map: the buildings' pictures, their list, the strings in two languages and
+// the map's music and effect sounds.
+
+struct Rgba
+{
+    uint8_t r, g, b, a = 255;
+};
+
+void Put(Image& img, int x, int y, Rgba c)
+{
+    img.Put(x, y, c.r, c.g, c.b, c.a);
+}
+
+// Paints over what is there, weighted by the colour's alpha.
+void Blend(Image& img, int x, int y, Rgba c)
+{
+    if (x < 0 || y < 0 || x >= img.w || y >= img.h || c.a == 0)
+        return;
+    uint8_t* p = &img.rgba[(size_t(y) * img.w + x) * 4];
+    const int a = c.a, keep = 255 - a;
+    p[0] = uint8_t((c.r * a + p[0] * keep) / 255);
+    p[1] = uint8_t((c.g * a + p[1] * keep) / 255);
+    p[2] = uint8_t((c.b * a + p[2] * keep) / 255);
+    p[3] = uint8_t(std::min(255, a + p[3] * keep / 255));
+}
+
+Rgba Mix(Rgba from, Rgba to, double t)
+{
+    auto lerp = [t](uint8_t a, uint8_t b) { return uint8_t(a + (b - a) * std::clamp(t, 0.0, 1.0)); };
+    return {lerp(from.r, to.r), lerp(from.g, to.g), lerp(from.b, to.b), lerp(from.a, to.a)};
+}
+
+// A rectangle shaded from `top` to `bottom`.
+void Gradient(Image& img, int x0, int y0, int x1, int y1, Rgba top, Rgba bottom)
+{
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            Blend(img, x, y, Mix(top, bottom, double(y - y0) / std::max(1, y1 - y0 - 1)));
+}
+
+// An ellipse lit from the upper left: `light` at the highlight, `dark` at the far rim.
+void Ball(Image& img, double cx, double cy, double rx, double ry, Rgba light, Rgba dark)
+{
+    for (int y = int(cy - ry); y <= int(cy + ry); ++y)
+        for (int x = int(cx - rx); x <= int(cx + rx); ++x)
+        {
+            const double dx = (x - cx) / rx, dy = (y - cy) / ry;
+            if (dx * dx + dy * dy > 1.0)
+                continue;
+            const double hx = (x - (cx - rx * 0.4)) / rx, hy = (y - (cy - ry * 0.4)) / ry;
+            Blend(img, x, y, Mix(light, dark, std::sqrt(hx * hx + hy * hy) / 1.4));
+        }
+}
+
+// A filled triangle, shaded from `top` to `bottom` over its height.
+void Triangle(Image& img, double ax, double ay, double bx, double by, double cx, double cy, Rgba top,
+              Rgba bottom)
+{
+    const double minY = std::min({ay, by, cy}), maxY = std::max({ay, by, cy});
+    for (int y = int(minY); y <= int(maxY); ++y)
+        for (int x = int(std::min({ax, bx, cx})); x <= int(std::max({ax, bx, cx})); ++x)
+        {
+            auto side = [x, y](double x0, double y0, double x1, double y1)
+            { return (x1 - x0) * (y - y0) - (y1 - y0) * (x - x0); };
+            const double d0 = side(ax, ay, bx, by), d1 = side(bx, by, cx, cy), d2 = side(cx, cy, ax, ay);
+            const bool neg = d0 < 0 || d1 < 0 || d2<0, pos = d0> 0 || d1 > 0 || d2 > 0;
+            if (!(neg && pos))
+                Blend(img, x, y, Mix(top, bottom, (y - minY) / std::max(1.0, maxY - minY)));
+        }
+}
+
+// A straight stroke of the given width.
+void Line(Image& img, double x0, double y0, double x1, double y1, double width, Rgba c)
+{
+    const double length = std::max(1.0, std::hypot(x1 - x0, y1 - y0));
+    for (double s = 0; s <= length; s += 0.5)
+    {
+        const double x = x0 + (x1 - x0) * s / length, y = y0 + (y1 - y0) * s / length;
+        for (int dy = int(-width / 2); dy <= int(width / 2); ++dy)
+            for (int dx = int(-width / 2); dx <= int(width / 2); ++dx)
+                Put(img, int(x) + dx, int(y) + dy, c);
+    }
+}
+
+// Text in the 5 x 7 font at `scale` pixels per dot, its top left at (x, y).
+void Text(Image& img, int x, int y, int scale, const char* text, Rgba c)
+{
+    for (; *text != '\0'; ++text, x += 6 * scale)
+        for (const Glyph& g : kGlyphs)
+            if (g.c == *text)
+                for (int row = 0; row < 7; ++row)
+                    for (int col = 0; col < 5; ++col)
+                        if (g.rows[row] & (0x10 >> col))
+                            for (int py = 0; py < scale; ++py)
+                                for (int px = 0; px < scale; ++px)
+                                    Blend(img, x + col * scale + px, y + row * scale + py, c);
+}
+
+int TextWidth(const char* text, int scale)
+{
+    return int(std::strlen(text)) * 6 * scale - scale;
+}
+
+// A wooden plate with a name on it, centred on x.
+void Sign(Image& img, int cx, int y, const char* text)
+{
+    const int w = TextWidth(text, 2) + 16;
+    img.Fill(cx - w / 2 - 2, y - 2, cx + w / 2 + 2, y + 22, 60, 35, 15);
+    Gradient(img, cx - w / 2, y, cx + w / 2, y + 20, {200, 150, 80}, {150, 100, 45});
+    Text(img, cx - TextWidth(text, 2) / 2, y + 3, 2, text, {50, 25, 10});
+}
+
+// The same picture, faded to grey and darkened: a building that cannot be used yet.
+Image Greyed(const Image& source)
+{
+    Image img = source;
+    for (size_t i = 0; i < img.rgba.size(); i += 4)
+    {
+        const int grey = (img.rgba[i] * 30 + img.rgba[i + 1] * 59 + img.rgba[i + 2] * 11) / 100;
+        img.rgba[i] = img.rgba[i + 1] = img.rgba[i + 2] = uint8_t(grey * 3 / 4);
+    }
+    return img;
+}
+
+constexpr int kBuildingSize = 256;
+
+// Grass under a building.
+void Ground(Image& img, double rx = 118, double ry = 30)
+{
+    Ball(img, 128, 222, rx, ry, {120, 190, 80}, {50, 120, 40});
+}
+
+// The old library: stone walls under a red roof, an arched door, four windows (lit when `lit`).
+Image Library(bool lit)
+{
+    Image img(kBuildingSize, kBuildingSize);
+    Ground(img);
+    Gradient(img, 40, 100, 216, 228, {175, 180, 195}, {110, 115, 135});
+    for (int y = 112; y < 228; y += 16)
+        Line(img, 40, y, 215, y, 1, {95, 100, 115, 160});
+    Triangle(img, 26, 106, 128, 24, 230, 106, {190, 50, 40}, {120, 25, 20});
+    const Rgba glass = lit ? Rgba{255, 225, 110} : Rgba{70, 80, 120};
+    for (int x : {56, 88, 152, 184})
+    {
+        img.Fill(x - 2, 124, x + 18, 158, 70, 55, 45);
+        Gradient(img, x, 126, x + 16, 156, glass, Mix(glass, {40, 40, 60}, 0.4));
+    }
+    Ball(img, 128, 182, 20, 20, {120, 75, 40}, {80, 45, 20});
+    img.Fill(108, 182, 149, 228, 95, 58, 28);
+    Sign(img, 128, 78, "LIBRARY");
+    if (lit)
+        for (int x : {64, 96, 160, 192})
+            Ball(img, x, 140, 22, 22, {255, 240, 150, 70}, {255, 220, 100, 0});
+    return img;
+}
+
+// The moonlit garden's gate: hedges either side of a stone arch with a wooden gate, a crescent moon
+// over it, and two lanterns (lit when `lit`).
+Image GardenGate(bool lit)
+{
+    Image img(kBuildingSize, kBuildingSize);
+    Ground(img);
+    for (int x : {48, 208})
+        Ball(img, x, 170, 46, 56, {80, 150, 70}, {30, 85, 35});
+    Gradient(img, 84, 96, 172, 226, {185, 180, 170}, {120, 115, 110});
+    Ball(img, 128, 100, 44, 34, {185, 180, 170}, {140, 135, 128});
+    Ball(img, 128, 132, 28, 24, {70, 50, 90}, {40, 25, 60});
+    img.Fill(100, 132, 157, 226, 55, 40, 75);
+    for (int x = 104; x < 154; x += 12)
+        Gradient(img, x, 136, x + 9, 224, {160, 110, 60}, {110, 70, 35});
+    Ball(img, 128, 44, 22, 22, {255, 245, 190}, {235, 210, 120});
+    // The crescent: a disc cut out of the full moon.
+    for (int y = 18; y < 58; ++y)
+        for (int x = 118; x < 160; ++x)
+            if (std::hypot(x - 139.0, y - 37.0) < 18.0)
+                img.Put(x, y, 0, 0, 0, 0);
+    for (int x : {72, 184})
+    {
+        Line(img, x, 150, x, 200, 4, {60, 50, 40});
+        Ball(img, x, 144, 9, 11, lit ? Rgba{255, 230, 120} : Rgba{120, 110, 90},
+             lit ? Rgba{240, 170, 60} : Rgba{80, 70, 60});
+        if (lit)
+            Ball(img, x, 144, 24, 24, {255, 240, 150, 80}, {255, 220, 100, 0});
+    }
+    Sign(img, 128, 66, "GARDEN");
+    return img;
+}
+
+// The sawmill's place before it is built: a cleared plot and a sign.
+Image SawmillPlot()
+{
+    Image img(kBuildingSize, kBuildingSize);
+    Ground(img);
+    Ball(img, 128, 210, 90, 24, {170, 130, 80}, {120, 85, 45});
+    Line(img, 128, 150, 128, 214, 5, {100, 60, 25});
+    Sign(img, 128, 130, "SAWMILL");
+    return img;
+}
+
+// The sawmill: plank walls and roof, a saw blade on the side; logs ahead when `logs`, smoke from
+// the chimney while it works.
+Image Sawmill(bool logs, bool smoke)
+{
+    Image img(kBuildingSize, kBuildingSize);
+    Ground(img);
+    for (int x = 50; x < 190; x += 14)
+        Gradient(img, x, 110, x + 13, 220, {190, 125, 60}, {130, 80, 35});
+    Triangle(img, 36, 114, 120, 50, 204, 114, {150, 95, 45}, {95, 55, 25});
+    img.Fill(150, 52, 166, 92, 120, 70, 50);
+    img.Fill(96, 160, 136, 220, 70, 40, 20);
+    // The blade and its teeth.
+    for (int i = 0; i < 16; ++i)
+    {
+        const double a = i * 3.14159265 / 8;
+        Triangle(img, 205 + 34 * std::cos(a), 170 + 34 * std::sin(a), 205 + 28 * std::cos(a + 0.2),
+                 170 + 28 * std::sin(a + 0.2), 205 + 28 * std::cos(a - 0.2), 170 + 28 * std::sin(a - 0.2),
+                 {200, 205, 215}, {150, 155, 165});
+    }
+    Ball(img, 205, 170, 29, 29, {230, 232, 240}, {140, 145, 155});
+    Ball(img, 205, 170, 6, 6, {80, 80, 90}, {40, 40, 50});
+    if (logs)
+        for (int i = 0; i < 3; ++i)
+        {
+            Ball(img, 40 + i * 18, 214 - (i % 2) * 10, 11, 11, {205, 160, 95}, {140, 95, 45});
+            Ball(img, 40 + i * 18, 214 - (i % 2) * 10, 4, 4, {150, 105, 55}, {120, 80, 40});
+        }
+    if (smoke)
+        for (int i = 0; i < 3; ++i)
+            Ball(img, 160 + i * 12, 40 - i * 14, 9 + i * 3, 8 + i * 3, {235, 235, 235, 210},
+                 {170, 170, 175, 160});
+    Sign(img, 120, 120, "SAWMILL");
+    return img;
+}
+
+// The sawmill being built: the plot with its frame of beams.
+Image SawmillBuilding()
+{
+    Image img = SawmillPlot();
+    const Rgba beam{150, 100, 50};
+    for (int x : {56, 120, 184})
+        Line(img, x, 110, x, 214, 6, beam);
+    Line(img, 56, 112, 184, 112, 6, beam);
+    Line(img, 56, 112, 120, 60, 5, beam);
+    Line(img, 184, 112, 120, 60, 5, beam);
+    Line(img, 56, 214, 120, 112, 3, beam);
+    Line(img, 184, 214, 120, 112, 3, beam);
+    return img;
+}
+
+// The fallen rocks on the road (`cleared` leaves pebbles; `work` shows the pick at them).
+Image Rocks(bool cleared, bool work)
+{
+    Image img(kBuildingSize, kBuildingSize);
+    Ground(img);
+    if (cleared)
+    {
+        Ball(img, 128, 214, 70, 16, {190, 165, 120}, {150, 125, 85});
+        for (int i = 0; i < 5; ++i)
+            Ball(img, 80 + i * 24, 210 + (i % 2) * 6, 6, 5, {180, 180, 185}, {110, 110, 120});
+        Ball(img, 190, 196, 7, 7, {255, 220, 60}, {230, 150, 30});
+        return img;
+    }
+    const double scale = work ? 0.75 : 1.0;
+    Ball(img, 80, 200 - 20 * scale, 50 * scale, 42 * scale, {190, 190, 195}, {95, 95, 105});
+    Ball(img, 170, 196 - 24 * scale, 58 * scale, 50 * scale, {200, 198, 200}, {100, 98, 105});
+    Ball(img, 125, 170 - 50 * scale, 46 * scale, 40 * scale, {210, 208, 210}, {110, 108, 115});
+    if (work)
+    {
+        Line(img, 60, 90, 130, 40, 5, {120, 75, 35});
+        Triangle(img, 110, 30, 150, 52, 124, 44, {170, 175, 185}, {110, 115, 125});
+    }
+    return img;
+}
+
+// The bar of a building's progress: its back and its fill.
+Image BarBack()
+{
+    Image img(124, 18);
+    img.Fill(0, 0, 124, 18, 40, 30, 20);
+    img.Fill(2, 2, 122, 16, 80, 70, 55);
+    return img;
+}
+
+Image BarFill()
+{
+    Image img(120, 14);
+    Gradient(img, 0, 0, 120, 14, {140, 230, 90}, {50, 150, 40});
+    return img;
+}
+
+// The round plate a level number sits on.
+Image LevelBadge()
+{
+    Image img(44, 44);
+    Ball(img, 22, 22, 21, 21, {255, 225, 110}, {200, 130, 30});
+    Ball(img, 22, 22, 15, 15, {120, 70, 20}, {80, 45, 10});
+    return img;
+}
+
+Image Star()
+{
+    Image img(28, 28);
+    for (int i = 0; i < 5; ++i)
+    {
+        const double a = -3.14159265 / 2 + i * 2 * 3.14159265 / 5;
+        Triangle(img, 14 + 13 * std::cos(a), 14 + 13 * std::sin(a), 14 + 5 * std::cos(a + 1.26),
+                 14 + 5 * std::sin(a + 1.26), 14 + 5 * std::cos(a - 1.26), 14 + 5 * std::sin(a - 1.26),
+                 {255, 240, 120}, {240, 170, 30});
+    }
+    Ball(img, 14, 14, 6, 6, {255, 240, 120}, {240, 180, 40});
+    return img;
+}
+
+// The search mode's mark over an entry: a letter for words, a ring for outlines, dots for groups.
+Image ModeIcon(int mode)
+{
+    Image img(36, 36);
+    Ball(img, 18, 18, 17, 17, {250, 245, 230}, {190, 180, 160});
+    if (mode == 0)
+        Text(img, 13, 11, 2, "A", {60, 40, 120});
+    else if (mode == 1)
+        for (int y = 0; y < 36; ++y)
+            for (int x = 0; x < 36; ++x)
+                if (std::abs(std::hypot(x - 17.5, y - 17.5) - 9.0) < 2.0)
+                    Put(img, x, y, {60, 40, 120});
+    if (mode == 2)
+        for (int i = 0; i < 3; ++i)
+            Ball(img, 10 + i * 8, 18, 3, 3, {90, 70, 160}, {50, 30, 110});
+    return img;
+}
+
+// A product to collect over its house: a log on a white bubble.
+Image WoodIcon()
+{
+    Image img(48, 48);
+    Ball(img, 24, 24, 23, 23, {255, 255, 255}, {210, 215, 225});
+    Line(img, 12, 28, 36, 20, 10, {170, 110, 50});
+    Ball(img, 36, 20, 6, 6, {220, 180, 120}, {160, 115, 60});
+    return img;
+}
+
+// The island under the map: a strip of forest on the hills, the meadow, the river in the west, the
+// road from the library past the sawmill to the rocks, and trees and flowers about. Drawn at half
+// the scene's size; the scene shows it twice as large.
+Image MapLand()
+{
+    Image img(1366, 768);
+    Gradient(img, 0, 0, 1366, 150, {110, 170, 230}, {190, 220, 240});
+    for (int i = 0; i < 9; ++i)
+        Ball(img, 80 + i * 160, 190, 150, 80, {90, 150, 80}, {50, 105, 55});
+    Gradient(img, 0, 170, 1366, 768, {110, 185, 85}, {70, 150, 60});
+    // The river, bending down the western edge.
+    for (int y = 150; y < 768; ++y)
+    {
+        const double x = 70 + 30 * std::sin(y / 90.0);
+        for (int dx = -28; dx <= 28; ++dx)
+            Blend(img, int(x) + dx, y, Mix({90, 160, 225}, {50, 110, 190}, std::abs(dx) / 28.0));
+    }
+    // The road: wide pale strokes between its bends.
+    const double road[][2] = {{120, 600}, {230, 520}, {380, 540}, {520, 580},
+                              {700, 590}, {960, 600}, {1366, 560}};
+    for (size_t i = 0; i + 1 < std::size(road); ++i)
+    {
+        Line(img, road[i][0], road[i][1], road[i + 1][0], road[i + 1][1], 34, {150, 120, 75});
+        Line(img, road[i][0], road[i][1], road[i + 1][0], road[i + 1][1], 26, {205, 175, 120});
+    }
+    // Trees away from the buildings, and flowers: each one's place follows from its number.
+    const int trees[][2] = {{160, 300}, {330, 270}, {620, 300}, {760, 260},  {1100, 300}, {1250, 380},
+                            {190, 700}, {660, 720}, {880, 700}, {1180, 690}, {1300, 250}, {420, 690}};
+    for (const auto& t : trees)
+    {
+        img.Fill(t[0] - 5, t[1], t[0] + 5, t[1] + 36, 110, 70, 35);
+        Ball(img, t[0], t[1] - 10, 34, 38, {90, 170, 70}, {35, 100, 40});
+    }
+    for (int i = 0; i < 120; ++i)
+    {
+        const int x = 150 + (i * 433) % 1200, y = 330 + (i * 211) % 430;
+        const Rgba petal = i % 3 == 0   ? Rgba{250, 240, 120}
+                           : i % 3 == 1 ? Rgba{250, 160, 190}
+                                        : Rgba{255, 255, 255};
+        Ball(img, x, y, 3, 3, petal, Mix(petal, {0, 0, 0}, 0.2));
+    }
+    return img;
+}
+
+// The intro's title: dusk over the hollow's hills, the game's name and the road in.
+Image IntroPicture()
+{
+    Image img(1024, 768);
+    Gradient(img, 0, 0, 1024, 520, {30, 40, 90}, {230, 140, 90});
+    Ball(img, 760, 380, 70, 70, {255, 240, 170}, {250, 190, 90});
+    Ball(img, 250, 700, 520, 260, {70, 140, 70}, {30, 80, 40});
+    Ball(img, 800, 720, 480, 230, {90, 160, 80}, {40, 100, 45});
+    Triangle(img, 512, 470, 440, 768, 584, 768, {200, 170, 120}, {150, 120, 80});
+    const char* title = "FERNHOLLOW";
+    Text(img, 512 - TextWidth(title, 10) / 2, 140, 10, title, {60, 30, 20, 160});
+    Text(img, 512 - TextWidth(title, 10) / 2 - 4, 136, 10, title, {255, 235, 180});
+    return img;
+}
+
+const char kWorldList[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<package name="world_map">
+  <profile name="profile1"/>
+  <asset id="map_land" type="Image"><Image id="profile1" file="world/land.png"/></asset>
+  <asset id="intro_picture" type="Image"><Image id="profile1" file="world/intro.png"/></asset>
+  <asset id="map_library" type="Image"><Image id="profile1" file="world/library.png"/></asset>
+  <asset id="map_library_lit" type="Image"><Image id="profile1" file="world/library_lit.png"/></asset>
+  <asset id="map_library_off" type="Image"><Image id="profile1" file="world/library_off.png"/></asset>
+  <asset id="map_garden" type="Image"><Image id="profile1" file="world/garden.png"/></asset>
+  <asset id="map_garden_lit" type="Image"><Image id="profile1" file="world/garden_lit.png"/></asset>
+  <asset id="map_garden_off" type="Image"><Image id="profile1" file="world/garden_off.png"/></asset>
+  <asset id="map_sawmill_plot" type="Image"><Image id="profile1" file="world/sawmill_plot.png"/></asset>
+  <asset id="map_sawmill_plot_off" type="Image"><Image id="profile1" file="world/sawmill_plot_off.png"/></asset>
+  <asset id="map_sawmill_building" type="Image"><Image id="profile1" file="world/sawmill_building.png"/></asset>
+  <asset id="map_sawmill_work" type="Image"><Image id="profile1" file="world/sawmill_work.png"/></asset>
+  <asset id="map_sawmill_idle" type="Image"><Image id="profile1" file="world/sawmill_idle.png"/></asset>
+  <asset id="map_rocks" type="Image"><Image id="profile1" file="world/rocks.png"/></asset>
+  <asset id="map_rocks_off" type="Image"><Image id="profile1" file="world/rocks_off.png"/></asset>
+  <asset id="map_rocks_work" type="Image"><Image id="profile1" file="world/rocks_work.png"/></asset>
+  <asset id="map_rocks_cleared" type="Image"><Image id="profile1" file="world/rocks_cleared.png"/></asset>
+  <asset id="map_bar_back" type="Image"><Image id="profile1" file="world/bar_back.png"/></asset>
+  <asset id="map_bar_fill" type="Image"><Image id="profile1" file="world/bar_fill.png"/></asset>
+  <asset id="map_level_badge" type="Image"><Image id="profile1" file="world/level_badge.png"/></asset>
+  <asset id="map_star" type="Image"><Image id="profile1" file="world/star.png"/></asset>
+  <asset id="map_mode_text" type="Image"><Image id="profile1" file="world/mode_text.png"/></asset>
+  <asset id="map_mode_shape" type="Image"><Image id="profile1" file="world/mode_shape.png"/></asset>
+  <asset id="map_mode_group" type="Image"><Image id="profile1" file="world/mode_group.png"/></asset>
+  <asset id="map_wood_bubble" type="Image"><Image id="profile1" file="world/wood_bubble.png"/></asset>
+  <asset id="font_icon_title" type="Font.3"><Font id="profile1" file="fonts/main.xml" image_asset_id="font_tex"
+     tex_width="192" tex_height="64"/></asset>
+  <asset id="font_number_timer" type="Font.3"><Font id="profile1" file="fonts/main.xml" image_asset_id="font_tex"
+     tex_width="192" tex_height="64"/></asset>
+  <asset id="game_strings" type="Strings.2"><Strings id="profile1">
+    <language code="en" file="strings/game_en.xml"/>
+    <language code="de" file="strings/game_de.xml"/>
+  </Strings></asset>
+  <asset id="track_map" type="Sound"><Sound id="profile1" file="sounds/track_map.ogg" type="MUSIC" volume="70"/></asset>
+  <asset id="sound_click" type="Sound"><Sound id="profile1" file="sounds/click.ogg" max_concurrent_sound_play="2"/></asset>
+  <asset id="sound_window_open" type="Sound"><Sound id="profile1" file="sounds/window_open.ogg"/></asset>
+  <asset id="sound_window_close" type="Sound"><Sound id="profile1" file="sounds/window_close.ogg"/></asset>
+  <asset id="sound_quest" type="Sound"><Sound id="profile1" file="sounds/quest.ogg"/></asset>
+</package>
+)";
+
+// One text of the game in both languages. The font has capitals, digits and ":!.,-" only, so the
+// German texts spell umlauts out.
+struct GameString
+{
+    int id;
+    const char* en;
+    const char* de;
+};
+const GameString kGameStrings[] = {
+    {101, "CLEAR", "RAEUMEN"},
+    {108, "THAT DID NOT WORK. PLEASE TRY AGAIN.", "DAS HAT NICHT GEKLAPPT. BITTE NOCHMAL."},
+    {454, "COLLECTED:", "EINGESAMMELT:"},
+    {455, "NOTHING TO COLLECT YET.", "NOCH NICHTS ZUM EINSAMMELN."},
+    {796, "FERNHOLLOW", "FERNHOLLOW"},
+    {1101, "WOOD", "HOLZ"},
+    {1102, "FOR BUILDING AND CLEARING THE ROADS.", "ZUM BAUEN UND ZUM RAEUMEN DER WEGE."},
+    {1103, "FOOD", "ESSEN"},
+    {1104, "PAYS FOR A SEARCH IN THE LIBRARY.", "BEZAHLT EINE SUCHE IN DER BIBLIOTHEK."},
+    {1105, "GOLD", "GOLD"},
+    {1106, "THE VILLAGE COIN.", "DIE MUENZE DES DORFES."},
+    {1107, "FIRE", "FEUER"},
+    {1108, "EARNED BY FAST SEARCHES.", "VERDIENT MIT SCHNELLEN SUCHEN."},
+    {1109, "ENERGY", "ENERGIE"},
+    {1110, "SPENT IN THE FESTIVAL ROUNDS.", "FUER DIE RUNDEN DES FESTES."},
+    {1111, "HEARTS", "HERZEN"},
+    {1112, "GIFTS FROM YOUR FRIENDS.", "GESCHENKE DEINER FREUNDE."},
+    {1113, "FESTIVAL FIRE", "FESTFEUER"},
+    {1114, "EARNED IN THE FESTIVAL.", "VERDIENT BEIM FEST."},
+    {1115, "FESTIVAL ENERGY", "FESTENERGIE"},
+    {1116, "BOUGHT ENERGY FOR THE FESTIVAL.", "GEKAUFTE ENERGIE FUER DAS FEST."},
+    {1069, "PAY", "BEZAHLEN"},
+    {1726, "UPGRADE THE OTHER BUILDINGS FIRST.", "ERST DIE ANDEREN GEBAEUDE AUSBAUEN."},
+    {1730, "FIND IT IN A SEARCH", "IN EINER SUCHE FINDEN"},
+    {1829, "BUILD", "BAUEN"},
+    {2001, "GARDEN TOOLS", "GARTENGERAETE"},
+    {2002, "THE TOOLS OF THE OLD GARDENER.", "DIE GERAETE DES ALTEN GAERTNERS."},
+    {2003, "GOLDEN RAKE", "GOLDENER RECHEN"},
+    {2004, "MADE OF THE GARDEN TOOLS.", "AUS DEN GARTENGERAETEN."},
+    {2005, "TROWEL", "KELLE"},
+    {2006, "A SMALL GARDEN TROWEL.", "EINE KLEINE GARTENKELLE."},
+    {2007, "WATERING CAN", "GIESSKANNE"},
+    {2008, "AN OLD TIN WATERING CAN.", "EINE ALTE BLECHKANNE."},
+    {2009, "SEED BAG", "SAMENBEUTEL"},
+    {2010, "A BAG OF FLOWER SEEDS.", "EIN BEUTEL BLUMENSAMEN."},
+    {2714, "%s OPENS WHEN %s IS DONE.", "%s OEFFNET, SOBALD %s FERTIG IST."},
+    {2716, "%s OPENS WHEN %s IS DONE.", "%s OEFFNET, SOBALD %s FERTIG IST."},
+    {3001, "RECHARGE", "AUFLADEN"},
+    {3002, "SEC.", "SEK."},
+    {3567, "NEW!", "NEU!"},
+    {3568, "DONE!", "FERTIG!"},
+    {3569, "INFO", "INFO"},
+    {3693, "THE SAVED GAME CANNOT BE READ.", "DER SPIELSTAND KANN NICHT GELESEN WERDEN."},
+    {3698, "FIRE: EARN IT WITH FAST SEARCHES.", "FEUER: MIT SCHNELLEN SUCHEN VERDIENEN."},
+    {3773, "GO", "LOS"},
+    {3873, "THE FESTIVAL IS STILL LOADING.", "DAS FEST WIRD NOCH GELADEN."},
+    {3874, "NO CONNECTION. PLEASE TRY LATER.", "KEINE VERBINDUNG. BITTE SPAETER."},
+    {3875, "NO FESTIVAL RIGHT NOW.", "GERADE KEIN FEST."},
+    {3935, "HEARTS: GIFTS FROM YOUR FRIENDS.", "HERZEN: GESCHENKE DEINER FREUNDE."},
+    {4001, "THE OLD LIBRARY", "DIE ALTE BIBLIOTHEK"},
+    {4101, "FREEZE", "EIS"},
+    {4102, "STOPS THE CLOCK FOR A WHILE.", "HAELT DIE UHR EINE WEILE AN."},
+    {4103, "SIX FINDS", "SECHS FUNDE"},
+    {4104, "SHOWS SIX OBJECTS AT ONCE.", "ZEIGT SECHS OBJEKTE AUF EINMAL."},
+    {4105, "MAGNET", "MAGNET"},
+    {4106, "PULLS THREE OBJECTS TO YOU.", "ZIEHT DREI OBJEKTE HERAN."},
+    {5160, "QUIT THE GAME!", "SPIEL BEENDEN!"},
+    {5884, "THIS WORKS ONLY DURING THE FESTIVAL.", "DAS GEHT NUR WAEHREND DES FESTES."},
+    {6118, "YOU HAVE HELPED HERE ALREADY.", "DU HAST HIER SCHON GEHOLFEN."},
+    {6119, "NO HELPS LEFT TODAY.", "HEUTE KEINE HILFE MEHR."},
+    {6201, "FOUNTAIN", "BRUNNEN"},
+    {6202, "A STONE FOUNTAIN FOR THE SQUARE.", "EIN STEINBRUNNEN FUER DEN PLATZ."},
+    {6203, "LANTERN", "LATERNE"},
+    {6204, "A LANTERN FOR THE EVENINGS.", "EINE LATERNE FUER DIE ABENDE."},
+    {6207, "THE GAME DATA IS DAMAGED. PLEASE INSTALL THE GAME AGAIN.",
+     "DIE SPIELDATEN SIND BESCHAEDIGT. BITTE NEU INSTALLIEREN."},
+    {7001, "SAWMILL", "SAEGEWERK"},
+    {7002, "MAKES WOOD. TAP IT TO COLLECT.", "MACHT HOLZ. ANTIPPEN ZUM EINSAMMELN."},
+    {7011, "FALLEN ROCKS", "GEFALLENE FELSEN"},
+    {7012, "THEY BLOCK THE ROAD EAST. CLEAR THEM WITH WOOD AND GOLD.",
+     "SIE VERSPERREN DEN WEG NACH OSTEN. MIT HOLZ UND GOLD RAEUMEN."},
+    {7021, "THE OLD LIBRARY", "DIE ALTE BIBLIOTHEK"},
+    {7022, "FIND THE HIDDEN OBJECTS AMONG THE SHELVES.", "FINDE DIE VERSTECKTEN DINGE ZWISCHEN DEN REGALEN."},
+    {7023, "THE MOONLIT GARDEN", "DER MONDGARTEN"},
+    {7024, "SEARCH THE GARDEN BY MOONLIGHT.", "DURCHSUCHE DEN GARTEN IM MONDLICHT."},
+};
+
+std::string StringsXml(bool german)
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<strings>\n";
+    for (const GameString& s : kGameStrings)
+        xml += "  <string id=\"" + std::to_string(s.id) + "\">" + (german ? s.de : s.en) + "</string>\n";
+    return xml + "</strings>\n";
+}
+
+// A note of `hz` for `seconds`, its loudness rising over 5 ms and falling away exponentially.
+struct Note
+{
+    double start, seconds, hz, gain;
+};
+
+std::vector<uint8_t> Tones(int rate, double total, const std::vector<Note>& notes)
+{
+    const size_t frames = size_t(total * rate);
+    std::vector<float> mix(frames, 0.0f);
+    for (const Note& n : notes)
+        for (size_t i = 0; i < size_t(n.seconds * rate); ++i)
+        {
+            const size_t at = size_t(n.start * rate) + i;
+            if (at >= frames)
+                break;
+            const double t = double(i) / rate;
+            const double envelope = std::min(1.0, t / 0.005) * std::exp(-3.0 * t / n.seconds);
+            // A touch of the octave above makes it less of a bare sine.
+            const double wave =
+                std::sin(2 * 3.14159265 * n.hz * t) + 0.3 * std::sin(4 * 3.14159265 * n.hz * t);
+            mix[at] += float(n.gain * envelope * wave);
+        }
+    return ob::sound::fixtures::MakeOggVorbis(1, rate, frames,
+                                              [&mix](int, size_t frame) { return mix[frame]; });
+}
+
+// The map's tune: a slow walk through C major over a bass, eight bars that loop.
+std::vector<uint8_t> MapTrack()
+{
+    static const double kMelody[] = {523.3, 659.3, 784.0, 659.3, 698.5, 880.0, 784.0, 659.3,
+                                     587.3, 698.5, 880.0, 698.5, 659.3, 587.3, 523.3, 392.0};
+    static const double kBass[] = {130.8, 174.6, 146.8, 196.0};
+    std::vector<Note> notes;
+    for (int i = 0; i < 16; ++i)
+        notes.push_back({i * 0.5, 0.5, kMelody[i], 0.25});
+    for (int i = 0; i < 4; ++i)
+        notes.push_back({i * 2.0, 2.0, kBass[i], 0.2});
+    return Tones(22050, 8.0, notes);
+}
+
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    return os::WriteFileAtomic(path, bytes.data(), bytes.size());
+}
+
+bool WriteWorldMap(const std::string& out)
+{
+    if (!os::CreateFolders(out + "/world", 0755) || !os::CreateFolders(out + "/sounds", 0755) ||
+        !os::CreateFolders(out + "/strings", 0755))
+        return false;
+    const std::pair<const char*, Image> pictures[] = {
+        {"library", Library(false)},
+        {"library_lit", Library(true)},
+        {"library_off", Greyed(Library(false))},
+        {"garden", GardenGate(false)},
+        {"garden_lit", GardenGate(true)},
+        {"garden_off", Greyed(GardenGate(false))},
+        {"sawmill_plot", SawmillPlot()},
+        {"sawmill_plot_off", Greyed(SawmillPlot())},
+        {"sawmill_building", SawmillBuilding()},
+        {"sawmill_work", Sawmill(false, true)},
+        {"sawmill_idle", Sawmill(true, false)},
+        {"rocks", Rocks(false, false)},
+        {"rocks_off", Greyed(Rocks(false, false))},
+        {"rocks_work", Rocks(false, true)},
+        {"rocks_cleared", Rocks(true, false)},
+        {"bar_back", BarBack()},
+        {"bar_fill", BarFill()},
+        {"level_badge", LevelBadge()},
+        {"star", Star()},
+        {"mode_text", ModeIcon(0)},
+        {"mode_shape", ModeIcon(1)},
+        {"mode_group", ModeIcon(2)},
+        {"wood_bubble", WoodIcon()},
+        {"intro", IntroPicture()},
+        {"land", MapLand()},
+    };
+    for (const auto& [name, image] : pictures)
+        if (!WritePng(out + "/world/" + name + ".png", image))
+            return false;
+    const int rate = 22050;
+    const std::pair<const char*, std::vector<uint8_t>> sounds[] = {
+        {"track_map", MapTrack()},
+        {"click", Tones(rate, 0.08, {{0, 0.08, 1200, 0.5}})},
+        {"window_open", Tones(rate, 0.3, {{0, 0.15, 660, 0.4}, {0.12, 0.18, 990, 0.4}})},
+        {"window_close", Tones(rate, 0.3, {{0, 0.15, 990, 0.4}, {0.12, 0.18, 660, 0.4}})},
+        {"quest",
+         Tones(rate, 0.8, {{0, 0.25, 523.3, 0.35}, {0.2, 0.25, 659.3, 0.35}, {0.4, 0.4, 784.0, 0.35}})},
+    };
+    for (const auto& [name, bytes] : sounds)
+        if (!WriteBytes(out + "/sounds/" + name + ".ogg", bytes))
+            return false;
+    const std::string list = kWorldList, en = StringsXml(false), de = StringsXml(true);
+    return os::WriteFileAtomic(out + "/world.xml", list.data(), list.size()) &&
+           os::WriteFileAtomic(out + "/strings/game_en.xml", en.data(), en.size()) &&
+           os::WriteFileAtomic(out + "/strings/game_de.xml", de.data(), de.size());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -2425,6 +3067,7 @@ int main(int argc, char** argv)
     for (const contentgen::ClipFile& clip : contentgen::HogRoundClips())
         ok = ok && write(out + "/" + clip.file, clip.xml);
     ok = ok && write(out + "/strings/hog_en.xml", contentgen::HogSceneStrings());
+    ok = ok && WriteWorldMap(out);
     if (!ok)
     {
         std::fprintf(stderr, "contentgen: cannot write into %s\n", out.c_str());
