@@ -25,6 +25,11 @@ void SeedGuids(uint64_t seed)
     Seeded() = std::make_unique<std::mt19937_64>(seed);
 }
 
+void UseSystemGuids()
+{
+    Seeded().reset();
+}
+
 const char* GenerateGuidString()
 {
     static char text[33];

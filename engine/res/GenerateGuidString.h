@@ -13,5 +13,7 @@ const char* GenerateGuidString();
 // From now on the GUIDs come from a generator with this seed, not the system's entropy, so that a
 // replayed run names its saves as the run before did. Main thread only.
 void SeedGuids(uint64_t seed);
+// Back to the system's entropy.
+void UseSystemGuids();
 
 } // namespace ob::misc
