@@ -309,6 +309,8 @@ TEST_F(ApplicationTest, AHeadlessReplayPlaysFromTheFirstFrameAndClosesTheRunOnce
     CountingApp& a = Start();
     a.SetHeadlessRun(options);
     a.ChangeScreenMode(false, true, 1024, 768);
+    // The time system is the process's: earlier tests may have left it paused.
+    ob::core::CTimeSystem::Instance().SetPaused(false);
     auto root = ob::misc::MakeRef<testing_support::RecordingRoot>();
     a.SetRootWindow(ob::gui::CInputManager::RootPtr(root.get()));
     a.Input().FrameStep();
