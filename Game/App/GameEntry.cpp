@@ -4,10 +4,14 @@
 #include "Game/App/GameOptions.h"
 #include "Game/App/GameRegistrations.h"
 #include "Game/Misc/Misc.h"
+#include "Game/Services/GameClock.h"
+#include "Game/Services/RandomSource.h"
+#include "Game/Services/ServiceRegistry.h"
 
 #include "F2PVestraClientSDK/F2PWrapperRPC.h"
 #include "engine/core/CGameConfig.h"
 #include "engine/core/app/CrashFilter.h"
+#include "engine/core/app/InputReplay.h"
 #include "engine/fs/CFileManager.h"
 #include "kesh/AllServices.h"
 #include "kesh/Entry.h"
@@ -25,6 +29,14 @@ const char* const kVersionLine = "Fernhollow 1.0, Game Template Rev.\n";
 namespace
 {
 
+// A replay run's wall clock: a fixed start moved on by the replay's own record times, so that every
+// timer and stamp of the run is the same in each run of the same replay, however fast it plays.
+class CReplayClock final : public IGameClock
+{
+public:
+    int64_t NowMs() override { return kReplayStartMs + ob::core::InputReplay::Instance().PlayedTime(); }
+};
+
 void EnterProgramFolder()
 {
     const std::string program = os::ExecutablePath();
@@ -35,6 +47,12 @@ void EnterProgramFolder()
 }
 
 } // namespace
+
+void InstallReplaySources(uint32_t seed)
+{
+    InstallService<IGameClock>(std::make_shared<CReplayClock>());
+    InstallService<IRandomSource>(std::make_shared<CSeededRandom>(seed));
+}
 
 int RunGame(const std::vector<std::string>& args, ob::core::CSystemIntegration* shell)
 {
@@ -71,6 +89,13 @@ int RunGame(const std::vector<std::string>& args, ob::core::CSystemIntegration* 
         client.folder = options.shellFolder;
         vestra::InitClientSDK(client);
     }
+    if (!ob::core::LoadHeadlessReplay(options.headless, error))
+    {
+        std::fprintf(stderr, "fernhollow: %s\n", error.c_str());
+        return 1;
+    }
+    if (!options.headless.replay.empty())
+        InstallReplaySources(options.headless.replaySeed);
     ob::diag::InstallCrashFilter();
     kesh::RegisterAllServiceFactories();
     kesh::detail::CreateKesh();

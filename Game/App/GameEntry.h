@@ -4,6 +4,7 @@
 // factory, the quest engine's hooks, the start before the application, the application with its
 // Init, the loop, Shutdown, and the platform entry's release.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,12 @@ class CSystemIntegration;
 namespace game
 {
 
+// The start of a replay run's wall clock: 2026-01-01 00:00:00 UTC.
+constexpr int64_t kReplayStartMs = 1767225600000;
+
+// A replay run's clock and random source: the fixed start moved on by the replay, and the seed.
+void InstallReplaySources(uint32_t seed);
+
 // The text of the "Version" box.
 extern const char* const kVersionLine;
 
@@ -22,7 +29,7 @@ extern const char* const kVersionLine;
 // runs on (null: the window layer's own). The program's own options are in GameOptions.h. 0 after a
 // normal run and after "--version"; 1 when an option is wrong, when the application could not start
 // (engine start, a second instance, the data-file check), or when a headless run's screenshot was
-// not written.
+// not written, or when "--replay FILE" names a file that does not read or is damaged.
 int RunGame(const std::vector<std::string>& args, ob::core::CSystemIntegration* shell = nullptr);
 
 } // namespace game

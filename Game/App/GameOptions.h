@@ -1,7 +1,8 @@
 #pragma once
 // The game program's own options. Any other argument is left as it is (the shell passes its own).
 //
-//   --frames N, --screenshot FILE   the engine's headless run (engine/core/app/HeadlessRun.h)
+//   --frames N, --screenshot FILE,  the engine's headless run (engine/core/app/HeadlessRun.h); a
+//   --replay FILE                   replay run also fixes the game's clocks and random sources
 //   --servers FILE                  server addresses in place of game.xml's: the attributes of FILE's
 //                                   "settings" element among "server_url", "entry_url",
 //                                   "resource_url", "version_url", "stat_url" and "download_url"

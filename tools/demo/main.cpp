@@ -171,7 +171,8 @@ private:
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: demo [--content DIR] [--frames N] [--screenshot FILE] [--click-at-frame K] "
+    std::fprintf(stderr, "usage: demo [--content DIR] [--frames N] [--screenshot FILE] [--replay FILE] "
+                         "[--click-at-frame K] "
                          "[--size WxH]\n");
     return 2;
 }
@@ -209,6 +210,12 @@ int main(int argc, char** argv)
     if (chdir(content.c_str()) != 0)
     {
         std::fprintf(stderr, "demo: no content folder %s (build the project first)\n", content.c_str());
+        return 1;
+    }
+    std::string replayError;
+    if (!core::LoadHeadlessReplay(headless, replayError))
+    {
+        std::fprintf(stderr, "demo: %s\n", replayError.c_str());
         return 1;
     }
     diag::InstallCrashFilter();

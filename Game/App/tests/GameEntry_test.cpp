@@ -1,9 +1,15 @@
 // The program's entry: "--version" alone, and a start that the data-file check stops.
 
 #include "Game/App/GameEntry.h"
+#include "Game/Services/GameClock.h"
+#include "Game/Services/RandomSource.h"
+#include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Root/CGameState.h"
 
 #include "engine/core/CGameConfig.h"
+#include "engine/core/CTimeSystem.h"
+#include "engine/core/app/CInputManager.h"
+#include "engine/core/app/InputReplay.h"
 #include "engine/graphics/CD3D9Context.h"
 #include "kesh/Entry.h"
 #include "os/folders.h"
@@ -91,6 +97,38 @@ TEST_F(GameEntryTest, ADataFileMismatchShowsItsBoxShutsDownAndExitsWithOne)
     EXPECT_EQ(m_Log->Count("shutdown..."), 1u);
     EXPECT_EQ(kesh::GetEntry(), nullptr); // released
     EXPECT_EQ(game::CGameState::Get(), nullptr);
+}
+
+TEST(ReplaySources, AReplayRunsClockMovesWithTheReplayAloneAndItsDrawsFollowTheSeed)
+{
+    game::CScopedService<game::IGameClock> clock(game::Service<game::IGameClock>());
+    game::CScopedService<game::IRandomSource> random(game::Service<game::IRandomSource>());
+    ob::core::InputReplay& replay = ob::core::InputReplay::Instance();
+    // Two records, at 250 and 900 ms.
+    ASSERT_TRUE(replay.Load({16, 0, 0, 0, 2,    0, 0, 0, 250, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0,
+                             0,  0, 0, 0, 0x84, 3, 0, 0, 9,   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    ob::core::CTimeGroup root;
+    ob::gui::CInputManager input;
+    replay.Start(root);
+
+    game::InstallReplaySources(42);
+    EXPECT_EQ(game::WallClockMs(), game::kReplayStartMs);
+    root.m_Time = 300;
+    replay.Step(input, root, nullptr);
+    EXPECT_EQ(game::WallClockMs(), game::kReplayStartMs + 250);
+    root.m_Time = 5000;
+    replay.Step(input, root, nullptr);
+    EXPECT_EQ(game::WallClockMs(), game::kReplayStartMs + 900) << "still after the last record";
+    std::vector<int> draws;
+    for (int i = 0; i < 4; ++i)
+        draws.push_back(game::Service<game::IRandomSource>()->Next());
+
+    game::InstallReplaySources(42);
+    std::vector<int> again;
+    for (int i = 0; i < 4; ++i)
+        again.push_back(game::Service<game::IRandomSource>()->Next());
+    EXPECT_EQ(again, draws);
+    replay.Load({16, 0, 0, 0, 0, 0, 0, 0});
 }
 
 } // namespace

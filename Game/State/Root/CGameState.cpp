@@ -2,6 +2,7 @@
 
 #include "F2PVestraClientSDK/F2PWrapperRPC.h"
 #include "F2PVestraClientSDK/ShellServices.h"
+#include "Game/Services/GameClock.h"
 #include "Game/State/Root/GameStateLinks.h"
 #include "Game/State/RootText.h"
 #include "engine/TextConv.h"
@@ -352,10 +353,8 @@ void CGameState::GenerateInstallationGuid()
 
 void CGameState::StampSavedTime()
 {
-    const int64_t seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    m_SavedTime.Set(std::to_string(seconds));
+    // The game's clock, so that a replayed run stamps the time its first run did.
+    m_SavedTime.Set(std::to_string(WallClockSeconds()));
 }
 
 void CGameState::FinishSaving()

@@ -562,7 +562,9 @@ void CApplication::UpdateFrame()
     }
     pacer::WaitTick();
     CTimeSystem& time = CTimeSystem::Instance();
+    StepHeadlessReplay(*time.RootGroup(), false);
     InputReplay::Instance().Step(*m_InputManager, *time.RootGroup(), m_SystemIntegration);
+    StepHeadlessReplay(*time.RootGroup(), true);
     m_InputManager->FrameStep();
     time.Step();
     if (sound::CAudioManager::Exists())
@@ -613,9 +615,43 @@ void CApplication::RenderFrame()
     r.Device().Present();
 }
 
+void CApplication::SetHeadlessRun(const HeadlessOptions& options)
+{
+    m_Headless = options;
+    if (!options.replay.empty())
+        std::srand(options.replaySeed);
+}
+
+void CApplication::StepHeadlessReplay(const CTimeGroup& root, bool played)
+{
+    if (m_Headless.replay.empty() || m_ReplaySettled || played != m_ReplayStarted)
+        return;
+    InputReplay& replay = InputReplay::Instance();
+    if (!m_ReplayStarted)
+    {
+        m_ReplayStarted = true;
+        replay.Start(root);
+        diag::CLog::Instance().Write("app", 1, "replay %s started (%zu records)", m_Headless.replay.c_str(),
+                                     replay.Records().size());
+        return;
+    }
+    if (replay.IsPlaying())
+        return;
+    // Stopped by hand (the hot key) or played out: either way the run settles and ends.
+    if (m_ReplayEndedAt < 0)
+    {
+        m_ReplayEndedAt = root.m_Time;
+        diag::CLog::Instance().Write("app", 1, "replay %s played %u records", m_Headless.replay.c_str(),
+                                     replay.NextIndex());
+    }
+    if (root.m_Time - m_ReplayEndedAt >= m_Headless.replaySettleMs)
+        m_ReplaySettled = true;
+}
+
 void CApplication::FinishHeadlessFrame(graphics::CRenderer& renderer)
 {
-    if (m_Headless.frames <= 0 || m_HeadlessFrames < m_Headless.frames || m_HeadlessDone)
+    const bool framesDone = m_Headless.frames > 0 && m_HeadlessFrames >= m_Headless.frames;
+    if (m_HeadlessDone || !(framesDone || m_ReplaySettled))
         return;
     m_HeadlessDone = true;
     if (!m_Headless.screenshot.empty())

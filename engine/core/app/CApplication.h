@@ -40,6 +40,11 @@ class CResourceFactory;
 
 namespace ob::core
 {
+class CTimeGroup;
+}
+
+namespace ob::core
+{
 
 class CApplication : public IShellApplication
 {
@@ -75,8 +80,10 @@ public:
     void FitWindowToScreen(int& width, int& height);
 
     // After options.frames updated frames, the frame drawn then is written to options.screenshot
-    // (when named) and the application closes as on the window's close (OnClose, then Quit).
-    void SetHeadlessRun(const HeadlessOptions& options) { m_Headless = options; }
+    // (when named) and the application closes as on the window's close (OnClose, then Quit). A
+    // replay (loaded beforehand, LoadHeadlessReplay) starts at the first frame and ends the run
+    // the same way once it played out and settled.
+    void SetHeadlessRun(const HeadlessOptions& options);
     const HeadlessOptions& GetHeadlessRun() const { return m_Headless; }
     // Whether a headless run wrote its screenshot.
     bool HeadlessShotWritten() const { return m_HeadlessShotWritten; }
@@ -109,6 +116,9 @@ public:
 
 private:
     void PauseMedia(bool pause);
+    // Before the replay's step (played false): starts it on the first frame; after it: the end
+    // and the settle time.
+    void StepHeadlessReplay(const CTimeGroup& root, bool played);
     void FinishHeadlessFrame(graphics::CRenderer& renderer);
     void Note(const std::string& line) { m_ServiceLog.push_back(line); }
     void CreateFactories();
@@ -142,6 +152,9 @@ private:
     HeadlessOptions m_Headless;
     int m_HeadlessFrames = 0;
     bool m_HeadlessDone = false;
+    bool m_ReplayStarted = false;
+    int32_t m_ReplayEndedAt = -1; // root time when the replay's last record played
+    bool m_ReplaySettled = false;
     bool m_HeadlessShotWritten = false;
 };
 

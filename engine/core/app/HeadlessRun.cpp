@@ -1,7 +1,10 @@
 #include "engine/core/app/HeadlessRun.h"
 
+#include "engine/core/app/InputReplay.h"
 #include "engine/graphics/CRenderer.h"
 #include "engine/misc/imagelib/PngWriter.h"
+#include "engine/res/GenerateGuidString.h"
+#include "os/file.h"
 
 #include <unistd.h>
 
@@ -16,7 +19,7 @@ HeadlessArg TakeHeadlessOption(const std::vector<std::string>& args, size_t& i, 
                                std::string& error)
 {
     const std::string& arg = args[i];
-    if (arg != "--frames" && arg != "--screenshot")
+    if (arg != "--frames" && arg != "--screenshot" && arg != "--replay")
         return HeadlessArg::NotOurs;
     if (i + 1 >= args.size() || args[i + 1].empty())
     {
@@ -37,18 +40,47 @@ HeadlessArg TakeHeadlessOption(const std::vector<std::string>& args, size_t& i, 
         options.frames = static_cast<int>(frames);
         return HeadlessArg::Taken;
     }
-    options.screenshot = value;
+    std::string& path = arg == "--replay" ? options.replay : options.screenshot;
+    path = value;
     if (value.front() != '/')
     {
         char cwd[4096];
         if (getcwd(cwd, sizeof cwd) == nullptr)
         {
-            error = "no working folder to place the screenshot " + value + " in";
+            error = "no working folder to find " + value + " in";
             return HeadlessArg::Bad;
         }
-        options.screenshot = std::string(cwd) + "/" + value;
+        path = std::string(cwd) + "/" + value;
     }
     return HeadlessArg::Taken;
+}
+
+uint32_t ReplaySeed(const std::vector<uint8_t>& bytes)
+{
+    uint32_t hash = 2166136261u;
+    for (const uint8_t byte : bytes)
+        hash = (hash ^ byte) * 16777619u;
+    return hash;
+}
+
+bool LoadHeadlessReplay(HeadlessOptions& options, std::string& error)
+{
+    if (options.replay.empty())
+        return true;
+    std::vector<uint8_t> bytes;
+    if (!os::ReadWholeFile(options.replay, bytes))
+    {
+        error = "the replay " + options.replay + " does not read";
+        return false;
+    }
+    if (!InputReplay::Instance().Load(bytes))
+    {
+        error = "the replay " + options.replay + " is damaged or of another version";
+        return false;
+    }
+    options.replaySeed = ReplaySeed(bytes);
+    misc::SeedGuids(options.replaySeed);
+    return true;
 }
 
 bool WriteScreenshot(graphics::CRenderer& renderer, const std::string& path, uint32_t& width,

@@ -2,6 +2,9 @@
 // The programs' headless run: "--frames N" ends the run after N frames (through the application's
 // own close, so the game saves as on a normal quit) and "--screenshot FILE" writes the last of them
 // as a PNG. The application checks the count after each drawn frame (CApplication::SetHeadlessRun).
+// "--replay FILE" plays an input replay (InputReplay.h) from the first frame and ends the run the
+// same way once its last record played and the settle time of game time passed; with --frames too,
+// whichever comes first ends it.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +21,13 @@ namespace ob::core
 
 struct HeadlessOptions
 {
-    int frames = 0;         // 0: run until the window closes
-    std::string screenshot; // "": none; else an absolute path
+    int frames = 0;          // 0: run until the window closes
+    std::string screenshot;  // "": none; else an absolute path
+    std::string replay;      // "": none; else an absolute path
+    uint32_t replaySeed = 0; // from the replay's bytes (LoadHeadlessReplay): its run's random seed
+    // Game time after the replay's last record before the run ends, so that what the last input
+    // started (a window closing, a save) gets done.
+    int replaySettleMs = 1500;
 };
 
 enum class HeadlessArg
@@ -33,6 +41,16 @@ enum class HeadlessArg
 // programs change into their content folder before they run.
 HeadlessArg TakeHeadlessOption(const std::vector<std::string>& args, size_t& i, HeadlessOptions& options,
                                std::string& error);
+
+// Loads options.replay (when named) into the process's InputReplay, before the application starts:
+// a replay that is missing, damaged or of another version is the caller's error, not a silent run.
+// It sets options.replaySeed from the file and seeds the engine's GUIDs with it; the application
+// seeds the C library's generator with it (SetHeadlessRun), so that the same replay from the same
+// start data makes the same run.
+bool LoadHeadlessReplay(HeadlessOptions& options, std::string& error);
+
+// FNV-1a of the bytes: the seed of a replay run.
+uint32_t ReplaySeed(const std::vector<uint8_t>& bytes);
 
 // The renderer's current target as an opaque RGBA PNG (after a flush); width and height of the picture.
 bool WriteScreenshot(graphics::CRenderer& renderer, const std::string& path, uint32_t& width,

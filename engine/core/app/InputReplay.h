@@ -66,6 +66,12 @@ public:
 
     const std::vector<Record>& Records() const { return m_Records; }
     uint32_t NextIndex() const { return m_Next; }
+    // The time of the last record sent (0 before the first): a clock that moves with the replay
+    // alone, whatever the frame rate.
+    int32_t PlayedTime() const
+    {
+        return m_Next > 0 && m_Next <= m_Records.size() ? m_Records[m_Next - 1].time : 0;
+    }
 
 private:
     void Send(const Record& record, gui::CInputManager& input, CSystemIntegration* shell);

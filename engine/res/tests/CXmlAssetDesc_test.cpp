@@ -293,4 +293,24 @@ TEST(Guid, AlwaysThirtyTwoLowerCaseDigits)
     EXPECT_EQ(log.Count("[GUID][1]: Generating GUID: "), 200u);
 }
 
+TEST(GenerateGuid, ASeededRunNamesTheSameGuidsAgainAndAnotherSeedOthers)
+{
+    const auto three = [](uint64_t seed)
+    {
+        ob::misc::SeedGuids(seed);
+        std::vector<std::string> guids;
+        for (int i = 0; i < 3; ++i)
+            guids.push_back(ob::misc::GenerateGuidString());
+        return guids;
+    };
+    const std::vector<std::string> first = three(7);
+    EXPECT_EQ(three(7), first);
+    EXPECT_NE(three(8), first);
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_EQ(first[0].size(), 32u);
+    ob::misc::UseSystemGuids();
+    EXPECT_NE(three(7)[0], std::string()) << "seeding again after the system's works";
+    ob::misc::UseSystemGuids();
+}
+
 } // namespace

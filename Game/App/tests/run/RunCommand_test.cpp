@@ -3,8 +3,8 @@
 // test's temporary folder, so neither the caller's folders nor a game the caller runs are touched.
 #include "os/file.h"
 #include "os/single_instance.h"
-#include "testing/ChildProcess.h"
-#include "testing/TempDir.h"
+#include "testing/run/GameRun.h"
+#include "tools/replaygen/ReplayPlan.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -22,18 +23,10 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-std::string Text(const std::string& path)
-{
-    std::string text;
-    os::ReadWholeFile(path, text);
-    return text;
-}
-
-bool Alive(int pid)
-{
-    return pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH);
-}
+using testing_support::FileText;
+using testing_support::ProcessAlive;
+using testing_support::ReadStandIns;
+using testing_support::StandIns;
 
 // Distinct colours of a PNG (0 when it does not read).
 size_t Colours(const std::string& path)
@@ -52,121 +45,85 @@ size_t Colours(const std::string& path)
     return colours.size();
 }
 
-// What one run printed about its stand-ins.
-struct StandIns
-{
-    int serverPid = -1, shellPid = -1, shellPort = -1;
-};
-
-StandIns ReadStandIns(const std::string& output)
-{
-    StandIns found;
-    std::smatch match;
-    static const std::regex line(
-        R"(HTTP stand-in \(pid (\d+)\) on \S+, shell stand-in \(pid (\d+)\) on port (\d+))");
-    if (std::regex_search(output, match, line))
-    {
-        found.serverPid = std::stoi(match[1]);
-        found.shellPid = std::stoi(match[2]);
-        found.shellPort = std::stoi(match[3]);
-    }
-    return found;
-}
-
-class RunCommandTest : public testing_support::TempTreeTest
+class RunCommandTest : public testing_support::GameRunTest
 {
 protected:
-    // The game's own data folder and the stand-ins' one beside it; their names follow game.xml.
-    std::string GameFolder() { return Find("log.oblog"); }
-    std::string StandInsFolder() { return Find("run.lock"); }
-    std::string Find(const std::string& name)
+    RunCommandTest() : GameRunTest(OB_RUN_SCRIPT, OB_BUILD_TREE) {}
+
+    // A replay written by the replay writer over the built content: clicks on the map's decor
+    // places and waits; it ends the run by itself.
+    std::string MapReplay()
     {
+        const std::string plan = R"(<?xml version="1.0"?>
+<replay screen="2732 1536" start="2000" pause="700">
+  <scene name="map" file="levels/main_level/map.xml"/>
+  <click scene="map" object="decor_fountain_square"/>
+  <click scene="map" object="decor_fountain_hill"/>
+  <wait ms="1500"/>
+</replay>)";
+        const std::string content = std::string(OB_BUILD_TREE) + "/content/";
+        std::vector<tools::replaygen::Record> records;
+        std::string error;
+        EXPECT_TRUE(tools::replaygen::BuildReplay(
+            plan,
+            [&](const std::string& path, std::string& text)
+            { return os::ReadWholeFile(content + path, text); },
+            records, error))
+            << error;
+        const std::vector<uint8_t> bytes = tools::replaygen::Serialise(records);
+        const std::string path = m_Dir / "map.replay";
+        EXPECT_TRUE(os::WriteFileAtomic(path, bytes.data(), bytes.size()));
+        return path;
+    }
+
+    // The saved games a run left: the one the shell stand-in stored ("" when none) and the game's
+    // own saves folder, file by file.
+    std::map<std::string, std::string> Saves()
+    {
+        std::map<std::string, std::string> saves;
+        std::string stored;
+        if (testing_support::ReadStoredGameBytes(StandInsFolder(), stored))
+            saves["shell:state.save"] = stored;
         std::error_code ec;
-        for (const auto& entry : fs::recursive_directory_iterator(m_AppData, ec))
-            if (entry.path().filename() == name)
-                return entry.path().parent_path().string();
-        return std::string();
-    }
-
-    bool Start(testing_support::ChildProcess& run, const std::string& name, std::vector<std::string> gameArgs)
-    {
-        std::vector<std::string> args = {OB_RUN_SCRIPT, "--no-build", "--build-dir", OB_BUILD_TREE};
-        args.insert(args.end(), gameArgs.begin(), gameArgs.end());
-        return run.Start("/bin/bash", args, m_Dir.Path(), m_Dir / (name + ".out"));
-    }
-
-    // The run's exit code after it ended; a failure message carries its output and the game's log.
-    ::testing::AssertionResult Finish(testing_support::ChildProcess& run, const std::string& name,
-                                      int expected)
-    {
-        int code = -1;
-        // Only a guard against a hung run: a start takes a few seconds.
-        if (!run.Wait(240000, code))
-        {
-            run.Stop();
-            return ::testing::AssertionFailure() << name << " did not end\n" << Text(m_Dir / (name + ".out"));
-        }
-        if (code == expected)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << name << " ended with " << code << "\n"
-                                             << Text(m_Dir / (name + ".out")) << "\n"
-                                             << Text(GameFolder() + "/log.oblog");
-    }
-
-    ::testing::AssertionResult Run(const std::string& name, std::vector<std::string> gameArgs)
-    {
-        testing_support::ChildProcess run;
-        if (!Start(run, name, std::move(gameArgs)))
-            return ::testing::AssertionFailure() << "bash did not start";
-        return Finish(run, name, 0);
-    }
-
-    // Waits until text shows in file (or the guard runs out).
-    bool WaitFor(const std::function<std::string()>& file, const std::string& text)
-    {
-        for (int i = 0; i < 24000; ++i)
-        {
-            const std::string path = file();
-            if (!path.empty() && Text(path).find(text) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        for (const auto& entry : fs::directory_iterator(GameFolder() + "/saves", ec))
+            if (entry.is_regular_file())
+                saves[entry.path().filename().string()] = FileText(entry.path().string());
+        return saves;
     }
 };
 
 TEST_F(RunCommandTest, AFirstStartLogsInThroughTheShellAndLandsOnTheMapAndASecondStartsAgainFromTheSameData)
 {
     ASSERT_TRUE(Run("first", {"--frames", "120", "--screenshot", "first.png"}));
-    const StandIns first = ReadStandIns(Text(m_Dir / "first.out"));
-    ASSERT_GT(first.shellPort, 0) << Text(m_Dir / "first.out");
+    const StandIns first = ReadStandIns(FileText(m_Dir / "first.out"));
+    ASSERT_GT(first.shellPort, 0) << FileText(m_Dir / "first.out");
     // The stand-ins ended with the game.
-    EXPECT_FALSE(Alive(first.serverPid));
-    EXPECT_FALSE(Alive(first.shellPid));
+    EXPECT_FALSE(ProcessAlive(first.serverPid));
+    EXPECT_FALSE(ProcessAlive(first.shellPid));
 
     const std::string game = GameFolder(), standIns = StandInsFolder();
     ASSERT_FALSE(game.empty());
     ASSERT_FALSE(standIns.empty());
     EXPECT_EQ(fs::path(standIns).parent_path(), fs::path(game).parent_path());
-    const std::string log = Text(game + "/log.oblog");
+    const std::string log = FileText(game + "/log.oblog");
     EXPECT_NE(log.find("Window intro_window opened"), std::string::npos);
     EXPECT_NE(log.find("Window map_window opened"), std::string::npos);
     // The player is the shell's; the saved game was asked of the shell, the game server answered.
-    const std::string shellLog = Text(standIns + "/shell.log");
+    const std::string shellLog = FileText(standIns + "/shell.log");
     EXPECT_NE(shellLog.find("F2PClientSDKUserInfo.GetUserId 1000001"), std::string::npos) << shellLog;
     EXPECT_NE(shellLog.find("AppStorage.GetLargeData 1 key=state.save"), std::string::npos) << shellLog;
-    EXPECT_NE(Text(standIns + "/server.log").find("GET /entry.php 200"), std::string::npos);
+    EXPECT_NE(FileText(standIns + "/server.log").find("GET /entry.php 200"), std::string::npos);
     EXPECT_TRUE(fs::exists(game + "/saves/local_state.save"));
     // A picture of the map screen, not one flat colour.
     EXPECT_GT(Colours(m_Dir / "first.png"), 16u);
 
     ASSERT_TRUE(Run("second", {"--frames", "60"}));
-    const StandIns second = ReadStandIns(Text(m_Dir / "second.out"));
+    const StandIns second = ReadStandIns(FileText(m_Dir / "second.out"));
     EXPECT_GT(second.shellPort, 0);
-    EXPECT_NE(Text(game + "/log.oblog").find("Window map_window opened"), std::string::npos);
+    EXPECT_NE(FileText(game + "/log.oblog").find("Window map_window opened"), std::string::npos);
     EXPECT_EQ(StandInsFolder(), standIns);
     // The same shell, on its storage of the first start, was asked for the saved game again.
-    const std::string bothLogs = Text(standIns + "/shell.log");
+    const std::string bothLogs = FileText(standIns + "/shell.log");
     EXPECT_EQ(bothLogs.compare(0, shellLog.size(), shellLog), 0);
     EXPECT_NE(bothLogs.find("AppStorage.GetLargeData", shellLog.size()), std::string::npos) << bothLogs;
 }
@@ -177,37 +134,37 @@ TEST_F(RunCommandTest, ASecondRunWhileOneRunsIsToldSoStartsNothingAndLeavesTheFi
     ASSERT_TRUE(Start(first, "first", {}));
     ASSERT_TRUE(WaitFor([this] { return GameFolder().empty() ? std::string() : GameFolder() + "/log.oblog"; },
                         "Window map_window opened"))
-        << Text(m_Dir / "first.out");
-    const StandIns running = ReadStandIns(Text(m_Dir / "first.out"));
+        << FileText(m_Dir / "first.out");
+    const StandIns running = ReadStandIns(FileText(m_Dir / "first.out"));
     ASSERT_GT(running.shellPort, 0);
     const std::string portFile = StandInsFolder() + "/session/VestraSDKData.bin";
-    const std::string serverOut = Text(StandInsFolder() + "/server.out");
+    const std::string serverOut = FileText(StandInsFolder() + "/server.out");
 
     testing_support::ChildProcess second;
     ASSERT_TRUE(Start(second, "second", {"--frames", "10"}));
     ASSERT_TRUE(Finish(second, "second", 1));
-    const std::string told = Text(m_Dir / "second.out");
+    const std::string told = FileText(m_Dir / "second.out");
     EXPECT_NE(told.find("already running"), std::string::npos) << told;
     EXPECT_EQ(told.find("stand-in ("), std::string::npos) << told;
 
     EXPECT_TRUE(first.Running());
-    EXPECT_TRUE(Alive(running.serverPid));
-    EXPECT_TRUE(Alive(running.shellPid));
-    EXPECT_EQ(std::stoi(Text(portFile)), running.shellPort);
-    EXPECT_EQ(Text(StandInsFolder() + "/server.out"), serverOut);
+    EXPECT_TRUE(ProcessAlive(running.serverPid));
+    EXPECT_TRUE(ProcessAlive(running.shellPid));
+    EXPECT_EQ(std::stoi(FileText(portFile)), running.shellPort);
+    EXPECT_EQ(FileText(StandInsFolder() + "/server.out"), serverOut);
 
     // A SIGTERM to the run ends the game as a log-off does, and then its stand-ins.
     ASSERT_EQ(::kill(first.Pid(), SIGTERM), 0);
     ASSERT_TRUE(Finish(first, "first", 0));
-    EXPECT_FALSE(Alive(running.serverPid));
-    EXPECT_FALSE(Alive(running.shellPid));
+    EXPECT_FALSE(ProcessAlive(running.serverPid));
+    EXPECT_FALSE(ProcessAlive(running.shellPid));
 }
 
 TEST_F(RunCommandTest, AGameRunningWithoutTheRunCommandAlsoKeepsARunFromStarting)
 {
     // The game's own single-instance lock, as a game started by hand holds it.
     std::smatch product;
-    const std::string gameXml = Text(std::string(OB_BUILD_TREE) + "/Game/game.xml");
+    const std::string gameXml = FileText(std::string(OB_BUILD_TREE) + "/Game/game.xml");
     ASSERT_TRUE(std::regex_search(gameXml, product, std::regex(R"re(\sproduct="([^"]+)")re")));
     os::SingleInstanceLock game;
     ASSERT_TRUE(game.Acquire(product[1]));
@@ -215,10 +172,104 @@ TEST_F(RunCommandTest, AGameRunningWithoutTheRunCommandAlsoKeepsARunFromStarting
     testing_support::ChildProcess run;
     ASSERT_TRUE(Start(run, "run", {"--frames", "10"}));
     ASSERT_TRUE(Finish(run, "run", 1));
-    const std::string told = Text(m_Dir / "run.out");
+    const std::string told = FileText(m_Dir / "run.out");
     EXPECT_NE(told.find("already running"), std::string::npos) << told;
     EXPECT_EQ(told.find("stand-in ("), std::string::npos) << told;
     EXPECT_TRUE(GameFolder().empty());
+}
+
+TEST_F(RunCommandTest, AReplayRunEndsByItselfAndTwoRunsFromTheSameStartDataSaveTheSameBytes)
+{
+    const std::string replay = MapReplay();
+    KeepData(m_Dir / "start");
+    ASSERT_TRUE(Run("first", {"--replay", replay}));
+    const StandIns first = ReadStandIns(FileText(m_Dir / "first.out"));
+    EXPECT_FALSE(ProcessAlive(first.serverPid));
+    EXPECT_FALSE(ProcessAlive(first.shellPid));
+    const std::string log = FileText(GameFolder() + "/log.oblog");
+    EXPECT_NE(log.find("replay " + replay + " played 6 records"), std::string::npos) << log;
+    const std::map<std::string, std::string> saves = Saves();
+    EXPECT_TRUE(saves.count("local_state.save")) << "the run ended as a quit does: it saved";
+
+    RestoreData(m_Dir / "start");
+    ASSERT_TRUE(Run("second", {"--replay", replay}));
+    const std::map<std::string, std::string> again = Saves();
+    ASSERT_EQ(again.size(), saves.size());
+    for (const auto& [name, bytes] : saves)
+        EXPECT_TRUE(again.at(name) == bytes) << name << " differs between the two runs";
+}
+
+TEST_F(RunCommandTest, AReplayThatDoesNotLoadEndsTheRunWithAnErrorBeforeTheGameStarts)
+{
+    const std::string damaged = m_Dir.Write("damaged.replay", std::string("\x0f\0\0\0\0\0\0\0", 8));
+    for (const std::string& replay : {damaged, std::string(m_Dir / "missing.replay")})
+    {
+        testing_support::ChildProcess run;
+        ASSERT_TRUE(Start(run, "bad", {"--replay", replay}));
+        ASSERT_TRUE(Finish(run, "bad", 1));
+        const std::string told = FileText(m_Dir / "bad.out");
+        EXPECT_NE(told.find("fernhollow: the replay " + replay), std::string::npos) << told;
+        const StandIns standIns = ReadStandIns(told);
+        EXPECT_FALSE(ProcessAlive(standIns.serverPid));
+        EXPECT_FALSE(ProcessAlive(standIns.shellPid));
+    }
+}
+
+// Kills the game (SIGKILL) at each moment of the replay and starts it again each time: the next
+// start must accept what the killed one left (an older or a newer saved game) and land on the map,
+// and the stand-ins' data must still read.
+TEST_F(RunCommandTest, AGameKilledDuringTheReplayStartsAgainOnWhatItLeft)
+{
+    const std::string replay = MapReplay();
+    const std::vector<int> moments = testing_support::KillMoments(20261219, 2, 4000);
+    for (size_t i = 0; i < moments.size(); ++i)
+    {
+        SCOPED_TRACE("kill " + std::to_string(i) + " at " + std::to_string(moments[i]) + " ms");
+        testing_support::ChildProcess run;
+        const std::string name = "killed" + std::to_string(i);
+        ASSERT_TRUE(Start(run, name, {"--replay", replay}));
+        const auto log = [this]
+        { return GameFolder().empty() ? std::string() : GameFolder() + "/log.oblog"; };
+        ASSERT_TRUE(WaitFor([&] { return log(); }, "replay " + replay + " started"))
+            << FileText(m_Dir / (name + ".out"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(moments[i]));
+        const int game = GamePid(run);
+        if (game > 0)
+            ::kill(game, SIGKILL);
+        int code = -1;
+        ASSERT_TRUE(run.Wait(240000, code));
+        const StandIns killed = ReadStandIns(FileText(m_Dir / (name + ".out")));
+        EXPECT_FALSE(ProcessAlive(killed.serverPid));
+        EXPECT_FALSE(ProcessAlive(killed.shellPid));
+
+        ASSERT_TRUE(Run("restart" + std::to_string(i), {"--frames", "90"}));
+        // The log starts afresh with each start: this one landed on the map, so it took the save.
+        EXPECT_NE(FileText(log()).find("Window map_window opened"), std::string::npos) << FileText(log());
+        if (fs::exists(StandInsFolder() + "/shell/keys/state.save"))
+        {
+            Json::Value stored;
+            EXPECT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
+        }
+        const std::string shipped = std::string(OB_BUILD_TREE) + "/content/serverdata/sync";
+        const std::string sync = StandInsFolder() + "/serverdata/sync";
+        bool players = false;
+        std::error_code ec;
+        for (const auto& entry : fs::recursive_directory_iterator(sync, ec))
+        {
+            std::string text;
+            if (entry.is_regular_file())
+            {
+                EXPECT_TRUE(os::ReadWholeFile(entry.path().string(), text)) << entry.path();
+            }
+            players = players ||
+                      (entry.is_regular_file() && !fs::exists(shipped / fs::relative(entry.path(), sync)));
+        }
+        if (players)
+        {
+            Json::Value data;
+            EXPECT_TRUE(testing_support::ReadSyncedGame(StandInsFolder(), shipped, data));
+        }
+    }
 }
 
 } // namespace

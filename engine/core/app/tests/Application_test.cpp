@@ -6,9 +6,11 @@
 #include "engine/core/CTimeSystem.h"
 #include "engine/core/app/CApplication.h"
 #include "engine/core/app/FramePacer.h"
+#include "engine/core/app/HeadlessRun.h"
 #include "engine/core/app/InputReplay.h"
 #include "engine/graphics/CD3D9Context.h"
 #include "engine/graphics/CRenderer.h"
+#include "os/clock.h"
 #include "os/file.h"
 #include "os/messages.h"
 #include "os/recording_render_device.h"
@@ -28,7 +30,9 @@ public:
     CountingApp() : CApplication(ob::ShortString("profile1")) {}
     void Update() override { ++updates; }
     void OnActivate(bool focused) override { activations.push_back(focused); }
+    void OnClose() override { ++closes; }
     int updates = 0;
+    int closes = 0;
     std::vector<bool> activations;
 };
 
@@ -279,6 +283,100 @@ TEST_F(ApplicationTest, CtrlAltPTogglesTheReplayWhichHoldsBackRealInput)
     Send(os::kWmKeyDown, 'P');
     EXPECT_FALSE(replay.IsPlaying()) << "P alone is an ordinary key";
     replay.Load(std::vector<uint8_t>{16, 0, 0, 0, 0, 0, 0, 0});
+}
+
+TEST_F(ApplicationTest, AHeadlessReplayPlaysFromTheFirstFrameAndClosesTheRunOnceItSettled)
+{
+    os::FakeClock clock{5000};
+    os::EngineClock().SetSource(&clock);
+    const std::string file = m_Dir / "run.replay";
+    // A key down at 100 ms and a click at 400 ms.
+    const std::vector<uint8_t> written = {
+        16,   0, 0, 0, 3, 0, 0,  0,                          //
+        100,  0, 0, 0, 5, 0, 65, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // key down 'A'
+        0x90, 1, 0, 0, 0, 0, 0,  0, 7, 0, 9, 0, 0, 0, 0, 0,  // press at (7, 9)
+        0x90, 1, 0, 0, 1, 0, 0,  0, 7, 0, 9, 0, 0, 0, 0, 0}; // release
+    ASSERT_TRUE(os::WriteFileAtomic(file, written.data(), written.size()));
+    ob::core::HeadlessOptions options;
+    options.replay = file;
+    options.replaySettleMs = 1000;
+    std::string error;
+    ASSERT_TRUE(ob::core::LoadHeadlessReplay(options, error)) << error;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(os::ReadWholeFile(file, bytes));
+    EXPECT_EQ(options.replaySeed, ob::core::ReplaySeed(bytes));
+
+    CountingApp& a = Start();
+    a.SetHeadlessRun(options);
+    a.ChangeScreenMode(false, true, 1024, 768);
+    // The time system is the process's: earlier tests may have left it paused.
+    ob::core::CTimeSystem::Instance().SetPaused(false);
+    auto root = ob::misc::MakeRef<testing_support::RecordingRoot>();
+    a.SetRootWindow(ob::gui::CInputManager::RootPtr(root.get()));
+    a.Input().FrameStep();
+    root->log.clear();
+    ob::core::InputReplay& replay = ob::core::InputReplay::Instance();
+    std::vector<int32_t> played; // game ms since the first frame at which the records went out
+    int32_t closedAt = -1;
+    const int32_t first = ob::core::CTimeSystem::Instance().RootGroup()->m_Time;
+    for (int frame = 0; frame < 40 && closedAt < 0; ++frame)
+    {
+        const uint32_t before = replay.NextIndex();
+        const int32_t now = ob::core::CTimeSystem::Instance().RootGroup()->m_Time - first;
+        a.UpdateFrame();
+        a.RenderFrame();
+        for (uint32_t i = before; i < replay.NextIndex(); ++i)
+            played.push_back(now);
+        if (a.closes > 0)
+            closedAt = now;
+        clock.Advance(100);
+    }
+    os::EngineClock().SetSource(nullptr);
+    EXPECT_FALSE(replay.IsPlaying());
+    ASSERT_EQ(played.size(), 3u);
+    // Timed from the first frame (a record goes out once the game time since is above its own);
+    // the last record ends the replay, and the run closes a settle later.
+    EXPECT_EQ(played[0], 200);
+    EXPECT_EQ(played[1], 500);
+    EXPECT_EQ(played[2], 500);
+    EXPECT_EQ(closedAt, 1500);
+    EXPECT_EQ(a.closes, 1);
+    const std::string events = ::testing::PrintToString(root->log);
+    EXPECT_NE(events.find("keydown 65"), std::string::npos) << events;
+    EXPECT_NE(events.find("down 0 (7,9)"), std::string::npos) << events;
+    a.SetRootWindow(nullptr);
+    a.Input().FrameStep();
+    replay.Load(std::vector<uint8_t>{16, 0, 0, 0, 0, 0, 0, 0});
+}
+
+TEST_F(ApplicationTest, AReplayThatDoesNotLoadIsTheCallersErrorAndTheOptionTakesAnAbsolutePath)
+{
+    const std::string damaged = m_Dir / "damaged.replay", counted = m_Dir / "short.replay";
+    const std::vector<uint8_t> oldVersion = {15, 0, 0, 0, 0, 0, 0, 0},
+                               cut = {16, 0, 0, 0, 2, 0, 0, 0, 1, 2, 3};
+    ASSERT_TRUE(os::WriteFileAtomic(damaged, oldVersion.data(), oldVersion.size()));
+    ASSERT_TRUE(os::WriteFileAtomic(counted, cut.data(), cut.size()));
+    for (const std::string& path : {std::string(m_Dir / "missing.replay"), damaged, counted})
+    {
+        ob::core::HeadlessOptions options;
+        options.replay = path;
+        std::string error;
+        EXPECT_FALSE(ob::core::LoadHeadlessReplay(options, error)) << path;
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+    }
+    ob::core::HeadlessOptions none;
+    std::string error;
+    EXPECT_TRUE(ob::core::LoadHeadlessReplay(none, error)) << "no replay asked for";
+
+    const std::vector<std::string> args = {"p", "--replay", "play.replay", "--replay"};
+    ob::core::HeadlessOptions options;
+    size_t i = 1;
+    ASSERT_EQ(ob::core::TakeHeadlessOption(args, i, options, error), ob::core::HeadlessArg::Taken);
+    EXPECT_EQ(i, 2u);
+    EXPECT_EQ(options.replay.front(), '/');
+    EXPECT_EQ(options.replay.substr(options.replay.size() - 12), "/play.replay");
+    i = 3;
+    EXPECT_EQ(ob::core::TakeHeadlessOption(args, i, options, error), ob::core::HeadlessArg::Bad);
 }
 
 } // namespace

@@ -1,0 +1,344 @@
+#include "testing/run/GameRun.h"
+
+#include "os/file.h"
+
+#include <json/reader.h>
+#include <json/writer.h>
+#include <zlib.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+namespace testing_support
+{
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+bool IsHex(const std::string& text)
+{
+    if (text.empty() || text.size() % 2 != 0)
+        return false;
+    for (const char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+std::string FromHex(const std::string& text)
+{
+    std::string bytes;
+    for (size_t i = 0; i + 1 < text.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+bool Gunzip(const std::string& packed, std::string& text)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+        return false;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    stream.avail_in = static_cast<uInt>(packed.size());
+    char buffer[16384];
+    int status = Z_OK;
+    while (status == Z_OK)
+    {
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = sizeof buffer;
+        status = inflate(&stream, Z_NO_FLUSH);
+        text.append(buffer, sizeof buffer - stream.avail_out);
+    }
+    inflateEnd(&stream);
+    return status == Z_STREAM_END;
+}
+
+bool ParseJson(const std::string& text, Json::Value& value, std::string& error)
+{
+    Json::CharReaderBuilder builder;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    return reader->parse(text.data(), text.data() + text.size(), &value, &error);
+}
+
+void CopyTree(const std::string& from, const std::string& to)
+{
+    std::error_code ec;
+    if (!fs::exists(from, ec))
+        return;
+    fs::create_directories(to, ec);
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+}
+
+void ReplaceTree(const std::string& from, const std::string& to)
+{
+    std::error_code ec;
+    fs::remove_all(to, ec);
+    fs::create_directories(to, ec);
+    CopyTree(from, to);
+}
+
+} // namespace
+
+std::string FileText(const std::string& path)
+{
+    std::string text;
+    os::ReadWholeFile(path, text);
+    return text;
+}
+
+bool ProcessAlive(int pid)
+{
+    return pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH);
+}
+
+StandIns ReadStandIns(const std::string& output)
+{
+    StandIns found;
+    std::smatch match;
+    static const std::regex line(
+        R"(HTTP stand-in \(pid (\d+)\) on \S+, shell stand-in \(pid (\d+)\) on port (\d+))");
+    if (std::regex_search(output, match, line))
+    {
+        found.serverPid = std::stoi(match[1]);
+        found.shellPid = std::stoi(match[2]);
+        found.shellPort = std::stoi(match[3]);
+    }
+    return found;
+}
+
+std::string GameRunTest::Find(const std::string& name)
+{
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(m_AppData, ec))
+        if (entry.path().filename() == name)
+            return entry.path().parent_path().string();
+    return std::string();
+}
+
+bool GameRunTest::Start(ChildProcess& run, const std::string& name, const std::vector<std::string>& gameArgs)
+{
+    std::vector<std::string> args = {m_RunScript, "--no-build", "--build-dir", m_BuildTree};
+    args.insert(args.end(), gameArgs.begin(), gameArgs.end());
+    return run.Start("/bin/bash", args, m_Dir.Path(), m_Dir / (name + ".out"));
+}
+
+::testing::AssertionResult GameRunTest::Finish(ChildProcess& run, const std::string& name, int expected)
+{
+    int code = -1;
+    // Only a guard against a hung run: a start takes a few seconds.
+    if (!run.Wait(240000, code))
+    {
+        run.Stop();
+        return ::testing::AssertionFailure() << name << " did not end\n" << FileText(m_Dir / (name + ".out"));
+    }
+    if (code == expected)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << name << " ended with " << code << "\n"
+                                         << FileText(m_Dir / (name + ".out")) << "\n"
+                                         << FileText(GameFolder() + "/log.oblog");
+}
+
+::testing::AssertionResult GameRunTest::Run(const std::string& name, const std::vector<std::string>& gameArgs)
+{
+    ChildProcess run;
+    if (!Start(run, name, gameArgs))
+        return ::testing::AssertionFailure() << "bash did not start";
+    return Finish(run, name, 0);
+}
+
+bool GameRunTest::WaitFor(const std::function<std::string()>& file, const std::string& text)
+{
+    for (int i = 0; i < 24000; ++i)
+    {
+        const std::string path = file();
+        if (!path.empty() && FileText(path).find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+void GameRunTest::KeepData(const std::string& folder)
+{
+    ReplaceTree(m_AppData, folder + "/data");
+    ReplaceTree(m_Shared, folder + "/shared");
+}
+
+void GameRunTest::RestoreData(const std::string& folder)
+{
+    ReplaceTree(folder + "/data", m_AppData);
+    ReplaceTree(folder + "/shared", m_Shared);
+}
+
+int GameRunTest::GamePid(const ChildProcess& run)
+{
+    const std::string children =
+        FileText("/proc/" + std::to_string(run.Pid()) + "/task/" + std::to_string(run.Pid()) + "/children");
+    std::istringstream list(children);
+    int pid = 0;
+    while (list >> pid)
+    {
+        std::error_code ec;
+        const fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
+        if (!ec && exe.filename() == "fernhollow")
+            return pid;
+    }
+    return -1;
+}
+
+::testing::AssertionResult ReadStoredGameBytes(const std::string& standIns, std::string& bytes)
+{
+    const std::string path = standIns + "/shell/keys/state.save";
+    if (!os::ReadWholeFile(path, bytes))
+        return ::testing::AssertionFailure() << "the shell stand-in stored no saved game (" << path << ")";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ReadStoredGame(const std::string& standIns, Json::Value& game)
+{
+    std::string stored;
+    const ::testing::AssertionResult read = ReadStoredGameBytes(standIns, stored);
+    if (!read)
+        return read;
+    // The game stores its text gzipped, as hexadecimal digits.
+    if (IsHex(stored))
+        stored = FromHex(stored);
+    std::string text;
+    if (stored.size() >= 2 && uint8_t(stored[0]) == 0x1f && uint8_t(stored[1]) == 0x8b)
+    {
+        if (!Gunzip(stored, text))
+            return ::testing::AssertionFailure() << "the stored game does not unpack";
+    }
+    else
+        text = stored;
+    std::string error;
+    if (!ParseJson(text, game, error))
+        return ::testing::AssertionFailure() << "the stored game is not JSON: " << error;
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ReadSyncedGame(const std::string& standIns, const std::string& shipped,
+                                          Json::Value& data)
+{
+    std::vector<fs::path> saves;
+    std::error_code ec;
+    const fs::path folder = standIns + "/serverdata/sync";
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json" &&
+            (shipped.empty() || !fs::exists(fs::path(shipped) / fs::relative(entry.path(), folder))))
+            saves.push_back(entry.path());
+    if (saves.size() != 1)
+        return ::testing::AssertionFailure()
+               << "the sync stand-in holds " << saves.size() << " saves, not one";
+    Json::Value document;
+    std::string error;
+    if (!ParseJson(FileText(saves[0].string()), document, error))
+        return ::testing::AssertionFailure() << saves[0] << " is not JSON: " << error;
+    if (!document.isObject() || !document.isMember("data"))
+        return ::testing::AssertionFailure() << saves[0] << " has no \"data\"";
+    data = document["data"];
+    return ::testing::AssertionSuccess();
+}
+
+namespace
+{
+
+const Json::Value& Root(const Json::Value& game)
+{
+    return game.isObject() && game.isMember("game_state") ? game["game_state"] : game;
+}
+
+const Json::Value* FindKeyed(const Json::Value& list, const char* key, const std::string& value)
+{
+    if (!list.isArray())
+        return nullptr;
+    for (const Json::Value& element : list)
+        if (element.isObject() && element[key].isString() && element[key].asString() == value)
+            return &element;
+    return nullptr;
+}
+
+} // namespace
+
+::testing::AssertionResult RoundWon(const Json::Value& game, const std::string& building)
+{
+    const Json::Value* entry =
+        FindKeyed(Root(game)["map_state"]["hog_entry_states"], "building_id", building);
+    if (entry == nullptr)
+        return ::testing::AssertionFailure() << "the saved game has no hidden-object entry " << building;
+    const Json::Value& record = (*entry)["hog_state"]["score_record"];
+    if (!record.isInt() || record.asInt() <= 0)
+        return ::testing::AssertionFailure()
+               << "the round of " << building << " has no score: " << (*entry)["hog_state"].toStyledString();
+    return ::testing::AssertionSuccess();
+}
+
+int FundsOf(const Json::Value& game, const std::string& resource)
+{
+    const Json::Value& funds = Root(game)["funds_state"];
+    for (const Json::Value& list : funds)
+        if (const Json::Value* found = FindKeyed(list, "type_name", resource))
+            return (*found)["quantity"].isInt() ? (*found)["quantity"].asInt() : 0;
+    return 0;
+}
+
+::testing::AssertionResult QuestComplete(const Json::Value& game, const std::string& quest)
+{
+    const Json::Value* state = FindKeyed(Root(game)["quests_state"]["quests"], "id", quest);
+    if (state == nullptr)
+        return ::testing::AssertionFailure() << "the saved game has no quest " << quest;
+    if ((*state)["confirmed"].asInt() != 1)
+        return ::testing::AssertionFailure()
+               << "the quest " << quest << " is not complete: " << state->toStyledString();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SyncedEqualsStored(const Json::Value& stored, const Json::Value& synced)
+{
+    if (Root(stored) == Root(synced))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the synchronised save differs from the stored one";
+}
+
+::testing::AssertionResult NoErrorLines(const std::string& log, const std::vector<std::string>& allowed)
+{
+    static const std::regex line(R"(^\[[0-9:]+\]\[[^\]]*\]\[(\d+)\]: .*$)");
+    std::istringstream lines(log);
+    std::string text, errors;
+    while (std::getline(lines, text))
+    {
+        std::smatch match;
+        if (!std::regex_match(text, match, line) || std::stoi(match[1]) < 3)
+            continue;
+        bool accepted = false;
+        for (const std::string& pattern : allowed)
+            accepted = accepted || std::regex_search(text, std::regex(pattern));
+        if (!accepted)
+            errors += text + "\n";
+    }
+    if (errors.empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the log has lines of error level:\n" << errors;
+}
+
+std::vector<int> KillMoments(uint32_t seed, int count, int spanMs)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> within(0, spanMs < 0 ? 0 : spanMs);
+    std::vector<int> moments;
+    for (int i = 0; i < count; ++i)
+        moments.push_back(within(random));
+    return moments;
+}
+
+} // namespace testing_support

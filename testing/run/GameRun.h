@@ -1,0 +1,86 @@
+#pragma once
+// The game's end-to-end runs through scripts/run with both stand-ins, headless, every per-user
+// folder inside the test's temporary folder; and the checks a replayed run is judged by, each a
+// function over what the run left: the saved game the shell stand-in stored, the save the sync
+// stand-in holds, the game's log.
+
+#include "testing/ChildProcess.h"
+#include "testing/TempDir.h"
+
+#include <json/value.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testing_support
+{
+
+std::string FileText(const std::string& path);
+bool ProcessAlive(int pid);
+
+// What one run printed about its stand-ins.
+struct StandIns
+{
+    int serverPid = -1, shellPid = -1, shellPort = -1;
+};
+StandIns ReadStandIns(const std::string& output);
+
+class GameRunTest : public TempTreeTest
+{
+protected:
+    // The test program names the run command and the build tree it runs.
+    GameRunTest(std::string runScript, std::string buildTree)
+        : m_RunScript(std::move(runScript)), m_BuildTree(std::move(buildTree))
+    {
+    }
+
+    // The game's own data folder and the stand-ins' one beside it; their names follow game.xml.
+    std::string GameFolder() { return Find("log.oblog"); }
+    std::string StandInsFolder() { return Find("run.lock"); }
+    std::string Find(const std::string& name);
+
+    bool Start(ChildProcess& run, const std::string& name, const std::vector<std::string>& gameArgs);
+    // The run's exit code after it ended; a failure message carries its output and the game's log.
+    ::testing::AssertionResult Finish(ChildProcess& run, const std::string& name, int expected);
+    ::testing::AssertionResult Run(const std::string& name, const std::vector<std::string>& gameArgs);
+    // Waits until text shows in the file file() names (or the guard runs out).
+    bool WaitFor(const std::function<std::string()>& file, const std::string& text);
+
+    // The per-user data (the game's and the stand-ins'), copied whole to folder and back, so that
+    // two runs start from the same data.
+    void KeepData(const std::string& folder);
+    void RestoreData(const std::string& folder);
+
+    // The game program the run started (its child), once it runs; -1 when there is none.
+    int GamePid(const ChildProcess& run);
+
+    std::string m_RunScript, m_BuildTree;
+};
+
+// The saved game the shell stand-in stored ("state.save" of its storage, unpacked), as JSON.
+::testing::AssertionResult ReadStoredGame(const std::string& standIns, Json::Value& game);
+// The raw bytes of that key: what two runs compare.
+::testing::AssertionResult ReadStoredGameBytes(const std::string& standIns, std::string& bytes);
+// The one save of the player the sync stand-in holds (its "data"); the saves the content ships for
+// the stand-in (under shipped, "" for none: the sample friends) are not the player's.
+::testing::AssertionResult ReadSyncedGame(const std::string& standIns, const std::string& shipped,
+                                          Json::Value& data);
+
+// The round played from the hidden-object entry building was won: its "score_record" above zero.
+::testing::AssertionResult RoundWon(const Json::Value& game, const std::string& building);
+// A resource's "quantity" (0 when the game holds none).
+int FundsOf(const Json::Value& game, const std::string& resource);
+// The quest is complete: "confirmed" 1.
+::testing::AssertionResult QuestComplete(const Json::Value& game, const std::string& quest);
+::testing::AssertionResult SyncedEqualsStored(const Json::Value& stored, const Json::Value& synced);
+// No log line of level 3 (error) or worse, but for those whose text matches one of allowed.
+::testing::AssertionResult NoErrorLines(const std::string& log, const std::vector<std::string>& allowed = {});
+
+// Reproducible moments (ms from 0 to spanMs) for a kill at each: the same seed, the same moments.
+std::vector<int> KillMoments(uint32_t seed, int count, int spanMs);
+
+} // namespace testing_support

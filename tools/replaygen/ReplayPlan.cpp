@@ -1,0 +1,405 @@
+#include "tools/replaygen/ReplayPlan.h"
+
+#include <pugixml.hpp>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+namespace tools::replaygen
+{
+
+namespace
+{
+
+constexpr int kPressMs = 60; // between the move, the press and the release of one click
+
+// Content numbers are doubles; a point far off any screen (or not a number) is kept off range, so
+// the range check refuses it rather than a conversion wrapping it.
+int Round(double value)
+{
+    if (!(value > -1e9))
+        return value != value ? INT_MIN : -1000000000;
+    return value < 1e9 ? int(std::lround(value)) : 1000000000;
+}
+
+void Put16(std::vector<uint8_t>& out, uint16_t v)
+{
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t v)
+{
+    Put16(out, uint16_t(v));
+    Put16(out, uint16_t(v >> 16));
+}
+
+bool Parse(const std::string& text, pugi::xml_document& doc, const std::string& what, std::string& error)
+{
+    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+    if (!parsed)
+    {
+        error = what + " is not XML: " + parsed.description();
+        return false;
+    }
+    return true;
+}
+
+// "x y" as two numbers.
+bool Pair(const char* text, double& a, double& b)
+{
+    char rest = 0;
+    return text != nullptr && std::sscanf(text, "%lf %lf %c", &a, &b, &rest) == 2;
+}
+
+// One side of an anchor: a keyword pair ("right-top", "center") or two fractions ("0.5 0.5").
+bool AnchorSide(std::string side, double& fx, double& fy)
+{
+    while (!side.empty() && side.front() == ' ')
+        side.erase(side.begin());
+    while (!side.empty() && side.back() == ' ')
+        side.pop_back();
+    if (Pair(side.c_str(), fx, fy))
+        return true;
+    fx = fy = 0.5;
+    if (side == "center")
+        return true;
+    const size_t dash = side.find('-');
+    if (dash == std::string::npos)
+        return false;
+    const std::string h = side.substr(0, dash), v = side.substr(dash + 1);
+    fx = h == "left" ? 0 : h == "right" ? 1 : h == "center" ? 0.5 : -1;
+    fy = v == "top" ? 0 : v == "bottom" ? 1 : v == "center" ? 0.5 : -1;
+    return fx >= 0 && fy >= 0;
+}
+
+double Number(const pugi::xml_node& node, const char* name)
+{
+    return node.attribute(name).as_double(0);
+}
+
+// Where node sits in a parent of the given size, when the template fixes it: origin and size.
+bool FixedPlace(const pugi::xml_node& node, double parentW, double parentH, double& x, double& y, double& w,
+                double& h)
+{
+    w = Number(node, "width");
+    h = Number(node, "height");
+    if (std::strcmp(node.attribute("abs_pos").as_string(), "true") != 0)
+        return false;
+    double selfX = 0, selfY = 0, atX = 0, atY = 0;
+    const std::string anchor = node.attribute("anchor").as_string();
+    if (!anchor.empty())
+    {
+        const size_t comma = anchor.find(',');
+        if (comma == std::string::npos || !AnchorSide(anchor.substr(0, comma), selfX, selfY) ||
+            !AnchorSide(anchor.substr(comma + 1), atX, atY))
+            return false;
+    }
+    x = atX * parentW + Number(node, "x") - selfX * w;
+    y = atY * parentH + Number(node, "y") - selfY * h;
+    return true;
+}
+
+pugi::xml_node FindById(const pugi::xml_node& under, const std::string& id)
+{
+    return under.find_node([&](const pugi::xml_node& n) { return id == n.attribute("id").as_string(); });
+}
+
+bool ReadInt(const pugi::xml_node& step, const char* name, int& value, std::string& error)
+{
+    const pugi::xml_attribute attribute = step.attribute(name);
+    if (!attribute || attribute.as_int(-1) < 0)
+    {
+        error = std::string("<") + step.name() + "> needs a number " + name + " from 0";
+        return false;
+    }
+    value = attribute.as_int();
+    return true;
+}
+
+struct Scene
+{
+    std::vector<SceneObject> objects;
+    double atX = 0, atY = 0, scale = 1;
+    std::string file;
+};
+
+struct Writer
+{
+    std::vector<Record>& records;
+    int64_t now; // wider than a record's time: a plan that runs past its range is refused, not wrapped
+    int64_t pause;
+
+    bool Fits(Point p) const { return p.x >= -32768 && p.x <= 32767 && p.y >= -32768 && p.y <= 32767; }
+    void Click(Point p)
+    {
+        const auto x = int16_t(p.x), y = int16_t(p.y);
+        records.push_back({int32_t(now), 2, 0, x, y});
+        records.push_back({int32_t(now + kPressMs), 0, 0, x, y});
+        records.push_back({int32_t(now + 2 * kPressMs), 1, 0, x, y});
+        now += 2 * kPressMs + pause;
+    }
+    void Key(uint16_t code)
+    {
+        records.push_back({int32_t(now), 5, code, 0, 0});
+        records.push_back({int32_t(now + kPressMs), 6, code, 0, 0});
+        now += kPressMs + pause;
+    }
+};
+
+Point OnScreen(const Scene& scene, Point p)
+{
+    return {Round(scene.atX + p.x * scene.scale), Round(scene.atY + p.y * scene.scale)};
+}
+
+} // namespace
+
+std::vector<uint8_t> Serialise(const std::vector<Record>& records)
+{
+    std::vector<uint8_t> out;
+    out.reserve(8 + 16 * records.size());
+    Put32(out, 16);
+    Put32(out, uint32_t(records.size()));
+    for (const Record& r : records)
+    {
+        Put32(out, uint32_t(r.time));
+        out.push_back(r.kind & 0x0F);
+        out.push_back(0);
+        Put16(out, r.value);
+        Put16(out, uint16_t(r.x));
+        Put16(out, uint16_t(r.y));
+        Put32(out, 0);
+    }
+    return out;
+}
+
+bool ReadSceneObjects(const std::string& text, std::vector<SceneObject>& objects, std::string& error)
+{
+    pugi::xml_document doc;
+    if (!Parse(text, doc, "the scene", error))
+        return false;
+    const pugi::xml_node list = doc.child("scene").child("objects");
+    if (!list)
+    {
+        error = "the scene has no <scene><objects>";
+        return false;
+    }
+    objects.clear();
+    for (const pugi::xml_node& object : list.children())
+    {
+        const pugi::xml_node area = object.find_child_by_attribute("area", "id", "area");
+        double sumX = 0, sumY = 0;
+        int count = 0;
+        for (const pugi::xml_node& point : area.children("point"))
+        {
+            double x = 0, y = 0;
+            if (!Pair(point.attribute("offset").as_string(nullptr), x, y))
+            {
+                error =
+                    std::string("the tap area of ") + object.attribute("id").as_string() + " has a bad point";
+                return false;
+            }
+            sumX += x;
+            sumY += y;
+            ++count;
+        }
+        if (count > 0)
+            objects.push_back(
+                {object.attribute("id").as_string(), {Round(sumX / count), Round(sumY / count)}});
+    }
+    return true;
+}
+
+bool FindButton(const std::string& text, const std::string& window, const std::string& button, Point screen,
+                Point& centre, std::string& error)
+{
+    pugi::xml_document doc;
+    if (!Parse(text, doc, "the GUI document", error))
+        return false;
+    const pugi::xml_node gui = doc.child("GUI");
+    pugi::xml_node frame = FindById(gui, window);
+    if (!frame || (frame.parent() != gui && std::strcmp(frame.parent().name(), "gui_group") != 0))
+    {
+        error = "no window template \"" + window + "\"";
+        return false;
+    }
+    const pugi::xml_node target = FindById(frame, button);
+    if (!target)
+    {
+        error = "the window \"" + window + "\" has no \"" + button + "\"";
+        return false;
+    }
+    double x = 0, y = 0, w = 0, h = 0;
+    if (!FixedPlace(frame, screen.x, screen.y, x, y, w, h))
+    {
+        // Centred, as the game shows its windows.
+        x = (screen.x - w) / 2;
+        y = (screen.y - h) / 2;
+    }
+    // Down from the window, each level fixed in its parent.
+    std::vector<pugi::xml_node> chain;
+    for (pugi::xml_node n = target; n != frame; n = n.parent())
+        chain.push_back(n);
+    double parentW = w, parentH = h;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    {
+        double cx = 0, cy = 0, cw = 0, ch = 0;
+        if (!FixedPlace(*it, parentW, parentH, cx, cy, cw, ch))
+        {
+            error = "\"" + button + "\" of the window \"" + window + "\" has no fixed place: \"" +
+                    it->attribute("id").as_string(it->name()) +
+                    "\" is not placed by abs_pos with anchor, x, y, width and height";
+            return false;
+        }
+        x += cx;
+        y += cy;
+        parentW = cw;
+        parentH = ch;
+    }
+    centre = {Round(x + parentW / 2), Round(y + parentH / 2)};
+    return true;
+}
+
+bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector<Record>& records,
+                 std::string& error)
+{
+    pugi::xml_document doc;
+    if (!Parse(plan, doc, "the plan", error))
+        return false;
+    const pugi::xml_node root = doc.child("replay");
+    Point screen;
+    double sw = 0, sh = 0;
+    if (!root || !Pair(root.attribute("screen").as_string(nullptr), sw, sh) || sw < 1 || sh < 1)
+    {
+        error = "the plan needs <replay screen=\"W H\">";
+        return false;
+    }
+    screen = {int(sw), int(sh)};
+    int start = 0, pause = 0;
+    if (!ReadInt(root, "start", start, error) || !ReadInt(root, "pause", pause, error))
+        return false;
+
+    std::map<std::string, Scene> scenes;
+    std::map<std::string, std::string> guis;
+    records.clear();
+    Writer writer{records, start, pause};
+    int index = 0;
+    for (const pugi::xml_node& step : root.children())
+    {
+        if (step.type() != pugi::node_element)
+            continue;
+        ++index;
+        const std::string kind = step.name();
+        // Room for the longest step (a click) after this point, in a record's signed 32-bit time.
+        if (writer.now + 2 * kPressMs > INT32_MAX)
+        {
+            error = "step " + std::to_string(index) + " <" + kind + ">: the replay runs past its time range";
+            return false;
+        }
+        std::string failed;
+        const auto fail = [&](const std::string& why)
+        {
+            error = "step " + std::to_string(index) + " <" + kind + ">: " + why;
+            return false;
+        };
+        if (kind == "scene" || kind == "gui")
+        {
+            const std::string name = step.attribute("name").as_string(),
+                              file = step.attribute("file").as_string();
+            std::string text;
+            if (name.empty() || file.empty())
+                return fail("needs name and file");
+            if (!read(file, text))
+                return fail("the content has no " + file);
+            if (kind == "gui")
+            {
+                guis[name] = text;
+                continue;
+            }
+            Scene scene;
+            scene.file = file;
+            if (!ReadSceneObjects(text, scene.objects, failed))
+                return fail(file + ": " + failed);
+            if (step.attribute("at") && !Pair(step.attribute("at").as_string(), scene.atX, scene.atY))
+                return fail("at needs \"x y\"");
+            scene.scale = step.attribute("scale").as_double(1);
+            if (!(scene.scale > 0))
+                return fail("scale needs a number above 0");
+            scenes[name] = std::move(scene);
+            continue;
+        }
+        if (kind == "wait")
+        {
+            int ms = 0;
+            if (!ReadInt(step, "ms", ms, failed))
+                return fail(failed);
+            writer.now += ms;
+            continue;
+        }
+        if (kind == "key")
+        {
+            int code = 0;
+            if (!ReadInt(step, "code", code, failed) || code > 0xFFFF)
+                return fail("needs a key code from 0 to 65535");
+            writer.Key(uint16_t(code));
+            continue;
+        }
+        if (kind != "click" && kind != "find_all")
+            return fail("is no step");
+        std::vector<Point> points;
+        if (step.attribute("scene"))
+        {
+            const auto found = scenes.find(step.attribute("scene").as_string());
+            if (found == scenes.end())
+                return fail(std::string("no scene \"") + step.attribute("scene").as_string() +
+                            "\" before it");
+            const Scene& scene = found->second;
+            if (kind == "find_all")
+            {
+                if (scene.objects.empty())
+                    return fail(scene.file + " has no object with a tap area");
+                for (const SceneObject& object : scene.objects)
+                    points.push_back(OnScreen(scene, object.centre));
+            }
+            else
+            {
+                const std::string id = step.attribute("object").as_string();
+                const SceneObject* object = nullptr;
+                for (const SceneObject& o : scene.objects)
+                    if (o.id == id)
+                        object = &o;
+                if (object == nullptr)
+                    return fail(scene.file + " has no object \"" + id + "\" with a tap area");
+                points.push_back(OnScreen(scene, object->centre));
+            }
+        }
+        else if (step.attribute("gui") && kind == "click")
+        {
+            const auto found = guis.find(step.attribute("gui").as_string());
+            if (found == guis.end())
+                return fail(std::string("no gui \"") + step.attribute("gui").as_string() + "\" before it");
+            Point centre;
+            if (!FindButton(found->second, step.attribute("window").as_string(),
+                            step.attribute("button").as_string(), screen, centre, failed))
+                return fail(failed);
+            points.push_back(centre);
+        }
+        else
+            return fail(kind == "click" ? "needs a scene and object, or a gui, window and button"
+                                        : "needs a scene");
+        for (const Point& p : points)
+        {
+            if (!writer.Fits(p))
+                return fail("a point is off the replay's range");
+            if (writer.now + 2 * kPressMs > INT32_MAX)
+                return fail("the replay runs past its time range");
+            writer.Click(p);
+        }
+    }
+    return true;
+}
+
+} // namespace tools::replaygen

@@ -1,0 +1,70 @@
+#pragma once
+// The replay writer: turns a plan of named steps into an input replay file (the engine's format,
+// engine/core/app/InputReplay.h), with every point read from the content the plan names: a scene
+// object's tap area from its level file, a button's place from its window's GUI template. A name
+// that is not in the content is an error that names it; nothing is guessed.
+//
+// Plan (XML; files are relative to the content folder):
+//
+//   <replay screen="2732 1536" start="1000" pause="800">
+//     <scene name="map" file="levels/main_level/map.xml" at="0 0" scale="1"/>
+//     <gui name="start" file="gui/hog_start_window.xml"/>
+//     <click scene="map" object="hog_old_library"/>      tap area's centre of a top-level object
+//     <click gui="start" window="hog_start_window" button="play"/>
+//     <find_all scene="library"/>                         every top-level object with a tap area
+//     <key code="27"/>                                    key down and up (a virtual key code)
+//     <wait ms="3000"/>
+//   </replay>
+//
+// "at" and "scale" place a scene's points on the screen (screen = at + point x scale). A window is
+// centred on the screen unless its template places it; a button needs a fixed place in its window
+// (abs_pos with anchor, x, y, width, height), as a laid-out flow has no place before the engine
+// lays it out.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tools::replaygen
+{
+
+struct Point
+{
+    int x = 0, y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+// A record of the replay file.
+struct Record
+{
+    int32_t time = 0;
+    uint8_t kind = 0; // 0 down, 1 up, 2 move, 5 key down, 6 key up
+    uint16_t value = 0;
+    int16_t x = 0, y = 0;
+};
+
+// The file's bytes: version 16, the count, 16 bytes a record.
+std::vector<uint8_t> Serialise(const std::vector<Record>& records);
+
+// The centre of each top-level object's tap area ("area" child's points) in scene coordinates, in
+// file order; objects without one are left out. False with error when the file does not read.
+struct SceneObject
+{
+    std::string id;
+    Point centre;
+};
+bool ReadSceneObjects(const std::string& text, std::vector<SceneObject>& objects, std::string& error);
+
+// The centre of button inside window (a template of a "GUI" document), in screen coordinates.
+bool FindButton(const std::string& text, const std::string& window, const std::string& button, Point screen,
+                Point& centre, std::string& error);
+
+// Reads a file of the content folder; the tool's own and the tests' reader.
+using ContentReader = std::function<bool(const std::string& path, std::string& text)>;
+
+// The records of the plan. False with an error naming the step, the file or the name that failed.
+bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector<Record>& records,
+                 std::string& error);
+
+} // namespace tools::replaygen

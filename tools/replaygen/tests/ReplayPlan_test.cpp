@@ -1,0 +1,147 @@
+// The replay writer on a small content: points come from the scene's tap areas and the window
+// template's fixed places, the file reads back through the engine's reader, and each name the
+// content lacks fails the step that named it.
+#include "tools/replaygen/ReplayPlan.h"
+
+#include "engine/core/app/InputReplay.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace
+{
+
+using namespace tools::replaygen;
+
+const std::map<std::string, std::string> kContent = {
+    {"levels/map.xml", R"(<?xml version="1.0"?>
+<scene id="map"><objects>
+  <image id="land" offset="1366 768" size="2732 1536"/>
+  <group id="hog_old_library"><area id="area"><point offset="100 200"/><point offset="140 200"/>
+    <point offset="140 260"/><point offset="100 260"/></area></group>
+</objects></scene>)"},
+    {"levels/hog.xml", R"(<?xml version="1.0"?>
+<scene id="hog"><objects>
+  <group id="0_atlas"><area id="area"><point offset="10 10"/><point offset="30 30"/></area>
+    <area id="hint_area"><point offset="0 0"/><point offset="500 500"/></area></group>
+  <group id="0_diary"><area id="area"><point offset="50 60"/></area></group>
+  <image id="backdrop" offset="683 384"/>
+</objects></scene>)"},
+    {"gui/start.xml", R"(<?xml version="1.0"?>
+<GUI><gui_group>
+  <window id="hog_start_window" width="800" height="600">
+    <vbox><label_widget id="title"/></vbox>
+    <box_widget id="panel" abs_pos="true" anchor="right-bottom,right-bottom" x="-20" y="-20" width="200" height="100">
+      <button id="play" abs_pos="true" anchor="center,center" x="0" y="10" width="120" height="40"/>
+    </box_widget>
+  </window>
+</gui_group></GUI>)"},
+};
+
+const ContentReader kRead = [](const std::string& path, std::string& text)
+{
+    const auto found = kContent.find(path);
+    if (found == kContent.end())
+        return false;
+    text = found->second;
+    return true;
+};
+
+std::string Plan(const std::string& steps)
+{
+    return R"(<?xml version="1.0"?><replay screen="2732 1536" start="1000" pause="500">
+  <scene name="map" file="levels/map.xml"/>
+  <scene name="hog" file="levels/hog.xml" at="683 384" scale="2"/>
+  <gui name="start" file="gui/start.xml"/>)" +
+           steps + "</replay>";
+}
+
+std::vector<std::pair<int, int>> Presses(const std::vector<Record>& records)
+{
+    std::vector<std::pair<int, int>> points;
+    for (const Record& r : records)
+        if (r.kind == 0)
+            points.emplace_back(r.x, r.y);
+    return points;
+}
+
+TEST(ReplayPlan, EachStepClicksWhereTheContentPlacesItsNameAndTheFileReadsBack)
+{
+    std::vector<Record> records;
+    std::string error;
+    ASSERT_TRUE(BuildReplay(Plan(R"(<click scene="map" object="hog_old_library"/>
+        <click gui="start" window="hog_start_window" button="play"/>
+        <find_all scene="hog"/><wait ms="2000"/><key code="27"/>)"),
+                            kRead, records, error))
+        << error;
+    // The tap area's centre; the button's centre in its fixed panel of the centred window; every
+    // object with a tap area, placed by the scene's origin and scale (the backdrop has none).
+    const std::vector<std::pair<int, int>> expected = {
+        {120, 230}, {1646, 1008}, {683 + 40, 384 + 40}, {683 + 100, 384 + 120}};
+    EXPECT_EQ(Presses(records), expected);
+    ASSERT_EQ(records.size(), 4u * 3 + 2);
+    // Move, press, release; the steps follow one another by the pause; the wait holds the key back.
+    EXPECT_EQ(records[0].time, 1000);
+    EXPECT_EQ(records[0].kind, 2);
+    EXPECT_EQ(records[2].kind, 1);
+    EXPECT_EQ(records[3].time, 1000 + 120 + 500);
+    EXPECT_EQ(records[12].kind, 5);
+    EXPECT_EQ(records[12].value, 27);
+    EXPECT_EQ(records[12].time, records[11].time + 500 + 2000);
+    for (size_t i = 1; i < records.size(); ++i)
+        EXPECT_GE(records[i].time, records[i - 1].time);
+
+    ob::core::InputReplay reader;
+    ASSERT_TRUE(reader.Load(Serialise(records)));
+    ASSERT_EQ(reader.Records().size(), records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        const ob::core::InputReplay::Record& read = reader.Records()[i];
+        EXPECT_EQ(read.time, records[i].time);
+        EXPECT_EQ(read.kind, records[i].kind);
+        EXPECT_EQ(read.value, records[i].value);
+        if (read.kind <= 2)
+        {
+            EXPECT_EQ(std::make_pair(int(read.x), int(read.y)),
+                      std::make_pair(int(records[i].x), int(records[i].y)));
+        }
+    }
+}
+
+TEST(ReplayPlan, ANameTheContentLacksFailsItsStepAndSaysWhich)
+{
+    const struct
+    {
+        std::string steps, says;
+    } cases[] = {
+        {R"(<click scene="map" object="hog_new_library"/>)",
+         "step 4 <click>: levels/map.xml has no object \"hog_new_library\""},
+        {R"(<click scene="town" object="x"/>)", "no scene \"town\""},
+        {R"(<scene name="x" file="levels/none.xml"/>)", "the content has no levels/none.xml"},
+        {R"(<click gui="start" window="hog_finish_window" button="play"/>)",
+         "no window template \"hog_finish_window\""},
+        {R"(<click gui="start" window="hog_start_window" button="close"/>)", "has no \"close\""},
+        {R"(<click gui="start" window="hog_start_window" button="title"/>)",
+         "\"title\" of the window \"hog_start_window\" has no fixed place: \"vbox\""},
+        {R"(<click gui="start" window="panel" button="play"/>)", "no window template \"panel\""},
+        {R"(<tap scene="map"/>)", "<tap>: is no step"},
+        {R"(<wait/>)", "needs a number ms"},
+        {R"(<key code="70000"/>)", "key code"},
+        {R"(<scene name="bad" file="gui/start.xml"/>)", "has no <scene><objects>"},
+        {R"(<wait ms="2147483000"/><click scene="map" object="hog_old_library"/>)", "past its time range"},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<Record> records;
+        std::string error;
+        EXPECT_FALSE(BuildReplay(Plan(c.steps), kRead, records, error)) << c.steps;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.steps << "\n" << error;
+    }
+    std::vector<Record> records;
+    std::string error;
+    EXPECT_FALSE(BuildReplay("<replay start=\"0\" pause=\"0\"/>", kRead, records, error));
+    EXPECT_NE(error.find("screen"), std::string::npos) << error;
+}
+
+} // namespace
