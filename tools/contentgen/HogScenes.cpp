@@ -633,6 +633,13 @@ std::string HogSceneStrings()
         {"3002", "SEC"},
         {"3003", "MAGNIFYING GLASS"},
         {"3004", "DRAG THE GLASS OVER THE SCENE. WHAT YOU SEEK SHINES UNDER IT."},
+        // The boosters' titles and descriptions (properties/HogBoosters.xml and their resources).
+        {"4101", "TIME FREEZE"},
+        {"4102", "STOPS THE CLOCK FOR 15 SECONDS."},
+        {"4103", "SCORE X6"},
+        {"4104", "A COMBO SCORES SIX TIMES AS MUCH FOR 10 SECONDS."},
+        {"4105", "MAGNET"},
+        {"4106", "FINDS 3 OBJECTS FOR YOU."},
         // The quests the rounds complete.
         {"1001", "A QUIET READ"},
         {"1002", "FIND WHAT MARTA LOST IN THE OLD LIBRARY."},
