@@ -389,6 +389,75 @@ std::string TextClip(const std::vector<std::string>& texts, int length, bool ris
 
 const Rgba kFrame{90, 70, 60, 160};
 
+// ---- the magnifying-glass hint
+
+// The lens: a brass rim round a faintly tinted glass, which the drag grabs as well as the rim.
+Picture GlassLens()
+{
+    return Draw("images/hint_glass_lens.png", 240, 240,
+                {Ellipse(120, 120, 120, 120, {150, 110, 40}), Ellipse(120, 120, 108, 108, {200, 160, 70}),
+                 Ellipse(120, 120, 100, 100, {210, 235, 255, 48}),
+                 Ellipse(84, 80, 26, 14, {255, 255, 255, 90})},
+                nullptr);
+}
+
+// The glass as a small picture: the hint button's face and the hint collection's head item.
+Picture GlassIcon(const std::string& file, int size)
+{
+    const float s = float(size) / 100.0f;
+    return Draw(file, size, size,
+                {Triangle(58 * s, 66 * s, 68 * s, 56 * s, 96 * s, 88 * s, {90, 56, 30}),
+                 Triangle(58 * s, 66 * s, 96 * s, 88 * s, 88 * s, 96 * s, {90, 56, 30}),
+                 Ellipse(40 * s, 40 * s, 34 * s, 34 * s, {150, 110, 40}),
+                 Ellipse(40 * s, 40 * s, 27 * s, 27 * s, {190, 225, 250}),
+                 Ellipse(30 * s, 30 * s, 9 * s, 5 * s, {255, 255, 255})},
+                nullptr);
+}
+
+std::vector<Picture> GlassHintPictures()
+{
+    return {GlassLens(), GlassIcon("images/hint_glass_upgr_1.png", 100),
+            GlassIcon("images/art_hint_glass_upgr_1.png", 64),
+            Draw("images/hint_glass_handle.png", 40, 120,
+                 {Rect(8, 0, 32, 120, {90, 56, 30}), Rect(4, 0, 36, 14, {150, 110, 40})}, nullptr)};
+}
+
+// The glass the player drags: its root object "glass" is the lens (its quad is the lens's size), the
+// handle hangs below. The clip's frame starts at (0, 0), so that the lens sits where the view
+// measures it; the glass stays as it is for as long as the hint lasts.
+std::string GlassClip()
+{
+    const char* lens = "-120 -120 120 -120 120 120 -120 120";
+    const char* handle = "-20 -60 20 -60 20 60 -20 60";
+    auto node = [](const char* id, const char* image, const char* at, const char* quad)
+    {
+        return std::string("  <image id=\"") + id + "\" vis=\"true\" i_id=\"" + image + "\" p=\"" + at +
+               "\" py=\"" + quad + "\">\n    <kp t=\"0\" itpl=\"true\" p=\"" + at + "\" py=\"" + quad +
+               "\" c=\"-1\"/>\n    <kp t=\"1000\" p=\"" + at + "\" py=\"" + quad +
+               "\" c=\"-1\"/>\n  </image>\n";
+    };
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip w=\"300\" h=\"380\">\n" +
+           node("handle", "hint_glass_handle", "150 310", handle) +
+           node("glass", "hint_glass_lens", "150 130", lens) + "</Clip>\n";
+}
+
+// The shine on an asked object under the lens: a sparkle centred on the object, pulsing.
+std::string GlassShineClip()
+{
+    const char* quad = "-60 -60 60 -60 60 60 -60 60";
+    return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip w=\"120\" h=\"120\">\n"
+                       "  <image id=\"shine\" vis=\"true\" i_id=\"hog_sparkle\" at=\"2\" p=\"60 60\" py=\"") +
+           quad + "\">\n    <kp t=\"0\" itpl=\"true\" p=\"60 60\" py=\"" + quad +
+           "\" c=\"-1\"/>\n    <kp t=\"500\" p=\"60 60\" py=\"" + quad +
+           "\" c=\"2164260863\"/>\n  </image>\n</Clip>\n";
+}
+
+std::vector<ClipFile> GlassHintClips()
+{
+    return {{"clips/glass_upgr_1.xml", GlassClip()},
+            {"clips/glass_shine_object_upgr_1.xml", GlassShineClip()}};
+}
+
 } // namespace
 
 std::vector<Picture> DrawHogScenePictures()
@@ -427,6 +496,8 @@ std::vector<Picture> DrawHogScenePictures()
                        {Rect(0, 0, 64, 64, {30, 40, 96}), Ellipse(44, 18, 12, 12, {245, 240, 200}),
                         Ellipse(24, 64, 36, 22, {30, 80, 40}), Ellipse(22, 36, 10, 8, {200, 40, 40})},
                        nullptr));
+    for (Picture& picture : GlassHintPictures())
+        out.push_back(std::move(picture));
     return out;
 }
 
@@ -459,7 +530,7 @@ std::vector<ClipFile> HogRoundClips()
   </image>
 </Clip>
 )";
-    return {
+    std::vector<ClipFile> clips = {
         {"clips/hint_pair_object_fade.xml", ImageClip("hog_sparkle", 60, 600, false)},
         {"clips/hint_pair_object_fade_gold.xml", ImageClip("hog_sparkle_gold", 60, 600, false)},
         {"clips/hint_pair_area_object.xml", ImageClip("hog_sparkle", 60, 1000, true)},
@@ -495,6 +566,9 @@ std::vector<ClipFile> HogRoundClips()
         {"clips/hog_booster_glow.xml", ImageClip("hog_sparkle_gold", 50, 1000, true)},
         {"clips/hog_punishment.xml", ImageClip("hog_punish_glow", 200, 3000, true)},
     };
+    for (ClipFile& clip : GlassHintClips())
+        clips.push_back(std::move(clip));
+    return clips;
 }
 
 std::string HogSceneAssets()
@@ -554,6 +628,18 @@ std::string HogSceneStrings()
         {"1709", "TIME BONUS: %d"},
         {"3692", "YOU HAVE %d SECONDS"},
         {"3775", "WELL DONE!"},
+        // The magnifying-glass hint: its parameter, unit, title and description.
+        {"3001", "LIFETIME"},
+        {"3002", "SEC"},
+        {"3003", "MAGNIFYING GLASS"},
+        {"3004", "DRAG THE GLASS OVER THE SCENE. WHAT YOU SEEK SHINES UNDER IT."},
+        // The boosters' titles and descriptions (properties/HogBoosters.xml and their resources).
+        {"4101", "TIME FREEZE"},
+        {"4102", "STOPS THE CLOCK FOR 15 SECONDS."},
+        {"4103", "SCORE X6"},
+        {"4104", "A COMBO SCORES SIX TIMES AS MUCH FOR 10 SECONDS."},
+        {"4105", "MAGNET"},
+        {"4106", "FINDS 3 OBJECTS FOR YOU."},
         // The quests the rounds complete.
         {"1001", "A QUIET READ"},
         {"1002", "FIND WHAT MARTA LOST IN THE OLD LIBRARY."},

@@ -23,11 +23,11 @@ struct ClipFile
     std::string xml;
 };
 
-// Every picture of both scenes and of the round's effects.
+// Every picture of both scenes, of the round's effects and of the magnifying-glass hint.
 std::vector<Picture> DrawHogScenePictures();
 // The round's clips: the found, select and magnet effects, the score pop-ups, the HUD's fire as an
-// entry is replaced, the combo's progress bar and multiplier, the boosters' and the punishment's; and
-// the finish window's.
+// entry is replaced, the combo's progress bar and multiplier, the boosters' and the punishment's, the
+// magnifying glass with its shine; and the finish window's.
 std::vector<ClipFile> HogRoundClips();
 // The package list's asset lines for those pictures and clips (one asset per file, named by it).
 std::string HogSceneAssets();

@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -638,7 +639,8 @@ std::string HogWindow()
     return body;
 }
 
-// The hint kinds' button styles, each on the button plate.
+// The hint kinds' button styles, each on the button plate; the glass, which the sample's players
+// own, shows its own picture (the round adds the upgrade level's suffix to it).
 std::string HogWindowTemplates()
 {
     std::string styles =
@@ -647,7 +649,8 @@ std::string HogWindowTemplates()
         "  <button_template id=\"game_button\" image=\"button\" label_template=\"game_text\"/>\n";
     for (const char* kind :
          {"fenrik", "totem", "glass", "torch", "compass", "lamp", "dust", "dandelion", "sphere"})
-        styles += std::string("  <button_template id=\"hog_hint_") + kind + "_button\" image=\"button\"/>\n";
+        styles += std::string("  <button_template id=\"hog_hint_") + kind + "_button\" image=\"" +
+                  (std::string_view(kind) == "glass" ? "hint_glass" : "button") + "\"/>\n";
     return styles + "</GUITemplates>\n";
 }
 

@@ -234,7 +234,7 @@ TEST(SampleContentTest, DescriptionSourcesConvertCleanly)
     auto master = MasterOn(image);
     EXPECT_TRUE(master->GetResource(Key("gold")));
     EXPECT_TRUE(master->GetArtefactsCollectionsHolder(Key("main_collections")).FindArtefact(Key("seed_bag")));
-    EXPECT_EQ(master->GetHintAdditionalInfo(Key("hint_search")).GetHogMode().View(), "text");
+    EXPECT_EQ(master->GetHintAdditionalInfo(Key("hint_glass")).GetHogMode().View(), "text");
     EXPECT_TRUE(master->GetHog(Key("hog_old_library")).GetHiddenObjectsCounts(kSearchShape));
     for (const char* hog : {"hog_old_library", "hog_moonlit_garden"})
         EXPECT_TRUE(master->GetHogTaskGroup(Key(hog)).FindPassingList(Key("pairs_objects_for_generation")));

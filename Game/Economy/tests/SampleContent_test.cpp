@@ -38,5 +38,45 @@ TEST(EconomySampleContent, NewGameStartsWithTheSampleFunds)
     game::CMasterParser::SetCurrent(nullptr);
 }
 
+// A saved game holds the boosters' counts as resources, so every booster of the sample has a resource
+// description: loading such a save asks for no name that is missing.
+TEST(EconomySampleContent, ASavedGameFindsTheBoostersResources)
+{
+    testing_support::TempDir dir;
+    testing_support::LogCapture log(dir / "test.log");
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(game::ConvertDescriptionsToBytes(
+        {std::string(OB_SOURCE_DIR) + "/content/sources/descriptions"}, image, error))
+        << error;
+    auto master = game::BuildStaticDataParsers();
+    master->SetImage(game::DescriptionImage::FromBytes(std::move(image)));
+    game::CMasterParser::SetCurrent(master.get());
+    testing_support::EconomyServices services;
+    auto boosters = ob::core::CSettingsGroup::MakeEmpty();
+    ASSERT_TRUE(boosters->LoadXmlFile(
+        ob::fs::CPath::FromUtf8(std::string(OB_SOURCE_DIR) + "/content/properties/HogBoosters.xml")));
+    const ob::core::CSettingsGroup* list = boosters->FindGroup(S("HogBoosters"));
+    ASSERT_NE(list, nullptr);
+
+    game::CFundsState state(nullptr, S("funds_state"));
+    state.m_Saved.Set(true);
+    std::vector<std::string> ids;
+    for (const auto& booster : list->GetChildren())
+    {
+        ids.push_back(booster->GetAttributeValue(S("id")));
+        state.GetResourceState(S(ids.back().c_str())).m_Quantity.Set(2);
+    }
+    ASSERT_EQ(ids.size(), 3u);
+    game::CFundsHolder& holder = game::CFundsHolder::Create(ob::core::CSettingsGroup::MakeEmpty());
+    holder.Load(state);
+    for (const std::string& id : ids)
+        EXPECT_EQ(holder.GetResource(S(id.c_str())).GetCount(), 2) << id;
+    EXPECT_EQ(log.Count("Couldn't find element"), 0u) << log.Text();
+
+    game::CFundsHolder::Destroy();
+    game::CMasterParser::SetCurrent(nullptr);
+}
+
 } // namespace
 } // namespace economy_test

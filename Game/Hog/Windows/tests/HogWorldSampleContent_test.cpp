@@ -1,15 +1,23 @@
 // The sample world's hidden-object scenes, played on the built content: every scene's description,
 // level, pictures and texts resolve, a round of each search mode is won by tapping every object,
-// and the quests that rounds complete name scenes that exist.
+// a new player's magnifying glass shows an object to find, and the quests that rounds complete name
+// scenes that exist.
 
 #include "HogWindowFixture.h"
 
+#include "Game/Economy/CFundsHolder.h"
 #include "Game/Hog/CHogHintButton.h"
+#include "Game/Hog/Hints/CHogHintGlassView.h"
+#include "Game/Hog/Hints/HintViewHelpers.h"
+#include "Game/Hog/Hints/HogHints.h"
 #include "Game/Hog/HogHudWidgets.h"
 #include "Game/Hog/HogObjects.h"
 #include "Game/Hog/Windows/CHogPunishmentWindow.h"
+#include "Game/Services/EconomyHintSeam.h"
 #include "Game/Services/GameCreators.h"
+#include "Game/State/Classes/CFundsState.h"
 #include "engine/graphics/CGraphicsFactory.h"
+#include "engine/misc/anim/CClip.h"
 #include "os/file.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +253,78 @@ TEST_F(HogWorldSampleContent, ARoundOfEachSearchModeIsWonByTappingEveryObject)
     for (const char* line : {"Couldn't find object", "Couldn't find element", "has no text object",
                              "names no scene of level", "is missing from the layout", "has no child"})
         EXPECT_EQ(m_Log.Count(line), 0u) << line << "\n" << m_Log.Text();
+}
+
+TEST_F(HogWorldSampleContent, ANewPlayersGlassHintShowsAnObjectStillToFind)
+{
+    // A new game's funds from the sample's starting resources, with the hint code behind the economy.
+    game::CScopedService<game::IEconomyHintSeam> hints(game::MakeHogHintSeam());
+    auto config = ob::core::CSettingsGroup::MakeEmpty();
+    ASSERT_TRUE(config->LoadXmlFile(ob::fs::CPath::FromUtf8(kContent + "/properties/game.xml")));
+    game::CFundsState funds(nullptr, ShortString("funds_state"));
+    game::CFundsHolder::Create(config).Load(funds);
+    struct DestroyFunds
+    {
+        ~DestroyFunds() { game::CFundsHolder::Destroy(); }
+    } destroyFunds;
+
+    ob::misc::CRefPtr<game::CHogWindow> window = Open(kScenes[0], 0);
+    game::CHogHintButton* button = nullptr;
+    for (const ob::gui::WidgetPtr& child : game::FindChildWidget(*window, "buttons_panel")->GetChildren())
+        if (auto* hintButton = dynamic_cast<game::CHogHintButton*>(child.get()))
+            if (hintButton->GetHint() != nullptr && hintButton->GetHint()->GetHintKind() == 2)
+                button = hintButton;
+    ASSERT_NE(button, nullptr) << "the text round offers the glass";
+    game::CHogHint& hint = *button->GetHint();
+    EXPECT_EQ(hint.GetCount(), 3);
+    EXPECT_EQ(hint.GetParam(ShortString("lifetime"), 0).View(), "20");
+    EXPECT_FALSE(button->HasFlags(ob::gui::kWidgetHidden));
+    // The button's face and the collection's picture of the glass.
+    for (const char* image : {"hint_glass_upgr_1", "art_hint_glass_upgr_1"})
+        EXPECT_TRUE(m_Graphics.GetImage(ShortString(image))) << image;
+    EXPECT_EQ(hint.GetImageName().View(), "art_hint_glass_upgr_1");
+
+    window->OnEvent("pressed", button);
+    EXPECT_EQ(hint.GetCount(), 2) << "one charge";
+    EXPECT_EQ(funds.GetHintState("hint_glass").m_UsageCnt.Get(), 1);
+    auto* view = dynamic_cast<game::CHogHintGlassView*>(button->GetActiveView().get());
+    ASSERT_NE(view, nullptr) << "no lesson stands before a new player's first glass";
+    EXPECT_GT(view->GetLensSize().x, 0.0f) << "the glass clip has its lens";
+    EXPECT_GT(view->GetLensSize().y, 0.0f);
+    EXPECT_GT(view->m_Lifetime, 0);
+    for (int i = 0; i < 40; ++i) // past the fade-in
+        Tick();
+
+    // Dragged over an asked object, the lens makes it shine; the object is still to be found.
+    const std::vector<qe::CSceneObject*> asked = game::AskedSingleObjects(window->GetMechanics());
+    ASSERT_FALSE(asked.empty());
+    qe::CSceneObject* target = asked.front();
+    const ob::misc::FloatVector centre = game::GetHogObjectPart(target)->GetPosition();
+    const ob::misc::IntVector point =
+        window->GetView()->SceneToScreenI({static_cast<int32_t>(centre.x), static_cast<int32_t>(centre.y)});
+    const game::CHogHintGlassView::LensT lens = view->GetLens();
+    const ob::misc::IntVector glass = view->GetPosition();
+    view->MoveTo({glass.x + point.x - static_cast<int32_t>(lens.x + view->GetLensSize().x / 2),
+                  glass.y + point.y - static_cast<int32_t>(lens.y + view->GetLensSize().y / 2)});
+    Tick();
+    EXPECT_TRUE(view->HasShine(target)) << target->GetName().c_str();
+    std::vector<qe::CSceneObject*> remaining;
+    window->GetMechanics()->GetRemainingObjects(remaining);
+    EXPECT_NE(std::find(remaining.begin(), remaining.end(), target), remaining.end());
+    ob::misc::anim::CClip shine;
+    EXPECT_TRUE(shine.Load(ShortString("glass_shine_object_upgr_1")));
+
+    // The glass lasts its lifetime, fades, and gives the buttons back with the charge spent.
+    for (int i = 0; i < 300 && button->GetActiveView(); ++i)
+        Tick(100);
+    EXPECT_EQ(button->GetActiveView(), nullptr);
+    EXPECT_EQ(hint.GetCount(), 2);
+    EXPECT_NE(button->GetState(), ob::gui::kButtonDisabled) << "two charges left";
+    EXPECT_FALSE(window->IsRoundFinished());
+    for (const char* line : {"Couldn't find", "Out of bounds", "has no", "is missing", "not valid"})
+        EXPECT_EQ(m_Log.Count(line), 0u) << line << "\n" << m_Log.Text();
+    m_Map->CloseModalChild();
+    Tick();
 }
 
 TEST_F(HogWorldSampleContent, ThePauseWindowOfARoundHasItsButtons)
