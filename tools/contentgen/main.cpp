@@ -28,12 +28,15 @@
 #include "os/folders.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -2147,9 +2150,50 @@ std::string EventStageCompletionWindow()
            "  </window>\n";
 }
 
+// A widget the sample templates place by "x" or "y" stands outside its parent's flow: in the flow
+// the layout would stack it with its siblings and stretch it across the parent. The boxes, the
+// windows (placed by their code) and widgets that say where they stand are left alone.
+std::string PlacePositionedWidgets(const std::string& body)
+{
+    static const std::string_view kUnplaced[] = {"window", "vbox",   "hbox",
+                                                 "spacer", "insets", "named_object"};
+    std::string out;
+    out.reserve(body.size() + body.size() / 8);
+    size_t at = 0;
+    while (at < body.size())
+    {
+        const size_t open = body.find('<', at);
+        if (open == std::string::npos || open + 1 >= body.size() ||
+            !std::islower(static_cast<unsigned char>(body[open + 1])))
+        {
+            const size_t next = open == std::string::npos ? body.size() : open + 1;
+            out.append(body, at, next - at);
+            at = next;
+            continue;
+        }
+        size_t nameEnd = open + 1;
+        while (nameEnd < body.size() &&
+               (std::isalnum(static_cast<unsigned char>(body[nameEnd])) || body[nameEnd] == '_'))
+            ++nameEnd;
+        // Attribute values of these templates never hold '>'.
+        const size_t close = body.find('>', nameEnd);
+        const size_t tagEnd = close == std::string::npos ? body.size() : close;
+        const std::string_view name(body.data() + open + 1, nameEnd - open - 1);
+        const std::string_view attributes(body.data() + nameEnd, tagEnd - nameEnd);
+        const bool positioned = attributes.find(" x=\"") != std::string_view::npos ||
+                                attributes.find(" y=\"") != std::string_view::npos;
+        out.append(body, at, nameEnd - at);
+        if (positioned && attributes.find("abs_pos=") == std::string_view::npos &&
+            std::find(std::begin(kUnplaced), std::end(kUnplaced), name) == std::end(kUnplaced))
+            out += " abs_pos=\"true\"";
+        at = nameEnd;
+    }
+    return out;
+}
+
 std::string Gui(const std::string& body)
 {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUI>\n" + body + "</GUI>\n";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUI>\n" + PlacePositionedWidgets(body) + "</GUI>\n";
 }
 
 // The list text with more asset lines before its closing tag.
