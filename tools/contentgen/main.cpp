@@ -908,13 +908,13 @@ std::string DownloadContentWindow()
 // The sample event: four hidden-object slots on the sample scene, two event artefacts, checkpoints,
 // place rewards and two entities whose levels ask for event fire and artefacts.
 const char kEventDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
-<standard_event id="harvest_moon" icon_id="event_icon_harvest" name="Harvest Moon"
-                descr="Bring in the harvest before the moon wanes." end_descr="The harvest is in."
+<standard_event id="harvest_moon" icon_id="event_icon_harvest" name="HARVEST MOON"
+                descr="BRING IN THE HARVEST BEFORE THE MOON WANES." end_descr="THE HARVEST IS IN."
                 level="event_harvest" scene="event_harvest_scene" banner="event_banner_harvest"
-                fb_post_start="post_harvest_start" entity_req_title="Needed to restore">
+                fb_post_start="post_harvest_start" entity_req_title="NEEDED TO RESTORE">
   <event_artefacts>
-    <Evtefact id="acorn" name="Acorn" descr="A golden acorn." icon="event_acorn" value="1"/>
-    <Evtefact id="sheaf" name="Sheaf" descr="A sheaf of wheat." icon="event_sheaf" value="2"/>
+    <Evtefact id="acorn" name="ACORN" descr="A GOLDEN ACORN." icon="event_acorn" value="1"/>
+    <Evtefact id="sheaf" name="SHEAF" descr="A SHEAF OF WHEAT." icon="event_sheaf" value="2"/>
   </event_artefacts>
   <hogs>
     <hog id="hog_old_library"><rewards><Resource type="eventfire" value="15"/></rewards></hog>
@@ -937,7 +937,7 @@ const char kEventDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
     <fire from="501"/>
   </hog_fires>
   <entities>
-    <entity id="scarecrow" name="Scarecrow" descr="Mend the scarecrow." end_descr="The crows keep away.">
+    <entity id="scarecrow" name="SCARECROW" descr="MEND THE SCARECROW." end_descr="THE CROWS KEEP AWAY.">
       <Level id="1" reward="40" rate="1" icon="entity_scarecrow_1">
         <requirements><Resource id="eventfire" value="30"/></requirements>
       </Level>
@@ -945,7 +945,7 @@ const char kEventDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
         <requirements><Resource id="eventfire" value="45"/><Evtefact id="acorn" value="2"/></requirements>
       </Level>
     </entity>
-    <entity id="windmill" name="Windmill" descr="Turn the sails again.">
+    <entity id="windmill" name="WINDMILL" descr="TURN THE SAILS AGAIN.">
       <Level id="1" reward="60" rate="1" icon="entity_windmill_1">
         <requirements><Resource id="eventfire" value="40"/><Evtefact id="sheaf" value="2"/></requirements>
       </Level>
@@ -1908,13 +1908,13 @@ std::string EnergyHouseInfoWindow()
 // The running event's reminder: name, banner, the place and the decoration the rewards grant.
 std::string EventBannerWindow()
 {
-    return "  <window id=\"event_banner_window\" window_template=\"game_dialog\" width=\"480\" "
-           "height=\"360\">\n" +
+    return "  <window id=\"event_banner_window\" window_template=\"game_dialog\" width=\"640\" "
+           "height=\"480\">\n" +
            LabelAt("title_label", 20, 12) + LabelAt("subtitle_label", 20, 36) +
            "    <image_widget id=\"banner\" image=\"dialog_plate\" x=\"20\" y=\"60\"/>\n"
-           "    <image_widget id=\"substrate_image\" image=\"dialog_plate\" x=\"300\" y=\"60\"/>\n" +
-           LabelAt("your_place", 310, 70, "PLACE: ") + LabelAt("places_label", 20, 200, "TOP %i") +
-           "    <box_widget id=\"decor_super_widget\" x=\"20\" y=\"220\" width=\"300\" height=\"80\">\n"
+           "    <image_widget id=\"substrate_image\" image=\"check_box\" x=\"400\" y=\"60\"/>\n" +
+           LabelAt("your_place", 440, 70, "PLACE: ") + LabelAt("places_label", 20, 290, "TOP %i") +
+           "    <box_widget id=\"decor_super_widget\" x=\"20\" y=\"310\" width=\"300\" height=\"80\">\n"
            "    <image_widget id=\"banner_decoration\" image=\"check_box\" x=\"0\" y=\"0\"/>\n"
            "    <image_widget id=\"decor_icon\" image=\"check_box\" x=\"60\" y=\"0\"/>\n"
            "    <image_widget id=\"check_availability\" image=\"check_box\" x=\"100\" y=\"0\"/>\n" +
@@ -1924,9 +1924,9 @@ std::string EventBannerWindow()
            "    <label_widget id=\"artefact_id\" hidden=\"true\"/>\n"
            "    </button_widget>\n"
            "    </box_widget>\n"
-           "    <box_widget id=\"hints_widget\" x=\"20\" y=\"220\" width=\"300\" height=\"80\" "
+           "    <box_widget id=\"hints_widget\" x=\"20\" y=\"310\" width=\"300\" height=\"80\" "
            "hidden=\"true\"/>\n" +
-           ButtonAt("ok_button", "OK", 200, 310) + ButtonAt("close_button", "X", 440, 8) + "  </window>\n";
+           ButtonAt("ok_button", "OK", 260, 400) + ButtonAt("close_button", "X", 600, 8) + "  </window>\n";
 }
 
 // The notice that the event screen closed for a content update; any press dismisses it.
