@@ -1068,8 +1068,7 @@ int WriteEventSample(const std::string& content, const std::string& serverData)
 
 // The map screen's HUD: the resource counters along the top ("one"), the crystals on the right
 // ("right_panel"), the quest column on the left ("quests") and the bottom bar ("two_pc", centred by
-// the window) with the collections and cheats buttons. The right-hand panels are anchored to the
-// screen's right edge, which the map window follows on any screen size.
+// the window) with the collections and cheats buttons.
 std::string MapWindow()
 {
     std::string body = "  <window id=\"map_window\" fullscreen=\"true\">\n"
@@ -1086,8 +1085,7 @@ std::string MapWindow()
         x += 200;
     }
     body += "    </widget>\n"
-            "    <widget id=\"right_panel\" anchor=\"right-top,right-top\" x=\"-6\" y=\"10\" width=\"200\" "
-            "height=\"100\">\n"
+            "    <widget id=\"right_panel\" x=\"1160\" y=\"10\" width=\"200\" height=\"100\">\n"
             "      <custom_image_widget id=\"gems_image\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n" +
             LabelAt("label_gems", 40, 8, "0") + ButtonAt("add_gems", "+", 80, 0) +
             "      <custom_image_widget id=\"fire_image\" image=\"063_emerald\" x=\"0\" y=\"50\"/>\n" +
@@ -1101,8 +1099,7 @@ std::string MapWindow()
             "height=\"320\"/>\n" +
             ButtonAt("arrow_down", "v", 30, 364) +
             "    </questst_list_widget>\n"
-            "    <widget id=\"second_one\" anchor=\"right-top,right-top\" x=\"-16\" y=\"120\" width=\"130\" "
-            "height=\"460\">\n" +
+            "    <widget id=\"second_one\" x=\"1220\" y=\"120\" width=\"130\" height=\"460\">\n" +
             ButtonAt("services_list_arrow_up", "^", 0, 0) +
             "      <scrolled_list id=\"services_list\" orient=\"vertical\" x=\"0\" y=\"40\" width=\"130\" "
             "height=\"380\"/>\n" +
