@@ -28,11 +28,13 @@
 #include "os/folders.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -908,13 +910,13 @@ std::string DownloadContentWindow()
 // The sample event: four hidden-object slots on the sample scene, two event artefacts, checkpoints,
 // place rewards and two entities whose levels ask for event fire and artefacts.
 const char kEventDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
-<standard_event id="harvest_moon" icon_id="event_icon_harvest" name="Harvest Moon"
-                descr="Bring in the harvest before the moon wanes." end_descr="The harvest is in."
+<standard_event id="harvest_moon" icon_id="event_icon_harvest" name="HARVEST MOON"
+                descr="BRING IN THE HARVEST BEFORE THE MOON WANES." end_descr="THE HARVEST IS IN."
                 level="event_harvest" scene="event_harvest_scene" banner="event_banner_harvest"
-                fb_post_start="post_harvest_start" entity_req_title="Needed to restore">
+                fb_post_start="post_harvest_start" entity_req_title="NEEDED TO RESTORE">
   <event_artefacts>
-    <Evtefact id="acorn" name="Acorn" descr="A golden acorn." icon="event_acorn" value="1"/>
-    <Evtefact id="sheaf" name="Sheaf" descr="A sheaf of wheat." icon="event_sheaf" value="2"/>
+    <Evtefact id="acorn" name="ACORN" descr="A GOLDEN ACORN." icon="event_acorn" value="1"/>
+    <Evtefact id="sheaf" name="SHEAF" descr="A SHEAF OF WHEAT." icon="event_sheaf" value="2"/>
   </event_artefacts>
   <hogs>
     <hog id="hog_old_library"><rewards><Resource type="eventfire" value="15"/></rewards></hog>
@@ -937,7 +939,7 @@ const char kEventDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
     <fire from="501"/>
   </hog_fires>
   <entities>
-    <entity id="scarecrow" name="Scarecrow" descr="Mend the scarecrow." end_descr="The crows keep away.">
+    <entity id="scarecrow" name="SCARECROW" descr="MEND THE SCARECROW." end_descr="THE CROWS KEEP AWAY.">
       <Level id="1" reward="40" rate="1" icon="entity_scarecrow_1">
         <requirements><Resource id="eventfire" value="30"/></requirements>
       </Level>
@@ -945,7 +947,7 @@ const char kEventDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
         <requirements><Resource id="eventfire" value="45"/><Evtefact id="acorn" value="2"/></requirements>
       </Level>
     </entity>
-    <entity id="windmill" name="Windmill" descr="Turn the sails again.">
+    <entity id="windmill" name="WINDMILL" descr="TURN THE SAILS AGAIN.">
       <Level id="1" reward="60" rate="1" icon="entity_windmill_1">
         <requirements><Resource id="eventfire" value="40"/><Evtefact id="sheaf" value="2"/></requirements>
       </Level>
@@ -1908,13 +1910,13 @@ std::string EnergyHouseInfoWindow()
 // The running event's reminder: name, banner, the place and the decoration the rewards grant.
 std::string EventBannerWindow()
 {
-    return "  <window id=\"event_banner_window\" window_template=\"game_dialog\" width=\"480\" "
-           "height=\"360\">\n" +
+    return "  <window id=\"event_banner_window\" window_template=\"game_dialog\" width=\"640\" "
+           "height=\"480\">\n" +
            LabelAt("title_label", 20, 12) + LabelAt("subtitle_label", 20, 36) +
            "    <image_widget id=\"banner\" image=\"dialog_plate\" x=\"20\" y=\"60\"/>\n"
-           "    <image_widget id=\"substrate_image\" image=\"dialog_plate\" x=\"300\" y=\"60\"/>\n" +
-           LabelAt("your_place", 310, 70, "PLACE: ") + LabelAt("places_label", 20, 200, "TOP %i") +
-           "    <box_widget id=\"decor_super_widget\" x=\"20\" y=\"220\" width=\"300\" height=\"80\">\n"
+           "    <image_widget id=\"substrate_image\" image=\"check_box\" x=\"400\" y=\"60\"/>\n" +
+           LabelAt("your_place", 440, 70, "PLACE: ") + LabelAt("places_label", 20, 290, "TOP %i") +
+           "    <box_widget id=\"decor_super_widget\" x=\"20\" y=\"310\" width=\"300\" height=\"80\">\n"
            "    <image_widget id=\"banner_decoration\" image=\"check_box\" x=\"0\" y=\"0\"/>\n"
            "    <image_widget id=\"decor_icon\" image=\"check_box\" x=\"60\" y=\"0\"/>\n"
            "    <image_widget id=\"check_availability\" image=\"check_box\" x=\"100\" y=\"0\"/>\n" +
@@ -1924,9 +1926,9 @@ std::string EventBannerWindow()
            "    <label_widget id=\"artefact_id\" hidden=\"true\"/>\n"
            "    </button_widget>\n"
            "    </box_widget>\n"
-           "    <box_widget id=\"hints_widget\" x=\"20\" y=\"220\" width=\"300\" height=\"80\" "
+           "    <box_widget id=\"hints_widget\" x=\"20\" y=\"310\" width=\"300\" height=\"80\" "
            "hidden=\"true\"/>\n" +
-           ButtonAt("ok_button", "OK", 200, 310) + ButtonAt("close_button", "X", 440, 8) + "  </window>\n";
+           ButtonAt("ok_button", "OK", 260, 400) + ButtonAt("close_button", "X", 600, 8) + "  </window>\n";
 }
 
 // The notice that the event screen closed for a content update; any press dismisses it.
@@ -2150,9 +2152,50 @@ std::string EventStageCompletionWindow()
            "  </window>\n";
 }
 
+// A widget the sample templates place by "x" or "y" stands outside its parent's flow: in the flow
+// the layout would stack it with its siblings and stretch it across the parent. The boxes, the
+// windows (placed by their code) and widgets that say where they stand are left alone.
+std::string PlacePositionedWidgets(const std::string& body)
+{
+    static const std::string_view kUnplaced[] = {"window", "vbox",   "hbox",
+                                                 "spacer", "insets", "named_object"};
+    std::string out;
+    out.reserve(body.size() + body.size() / 8);
+    size_t at = 0;
+    while (at < body.size())
+    {
+        const size_t open = body.find('<', at);
+        if (open == std::string::npos || open + 1 >= body.size() ||
+            !std::islower(static_cast<unsigned char>(body[open + 1])))
+        {
+            const size_t next = open == std::string::npos ? body.size() : open + 1;
+            out.append(body, at, next - at);
+            at = next;
+            continue;
+        }
+        size_t nameEnd = open + 1;
+        while (nameEnd < body.size() &&
+               (std::isalnum(static_cast<unsigned char>(body[nameEnd])) || body[nameEnd] == '_'))
+            ++nameEnd;
+        // Attribute values of these templates never hold '>'.
+        const size_t close = body.find('>', nameEnd);
+        const size_t tagEnd = close == std::string::npos ? body.size() : close;
+        const std::string_view name(body.data() + open + 1, nameEnd - open - 1);
+        const std::string_view attributes(body.data() + nameEnd, tagEnd - nameEnd);
+        const bool positioned = attributes.find(" x=\"") != std::string_view::npos ||
+                                attributes.find(" y=\"") != std::string_view::npos;
+        out.append(body, at, nameEnd - at);
+        if (positioned && attributes.find("abs_pos=") == std::string_view::npos &&
+            std::find(std::begin(kUnplaced), std::end(kUnplaced), name) == std::end(kUnplaced))
+            out += " abs_pos=\"true\"";
+        at = nameEnd;
+    }
+    return out;
+}
+
 std::string Gui(const std::string& body)
 {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUI>\n" + body + "</GUI>\n";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUI>\n" + PlacePositionedWidgets(body) + "</GUI>\n";
 }
 
 // The list text with more asset lines before its closing tag.

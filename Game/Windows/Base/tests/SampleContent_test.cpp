@@ -5,6 +5,10 @@
 
 #include "Game/Windows/Base/MessageBoxes.h"
 #include "Game/Windows/Base/PurchaseWindows.h"
+#include "Game/Windows/Common/WidgetHelpers.h"
+#include "engine/graphics/CGraphicsFactory.h"
+#include "engine/gui/CButtonWidget.h"
+#include "engine/gui/CWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +45,58 @@ TEST_F(WindowSampleContentTest, EveryWindowFindsItsWidgets)
     }
     EXPECT_EQ(m_Log.Count("has no widget"), 0u) << m_Log.Text();
     EXPECT_EQ(m_Log.Count("is missing or does not read"), 0u) << m_Log.Text();
+}
+
+// A screen larger than any template: a widget in a full-screen window's flow would be stretched to it.
+TEST_F(WindowSampleContentTest, FullScreenWindowsKeepTheirButtonsAtTheirOwnSizeAndPlace)
+{
+    const ob::misc::IntVector screen{2048, 1536};
+    game::SetWindowEnvironment({[this] { return m_Step; }, [screen] { return screen; },
+                                [this](const ob::gui::WindowPtr& w) { m_Roots.push_back(w); }});
+    // The game's plain panel type; the game registers it at start-up.
+    ob::gui::WidgetTypeRegistry::Instance().Register(
+        ob::ShortString("widget"),
+        ob::gui::WidgetCreator([] { return new ob::gui::CWidget(ob::ShortString(), 0, 0); }));
+    ob::res::CGraphicsFactory images; // the buttons take their size from their image
+    RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
+    if (HasFatalFailure())
+        return;
+    struct Screen : game::CWindow
+    {
+        explicit Screen(const char* id) { LoadWindowTemplate(id, id); }
+    };
+    struct Case
+    {
+        const char* window;
+        const char* panel; // the button's parent, or null for the window
+        const char* button;
+    };
+    for (const Case& c :
+         {Case{"map_window", "two_pc", "collection_button"},
+          Case{"map_window", "two_pc", "hints_collection_button"},
+          Case{"map_window", "two_pc", "button_friend_location"},
+          Case{"map_window", "right_panel", "add_gems"}, Case{"intro_window", nullptr, "skip_button_intro"}})
+    {
+        SCOPED_TRACE(std::string(c.window) + " " + c.button);
+        auto window = ob::misc::MakeRef<Screen>(c.window);
+        EXPECT_EQ(window->GetSize().x, 2048.0f);
+        EXPECT_EQ(window->GetSize().y, 1536.0f);
+        ob::gui::CBaseWidget* parent = window.get();
+        if (c.panel != nullptr)
+            parent = game::FindChildWidget(*window, c.panel);
+        ASSERT_NE(parent, nullptr);
+        auto* button = dynamic_cast<ob::gui::CButtonWidget*>(game::FindChildWidget(*parent, c.button));
+        ASSERT_NE(button, nullptr);
+        const ob::misc::FloatVector own = button->GetNaturalSize();
+        EXPECT_GT(own.y, 0.0f);
+        EXPECT_EQ(button->GetSize().x, own.x);
+        EXPECT_EQ(button->GetSize().y, own.y);
+        // Where the template puts it, not stacked after its siblings.
+        EXPECT_EQ(button->GetPosition().x, button->GetBasePosition().x);
+        EXPECT_EQ(button->GetPosition().y, button->GetBasePosition().y);
+        window->UpdateTree();
+        EXPECT_EQ(button->GetSize().y, own.y);
+    }
 }
 
 } // namespace
