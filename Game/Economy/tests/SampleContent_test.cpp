@@ -7,17 +7,33 @@ namespace economy_test
 namespace
 {
 
-TEST(EconomySampleContent, NewGameStartsWithTheSampleFunds)
+// The sample's descriptions, converted as the build converts them, behind the economy's services.
+class EconomySampleContent : public ::testing::Test
 {
-    std::vector<uint8_t> image;
-    std::string error;
-    ASSERT_TRUE(game::ConvertDescriptionsToBytes(
-        {std::string(OB_SOURCE_DIR) + "/content/sources/descriptions"}, image, error))
-        << error;
-    auto master = game::BuildStaticDataParsers();
-    master->SetImage(game::DescriptionImage::FromBytes(std::move(image)));
-    game::CMasterParser::SetCurrent(master.get());
-    testing_support::EconomyServices services;
+protected:
+    void SetUp() override
+    {
+        std::vector<uint8_t> image;
+        std::string error;
+        ASSERT_TRUE(game::ConvertDescriptionsToBytes(
+            {std::string(OB_SOURCE_DIR) + "/content/sources/descriptions"}, image, error))
+            << error;
+        m_Master = game::BuildStaticDataParsers();
+        m_Master->SetImage(game::DescriptionImage::FromBytes(std::move(image)));
+        game::CMasterParser::SetCurrent(m_Master.get());
+    }
+    void TearDown() override
+    {
+        game::CFundsHolder::Destroy();
+        game::CMasterParser::SetCurrent(nullptr);
+    }
+
+    testing_support::EconomyServices m_Services;
+    decltype(game::BuildStaticDataParsers()) m_Master;
+};
+
+TEST_F(EconomySampleContent, NewGameStartsWithTheSampleFunds)
+{
     auto config = ob::core::CSettingsGroup::MakeEmpty();
     ASSERT_TRUE(config->LoadXmlFile(
         ob::fs::CPath::FromUtf8(std::string(OB_SOURCE_DIR) + "/content/properties/game.xml")));
@@ -33,26 +49,14 @@ TEST(EconomySampleContent, NewGameStartsWithTheSampleFunds)
     EXPECT_EQ(holder.GetCollections().GetHints().size(), 1u);
     EXPECT_EQ(holder.GetArtefactsPrice(S("coin_purse"), 1), 15) << "silver and gold coins missing";
     EXPECT_EQ(holder.GetCommunityVisitCrystals(), 3);
-
-    game::CFundsHolder::Destroy();
-    game::CMasterParser::SetCurrent(nullptr);
 }
 
 // A saved game holds the boosters' counts as resources, so every booster of the sample has a resource
 // description: loading such a save asks for no name that is missing.
-TEST(EconomySampleContent, ASavedGameFindsTheBoostersResources)
+TEST_F(EconomySampleContent, ASavedGameFindsTheBoostersResources)
 {
     testing_support::TempDir dir;
     testing_support::LogCapture log(dir / "test.log");
-    std::vector<uint8_t> image;
-    std::string error;
-    ASSERT_TRUE(game::ConvertDescriptionsToBytes(
-        {std::string(OB_SOURCE_DIR) + "/content/sources/descriptions"}, image, error))
-        << error;
-    auto master = game::BuildStaticDataParsers();
-    master->SetImage(game::DescriptionImage::FromBytes(std::move(image)));
-    game::CMasterParser::SetCurrent(master.get());
-    testing_support::EconomyServices services;
     auto boosters = ob::core::CSettingsGroup::MakeEmpty();
     ASSERT_TRUE(boosters->LoadXmlFile(
         ob::fs::CPath::FromUtf8(std::string(OB_SOURCE_DIR) + "/content/properties/HogBoosters.xml")));
@@ -73,9 +77,6 @@ TEST(EconomySampleContent, ASavedGameFindsTheBoostersResources)
     for (const std::string& id : ids)
         EXPECT_EQ(holder.GetResource(S(id.c_str())).GetCount(), 2) << id;
     EXPECT_EQ(log.Count("Couldn't find element"), 0u) << log.Text();
-
-    game::CFundsHolder::Destroy();
-    game::CMasterParser::SetCurrent(nullptr);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "Game/Events/Windows/CEventTutorial.h"
 #include "Game/Events/Windows/CEventWindow.h"
 #include "Game/Events/Windows/EventDialogsServices.h"
+#include "Game/Events/Windows/tests/EventWindowLayouts.h"
 #include "Game/Services/EventSideWindows.h"
 #include "Game/Services/GameCreators.h"
 #include "Game/Services/HogEventEnergyBank.h"
@@ -37,6 +38,8 @@
 namespace
 {
 
+using event_windows_test::Button;
+using event_windows_test::kTemplates;
 using testing_support::Part;
 using testing_support::Text;
 
@@ -65,14 +68,6 @@ const char kDialogsEvent[] = R"(<?xml version="1.0" encoding="utf-8"?>
   </entities>
 </standard_event>
 )";
-
-const char kTemplates[] = R"(<?xml version="1.0"?><GUITemplates><button_template id="b" label_template="l"/>
-    <label_template id="l"/></GUITemplates>)";
-
-std::string Button(const char* id)
-{
-    return std::string("<button_widget id=\"") + id + "\" button_template=\"b\" width=\"40\" height=\"20\"/>";
-}
 
 std::string EntityLayout()
 {

@@ -5,6 +5,7 @@
 
 #include "Game/Events/EventData.h"
 #include "Game/Events/Map/tests/EventMapFixture.h"
+#include "Game/Events/Windows/tests/EventWindowLayouts.h"
 #include "Game/Misc/Misc.h"
 #include "Game/State/Classes/CEventState.h"
 #include "Game/Windows/Base/MessageBoxes.h"
@@ -25,23 +26,14 @@
 namespace
 {
 
+using event_windows_test::Button;
+using event_windows_test::kTemplates;
+using event_windows_test::Label;
 using testing_support::Part;
 using testing_support::Removed;
 using testing_support::Text;
 
 using running_test::kNow;
-
-const char kTemplates[] = R"(<?xml version="1.0"?><GUITemplates><button_template id="b" label_template="l"/>
-    <label_template id="l"/></GUITemplates>)";
-
-std::string Label(const char* id, const char* text = "")
-{
-    return std::string("<label_widget id=\"") + id + "\" text=\"" + text + "\"/>";
-}
-std::string Button(const char* id)
-{
-    return std::string("<button_widget id=\"") + id + "\" button_template=\"b\" width=\"40\" height=\"20\"/>";
-}
 
 std::string RemindLayout()
 {

@@ -14,6 +14,7 @@
 #include "Game/Events/Windows/CEventNoticeWindows.h"
 #include "Game/Events/Windows/EventDialogsServices.h"
 #include "Game/Events/Windows/EventWindowsService.h"
+#include "Game/Events/Windows/tests/EventWindowLayouts.h"
 #include "Game/Services/EventSideWindows.h"
 #include "Game/Services/GameCreators.h"
 #include "Game/Services/HogEventEnergyBank.h"
@@ -41,21 +42,12 @@
 namespace
 {
 
+using event_windows_test::Button;
+using event_windows_test::kTemplates;
+using event_windows_test::Label;
 using testing_support::Part;
 using testing_support::Removed;
 using testing_support::Text;
-
-const char kTemplates[] = R"(<?xml version="1.0"?><GUITemplates><button_template id="b" label_template="l"/>
-    <label_template id="l"/></GUITemplates>)";
-
-std::string Label(const char* id, const char* text = "")
-{
-    return std::string("<label_widget id=\"") + id + "\" text=\"" + text + "\"/>";
-}
-std::string Button(const char* id)
-{
-    return std::string("<button_widget id=\"") + id + "\" button_template=\"b\" width=\"40\" height=\"20\"/>";
-}
 
 // A list 200 wide: four 50-wide tiles fit in it.
 std::string CompleteLayout()
