@@ -52,6 +52,9 @@ CApplication* g_Application = nullptr;
 namespace
 {
 
+// The game time a frame of a replay run takes: the frame pacer's 60 a second.
+constexpr uint64_t kReplayFrameMs = 16;
+
 std::function<void(bool)> g_FlashPauseAll = [](bool pause) { graphics::CFlash::PauseAll(pause); };
 
 void Log(int level, const char* text)
@@ -178,6 +181,8 @@ void CApplication::BuildTitle()
 CApplication::~CApplication()
 {
     CApplication::Shutdown();
+    if (m_ReplayClock)
+        os::EngineClock().SetSource(nullptr);
     Log(1, "app destroyed");
     diag::CLog::Instance().Flush();
     std::fflush(stderr);
@@ -566,6 +571,8 @@ void CApplication::UpdateFrame()
     InputReplay::Instance().Step(*m_InputManager, *time.RootGroup(), m_SystemIntegration);
     StepHeadlessReplay(*time.RootGroup(), true);
     m_InputManager->FrameStep();
+    if (m_ReplayClock)
+        m_ReplayClock->Advance(kReplayFrameMs);
     time.Step();
     if (sound::CAudioManager::Exists())
         sound::CAudioManager::Instance()->Update();
@@ -619,7 +626,14 @@ void CApplication::SetHeadlessRun(const HeadlessOptions& options)
 {
     m_Headless = options;
     if (!options.replay.empty())
+    {
         std::srand(options.replaySeed);
+        if (!m_ReplayClock)
+        {
+            m_ReplayClock = std::make_unique<os::FakeClock>(os::EngineClock().NowMs());
+            os::EngineClock().SetSource(m_ReplayClock.get());
+        }
+    }
 }
 
 void CApplication::StepHeadlessReplay(const CTimeGroup& root, bool played)
