@@ -52,9 +52,6 @@ CApplication* g_Application = nullptr;
 namespace
 {
 
-// The game time a frame of a replay run takes: the frame pacer's 60 a second.
-constexpr uint64_t kReplayFrameMs = 16;
-
 std::function<void(bool)> g_FlashPauseAll = [](bool pause) { graphics::CFlash::PauseAll(pause); };
 
 void Log(int level, const char* text)
@@ -572,7 +569,7 @@ void CApplication::UpdateFrame()
     StepHeadlessReplay(*time.RootGroup(), true);
     m_InputManager->FrameStep();
     if (m_ReplayClock)
-        m_ReplayClock->Advance(kReplayFrameMs);
+        m_ReplayClock->Advance(m_Headless.replayFrameMs);
     time.Step();
     if (sound::CAudioManager::Exists())
         sound::CAudioManager::Instance()->Update();
@@ -628,7 +625,7 @@ void CApplication::SetHeadlessRun(const HeadlessOptions& options)
     if (!options.replay.empty())
     {
         std::srand(options.replaySeed);
-        if (!m_ReplayClock)
+        if (!m_ReplayClock && options.replayFrameMs > 0)
         {
             m_ReplayClock = std::make_unique<os::FakeClock>(os::EngineClock().NowMs());
             os::EngineClock().SetSource(m_ReplayClock.get());
