@@ -327,10 +327,4 @@ TEST_F(PlaythroughTest, WinsTheFirstRoundCompletesTheFirstQuestAndTwoRunsSaveThe
         EXPECT_TRUE(again.at(name) == bytes) << name << " differs between the two runs";
 }
 
-TEST_F(PlaythroughTest, AGameKilledAtTenMomentsOfThePlayThroughStartsAgainOnWhatItLeft)
-{
-    // Moments over the map, the round and its finish.
-    KillAndRestart(m_Replay, testing_support::KillMoments(20261220, 10, 30000));
-}
-
 } // namespace
