@@ -592,6 +592,9 @@ std::string HogWindow()
 {
     std::string body =
         "  <widget id=\"hog_window\" width=\"1366\" height=\"768\">\n"
+        // The list of what to find lies under the hint buttons, which overlap its top.
+        "    <gui_hog_panel_list_widget id=\"gui_hog_panel_list_widget\" x=\"0\" y=\"640\" width=\"1366\" "
+        "height=\"128\"/>\n"
         "    <clip_widget id=\"progress_clip\" clip=\"hog_combo_progress\" x=\"560\" y=\"20\"/>\n"
         "    <clip_widget id=\"combo_clip\" clip=\"hog_combo\" x=\"560\" y=\"60\"/>\n"
         "    <clip_widget id=\"progress_clip_gold\" clip=\"hog_combo_progress\" x=\"560\" y=\"20\" "
@@ -607,8 +610,8 @@ std::string HogWindow()
     {
         const std::string x = std::to_string((i - 1) * 120);
         body += "      <hog_hint_button id=\"hint_button_" + std::to_string(i) + "\" x=\"" + x +
-                "\" y=\"0\"/>\n" + "      <image_widget id=\"hint_placeholder_" + std::to_string(i) +
-                "\" image=\"button\" x=\"" + x + "\" y=\"0\" hidden=\"true\"/>\n";
+                "\" y=\"0\" width=\"100\" height=\"100\"/>\n" + "      <image_widget id=\"hint_placeholder_" +
+                std::to_string(i) + "\" image=\"button\" x=\"" + x + "\" y=\"0\" hidden=\"true\"/>\n";
     }
     body += "    </box_widget>\n    <box_widget id=\"booster_panel\" x=\"1100\" y=\"600\" width=\"240\" "
             "height=\"80\">\n";
@@ -624,9 +627,9 @@ std::string HogWindow()
         ButtonAt("close", "X", 1320, 8) + ButtonAt("complete", "OK", 1260, 8) +
         "    <image_widget id=\"buttons_glow1\" image=\"button\" x=\"20\" y=\"600\" hidden=\"true\"/>\n"
         "    <image_widget id=\"buttons_glow2\" image=\"button\" x=\"260\" y=\"600\" hidden=\"true\"/>\n" +
-        "    <gui_hog_panel_list_widget id=\"gui_hog_panel_list_widget\" x=\"0\" y=\"640\" width=\"1366\" "
-        "height=\"128\"/>\n  </widget>\n"
-        "  <hog_hint_button id=\"hint_button\" button_template=\"hog_hint_fenrik_button\">\n"
+        "  </widget>\n"
+        "  <hog_hint_button id=\"hint_button\" button_template=\"hog_hint_fenrik_button\" width=\"100\" "
+        "height=\"100\">\n"
         "    <image_widget id=\"count_image\" image=\"check_box\" x=\"80\" y=\"0\"/>\n" +
         LabelAt("count_label", 84, 4) + ButtonAt("buy_button", "+", 80, 60) +
         "    <image_widget id=\"timer_image\" image=\"cursor_loading\" x=\"0\" y=\"0\" hidden=\"true\"/>\n" +

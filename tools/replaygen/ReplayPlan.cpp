@@ -214,7 +214,7 @@ bool ReadSceneObjects(const std::string& text, std::vector<SceneObject>& objects
 }
 
 bool FindButton(const std::string& text, const std::string& window, const std::string& button, Point screen,
-                Point& centre, std::string& error)
+                Point& centre, std::string& error, const Point* place)
 {
     pugi::xml_document doc;
     if (!Parse(text, doc, "the GUI document", error))
@@ -233,7 +233,14 @@ bool FindButton(const std::string& text, const std::string& window, const std::s
         return false;
     }
     double x = 0, y = 0, w = 0, h = 0;
-    if (!FixedPlace(frame, screen.x, screen.y, x, y, w, h))
+    if (place != nullptr)
+    {
+        // The game puts the window there itself; its template still gives its size.
+        FixedPlace(frame, screen.x, screen.y, x, y, w, h);
+        x = place->x;
+        y = place->y;
+    }
+    else if (!FixedPlace(frame, screen.x, screen.y, x, y, w, h))
     {
         // Centred, as the game shows its windows.
         x = (screen.x - w) / 2;
@@ -283,7 +290,13 @@ bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector
         return false;
 
     std::map<std::string, Scene> scenes;
-    std::map<std::string, std::string> guis;
+    struct Gui
+    {
+        std::string text;
+        bool placed = false;
+        Point at;
+    };
+    std::map<std::string, Gui> guis;
     records.clear();
     Writer writer{records, start, pause};
     int index = 0;
@@ -316,7 +329,13 @@ bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector
                 return fail("the content has no " + file);
             if (kind == "gui")
             {
-                guis[name] = text;
+                Gui gui{std::move(text)};
+                double x = 0, y = 0;
+                if (step.attribute("at") && !Pair(step.attribute("at").as_string(), x, y))
+                    return fail("at needs \"x y\"");
+                gui.placed = bool(step.attribute("at"));
+                gui.at = {Round(x), Round(y)};
+                guis[name] = std::move(gui);
                 continue;
             }
             Scene scene;
@@ -382,8 +401,9 @@ bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector
             if (found == guis.end())
                 return fail(std::string("no gui \"") + step.attribute("gui").as_string() + "\" before it");
             Point centre;
-            if (!FindButton(found->second, step.attribute("window").as_string(),
-                            step.attribute("button").as_string(), screen, centre, failed))
+            if (!FindButton(found->second.text, step.attribute("window").as_string(),
+                            step.attribute("button").as_string(), screen, centre, failed,
+                            found->second.placed ? &found->second.at : nullptr))
                 return fail(failed);
             points.push_back(centre);
         }

@@ -9,6 +9,7 @@
 //   <replay screen="2732 1536" start="1000" pause="800">
 //     <scene name="map" file="levels/main_level/map.xml" at="0 0" scale="1"/>
 //     <gui name="start" file="gui/hog_start_window.xml"/>
+//     <gui name="round" file="gui/hog_window.xml" at="0 0"/>   a window the game puts at 0 0
 //     <click scene="map" object="hog_old_library"/>      tap area's centre of a top-level object
 //     <click gui="start" window="hog_start_window" button="play"/>
 //     <find_all scene="library"/>                         every top-level object with a tap area
@@ -56,9 +57,11 @@ struct SceneObject
 };
 bool ReadSceneObjects(const std::string& text, std::vector<SceneObject>& objects, std::string& error);
 
-// The centre of button inside window (a template of a "GUI" document), in screen coordinates.
+// The centre of button inside window (a template of a "GUI" document), in screen coordinates. place,
+// when given, is the window's top-left (a window the game puts in place itself, such as a full-screen
+// one at the corner) instead of its template's place or the centre.
 bool FindButton(const std::string& text, const std::string& window, const std::string& button, Point screen,
-                Point& centre, std::string& error);
+                Point& centre, std::string& error, const Point* place = nullptr);
 
 // Reads a file of the content folder; the tool's own and the tests' reader.
 using ContentReader = std::function<bool(const std::string& path, std::string& text)>;

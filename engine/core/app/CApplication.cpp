@@ -178,6 +178,8 @@ void CApplication::BuildTitle()
 CApplication::~CApplication()
 {
     CApplication::Shutdown();
+    if (m_ReplayClock)
+        os::EngineClock().SetSource(nullptr);
     Log(1, "app destroyed");
     diag::CLog::Instance().Flush();
     std::fflush(stderr);
@@ -566,6 +568,8 @@ void CApplication::UpdateFrame()
     InputReplay::Instance().Step(*m_InputManager, *time.RootGroup(), m_SystemIntegration);
     StepHeadlessReplay(*time.RootGroup(), true);
     m_InputManager->FrameStep();
+    if (m_ReplayClock)
+        m_ReplayClock->Advance(m_Headless.replayFrameMs);
     time.Step();
     if (sound::CAudioManager::Exists())
         sound::CAudioManager::Instance()->Update();
@@ -619,7 +623,14 @@ void CApplication::SetHeadlessRun(const HeadlessOptions& options)
 {
     m_Headless = options;
     if (!options.replay.empty())
+    {
         std::srand(options.replaySeed);
+        if (!m_ReplayClock && options.replayFrameMs > 0)
+        {
+            m_ReplayClock = std::make_unique<os::FakeClock>(os::EngineClock().NowMs());
+            os::EngineClock().SetSource(m_ReplayClock.get());
+        }
+    }
 }
 
 void CApplication::StepHeadlessReplay(const CTimeGroup& root, bool played)

@@ -16,6 +16,7 @@
 #include "engine/core/app/HeadlessRun.h"
 #include "engine/graphics/RenderServices.h"
 #include "engine/res/CResourceManager.h"
+#include "os/clock.h"
 
 #include <functional>
 #include <memory>
@@ -150,6 +151,9 @@ private:
     bool m_RendererConnected = false;
     std::vector<std::string> m_ServiceLog;
     HeadlessOptions m_Headless;
+    // A replay run's engine clock: a fixed step a frame, so that game time (and all that reads it:
+    // the replay's timing, a round's clock and score) is the same however fast the machine runs.
+    std::unique_ptr<os::FakeClock> m_ReplayClock;
     int m_HeadlessFrames = 0;
     bool m_HeadlessDone = false;
     bool m_ReplayStarted = false;

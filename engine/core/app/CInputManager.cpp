@@ -246,6 +246,19 @@ uint32_t CInputManager::KeyModifiers() const
     return modifiers;
 }
 
+void CInputManager::ReplayTouch(int32_t phase, const misc::IntVector& point, int32_t time)
+{
+    // The root stands at the source's origin, as the replay's own cursor placing assumes.
+    const int32_t x = Truncate(static_cast<float>(point.x) * m_ScaleX) + Truncate(m_ViewLeft);
+    const int32_t y = Truncate(static_cast<float>(point.y) * m_ScaleY) + Truncate(m_ViewTop);
+    if (phase == 0)
+        m_Recognizers.TouchesBegan(Touch(x, y), time);
+    else if (phase == 1)
+        m_Recognizers.TouchesMoved(Touch(x, y), time);
+    else
+        m_Recognizers.TouchesEnded(Touch(x, y), time);
+}
+
 int32_t CInputManager::TouchTime() const
 {
     return m_Shell != nullptr ? static_cast<int32_t>(m_Shell->GetLastMessageTime()) : 0;

@@ -72,6 +72,10 @@ public:
     void OnKeyDown(int32_t key, uint32_t modifiers, int64_t keyData);
     void OnKeyUp(int32_t key, uint32_t modifiers, int64_t keyData);
     void OnChar(uint16_t character, uint32_t modifiers, int64_t keyData);
+    // A replayed left press (phase 0), move (1) or release (2) at a point in root coordinates: as
+    // the window's message does, it reaches the gesture recognizers as a touch (in window pixels,
+    // timed by the replay), so that replayed clicks make taps too.
+    void ReplayTouch(int32_t phase, const misc::IntVector& point, int32_t time);
     // Gesture senders; points in window pixels.
     void OnTap(const misc::IntVector& point) override;
     void OnDoubleTap(const misc::IntVector& point) override;

@@ -40,6 +40,8 @@ HeadlessArg TakeHeadlessOption(const std::vector<std::string>& args, size_t& i, 
         options.frames = static_cast<int>(frames);
         return HeadlessArg::Taken;
     }
+    if (arg == "--replay")
+        options.replayFrameMs = kReplayFrameMs;
     std::string& path = arg == "--replay" ? options.replay : options.screenshot;
     path = value;
     if (value.front() != '/')

@@ -19,6 +19,9 @@ class CRenderer;
 namespace ob::core
 {
 
+// The game time a frame of a replay run takes: the frame pacer's 60 a second.
+constexpr uint32_t kReplayFrameMs = 16;
+
 struct HeadlessOptions
 {
     int frames = 0;          // 0: run until the window closes
@@ -28,6 +31,9 @@ struct HeadlessOptions
     // Game time after the replay's last record before the run ends, so that what the last input
     // started (a window closing, a save) gets done.
     int replaySettleMs = 1500;
+    // Game time a frame of the replay run takes, on a clock of its own, so that the run repeats
+    // whatever the machine's load ("--replay" sets it; 0 keeps the engine's clock).
+    uint32_t replayFrameMs = 0;
 };
 
 enum class HeadlessArg

@@ -113,12 +113,17 @@ void InputReplay::Send(const Record& r, gui::CInputManager& input, CSystemIntegr
     {
     case 0:
         input.OnMouseDown(point, r.value, mods);
+        if (r.value == 0)
+            input.ReplayTouch(0, point, r.time);
         break;
     case 1:
         input.OnMouseUp(point, r.value, mods);
+        if (r.value == 0)
+            input.ReplayTouch(2, point, r.time);
         break;
     case 2:
         input.OnMouseMove(point, mods);
+        input.ReplayTouch(1, point, r.time);
         if (shell)
         {
             WinPoint at{int32_t(float(r.x) * input.m_ScaleX) + int32_t(input.m_ViewLeft),

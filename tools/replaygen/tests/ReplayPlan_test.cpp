@@ -109,6 +109,22 @@ TEST(ReplayPlan, EachStepClicksWhereTheContentPlacesItsNameAndTheFileReadsBack)
     }
 }
 
+TEST(ReplayPlan, AWindowTheGamePlacesItselfIsReadFromItsGivenCorner)
+{
+    // The same button, its window at 100 50 instead of the screen's centre; a bad corner fails.
+    std::vector<Record> records;
+    std::string error;
+    ASSERT_TRUE(BuildReplay(Plan(R"(<gui name="placed" file="gui/start.xml" at="100 50"/>
+        <click gui="placed" window="hog_start_window" button="play"/>)"),
+                            kRead, records, error))
+        << error;
+    const std::vector<std::pair<int, int>> expected = {{100 + 800 - 20 - 100, 50 + 600 - 20 - 50 + 10}};
+    EXPECT_EQ(Presses(records), expected);
+    EXPECT_FALSE(
+        BuildReplay(Plan(R"(<gui name="placed" file="gui/start.xml" at="100"/>)"), kRead, records, error));
+    EXPECT_NE(error.find("at needs"), std::string::npos) << error;
+}
+
 TEST(ReplayPlan, ANameTheContentLacksFailsItsStepAndSaysWhich)
 {
     const struct

@@ -76,6 +76,59 @@ protected:
         return path;
     }
 
+    // Kills the game (SIGKILL) at each moment (ms after the replay started) and starts it again.
+    void KillAndRestart(const std::string& replay, const std::vector<int>& moments)
+    {
+        for (size_t i = 0; i < moments.size(); ++i)
+        {
+            SCOPED_TRACE("kill " + std::to_string(i) + " at " + std::to_string(moments[i]) + " ms");
+            testing_support::ChildProcess run;
+            const std::string name = "killed" + std::to_string(i);
+            ASSERT_TRUE(Start(run, name, {"--replay", replay}));
+            const auto log = [this]
+            { return GameFolder().empty() ? std::string() : GameFolder() + "/log.oblog"; };
+            ASSERT_TRUE(WaitFor([&] { return log(); }, "replay " + replay + " started"))
+                << FileText(m_Dir / (name + ".out"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(moments[i]));
+            const int game = GamePid(run);
+            if (game > 0)
+                ::kill(game, SIGKILL);
+            int code = -1;
+            ASSERT_TRUE(run.Wait(240000, code));
+            const StandIns killed = ReadStandIns(FileText(m_Dir / (name + ".out")));
+            EXPECT_FALSE(ProcessAlive(killed.serverPid));
+            EXPECT_FALSE(ProcessAlive(killed.shellPid));
+
+            ASSERT_TRUE(Run("restart" + std::to_string(i), {"--frames", "90"}));
+            // The log starts afresh with each start: this one landed on the map, so it took the save.
+            EXPECT_NE(FileText(log()).find("Window map_window opened"), std::string::npos) << FileText(log());
+            if (fs::exists(StandInsFolder() + "/shell/keys/state.save"))
+            {
+                Json::Value stored;
+                EXPECT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
+            }
+            const std::string shipped = std::string(OB_BUILD_TREE) + "/content/serverdata/sync";
+            const std::string sync = StandInsFolder() + "/serverdata/sync";
+            bool players = false;
+            std::error_code ec;
+            for (const auto& entry : fs::recursive_directory_iterator(sync, ec))
+            {
+                std::string text;
+                if (entry.is_regular_file())
+                {
+                    EXPECT_TRUE(os::ReadWholeFile(entry.path().string(), text)) << entry.path();
+                }
+                players = players || (entry.is_regular_file() &&
+                                      !fs::exists(shipped / fs::relative(entry.path(), sync)));
+            }
+            if (players)
+            {
+                Json::Value data;
+                EXPECT_TRUE(testing_support::ReadSyncedGame(StandInsFolder(), shipped, data));
+            }
+        }
+    }
+
     // The saved games a run left: the one the shell stand-in stored ("" when none) and the game's
     // own saves folder, file by file.
     std::map<std::string, std::string> Saves()
@@ -220,56 +273,58 @@ TEST_F(RunCommandTest, AReplayThatDoesNotLoadEndsTheRunWithAnErrorBeforeTheGameS
 // and the stand-ins' data must still read.
 TEST_F(RunCommandTest, AGameKilledDuringTheReplayStartsAgainOnWhatItLeft)
 {
-    const std::string replay = MapReplay();
-    const std::vector<int> moments = testing_support::KillMoments(20261219, 2, 4000);
-    for (size_t i = 0; i < moments.size(); ++i)
-    {
-        SCOPED_TRACE("kill " + std::to_string(i) + " at " + std::to_string(moments[i]) + " ms");
-        testing_support::ChildProcess run;
-        const std::string name = "killed" + std::to_string(i);
-        ASSERT_TRUE(Start(run, name, {"--replay", replay}));
-        const auto log = [this]
-        { return GameFolder().empty() ? std::string() : GameFolder() + "/log.oblog"; };
-        ASSERT_TRUE(WaitFor([&] { return log(); }, "replay " + replay + " started"))
-            << FileText(m_Dir / (name + ".out"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(moments[i]));
-        const int game = GamePid(run);
-        if (game > 0)
-            ::kill(game, SIGKILL);
-        int code = -1;
-        ASSERT_TRUE(run.Wait(240000, code));
-        const StandIns killed = ReadStandIns(FileText(m_Dir / (name + ".out")));
-        EXPECT_FALSE(ProcessAlive(killed.serverPid));
-        EXPECT_FALSE(ProcessAlive(killed.shellPid));
+    KillAndRestart(MapReplay(), testing_support::KillMoments(20261219, 2, 4000));
+}
 
-        ASSERT_TRUE(Run("restart" + std::to_string(i), {"--frames", "90"}));
-        // The log starts afresh with each start: this one landed on the map, so it took the save.
-        EXPECT_NE(FileText(log()).find("Window map_window opened"), std::string::npos) << FileText(log());
-        if (fs::exists(StandInsFolder() + "/shell/keys/state.save"))
-        {
-            Json::Value stored;
-            EXPECT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
-        }
-        const std::string shipped = std::string(OB_BUILD_TREE) + "/content/serverdata/sync";
-        const std::string sync = StandInsFolder() + "/serverdata/sync";
-        bool players = false;
-        std::error_code ec;
-        for (const auto& entry : fs::recursive_directory_iterator(sync, ec))
-        {
-            std::string text;
-            if (entry.is_regular_file())
-            {
-                EXPECT_TRUE(os::ReadWholeFile(entry.path().string(), text)) << entry.path();
-            }
-            players = players ||
-                      (entry.is_regular_file() && !fs::exists(shipped / fs::relative(entry.path(), sync)));
-        }
-        if (players)
-        {
-            Json::Value data;
-            EXPECT_TRUE(testing_support::ReadSyncedGame(StandInsFolder(), shipped, data));
-        }
-    }
+// The play-through the build writes from content/replays/playthrough.xml over the sample world: the
+// old library's first round with the glass, its finish, the first quest's end, the quit.
+class PlaythroughTest : public RunCommandTest
+{
+protected:
+    const std::string m_Replay = std::string(OB_BUILD_TREE) + "/content/replays/playthrough.replay";
+};
+
+// The lines the game writes at the error level by design on this path.
+const std::vector<std::string> kDesignedLevelThreeLines = {
+    "Window \\S+ opened", "block '[^']*' complete", "Download1",
+    "Download link is:", "Package not found: progress_data"};
+
+TEST_F(PlaythroughTest, WinsTheFirstRoundCompletesTheFirstQuestAndTwoRunsSaveTheSameBytes)
+{
+    KeepData(m_Dir / "start");
+    ASSERT_TRUE(Run("first", {"--replay", m_Replay}));
+    const std::string log = FileText(GameFolder() + "/log.oblog");
+    EXPECT_NE(log.find("Window hog_window opened"), std::string::npos) << log;
+    EXPECT_NE(log.find("Window quest_simple_end_window opened"), std::string::npos) << log;
+    EXPECT_TRUE(testing_support::NoErrorLines(log, kDesignedLevelThreeLines));
+
+    Json::Value stored;
+    ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
+    EXPECT_TRUE(testing_support::RoundWon(stored, "hog_old_library"));
+    EXPECT_TRUE(testing_support::QuestComplete(stored, "q00_orange"));
+    // A new game holds 50 food and no fire (properties/game.xml); the round cost 5 food and gave a
+    // fire for each level the entry climbed from its first.
+    EXPECT_EQ(testing_support::FundsOf(stored, "food"), 45);
+    const Json::Value& entries = stored["game_state"]["map_state"]["hog_entry_states"];
+    int level = 0;
+    for (const Json::Value& entry : entries)
+        if (entry["building_id"].asString() == "hog_old_library")
+            level = entry["hog_state"]["level"].asInt();
+    EXPECT_GT(level, 0);
+    EXPECT_EQ(testing_support::FundsOf(stored, "fire"), level);
+    // The glass was pressed once.
+    bool glass = false;
+    for (const Json::Value& hint : stored["game_state"]["funds_state"]["hints"])
+        glass = glass || (hint["id"].asString() == "hint_glass" && hint["usage_cnt"].asInt() == 1);
+    EXPECT_TRUE(glass) << stored["game_state"]["funds_state"]["hints"].toStyledString();
+
+    const std::map<std::string, std::string> saves = Saves();
+    RestoreData(m_Dir / "start");
+    ASSERT_TRUE(Run("second", {"--replay", m_Replay}));
+    const std::map<std::string, std::string> again = Saves();
+    ASSERT_EQ(again.size(), saves.size());
+    for (const auto& [name, bytes] : saves)
+        EXPECT_TRUE(again.at(name) == bytes) << name << " differs between the two runs";
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -95,6 +97,23 @@ TEST_F(InputReplayTest, RecordsPlayOnceTheirTimeIsBelowTheElapsedGameTimeInFileO
     Frame(1);
     EXPECT_EQ(root->log, (std::vector<std::string>{"keydown 65 m1 d0 p0"}));
     EXPECT_FALSE(replay.IsPlaying()) << "stops after the last record";
+}
+
+TEST_F(InputReplayTest, AReplayedClickIsATapAsAWindowClickIs)
+{
+    // The recognizers see the press and the release in window pixels; the tap reaches the root in
+    // its own units, where screens that act on taps alone (a map, a round's scene) take it.
+    input.Recognizers().Add(std::make_shared<ob::gui::gestures::CTapGestureRecognizer>());
+    ASSERT_TRUE(
+        replay.Load(ReplayFile({{0, 0x02, 0, 40, 30}, {10, 0x00, 0, 40, 30}, {70, 0x01, 0, 40, 30}})));
+    replay.Start(group);
+    for (int i = 0; i < 10; ++i)
+    {
+        Frame(10);
+        input.FrameStep();
+    }
+    EXPECT_NE(std::find(root->log.begin(), root->log.end(), "tap (40,30) p0"), root->log.end())
+        << testing::PrintToString(root->log);
 }
 
 TEST_F(InputReplayTest, AnEmptyReplayStopsAtTheNextFrame)
