@@ -91,10 +91,11 @@ protected:
                 << FileText(m_Dir / (name + ".out"));
             std::this_thread::sleep_for(std::chrono::milliseconds(moments[i]));
             const int game = GamePid(run);
-            if (game > 0)
-                ::kill(game, SIGKILL);
+            ASSERT_GT(game, 0) << "the game of the run was not found\n" << FileText(m_Dir / (name + ".out"));
+            ::kill(game, SIGKILL);
             int code = -1;
             ASSERT_TRUE(run.Wait(240000, code));
+            EXPECT_EQ(code, 128 + SIGKILL) << "the run ends with the killed game's status";
             const StandIns killed = ReadStandIns(FileText(m_Dir / (name + ".out")));
             EXPECT_FALSE(ProcessAlive(killed.serverPid));
             EXPECT_FALSE(ProcessAlive(killed.shellPid));
@@ -268,12 +269,14 @@ TEST_F(RunCommandTest, AReplayThatDoesNotLoadEndsTheRunWithAnErrorBeforeTheGameS
     }
 }
 
-// Kills the game (SIGKILL) at each moment of the replay and starts it again each time: the next
-// start must accept what the killed one left (an older or a newer saved game) and land on the map,
-// and the stand-ins' data must still read.
+// Kills the game (SIGKILL) at ten moments of the play-through and starts it again each time: the
+// next start must accept what the killed one left (an older or a newer saved game) and land on the
+// map, and the stand-ins' data must still read. The moments lie in the play-through's first 20 s
+// of wall time, well inside its run.
 TEST_F(RunCommandTest, AGameKilledDuringTheReplayStartsAgainOnWhatItLeft)
 {
-    KillAndRestart(MapReplay(), testing_support::KillMoments(20261219, 2, 4000));
+    KillAndRestart(std::string(OB_BUILD_TREE) + "/content/replays/playthrough.replay",
+                   testing_support::KillMoments(20261219, 10, 20000));
 }
 
 // The play-through the build writes from content/replays/playthrough.xml over the sample world: the
