@@ -224,11 +224,21 @@ template <typename Container> static bool ReadAll(const std::string& path, Conta
     const int64_t size = file.Size();
     if (size < 0)
         return false;
-    out.resize(static_cast<size_t>(size));
-    const int64_t n = file.Read(out.data(), out.size());
-    if (n < 0)
-        return false;
-    out.resize(static_cast<size_t>(n));
+    // The stated size is only a first guess: /proc files and pipes state none, and a file may grow.
+    size_t have = 0;
+    out.resize(static_cast<size_t>(size) + 1);
+    for (;;)
+    {
+        if (have == out.size())
+            out.resize(out.size() * 2 + 4096);
+        const int64_t n = file.Read(out.data() + have, out.size() - have);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        have += static_cast<size_t>(n);
+    }
+    out.resize(have);
     return true;
 }
 

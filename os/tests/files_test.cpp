@@ -176,4 +176,15 @@ TEST(OsPaths, JoinAndSplit)
     EXPECT_EQ(os::FileNameOf("/a/b.txt"), "b.txt");
 }
 
+// A file that states no size (procfs) or less than it holds is still read whole.
+TEST(OsFilesRead, FilesThatStateNoSizeAreReadWhole)
+{
+    std::string status;
+    ASSERT_TRUE(os::ReadWholeFile("/proc/self/status", status));
+    EXPECT_NE(status.find("Pid:"), std::string::npos) << status;
+    std::vector<uint8_t> stat;
+    ASSERT_TRUE(os::ReadWholeFile("/proc/self/stat", stat));
+    EXPECT_FALSE(stat.empty());
+}
+
 } // namespace

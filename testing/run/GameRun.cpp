@@ -182,9 +182,8 @@ void GameRunTest::RestoreData(const std::string& folder)
 
 int GameRunTest::GamePid(const ChildProcess& run)
 {
-    // Not FileText: a /proc file states no size, and the whole-file read takes the size it states.
-    std::ifstream list("/proc/" + std::to_string(run.Pid()) + "/task/" + std::to_string(run.Pid()) +
-                       "/children");
+    std::istringstream list(
+        FileText("/proc/" + std::to_string(run.Pid()) + "/task/" + std::to_string(run.Pid()) + "/children"));
     int pid = 0;
     while (list >> pid)
     {
