@@ -543,8 +543,8 @@ std::vector<ClipFile> HogRoundClips()
         {"clips/hog_combo_progress.xml", combo},
         {"clips/hog_combo.xml", TextClip({"text_w1", "text_w2"}, 1)},
         // The finish window: the score breakdown's counts (with the map booster's share in the
-        // second), the fire filling as the level's score is reached, the new fire's flash and the
-        // leaderboard's wait.
+        // second), the fire filling as the level's score is reached, the new fire's flash, the
+        // leaderboard's wait and the glow on the player's row.
         {"clips/hog_finish_breakdown.xml",
          TextClip({"score_all_event", "points_of_game_1", "points_of_game_2_2", "points_of_game_3_3",
                    "time_bonus_1_1", "time_bonus_2_2", "time_bonus_3_3"},
@@ -556,6 +556,7 @@ std::vector<ClipFile> HogRoundClips()
         {"clips/hog_fire_fill.xml", fill},
         {"clips/hog_fire_flash.xml", flash},
         {"clips/hog_wait_spinner.xml", ImageClip("hog_sparkle", 24, 1000, true)},
+        {"clips/glow_lider_board_finish_hog.xml", ImageClip("hog_sparkle_gold", 40, 1000, true)},
         // Boosters: each one's start in the round, the freeze's clock and thaw, the start window's
         // glow; and the punishment for random taps, which lasts as long as its clip.
         {"clips/clip_booster_freeze.xml", ImageClip("hog_magnet_glow", 120, 1500, false)},

@@ -716,7 +716,11 @@ std::string HogFinishWindows()
            HogFinishTopPanel(true) +
            "  </window>\n  <window id=\"hog_finish_window_chest\" window_template=\"game_dialog\" "
            "width=\"900\" height=\"700\">\n" +
-           HogFinishTopPanel(false) + "  </window>\n" + HogFinishAwardWidgets();
+           HogFinishTopPanel(false) + "  </window>\n" + HogFinishAwardWidgets() +
+           "  <widget id=\"score_record\" width=\"360\" height=\"40\">\n"
+           "    <box_widget id=\"current_player_glow_container\" x=\"0\" y=\"0\" width=\"360\" "
+           "height=\"40\"/>\n" +
+           LabelAt("position", 4, 8) + LabelAt("name", 50, 8) + LabelAt("score", 260, 8) + "  </widget>\n";
 }
 
 // The event round's finish window: the seven fire thresholds over the two fire clips, the breakdown
@@ -766,8 +770,8 @@ std::string HogStartWindows()
         x += 110;
     }
     const std::string body =
-        "    <image_widget id=\"title_image\" image=\"button\" x=\"0\" y=\"0\" orient=\"horizontal\"/>\n" +
-        LabelAt("title_label", 20, 12) + LabelAt("score_label_1", 20, 44) +
+        "    <box_widget id=\"title_image\" x=\"20\" y=\"12\">\n" + LabelAt("title_label", 0, 0) +
+        "    </box_widget>\n" + LabelAt("score_label_1", 20, 44) +
         "    <box_widget id=\"one_fire_progress\" x=\"60\" y=\"40\" width=\"240\" height=\"30\">\n"
         "      <progress_bar_widget id=\"one_fire_score_progress\" frame=\"button\" progress=\"check_box\" "
         "x=\"0\" y=\"0\" width=\"160\" height=\"20\"/>\n" +
@@ -1095,8 +1099,10 @@ std::string MapWindow()
             LabelAt("label_gems", 40, 8, "0") + ButtonAt("add_gems", "+", 80, 0) +
             "      <custom_image_widget id=\"fire_image\" image=\"063_emerald\" x=\"0\" y=\"50\"/>\n" +
             LabelAt("label_fire", 40, 58, "0") +
+            "      <widget id=\"fire_for_drop\" x=\"0\" y=\"50\" width=\"32\" height=\"32\"/>\n"
             "      <custom_image_widget id=\"resources_heart\" image=\"check_mark\" x=\"100\" y=\"50\"/>\n" +
             LabelAt("label_hearts", 140, 58, "0") +
+            "      <widget id=\"heart_for_drop\" x=\"100\" y=\"50\" width=\"32\" height=\"32\"/>\n" +
             "    </widget>\n"
             "    <questst_list_widget id=\"quests\" x=\"10\" y=\"120\" width=\"120\" height=\"400\">\n" +
             ButtonAt("arrow_up", "^", 30, 0) +
@@ -2682,6 +2688,8 @@ const GameString kGameStrings[] = {
     {1114, "EARNED IN THE FESTIVAL.", "VERDIENT BEIM FEST."},
     {1115, "FESTIVAL ENERGY", "FESTENERGIE"},
     {1116, "BOUGHT ENERGY FOR THE FESTIVAL.", "GEKAUFTE ENERGIE FUER DAS FEST."},
+    {1117, "EXPERIENCE", "ERFAHRUNG"},
+    {1118, "EARNED IN EVERY SEARCH.", "VERDIENT IN JEDER SUCHE."},
     {1069, "PAY", "BEZAHLEN"},
     {1726, "UPGRADE THE OTHER BUILDINGS FIRST.", "ERST DIE ANDEREN GEBAEUDE AUSBAUEN."},
     {1730, "FIND IT IN A SEARCH", "IN EINER SUCHE FINDEN"},

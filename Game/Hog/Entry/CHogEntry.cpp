@@ -70,6 +70,16 @@ template <class Name> bool Is(const Name& name, const char* text)
     return std::strcmp(name.c_str(), text) == 0;
 }
 
+// The resources and artefacts of a level's "Rewards" (its base fund; collections are drawn only
+// from the entry's own rewards).
+CFund LevelRewardFund(const CFundRates& rewards)
+{
+    CFund fund;
+    fund.m_Resources = rewards.GetBaseResources();
+    fund.m_Artefacts = rewards.GetBaseArtefacts();
+    return fund;
+}
+
 } // namespace
 
 CHogEntry::CHogEntry(qe::CScene* scene) : Building(scene) {}
@@ -473,6 +483,8 @@ void CHogEntry::OnHogCompleted(int32_t score, int32_t timeBonus, int32_t mapBonu
     const int32_t oldLevel = GetCurrentLevel();
     const int32_t oldScore = state->m_Score.Get();
     const float oldProgress = GetLevelProgress();
+    // The reward of the level the round was played at, taken before the score moves the level on.
+    const CFund levelReward = LevelRewardFund(GetLevelRecord().rewards);
 
     state->AddScore(score + timeBonus + mapBonus);
     const int32_t newLevel = GetCurrentLevel();
@@ -486,6 +498,12 @@ void CHogEntry::OnHogCompleted(int32_t score, int32_t timeBonus, int32_t mapBonu
         AddResource(awards.m_Resources, CGameResource("exp", experience));
     if (newLevel > oldLevel)
         AddResource(awards.m_Resources, CGameResource("fire", newLevel - oldLevel));
+    // A level's own reward is paid beside the round's experience; the tutorial round pays none.
+    if (!tutorialRound)
+    {
+        AddResources(awards.m_Resources, levelReward.m_Resources);
+        AddArtefacts(awards.m_Artefacts, levelReward.m_Artefacts);
+    }
 
     const auto triggers = Service<IMapTriggers>();
     triggers->OnHogSearch(GetName().c_str());

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <pugixml.hpp>
 
 #include <cerrno>
 #include <csignal>
@@ -285,7 +286,26 @@ class PlaythroughTest : public RunCommandTest
 {
 protected:
     const std::string m_Replay = std::string(OB_BUILD_TREE) + "/content/replays/playthrough.replay";
+
+    // The amount of a resource among the "Resource" elements a query selects in a built content
+    // file; 0 when none names it.
+    static int ContentAmount(const std::string& file, const std::string& query, const std::string& resource)
+    {
+        pugi::xml_document document;
+        const std::string path = std::string(OB_BUILD_TREE) + "/content/" + file;
+        EXPECT_TRUE(document.load_file(path.c_str())) << path;
+        int amount = 0;
+        for (const pugi::xpath_node& node : document.select_nodes(query.c_str()))
+            if (resource == node.node().attribute("type").value())
+                amount += node.node().attribute("value").as_int();
+        return amount;
+    }
 };
+
+// The lines the sample world once wrote on this path for a name it lacked (a resource's
+// description, a row or drop target widget, a title box): each is a gap in the content.
+const std::vector<std::string> kMissingNameLines = {"Couldn't find element", "No row widget", "has no widget",
+                                                    "drop target widget", "FitLabelBoxToText"};
 
 // The lines the game writes at the error level by design on this path.
 const std::vector<std::string> kDesignedLevelThreeLines = {
@@ -300,6 +320,8 @@ TEST_F(PlaythroughTest, WinsTheFirstRoundCompletesTheFirstQuestAndTwoRunsSaveThe
     EXPECT_NE(log.find("Window hog_window opened"), std::string::npos) << log;
     EXPECT_NE(log.find("Window quest_simple_end_window opened"), std::string::npos) << log;
     EXPECT_TRUE(testing_support::NoErrorLines(log, kDesignedLevelThreeLines));
+    for (const std::string& line : kMissingNameLines)
+        EXPECT_EQ(log.find(line), std::string::npos) << line << "\n" << log;
 
     Json::Value stored;
     ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
@@ -315,6 +337,20 @@ TEST_F(PlaythroughTest, WinsTheFirstRoundCompletesTheFirstQuestAndTwoRunsSaveThe
             level = entry["hog_state"]["level"].asInt();
     EXPECT_GT(level, 0);
     EXPECT_EQ(testing_support::FundsOf(stored, "fire"), level);
+    // The round was played at the entry's first level (0): it paid the entry's experience and that
+    // level's own reward, both collected from the map's drops; the first quest, the introduction,
+    // drops nothing.
+    const std::string entry = "properties/map/hogs/hog_old_library.xml";
+    const std::string start = "/game/initial_resources/Resource";
+    for (const char* resource : {"gold", "exp"})
+    {
+        const int reward = ContentAmount(entry, "/HogEntry/Rewards/Resource", resource) +
+                           ContentAmount(entry, "/HogEntry/Level[@id='0']/Rewards/Resource", resource);
+        EXPECT_GT(reward, 0) << resource;
+        EXPECT_EQ(testing_support::FundsOf(stored, resource),
+                  ContentAmount("properties/game.xml", start, resource) + reward)
+            << resource;
+    }
     // The glass was pressed once.
     bool glass = false;
     for (const Json::Value& hint : stored["game_state"]["funds_state"]["hints"])

@@ -342,6 +342,48 @@ TEST_F(HogEntryTest, AWinOverTwoThresholdsGivesTwoFiresAndFeedsTheLevelOnce)
         EXPECT_TRUE(item->m_Thrown);
 }
 
+TEST_F(HogEntryTest, TheLevelPlayedPaysItsOwnRewardWhichTheDropsCredit)
+{
+    AddEntry();
+    game::CHogEntry* entry = BuildEntry();
+    ASSERT_NE(entry, nullptr);
+    auto resources = [this]
+    {
+        std::vector<std::string> names;
+        for (const game::CDroppedItem* item : m_Map->GetDropManager().DroppedItems())
+            if (item->m_Entry.GetElement() != nullptr &&
+                item->m_Entry.GetElement()->GetKind() == game::kFundResource)
+                names.push_back(std::string(item->m_Entry.GetName().c_str()) + " " +
+                                std::to_string(item->m_Entry.GetCount()));
+        return names;
+    };
+    // Level 1's reward is 7 gold; the round (150 of the 200 that level 2 needs) keeps the level, so
+    // it is the level played, not the one reached, that pays.
+    Hog().m_Level.Set(1);
+    Hog().m_Difficulty.Set(1);
+    entry->OnHogCompleted(150, 0, 0);
+    EXPECT_EQ(Hog().m_Level.Get(), 1);
+    EXPECT_EQ(resources(), (std::vector<std::string>{"exp 30", "gold 7"}));
+    const int32_t gold = game::CFundsHolder::Instance()->GetResource(ShortString("gold")).GetCount();
+    m_Map->GetDropManager().FinishAll();
+    EXPECT_EQ(game::CFundsHolder::Instance()->GetResource(ShortString("gold")).GetCount(), gold + 7);
+
+    // A round from level 1 that reaches level 2 is still paid by level 1; a level without a "Level"
+    // element pays nothing of its own.
+    for (const auto& [level, expected] : std::vector<std::pair<int32_t, std::vector<std::string>>>{
+             {1, {"exp 30", "fire 1", "gold 7"}}, {5, {"exp 30"}}})
+    {
+        m_Map->GetDropManager().FinishAll();
+        m_Map->GetDropManager().RemoveFinishedBatches();
+        Frame();
+        Hog().m_Level.Set(level);
+        Hog().m_Difficulty.Set(level);
+        Hog().m_Score.Set(0);
+        entry->OnHogCompleted(level == 1 ? 250 : 10, 0, 0);
+        EXPECT_EQ(resources(), expected) << "from level " << level;
+    }
+}
+
 TEST_F(HogEntryTest, AtDifficultyNineTheLevelKeepsRisingAndALostRoundChangesNothing)
 {
     AddEntry();
