@@ -358,8 +358,9 @@ protected:
     // goes out only when the game did not end by itself.
     std::string TakeServerCopyReplay()
     {
+        // The start leaves the new login's check seconds to be answered before the first step.
         std::string plan = R"(<?xml version="1.0"?>
-<replay screen="2048 1536" start="3000" pause="800">
+<replay screen="2048 1536" start="6000" pause="800">
   <gui name="banner" file="src/gui/event_banner_window.xml"/>
   <gui name="saves" file="src/gui/save_window.xml" at="DIALOG"/>
   <gui name="message" file="src/gui/message_box_window.xml" at="DIALOG"/>
