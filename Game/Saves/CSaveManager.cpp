@@ -3,11 +3,13 @@
 #include "Game/Online/CUserManager.h"
 #include "Game/Saves/CSavesConflictWindow.h"
 #include "Game/Saves/SaveDocument.h"
+#include "Game/Services/IGameSession.h"
 #include "Game/Services/SaveLocalState.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Root/CGameState.h"
 #include "Game/State/Root/GameStateLinks.h"
 #include "Game/Windows/Base/MessageBoxes.h"
+#include "Game/Windows/Base/WindowEnvironment.h"
 #include "Game/Windows/Session/CInternetMonitor.h"
 
 #include "engine/diag/CLog.h"
@@ -33,6 +35,13 @@ std::unique_ptr<CSaveManager>& TheInstance()
     CInternetMonitor::Instance();
     static std::unique_ptr<CSaveManager> instance;
     return instance;
+}
+
+// Before the map is up, or while a new root is on its way, the top window is one that goes, and a
+// modal child of it would go unanswered with it.
+bool CanShowConflictWindow()
+{
+    return Service<IGameSession>()->HasGameStarted() && !IsRootWindowChanging();
 }
 
 CGameState* GameState()
@@ -140,6 +149,18 @@ void CSaveManager::OnLoadDuringGameplayResponse(const netlib::converters::JsonOb
     }
     if (m_ConflictWindowOpen)
         return;
+    m_ConflictWindowOpen = true;
+    OpenConflictWindowOnceStarted(document, completion);
+}
+
+void CSaveManager::OpenConflictWindowOnceStarted(const netlib::converters::JsonObject& document,
+                                                 const Completion& completion)
+{
+    if (!CanShowConflictWindow())
+    {
+        m_PendingConflict = [this, document, completion] { OpenConflictWindow(document, completion); };
+        return;
+    }
     OpenConflictWindow(document, completion);
 }
 
@@ -158,7 +179,6 @@ void CSaveManager::OnLoadDuringGameplayError(profilelib::Error error, const Comp
 void CSaveManager::OpenConflictWindow(const netlib::converters::JsonObject& document,
                                       const Completion& completion)
 {
-    m_ConflictWindowOpen = true;
     const ob::misc::CRefPtr<CSavesConflictWindow> window = ob::misc::MakeRef<CSavesConflictWindow>(document);
     const std::weak_ptr<CSaveManager*> self = m_Self;
     // The window reports from its destructor: the choice is acted on at the next Update.
@@ -179,6 +199,12 @@ void CSaveManager::OpenConflictWindow(const netlib::converters::JsonObject& docu
 void CSaveManager::OnConflictWindowClosed(int result, const netlib::converters::JsonObject& document,
                                           const Completion& completion)
 {
+    if (result == CSavesConflictWindow::kUnanswered)
+    {
+        // Its owner closed under it (a start-up screen, a round): the choice is still the player's.
+        OpenConflictWindowOnceStarted(document, completion);
+        return;
+    }
     m_ConflictWindowOpen = false;
     if (result == CSavesConflictWindow::kTakeServer)
     {
@@ -233,6 +259,12 @@ void CSaveManager::Update()
     deferred.swap(m_Deferred);
     for (const std::function<void()>& call : deferred)
         call();
+    if (m_PendingConflict && CanShowConflictWindow())
+    {
+        const std::function<void()> open = std::move(m_PendingConflict);
+        m_PendingConflict = nullptr;
+        open();
+    }
     CSaveSynchronizationManager::Update();
 }
 

@@ -60,6 +60,8 @@ private:
     void OnLoadDuringGameplayResponse(const netlib::converters::JsonObject& document,
                                       const Completion& completion);
     void OnLoadDuringGameplayError(profilelib::Error error, const Completion& completion);
+    void OpenConflictWindowOnceStarted(const netlib::converters::JsonObject& document,
+                                       const Completion& completion);
     void OpenConflictWindow(const netlib::converters::JsonObject& document, const Completion& completion);
     void OnConflictWindowClosed(int result, const netlib::converters::JsonObject& document,
                                 const Completion& completion);
@@ -71,6 +73,8 @@ private:
     bool m_ConflictWindowOpen = false;
     // Work handed on to the next Update (the conflict window's choice arrives from its destructor).
     std::deque<std::function<void()>> m_Deferred;
+    // A conflict found before the game started: its window opens at the first Update after.
+    std::function<void()> m_PendingConflict;
     // Held weakly by what may outlive the manager (the conflict window, the message box).
     std::shared_ptr<CSaveManager*> m_Self;
 };

@@ -65,10 +65,17 @@ void CSavesConflictWindow::FillServerColumn(const netlib::converters::JsonObject
     ShowColumn(*this, ReadServerSaveSummary(serverDocument), "server_date", "server_score", "server_gems");
 }
 
+CSavesConflictWindow::~CSavesConflictWindow()
+{
+    if (!m_Answered)
+        SetResult(kUnanswered);
+}
+
 void CSavesConflictWindow::OnEvent(const char* name, ob::gui::CBaseWidget* sender)
 {
     if (name == nullptr || std::string_view(name) != "pressed")
         return;
+    m_Answered = true;
     const std::string_view pressed = sender != nullptr ? sender->GetName().View() : std::string_view();
     if (pressed == "close_button")
         SetResult(kClosed);

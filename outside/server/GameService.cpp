@@ -160,6 +160,11 @@ bool IsScriptedUser(const Json::Value& data, const std::string& guid)
 
 } // namespace
 
+std::string UnscriptedPlayerGuid(const std::string& adid)
+{
+    return "g" + profilelib::BodySignature(netlib::NetworkData(adid), "fenrik").substr(0, 23);
+}
+
 bool GameService::HandlesPicture(const std::string& path)
 {
     return path.rfind(kPicturesPrefix, 0) == 0;
@@ -267,10 +272,7 @@ Json::Value GameService::Act(const std::string& action, const QueryPairs& query,
     {
         const std::string adid = value("adid");
         const Json::Value& scripted = data["users"][adid];
-        response["data"]["guid"] =
-            scripted.isString()
-                ? scripted.asString()
-                : "g" + profilelib::BodySignature(netlib::NetworkData(adid), "fenrik").substr(0, 23);
+        response["data"]["guid"] = scripted.isString() ? scripted.asString() : UnscriptedPlayerGuid(adid);
     }
     else if (action == "update-user")
     {

@@ -90,6 +90,10 @@ private:
     std::mutex m_Mutex; // one line at a time
 };
 
+// The guid the game servers give a player whose "adid" game/game.json does not script: stable for
+// an adid, so every device of one shell user is one player.
+std::string UnscriptedPlayerGuid(const std::string& adid);
+
 class GameService
 {
 public:

@@ -1,5 +1,6 @@
 #include "testing/run/GameRun.h"
 
+#include "netlib/NetworkData.h"
 #include "os/file.h"
 
 #include <json/reader.h>
@@ -302,9 +303,38 @@ int FundsOf(const Json::Value& game, const std::string& resource)
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult SyncedSave(const Json::Value& data, Json::Value& game)
+{
+    const Json::Value& package = data.isObject() ? data["progress_data"] : Json::Value::nullSingleton();
+    if (!package.isObject())
+        return ::testing::AssertionFailure() << "the synced data holds no \"progress_data\"";
+    Json::Value document = package;
+    // The client uploads the package gzipped, its bytes as Base64 text in a one-element array.
+    if (package.isMember("gzip"))
+    {
+        const Json::Value& bytes = package["gzip"];
+        if (!bytes.isArray() || bytes.size() != 1 || !bytes[0].isString())
+            return ::testing::AssertionFailure() << "\"gzip\" is not one Base64 text";
+        const netlib::NetworkData packed = netlib::Base64Decode(netlib::NetworkData(bytes[0].asString()));
+        std::string text, error;
+        if (packed.IsEmpty() || !Gunzip(netlib::ToString(packed), text))
+            return ::testing::AssertionFailure() << "the synced package does not unpack";
+        if (!ParseJson(text, document, error))
+            return ::testing::AssertionFailure() << "the synced package is not JSON: " << error;
+    }
+    if (!document.isObject() || !document["save"].isObject())
+        return ::testing::AssertionFailure() << "the synced package holds no \"save\"";
+    game = document["save"];
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult SyncedEqualsStored(const Json::Value& stored, const Json::Value& synced)
 {
-    if (Root(stored) == Root(synced))
+    Json::Value game;
+    const ::testing::AssertionResult read = SyncedSave(synced, game);
+    if (!read)
+        return read;
+    if (Root(stored) == Root(game))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the synchronised save differs from the stored one";
 }

@@ -76,6 +76,10 @@ protected:
 int FundsOf(const Json::Value& game, const std::string& resource);
 // The quest is complete: "confirmed" 1.
 ::testing::AssertionResult QuestComplete(const Json::Value& game, const std::string& quest);
+// The saved game in synced data (ReadSyncedGame's): the "save" of its package "progress_data",
+// unpacked when the client sent it gzipped.
+::testing::AssertionResult SyncedSave(const Json::Value& data, Json::Value& game);
+// The saved game in synced data is the stored one ("game_state" compared).
 ::testing::AssertionResult SyncedEqualsStored(const Json::Value& stored, const Json::Value& synced);
 // No log line of level 3 (error) or worse, but for those whose text matches one of allowed.
 ::testing::AssertionResult NoErrorLines(const std::string& log, const std::vector<std::string>& allowed = {});

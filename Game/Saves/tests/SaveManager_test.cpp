@@ -162,6 +162,43 @@ TEST_F(SaveManagerTest, KeepingTheLocalCopyUploadsNothingAndTheNextCheckAsksAgai
     EXPECT_EQ(m_Client->commands.size(), 2u);
 }
 
+TEST_F(SaveManagerTest, TheChoiceWaitsForTheGameToStartAndOutlivesAScreenThatClosesUnderIt)
+{
+    m_Local->id = "mine";
+    m_Session->started = false;
+    EXPECT_FALSE(CheckAnswered(ServerDocument(R"("session_save_id": "theirs")")));
+    EXPECT_EQ(Top(), nullptr) << "a start-up screen would take the window with it";
+    EXPECT_TRUE(Manager().IsConflictWindowOpen());
+    EXPECT_FALSE(CheckAnswered(ServerDocument(R"("session_save_id": "third")"))) << "dropped while it waits";
+    m_Session->started = true;
+    Step();
+    ASSERT_NE(Conflict(), nullptr);
+
+    // Over a screen that goes (the player never chose): it opens again over what stays.
+    PressAndClose("close_button");
+    Step();
+    ob::misc::CRefPtr<window_test::TestWindow> screen = ob::misc::MakeRef<window_test::TestWindow>("screen");
+    m_Parent->ShowModal(screen);
+    bool completed = false;
+    Manager().LoadDuringGameplay([&] { completed = true; });
+    m_Client->ReplyData(ServerDocument(R"("session_save_id": "theirs")"));
+    Step();
+    ASSERT_NE(Conflict(), nullptr);
+    EXPECT_EQ(Conflict()->GetOwner(), screen.get());
+    m_Parent->CloseModalChild();
+    screen.reset();
+    Step();
+    ASSERT_NE(Conflict(), nullptr);
+    EXPECT_EQ(Conflict()->GetOwner(), m_Parent.get());
+    EXPECT_FALSE(completed);
+    EXPECT_TRUE(Manager().IsConflictWindowOpen());
+    PressAndClose("local_button");
+    Step();
+    EXPECT_TRUE(completed);
+    EXPECT_FALSE(Manager().IsConflictWindowOpen());
+    EXPECT_TRUE(m_Client->uploaded.empty());
+}
+
 TEST_F(SaveManagerTest, AConflictWhileTheWindowIsOpenIsDropped)
 {
     m_Local->id = "mine";

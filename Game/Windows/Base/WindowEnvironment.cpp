@@ -50,6 +50,14 @@ void SetApplicationRootWindow(const ob::gui::WindowPtr& window)
         ob::core::g_Application->SetRootWindow(ob::gui::CInputManager::RootPtr(window.get()));
 }
 
+bool IsRootWindowChanging()
+{
+    // A root set through the sources is in place at once.
+    if (Sources().setRootWindow || ob::core::g_Application == nullptr)
+        return false;
+    return ob::core::g_Application->Input().GetPendingRoot() != nullptr;
+}
+
 void SetWindowEnvironment(WindowEnvironment environment)
 {
     Sources() = std::move(environment);

@@ -18,6 +18,9 @@ int32_t GetFrameStepMs();
 ob::misc::IntVector GetScreenSize();
 // Hands the window to the application as its new root (the switch happens at the next frame).
 void SetApplicationRootWindow(const ob::gui::WindowPtr& window);
+// A new root was handed over and is not in place yet: a window opened over the top window now would
+// open over the one that goes.
+bool IsRootWindowChanging();
 
 struct WindowEnvironment
 {

@@ -2,6 +2,7 @@
 // sync stand-in's documents beside a shipped one, and log lines by level.
 #include "testing/run/GameRun.h"
 
+#include "netlib/NetworkData.h"
 #include "os/file.h"
 
 #include <gtest/gtest.h>
@@ -42,8 +43,12 @@ TEST(GameRunChecks, TheStoredAndSyncedGamesReadAndTheChecksTellWhatTheyHold)
     dir.Write("stand-ins/shell/keys/state.save", Gzip(kGame));
     dir.Write("stand-ins/serverdata/sync/fenrik/sample-friend.json", R"({"version": 1, "data": {}})");
     dir.Write("shipped/fenrik/sample-friend.json", "{}");
+    // The package as the client uploads it: gzipped, its bytes as Base64 text in an array.
+    const std::string packed = netlib::ToString(
+        netlib::Base64Encode(netlib::NetworkData(Gzip(std::string(R"({"save": )") + kGame + "}"))));
     dir.Write("stand-ins/serverdata/sync/fenrik/1000001.json",
-              std::string(R"({"version": 3, "data": )") + kGame + "}");
+              R"({"version": 3, "data": {"progress_data": {"gzip": [")" + packed +
+                  R"("]}, "package_versions": {"progress_data": {"aa:bb": 2}}}})");
 
     Json::Value stored, synced;
     ASSERT_TRUE(ReadStoredGame(standIns, stored));
@@ -60,6 +65,18 @@ TEST(GameRunChecks, TheStoredAndSyncedGamesReadAndTheChecksTellWhatTheyHold)
     EXPECT_TRUE(QuestComplete(stored, "q01"));
     EXPECT_FALSE(QuestComplete(stored, "q02"));
     EXPECT_FALSE(QuestComplete(stored, "q03"));
+
+    // A package sent as it is reads the same; one without a save, or whose bytes do not unpack, not.
+    Json::Value plain;
+    plain["progress_data"]["save"] = stored;
+    EXPECT_TRUE(SyncedEqualsStored(stored, plain));
+    Json::Value noPackage, notGzip, gzipNotArray, noSave;
+    noPackage["package_versions"] = Json::objectValue;
+    notGzip["progress_data"]["gzip"].append("AAAA");
+    gzipNotArray["progress_data"]["gzip"] = "AAAA";
+    noSave["progress_data"] = Json::objectValue;
+    for (const Json::Value& broken : {noPackage, notGzip, gzipNotArray, noSave})
+        EXPECT_FALSE(SyncedEqualsStored(stored, broken)) << broken.toStyledString();
 
     stored["game_state"]["funds_state"]["resource_states"][0]["quantity"] = 1;
     EXPECT_FALSE(SyncedEqualsStored(stored, synced));

@@ -3,10 +3,12 @@
 // test's temporary folder, so neither the caller's folders nor a game the caller runs are touched.
 #include "os/file.h"
 #include "os/single_instance.h"
+#include "outside/server/Services.h"
 #include "testing/run/GameRun.h"
 #include "tools/replaygen/ReplayPlan.h"
 
 #include <gtest/gtest.h>
+#include <json/reader.h>
 #include <png.h>
 #include <pugixml.hpp>
 
@@ -364,6 +366,147 @@ TEST_F(PlaythroughTest, WinsTheFirstRoundCompletesTheFirstQuestAndTwoRunsSaveThe
     ASSERT_EQ(again.size(), saves.size());
     for (const auto& [name, bytes] : saves)
         EXPECT_TRUE(again.at(name) == bytes) << name << " differs between the two runs";
+}
+
+// A player who saved on another device starts on this one. The sync stand-in holds that device's
+// copy of the save, of another session; the new login here finds it, the conflict window offers it,
+// the player takes it: the game installs it, uploads it, says so and ends. Its next start runs on it.
+class SavesConflictTest : public RunCommandTest
+{
+protected:
+    // The other device's session and one of its numbers, to tell its copy from this one's.
+    static constexpr const char* kOtherSession = "0ther5e55100fdev1ce";
+    static constexpr int kOtherFood = 77;
+
+    // The screen place of a centred dialog: it takes the size of its background, "dialog_plate".
+    std::string DialogPlace()
+    {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        const std::string plate = std::string(OB_BUILD_TREE) + "/content/src/images/dialog_plate.png";
+        EXPECT_TRUE(png_image_begin_read_from_file(&image, plate.c_str())) << plate;
+        png_image_free(&image);
+        return std::to_string((2048 - int(image.width)) / 2) + " " +
+               std::to_string((1536 - int(image.height)) / 2);
+    }
+
+    // Closes the event's greeting, takes the server copy, confirms "$82"; the last step, long after,
+    // goes out only when the game did not end by itself.
+    std::string TakeServerCopyReplay()
+    {
+        // The start leaves the new login's check seconds to be answered before the first step.
+        std::string plan = R"(<?xml version="1.0"?>
+<replay screen="2048 1536" start="6000" pause="800">
+  <gui name="banner" file="src/gui/event_banner_window.xml"/>
+  <gui name="saves" file="src/gui/save_window.xml" at="DIALOG"/>
+  <gui name="message" file="src/gui/message_box_window.xml" at="DIALOG"/>
+  <click gui="banner" window="event_banner_window" button="close_button"/>
+  <click gui="saves" window="save_window" button="server_button"/>
+  <wait ms="2000"/>
+  <click gui="message" window="message_box_ok" button="ok_button"/>
+  <wait ms="20000"/>
+  <click gui="banner" window="event_banner_window" button="close_button"/>
+</replay>)";
+        plan = std::regex_replace(plan, std::regex("DIALOG"), DialogPlace());
+        const std::string content = std::string(OB_BUILD_TREE) + "/content/";
+        std::vector<tools::replaygen::Record> records;
+        std::string error;
+        EXPECT_TRUE(tools::replaygen::BuildReplay(
+            plan,
+            [&](const std::string& path, std::string& text)
+            { return os::ReadWholeFile(content + path, text); },
+            records, error))
+            << error;
+        const std::vector<uint8_t> bytes = tools::replaygen::Serialise(records);
+        const std::string path = m_Dir / "take_server_copy.replay";
+        EXPECT_TRUE(os::WriteFileAtomic(path, bytes.data(), bytes.size()));
+        return path;
+    }
+
+    // The other device's upload in the sync stand-in's store ({"version", "data"}): its save as a
+    // package sent as it is, beside its own device version.
+    void SeedOtherDevicesCopy(const std::string& guid)
+    {
+        Json::Value game;
+        game["intro_played"] = true;
+        game["session_save_id"] = kOtherSession;
+        game["saved_time"] = "1767000000";
+        game["network_state"]["user_info"]["game_id"] = guid;
+        Json::Value& funds = game["funds_state"];
+        funds["gems"] = 4;
+        funds["real_gems"] = 3;
+        for (const auto& [type, quantity] : {std::pair<const char*, int>{"food", kOtherFood}, {"heart", 12}})
+        {
+            Json::Value resource;
+            resource["type_name"] = type;
+            resource["quantity"] = quantity;
+            funds["resource_states"].append(resource);
+        }
+        Json::Value document;
+        document["version"] = 2;
+        document["data"]["progress_data"]["save"]["version"] = 1;
+        document["data"]["progress_data"]["save"]["game_state"] = game;
+        document["data"]["package_versions"]["progress_data"]["0a:1b:2c:3d:4e:5f"] = 2;
+        const std::string text = document.toStyledString();
+        const std::string path = StandInsFolder() + "/serverdata/sync/fenrik/" + guid + ".json";
+        ASSERT_TRUE(os::WriteFileAtomic(path, text.data(), text.size())) << path;
+    }
+};
+
+TEST_F(SavesConflictTest, ANewDeviceTakesTheServerCopyUploadsItAndEndsAndItsNextStartRunsOnIt)
+{
+    const std::string shipped = std::string(OB_BUILD_TREE) + "/content/serverdata/sync";
+    // A first start: the new player has no package on the sync stand-in yet, which is no fault.
+    ASSERT_TRUE(Run("new", {"--frames", "90"}));
+    const std::string firstLog = FileText(GameFolder() + "/log.oblog");
+    EXPECT_NE(firstLog.find("[OnSyncError][3]: Package not found: progress_data"), std::string::npos)
+        << firstLog;
+    EXPECT_TRUE(testing_support::NoErrorLines(firstLog, kDesignedLevelThreeLines));
+    Json::Value data;
+    EXPECT_FALSE(testing_support::ReadSyncedGame(StandInsFolder(), shipped, data));
+
+    // The player the shell logs in, as the game servers name it.
+    std::smatch user;
+    const std::string shellLog = FileText(StandInsFolder() + "/shell.log");
+    ASSERT_TRUE(std::regex_search(shellLog, user, std::regex(R"(F2PClientSDKUserInfo\.GetUserId (\d+))")))
+        << shellLog;
+    const std::string guid = outside::UnscriptedPlayerGuid(user[1]);
+    SeedOtherDevicesCopy(guid);
+
+    const std::string replay = TakeServerCopyReplay();
+    ASSERT_TRUE(Run("conflict", {"--replay", replay}));
+    const std::string log = FileText(GameFolder() + "/log.oblog");
+    EXPECT_NE(log.find("Window save_window opened"), std::string::npos) << log;
+    EXPECT_NE(log.find("ReloadSavesDuringGameplay"), std::string::npos) << log;
+    EXPECT_NE(log.find("Window message_box_ok opened"), std::string::npos) << log;
+    EXPECT_EQ(log.find("replay " + replay + " played"), std::string::npos)
+        << "the OK on \"$82\" ended the game";
+    EXPECT_TRUE(testing_support::NoErrorLines(log, kDesignedLevelThreeLines));
+
+    // The upload went on top of the other device's (no conflict), and both copies are the server's.
+    Json::Value stored;
+    ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
+    ASSERT_TRUE(testing_support::ReadSyncedGame(StandInsFolder(), shipped, data));
+    EXPECT_TRUE(testing_support::SyncedEqualsStored(stored, data));
+    EXPECT_EQ(stored["game_state"]["session_save_id"].asString(), kOtherSession);
+    EXPECT_EQ(testing_support::FundsOf(stored, "food"), kOtherFood);
+    Json::Value store;
+    ASSERT_TRUE(Json::Reader().parse(FileText(StandInsFolder() + "/serverdata/sync/fenrik/" + guid + ".json"),
+                                     store));
+    EXPECT_EQ(store["version"].asInt(), 3);
+    EXPECT_EQ(store["data"]["package_versions"]["progress_data"].size(), 2u) << "both devices' versions";
+    // This device remembers the id it uploaded, so its next check finds its own copy.
+    Json::Value local;
+    ASSERT_TRUE(Json::Reader().parse(FileText(GameFolder() + "/saves/local_state.save"), local));
+    EXPECT_EQ(local["local_state"]["session_save_id"].asString(), kOtherSession);
+
+    // The next start runs on the chosen copy: its intro was played, so the map comes at once.
+    ASSERT_TRUE(Run("next", {"--frames", "90"}));
+    const std::string nextLog = FileText(GameFolder() + "/log.oblog");
+    EXPECT_EQ(nextLog.find("Window intro_window opened"), std::string::npos) << nextLog;
+    EXPECT_NE(nextLog.find("Window map_window opened"), std::string::npos) << nextLog;
+    EXPECT_EQ(nextLog.find("Window save_window opened"), std::string::npos) << nextLog;
+    EXPECT_TRUE(testing_support::NoErrorLines(nextLog, kDesignedLevelThreeLines));
 }
 
 } // namespace
