@@ -628,6 +628,8 @@ const std::vector<Text>& HogSceneTexts()
         {1709, "TIME BONUS: %d", "ZEITBONUS: %d"},
         {3692, "YOU HAVE %d SECONDS", "DU HAST %d SEKUNDEN"},
         {3775, "WELL DONE!", "GUT GEMACHT!"},
+        // The player's own row on the finish window's leaderboard, when the player has no name.
+        {2703, "YOU", "DU"},
         // The magnifying-glass hint: its parameter, unit, title and description.
         {3001, "LIFETIME", "DAUER"},
         {3002, "SEC", "SEK"},
