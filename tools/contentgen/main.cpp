@@ -2542,8 +2542,8 @@ Image ModeIcon(int mode)
     return img;
 }
 
-// A product to collect over its house: a log on a white bubble; with a red rim when it cannot be
-// collected yet.
+// A product to collect over its house: a log on a white bubble; with a red rim while an occupier
+// holds the house.
 Image WoodIcon(bool red = false)
 {
     Image img(48, 48);
@@ -2574,53 +2574,62 @@ Image MapArrow()
     return img;
 }
 
-// A clip of one picture at the centre of a w x h clip, keyed in time: its scale, its rise and its
-// alpha. repeat 0 plays once, 1 loops, 2 plays forth and back.
+// A clip of one w x h picture, keyed in time: its scale, its rise and its alpha. The clip's frame
+// is the picture's with a margin all round (a clip shows nothing outside its frame), so the
+// picture can swell and rise inside it; the frame's own coordinates start at its top left corner.
+// repeat 0 plays once, 1 loops, 2 plays forth and back.
 struct ClipKey
 {
     int t;
     double scale, rise, alpha;
 };
 
-std::string PictureClip(const char* image, int w, int h, int repeat, const std::vector<ClipKey>& keys)
+std::string PictureClip(const char* image, int w, int h, int margin, int repeat,
+                        const std::vector<ClipKey>& keys)
 {
     const auto quad = [w, h](double scale)
     {
         const std::string x = std::to_string(int(w * scale / 2)), y = std::to_string(int(h * scale / 2));
         return "-" + x + " -" + y + " " + x + " -" + y + " " + x + " " + y + " -" + x + " " + y;
     };
-    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip w=\"" + std::to_string(w) +
-                      "\" h=\"" + std::to_string(h) + "\">\n  <image id=\"picture\" vis=\"true\" i_id=\"" +
-                      image + "\" at=\"" + std::to_string(repeat) + "\" p=\"0 0\" py=\"" + quad(1.0) +
-                      "\">\n";
+    const int cx = w / 2 + margin, cy = h / 2 + margin;
+    const auto at = [cx, cy](double rise)
+    { return std::to_string(cx) + " " + std::to_string(cy - int(rise)); };
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip w=\"" +
+                      std::to_string(w + 2 * margin) + "\" h=\"" + std::to_string(h + 2 * margin) +
+                      "\">\n  <image id=\"picture\" vis=\"true\" i_id=\"" + image + "\" at=\"" +
+                      std::to_string(repeat) + "\" p=\"" + at(0) + "\" py=\"" + quad(1.0) + "\">\n";
     for (size_t i = 0; i < keys.size(); ++i)
     {
         const ClipKey& k = keys[i];
         // The colour is the signed value of 0xAARRGGBB: white at the key's alpha.
         const int32_t colour = int32_t((uint32_t(k.alpha * 255.0 + 0.5) << 24) | 0xFFFFFFu);
         xml += "    <kp t=\"" + std::to_string(k.t) + "\"" + (i + 1 < keys.size() ? " itpl=\"true\"" : "") +
-               " p=\"0 " + std::to_string(int(-k.rise)) + "\" py=\"" + quad(k.scale) + "\" c=\"" +
-               std::to_string(colour) + "\"/>\n";
+               " p=\"" + at(k.rise) + "\" py=\"" + quad(k.scale) + "\" c=\"" + std::to_string(colour) +
+               "\"/>\n";
     }
     return xml + "  </image>\n</Clip>\n";
 }
 
-// The houses' bubbles and the buildings' arrow, in scene units: a bubble pops up over its house and
-// then bobs until its product is taken, when it swells and fades; the arrow bobs over its building.
+// The houses' bubbles and the buildings' arrow, in scene units (a bubble's picture 96 across in a
+// frame of 144, the arrow's 64 x 96 in one of 96 x 128): a bubble pops up over its house and then
+// bobs until its product is taken, when it swells and fades; the arrow bobs over its building.
 std::vector<std::pair<std::string, std::string>> MapClips()
 {
     const std::vector<ClipKey> pop = {{0, 0.2, 0, 0}, {200, 1.15, 0, 1}, {320, 1.0, 0, 1}};
     const std::vector<ClipKey> bob = {{0, 1.0, 0, 1}, {700, 1.0, 12, 1}};
-    const std::vector<ClipKey> fade = {{0, 1.0, 0, 1}, {300, 1.5, 0, 0}};
+    const std::vector<ClipKey> fade = {{0, 1.0, 0, 1}, {300, 1.4, 0, 0}};
+    const auto bubble = [](const char* image, int repeat, const std::vector<ClipKey>& keys)
+    { return PictureClip(image, 96, 96, 24, repeat, keys); };
     return {
-        {"house_bubble_wood_show", PictureClip("map_wood_bubble", 96, 96, 0, pop)},
-        {"house_bubble_wood_quiet", PictureClip("map_wood_bubble", 96, 96, 2, bob)},
-        {"house_bubble_wood_show_red", PictureClip("map_wood_bubble_red", 96, 96, 0, pop)},
-        {"house_bubble_wood_quiet_red", PictureClip("map_wood_bubble_red", 96, 96, 2, bob)},
-        {"house_bubble_tools_show", PictureClip("map_tools_bubble", 96, 96, 0, pop)},
-        {"house_bubble_tools_quiet", PictureClip("map_tools_bubble", 96, 96, 2, bob)},
-        {"house_bubble_dissolve", PictureClip("map_wood_bubble", 96, 96, 0, fade)},
-        {"map_arrow_bounce", PictureClip("map_arrow", 64, 96, 2, {{0, 1.0, 0, 1}, {500, 1.0, 24, 1}})},
+        {"house_bubble_wood_show", bubble("map_wood_bubble", 0, pop)},
+        {"house_bubble_wood_quiet", bubble("map_wood_bubble", 2, bob)},
+        {"house_bubble_wood_show_red", bubble("map_wood_bubble_red", 0, pop)},
+        {"house_bubble_wood_quiet_red", bubble("map_wood_bubble_red", 2, bob)},
+        {"house_bubble_tools_show", bubble("map_tools_bubble", 0, pop)},
+        {"house_bubble_tools_quiet", bubble("map_tools_bubble", 2, bob)},
+        {"house_bubble_dissolve", bubble("map_wood_bubble", 0, fade)},
+        {"map_arrow_bounce", PictureClip("map_arrow", 64, 96, 16, 2, {{0, 1.0, 0, 1}, {500, 1.0, 14, 1}})},
     };
 }
 
@@ -2754,6 +2763,7 @@ const GameString kGameStrings[] = {
     {108, "THAT DID NOT WORK. PLEASE TRY AGAIN.", "DAS HAT NICHT GEKLAPPT. BITTE NOCHMAL."},
     {454, "COLLECTED:", "EINGESAMMELT:"},
     {455, "NOTHING TO COLLECT YET.", "NOCH NICHTS ZUM EINSAMMELN."},
+    {472, "SKIP", "UEBERSPRINGEN"},
     {796, "FERNHOLLOW", "FERNHOLLOW"},
     {1101, "WOOD", "HOLZ"},
     {1102, "FOR BUILDING AND CLEARING THE ROADS.", "ZUM BAUEN UND ZUM RAEUMEN DER WEGE."},
@@ -2771,7 +2781,6 @@ const GameString kGameStrings[] = {
     {1114, "EARNED IN THE FESTIVAL.", "VERDIENT BEIM FEST."},
     {1115, "FESTIVAL ENERGY", "FESTENERGIE"},
     {1116, "BOUGHT ENERGY FOR THE FESTIVAL.", "GEKAUFTE ENERGIE FUER DAS FEST."},
-    {472, "SKIP", "UEBERSPRINGEN"},
     {1069, "PAY", "BEZAHLEN"},
     {1726, "UPGRADE THE OTHER BUILDINGS FIRST.", "ERST DIE ANDEREN GEBAEUDE AUSBAUEN."},
     {1730, "FIND IT IN A SEARCH", "IN EINER SUCHE FINDEN"},

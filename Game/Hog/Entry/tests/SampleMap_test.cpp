@@ -262,7 +262,7 @@ TEST_F(SampleMap, EveryClipOfTheHousesBubblesAndTheArrowsIsPacked)
                                          "bublle_resource_friend_wood_show",
                                          "bublle_resource_friend_wood_quiet",
                                          "bublle_resource_disslove"};
-    const std::regex clip("<clip id=\"([^\"]+)\"[^>]* clip_id=\"([^\"]*)\"");
+    const std::regex clip("<clip id=\"([^\"]+)\"[^>]* clip_id=\"([^\"]*)\"[^>]*>");
     size_t named = 0;
     for (auto it = std::sregex_iterator(scene.begin(), scene.end(), clip); it != std::sregex_iterator(); ++it)
     {
@@ -270,6 +270,8 @@ TEST_F(SampleMap, EveryClipOfTheHousesBubblesAndTheArrowsIsPacked)
         if (drawn.count(object))
         {
             EXPECT_FALSE(asset.empty()) << object << " has no clip";
+            // Without a colour the clip is drawn in clear black: not at all.
+            EXPECT_NE(it->str().find(" color=\"#255 "), std::string::npos) << object << " is not opaque";
             ++named;
         }
         if (!asset.empty())
