@@ -582,82 +582,105 @@ std::string HogSceneAssets()
     return lines;
 }
 
-std::string HogSceneStrings()
+const std::vector<Text>& HogSceneTexts()
 {
-    // The font draws capitals, digits and a few signs only.
-    static const char* const kTexts[][2] = {
+    // The font draws capitals, digits and a few signs only, so the German texts spell umlauts out.
+    static const std::vector<Text> kTexts = {
         // Scene titles and the categories of the pairs rounds.
-        {"4001", "THE OLD LIBRARY"},
-        {"4002", "THE MOONLIT GARDEN"},
-        {"4301", "BOOKS AND PAPERS"},
-        {"4302", "LIGHTS"},
-        {"4303", "CURIOSITIES"},
-        {"4304", "GARDEN TOOLS"},
-        {"4305", "GROWING THINGS"},
-        {"4306", "GARDEN FRIENDS"},
+        {4001, "THE OLD LIBRARY", "DIE ALTE BIBLIOTHEK"},
+        {4002, "THE MOONLIT GARDEN", "DER MONDGARTEN"},
+        {4301, "BOOKS AND PAPERS", "BUECHER UND PAPIERE"},
+        {4302, "LIGHTS", "LICHTER"},
+        {4303, "CURIOSITIES", "KURIOSITAETEN"},
+        {4304, "GARDEN TOOLS", "GARTENGERAETE"},
+        {4305, "GROWING THINGS", "WAS WAECHST"},
+        {4306, "GARDEN FRIENDS", "GARTENFREUNDE"},
         // The objects' names, as the text rounds list them.
-        {"4201", "ATLAS"},
-        {"4202", "DIARY"},
-        {"4203", "SCROLL"},
-        {"4204", "CANDLE"},
-        {"4205", "LANTERN"},
-        {"4206", "QUILL"},
-        {"4207", "KEY"},
-        {"4208", "HOURGLASS"},
-        {"4209", "GLOBE"},
-        {"4210", "TEACUP"},
-        {"4211", "SPECTACLES"},
-        {"4212", "BELL"},
-        {"4221", "WATERING CAN"},
-        {"4222", "RAKE"},
-        {"4223", "FLOWERPOT"},
-        {"4224", "BIRDHOUSE"},
-        {"4225", "MUSHROOM"},
-        {"4226", "PUMPKIN"},
-        {"4227", "APPLE"},
-        {"4228", "BUTTERFLY"},
-        {"4229", "SNAIL"},
-        {"4230", "ACORN"},
-        {"4231", "SHOVEL"},
-        {"4232", "GNOME"},
+        {4201, "ATLAS", "ATLAS"},
+        {4202, "DIARY", "TAGEBUCH"},
+        {4203, "SCROLL", "SCHRIFTROLLE"},
+        {4204, "CANDLE", "KERZE"},
+        {4205, "LANTERN", "LATERNE"},
+        {4206, "QUILL", "FEDER"},
+        {4207, "KEY", "SCHLUESSEL"},
+        {4208, "HOURGLASS", "SANDUHR"},
+        {4209, "GLOBE", "GLOBUS"},
+        {4210, "TEACUP", "TEETASSE"},
+        {4211, "SPECTACLES", "BRILLE"},
+        {4212, "BELL", "GLOCKE"},
+        {4221, "WATERING CAN", "GIESSKANNE"},
+        {4222, "RAKE", "RECHEN"},
+        {4223, "FLOWERPOT", "BLUMENTOPF"},
+        {4224, "BIRDHOUSE", "VOGELHAUS"},
+        {4225, "MUSHROOM", "PILZ"},
+        {4226, "PUMPKIN", "KUERBIS"},
+        {4227, "APPLE", "APFEL"},
+        {4228, "BUTTERFLY", "SCHMETTERLING"},
+        {4229, "SNAIL", "SCHNECKE"},
+        {4230, "ACORN", "EICHEL"},
+        {4231, "SHOVEL", "SCHAUFEL"},
+        {4232, "GNOME", "ZWERG"},
         // The round's own texts: search modes, score breakdown, finish title, progress and clip text.
-        {"203", "OF"},
-        {"1063", "FIND THE WORDS"},
-        {"1064", "FIND THE SHAPES"},
-        {"1065", "FIND THE PAIRS"},
-        {"1708", "SCORE: %d"},
-        {"1709", "TIME BONUS: %d"},
-        {"3692", "YOU HAVE %d SECONDS"},
-        {"3775", "WELL DONE!"},
+        {203, "OF", "VON"},
+        {1063, "FIND THE WORDS", "FINDE DIE WOERTER"},
+        {1064, "FIND THE SHAPES", "FINDE DIE FORMEN"},
+        {1065, "FIND THE PAIRS", "FINDE DIE PAARE"},
+        {1708, "SCORE: %d", "PUNKTE: %d"},
+        {1709, "TIME BONUS: %d", "ZEITBONUS: %d"},
+        {3692, "YOU HAVE %d SECONDS", "DU HAST %d SEKUNDEN"},
+        {3775, "WELL DONE!", "GUT GEMACHT!"},
+        // The player's own row on the finish window's leaderboard, when the player has no name.
+        {2703, "YOU", "DU"},
         // The magnifying-glass hint: its parameter, unit, title and description.
-        {"3001", "LIFETIME"},
-        {"3002", "SEC"},
-        {"3003", "MAGNIFYING GLASS"},
-        {"3004", "DRAG THE GLASS OVER THE SCENE. WHAT YOU SEEK SHINES UNDER IT."},
+        {3001, "LIFETIME", "DAUER"},
+        {3002, "SEC", "SEK"},
+        {3003, "MAGNIFYING GLASS", "LUPE"},
+        {3004, "DRAG THE GLASS OVER THE SCENE. WHAT YOU SEEK SHINES UNDER IT.",
+         "ZIEH DIE LUPE UEBER DIE SZENE. WAS DU SUCHST, LEUCHTET DARUNTER."},
         // The boosters' titles and descriptions (properties/HogBoosters.xml and their resources).
-        {"4101", "TIME FREEZE"},
-        {"4102", "STOPS THE CLOCK FOR 15 SECONDS."},
-        {"4103", "SCORE X6"},
-        {"4104", "A COMBO SCORES SIX TIMES AS MUCH FOR 10 SECONDS."},
-        {"4105", "MAGNET"},
-        {"4106", "FINDS 3 OBJECTS FOR YOU."},
+        {4101, "TIME FREEZE", "ZEITSTOPP"},
+        {4102, "STOPS THE CLOCK FOR 15 SECONDS.", "HAELT DIE UHR 15 SEKUNDEN AN."},
+        {4103, "SCORE X6", "PUNKTE X6"},
+        {4104, "A COMBO SCORES SIX TIMES AS MUCH FOR 10 SECONDS.",
+         "EINE KOMBO ZAEHLT 10 SEKUNDEN LANG SECHSFACH."},
+        {4105, "MAGNET", "MAGNET"},
+        {4106, "FINDS 3 OBJECTS FOR YOU.", "FINDET 3 OBJEKTE FUER DICH."},
         // The quests the rounds complete.
-        {"1001", "A QUIET READ"},
-        {"1002", "FIND WHAT MARTA LOST IN THE OLD LIBRARY."},
-        {"1003", "THE LIBRARY IS TIDY AGAIN. THANK YOU!"},
-        {"1004", "SEARCH THE OLD LIBRARY"},
-        {"1005", "NIGHT IN THE GARDEN"},
-        {"1006", "SOMETHING RUSTLES IN THE MOONLIT GARDEN."},
-        {"1007", "ONLY A GNOME AND HIS SNAIL."},
-        {"1008", "SEARCH THE MOONLIT GARDEN"},
-        {"1009", "A KEEN EYE"},
-        {"1010", "BECOME A REGULAR OF THE OLD LIBRARY."},
-        {"1011", "NOTHING ESCAPES YOU NOW."},
-        {"1012", "WIN 3 SEARCHES IN THE OLD LIBRARY"},
+        {1001, "A QUIET READ", "EINE RUHIGE LEKTUERE"},
+        {1002, "FIND WHAT MARTA LOST IN THE OLD LIBRARY.",
+         "FINDE, WAS MARTA IN DER ALTEN BIBLIOTHEK VERLOREN HAT."},
+        {1003, "THE LIBRARY IS TIDY AGAIN. THANK YOU!", "DIE BIBLIOTHEK IST WIEDER ORDENTLICH. DANKE!"},
+        {1004, "SEARCH THE OLD LIBRARY", "DURCHSUCHE DIE ALTE BIBLIOTHEK"},
+        {1005, "NIGHT IN THE GARDEN", "NACHT IM GARTEN"},
+        {1006, "SOMETHING RUSTLES IN THE MOONLIT GARDEN.", "ETWAS RASCHELT IM MONDGARTEN."},
+        {1007, "ONLY A GNOME AND HIS SNAIL.", "NUR EIN ZWERG UND SEINE SCHNECKE."},
+        {1008, "SEARCH THE MOONLIT GARDEN", "DURCHSUCHE DEN MONDGARTEN"},
+        {1009, "A KEEN EYE", "EIN SCHARFES AUGE"},
+        {1010, "BECOME A REGULAR OF THE OLD LIBRARY.", "WERDE STAMMGAST DER ALTEN BIBLIOTHEK."},
+        {1011, "NOTHING ESCAPES YOU NOW.", "JETZT ENTGEHT DIR NICHTS MEHR."},
+        {1012, "WIN 3 SEARCHES IN THE OLD LIBRARY", "GEWINNE 3 SUCHEN IN DER ALTEN BIBLIOTHEK"},
+        // The garden quest line, which the first quest opens.
+        {1013, "THE OLD GARDEN", "DER ALTE GARTEN"},
+        {1014, "HELP OLD TOM BRING HIS GARDEN BACK.", "HILF DEM ALTEN TOM, SEINEN GARTEN ZU RETTEN."},
+        {1015, "A FULL LARDER", "EINE VOLLE SPEISEKAMMER"},
+        {1016, "OLD TOM NEEDS FOOD FOR THE WORK AHEAD.", "DER ALTE TOM BRAUCHT ESSEN FUER DIE ARBEIT."},
+        {1017, "NOW THE WORK CAN BEGIN.", "JETZT KANN DIE ARBEIT BEGINNEN."},
+        {1018, "COLLECT 20 FOOD", "SAMMLE 20 ESSEN"},
+        {1019, "THE GOLDEN RAKE", "DER GOLDENE RECHEN"},
+        {1020, "GATHER THE GARDEN TOOLS AND MAKE THE GOLDEN RAKE.",
+         "SAMMLE DIE GARTENGERAETE UND MACHE DEN GOLDENEN RECHEN."},
+        {1021, "THE GARDEN WILL BLOOM AGAIN.", "DER GARTEN WIRD WIEDER BLUEHEN."},
+        {1022, "MAKE THE GOLDEN RAKE", "MACHE DEN GOLDENEN RECHEN"},
     };
+    return kTexts;
+}
+
+std::string HogSceneStrings(bool german)
+{
     std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<strings>\n";
-    for (const auto& text : kTexts)
-        xml += std::string("  <string id=\"") + text[0] + "\">" + text[1] + "</string>\n";
+    for (const Text& text : HogSceneTexts())
+        xml += "  <string id=\"" + std::to_string(text.id) + "\">" + (german ? text.de : text.en) +
+               "</string>\n";
     return xml + "</strings>\n";
 }
 

@@ -31,7 +31,17 @@ std::vector<Picture> DrawHogScenePictures();
 std::vector<ClipFile> HogRoundClips();
 // The package list's asset lines for those pictures and clips (one asset per file, named by it).
 std::string HogSceneAssets();
-// The scenes' texts (titles, object names, categories, quests) as a strings file.
-std::string HogSceneStrings();
+// One numbered text in English and German.
+struct Text
+{
+    int id;
+    const char* en;
+    const char* de;
+};
+
+// The scenes' and the round's texts (titles, object names, categories, the hint, the boosters, the
+// quests), and their strings file in one language.
+const std::vector<Text>& HogSceneTexts();
+std::string HogSceneStrings(bool german);
 
 } // namespace contentgen

@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -425,8 +426,10 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
 </package>
 )";
 
-const char kHogStringsAsset[] = "  <asset id=\"hog_strings\" type=\"Strings.2\"><Strings id=\"profile1\" "
-                                "file=\"strings/hog_en.xml\"/></asset>\n";
+const char kHogStringsAsset[] = "  <asset id=\"hog_strings\" type=\"Strings.2\"><Strings id=\"profile1\">\n"
+                                "    <language code=\"en\" file=\"strings/hog_en.xml\"/>\n"
+                                "    <language code=\"de\" file=\"strings/hog_de.xml\"/>\n"
+                                "  </Strings></asset>\n";
 
 const char* kStrings = R"(<?xml version="1.0" encoding="utf-8"?>
 <strings>
@@ -2545,14 +2548,95 @@ Image ModeIcon(int mode)
     return img;
 }
 
-// A product to collect over its house: a log on a white bubble.
-Image WoodIcon()
+// A product to collect over its house: a log on a white bubble; with a red rim while an occupier
+// holds the house.
+Image WoodIcon(bool red = false)
 {
     Image img(48, 48);
-    Ball(img, 24, 24, 23, 23, {255, 255, 255}, {210, 215, 225});
+    if (red)
+        Ball(img, 24, 24, 23, 23, {240, 90, 80}, {170, 30, 30});
+    Ball(img, 24, 24, red ? 20 : 23, red ? 20 : 23, {255, 255, 255}, {210, 215, 225});
     Line(img, 12, 28, 36, 20, 10, {170, 110, 50});
     Ball(img, 36, 20, 6, 6, {220, 180, 120}, {160, 115, 60});
     return img;
+}
+
+// A house at work on itself: a hammer on a white bubble.
+Image ToolsIcon()
+{
+    Image img(48, 48);
+    Ball(img, 24, 24, 23, 23, {255, 255, 255}, {210, 215, 225});
+    Line(img, 15, 35, 30, 20, 5, {150, 95, 45});
+    Line(img, 24, 14, 36, 26, 8, {120, 125, 135});
+    return img;
+}
+
+// The arrow that points a player at a building: a gold arrow head over its shaft, pointing down.
+Image MapArrow()
+{
+    Image img(32, 48);
+    Line(img, 16, 2, 16, 26, 10, {230, 170, 40});
+    Triangle(img, 1, 24, 31, 24, 16, 46, {250, 200, 60}, {200, 130, 20});
+    return img;
+}
+
+// A clip of one w x h picture, keyed in time: its scale, its rise and its alpha. The clip's frame
+// is the picture's with a margin all round (a clip shows nothing outside its frame), so the
+// picture can swell and rise inside it; the frame's own coordinates start at its top left corner.
+// repeat 0 plays once, 1 loops, 2 plays forth and back.
+struct ClipKey
+{
+    int t;
+    double scale, rise, alpha;
+};
+
+std::string PictureClip(const char* image, int w, int h, int margin, int repeat,
+                        const std::vector<ClipKey>& keys)
+{
+    const auto quad = [w, h](double scale)
+    {
+        const std::string x = std::to_string(int(w * scale / 2)), y = std::to_string(int(h * scale / 2));
+        return "-" + x + " -" + y + " " + x + " -" + y + " " + x + " " + y + " -" + x + " " + y;
+    };
+    const int cx = w / 2 + margin, cy = h / 2 + margin;
+    const auto at = [cx, cy](double rise)
+    { return std::to_string(cx) + " " + std::to_string(cy - int(rise)); };
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip w=\"" +
+                      std::to_string(w + 2 * margin) + "\" h=\"" + std::to_string(h + 2 * margin) +
+                      "\">\n  <image id=\"picture\" vis=\"true\" i_id=\"" + image + "\" at=\"" +
+                      std::to_string(repeat) + "\" p=\"" + at(0) + "\" py=\"" + quad(1.0) + "\">\n";
+    for (size_t i = 0; i < keys.size(); ++i)
+    {
+        const ClipKey& k = keys[i];
+        // The colour is the signed value of 0xAARRGGBB: white at the key's alpha.
+        const int32_t colour = int32_t((uint32_t(k.alpha * 255.0 + 0.5) << 24) | 0xFFFFFFu);
+        xml += "    <kp t=\"" + std::to_string(k.t) + "\"" + (i + 1 < keys.size() ? " itpl=\"true\"" : "") +
+               " p=\"" + at(k.rise) + "\" py=\"" + quad(k.scale) + "\" c=\"" + std::to_string(colour) +
+               "\"/>\n";
+    }
+    return xml + "  </image>\n</Clip>\n";
+}
+
+// The houses' bubbles and the buildings' arrow, in scene units (a bubble's picture 96 across in a
+// frame of 144, the arrow's 64 x 96 in one of 96 x 128): a bubble pops up over its house and then
+// bobs until its product is taken, when it swells and fades; the arrow bobs over its building.
+std::vector<std::pair<std::string, std::string>> MapClips()
+{
+    const std::vector<ClipKey> pop = {{0, 0.2, 0, 0}, {200, 1.15, 0, 1}, {320, 1.0, 0, 1}};
+    const std::vector<ClipKey> bob = {{0, 1.0, 0, 1}, {700, 1.0, 12, 1}};
+    const std::vector<ClipKey> fade = {{0, 1.0, 0, 1}, {300, 1.4, 0, 0}};
+    const auto bubble = [](const char* image, int repeat, const std::vector<ClipKey>& keys)
+    { return PictureClip(image, 96, 96, 24, repeat, keys); };
+    return {
+        {"house_bubble_wood_show", bubble("map_wood_bubble", 0, pop)},
+        {"house_bubble_wood_quiet", bubble("map_wood_bubble", 2, bob)},
+        {"house_bubble_wood_show_red", bubble("map_wood_bubble_red", 0, pop)},
+        {"house_bubble_wood_quiet_red", bubble("map_wood_bubble_red", 2, bob)},
+        {"house_bubble_tools_show", bubble("map_tools_bubble", 0, pop)},
+        {"house_bubble_tools_quiet", bubble("map_tools_bubble", 2, bob)},
+        {"house_bubble_dissolve", bubble("map_wood_bubble", 0, fade)},
+        {"map_arrow_bounce", PictureClip("map_arrow", 64, 96, 16, 2, {{0, 1.0, 0, 1}, {500, 1.0, 14, 1}})},
+    };
 }
 
 // The island under the map: a strip of forest on the hills, the meadow, the river in the west, the
@@ -2642,6 +2726,17 @@ const char kWorldList[] = R"(<?xml version="1.0" encoding="utf-8"?>
   <asset id="map_mode_shape" type="Image"><Image id="profile1" file="world/mode_shape.png"/></asset>
   <asset id="map_mode_group" type="Image"><Image id="profile1" file="world/mode_group.png"/></asset>
   <asset id="map_wood_bubble" type="Image"><Image id="profile1" file="world/wood_bubble.png"/></asset>
+  <asset id="map_wood_bubble_red" type="Image"><Image id="profile1" file="world/wood_bubble_red.png"/></asset>
+  <asset id="map_tools_bubble" type="Image"><Image id="profile1" file="world/tools_bubble.png"/></asset>
+  <asset id="map_arrow" type="Image"><Image id="profile1" file="world/arrow.png"/></asset>
+  <asset id="house_bubble_wood_show" type="Clip"><Clip id="profile1" file="world/house_bubble_wood_show.xml"/></asset>
+  <asset id="house_bubble_wood_quiet" type="Clip"><Clip id="profile1" file="world/house_bubble_wood_quiet.xml"/></asset>
+  <asset id="house_bubble_wood_show_red" type="Clip"><Clip id="profile1" file="world/house_bubble_wood_show_red.xml"/></asset>
+  <asset id="house_bubble_wood_quiet_red" type="Clip"><Clip id="profile1" file="world/house_bubble_wood_quiet_red.xml"/></asset>
+  <asset id="house_bubble_tools_show" type="Clip"><Clip id="profile1" file="world/house_bubble_tools_show.xml"/></asset>
+  <asset id="house_bubble_tools_quiet" type="Clip"><Clip id="profile1" file="world/house_bubble_tools_quiet.xml"/></asset>
+  <asset id="house_bubble_dissolve" type="Clip"><Clip id="profile1" file="world/house_bubble_dissolve.xml"/></asset>
+  <asset id="map_arrow_bounce" type="Clip"><Clip id="profile1" file="world/map_arrow_bounce.xml"/></asset>
   <asset id="font_icon_title" type="Font.3"><Font id="profile1" file="fonts/main.xml" image_asset_id="font_tex"
      tex_width="192" tex_height="64"/></asset>
   <asset id="font_number_timer" type="Font.3"><Font id="profile1" file="fonts/main.xml" image_asset_id="font_tex"
@@ -2667,12 +2762,14 @@ struct GameString
     const char* de;
 };
 const GameString kGameStrings[] = {
-    {82, "THE SAVED GAME FROM THE SERVER IS LOADED. THE GAME CLOSES NOW.",
-     "DER SPIELSTAND VOM SERVER IST GELADEN. DAS SPIEL ENDET JETZT."},
+    {22, "OLD TOM", "DER ALTE TOM"},
+    {82, "THE SAVED GAME OF THE SERVER IS LOADED. THE GAME CLOSES NOW.",
+     "DER SPIELSTAND DES SERVERS IST GELADEN. DAS SPIEL WIRD JETZT BEENDET."},
     {101, "CLEAR", "RAEUMEN"},
     {108, "THAT DID NOT WORK. PLEASE TRY AGAIN.", "DAS HAT NICHT GEKLAPPT. BITTE NOCHMAL."},
     {454, "COLLECTED:", "EINGESAMMELT:"},
     {455, "NOTHING TO COLLECT YET.", "NOCH NICHTS ZUM EINSAMMELN."},
+    {472, "SKIP", "UEBERSPRINGEN"},
     {796, "FERNHOLLOW", "FERNHOLLOW"},
     {1101, "WOOD", "HOLZ"},
     {1102, "FOR BUILDING AND CLEARING THE ROADS.", "ZUM BAUEN UND ZUM RAEUMEN DER WEGE."},
@@ -2708,8 +2805,6 @@ const GameString kGameStrings[] = {
     {2010, "A BAG OF FLOWER SEEDS.", "EIN BEUTEL BLUMENSAMEN."},
     {2714, "%s OPENS WHEN %s IS DONE.", "%s OEFFNET, SOBALD %s FERTIG IST."},
     {2716, "%s OPENS WHEN %s IS DONE.", "%s OEFFNET, SOBALD %s FERTIG IST."},
-    {3001, "RECHARGE", "AUFLADEN"},
-    {3002, "SEC.", "SEK."},
     {3567, "NEW!", "NEU!"},
     {3568, "DONE!", "FERTIG!"},
     {3569, "INFO", "INFO"},
@@ -2720,13 +2815,6 @@ const GameString kGameStrings[] = {
     {3874, "NO CONNECTION. PLEASE TRY LATER.", "KEINE VERBINDUNG. BITTE SPAETER."},
     {3875, "NO FESTIVAL RIGHT NOW.", "GERADE KEIN FEST."},
     {3935, "HEARTS: GIFTS FROM YOUR FRIENDS.", "HERZEN: GESCHENKE DEINER FREUNDE."},
-    {4001, "THE OLD LIBRARY", "DIE ALTE BIBLIOTHEK"},
-    {4101, "FREEZE", "EIS"},
-    {4102, "STOPS THE CLOCK FOR A WHILE.", "HAELT DIE UHR EINE WEILE AN."},
-    {4103, "SIX FINDS", "SECHS FUNDE"},
-    {4104, "SHOWS SIX OBJECTS AT ONCE.", "ZEIGT SECHS OBJEKTE AUF EINMAL."},
-    {4105, "MAGNET", "MAGNET"},
-    {4106, "PULLS THREE OBJECTS TO YOU.", "ZIEHT DREI OBJEKTE HERAN."},
     {5160, "QUIT THE GAME!", "SPIEL BEENDEN!"},
     {5884, "THIS WORKS ONLY DURING THE FESTIVAL.", "DAS GEHT NUR WAEHREND DES FESTES."},
     {6118, "YOU HAVE HELPED HERE ALREADY.", "DU HAST HIER SCHON GEHOLFEN."},
@@ -2737,6 +2825,8 @@ const GameString kGameStrings[] = {
     {6204, "A LANTERN FOR THE EVENINGS.", "EINE LATERNE FUER DIE ABENDE."},
     {6207, "THE GAME DATA IS DAMAGED. PLEASE INSTALL THE GAME AGAIN.",
      "DIE SPIELDATEN SIND BESCHAEDIGT. BITTE NEU INSTALLIEREN."},
+    {6346, "PLAYER", "SPIELER"},
+    {6385, "A NEW VERSION OF THE GAME IS OUT.", "EINE NEUE VERSION DES SPIELS IST DA."},
     {7001, "SAWMILL", "SAEGEWERK"},
     {7002, "MAKES WOOD. TAP IT TO COLLECT.", "MACHT HOLZ. ANTIPPEN ZUM EINSAMMELN."},
     {7011, "FALLEN ROCKS", "GEFALLENE FELSEN"},
@@ -2754,6 +2844,32 @@ std::string StringsXml(bool german)
     for (const GameString& s : kGameStrings)
         xml += "  <string id=\"" + std::to_string(s.id) + "\">" + (german ? s.de : s.en) + "</string>\n";
     return xml + "</strings>\n";
+}
+
+// Every loaded string table shares one number space, and a number two tables define shows the text
+// of whichever loaded last: each number may be defined once across the demo's, the map's and the
+// round's tables.
+bool StringIdsUnique()
+{
+    std::map<int, const char*> owners;
+    bool unique = true;
+    const auto claim = [&](int id, const char* table)
+    {
+        const auto [at, added] = owners.emplace(id, table);
+        if (!added)
+        {
+            std::fprintf(stderr, "contentgen: string %d is defined by %s and by %s\n", id, at->second, table);
+            unique = false;
+        }
+    };
+    const std::string_view demo = kStrings;
+    for (size_t at = demo.find("id=\""); at != std::string_view::npos; at = demo.find("id=\"", at + 1))
+        claim(std::atoi(demo.data() + at + 4), "demo_strings");
+    for (const GameString& s : kGameStrings)
+        claim(s.id, "game_strings");
+    for (const contentgen::Text& text : contentgen::HogSceneTexts())
+        claim(text.id, "hog_strings");
+    return unique;
 }
 
 // A note of `hz` for `seconds`, its loudness rising over 5 ms and falling away exponentially.
@@ -2831,6 +2947,9 @@ bool WriteWorldMap(const std::string& out)
         {"mode_shape", ModeIcon(1)},
         {"mode_group", ModeIcon(2)},
         {"wood_bubble", WoodIcon()},
+        {"wood_bubble_red", WoodIcon(true)},
+        {"tools_bubble", ToolsIcon()},
+        {"arrow", MapArrow()},
         {"intro", IntroPicture()},
         {"land", MapLand()},
     };
@@ -2848,6 +2967,9 @@ bool WriteWorldMap(const std::string& out)
     };
     for (const auto& [name, bytes] : sounds)
         if (!WriteBytes(out + "/sounds/" + name + ".ogg", bytes))
+            return false;
+    for (const auto& [name, xml] : MapClips())
+        if (!os::WriteFileAtomic(out + "/world/" + name + ".xml", xml.data(), xml.size()))
             return false;
     const std::string list = kWorldList, en = StringsXml(false), de = StringsXml(true);
     return os::WriteFileAtomic(out + "/world.xml", list.data(), list.size()) &&
@@ -2868,6 +2990,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string out = argv[1];
+    if (!StringIdsUnique())
+        return 1;
     bool ok = os::CreateFolders(out + "/images", 0755) && os::CreateFolders(out + "/fonts", 0755) &&
               os::CreateFolders(out + "/strings", 0755) && os::CreateFolders(out + "/gui", 0755);
     ok = ok && WritePng(out + "/images/picture.png", Picture()) &&
@@ -3125,7 +3249,8 @@ int main(int argc, char** argv)
     ok = ok && os::CreateFolders(out + "/clips", 0755);
     for (const contentgen::ClipFile& clip : contentgen::HogRoundClips())
         ok = ok && write(out + "/" + clip.file, clip.xml);
-    ok = ok && write(out + "/strings/hog_en.xml", contentgen::HogSceneStrings());
+    ok = ok && write(out + "/strings/hog_en.xml", contentgen::HogSceneStrings(false)) &&
+         write(out + "/strings/hog_de.xml", contentgen::HogSceneStrings(true));
     ok = ok && WriteWorldMap(out);
     if (!ok)
     {

@@ -103,7 +103,8 @@ protected:
             EXPECT_FALSE(ProcessAlive(killed.serverPid));
             EXPECT_FALSE(ProcessAlive(killed.shellPid));
 
-            ASSERT_TRUE(Run("restart" + std::to_string(i), {"--frames", "90"}));
+            // Two seconds: a start before the first quest's end shows the intro's title again.
+            ASSERT_TRUE(Run("restart" + std::to_string(i), {"--frames", "120"}));
             // The log starts afresh with each start: this one landed on the map, so it took the save.
             EXPECT_NE(FileText(log()).find("Window map_window opened"), std::string::npos) << FileText(log());
             if (fs::exists(StandInsFolder() + "/shell/keys/state.save"))
@@ -169,12 +170,17 @@ TEST_F(RunCommandTest, AFirstStartLogsInThroughTheShellAndLandsOnTheMapAndASecon
     const std::string shellLog = FileText(standIns + "/shell.log");
     EXPECT_NE(shellLog.find("F2PClientSDKUserInfo.GetUserId 1000001"), std::string::npos) << shellLog;
     EXPECT_NE(shellLog.find("AppStorage.GetLargeData 1 key=state.save"), std::string::npos) << shellLog;
-    EXPECT_NE(FileText(standIns + "/server.log").find("GET /entry.php 200"), std::string::npos);
+    const std::string serverLog = FileText(standIns + "/server.log");
+    EXPECT_NE(serverLog.find("GET /entry.php 200"), std::string::npos);
+    // The content profile asked the stand-in's content service for its list, and got it.
+    EXPECT_TRUE(std::regex_search(serverLog, std::regex("GET /content/XML/ContentUpdate_\\S+ 200 ")))
+        << serverLog;
     EXPECT_TRUE(fs::exists(game + "/saves/local_state.save"));
     // A picture of the map screen, not one flat colour.
     EXPECT_GT(Colours(m_Dir / "first.png"), 16u);
 
-    ASSERT_TRUE(Run("second", {"--frames", "60"}));
+    // The first start saved no game yet (that waits for the first quest), so the intro shows again.
+    ASSERT_TRUE(Run("second", {"--frames", "120"}));
     const StandIns second = ReadStandIns(FileText(m_Dir / "second.out"));
     EXPECT_GT(second.shellPort, 0);
     EXPECT_NE(FileText(game + "/log.oblog").find("Window map_window opened"), std::string::npos);

@@ -245,14 +245,50 @@ TEST_F(SampleMap, EveryPictureTheMapSceneNamesIsPacked)
     EXPECT_GT(checked, 20u);
 }
 
-// Every text the map's configuration and the static descriptions name by number is in the packed
+// The houses' bubbles and the buildings' arrows are clips the map clones: each names a clip of the
+// packages' lists, and so does every other clip the scene names.
+TEST_F(SampleMap, EveryClipOfTheHousesBubblesAndTheArrowsIsPacked)
+{
+    const std::string lists = ReadText(kContent + "/src/list.xml") + ReadText(kContent + "/src/world.xml");
+    const std::string scene = ReadText(kContent + "/levels/main_level/map.xml");
+    const std::set<std::string> drawn = {"arrow",
+                                         "wood_show",
+                                         "wood_quiet",
+                                         "wood_show_red",
+                                         "wood_quiet_red",
+                                         "tools_show",
+                                         "tools_quiet",
+                                         "bubble_dissolve",
+                                         "bublle_resource_friend_wood_show",
+                                         "bublle_resource_friend_wood_quiet",
+                                         "bublle_resource_disslove"};
+    const std::regex clip("<clip id=\"([^\"]+)\"[^>]* clip_id=\"([^\"]*)\"[^>]*>");
+    size_t named = 0;
+    for (auto it = std::sregex_iterator(scene.begin(), scene.end(), clip); it != std::sregex_iterator(); ++it)
+    {
+        const std::string object = (*it)[1], asset = (*it)[2];
+        if (drawn.count(object))
+        {
+            EXPECT_FALSE(asset.empty()) << object << " has no clip";
+            // Without a colour the clip is drawn in clear black: not at all.
+            EXPECT_NE(it->str().find(" color=\"#255 "), std::string::npos) << object << " is not opaque";
+            ++named;
+        }
+        if (!asset.empty())
+            EXPECT_NE(lists.find("<asset id=\"" + asset + "\" type=\"Clip\">"), std::string::npos) << asset;
+    }
+    EXPECT_EQ(named, drawn.size() - 1 + 4) << "the bubbles once, an arrow for each of the four buildings";
+}
+
+// Every text the map's configuration, the quests and the static descriptions name by number is in the packed
 // strings under either interface language; the game's own are in English and in German.
-TEST(SampleStrings, EveryNumberedTextOfTheMapAndTheDescriptionsIsThereInBothLanguages)
+TEST(SampleStrings, EveryNumberedTextOfTheMapTheQuestsAndTheDescriptionsIsThereInBothLanguages)
 {
     std::set<int> ids;
-    const std::regex number("(?:name_id|descr|title_id|sre_id)=\"([0-9]+)\"");
-    std::vector<std::string> files;
-    for (const char* folder : {"/properties/map", "/properties/map/hogs", "/sources/descriptions"})
+    const std::regex number("(?:name|name_id|descr|title_id|sre_id|measure_sre|title)=\"\\$?([0-9]+)\"");
+    std::vector<std::string> files = {kSources + "/properties/HogBoosters.xml"};
+    for (const char* folder :
+         {"/properties/map", "/properties/map/hogs", "/properties/quests", "/sources/descriptions"})
         for (const auto& entry : std::filesystem::directory_iterator(kSources + folder))
             if (entry.path().extension() == ".xml")
                 files.push_back(entry.path().string());
@@ -276,7 +312,7 @@ TEST(SampleStrings, EveryNumberedTextOfTheMapAndTheDescriptionsIsThereInBothLang
         ob::res::CResourceManager manager;
         ASSERT_EQ(manager.Init(ob::ShortString("profile1")), ob::res::kResOk);
         ob::res::CStringsFactory strings(false);
-        // The game's texts, and the round's own in "demo_ui" (in English only).
+        // The game's texts, and the round's and the quests' own in "demo_ui".
         std::vector<ob::ShortString> names;
         for (const char* package : {"demo_ui", "world_map"})
         {
@@ -291,6 +327,8 @@ TEST(SampleStrings, EveryNumberedTextOfTheMapAndTheDescriptionsIsThereInBothLang
             EXPECT_NE(strings.FindString(id), nullptr) << language << ": " << id;
         // The block of the interface's language is the one loaded.
         EXPECT_EQ(ob::WideToUtf8(strings.GetString(1101)), language[0] == 'd' ? "HOLZ" : "WOOD");
+        EXPECT_EQ(ob::WideToUtf8(strings.GetString(1013)),
+                  language[0] == 'd' ? "DER ALTE GARTEN" : "THE OLD GARDEN");
         for (const ob::ShortString& name : names)
             EXPECT_EQ(manager.UnregisterPackage(name, true), ob::res::kResOk);
     }

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -396,6 +397,31 @@ TEST_F(HogWorldSampleContent, TheFirstThreeQuestsAreWonInTheScenesRounds)
                       1u);
         }
     }
+}
+
+// Every text of the quests and the quest lines is one of the quests' own, not a number another text
+// (an artefact's name, say) already uses.
+TEST_F(HogWorldSampleContent, EveryQuestTextHasANumberOfItsOwn)
+{
+    const std::set<long> strings = SceneStringIds();
+    const auto document = ReadXml(kContent + "/properties/quests/quests.xml");
+    size_t texts = 0;
+    const std::function<void(const ob::core::CSettingsGroup&)> walk =
+        [&](const ob::core::CSettingsGroup& element)
+    {
+        for (const auto& attribute : element.GetAttributes())
+            if (!attribute.Value().empty() && attribute.Value()[0] == '$')
+            {
+                EXPECT_EQ(strings.count(std::strtol(attribute.Value().c_str() + 1, nullptr, 10)), 1u)
+                    << element.GetAttributeValue(ShortString("id")).c_str() << " " << attribute.Key().c_str()
+                    << "=" << attribute.Value();
+                ++texts;
+            }
+        for (const auto& child : element.GetChildren())
+            walk(*child);
+    };
+    walk(*document);
+    EXPECT_GT(texts, 20u);
 }
 
 } // namespace

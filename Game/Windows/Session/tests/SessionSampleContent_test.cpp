@@ -8,8 +8,12 @@
 #include "Game/Windows/Session/CIntroWindow.h"
 #include "Game/Windows/Session/CNetworkPendingWidget.h"
 #include "Game/Windows/Session/SystemWindows.h"
+#include "qe/CLevelLoader.h"
+#include "qe/CScene.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace
 {
@@ -37,6 +41,27 @@ TEST_F(SessionSampleContentTest, EverySessionWindowFindsItsWidgets)
               nullptr);
     EXPECT_EQ(m_Log.Count("has no widget"), 0u) << m_Log.Text();
     EXPECT_EQ(m_Log.Count("is missing or does not read"), 0u) << m_Log.Text();
+}
+
+// A first start's intro shows the sample's title scene rather than ending at once for want of it.
+TEST_F(SessionSampleContentTest, TheIntroOpensTheSampleTitleScene)
+{
+    RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
+    if (HasFatalFailure())
+        return;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(OB_BUILT_CONTENT_DIR);
+    {
+        const auto intro = ob::misc::MakeRef<game::CIntroWindow>();
+        Frames(*intro, 4);
+        qe::CScene* scene = intro->GetScene();
+        ASSERT_NE(scene, nullptr) << m_Log.Text();
+        EXPECT_NE(scene->FindObject(ob::ShortString("title")), nullptr);
+        EXPECT_FALSE(intro->HasFlags(8)) << "the title shows before the intro ends";
+    }
+    game::IntroLevelLoader().Clear();
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(m_Log.Count("has no scene"), 0u) << m_Log.Text();
 }
 
 TEST_F(SessionSampleContentTest, TheSampleDataPassTheirChecksum)
