@@ -2689,6 +2689,8 @@ const char kWorldList[] = R"(<?xml version="1.0" encoding="utf-8"?>
      tex_width="192" tex_height="64"/></asset>
   <asset id="font_number_timer" type="Font.3"><Font id="profile1" file="fonts/main.xml" image_asset_id="font_tex"
      tex_width="192" tex_height="64"/></asset>
+  <asset id="font_subtitle" type="Font.3"><Font id="profile1" file="fonts/main.xml" image_asset_id="font_tex"
+     tex_width="192" tex_height="64"/></asset>
   <asset id="game_strings" type="Strings.2"><Strings id="profile1">
     <language code="en" file="strings/game_en.xml"/>
     <language code="de" file="strings/game_de.xml"/>
