@@ -12,9 +12,11 @@
 #include "Game/State/Classes/CHogState.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
 #include "engine/gui/CLabelWidget.h"
+#include "engine/gui/CLayoutBox.h"
 #include "engine/res/CGuiFactory.h"
 
 #include <cstring>
+#include <string>
 
 namespace game
 {
@@ -118,6 +120,15 @@ void CHogHintButton::Build()
             style->SetAttribute(ob::ShortString("image"),
                                 MakeHintUpgradeName(image, m_Hint->GetUpgradeLevel()).View());
         }
+    // The button keeps the place the window's layout gave it: the style element has none, and read
+    // as it stands it would put the button into the panel's flow, at the panel's start.
+    if (const LayoutBoxPtr box = GetLayoutBox(); box && box->IsAbsolute())
+    {
+        const ob::misc::FloatVector at = GetPosition();
+        button->SetAttribute(ob::ShortString("abs_pos"), "true");
+        button->SetAttribute(ob::ShortString("x"), std::to_string(at.x));
+        button->SetAttribute(ob::ShortString("y"), std::to_string(at.y));
+    }
     // The parts of an earlier build go first, so that each name stays one widget.
     DetachAllChildren();
     m_BuildElement = button;

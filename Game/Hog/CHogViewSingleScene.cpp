@@ -30,12 +30,18 @@ constexpr float kPhoneStartZoom = 1.3f;
 // The found effect's clip ends this long after the object is gone.
 constexpr int32_t kHideBeforeFadeEndMs = 200;
 
+// The view covers the screen in the units windows are laid out in (the renderer's source size), not
+// in the window's pixels: those differ whenever the design size is scaled to the window. Without an
+// application (tools, tests) it is the design size of a 4:3 screen.
 FloatVector ApplicationViewSize()
 {
-    if (ob::core::g_Application != nullptr)
-        return {static_cast<float>(ob::core::g_Application->m_Width),
-                static_cast<float>(ob::core::g_Application->m_Height)};
-    return {1024.0f, 768.0f};
+    ob::core::CApplication* app = ob::core::g_Application;
+    if (app == nullptr)
+        return {2048.0f, 1536.0f};
+    const ob::graphics::CRenderer& renderer = app->Renderer();
+    if (renderer.m_SourceWidth > 0 && renderer.m_SourceHeight > 0)
+        return {static_cast<float>(renderer.m_SourceWidth), static_cast<float>(renderer.m_SourceHeight)};
+    return {static_cast<float>(app->m_Width), static_cast<float>(app->m_Height)};
 }
 
 IntVector Truncate(const FloatVector& p)

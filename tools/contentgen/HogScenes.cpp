@@ -46,6 +46,46 @@ Shape Hole(Shape shape)
     return shape;
 }
 
+// The scenes are drawn at the design height, 2732 x 1536. Everything findable keeps to the middle
+// 2048 x 1152, which a 4:3 screen shows whole: the first layout's 1366 x 768 points, 1.5 times as
+// large, placed there. The backdrops reach out to the scene's edges.
+constexpr int kSceneWidth = 2732, kSceneHeight = 1536;
+constexpr float kScale = 1.5f, kLeft = 342.0f, kTop = 192.0f;
+constexpr float kLayoutWidth = 1366.0f, kLayoutHeight = 768.0f;
+
+// A shape of an object's own picture, at the scenes' scale.
+Shape Scaled(Shape s)
+{
+    s.x0 *= kScale, s.y0 *= kScale, s.x1 *= kScale, s.y1 *= kScale, s.x2 *= kScale, s.y2 *= kScale;
+    return s;
+}
+
+// A backdrop's shape from the layout's points to the scene's; a rectangle at an edge of the layout
+// stretches to that edge of the scene.
+Shape Placed(Shape s)
+{
+    if (s.kind == Shape::kEllipse)
+    {
+        s.x0 = kLeft + s.x0 * kScale, s.y0 = kTop + s.y0 * kScale, s.x1 *= kScale, s.y1 *= kScale;
+        return s;
+    }
+    const Shape layout = s;
+    s.x0 = kLeft + s.x0 * kScale, s.y0 = kTop + s.y0 * kScale, s.x1 = kLeft + s.x1 * kScale,
+    s.y1 = kTop + s.y1 * kScale, s.x2 = kLeft + s.x2 * kScale, s.y2 = kTop + s.y2 * kScale;
+    if (s.kind == Shape::kRect)
+    {
+        if (layout.x0 <= 0.0f)
+            s.x0 = 0.0f;
+        if (layout.y0 <= 0.0f)
+            s.y0 = 0.0f;
+        if (layout.x1 >= kLayoutWidth)
+            s.x1 = float(kSceneWidth);
+        if (layout.y1 >= kLayoutHeight)
+            s.y1 = float(kSceneHeight);
+    }
+    return s;
+}
+
 bool Inside(const Shape& s, float x, float y)
 {
     switch (s.kind)
@@ -72,8 +112,19 @@ bool Inside(const Shape& s, float x, float y)
 
 void Paint(Picture& p, const Shape& s, const Rgba* single)
 {
-    for (int y = 0; y < p.h; ++y)
-        for (int x = 0; x < p.w; ++x)
+    // Only the pixels of the shape's bounding box can lie inside it.
+    float left = s.x0, top = s.y0, right = s.x1, bottom = s.y1;
+    if (s.kind == Shape::kEllipse)
+        left = s.x0 - s.x1, top = s.y0 - s.y1, right = s.x0 + s.x1, bottom = s.y0 + s.y1;
+    else if (s.kind == Shape::kTriangle)
+    {
+        left = std::min({s.x0, s.x1, s.x2}), right = std::max({s.x0, s.x1, s.x2});
+        top = std::min({s.y0, s.y1, s.y2}), bottom = std::max({s.y0, s.y1, s.y2});
+    }
+    const int x0 = std::max(0, int(std::floor(left))), x1 = std::min(p.w, int(std::ceil(right)) + 1);
+    const int y0 = std::max(0, int(std::floor(top))), y1 = std::min(p.h, int(std::ceil(bottom)) + 1);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
             if (Inside(s, float(x) + 0.5f, float(y) + 0.5f))
             {
                 uint8_t* px = &p.rgba[(size_t(y) * p.w + x) * 4];
@@ -89,7 +140,8 @@ struct SceneObject
     std::vector<Shape> shapes;
 };
 
-// The objects of "hog_old_library", in the level's order.
+// The objects of "hog_old_library", in the level's order, in the first layout's units (drawn
+// kScale times as large).
 std::vector<SceneObject> LibraryObjects()
 {
     const Rgba gold{222, 178, 60}, paper{240, 228, 196}, wood{120, 72, 36}, dark{50, 36, 28};
@@ -164,7 +216,7 @@ std::vector<SceneObject> LibraryObjects()
     };
 }
 
-// The objects of "hog_moonlit_garden", in the level's order.
+// The objects of "hog_moonlit_garden", in the level's order, in the first layout's units.
 std::vector<SceneObject> GardenObjects()
 {
     const Rgba wood{130, 84, 44}, leaf{60, 150, 60}, metal{150, 160, 170}, dark{40, 30, 24};
@@ -245,15 +297,16 @@ Picture Draw(const std::string& file, int w, int h, const std::vector<Shape>& sh
     return p;
 }
 
-// Shelves of books beside a moonlit window and a table, at the scene's 1366 x 768.
+// Shelves of books beside a moonlit window and a table; the shelves run on to the scene's sides.
 Picture LibraryBackdrop()
 {
-    Picture p{"images/hog_old_library_back.png", 1366, 768, std::vector<uint8_t>(1366 * 768 * 4, 255)};
+    Picture p{"images/hog_old_library_back.png", kSceneWidth, kSceneHeight,
+              std::vector<uint8_t>(size_t(kSceneWidth) * kSceneHeight * 4, 255)};
     for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x)
         {
             uint8_t* px = &p.rgba[(size_t(y) * p.w + x) * 4];
-            px[0] = uint8_t(90 - y / 16), px[1] = uint8_t(60 - y / 24), px[2] = uint8_t(40 - y / 32);
+            px[0] = uint8_t(90 - y / 32), px[1] = uint8_t(60 - y / 48), px[2] = uint8_t(40 - y / 64);
         }
     std::vector<Shape> shapes = {
         Rect(560, 40, 806, 300, {30, 40, 80}), Ellipse(700, 110, 40, 40, {230, 230, 200}),
@@ -262,49 +315,54 @@ Picture LibraryBackdrop()
     for (int shelf = 0; shelf < 3; ++shelf)
     {
         const float y = 180.0f + float(shelf) * 160.0f;
-        shapes.push_back(Rect(40, y, 500, y + 14, {60, 36, 20}));
-        shapes.push_back(Rect(866, y, 1326, y + 14, {60, 36, 20}));
-        for (int book = 0; book < 12; ++book)
+        shapes.push_back(Rect(-240, y, 500, y + 14, {60, 36, 20}));
+        shapes.push_back(Rect(866, y, 1606, y + 14, {60, 36, 20}));
+        // Twelve books a shelf beside the window, and more where the shelves run on.
+        for (int book = -8; book < 20; ++book)
         {
+            const int n = (book + 8) % 20;
             const float x = 50.0f + float(book) * 36.0f,
-                        top = y - 70.0f - float((book * 7 + shelf * 3) % 4) * 8.0f;
-            const Rgba c{uint8_t(80 + book * 13 % 120), uint8_t(40 + book * 29 % 90),
-                         uint8_t(40 + shelf * 40)};
-            shapes.push_back(Rect(x, top, x + 30, y, c));
-            shapes.push_back(Rect(x + 816, top + 10, x + 846, y, {c.b, c.r, c.g}));
+                        top = y - 70.0f - float((n * 7 + shelf * 3) % 4) * 8.0f;
+            const Rgba c{uint8_t(80 + n * 13 % 120), uint8_t(40 + n * 29 % 90), uint8_t(40 + shelf * 40)};
+            if (book < 12)
+                shapes.push_back(Rect(x, top, x + 30, y, c));
+            if (book >= 0)
+                shapes.push_back(Rect(x + 816, top + 10, x + 846, y, {c.b, c.r, c.g}));
         }
     }
     shapes.push_back(Rect(420, 560, 946, 590, {100, 60, 30}));
     shapes.push_back(Rect(440, 590, 470, 700, {80, 46, 24}));
     shapes.push_back(Rect(896, 590, 926, 700, {80, 46, 24}));
     for (const Shape& s : shapes)
-        Paint(p, s, nullptr);
+        Paint(p, Placed(s), nullptr);
     return p;
 }
 
-// A night garden: sky, moon, stars, hills and a fence, at the scene's 1366 x 768.
+// A night garden: sky, moon, stars, hills and a fence across the whole scene.
 Picture GardenBackdrop()
 {
-    Picture p{"images/hog_moonlit_garden_back.png", 1366, 768, std::vector<uint8_t>(1366 * 768 * 4, 255)};
+    Picture p{"images/hog_moonlit_garden_back.png", kSceneWidth, kSceneHeight,
+              std::vector<uint8_t>(size_t(kSceneWidth) * kSceneHeight * 4, 255)};
     for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x)
         {
             uint8_t* px = &p.rgba[(size_t(y) * p.w + x) * 4];
-            px[0] = uint8_t(20 + y / 12), px[1] = uint8_t(24 + y / 20), px[2] = uint8_t(70 + y / 10);
+            px[0] = uint8_t(20 + y / 24), px[1] = uint8_t(24 + y / 40), px[2] = uint8_t(70 + y / 20);
         }
     std::vector<Shape> shapes = {Ellipse(1080, 120, 70, 70, {245, 240, 200}),
                                  Ellipse(1106, 104, 60, 60, {28, 29, 80})};
-    for (int star = 0; star < 40; ++star)
+    // The stars are spread over the scene's width, beyond the layout's.
+    for (int star = 0; star < 60; ++star)
         shapes.push_back(
-            Ellipse(float(37 * star % 1366), float(11 + 53 * star % 300), 2, 2, {250, 250, 230}));
+            Ellipse(float(37 * star % 1822) - 228.0f, float(11 + 53 * star % 300), 2, 2, {250, 250, 230}));
     shapes.push_back(Ellipse(300, 760, 520, 300, {30, 80, 40}));
     shapes.push_back(Ellipse(1100, 780, 560, 280, {26, 70, 36}));
-    for (int post = 0; post < 20; ++post)
+    for (int post = -4; post < 24; ++post)
         shapes.push_back(Rect(float(post * 70 + 10), 520, float(post * 70 + 34), 620, {90, 70, 50}));
     shapes.push_back(Rect(0, 540, 1366, 552, {90, 70, 50}));
     shapes.push_back(Rect(0, 588, 1366, 600, {90, 70, 50}));
     for (const Shape& s : shapes)
-        Paint(p, s, nullptr);
+        Paint(p, Placed(s), nullptr);
     return p;
 }
 
@@ -314,8 +372,12 @@ void AddObjects(std::vector<Picture>& out, const std::vector<SceneObject>& objec
     const Rgba outline{40, 28, 20};
     for (const SceneObject& o : objects)
     {
-        out.push_back(Draw(std::string("images/hog_") + o.name + ".png", o.w, o.h, o.shapes, nullptr));
-        out.push_back(Draw(std::string("images/hog_") + o.name + "_shape.png", o.w, o.h, o.shapes, &outline));
+        std::vector<Shape> shapes;
+        for (const Shape& shape : o.shapes)
+            shapes.push_back(Scaled(shape));
+        const int w = int(float(o.w) * kScale), h = int(float(o.h) * kScale);
+        out.push_back(Draw(std::string("images/hog_") + o.name + ".png", w, h, shapes, nullptr));
+        out.push_back(Draw(std::string("images/hog_") + o.name + "_shape.png", w, h, shapes, &outline));
     }
 }
 

@@ -461,8 +461,9 @@ const char* kWindowsTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
                    close_sound="sound_window_close"/>
   <label_template id="game_text" font="main_font"/>
   <label_template id="font_number_timer" font="main_font"/>
-  <button_template id="game_button" image="button" label_template="game_text" sound_on_press="sound_click"/>
-  <button_template id="event_button" image="event_button" label_template="game_text"/>
+  <button_template id="game_button" image="button" label_template="game_text" justification="center"
+                   sound_on_press="sound_click"/>
+  <button_template id="event_button" image="event_button" label_template="game_text" justification="center"/>
   <checkbox_template id="game_check" box_image="check_box" check_image="check_mark"/>
   <slider_template id="game_slider" slider_image="button" thumb_image="check_mark"/>
 </GUITemplates>
@@ -488,6 +489,14 @@ std::string ButtonAt(const std::string& id, const char* text, int x, int y)
 {
     return "    <button_widget id=\"" + id + "\" button_template=\"game_button\" text=\"" + text + "\" x=\"" +
            std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/>\n";
+}
+
+// A button pinned by `anchor` (its own point, then its parent's, as fractions of the sizes), `x` and `y`
+// from there.
+std::string ButtonAnchored(const std::string& id, const char* text, const char* anchor, int x, int y)
+{
+    return "    <button_widget id=\"" + id + "\" button_template=\"game_button\" text=\"" + text +
+           "\" anchor=\"" + anchor + "\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/>\n";
 }
 
 std::string LabelAt(const std::string& id, int x, int y, const char* text = "")
@@ -593,30 +602,53 @@ std::string TimePurchaseWindow()
 
 std::string HogWindow()
 {
+    // Laid out for the design height of 1536 at the 4:3 width; what sits at an edge is anchored to it,
+    // so that a wider screen's window keeps it there. The list of what to find stands at the foot on the
+    // left, the hint buttons at the foot on the right, the score bar at the top's middle.
     std::string body =
-        "  <widget id=\"hog_window\" width=\"1366\" height=\"768\">\n"
-        // The list of what to find lies under the hint buttons, which overlap its top.
-        "    <gui_hog_panel_list_widget id=\"gui_hog_panel_list_widget\" x=\"0\" y=\"640\" width=\"1366\" "
-        "height=\"128\"/>\n"
-        "    <clip_widget id=\"progress_clip\" clip=\"hog_combo_progress\" x=\"560\" y=\"20\"/>\n"
-        "    <clip_widget id=\"combo_clip\" clip=\"hog_combo\" x=\"560\" y=\"60\"/>\n"
-        "    <clip_widget id=\"progress_clip_gold\" clip=\"hog_combo_progress\" x=\"560\" y=\"20\" "
-        "hidden=\"true\"/>\n"
-        "    <clip_widget id=\"combo_clip_gold\" clip=\"hog_combo\" x=\"560\" y=\"60\" hidden=\"true\"/>\n"
-        "    <box_widget id=\"score_progress\" x=\"540\" y=\"10\" width=\"280\" height=\"40\">\n"
-        "      <image_widget id=\"border\" image=\"dialog_plate\" x=\"0\" y=\"0\"/>\n"
+        "  <widget id=\"hog_window\" width=\"2048\" height=\"1536\">\n"
+        // The window's code finds its widgets among its own children: the list, its count and the clock
+        // stand beside the plates ("search_panel", "timer") that the view keeps clear and that swallow taps.
+        "    <box_widget id=\"search_panel\" anchor=\"0 1, 0 1\" x=\"20\" y=\"-16\" width=\"1500\" "
+        "height=\"260\">\n"
+        "      <image_widget id=\"search_back\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"1500\" "
+        "height=\"260\"/>\n"
+        "    </box_widget>\n"
+        "    <gui_hog_panel_list_widget id=\"gui_hog_panel_list_widget\" anchor=\"0 1, 0 1\" x=\"20\" "
+        "y=\"-16\" width=\"1500\" height=\"260\"/>\n"
+        "    <label_widget id=\"hidden_objects_count\" label_template=\"game_text\" text=\"0\" "
+        "anchor=\"0 0, 0 1\" x=\"40\" y=\"-264\"/>\n"
+        "    <clip_widget id=\"progress_clip\" clip=\"hog_combo_progress\" anchor=\"0.5 0, 0.5 0\" x=\"0\" "
+        "y=\"112\" width=\"240\" height=\"16\"/>\n"
+        "    <clip_widget id=\"combo_clip\" clip=\"hog_combo\" anchor=\"0.5 0, 0.5 0\" x=\"0\" y=\"136\" "
+        "width=\"200\" height=\"60\"/>\n"
+        "    <clip_widget id=\"progress_clip_gold\" clip=\"hog_combo_progress\" anchor=\"0.5 0, 0.5 0\" "
+        "x=\"0\" y=\"112\" width=\"240\" height=\"16\" hidden=\"true\"/>\n"
+        "    <clip_widget id=\"combo_clip_gold\" clip=\"hog_combo\" anchor=\"0.5 0, 0.5 0\" x=\"0\" "
+        "y=\"136\" width=\"200\" height=\"60\" hidden=\"true\"/>\n"
+        "    <box_widget id=\"score_progress\" anchor=\"0.5 0, 0.5 0\" x=\"0\" y=\"16\" width=\"560\" "
+        "height=\"80\">\n"
+        "      <image_widget id=\"border\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"560\" "
+        "height=\"80\"/>\n"
         "      <clip_widget id=\"progress_clip_glow\" x=\"0\" y=\"0\" hidden=\"true\"/>\n"
-        "    </box_widget>\n" +
-        LabelAt("score_label", 600, 16, "0") + LabelAt("time_label", 1200, 16, "00:00") +
-        "    <box_widget id=\"buttons_panel\" x=\"20\" y=\"600\" width=\"500\" height=\"120\">\n";
+        "    </box_widget>\n"
+        "    <label_widget id=\"score_label\" label_template=\"game_text\" text=\"0\" "
+        "anchor=\"0.5 0.5, 0.5 0\" x=\"0\" y=\"56\"/>\n"
+        "    <box_widget id=\"timer\" anchor=\"1 0, 1 0\" x=\"-100\" y=\"16\" width=\"160\" height=\"60\"/>\n"
+        "    <label_widget id=\"time_label\" label_template=\"game_text\" text=\"00:00\" "
+        "anchor=\"0.5 0.5, 1 0\" x=\"-180\" y=\"46\"/>\n"
+        "    <box_widget id=\"buttons_panel\" anchor=\"1 1, 1 1\" x=\"-20\" y=\"-40\" width=\"420\" "
+        "height=\"230\">\n";
+    // Two rows of two, a plate's width apart; a button is the size its style element ("hint_button")
+    // gives it once it is built for its hint.
     for (int i = 1; i <= 4; ++i)
     {
-        const std::string x = std::to_string((i - 1) * 120);
-        body += "      <hog_hint_button id=\"hint_button_" + std::to_string(i) + "\" x=\"" + x +
-                "\" y=\"0\" width=\"100\" height=\"100\"/>\n" + "      <image_widget id=\"hint_placeholder_" +
-                std::to_string(i) + "\" image=\"button\" x=\"" + x + "\" y=\"0\" hidden=\"true\"/>\n";
+        const std::string x = std::to_string((i - 1) % 2 * 210), y = std::to_string((i - 1) / 2 * 115);
+        body += "      <hog_hint_button id=\"hint_button_" + std::to_string(i) + "\" x=\"" + x + "\" y=\"" +
+                y + "\" width=\"100\" height=\"100\"/>\n" + "      <image_widget id=\"hint_placeholder_" +
+                std::to_string(i) + "\" image=\"button\" x=\"" + x + "\" y=\"" + y + "\" hidden=\"true\"/>\n";
     }
-    body += "    </box_widget>\n    <box_widget id=\"booster_panel\" x=\"1100\" y=\"600\" width=\"240\" "
+    body += "    </box_widget>\n    <box_widget id=\"booster_panel\" x=\"20\" y=\"16\" width=\"240\" "
             "height=\"80\">\n";
     for (int i = 1; i <= 3; ++i)
     {
@@ -626,10 +658,12 @@ std::string HogWindow()
                 "\" image=\"black_back\" x=\"" + x + "\" y=\"0\" hidden=\"true\"/>\n";
     }
     body +=
-        "    </box_widget>\n" + LabelAt("hidden_objects_count", 20, 560, "0") +
-        ButtonAt("close", "X", 1320, 8) + ButtonAt("complete", "OK", 1260, 8) +
-        "    <image_widget id=\"buttons_glow1\" image=\"button\" x=\"20\" y=\"600\" hidden=\"true\"/>\n"
-        "    <image_widget id=\"buttons_glow2\" image=\"button\" x=\"260\" y=\"600\" hidden=\"true\"/>\n" +
+        "    </box_widget>\n" + ButtonAnchored("close", "X", "1 0, 1 0", -20, 16) +
+        ButtonAnchored("complete", "OK", "1 0, 1 0", -280, 16) +
+        "    <image_widget id=\"buttons_glow1\" image=\"button\" anchor=\"0 0, 1 1\" x=\"-440\" y=\"-270\" "
+        "hidden=\"true\"/>\n"
+        "    <image_widget id=\"buttons_glow2\" image=\"button\" anchor=\"0 0, 1 1\" x=\"-440\" y=\"-155\" "
+        "hidden=\"true\"/>\n" +
         "  </widget>\n"
         "  <hog_hint_button id=\"hint_button\" button_template=\"hog_hint_fenrik_button\" width=\"100\" "
         "height=\"100\">\n"
@@ -654,7 +688,8 @@ std::string HogWindowTemplates()
     std::string styles =
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUITemplates>\n"
         "  <label_template id=\"game_text\" font=\"main_font\"/>\n"
-        "  <button_template id=\"game_button\" image=\"button\" label_template=\"game_text\"/>\n";
+        "  <button_template id=\"game_button\" image=\"button\" label_template=\"game_text\" "
+        "justification=\"center\"/>\n";
     for (const char* kind :
          {"fenrik", "totem", "glass", "torch", "compass", "lamp", "dust", "dandelion", "sphere"})
         styles += std::string("  <button_template id=\"hog_hint_") + kind + "_button\" image=\"" +
@@ -1096,8 +1131,11 @@ std::string MapWindow()
             "_for_drop\" x=\"140\" y=\"0\" width=\"32\" height=\"32\"/>\n" + "      </widget>\n";
         x += 200;
     }
+    // The counters and the quest column keep to the left, the gems and the services to the right, the
+    // bottom bar to the foot: anchored, so that any screen's width keeps them at its edges.
     body += "    </widget>\n"
-            "    <widget id=\"right_panel\" x=\"1160\" y=\"10\" width=\"200\" height=\"100\">\n"
+            "    <widget id=\"right_panel\" anchor=\"1 0, 1 0\" x=\"-20\" y=\"10\" width=\"200\" "
+            "height=\"100\">\n"
             "      <custom_image_widget id=\"gems_image\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n" +
             LabelAt("label_gems", 40, 8, "0") + ButtonAt("add_gems", "+", 80, 0) +
             "      <custom_image_widget id=\"fire_image\" image=\"063_emerald\" x=\"0\" y=\"50\"/>\n" +
@@ -1113,13 +1151,15 @@ std::string MapWindow()
             "height=\"320\"/>\n" +
             ButtonAt("arrow_down", "v", 30, 364) +
             "    </questst_list_widget>\n"
-            "    <widget id=\"second_one\" x=\"1220\" y=\"120\" width=\"130\" height=\"460\">\n" +
+            "    <widget id=\"second_one\" anchor=\"1 0, 1 0\" x=\"-20\" y=\"120\" width=\"130\" "
+            "height=\"460\">\n" +
             ButtonAt("services_list_arrow_up", "^", 0, 0) +
             "      <scrolled_list id=\"services_list\" orient=\"vertical\" x=\"0\" y=\"40\" width=\"130\" "
             "height=\"380\"/>\n" +
             ButtonAt("services_list_arrow_down", "v", 0, 430) +
             "    </widget>\n"
-            "    <widget id=\"two_pc\" x=\"0\" y=\"690\" width=\"1000\" height=\"70\">\n" +
+            "    <widget id=\"two_pc\" anchor=\"0 1, 0 1\" x=\"20\" y=\"-20\" width=\"1000\" "
+            "height=\"70\">\n" +
             ButtonAt("collection_button", "COLLECTIONS", 0, 0) +
             "      <image_widget id=\"artefacts_count_circle\" image=\"check_mark\" x=\"170\" y=\"0\" "
             "hidden=\"true\"/>\n" +
@@ -1153,11 +1193,14 @@ std::string FriendLocationWindow()
         x += 200;
     }
     return body + "    </widget>\n" +
-           "    <avatar_image_widget id=\"icon_friend\" image=\"dialog_plate\" x=\"1160\" y=\"10\" "
-           "width=\"64\" "
-           "height=\"64\"/>\n" +
-           LabelAt("label_friend", 1000, 20) + LabelAt("label_sign", 1000, 50) +
-           ButtonAt("close_button", "HOME", 1160, 690) + "  </window>\n";
+           "    <avatar_image_widget id=\"icon_friend\" image=\"dialog_plate\" anchor=\"1 0, 1 0\" "
+           "x=\"-140\" "
+           "y=\"10\" width=\"64\" height=\"64\"/>\n"
+           "    <label_widget id=\"label_friend\" label_template=\"game_text\" anchor=\"0 0, 1 0\" "
+           "x=\"-360\" y=\"20\"/>\n"
+           "    <label_widget id=\"label_sign\" label_template=\"game_text\" anchor=\"0 0, 1 0\" x=\"-360\" "
+           "y=\"50\"/>\n" +
+           ButtonAnchored("close_button", "HOME", "1 1, 1 1", -20, -20) + "  </window>\n";
 }
 
 // The wait while a friend's map loads; any press closes it (the visit goes on).
@@ -1543,7 +1586,9 @@ std::string EventWindow()
         LabelAt("label_gems", 730, 50) + ButtonAt("add_gems", "+", 850, 0) +
         "    <image_widget id=\"hints_count_circle\" image=\"check_box\" x=\"990\" y=\"40\"/>\n" +
         LabelAt("hints_count_text", 1000, 50) + "    </widget>\n" +
-        "    <widget id=\"event_bottom\" x=\"20\" y=\"690\" width=\"1300\" height=\"70\">\n" +
+        // The bottom bar at the foot, the services column at the right edge, whatever the width.
+        "    <widget id=\"event_bottom\" anchor=\"0 1, 0 1\" x=\"20\" y=\"-20\" width=\"1300\" "
+        "height=\"70\">\n" +
         ButtonAt("collection_button", "COLLECTIONS", 0, 0) +
         ButtonAt("hints_collection_button", "HINTS", 140, 0) +
         ButtonAt("energy_bank_button", "BANK", 280, 0) + ButtonAt("collect_resources", "COLLECT", 420, 0) +
@@ -1551,7 +1596,8 @@ std::string EventWindow()
         ButtonAt("all_cheats_button", "MAP CHEATS", 840, 0) + ButtonAt("test_button", "ENERGY+", 980, 0) +
         ButtonAt("close", "MAP", 1120, 0) +
         "    </widget>\n"
-        "    <widget id=\"second_one\" x=\"1220\" y=\"120\" width=\"130\" height=\"460\">\n" +
+        "    <widget id=\"second_one\" anchor=\"1 0, 1 0\" x=\"-20\" y=\"120\" width=\"130\" "
+        "height=\"460\">\n" +
         ButtonAt("services_list_arrow_up", "^", 0, 0) +
         "      <scrolled_list id=\"services_list\" orient=\"vertical\" x=\"0\" y=\"40\" "
         "width=\"130\" height=\"380\"/>\n" +
@@ -1799,19 +1845,22 @@ std::string HogFinishDecorQuestWindow()
 // empty-list notice; a decor's item, an empty slot, and the accept/cancel pair over a place.
 std::string DecorPanelWindow()
 {
-    return "  <widget id=\"decor_panel_widget\" width=\"1366\" height=\"260\">\n"
-           "    <image_widget id=\"panel\" image=\"dialog_plate\" x=\"0\" y=\"60\" width=\"1366\" "
+    // Laid out for the 4:3 width; the panel keeps its right-hand parts at the screen's right edge. The
+    // plate slides with the rest, so that the closed panel shows only its slide widget; it is as wide
+    // as the widest screen.
+    return "  <widget id=\"decor_panel_widget\" width=\"2048\" height=\"260\">\n"
+           "    <widget id=\"slide_part_widget\" x=\"0\" y=\"0\" width=\"2732\" height=\"260\">\n"
+           "      <image_widget id=\"panel\" image=\"dialog_plate\" x=\"0\" y=\"60\" width=\"2732\" "
            "height=\"200\"/>\n"
-           "    <widget id=\"slide_part_widget\" x=\"0\" y=\"0\" width=\"1366\" height=\"260\">\n"
-           "      <widget id=\"slide_widget\" x=\"1220\" y=\"0\" width=\"140\" height=\"60\">\n" +
+           "      <widget id=\"slide_widget\" x=\"1900\" y=\"0\" width=\"140\" height=\"60\">\n" +
            ButtonAt("up_button", "DECOR", 0, 8) + ButtonAt("down_button", "CLOSE", 0, 8) +
            "      <widget id=\"button_for_drop\" x=\"60\" y=\"20\" width=\"10\" height=\"10\"/>\n"
            "      </widget>\n"
-           "      <scrolled_list id=\"list\" x=\"100\" y=\"70\" width=\"1020\" height=\"180\"/>\n" +
-           ButtonAt("left_button", "PREV", 20, 140) + ButtonAt("right_button", "NEXT", 1140, 140) +
-           "      <widget id=\"list_patch_right\" x=\"1120\" y=\"70\" width=\"20\" height=\"180\"/>\n"
-           "      <widget id=\"slot_for_drop\" x=\"600\" y=\"140\" width=\"10\" height=\"10\"/>\n" +
-           LabelAt("problem_net", 500, 140, "NO DECORATIONS YET") +
+           "      <scrolled_list id=\"list\" x=\"100\" y=\"70\" width=\"1700\" height=\"180\"/>\n" +
+           ButtonAt("left_button", "PREV", 20, 140) + ButtonAt("right_button", "NEXT", 1820, 140) +
+           "      <widget id=\"list_patch_right\" x=\"1800\" y=\"70\" width=\"20\" height=\"180\"/>\n"
+           "      <widget id=\"slot_for_drop\" x=\"940\" y=\"140\" width=\"10\" height=\"10\"/>\n" +
+           LabelAt("problem_net", 840, 140, "NO DECORATIONS YET") +
            "    </widget>\n  </widget>\n"
            "  <widget id=\"decor_panel_item_widget\" width=\"255\" height=\"180\">\n"
            "    <image_widget id=\"board_decor\" image=\"check_box\" x=\"0\" y=\"0\" width=\"255\" "
@@ -2740,6 +2789,8 @@ const char kWorldList[] = R"(<?xml version="1.0" encoding="utf-8"?>
   <asset id="font_icon_title" type="Font.3"><Font id="profile1" file="fonts/main.xml" image_asset_id="font_tex"
      tex_width="192" tex_height="64"/></asset>
   <asset id="font_number_timer" type="Font.3"><Font id="profile1" file="fonts/main.xml" image_asset_id="font_tex"
+     tex_width="192" tex_height="64"/></asset>
+  <asset id="font_subtitle" type="Font.3"><Font id="profile1" file="fonts/main.xml" image_asset_id="font_tex"
      tex_width="192" tex_height="64"/></asset>
   <asset id="game_strings" type="Strings.2"><Strings id="profile1">
     <language code="en" file="strings/game_en.xml"/>

@@ -213,8 +213,17 @@ bool ReadSceneObjects(const std::string& text, std::vector<SceneObject>& objects
     return true;
 }
 
+// The scene's own size ("size" of its root), which its camera centres.
+bool SceneSize(const std::string& text, double& w, double& h)
+{
+    pugi::xml_document doc;
+    std::string ignored;
+    return Parse(text, doc, "the scene", ignored) &&
+           Pair(doc.child("scene").attribute("size").as_string(nullptr), w, h) && w > 0 && h > 0;
+}
+
 bool FindButton(const std::string& text, const std::string& window, const std::string& button, Point screen,
-                Point& centre, std::string& error, const Point* place)
+                Point& centre, std::string& error, const Point* place, bool fullScreen)
 {
     pugi::xml_document doc;
     if (!Parse(text, doc, "the GUI document", error))
@@ -233,7 +242,13 @@ bool FindButton(const std::string& text, const std::string& window, const std::s
         return false;
     }
     double x = 0, y = 0, w = 0, h = 0;
-    if (place != nullptr)
+    if (fullScreen)
+    {
+        // The game sizes the window to the screen: its anchors follow the screen's edges.
+        w = screen.x;
+        h = screen.y;
+    }
+    else if (place != nullptr)
     {
         // The game puts the window there itself; its template still gives its size.
         FixedPlace(frame, screen.x, screen.y, x, y, w, h);
@@ -295,6 +310,7 @@ bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector
         std::string text;
         bool placed = false;
         Point at;
+        bool fullScreen = false;
     };
     std::map<std::string, Gui> guis;
     records.clear();
@@ -331,6 +347,9 @@ bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector
             {
                 Gui gui{std::move(text)};
                 double x = 0, y = 0;
+                gui.fullScreen = std::strcmp(step.attribute("fullscreen").as_string(), "true") == 0;
+                if (gui.fullScreen && step.attribute("at"))
+                    return fail("a full-screen window has no at");
                 if (step.attribute("at") && !Pair(step.attribute("at").as_string(), x, y))
                     return fail("at needs \"x y\"");
                 gui.placed = bool(step.attribute("at"));
@@ -342,11 +361,20 @@ bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector
             scene.file = file;
             if (!ReadSceneObjects(text, scene.objects, failed))
                 return fail(file + ": " + failed);
-            if (step.attribute("at") && !Pair(step.attribute("at").as_string(), scene.atX, scene.atY))
-                return fail("at needs \"x y\"");
             scene.scale = step.attribute("scale").as_double(1);
             if (!(scene.scale > 0))
                 return fail("scale needs a number above 0");
+            if (std::strcmp(step.attribute("at").as_string(), "centre") == 0)
+            {
+                // As a camera centred on the scene shows it: the scene's middle at the screen's.
+                double w = 0, h = 0;
+                if (!SceneSize(text, w, h))
+                    return fail(file + ": the scene has no size=\"w h\"");
+                scene.atX = (screen.x - w * scene.scale) / 2;
+                scene.atY = (screen.y - h * scene.scale) / 2;
+            }
+            else if (step.attribute("at") && !Pair(step.attribute("at").as_string(), scene.atX, scene.atY))
+                return fail("at needs \"x y\" or \"centre\"");
             scenes[name] = std::move(scene);
             continue;
         }
@@ -403,7 +431,7 @@ bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector
             Point centre;
             if (!FindButton(found->second.text, step.attribute("window").as_string(),
                             step.attribute("button").as_string(), screen, centre, failed,
-                            found->second.placed ? &found->second.at : nullptr))
+                            found->second.placed ? &found->second.at : nullptr, found->second.fullScreen))
                 return fail(failed);
             points.push_back(centre);
         }

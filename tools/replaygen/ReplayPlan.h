@@ -10,6 +10,7 @@
 //     <scene name="map" file="levels/main_level/map.xml" at="0 0" scale="1"/>
 //     <gui name="start" file="gui/hog_start_window.xml"/>
 //     <gui name="round" file="gui/hog_window.xml" at="0 0"/>   a window the game puts at 0 0
+//     <gui name="hud" file="gui/hud.xml" fullscreen="true"/>  a window the size of the screen
 //     <click scene="map" object="hog_old_library"/>      tap area's centre of a top-level object
 //     <click gui="start" window="hog_start_window" button="play"/>
 //     <find_all scene="library"/>                         every top-level object with a tap area
@@ -17,7 +18,8 @@
 //     <wait ms="3000"/>
 //   </replay>
 //
-// "at" and "scale" place a scene's points on the screen (screen = at + point x scale). A window is
+// "at" and "scale" place a scene's points on the screen (screen = at + point x scale); at="centre" is
+// where a camera centred on the scene puts it (the scene's "size" middle on the screen's). A window is
 // centred on the screen unless its template places it; a button needs a fixed place in its window
 // (abs_pos with anchor, x, y, width, height), as a laid-out flow has no place before the engine
 // lays it out.
@@ -59,9 +61,10 @@ bool ReadSceneObjects(const std::string& text, std::vector<SceneObject>& objects
 
 // The centre of button inside window (a template of a "GUI" document), in screen coordinates. place,
 // when given, is the window's top-left (a window the game puts in place itself, such as a full-screen
-// one at the corner) instead of its template's place or the centre.
+// one at the corner) instead of its template's place or the centre. fullScreen: the window covers the
+// screen (at 0 0, the screen's size), so that what it anchors to its edges is at the screen's.
 bool FindButton(const std::string& text, const std::string& window, const std::string& button, Point screen,
-                Point& centre, std::string& error, const Point* place = nullptr);
+                Point& centre, std::string& error, const Point* place = nullptr, bool fullScreen = false);
 
 // Reads a file of the content folder; the tool's own and the tests' reader.
 using ContentReader = std::function<bool(const std::string& path, std::string& text)>;

@@ -645,6 +645,14 @@ void CHogWindow::FitToScreen()
 {
     const ob::misc::IntVector screen = GetScreenSize();
     const ob::misc::FloatVector size{static_cast<float>(screen.x), static_cast<float>(screen.y)};
+    if (size.x > 0.0f && size.y > 0.0f)
+    {
+        // The window covers the screen it opens on, so that what its layout anchors to an edge of
+        // the window stands at that edge of the screen; the panels the view keeps clear moved.
+        SetSize(size.x, size.y, true);
+        if (m_View)
+            CollectClearRects();
+    }
     if (m_Hud)
         m_Hud->SetScreenSize(size, 1.0f);
     if (m_View)

@@ -132,6 +132,10 @@ TEST_F(HogClassicChanger, HintsShareSlotsByKindAndUnusedSlotsShowTheirPlaceholde
     auto* slot1 = dynamic_cast<game::CHogHintButton*>(window.Find("hint_button_2"));
     ASSERT_NE(slot1, nullptr);
     EXPECT_EQ(slot1->GetHint(), &lamp) << "the later hint of the slot takes the button";
+    // Built for its hint, the button keeps its place in the panel, also when the panel is laid out.
+    window.Find("buttons_panel")->SetSize(600.0f, 200.0f, true);
+    EXPECT_FLOAT_EQ(slot1->GetPosition().x, 120.0f);
+    EXPECT_FLOAT_EQ(slot1->GetPosition().y, 10.0f);
     EXPECT_FALSE(slot1->HasFlags(ob::gui::kWidgetPendingRemoval));
     EXPECT_TRUE(Hidden(window.Find("placeholder_2")));
     for (const char* button : {"hint_button_1", "hint_button_3", "hint_button_4"})

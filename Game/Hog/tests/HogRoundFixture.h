@@ -49,8 +49,9 @@ inline std::string HogWindowGui()
 {
     std::string buttons;
     for (int i = 1; i <= 4; ++i)
-        buttons += "<hog_hint_button id=\"hint_button_" + std::to_string(i) +
-                   "\"/><box_widget id=\"placeholder_" + std::to_string(i) + "\" hidden=\"true\"/>";
+        buttons += "<hog_hint_button id=\"hint_button_" + std::to_string(i) + "\" abs_pos=\"true\" x=\"" +
+                   std::to_string((i - 1) * 120) + "\" y=\"10\"/><box_widget id=\"placeholder_" +
+                   std::to_string(i) + "\" hidden=\"true\"/>";
     std::string boosters;
     for (int i = 1; i <= 3; ++i)
         boosters += "<image_widget id=\"buster_icon" + std::to_string(i) +

@@ -107,7 +107,8 @@ void CWindow::ReadTemplate(const ob::core::CSettingsGroup& element, const ob::co
             if (wanted.x != box->GetBoxSize().x || wanted.y != box->GetBoxSize().y)
                 box->SetBoxSize(wanted.x, wanted.y);
         }
-        SetSize(screenW, screenH);
+        // Arranged as well: what the template anchors to an edge follows the screen's.
+        SetSize(screenW, screenH, true);
     }
 
     if (m_DarkLayer)

@@ -22,7 +22,7 @@ const std::map<std::string, std::string> kContent = {
     <point offset="140 260"/><point offset="100 260"/></area></group>
 </objects></scene>)"},
     {"levels/hog.xml", R"(<?xml version="1.0"?>
-<scene id="hog"><objects>
+<scene id="hog" size="1366 768"><objects>
   <group id="0_atlas"><area id="area"><point offset="10 10"/><point offset="30 30"/></area>
     <area id="hint_area"><point offset="0 0"/><point offset="500 500"/></area></group>
   <group id="0_diary"><area id="area"><point offset="50 60"/></area></group>
@@ -123,6 +123,27 @@ TEST(ReplayPlan, AWindowTheGamePlacesItselfIsReadFromItsGivenCorner)
     EXPECT_FALSE(
         BuildReplay(Plan(R"(<gui name="placed" file="gui/start.xml" at="100"/>)"), kRead, records, error));
     EXPECT_NE(error.find("at needs"), std::string::npos) << error;
+}
+
+TEST(ReplayPlan, AScenesCameraCentresItAndAFullScreenWindowAnchorsToTheScreensEdges)
+{
+    // The 1366 x 768 scene centred on a 2048 x 1536 screen at scale 2 (2732 x 1536): 342 to the left.
+    // The window as large as the screen: its panel stands 20 from the screen's corner.
+    std::vector<Record> records;
+    std::string error;
+    const std::string plan = R"(<?xml version="1.0"?><replay screen="2048 1536" start="0" pause="0">
+  <scene name="hog" file="levels/hog.xml" at="centre" scale="2"/>
+  <gui name="full" file="gui/start.xml" fullscreen="true"/>
+  <find_all scene="hog"/><click gui="full" window="hog_start_window" button="play"/></replay>)";
+    ASSERT_TRUE(BuildReplay(plan, kRead, records, error)) << error;
+    const std::vector<std::pair<int, int>> expected = {
+        {-342 + 2 * 20, 2 * 20}, {-342 + 2 * 50, 2 * 60}, {2048 - 20 - 100, 1536 - 20 - 50 + 10}};
+    EXPECT_EQ(Presses(records), expected);
+
+    // A scene without a size has no centre; a full-screen window has no corner of its own.
+    for (const char* bad : {R"(<scene name="m" file="levels/map.xml" at="centre"/>)",
+                            R"(<gui name="g" file="gui/start.xml" fullscreen="true" at="0 0"/>)"})
+        EXPECT_FALSE(BuildReplay(Plan(bad), kRead, records, error)) << bad;
 }
 
 TEST(ReplayPlan, ANameTheContentLacksFailsItsStepAndSaysWhich)

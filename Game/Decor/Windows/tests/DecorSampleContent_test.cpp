@@ -78,6 +78,32 @@ TEST_F(DecorSampleContent, EveryDecorWindowFindsItsTemplateAndWidgets)
             EXPECT_NE(game::FindChildWidget(*item, name), nullptr) << name;
         EXPECT_GT(panel->GetEmptySlotCount(), 0u);
 
+        // Closed at the foot of a 4:3 and of a 16:9 screen, the panel shows its slide widget alone,
+        // at the screen's right edge; the plate has slid off the screen with the list.
+        for (const float width : {2048.0f, 2730.0f})
+        {
+            auto screen = ob::misc::MakeRef<window_test::TestWindow>("map_window");
+            screen->SetSize(width, 1536.0f);
+            auto closed = ob::misc::MakeRef<game::CDecorPanelWidget>(store);
+            screen->AddChild(closed);
+            closed->Relayout();
+            auto topLeft = [&](const char* name)
+            {
+                ob::misc::FloatVector at{};
+                for (const ob::gui::CBaseWidget* w = game::FindChildWidget(*closed, name);
+                     w != nullptr && w != screen.get(); w = w->GetParent())
+                    at = {at.x + w->GetPosition().x, at.y + w->GetPosition().y};
+                return at;
+            };
+            EXPECT_GE(topLeft("panel").y, 1536.0f) << width;
+            EXPECT_GE(topLeft("list").y, 1536.0f) << width;
+            const ob::misc::FloatVector slide = topLeft("slide_widget");
+            const ob::misc::FloatVector slideSize = game::FindChildWidget(*closed, "slide_widget")->GetSize();
+            EXPECT_FLOAT_EQ(slide.y + slideSize.y, 1536.0f) << width;
+            EXPECT_LE(slide.x + slideSize.x, width) << width;
+            EXPECT_GT(slide.x, width - 300.0f) << width;
+        }
+
         for (int kind = 0; kind <= 3; ++kind)
         {
             auto window = ob::misc::MakeRef<game::CDecorQuestWindow>(quest, kind);

@@ -162,7 +162,8 @@ protected:
         WindowFixture::TearDown();
     }
 
-    // The round's layout "hog_window" and its style templates.
+    // The round's layout "hog_window" and its style templates; what it places by position stands
+    // outside the flow, as in the game's layouts (the window lays its flow out as it takes the screen).
     virtual std::string HogWindowLayout() const
     {
         return "<GUI><widget id=\"hog_window\">" + HogWindowChildren() + "</widget></GUI>";
@@ -173,10 +174,11 @@ protected:
         return "<clip_widget id=\"progress_clip\" clip=\"progress\"/>"
                "<label_widget id=\"hidden_objects_count\"/><label_widget id=\"time_label\"/>"
                "<label_widget id=\"score_label\"/>"
-               "<box_widget id=\"close\" x=\"10\" y=\"10\" width=\"40\" height=\"40\"/>"
+               "<box_widget id=\"close\" abs_pos=\"true\" x=\"10\" y=\"10\" width=\"40\" height=\"40\"/>"
                "<box_widget id=\"complete\"/>"
-               "<box_widget id=\"buttons_glow1\" x=\"100\" y=\"7\"/><box_widget id=\"buttons_glow2\"/>"
-               "<box_widget id=\"avatar_object\" x=\"50\"/>";
+               "<box_widget id=\"buttons_glow1\" abs_pos=\"true\" x=\"100\" y=\"7\"/>"
+               "<box_widget id=\"buttons_glow2\"/>"
+               "<box_widget id=\"avatar_object\" abs_pos=\"true\" x=\"50\"/>";
     }
 
     // Opens a round of the kind over the map window; the window is the map's modal child from then on.

@@ -67,6 +67,12 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
+        // The game's screen on a 4:3 window: the sample's layouts are made for the design height.
+        game::SetWindowEnvironment({[this] { return m_Step; },
+                                    [] {
+                                        return ob::misc::IntVector{2048, 1536};
+                                    },
+                                    [this](const ob::gui::WindowPtr& root) { m_Roots.push_back(root); }});
         game::ProvideHogCreators();
         for (const char* type : {"hog_hint_button", "hog_boosters_list_widget", "hog_booster_widget",
                                  "gui_hog_panel_list_widget"})
@@ -254,6 +260,81 @@ TEST_F(HogWorldSampleContent, ARoundOfEachSearchModeIsWonByTappingEveryObject)
     for (const char* line : {"Couldn't find object", "Couldn't find element", "has no text object",
                              "names no scene of level", "is missing from the layout", "has no child"})
         EXPECT_EQ(m_Log.Count(line), 0u) << line << "\n" << m_Log.Text();
+}
+
+TEST_F(HogWorldSampleContent, TheRoundCoversA43AndA169ScreenAndEveryObjectShowsClearOfItsPanels)
+{
+    struct Rect
+    {
+        float left, top, right, bottom;
+    };
+    auto rectOf = [](const ob::gui::CBaseWidget& widget)
+    {
+        const ob::misc::FloatVector at = widget.GetPosition(), size = widget.GetSize();
+        return Rect{at.x, at.y, at.x + size.x, at.y + size.y};
+    };
+    auto overlap = [](const Rect& a, const Rect& b)
+    { return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom; };
+
+    for (const ob::misc::IntVector screen :
+         {ob::misc::IntVector{2048, 1536}, ob::misc::IntVector{2730, 1536}})
+    {
+        const float w = static_cast<float>(screen.x), h = static_cast<float>(screen.y);
+        game::SetWindowEnvironment({[this] { return m_Step; }, [screen] { return screen; },
+                                    [this](const ob::gui::WindowPtr& root) { m_Roots.push_back(root); }});
+        for (const char* hog : kScenes)
+        {
+            SCOPED_TRACE(std::string(hog) + " on " + std::to_string(screen.x));
+            const ob::misc::CRefPtr<game::CHogWindow> window = Open(hog, 0);
+            EXPECT_FLOAT_EQ(window->GetSize().x, w);
+            EXPECT_FLOAT_EQ(window->GetSize().y, h);
+
+            // The bars and buttons keep to the screen's edges, the score bar to its middle.
+            std::map<std::string, Rect> panels;
+            for (const char* name :
+                 {"search_panel", "buttons_panel", "booster_panel", "score_progress", "timer", "close"})
+            {
+                const ob::gui::CBaseWidget* panel = game::FindChildWidget(*window, name);
+                ASSERT_NE(panel, nullptr) << name;
+                panels[name] = rectOf(*panel);
+                EXPECT_GE(panels[name].left, 0.0f) << name;
+                EXPECT_LE(panels[name].right, w) << name;
+                EXPECT_LE(panels[name].bottom, h) << name;
+            }
+            EXPECT_GT(panels["search_panel"].bottom, h - 40.0f);
+            EXPECT_GT(panels["buttons_panel"].bottom, h - 60.0f);
+            EXPECT_GT(panels["buttons_panel"].right, w - 40.0f);
+            EXPECT_GT(panels["close"].right, w - 40.0f);
+            EXPECT_FLOAT_EQ(panels["score_progress"].left + panels["score_progress"].right, w);
+            EXPECT_FALSE(overlap(panels["search_panel"], panels["buttons_panel"]));
+
+            // The camera centres the scene at zoom 1: every findable picture lies on the screen and
+            // under none of the panels.
+            qe::CScene* scene = window->GetView()->GetScene();
+            ASSERT_NE(scene, nullptr);
+            const float left = (w - static_cast<float>(scene->m_Width)) / 2.0f;
+            const float top = (h - static_cast<float>(scene->m_Height)) / 2.0f;
+            int objects = 0;
+            for (qe::CSceneObject* object : scene->Objects())
+            {
+                if (!game::HasDifficultyPrefix(object->GetName().View()))
+                    continue;
+                ++objects;
+                const qe::CSceneObject* picture = game::GetHogObjectPart(object);
+                ASSERT_NE(picture, nullptr) << object->GetName().c_str();
+                const ob::misc::FloatVector centre = picture->GetPosition(), size = picture->GetSize();
+                const Rect shown{left + centre.x - size.x / 2.0f, top + centre.y - size.y / 2.0f,
+                                 left + centre.x + size.x / 2.0f, top + centre.y + size.y / 2.0f};
+                EXPECT_TRUE(shown.left >= 0.0f && shown.top >= 0.0f && shown.right <= w && shown.bottom <= h)
+                    << object->GetName().c_str();
+                for (const auto& [name, panel] : panels)
+                    EXPECT_FALSE(overlap(shown, panel)) << object->GetName().c_str() << " under " << name;
+            }
+            EXPECT_GE(objects, 8);
+            m_Map->CloseModalChild();
+            Tick();
+        }
+    }
 }
 
 TEST_F(HogWorldSampleContent, ANewPlayersGlassHintShowsAnObjectStillToFind)

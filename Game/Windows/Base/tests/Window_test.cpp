@@ -216,6 +216,40 @@ TEST_F(GameWindowTest, FullScreenNeedsExactlyTrueAndCoversTheScreen)
     EXPECT_EQ(m_Log.Count("Window w opened"), 4u);
 }
 
+TEST_F(GameWindowTest, AFullScreenWindowPlacesWhatItsTemplateAnchorsAtTheScreensEdges)
+{
+    const char xml[] = R"(<?xml version="1.0"?>
+<window id="hud" fullscreen="true">
+  <box_widget id="corner" abs_pos="true" anchor="right-bottom,right-bottom" x="-10" y="-20" width="100" height="50"/>
+  <box_widget id="top" abs_pos="true" anchor="0.5 0, 0.5 0" y="8" width="200" height="40"/>
+  <box_widget id="plain" abs_pos="true" x="30" y="40" width="10" height="10"/>
+</window>)";
+    auto document = ob::core::CSettingsGroup::MakeEmpty();
+    ASSERT_TRUE(document->ReadXml(xml, sizeof(xml) - 1));
+    const ob::core::CSettingsGroup* element = document->FindGroup(ob::ShortString("window"));
+    ASSERT_NE(element, nullptr);
+    auto window = ob::misc::MakeRef<game::CWindow>();
+    window->ReadTemplate(*element, ob::core::CSettingsGroup::s_Empty);
+
+    // The fixture's screen is 1024 x 768.
+    EXPECT_FLOAT_EQ(window->GetSize().x, 1024.0f);
+    EXPECT_FLOAT_EQ(window->GetSize().y, 768.0f);
+    const struct
+    {
+        const char* name;
+        float x, y;
+    } cases[] = {{"corner", 1024.0f - 10.0f - 100.0f, 768.0f - 20.0f - 50.0f},
+                 {"top", 512.0f - 100.0f, 8.0f},
+                 {"plain", 30.0f, 40.0f}};
+    for (const auto& c : cases)
+    {
+        const ob::gui::WidgetPtr child = window->FindChild(ob::ShortString(c.name));
+        ASSERT_NE(child, nullptr) << c.name;
+        EXPECT_FLOAT_EQ(child->GetPosition().x, c.x) << c.name;
+        EXPECT_FLOAT_EQ(child->GetPosition().y, c.y) << c.name;
+    }
+}
+
 TEST_F(GameWindowTest, FullScreenOpenAndCloseFadeThroughBlack)
 {
     UseSettings({.transitionTime = 64});
