@@ -411,15 +411,16 @@ Picture Glow(const std::string& file, int size, Rgba tint)
 }
 
 // A clip of one image node on a square of the given half size: faded from opaque to clear over the
-// length, or pulsing down to half and back.
+// length, or pulsing down to half and back. The frame is the square about the node (a clip shows
+// nothing outside its frame, and its user puts the frame's centre where it places the clip).
 std::string ImageClip(const char* image, int half, int length, bool pulse)
 {
     const std::string h = std::to_string(half), t = std::to_string(length);
     const std::string square =
         "-" + h + " -" + h + " " + h + " -" + h + " " + h + " " + h + " -" + h + " " + h;
     const std::string end = pulse ? "-1" : "16777215"; // white, or white at alpha 0
-    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip w=\"" + std::to_string(half * 2) +
-                      "\" h=\"" + std::to_string(half * 2) +
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip x=\"-" + h + "\" y=\"-" + h +
+                      "\" w=\"" + std::to_string(half * 2) + "\" h=\"" + std::to_string(half * 2) +
                       "\">\n  <image id=\"glow\" vis=\"true\" i_id=\"" + image + "\" p=\"0 0\" py=\"" +
                       square + "\">\n";
     xml += "    <kp t=\"0\" itpl=\"true\" p=\"0 0\" py=\"" + square + "\" c=\"-1\"/>\n";
@@ -431,19 +432,28 @@ std::string ImageClip(const char* image, int half, int length, bool pulse)
     return xml;
 }
 
-// A clip of text nodes in the game font, one under the other, that rise by 60 and fade over the
-// length; or, as a table, stay in place and in view.
+// A clip of text nodes in the game font, 200 x 30 each and one under the other, centred in their
+// boxes: rising by 60 and fading over the length from a block centred on the clip's place (the
+// frame's centre, where its user puts the clip); or, as a table, in place and in view from the
+// frame's top. The frame holds every line all the way up: a clip shows nothing outside its frame.
 std::string TextClip(const std::vector<std::string>& texts, int length, bool rise = true)
 {
-    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip w=\"200\" h=\"100\">\n";
-    int y = 0;
+    const int lines = int(texts.size());
+    const int top = rise ? -15 * lines - 60 : 0, bottom = rise ? 15 * lines + 60 : 30 * lines;
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip x=\"-100\" y=\"" +
+                      std::to_string(top) + "\" w=\"200\" h=\"" + std::to_string(bottom - top) + "\">\n";
+    // Without a quad a text node is drawn at no size at all.
+    const std::string box = "-100 0 100 0 100 30 -100 30";
+    int y = rise ? -15 * lines : 0;
     for (const std::string& text : texts)
     {
-        const std::string top = std::to_string(y), raised = std::to_string(rise ? y - 60 : y);
-        xml += "  <text id=\"" + text + "\" vis=\"true\" ft=\"main_font\" tx=\"\" bnd=\"-100 " + top +
-               " 200 30\" p=\"0 " + top + "\">\n    <kp t=\"0\" itpl=\"true\" p=\"0 " + top +
-               "\" c=\"-1\"/>\n    <kp t=\"" + std::to_string(length) + "\" p=\"0 " + raised + "\" c=\"" +
-               (rise ? "16777215" : "-1") + "\"/>\n  </text>\n";
+        const std::string at = "0 " + std::to_string(y), raised = "0 " + std::to_string(rise ? y - 60 : y);
+        // 1170: centred and middled in the box, which grows about its centre for a longer text.
+        xml += "  <text id=\"" + text +
+               "\" vis=\"true\" ft=\"main_font\" tx=\"\" tx_fl=\"1170\" bnd=\"0 0 200 30\" p=\"" + at +
+               "\" py=\"" + box + "\">\n    <kp t=\"0\" itpl=\"true\" p=\"" + at + "\" py=\"" + box +
+               "\" c=\"-1\"/>\n    <kp t=\"" + std::to_string(length) + "\" p=\"" + raised + "\" py=\"" +
+               box + "\" c=\"" + (rise ? "16777215" : "-1") + "\"/>\n  </text>\n";
         y += 30;
     }
     return xml + "</Clip>\n";
@@ -586,8 +596,8 @@ std::vector<ClipFile> HogRoundClips()
     const char* flash = R"(<?xml version="1.0" encoding="utf-8"?>
 <Clip w="64" h="64">
   <image id="image_fire" vis="true" i_id="155_fire" p="0 0" py="0 0 64 0 64 64 0 64">
-    <kp t="0" itpl="true" p="0 0" py="0 0 64 0 64 64 0 64" c="16777215"/>
-    <kp t="300" itpl="true" p="0 0" py="-16 -16 80 -16 80 80 -16 80" c="-1"/>
+    <kp t="0" itpl="true" p="0 0" py="16 16 48 16 48 48 16 48" c="16777215"/>
+    <kp t="300" itpl="true" p="0 0" py="0 0 64 0 64 64 0 64" c="-1"/>
     <kp t="600" p="0 0" py="0 0 64 0 64 64 0 64" c="-1"/>
   </image>
 </Clip>

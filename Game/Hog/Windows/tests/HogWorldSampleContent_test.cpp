@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 
 namespace
@@ -443,6 +444,47 @@ TEST_F(HogWorldSampleContent, RandomTapsArePunishedForAsLongAsTheSampleClipLasts
         Tick();
     EXPECT_EQ(window->GetModalChild(), nullptr);
     EXPECT_EQ(window->GetMechanics()->GetRemainingCount(), 8) << "a miss finds nothing";
+}
+
+// A clip shows nothing outside its frame, and its users place the frame, not the nodes: every node
+// of every round clip, at every keypoint, lies inside its clip's frame, and has an extent there.
+TEST_F(HogWorldSampleContent, EveryRoundClipIsDrawnInsideItsFrame)
+{
+    std::string list;
+    ASSERT_TRUE(os::ReadWholeFile(kContent + "/src/list.xml", list));
+    const std::regex asset("<asset id=\"([^\"]+)\" type=\"Clip\">");
+    size_t clips = 0;
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), asset); it != std::sregex_iterator(); ++it)
+    {
+        const std::string id = (*it)[1];
+        ob::misc::anim::CClip clip;
+        ASSERT_TRUE(clip.Load(ShortString(id.c_str()))) << id;
+        const ob::misc::anim::ClipRect frame = clip.m_Rect;
+        ASSERT_FALSE(clip.Objects().empty()) << id;
+        for (const ob::misc::anim::CClipObject* object : clip.Objects())
+        {
+            std::vector<std::pair<ob::misc::FloatVector, ob::misc::anim::Corners>> quads = {
+                {object->GetPosition(), object->GetCorners()}};
+            for (const ob::misc::anim::KeyPoint& key : object->GetKeys())
+                quads.emplace_back(key.m_Position, key.m_Corners);
+            bool drawn = false; // a bar may grow from nothing, but not stay nothing
+            for (const auto& [at, corners] : quads)
+            {
+                drawn = drawn || (corners[2].x - corners[0].x > 0.0f && corners[2].y - corners[0].y > 0.0f);
+                for (const ob::misc::FloatVector& corner : corners)
+                {
+                    const float x = at.x + corner.x, y = at.y + corner.y;
+                    EXPECT_TRUE(x >= frame.x && x <= frame.x + frame.w && y >= frame.y &&
+                                y <= frame.y + frame.h)
+                        << id << ": (" << x << ", " << y << ") outside the frame " << frame.x << " "
+                        << frame.y << " " << frame.w << " " << frame.h;
+                }
+            }
+            EXPECT_TRUE(drawn) << id << ": a node drawn at no size at all";
+        }
+        ++clips;
+    }
+    EXPECT_GT(clips, 20u);
 }
 
 TEST_F(HogWorldSampleContent, TheFirstThreeQuestsAreWonInTheScenesRounds)
