@@ -2520,6 +2520,21 @@ std::string ScaleDialogs(const std::string& body)
     return out + body.substr(at);
 }
 
+// A document of widget templates that only dialogs of their own documents' factor 2 show (their rows,
+// panels and items), scaled as the dialogs are.
+std::string DialogWidgets(const std::string& body)
+{
+    std::string out;
+    size_t at = 0;
+    for (const auto& [from, to] : TopLevelElements(body))
+    {
+        out.append(body, at, from - at);
+        out += ScaleElement(body.substr(from, to - from), kDialogScale);
+        at = to;
+    }
+    return out + body.substr(at);
+}
+
 std::string Gui(const std::string& body)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUI>\n" +
@@ -3451,7 +3466,7 @@ int main(int argc, char** argv)
                   Button("network_pending_cancel_button", "CANCEL", 100) + "  </widget>\n")) &&
         write(out + "/gui/bank_window.xml", Gui(BankWindow())) &&
         write(out + "/gui/shop_window.xml", Gui(ShopWindow())) &&
-        write(out + "/gui/shop_item_widget.xml", Gui(ShopItemWidget())) &&
+        write(out + "/gui/shop_item_widget.xml", Gui(DialogWidgets(ShopItemWidget()))) &&
         write(out + "/gui/occupier_info_window.xml", Gui(OccupierInfoWindow())) &&
         write(out + "/gui/hog_window.xml", Gui(HogWindow())) &&
         write(out + "/gui/hog_window_templates.xml", HogWindowTemplates()) &&
@@ -3504,7 +3519,8 @@ int main(int argc, char** argv)
         write(out + "/gui/event_next_reward_window.xml", Gui(EventNextRewardWindow())) &&
         write(out + "/gui/event_stage_completion_window.xml", Gui(EventStageCompletionWindow())) &&
         write(out + "/gui/event_artefact_collections_window.xml", Gui(EventArtefactCollectionsWindow())) &&
-        write(out + "/gui/event_description_scroll_list.xml", Gui(EventDescriptionScrollList())) &&
+        write(out + "/gui/event_description_scroll_list.xml",
+              Gui(DialogWidgets(EventDescriptionScrollList()))) &&
         write(out + "/gui/event_description_window.xml", Gui(EventDescriptionWindow())) &&
         write(out + "/gui/leaderboard_pc_window.xml", Gui(LeaderboardPcWindow())) &&
         write(out + "/gui/download_widget.xml", Gui(DownloadWidget())) &&
@@ -3517,28 +3533,30 @@ int main(int argc, char** argv)
         // The three collection panels are written but not packed yet: with them in the package the
         // engine demo's clicked run crashes at exit; packing them waits for that cause.
         write(out + "/gui/artefact_collection_widget.xml",
-              Gui(CollectionPanel("artefact_collection_widget", true))) &&
+              Gui(DialogWidgets(CollectionPanel("artefact_collection_widget", true)))) &&
         write(out + "/gui/hint_collection_widget.xml",
-              Gui(CollectionPanel("hint_collection_widget", true))) &&
-        write(out + "/gui/hint_buying_widget.xml", Gui(CollectionPanel("hint_buying_widget", true))) &&
+              Gui(DialogWidgets(CollectionPanel("hint_collection_widget", true)))) &&
+        write(out + "/gui/hint_buying_widget.xml",
+              Gui(DialogWidgets(CollectionPanel("hint_buying_widget", true)))) &&
         write(out + "/gui/artefact_collections_window.xml", Gui(ArtefactCollectionsWindow())) &&
         write(out + "/gui/hint_collections_window.xml", Gui(HintCollectionsWindow())) &&
         write(out + "/gui/hint_buying_hog_window.xml", Gui(HintBuyingHogWindow())) &&
         write(out + "/gui/quest_window.xml", Gui(QuestWindow("quest_window", true))) &&
         write(out + "/gui/quest_simple_window.xml", Gui(QuestWindow("quest_simple_window", false))) &&
         write(out + "/gui/quest_properties_widget.xml",
-              Gui(QuestPanel("quest_properties_widget", true, 5))) &&
+              Gui(DialogWidgets(QuestPanel("quest_properties_widget", true, 5)))) &&
         write(out + "/gui/simple_quest_properties_widget.xml",
-              Gui(QuestPanel("simple_quest_properties_widget", false, 5))) &&
-        write(out + "/gui/quest_condition_widget.xml", Gui(QuestConditionWidget())) &&
-        write(out + "/gui/quest_state_widget.xml", Gui(QuestStateWidget("quest_state_widget"))) &&
+              Gui(DialogWidgets(QuestPanel("simple_quest_properties_widget", false, 5)))) &&
+        write(out + "/gui/quest_condition_widget.xml", Gui(DialogWidgets(QuestConditionWidget()))) &&
+        write(out + "/gui/quest_state_widget.xml",
+              Gui(DialogWidgets(QuestStateWidget("quest_state_widget")))) &&
         write(out + "/gui/quest_complete_window.xml",
               Gui(QuestCompleteWindow("quest_complete_window", true))) &&
         write(out + "/gui/quest_simple_end_window.xml",
               Gui(QuestCompleteWindow("quest_simple_end_window", false))) &&
-        write(out + "/gui/quest_complete_widget.xml", Gui(QuestCompleteWidget())) &&
+        write(out + "/gui/quest_complete_widget.xml", Gui(DialogWidgets(QuestCompleteWidget()))) &&
         write(out + "/gui/quest_complete_state_widget.xml",
-              Gui(QuestStateWidget("quest_complete_state_widget"))) &&
+              Gui(DialogWidgets(QuestStateWidget("quest_complete_state_widget")))) &&
         write(out + "/gui/quest_widget.xml", Gui(QuestIcon("quest_widget", false))) &&
         write(out + "/gui/line_quest_widget.xml", Gui(QuestIcon("line_quest_widget", true))) &&
         write(out + "/gui/artefact_widget.xml", Gui(ArtefactWidget())) &&
