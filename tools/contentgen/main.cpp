@@ -2520,8 +2520,8 @@ std::string ScaleDialogs(const std::string& body)
     return out + body.substr(at);
 }
 
-// A document of widget templates that only dialogs of their own documents' factor 2 show (their rows,
-// panels and items), scaled as the dialogs are.
+// A document of widget templates shown only inside dialogs drawn at twice their numbers (their
+// rows, panels and items), scaled as those dialogs are.
 std::string DialogWidgets(const std::string& body)
 {
     std::string out;
