@@ -156,14 +156,15 @@ Image Picture()
 }
 
 // A framed plate: orange when up, darker when pressed.
-Image Button(bool pressed)
+Image Button(bool pressed, int scale = 1)
 {
-    Image img(192, 56);
+    Image img(192 * scale, 56 * scale);
+    const int rim = 3 * scale;
     img.Fill(0, 0, img.w, img.h, 60, 30, 10);
     if (pressed)
-        img.Fill(3, 3, img.w - 3, img.h - 3, 150, 90, 10);
+        img.Fill(rim, rim, img.w - rim, img.h - rim, 150, 90, 10);
     else
-        img.Fill(3, 3, img.w - 3, img.h - 3, 220, 150, 30);
+        img.Fill(rim, rim, img.w - rim, img.h - rim, 220, 150, 30);
     return img;
 }
 
@@ -199,9 +200,11 @@ Image Emerald()
 }
 
 // The dialogs' plate: a dark frame around a brown field.
+constexpr int kPlateW = 360, kPlateH = 220;
+
 Image DialogPlate()
 {
-    Image img(360, 220);
+    Image img(kPlateW, kPlateH);
     img.Fill(0, 0, img.w, img.h, 30, 20, 10);
     img.Fill(4, 4, img.w - 4, img.h - 4, 110, 70, 40);
     return img;
@@ -213,6 +216,7 @@ const char* kList = R"(<?xml version="1.0" encoding="utf-8"?>
   <asset id="picture" type="Image"><Image id="profile1" file="images/picture.png"/></asset>
   <asset id="button" type="Image"><Image id="profile1" file="images/button.png"/></asset>
   <asset id="button_pressed" type="Image"><Image id="profile1" file="images/button_pressed.png"/></asset>
+  <asset id="dialog_button" type="Image"><Image id="profile1" file="images/dialog_button.png"/></asset>
   <asset id="font_tex" type="Image"><Image id="profile1" file="images/font.png"/></asset>
   <asset id="black_back" type="Image"><Image id="profile1" file="images/black_back.png"/></asset>
   <asset id="192_cursor_normal" type="Image"><Image id="profile1" file="images/cursor_normal.png"/></asset>
@@ -463,6 +467,9 @@ const char* kWindowsTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
   <label_template id="font_number_timer" font="main_font"/>
   <button_template id="game_button" image="button" label_template="game_text" justification="center"
                    sound_on_press="sound_click"/>
+  <label_template id="dialog_text" font="main_font" label_font_scale="2"/>
+  <button_template id="dialog_button" image="dialog_button" label_template="dialog_text"
+                   justification="center" sound_on_press="sound_click"/>
   <button_template id="event_button" image="event_button" label_template="game_text" justification="center"/>
   <checkbox_template id="game_check" box_image="check_box" check_image="check_mark"/>
   <slider_template id="game_slider" slider_image="button" thumb_image="check_mark"/>
@@ -729,8 +736,7 @@ std::string HogFinishTopPanel(bool entry)
         "y=\"60\"/>\n"
         "      <clip_widget id=\"one_fire_progress_clip\" clip=\"hog_fire_fill\" x=\"40\" y=\"200\"/>\n"
         "      <clip_widget id=\"one_flash_fire_progress_clip\" clip=\"hog_fire_flash\" x=\"40\" y=\"200\" "
-        "hidden=\"true\"/>\n" +
-        ButtonAt("ok_button", "OK", 560, 540);
+        "hidden=\"true\"/>\n";
     if (entry)
         top += "      <scrolled_list id=\"award_list\" x=\"60\" y=\"380\" width=\"580\" height=\"130\"/>\n" +
                ButtonAt("list_button_left", "PREV", 10, 420) +
@@ -744,6 +750,9 @@ std::string HogFinishTopPanel(bool entry)
             "y=\"280\"/>\n"
             "      <label_widget id=\"no_internet\" label_template=\"game_text\" text=\"NO INTERNET\" "
             "x=\"40\" y=\"20\" hidden=\"true\"/>\n    </box_widget>\n";
+    // Below the panels, on the window itself: the panels slide apart when the records come in, the
+    // button stays where the player saw it.
+    top += ButtonAt("ok_button", "OK", entry ? 454 : 560, entry ? 620 : 580);
     return top;
 }
 
@@ -2213,6 +2222,23 @@ std::string EventStageCompletionWindow()
            "  </window>\n";
 }
 
+// The end ('>') of the tag that starts at or before `from`, past quoted values: a button's text may
+// be "<" or ">".
+size_t TagEnd(std::string_view text, size_t from)
+{
+    char quote = 0;
+    for (size_t i = from; i < text.size(); ++i)
+    {
+        if (quote != 0)
+            quote = text[i] == quote ? 0 : quote;
+        else if (text[i] == '"' || text[i] == '\'')
+            quote = text[i];
+        else if (text[i] == '>')
+            return i;
+    }
+    return std::string_view::npos;
+}
+
 // A widget the sample templates place by "x" or "y" stands outside its parent's flow: in the flow
 // the layout would stack it with its siblings and stretch it across the parent. The boxes, the
 // windows (placed by their code) and widgets that say where they stand are left alone.
@@ -2238,8 +2264,7 @@ std::string PlacePositionedWidgets(const std::string& body)
         while (nameEnd < body.size() &&
                (std::isalnum(static_cast<unsigned char>(body[nameEnd])) || body[nameEnd] == '_'))
             ++nameEnd;
-        // Attribute values of these templates never hold '>'.
-        const size_t close = body.find('>', nameEnd);
+        const size_t close = TagEnd(body, nameEnd);
         const size_t tagEnd = close == std::string::npos ? body.size() : close;
         const std::string_view name(body.data() + open + 1, nameEnd - open - 1);
         const std::string_view attributes(body.data() + nameEnd, tagEnd - nameEnd);
@@ -2254,9 +2279,266 @@ std::string PlacePositionedWidgets(const std::string& body)
     return out;
 }
 
+// ---- Dialogs at the design height. The dialogs are laid out in the units of a 768-high screen; the
+// game's screen is 1536 high, so each dialog window ("game_dialog") is drawn at twice its numbers, or
+// at the largest factor that keeps it on a 4:3 screen with a margin, in the dialog text and button
+// templates. Pictures a widget would show at their own size get that size, scaled, and stretch to it.
+
+constexpr double kDialogScale = 2.0;
+constexpr double kDesignW = 2048, kDesignH = 1536, kDialogMargin = 48;
+
+std::string Attribute(std::string_view tag, std::string_view name)
+{
+    const std::string key = " " + std::string(name) + "=\"";
+    const size_t at = tag.find(key);
+    if (at == std::string_view::npos)
+        return {};
+    const size_t from = at + key.size(), to = tag.find('"', from);
+    return std::string(tag.substr(from, to - from));
+}
+
+// The tag with the attribute set to value, added before the tag's end when it is absent.
+std::string WithAttribute(std::string tag, std::string_view name, const std::string& value)
+{
+    const std::string key = " " + std::string(name) + "=\"";
+    const size_t at = tag.find(key);
+    if (at != std::string::npos)
+    {
+        const size_t from = at + key.size();
+        return tag.replace(from, tag.find('"', from) - from, value);
+    }
+    const size_t end = tag.size() - (tag.size() >= 2 && tag[tag.size() - 2] == '/' ? 2 : 1);
+    return tag.insert(end, key + value + "\"");
+}
+
+// The pictures dialogs show at their own size, with that size.
+bool OwnSize(const std::string& image, int& w, int& h)
+{
+    static const std::map<std::string, std::pair<int, int>, std::less<>> kSizes = {
+        {"dialog_plate", {kPlateW, kPlateH}},
+        {"063_emerald", {48, 48}},
+        {"check_mark", {24, 24}},
+        {"check_box", {24, 24}},
+        {"black_back", {8, 8}},
+        {"button", {192, 56}}};
+    const auto found = kSizes.find(image);
+    if (found == kSizes.end())
+        return false;
+    w = found->second.first;
+    h = found->second.second;
+    return true;
+}
+
+std::string ScaleDialogTag(std::string tag, std::string_view name, double factor)
+{
+    auto scaled = [factor](const std::string& value)
+    { return std::to_string(static_cast<long>(std::lround(std::atof(value.c_str()) * factor))); };
+    for (const char* length : {"x", "y", "width", "height", "left_offset", "top_offset", "dx", "dy"})
+    {
+        const std::string value = Attribute(tag, length);
+        if (!value.empty())
+            tag = WithAttribute(tag, length, scaled(value));
+    }
+    if (Attribute(tag, "label_template") == "game_text")
+        tag = WithAttribute(tag, "label_template", "dialog_text");
+    if (Attribute(tag, "button_template") == "game_button")
+        tag = WithAttribute(tag, "button_template", "dialog_button");
+    if (name == "image_widget")
+    {
+        int w = 0, h = 0;
+        if (Attribute(tag, "width").empty() && OwnSize(Attribute(tag, "image"), w, h))
+            tag = WithAttribute(WithAttribute(tag, "width", scaled(std::to_string(w))), "height",
+                                scaled(std::to_string(h)));
+        if (Attribute(tag, "stretch_type").empty())
+            tag = WithAttribute(tag, "stretch_type", "maximum");
+    }
+    return tag;
+}
+
+// The lower right corner of what a window's own children cover, in its units: a dialog without a
+// size of its own gets a plate that holds them (labels are counted by their first line).
+std::pair<double, double> ContentExtent(const std::string& window)
+{
+    double right = 0, bottom = 0;
+    int depth = 0;
+    for (size_t open = window.find('<', TagEnd(window, 0)); open != std::string::npos;)
+    {
+        const size_t close = TagEnd(window, open);
+        if (close == std::string::npos)
+            break;
+        const std::string tag = window.substr(open, close + 1 - open);
+        if (tag.compare(0, 2, "</") == 0)
+        {
+            --depth;
+            open = window.find('<', close);
+            continue;
+        }
+        if (depth == 0)
+        {
+            const size_t nameEnd = tag.find_first_of(" />", 1);
+            const std::string name = tag.substr(1, nameEnd - 1);
+            double w = std::atof(Attribute(tag, "width").c_str()),
+                   h = std::atof(Attribute(tag, "height").c_str());
+            int ownW = 0, ownH = 0;
+            if (w == 0 && name == "button_widget")
+                OwnSize("button", ownW, ownH);
+            else if (w == 0 && name == "image_widget")
+                OwnSize(Attribute(tag, "image"), ownW, ownH);
+            else if (h == 0 && name == "label_widget")
+                ownH = kCellH;
+            if (w == 0)
+                w = ownW;
+            if (h == 0)
+                h = ownH;
+            right = std::max(right, std::atof(Attribute(tag, "x").c_str()) + w);
+            bottom = std::max(bottom, std::atof(Attribute(tag, "y").c_str()) + h);
+        }
+        if (tag[tag.size() - 2] != '/')
+            ++depth;
+        open = window.find('<', close);
+    }
+    return {right, bottom};
+}
+
+// Every tag of an element's text at the factor, from its opening tag to its closing one.
+std::string ScaleElement(const std::string& element, double factor)
+{
+    std::string out;
+    size_t at = 0;
+    while (at < element.size())
+    {
+        const size_t open = element.find('<', at);
+        const size_t close = open == std::string::npos ? open : TagEnd(element, open);
+        if (close == std::string::npos)
+        {
+            out.append(element, at, std::string::npos);
+            break;
+        }
+        out.append(element, at, open - at);
+        size_t nameEnd = open + 1;
+        while (nameEnd < close &&
+               (std::isalnum(static_cast<unsigned char>(element[nameEnd])) || element[nameEnd] == '_'))
+            ++nameEnd;
+        const std::string tag = element.substr(open, close + 1 - open);
+        out +=
+            nameEnd > open + 1
+                ? ScaleDialogTag(tag, std::string_view(element).substr(open + 1, nameEnd - open - 1), factor)
+                : tag;
+        at = close + 1;
+    }
+    return out;
+}
+
+// A dialog window with its size written out, so that what places it (the game, a replay) need not
+// know the plate it is drawn on, and the factor it is drawn at.
+std::pair<std::string, double> SizedDialog(const std::string& window)
+{
+    constexpr double kEdge = 20;
+    const size_t headEnd = TagEnd(window, 0) + 1;
+    const std::string head = window.substr(0, headEnd);
+    const std::string width = Attribute(head, "width"), height = Attribute(head, "height");
+    const auto [right, bottom] = ContentExtent(window);
+    const double w = width.empty() ? std::max<double>(kPlateW, right + kEdge) : std::atof(width.c_str()),
+                 h = height.empty() ? std::max<double>(kPlateH, bottom + kEdge) : std::atof(height.c_str());
+    const double factor = std::min({kDialogScale, (kDesignW - 2 * kDialogMargin) / std::max(w, 1.0),
+                                    (kDesignH - 2 * kDialogMargin) / std::max(h, 1.0)});
+    return {WithAttribute(WithAttribute(head, "width", std::to_string(std::lround(w))), "height",
+                          std::to_string(std::lround(h))) +
+                window.substr(headEnd),
+            factor};
+}
+
+// The document's top-level elements: [start, end) of each.
+std::vector<std::pair<size_t, size_t>> TopLevelElements(const std::string& body)
+{
+    std::vector<std::pair<size_t, size_t>> elements;
+    int depth = 0;
+    size_t start = 0;
+    for (size_t open = body.find('<'); open != std::string::npos;)
+    {
+        const size_t close = TagEnd(body, open);
+        if (close == std::string::npos)
+            break;
+        if (body[open + 1] == '!' || body[open + 1] == '?')
+        {
+            open = body.find('<', close);
+            continue;
+        }
+        const bool closing = body[open + 1] == '/', selfClosing = body[close - 1] == '/';
+        if (!closing && depth == 0)
+            start = open;
+        depth += closing ? -1 : selfClosing ? 0 : 1;
+        if (depth == 0)
+            elements.emplace_back(start, close + 1);
+        open = body.find('<', close);
+    }
+    return elements;
+}
+
+// The dialogs of a document at their factors. The widget templates beside them (the rows and items
+// their code puts in them) follow at the smallest, unless a window that is no dialog shares the
+// document.
+std::string ScaleDialogs(const std::string& body)
+{
+    const std::vector<std::pair<size_t, size_t>> elements = TopLevelElements(body);
+    auto isWindow = [&](const std::pair<size_t, size_t>& e)
+    { return body.compare(e.first, 8, "<window ") == 0; };
+    auto isDialog = [&](const std::pair<size_t, size_t>& e)
+    {
+        const std::string head = body.substr(e.first, TagEnd(body, e.first) + 1 - e.first);
+        return isWindow(e) && Attribute(head, "window_template") == "game_dialog" &&
+               Attribute(head, "fullscreen") != "true";
+    };
+    double widgetFactor = 0;
+    bool others = false;
+    for (const auto& e : elements)
+        if (isDialog(e))
+        {
+            const double factor = SizedDialog(body.substr(e.first, e.second - e.first)).second;
+            widgetFactor = widgetFactor == 0 ? factor : std::min(widgetFactor, factor);
+        }
+        else if (isWindow(e))
+            others = true;
+    std::string out;
+    size_t at = 0;
+    for (const auto& e : elements)
+    {
+        out.append(body, at, e.first - at);
+        const std::string element = body.substr(e.first, e.second - e.first);
+        const bool widget = !isWindow(e) && element.find("_template ") > TagEnd(element, 0);
+        if (isDialog(e))
+        {
+            const auto [sized, factor] = SizedDialog(element);
+            out += ScaleElement(sized, factor);
+        }
+        else if (widget && widgetFactor > 0 && !others)
+            out += ScaleElement(element, widgetFactor);
+        else
+            out += element;
+        at = e.second;
+    }
+    return out + body.substr(at);
+}
+
+// A document of widget templates shown only inside dialogs drawn at twice their numbers (their
+// rows, panels and items), scaled as those dialogs are.
+std::string DialogWidgets(const std::string& body)
+{
+    std::string out;
+    size_t at = 0;
+    for (const auto& [from, to] : TopLevelElements(body))
+    {
+        out.append(body, at, from - at);
+        out += ScaleElement(body.substr(from, to - from), kDialogScale);
+        at = to;
+    }
+    return out + body.substr(at);
+}
+
 std::string Gui(const std::string& body)
 {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUI>\n" + PlacePositionedWidgets(body) + "</GUI>\n";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUI>\n" +
+           PlacePositionedWidgets(ScaleDialogs(body)) + "</GUI>\n";
 }
 
 // The list text with more asset lines before its closing tag.
@@ -3048,6 +3330,7 @@ int main(int argc, char** argv)
     ok = ok && WritePng(out + "/images/picture.png", Picture()) &&
          WritePng(out + "/images/button.png", Button(false)) &&
          WritePng(out + "/images/button_pressed.png", Button(true)) &&
+         WritePng(out + "/images/dialog_button.png", Button(false, 2)) &&
          WritePng(out + "/images/font.png", FontImage());
     Image black(8, 8);
     black.Fill(0, 0, 8, 8, 0, 0, 0);
@@ -3183,7 +3466,7 @@ int main(int argc, char** argv)
                   Button("network_pending_cancel_button", "CANCEL", 100) + "  </widget>\n")) &&
         write(out + "/gui/bank_window.xml", Gui(BankWindow())) &&
         write(out + "/gui/shop_window.xml", Gui(ShopWindow())) &&
-        write(out + "/gui/shop_item_widget.xml", Gui(ShopItemWidget())) &&
+        write(out + "/gui/shop_item_widget.xml", Gui(DialogWidgets(ShopItemWidget()))) &&
         write(out + "/gui/occupier_info_window.xml", Gui(OccupierInfoWindow())) &&
         write(out + "/gui/hog_window.xml", Gui(HogWindow())) &&
         write(out + "/gui/hog_window_templates.xml", HogWindowTemplates()) &&
@@ -3236,7 +3519,8 @@ int main(int argc, char** argv)
         write(out + "/gui/event_next_reward_window.xml", Gui(EventNextRewardWindow())) &&
         write(out + "/gui/event_stage_completion_window.xml", Gui(EventStageCompletionWindow())) &&
         write(out + "/gui/event_artefact_collections_window.xml", Gui(EventArtefactCollectionsWindow())) &&
-        write(out + "/gui/event_description_scroll_list.xml", Gui(EventDescriptionScrollList())) &&
+        write(out + "/gui/event_description_scroll_list.xml",
+              Gui(DialogWidgets(EventDescriptionScrollList()))) &&
         write(out + "/gui/event_description_window.xml", Gui(EventDescriptionWindow())) &&
         write(out + "/gui/leaderboard_pc_window.xml", Gui(LeaderboardPcWindow())) &&
         write(out + "/gui/download_widget.xml", Gui(DownloadWidget())) &&
@@ -3249,28 +3533,30 @@ int main(int argc, char** argv)
         // The three collection panels are written but not packed yet: with them in the package the
         // engine demo's clicked run crashes at exit; packing them waits for that cause.
         write(out + "/gui/artefact_collection_widget.xml",
-              Gui(CollectionPanel("artefact_collection_widget", true))) &&
+              Gui(DialogWidgets(CollectionPanel("artefact_collection_widget", true)))) &&
         write(out + "/gui/hint_collection_widget.xml",
-              Gui(CollectionPanel("hint_collection_widget", true))) &&
-        write(out + "/gui/hint_buying_widget.xml", Gui(CollectionPanel("hint_buying_widget", true))) &&
+              Gui(DialogWidgets(CollectionPanel("hint_collection_widget", true)))) &&
+        write(out + "/gui/hint_buying_widget.xml",
+              Gui(DialogWidgets(CollectionPanel("hint_buying_widget", true)))) &&
         write(out + "/gui/artefact_collections_window.xml", Gui(ArtefactCollectionsWindow())) &&
         write(out + "/gui/hint_collections_window.xml", Gui(HintCollectionsWindow())) &&
         write(out + "/gui/hint_buying_hog_window.xml", Gui(HintBuyingHogWindow())) &&
         write(out + "/gui/quest_window.xml", Gui(QuestWindow("quest_window", true))) &&
         write(out + "/gui/quest_simple_window.xml", Gui(QuestWindow("quest_simple_window", false))) &&
         write(out + "/gui/quest_properties_widget.xml",
-              Gui(QuestPanel("quest_properties_widget", true, 5))) &&
+              Gui(DialogWidgets(QuestPanel("quest_properties_widget", true, 5)))) &&
         write(out + "/gui/simple_quest_properties_widget.xml",
-              Gui(QuestPanel("simple_quest_properties_widget", false, 5))) &&
-        write(out + "/gui/quest_condition_widget.xml", Gui(QuestConditionWidget())) &&
-        write(out + "/gui/quest_state_widget.xml", Gui(QuestStateWidget("quest_state_widget"))) &&
+              Gui(DialogWidgets(QuestPanel("simple_quest_properties_widget", false, 5)))) &&
+        write(out + "/gui/quest_condition_widget.xml", Gui(DialogWidgets(QuestConditionWidget()))) &&
+        write(out + "/gui/quest_state_widget.xml",
+              Gui(DialogWidgets(QuestStateWidget("quest_state_widget")))) &&
         write(out + "/gui/quest_complete_window.xml",
               Gui(QuestCompleteWindow("quest_complete_window", true))) &&
         write(out + "/gui/quest_simple_end_window.xml",
               Gui(QuestCompleteWindow("quest_simple_end_window", false))) &&
-        write(out + "/gui/quest_complete_widget.xml", Gui(QuestCompleteWidget())) &&
+        write(out + "/gui/quest_complete_widget.xml", Gui(DialogWidgets(QuestCompleteWidget()))) &&
         write(out + "/gui/quest_complete_state_widget.xml",
-              Gui(QuestStateWidget("quest_complete_state_widget"))) &&
+              Gui(DialogWidgets(QuestStateWidget("quest_complete_state_widget")))) &&
         write(out + "/gui/quest_widget.xml", Gui(QuestIcon("quest_widget", false))) &&
         write(out + "/gui/line_quest_widget.xml", Gui(QuestIcon("line_quest_widget", true))) &&
         write(out + "/gui/artefact_widget.xml", Gui(ArtefactWidget())) &&

@@ -257,7 +257,13 @@ bool FindButton(const std::string& text, const std::string& window, const std::s
     }
     else if (!FixedPlace(frame, screen.x, screen.y, x, y, w, h))
     {
-        // Centred, as the game shows its windows.
+        // Centred, as the game shows its windows, at the size its template writes out: a size the
+        // window takes from its background picture is not in the document.
+        if (w <= 0 || h <= 0)
+        {
+            error = "the window \"" + window + "\" has no width and height to centre it by";
+            return false;
+        }
         x = (screen.x - w) / 2;
         y = (screen.y - h) / 2;
     }

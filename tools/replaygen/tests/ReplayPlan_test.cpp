@@ -36,6 +36,9 @@ const std::map<std::string, std::string> kContent = {
       <button id="play" abs_pos="true" anchor="center,center" x="0" y="10" width="120" height="40"/>
     </box_widget>
   </window>
+  <window id="hog_pause_window">
+    <button id="resume" abs_pos="true" x="10" y="10" width="120" height="40"/>
+  </window>
 </gui_group></GUI>)"},
 };
 
@@ -162,6 +165,8 @@ TEST(ReplayPlan, ANameTheContentLacksFailsItsStepAndSaysWhich)
         {R"(<click gui="start" window="hog_start_window" button="title"/>)",
          "\"title\" of the window \"hog_start_window\" has no fixed place: \"vbox\""},
         {R"(<click gui="start" window="panel" button="play"/>)", "no window template \"panel\""},
+        {R"(<click gui="start" window="hog_pause_window" button="resume"/>)",
+         "the window \"hog_pause_window\" has no width and height to centre it by"},
         {R"(<tap scene="map"/>)", "<tap>: is no step"},
         {R"(<wait/>)", "needs a number ms"},
         {R"(<key code="70000"/>)", "key code"},

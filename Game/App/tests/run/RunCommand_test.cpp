@@ -384,28 +384,16 @@ protected:
     static constexpr const char* kOtherSession = "0ther5e55100fdev1ce";
     static constexpr int kOtherFood = 77;
 
-    // The screen place of a centred dialog: it takes the size of its background, "dialog_plate".
-    std::string DialogPlace()
-    {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        const std::string plate = std::string(OB_BUILD_TREE) + "/content/src/images/dialog_plate.png";
-        EXPECT_TRUE(png_image_begin_read_from_file(&image, plate.c_str())) << plate;
-        png_image_free(&image);
-        return std::to_string((2048 - int(image.width)) / 2) + " " +
-               std::to_string((1536 - int(image.height)) / 2);
-    }
-
     // Closes the event's greeting, takes the server copy, confirms "$82"; the last step, long after,
     // goes out only when the game did not end by itself.
     std::string TakeServerCopyReplay()
     {
         // The start leaves the new login's check seconds to be answered before the first step.
-        std::string plan = R"(<?xml version="1.0"?>
+        const std::string plan = R"(<?xml version="1.0"?>
 <replay screen="2048 1536" start="6000" pause="800">
   <gui name="banner" file="src/gui/event_banner_window.xml"/>
-  <gui name="saves" file="src/gui/save_window.xml" at="DIALOG"/>
-  <gui name="message" file="src/gui/message_box_window.xml" at="DIALOG"/>
+  <gui name="saves" file="src/gui/save_window.xml"/>
+  <gui name="message" file="src/gui/message_box_window.xml"/>
   <click gui="banner" window="event_banner_window" button="close_button"/>
   <click gui="saves" window="save_window" button="server_button"/>
   <wait ms="2000"/>
@@ -413,7 +401,6 @@ protected:
   <wait ms="20000"/>
   <click gui="banner" window="event_banner_window" button="close_button"/>
 </replay>)";
-        plan = std::regex_replace(plan, std::regex("DIALOG"), DialogPlace());
         const std::string content = std::string(OB_BUILD_TREE) + "/content/";
         std::vector<tools::replaygen::Record> records;
         std::string error;

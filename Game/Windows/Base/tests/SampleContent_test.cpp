@@ -8,6 +8,7 @@
 #include "Game/Windows/Common/WidgetHelpers.h"
 #include "engine/graphics/CGraphicsFactory.h"
 #include "engine/gui/CButtonWidget.h"
+#include "engine/gui/CLabelWidget.h"
 #include "engine/gui/CWidget.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,40 @@ TEST_F(WindowSampleContentTest, FullScreenWindowsKeepTheirButtonsAtTheirOwnSizeA
         window->UpdateTree();
         EXPECT_EQ(button->GetSize().y, own.y);
     }
+}
+
+// The dialogs are drawn for the 1536-high screen: a message box's plate holds its widgets, it stands
+// on a 4:3 screen, and its text is drawn at twice the font's size.
+TEST_F(WindowSampleContentTest, ADialogsPlateHoldsItsWidgetsAtTheDesignHeight)
+{
+    const ob::misc::IntVector screen{2048, 1536};
+    game::SetWindowEnvironment({[this] { return m_Step; }, [screen] { return screen; },
+                                [this](const ob::gui::WindowPtr& w) { m_Roots.push_back(w); }});
+    ob::res::CGraphicsFactory images; // the buttons take their size from their image
+    RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
+    if (HasFatalFailure())
+        return;
+    auto parent = ob::misc::MakeRef<window_test::TestWindow>("parent");
+    const game::GameWindowPtr box = game::ShowMessageBox(*parent, u"TITLE", u"TEXT", 0, false);
+    ASSERT_NE(box, nullptr);
+    const ob::misc::FloatVector size = box->GetSize();
+    EXPECT_GT(size.y, 768.0f / 2);
+    EXPECT_LE(size.x, float(screen.x));
+    EXPECT_LE(size.y, float(screen.y));
+    for (const char* name : {"title", "message", "green", "ok_button"})
+    {
+        SCOPED_TRACE(name);
+        const ob::gui::CBaseWidget* widget = game::FindChildWidget(*box, name);
+        ASSERT_NE(widget, nullptr);
+        const ob::misc::FloatVector at = widget->GetPosition(), extent = widget->GetSize();
+        EXPECT_GE(at.x, 0.0f);
+        EXPECT_GE(at.y, 0.0f);
+        EXPECT_LE(at.x + extent.x, size.x);
+        EXPECT_LE(at.y + extent.y, size.y);
+    }
+    const auto* message = dynamic_cast<const ob::gui::CLabelWidget*>(game::FindChildWidget(*box, "message"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_FLOAT_EQ(message->GetFontScale(), 2.0f);
 }
 
 } // namespace
