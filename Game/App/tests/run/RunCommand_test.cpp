@@ -64,6 +64,12 @@ protected:
   <click scene="map" object="decor_fountain_hill"/>
   <wait ms="1500"/>
 </replay>)";
+        return WriteReplay(plan, "map.replay");
+    }
+
+    // Writes the replay of a plan over the built content into the test's folder; gives its path.
+    std::string WriteReplay(const std::string& plan, const std::string& name)
+    {
         const std::string content = std::string(OB_BUILD_TREE) + "/content/";
         std::vector<tools::replaygen::Record> records;
         std::string error;
@@ -74,7 +80,7 @@ protected:
             records, error))
             << error;
         const std::vector<uint8_t> bytes = tools::replaygen::Serialise(records);
-        const std::string path = m_Dir / "map.replay";
+        const std::string path = m_Dir / name;
         EXPECT_TRUE(os::WriteFileAtomic(path, bytes.data(), bytes.size()));
         return path;
     }
@@ -401,19 +407,7 @@ protected:
   <wait ms="20000"/>
   <click gui="banner" window="event_banner_window" button="close_button"/>
 </replay>)";
-        const std::string content = std::string(OB_BUILD_TREE) + "/content/";
-        std::vector<tools::replaygen::Record> records;
-        std::string error;
-        EXPECT_TRUE(tools::replaygen::BuildReplay(
-            plan,
-            [&](const std::string& path, std::string& text)
-            { return os::ReadWholeFile(content + path, text); },
-            records, error))
-            << error;
-        const std::vector<uint8_t> bytes = tools::replaygen::Serialise(records);
-        const std::string path = m_Dir / "take_server_copy.replay";
-        EXPECT_TRUE(os::WriteFileAtomic(path, bytes.data(), bytes.size()));
-        return path;
+        return WriteReplay(plan, "take_server_copy.replay");
     }
 
     // The other device's upload in the sync stand-in's store ({"version", "data"}): its save as a
