@@ -86,7 +86,7 @@ ob::core::SettingsGroupPtr CloneWithAttributes(const ob::core::CSettingsGroup& n
 // The place an instance gives overrides the template's; a place it leaves out keeps the template's.
 void CopyInstancePlace(ob::core::CSettingsGroup& clone, const ob::core::CSettingsGroup& instance)
 {
-    for (const char* key : {"x", "y"})
+    for (const char* key : {"x", "y", "abs_pos"})
         if (const ob::core::SettingsAttribute* attribute = instance.FindAttribute(ob::ShortString(key)))
             clone.SetAttribute(ob::ShortString(key), std::string_view(attribute->Value()));
 }
