@@ -83,6 +83,14 @@ ob::core::SettingsGroupPtr CloneWithAttributes(const ob::core::CSettingsGroup& n
     return clone;
 }
 
+// The place an instance gives overrides the template's; a place it leaves out keeps the template's.
+void CopyInstancePlace(ob::core::CSettingsGroup& clone, const ob::core::CSettingsGroup& instance)
+{
+    for (const char* key : {"x", "y", "abs_pos"})
+        if (const ob::core::SettingsAttribute* attribute = instance.FindAttribute(ob::ShortString(key)))
+            clone.SetAttribute(ob::ShortString(key), std::string_view(attribute->Value()));
+}
+
 } // namespace
 
 // ---- names
@@ -140,7 +148,10 @@ void CHogBoostersListView::ReadTemplate(const ob::core::CSettingsGroup& element,
                                         const ob::core::CSettingsGroup& templates)
 {
     if (const ob::core::SettingsGroupPtr clone = ExpandWidgetTemplate(element, nullptr, {"id"}))
+    {
+        CopyInstancePlace(*clone, element);
         CCustomWidget::ReadTemplate(*clone, templates);
+    }
 }
 
 void CResourceView::ReadTemplate(const ob::core::CSettingsGroup& element,
@@ -212,7 +223,9 @@ void CHogBoosterView::ReadTemplate(const ob::core::CSettingsGroup& element,
         gui != nullptr ? gui->FindGroup(ob::ShortString(element.GetName().View())) : nullptr;
     if (node == nullptr)
         return;
-    CCustomWidget::ReadTemplate(*CloneWithAttributes(*node, element, {"id"}), templates);
+    const ob::core::SettingsGroupPtr clone = CloneWithAttributes(*node, element, {"id"});
+    CopyInstancePlace(*clone, element);
+    CCustomWidget::ReadTemplate(*clone, templates);
 }
 
 void CHogBoosterView::Setup(CHogBooster& booster, ob::gui::CBaseWidget* owner, int playKind)

@@ -259,6 +259,24 @@ TEST_F(HogHudWidgets, BoosterViewSelectsHeldBoostersAndSellsTheOthers)
     EXPECT_EQ(m_Windows->opened.size(), 1u) << "held: the press toggles";
 }
 
+TEST_F(HogHudWidgets, TheBoosterListAndViewsStandWhereTheirInstancesPlaceThem)
+{
+    auto start = StartWindow();
+    ob::gui::CBaseWidget* list = start->FindChild(ob::ShortString("boosters"), true).get();
+    ASSERT_NE(list, nullptr);
+    const auto at = [](ob::gui::CBaseWidget* widget)
+    {
+        const ob::misc::FloatVector position = widget->GetPosition();
+        return std::pair<float, float>(position.x, position.y);
+    };
+    EXPECT_EQ(at(list), std::make_pair(20.f, 310.f));
+    ob::gui::CBaseWidget* placed = list->FindChild(game::BoosterWidgetName(1)).get();
+    ob::gui::CBaseWidget* unplaced = list->FindChild(game::BoosterWidgetName(0)).get();
+    ASSERT_TRUE(placed != nullptr && unplaced != nullptr);
+    EXPECT_EQ(at(placed), std::make_pair(100.f, 20.f));
+    EXPECT_EQ(at(unplaced), std::make_pair(7.f, 9.f)) << "no place given: the template's";
+}
+
 TEST_F(HogHudWidgets, TemplateExpansionTakesTheTypesTemplateWithTheInstancesAttributes)
 {
     const std::string text =

@@ -89,12 +89,15 @@ inline std::string StartWindowGui()
     for (const char* clip : {"clip_buster_glow_up", "clip_buster_glow_down", "clip_buster_glow1_up",
                              "clip_buster_glow1_down", "clip_buster_glow_up_loop"})
         view += std::string("<clip_widget id=\"") + clip + "\" clip=\"glow\" hidden=\"true\"/>";
-    return "<GUI><widget id=\"hog_start_window\"><hog_boosters_list_widget id=\"boosters\"/>"
+    return "<GUI><widget id=\"hog_start_window\"><hog_boosters_list_widget id=\"boosters\" abs_pos=\"true\" "
+           "x=\"20\" "
+           "y=\"310\"/>"
            "<box_widget id=\"tutorial_research_arrow\" hidden=\"true\"/></widget>"
            "<hog_boosters_list_widget id=\"list\"><hog_booster_widget id=\"booster_widget_1\"/>"
-           "<hog_booster_widget id=\"booster_widget_2\"/><hog_booster_widget id=\"booster_widget_3\"/>"
+           "<hog_booster_widget id=\"booster_widget_2\" x=\"100\" y=\"20\"/><hog_booster_widget "
+           "id=\"booster_widget_3\"/>"
            "</hog_boosters_list_widget>"
-           "<hog_booster_widget id=\"booster\">" +
+           "<hog_booster_widget id=\"booster\" x=\"7\" y=\"9\">" +
            view + "</hog_booster_widget></GUI>";
 }
 

@@ -13,6 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
 namespace
 {
 
@@ -132,6 +138,55 @@ TEST_F(WindowSampleContentTest, ADialogsPlateHoldsItsWidgetsAtTheDesignHeight)
     const auto* message = dynamic_cast<const ob::gui::CLabelWidget*>(game::FindChildWidget(*box, "message"));
     ASSERT_NE(message, nullptr);
     EXPECT_FLOAT_EQ(message->GetFontScale(), 2.0f);
+}
+
+// A sign the font lacks draws as nothing: every caption and string of the sample shows whole.
+TEST(SampleFont, HoldsEverySignOfTheSamplesCaptionsAndStrings)
+{
+    namespace fs = std::filesystem;
+    const fs::path source = fs::path(OB_BUILT_CONTENT_DIR) / "src";
+    const auto read = [](const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const auto unescape = [](std::string text)
+    {
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"&lt;", "<"},
+                                       {"&gt;", ">"},
+                                       {"&quot;", "\""},
+                                       {"&apos;", "'"},
+                                       {"&amp;", "&"}})
+            for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1))
+                text.replace(at, from.size(), to);
+        return text;
+    };
+    const auto each = [&](const fs::path& folder, const std::regex& pattern, auto&& take)
+    {
+        ASSERT_TRUE(fs::is_directory(folder)) << folder;
+        for (const fs::directory_entry& file : fs::directory_iterator(folder))
+        {
+            const std::string text = read(file.path());
+            for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
+                take(file.path().filename().string(), unescape((*it)[1].str()));
+        }
+    };
+    std::set<char> font{' '};
+    each(source / "fonts", std::regex(R"re(<Char Code="([^"]*)")re"),
+         [&](const std::string&, const std::string& code) { font.insert(code.begin(), code.end()); });
+    ASSERT_GT(font.size(), 40u);
+    // Format marks are replaced before drawing.
+    const std::regex placeholder("%[sdi]");
+    const auto check = [&](const std::string& file, const std::string& text)
+    {
+        const std::string shown = std::regex_replace(text, placeholder, "");
+        for (const char c : shown)
+            EXPECT_TRUE(font.count(c)) << "'" << c << "' of \"" << text << "\" in " << file;
+    };
+    each(source / "gui", std::regex(R"re(\s(?:text|caption)="([^"]*)")re"), check);
+    each(source / "strings", std::regex(R"re(<string[^>]*>([^<]*)</string>)re"), check);
 }
 
 } // namespace
