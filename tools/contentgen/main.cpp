@@ -844,17 +844,17 @@ std::string HogStartWindows()
         "      <box_widget id=\"no_friends_hint\" x=\"0\" y=\"24\" width=\"160\" height=\"40\">\n" +
         LabelAt("subtitle_border_no_friend", 0, 0, "WAIT") + LabelAt("cooldown_timer", 60, 0) +
         "      </box_widget>\n" + ButtonAt("change_friend", "CHANGE", 0, 70) + "    </box_widget>\n" +
-        ButtonAt("search_button", "SEARCH", 460, 360) + ButtonAt("close_button", "X", 560, 8);
+        ButtonAt("search_button", "SEARCH", 460, 410) + ButtonAt("close_button", "X", 560, 8);
     auto window = [&body](const char* id, const std::string& extra)
     {
         return std::string("  <window id=\"") + id +
-               "\" window_template=\"game_dialog\" hide_parent=\"true\" width=\"600\" height=\"420\">\n" +
+               "\" window_template=\"game_dialog\" hide_parent=\"true\" width=\"600\" height=\"480\">\n" +
                body + extra + "  </window>\n";
     };
     std::string view = "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n"
                        "    <box_widget id=\"super_count\" x=\"40\" y=\"0\" width=\"24\" height=\"24\">\n" +
-                       LabelAt("count", 0, 0) + "    </box_widget>\n" + ButtonAt("add_button", "+", 40, 30) +
-                       ButtonAt("info_button", "?", 0, 50) + ButtonAt("icon_button", "USE", 0, 70) +
+                       LabelAt("count", 0, 0) + "    </box_widget>\n" + ButtonAt("add_button", "+", 50, 20) +
+                       ButtonAt("info_button", "?", 0, 75) + ButtonAt("icon_button", "USE", 50, 75) +
                        "    <image_widget id=\"check_image_circle\" image=\"check_mark\" x=\"0\" y=\"0\" "
                        "hidden=\"true\"/>\n";
     for (const char* clip : {"clip_buster_glow_up", "clip_buster_glow_down", "clip_buster_glow1_up",
@@ -875,13 +875,13 @@ std::string HogStartWindows()
            "width=\"64\" height=\"64\">\n"
            "      <label_widget id=\"fake_artefact_name\" label_template=\"game_text\" hidden=\"true\"/>\n"
            "    </button_widget>\n  </box_widget>\n"
-           "  <hog_boosters_list_widget id=\"list\" width=\"300\" height=\"100\">\n" +
+           "  <hog_boosters_list_widget id=\"list\" width=\"300\" height=\"150\">\n" +
            LabelAt("title", 0, 0) +
            "    <hog_booster_widget id=\"booster_widget_1\" x=\"0\" y=\"20\"/>\n"
            "    <hog_booster_widget id=\"booster_widget_2\" x=\"100\" y=\"20\"/>\n"
            "    <hog_booster_widget id=\"booster_widget_3\" x=\"200\" y=\"20\"/>\n"
            "  </hog_boosters_list_widget>\n"
-           "  <hog_booster_widget id=\"booster\" width=\"90\" height=\"80\">\n" +
+           "  <hog_booster_widget id=\"booster\" width=\"100\" height=\"130\">\n" +
            view + "  </hog_booster_widget>\n";
 }
 
