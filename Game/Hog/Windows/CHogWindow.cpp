@@ -785,7 +785,8 @@ bool CHogWindow::OnMouseMove(const ob::misc::IntVector& point, uint32_t modifier
         return true;
     if (m_Hud != nullptr && m_Hud->OnMouseMove(point))
         return true;
-    return m_Mechanics != nullptr && m_View != nullptr && m_Mechanics->OnMouseMove(m_View->ScreenToSceneI(point));
+    return m_Mechanics != nullptr && m_View != nullptr &&
+           m_Mechanics->OnMouseMove(m_View->ScreenToSceneI(point));
 }
 
 bool CHogWindow::OnKeyDown(int32_t key, uint32_t modifiers, intptr_t systemData, bool flag)

@@ -5,8 +5,8 @@
 
 #include "Game/Chest/CChest.h"
 #include "Game/Chest/Windows/ChestRoundWindows.h"
-#include "Game/Economy/Windows/CBankWindow.h"
 #include "Game/Economy/CFundsHolder.h"
+#include "Game/Economy/Windows/CBankWindow.h"
 #include "Game/Services/ChestFeeds.h"
 #include "Game/Services/GameClock.h"
 #include "Game/Services/MapScreen.h"
@@ -256,7 +256,8 @@ TEST_F(ChestWindows, TooFewCrystalsOpenTheBankOverTheTimeoutWindowAndTheChestWai
     timeout->CloseModalChild();
     Press(*timeout, "accept_button");
     timeout = nullptr; // the chest hears the result when the window goes
-    ASSERT_TRUE(FramesUntil(*map, [&] { return map->GetModalChild() == nullptr; }, 60));
+    ASSERT_TRUE(FramesUntil(
+        *map, [&] { return map->GetModalChild() == nullptr; }, 60));
     EXPECT_FALSE(m_Chest->IsTimeoutWindowOpen());
     EXPECT_EQ(m_Chest->GetMode(), mode);
     EXPECT_EQ(holder.GetGems(), 5);
