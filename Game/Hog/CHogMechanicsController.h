@@ -53,6 +53,9 @@ public:
     // A tap at a scene point; true when it was handled (something was hit).
     virtual bool OnTap(const ob::misc::IntVector& scenePoint) = 0;
     virtual bool IsTargetAt(const ob::misc::IntVector& scenePoint) const = 0;
+    // The pointer moved over the scene (a point the HUD left); true when taken. The mechanics of
+    // the rounds played here do not react to a pointer that only hovers.
+    virtual bool OnMouseMove(const ob::misc::IntVector& /*scenePoint*/) { return false; }
     virtual bool IsFinished() const = 0;
     // Collects the magnet's number of targets (or tasks) at random from the visible range.
     virtual void ApplyMagnet(HogMagnet& magnet) = 0;

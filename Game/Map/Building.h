@@ -53,6 +53,9 @@ public:
     // the building's configuration element (an empty group when there is none).
     virtual void LoadConfig(const ob::ShortString& name, CBuildingState* state,
                             const ob::core::CSettingsGroup& config);
+    // The map document's element that binds this kind ("House", "GoalHouse", "HogEntry",
+    // "Blocker"); null for a building without a kind of its own, which any element may bind.
+    virtual const char* GetKindElement() const { return nullptr; }
     virtual void LoadCommonConfig(const ob::core::CSettingsGroup& element);
     virtual void BindState(const ob::ShortString& name, CBuildingState* state);
     virtual void InitVisual() { m_Visual = this; }

@@ -35,6 +35,7 @@ public:
 
     void LoadConfig(const ob::ShortString& name, CBuildingState* state,
                     const ob::core::CSettingsGroup& element) override;
+    const char* GetKindElement() const override { return "Blocker"; }
     void Update() override;
     bool OnClick(const ob::misc::IntVector& point) override;
     void ShowWorking(bool working) override;

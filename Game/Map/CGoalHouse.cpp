@@ -133,6 +133,9 @@ void CGoalHouse::SetState(int state)
 {
     const int level = GetLevel();
     const bool unchanged = state == GetGoalState();
+    // The previous state's action goes with it: a level without a state object (past the seventh)
+    // has none, and an upgrade's completion must not wait for an action that has long finished.
+    m_StateAction.reset();
     for (int key = kDisabled; key <= kIdle; ++key)
     {
         if (key <= kEnabled)
@@ -151,7 +154,6 @@ void CGoalHouse::SetState(int state)
                 FindChild(ob::ShortString((std::string(kStateNames[key]) + "_tr" + suffix).c_str()));
             if (key == state && digit == level)
             {
-                m_StateAction.reset();
                 m_StateAction = std::make_unique<CStateAction>(object, transition);
                 // No change, no replay.
                 if (unchanged)

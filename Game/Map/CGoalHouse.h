@@ -39,6 +39,7 @@ public:
 
     void LoadConfig(const ob::ShortString& name, CBuildingState* state,
                     const ob::core::CSettingsGroup& element) override;
+    const char* GetKindElement() const override { return "GoalHouse"; }
     void LoadLevels(const ob::core::CSettingsGroup& element);
     void Update() override;
     bool OnClick(const ob::misc::IntVector& point) override;

@@ -41,6 +41,7 @@ public:
     // "HouseType" it names.
     void LoadConfig(const ob::ShortString& name, CBuildingState* state,
                     const ob::core::CSettingsGroup& houseElement) override;
+    const char* GetKindElement() const override { return "House"; }
     void LoadLevels(const ob::core::CSettingsGroup& typeElement);
     void Update() override;
     bool OnClick(const ob::misc::IntVector& point) override;

@@ -90,6 +90,14 @@ HouseLevelTable LoadHouseLevels(const ob::core::CSettingsGroup& config,
             continue;
         int32_t id = 0;
         ReadConfigInt(*child, "id", id, report);
+        if (id < 0)
+        {
+            // It would sort before level 0 and cut the whole table at the first gap.
+            ob::diag::CLog::Instance().Write(
+                "map", 1, "%s: building '%s': \"Level\" id %d is negative; it is left out",
+                report != nullptr ? report->m_File.c_str() : "", building.c_str(), id);
+            continue;
+        }
         const std::string key = std::to_string(id);
         CHouseLevelState& state =
             gamestate::FindOrCreateElement(states, &CHouseLevelState::m_Id, ob::ShortString(key.c_str()));

@@ -45,6 +45,9 @@ constexpr BuildingKind kKinds[] = {
     {"Blocker", "Blockers"},
 };
 
+// The map document the "Buildings" elements come from, for the log.
+constexpr const char* kMapDocument = "properties/map/Map.xml";
+
 } // namespace
 
 CMapBase::CMapBase(const MapOptions& options)
@@ -165,6 +168,15 @@ void CMapBase::BindBuilding(const ob::core::CSettingsGroup& element)
         // Binding the level's fallback group as a building would write past it: after the error
         // box the id is skipped and gets no state.
         qe::ReportMissingObject(id, object == nullptr ? "Group" : "Building", m_MapScene->GetName().c_str());
+        return;
+    }
+
+    if (const char* own = building->GetKindElement(); own != nullptr && std::strcmp(own, tag) != 0)
+    {
+        // Its state and configuration would be read as another kind's.
+        ob::diag::CLog::Instance().Write("map", 1,
+                                         "%s: <%s> id '%s' names an object of another kind; it is not bound",
+                                         kMapDocument, tag, id.c_str());
         return;
     }
 

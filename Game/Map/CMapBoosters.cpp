@@ -199,18 +199,28 @@ ob::ShortString CMapBoosterNullPrice::GetResource() const
 
 // ---- CMapBoosterEnergy
 
+// The running event is asked to start again only when the booster did start or stop: its request
+// tells the server whether the rounds are boosted, which must be so.
 void CMapBoosterEnergy::Activate()
 {
+    const bool wasActive = active;
     CMapBooster::Activate();
-    if (const std::shared_ptr<IGameEvent> event = Service<IEventsSchedule>()->GetCurrentEvent())
-        Service<IMapBoosterEvents>()->RequestStart(*event, true);
+    if (active && !wasActive)
+        RestartEvent();
 }
 
 void CMapBoosterEnergy::Stop()
 {
+    const bool wasActive = active;
     CMapBooster::Stop();
+    if (wasActive && !active)
+        RestartEvent();
+}
+
+void CMapBoosterEnergy::RestartEvent()
+{
     if (const std::shared_ptr<IGameEvent> event = Service<IEventsSchedule>()->GetCurrentEvent())
-        Service<IMapBoosterEvents>()->RequestStart(*event, false);
+        Service<IMapBoosterEvents>()->RequestStart(*event, active);
 }
 
 // ---- CMapBoosterManager

@@ -111,6 +111,9 @@ public:
     using CMapBooster::CMapBooster;
     void Activate() override;
     void Stop() override;
+
+private:
+    void RestartEvent();
 };
 
 class CMapBoosterManager final : public IEconomyMapBoosters

@@ -64,6 +64,18 @@ bool IsClipHit(const ob::misc::anim::CClip& clip, const ob::misc::FloatVector& p
     return clip.HitTest(point);
 }
 
+bool IsPlacedClipHit(const ob::misc::anim::CClip& clip, const ob::misc::FloatVector& point)
+{
+    const ob::misc::FloatVector scale = clip.m_Size;
+    if (scale.x == 0.0f || scale.y == 0.0f)
+        return false;
+    const float fx = clip.m_Rect.w != 0.0f ? scale.x / clip.m_Rect.w : 1.0f;
+    const float fy = clip.m_Rect.h != 0.0f ? scale.y / clip.m_Rect.h : 1.0f;
+    const ob::misc::FloatVector local{(point.x - (clip.m_Position.x - scale.x * 0.5f)) / fx,
+                                      (point.y - (clip.m_Position.y - scale.y * 0.5f)) / fy};
+    return IsClipHit(clip, local);
+}
+
 bool IsImagePixelHit(const ob::graphics::CImage& image, const ob::misc::FloatVector& point)
 {
     const std::shared_ptr<ob::graphics::CTexture>& texture = image.Resource();

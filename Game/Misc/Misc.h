@@ -33,6 +33,9 @@ int32_t GetClipLength(const ob::misc::anim::CClip& clip);
 // Pixel-exact: a nested clip or image object under the point (in the clip's coordinates) whose pixel
 // there is opaque, by its alpha mask when it has one. A clip scaled to 0.1 or less is never hit.
 bool IsClipHit(const ob::misc::anim::CClip& clip, const ob::misc::FloatVector& point);
+// The same test for a point of the screen the clip is drawn on: the point is taken into the clip's
+// own coordinates per axis, (p - (position - scale / 2)) / (scale / default scale).
+bool IsPlacedClipHit(const ob::misc::anim::CClip& clip, const ob::misc::FloatVector& point);
 // The point in the handle's coordinates, scaled to the texture when the handle is drawn at another
 // size; decided by the alpha mask, else the pixel's alpha.
 bool IsImagePixelHit(const ob::graphics::CImage& image, const ob::misc::FloatVector& point);

@@ -286,13 +286,17 @@ void CVisitManager::CloseVisitMapWindow()
         return;
     CVisitMapWindow* window = m_VisitMapWindow;
     m_VisitMapWindow = nullptr;
+    // Leaving the friend's map ends the visit: the same friend can be visited again.
+    m_Visit.reset();
     window->CloseFullscreen();
 }
 
 void CVisitManager::ForgetVisitMapWindow(const CVisitMapWindow* window)
 {
-    if (m_VisitMapWindow == window)
-        m_VisitMapWindow = nullptr;
+    if (m_VisitMapWindow != window)
+        return;
+    m_VisitMapWindow = nullptr;
+    m_Visit.reset();
 }
 
 void CVisitManager::Tick()

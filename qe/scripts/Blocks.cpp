@@ -882,6 +882,27 @@ CCycleBlock::CCycleBlock(CSceneScript* script, CSavableState* owner, const Block
 {
 }
 
+void CCycleBlock::Update()
+{
+    m_PassedThisUpdate = false;
+    if (Has(kLoopPending))
+    {
+        m_Flags &= ~kLoopPending;
+        LoopPass();
+    }
+}
+
+void CCycleBlock::LoopPass()
+{
+    if (m_PassedThisUpdate)
+    {
+        m_Flags |= kLoopPending;
+        return;
+    }
+    m_PassedThisUpdate = true;
+    Reset();
+}
+
 void CCycleBlock::Start()
 {
     if (!Has(kBit0))
@@ -925,7 +946,7 @@ void CCycleBlock::OnInputDone(const CBlockBase* block, bool restoring)
     }
     if (m_Loop.Receive(block))
     {
-        Reset();
+        LoopPass();
         m_Loop.Clear();
     }
 }

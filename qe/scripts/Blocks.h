@@ -301,13 +301,23 @@ protected:
 class CCycleBlock : public CGroupBlock
 {
 public:
+    // A loop pass whose restart waits for the next update; a flag bit so that a checkpoint keeps it.
+    static constexpr uint32_t kLoopPending = 64;
+
     CCycleBlock(CSceneScript* script, CSavableState* owner, const BlockRecord& record);
+    void Update() override;
     void Start() override;
     void Reset() override;
     bool TakesInput(const CBlockBase* block) const override;
     void OnInputDone(const CBlockBase* block, bool restoring) override;
 
     CInputList m_Loop;
+
+private:
+    // Level data may give a loop body that completes at once: restarting it from inside its own
+    // completion would recurse without end, so a cycle makes at most one loop pass per update.
+    void LoopPass();
+    bool m_PassedThisUpdate = false;
 };
 
 class COrBlock : public CBlockBase

@@ -324,6 +324,45 @@ TEST_F(SceneScripts, ACompletedLoopListRerunsTheCycle)
     EXPECT_EQ(Ran(), "body");
 }
 
+TEST_F(SceneScripts, AnInstantLoopBodyRunsOncePerUpdate)
+{
+    // The body completes inside its own start: restarting it at once would never return.
+    m_Dir.Write("src/s1.xml", R"(<?xml version="1.0"?><scene id="s1" guid="p6"><scripts>
+      <cycle guid="1" id="spin">
+        <loop_blocks><i guid="2"/></loop_blocks>
+        <column><auto_action_block guid="2" id="instant"><unblock_inputs><i guid="1"/></unblock_inputs>
+          <commands><rec a="pass"/></commands></auto_action_block></column>
+      </cycle>
+    </scripts></scene>)");
+    m_Dir.Write("src/s2.xml", R"(<?xml version="1.0"?><scene id="s2" guid="q6"><scripts/></scene>)");
+    const std::string xml =
+        R"(<?xml version="1.0"?><level id="lv"><scenes><scene id="s1"/><scene id="s2"/></scenes></level>)";
+    std::vector<uint8_t> part;
+    ASSERT_TRUE(ConvertLevelScripts(xml.data(), xml.size(), ob::fs::CPath::FromUtf8(m_Dir / "src/"), part));
+    Load(qe_test::QuestLevelBytes(part));
+    Build();
+
+    // The start runs the body, its completion makes the one pass of this update, the update the next.
+    m_Level->Update();
+    EXPECT_EQ(Ran(), "pass,pass,pass");
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        m_Level->Update();
+        EXPECT_EQ(Ran(), "pass") << frame;
+    }
+    EXPECT_TRUE(Block("spin")->Has(CCycleBlock::kLoopPending));
+
+    // A checkpoint taken between passes keeps the loop going after a reload.
+    qe::CLevelScriptState state(nullptr, ob::ShortString("scripts"));
+    m_Scripts->SaveState(state);
+    Build();
+    EXPECT_TRUE(m_Scripts->LoadState(state));
+    m_Level->Update();
+    EXPECT_EQ(Ran(), "pass");
+    m_Level->Update();
+    EXPECT_EQ(Ran(), "pass");
+}
+
 TEST_F(SceneScripts, SavedFlagsRestoreBlocksWhoseDependentsOnlyRecord)
 {
     m_Level->Update();

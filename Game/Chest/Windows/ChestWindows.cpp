@@ -2,6 +2,7 @@
 
 #include "Game/Chest/CChest.h"
 #include "Game/Economy/CFundsHolder.h"
+#include "Game/Economy/Windows/CBankWindow.h"
 #include "Game/Map/Building.h"
 #include "Game/Map/CMapBoosters.h"
 #include "Game/Misc/Misc.h"
@@ -282,7 +283,8 @@ void CChestTimeoutWindow::OnEvent(const char* name, ob::gui::CBaseWidget* sender
     const int crystals = holder != nullptr ? holder->GetGems() : 0;
     if (crystals < m_Chest->GetContinuePrice())
     {
-        Service<IMapScreen>()->ShowCrystalsBank();
+        // Over this window: opened over the map it would replace this window, and the chest with it.
+        ShowChildWindow<CCrystalsBankWindow>(*this);
         return;
     }
     if (!Service<IMapLocalSettings>()->IsProofPurchase())
@@ -310,7 +312,7 @@ void CChestTimeoutWindow::Pay()
     // The whole price or nothing: crystals that fell meanwhile buy nothing, and the bank opens.
     if (!m_Chest->PayExtension())
     {
-        Service<IMapScreen>()->ShowCrystalsBank();
+        ShowChildWindow<CCrystalsBankWindow>(*this);
         return;
     }
     SetResult(1);

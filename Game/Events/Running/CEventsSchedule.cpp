@@ -235,7 +235,9 @@ void CEventsSchedule::Load(bool firstLoad)
     const ob::core::SettingsGroupPtr document = LoadDocument(schedulePath);
     if (const ob::core::CSettingsGroup* root = document != nullptr ? document->GetFirstChild() : nullptr)
         m_Entries = ReadEventSchedule(*root, m_EventsFolder, &LoadDocument);
-    if (firstLoad)
+    // Without a server time yet (a content update finished before the first reply, whose answer
+    // the new generation no longer takes) the schedule asks again instead of judging at time -1.
+    if (firstLoad || m_Now < 0)
         RequestServerTime();
     else
         Evaluate();

@@ -53,6 +53,7 @@ public:
 
     void LoadConfig(const ob::ShortString& name, CBuildingState* state,
                     const ob::core::CSettingsGroup& config) override;
+    const char* GetKindElement() const override { return "HogEntry"; }
     // The common configuration, then the "Rewards" and "Level" children in document order.
     void LoadCommonConfig(const ob::core::CSettingsGroup& element) override;
     void Update() override;

@@ -98,14 +98,7 @@ bool CHogHintDandelionView::StillAsked(const qe::CSceneObject* object) const
 
 bool CHogHintDandelionView::HitsDandelion(const IntVector& point) const
 {
-    const FloatVector scale = m_Clip.m_Size;
-    if (scale.x == 0.0f || scale.y == 0.0f)
-        return false;
-    const float fx = m_Clip.m_Rect.w != 0.0f ? scale.x / m_Clip.m_Rect.w : 1.0f;
-    const float fy = m_Clip.m_Rect.h != 0.0f ? scale.y / m_Clip.m_Rect.h : 1.0f;
-    const FloatVector local{(static_cast<float>(point.x) - (m_Clip.m_Position.x - scale.x * 0.5f)) / fx,
-                            (static_cast<float>(point.y) - (m_Clip.m_Position.y - scale.y * 0.5f)) / fy};
-    return IsClipHit(m_Clip, local);
+    return IsPlacedClipHit(m_Clip, {static_cast<float>(point.x), static_cast<float>(point.y)});
 }
 
 void CHogHintDandelionView::PlayClip(const char* name)

@@ -164,8 +164,7 @@ bool CHogHintTorchView::OnDragBegin(const IntVector& point)
 {
     if (m_Phase != kShow && m_Phase != kBurning)
         return false;
-    const FloatVector at{static_cast<float>(point.x), static_cast<float>(point.y)};
-    if (!IsClipHit(m_Torch, at))
+    if (!IsPlacedClipHit(m_Torch, {static_cast<float>(point.x), static_cast<float>(point.y)}))
         return false;
     m_GrabOffset = {m_Position.x - point.x, m_Position.y - point.y};
     m_Dragging = true;

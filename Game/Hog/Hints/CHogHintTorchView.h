@@ -57,6 +57,8 @@ public:
 
     int32_t GetPhase() const { return m_Phase; }
     const ob::misc::IntVector& GetPosition() const { return m_Position; }
+    bool IsDragging() const { return m_Dragging; }
+    ob::misc::anim::CClip& GetTorchClip() { return m_Torch; }
     size_t GetBurningCount() const { return m_Burning.size(); }
     bool IsBurning(const qe::CSceneObject* object) const;
 

@@ -65,6 +65,11 @@ void CHogClipWindow::OnEvent(const char* name, ob::gui::CBaseWidget* sender)
         Service<IEventLeave>()->LeaveEvent(true);
 }
 
+void CHogClipWindow::Close()
+{
+    m_RemainingMs = 0;
+}
+
 void CHogClipWindow::Update()
 {
     CWindow::Update();

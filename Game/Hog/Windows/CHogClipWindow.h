@@ -31,6 +31,10 @@ public:
 
     void OnEvent(const char* name, ob::gui::CBaseWidget* sender) override;
     void Update() override;
+    // Escape and every other close request skip to the end of the clip: the window then closes with
+    // its clip's result once its owner allows, as after a clip that played to its end. A plain close
+    // would report no result, and the round would never start or never end.
+    void Close() override;
 
     // Plays the clip again from its start; the owner calls it right after creating the window.
     void RestartClip();

@@ -412,19 +412,22 @@ void CHogWindow::ShowClipWindow(const ob::ShortString& clipName)
     m_ClipWindow = window.get();
     window->SetCloseWhenDone(m_ClipWindowAutoClose);
     std::weak_ptr<int> alive = m_Alive;
+    const CHogClipWindow* clip = window.get();
     window->closed.Connect(this,
-                           [this, alive](int result)
+                           [this, alive, clip](int result)
                            {
                                if (alive.lock() != nullptr)
-                                   OnClipWindowClosed(result);
+                                   OnClipWindowClosed(clip, result);
                            });
 }
 
-void CHogWindow::OnClipWindowClosed(int result)
+void CHogWindow::OnClipWindowClosed(const CHogClipWindow* window, int result)
 {
+    // The signal comes from the window's destruction: whatever the result, it is gone.
+    if (m_ClipWindow == window)
+        m_ClipWindow = nullptr;
     if (result == 0)
         return;
-    m_ClipWindow = nullptr;
     m_ClipWindowAutoClose = false;
     if (result == CHogClipWindow::kResultStart)
     {
@@ -780,16 +783,23 @@ bool CHogWindow::OnMouseMove(const ob::misc::IntVector& point, uint32_t modifier
 {
     if (CWindow::OnMouseMove(point, modifiers, broadcast))
         return true;
-    return m_Hud != nullptr && m_Hud->OnMouseMove(point);
+    if (m_Hud != nullptr && m_Hud->OnMouseMove(point))
+        return true;
+    return m_Mechanics != nullptr && m_View != nullptr &&
+           m_Mechanics->OnMouseMove(m_View->ScreenToSceneI(point));
 }
 
 bool CHogWindow::OnKeyDown(int32_t key, uint32_t modifiers, intptr_t systemData, bool flag)
 {
-    if (GetModalChild())
+    if (const ob::gui::WindowPtr child = GetModalChild())
     {
-        if (CWindow::OnKeyDown(key, modifiers, systemData, flag))
-            return true;
-        return false;
+        // Routed as the engine window routes it, keeping the child's answer: an Escape the child
+        // leaves (a child that is disabled or already closed) asks the round to close.
+        const bool usable = !child->HasFlags(ob::gui::kWidgetDisabled | ob::gui::kWidgetPendingRemoval);
+        const bool handled = usable && child->OnKeyDown(key, modifiers, systemData, flag);
+        if (!handled && key == ob::gui::kKeyEscape && !flag)
+            Close();
+        return true;
     }
     if (key == ob::gui::kKeyEscape && !flag)
     {
@@ -835,7 +845,8 @@ void CHogWindow::OnEvent(const char* name, ob::gui::CBaseWidget* sender)
 
 void CHogWindow::Close()
 {
-    if (IsHintTutorialRunning() || !IsIntroQuestComplete() || m_Finished)
+    // While a clip window is up the round has not started or has ended: the clip decides what follows.
+    if (IsHintTutorialRunning() || !IsIntroQuestComplete() || m_Finished || m_ClipWindow != nullptr)
         return;
     PauseFromCloseButton();
 }

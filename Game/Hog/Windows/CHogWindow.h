@@ -197,7 +197,7 @@ private:
     HogPassingList BuildPassingList(CRelaxingHiddenObjects* rest);
     void CollectClearRects();
     void RefreshObjectsCount();
-    void OnClipWindowClosed(int result);
+    void OnClipWindowClosed(const CHogClipWindow* window, int result);
     void OnPauseWindowClosed(int result);
     void OnBoosterFinished(CHogBooster* booster, bool first);
     void PauseFromCloseButton();

@@ -138,6 +138,16 @@ void CCameraAnimator::StartMove(float from, const ob::misc::IntVector& scenePoin
     m_Current = m_StartOffset;
     m_Elapsed = 0;
     m_Duration = durationMs > 0 ? durationMs : 500;
+    // A flight shorter than a frame would halve to nothing and be divided by it: it lands at once.
+    if (m_Duration < std::max(GetFrameStepMs(), kShortestFlightMs))
+    {
+        m_State = kIdle;
+        m_Current = m_TargetOffset;
+        m_View->SetZoom(m_EndZoom);
+        m_View->MoveTo(m_TargetOffset);
+        RunQueue();
+        return;
+    }
     const int32_t dx = m_TargetOffset.x - m_StartOffset.x;
     const int32_t dy = m_TargetOffset.y - m_StartOffset.y;
     m_Distance = std::sqrt(static_cast<float>(dx) * static_cast<float>(dx) +

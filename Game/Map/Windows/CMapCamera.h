@@ -74,6 +74,8 @@ public:
         kZooming = 1,
         kMoving = 2,
     };
+    // The shortest flight that is flown; one below it, or below the frame, lands at once.
+    static constexpr int32_t kShortestFlightMs = 2;
 
     explicit CCameraAnimator(CSceneView* view) : m_View(view) {}
 

@@ -117,6 +117,31 @@ TEST_F(GoalHouses, AFinishedUpgradeWaitsForTheTapThenPlaysItsTransition)
     EXPECT_TRUE(Fed("upgrade_house goal_a 1"));
 }
 
+TEST_F(GoalHouses, AnUpgradePastTheSeventhLevelCompletesAtTheTapWithoutAStateObject)
+{
+    Own("wood", 12);
+    State().m_Level.Set(7);
+    State().m_State.Set(static_cast<game::GoalHouseStateValue>(game::CGoalHouse::kIdle));
+    State().m_Active.Set(true);
+    BuildMap();
+    Frame();
+    game::CGoalHouse& goal = Goal();
+    Tap();
+    ASSERT_TRUE(m_World.m_Screen->CloseWindow("upgrade_goal_house", 1));
+    EXPECT_EQ(goal.GetLevel(), 8);
+    EXPECT_TRUE(Fed("start_upgrade_house goal_a 8"));
+    After(kBuildMs + 1);
+    ASSERT_TRUE(goal.IsConfirmPending());
+
+    const int announced = m_World.m_Funds->m_FundsChanged;
+    Tap();
+    EXPECT_EQ(goal.GetGoalState(), game::CGoalHouse::kIdle);
+    EXPECT_TRUE(Fed("upgrade_house goal_a 8"));
+    EXPECT_EQ(m_World.m_Funds->m_FundsChanged, announced + 1);
+    Run(kClipMs + 3 * m_Time.FrameMs());
+    EXPECT_EQ(m_World.m_Funds->m_FundsChanged, announced + 1) << "once";
+}
+
 TEST_F(GoalHouses, ARunningTutorialConfirmsAtOnceAndTheMinigameCompletesAtItsLevel)
 {
     m_World.m_Tutorial->m_Step = "step_03";

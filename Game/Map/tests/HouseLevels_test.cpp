@@ -95,6 +95,19 @@ TEST_F(HouseLevels, AGapCutsTheTable)
     EXPECT_EQ(m_Log.Count("building 'house_a': no \"Level\" 2"), 1u);
 }
 
+TEST_F(HouseLevels, ANegativeIdIsRefusedAndTheTableKeepsItsLevels)
+{
+    const game::HouseLevelTable levels =
+        Load(R"(<House><Level id="1"/><Level id="-1" value="9"/><Level id="2"/></House>)");
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(levels.count(0), 1u);
+    EXPECT_EQ(levels.count(-1), 0u);
+    EXPECT_EQ(m_House.m_LevelStates.Size(), 2u) << "no state for the refused level";
+    EXPECT_EQ(
+        m_Log.Count("properties/houses.xml: building 'house_a': \"Level\" id -1 is negative; it is left out"),
+        1u);
+}
+
 TEST_F(HouseLevels, TheUnlockTriggerIsRegisteredThenCheckedOnce)
 {
     m_World.m_Triggers->m_NewTriggersComplete = true;

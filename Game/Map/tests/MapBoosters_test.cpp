@@ -201,6 +201,26 @@ TEST_F(MapBoosters, TheEnergyBoosterRestartsTheRunningEvent)
     EXPECT_EQ(events->m_Requests, (std::vector<std::string>{"spring:1", "spring:0"}));
 }
 
+TEST_F(MapBoosters, TheEnergyBoosterAsksForARestartOnlyWhenItStartedOrStopped)
+{
+    auto events = std::make_shared<CRecordingEvents>();
+    auto schedule = std::make_shared<CRunningEvent>();
+    game::CScopedService<game::IMapBoosterEvents> eventsScope(events);
+    game::CScopedService<game::IEventsSchedule> scheduleScope(schedule);
+    Own("map_booster_energyx2", 0);
+    const std::shared_ptr<game::CMapBooster> booster = Manager().Find("map_booster_energyx2");
+    booster->Activate(); // none owned: nothing runs, so no round is boosted
+    booster->Stop();     // nothing ran
+    EXPECT_TRUE(events->m_Requests.empty());
+
+    booster->SetQuantity(1);
+    booster->Activate();
+    booster->Activate(); // already running
+    booster->Stop();
+    booster->Stop(); // already stopped
+    EXPECT_EQ(events->m_Requests, (std::vector<std::string>{"spring:1", "spring:0"}));
+}
+
 TEST_F(MapBoosters, TheDescriptionFillsOnlyTheValuePlaceholder)
 {
     ob::res::CStringsFactory strings{false};

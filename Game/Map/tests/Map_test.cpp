@@ -101,6 +101,33 @@ TEST_F(MapTest, OnlyTheFirstBuildingsGroupOfASectionBinds)
     EXPECT_EQ(m_Log.Count("Id: 'plain'  Type: 'Building'  Scene: 'map'."), 1u);
 }
 
+TEST_F(MapTest, AnElementOfAnotherKindThanItsObjectIsRefusedAndNamed)
+{
+    MapScene()
+        .Add(MapCluster("cluster_01", 0, 0, 4000, 3000, false))
+        .Add(MapBuilding("house_a", "House", 100, 100))
+        .Add(MapBuilding("goal_a", "GoalHouse", 200, 100))
+        .Add(MapBuilding("blocker_a", "Blocker", 500, 100));
+    Config(R"(<Map><Island><Buildings>
+        <GoalHouse id="house_a"/><House id="goal_a"/><HogEntry id="blocker_a"/><Blocker id="goal_a"/>
+        <House id="house_a"/>
+      </Buildings></Island></Map>)");
+    Build();
+
+    EXPECT_EQ(m_Map->GetHouses().size(), 1u) << "the element of its own kind still binds";
+    EXPECT_TRUE(m_Map->GetGoalHouses().empty());
+    EXPECT_TRUE(m_Map->GetHogEntries().empty());
+    EXPECT_TRUE(m_Map->GetBlockers().empty());
+    EXPECT_EQ(m_State.m_GoalHouseStates.Size(), 0u);
+    EXPECT_EQ(m_State.m_BlockerStates.Size(), 0u);
+    for (const char* line : {"<GoalHouse> id 'house_a'", "<House> id 'goal_a'", "<HogEntry> id 'blocker_a'",
+                             "<Blocker> id 'goal_a'"})
+        EXPECT_EQ(m_Log.Count(std::string("properties/map/Map.xml: ") + line +
+                              " names an object of another kind; it is not bound"),
+                  1u)
+            << line;
+}
+
 TEST_F(MapTest, ALevelThatCannotBeShownLeavesAnEmptyMap)
 {
     struct Case

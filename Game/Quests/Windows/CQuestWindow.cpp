@@ -452,6 +452,13 @@ void CQuestConditionWidget::PaySkip(int32_t price)
         return;
     // The payment takes all of the price or nothing; what it buys is granted before it saves.
     const bool artefacts = m_Condition->GetType().View() == "get_artifact";
+    // The condition may have been met while the confirmation was open: nothing is left to buy.
+    if (m_Condition->IsComplete() ||
+        (artefacts && m_Condition->GetAmount() - m_Condition->GetProgress() <= 0))
+    {
+        m_Window->Fill();
+        return;
+    }
     int32_t missing = 0;
     bool assembled = false;
     const CGemPayment paid = holder->PayGems(

@@ -213,12 +213,23 @@ TEST_F(VisitManagerTest, TheFriendLocationButtonShowsTheFriendsMapWithTheMapsCam
     ASSERT_TRUE(FramesUntil([&] { return VisitOf("friend-1"); }));
     EXPECT_EQ(m_SyncRequests, 2);
 
-    // The way back: the player's map shows again, the visit stays.
+    // The way back: the player's map shows again and the visit is over.
     Press(*FriendWindow(), "close_button");
     ASSERT_TRUE(
         FramesUntil([&] { return FriendWindow() == nullptr && m_Window->GetModalChild() == nullptr; }));
     EXPECT_FALSE(m_Window->HasFlags(ob::gui::kWidgetHidden));
-    EXPECT_NE(Manager().GetCurrentVisit(), nullptr);
+    EXPECT_EQ(Manager().GetCurrentVisit(), nullptr);
+
+    // So the same friend can be visited again, and again after the next way back.
+    Manager().VisitFriend(Friend("friend-1"));
+    ASSERT_TRUE(FramesUntil([&] { return VisitOf("friend-1"); }));
+    EXPECT_EQ(m_Window->GetModalChild().get(), FriendWindow());
+    Press(*FriendWindow(), "close_button");
+    ASSERT_TRUE(
+        FramesUntil([&] { return FriendWindow() == nullptr && m_Window->GetModalChild() == nullptr; }));
+    EXPECT_EQ(Manager().GetCurrentVisit(), nullptr);
+    Manager().VisitFriend(Friend("friend-1"));
+    ASSERT_TRUE(FramesUntil([&] { return VisitOf("friend-1"); }));
 }
 
 TEST_F(VisitManagerTest, OfflineOrWithoutAStateTheVisitEndsInTheNotice)

@@ -4,7 +4,9 @@
 #include "Game/Chest/Windows/ChestWindows.h"
 
 #include "Game/Chest/CChest.h"
+#include "Game/Chest/Windows/ChestRoundWindows.h"
 #include "Game/Economy/CFundsHolder.h"
+#include "Game/Economy/Windows/CBankWindow.h"
 #include "Game/Services/ChestFeeds.h"
 #include "Game/Services/GameClock.h"
 #include "Game/Services/MapScreen.h"
@@ -20,6 +22,7 @@
 #include "testing/ChestServiceRecorders.h"
 #include "testing/GameWorldClock.h"
 #include "testing/GameWorldServices.h"
+#include "testing/HogFinishServiceRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -189,8 +192,10 @@ TEST_F(ChestWindows, TheTimeoutWindowPaysTheWholePriceOrOpensTheBank)
 
     holder.AddGems(20);
     Press(*window, "accept_button");
-    EXPECT_TRUE(m_Screen->IsOpen("crystals_bank"));
+    EXPECT_NE(dynamic_cast<game::CCrystalsBankWindow*>(window->GetModalChild().get()), nullptr)
+        << "the bank opens over the window";
     EXPECT_FALSE(Closing(*window)) << "the window stays";
+    window->CloseModalChild();
 
     holder.AddGems(10);
     const int saves = m_Saves->m_Stores;
@@ -220,6 +225,43 @@ TEST_F(ChestWindows, TheTimeoutWindowPaysTheWholePriceOrOpensTheBank)
     Press(*confirmed, "close_button");
     EXPECT_TRUE(Closing(*confirmed));
     EXPECT_EQ(confirmed->GetResult(), 0);
+}
+
+TEST_F(ChestWindows, TooFewCrystalsOpenTheBankOverTheTimeoutWindowAndTheChestWaits)
+{
+    // The chest's own road: its time-out window queued over the map window by the hosts the game
+    // installs, the bank over it, crystals bought there, then the extension.
+    auto map = ob::misc::MakeRef<window_test::TestWindow>("map_window");
+    auto mapWindow = std::make_shared<hog_finish_test::CFixedMapWindow>();
+    mapWindow->window = map;
+    game::CScopedService<game::IHogMapWindow> mapScope(mapWindow);
+    game::CScopedService<game::IChestScreen> screenScope(std::make_shared<game::CChestScreenHost>());
+    game::CScopedService<game::IChestWindows> windowsScope(std::make_shared<game::CChestWindowsHost>());
+    game::CFundsHolder& holder = *game::CFundsHolder::Instance();
+    holder.AddGems(20);
+    const int mode = m_Chest->GetMode();
+
+    m_Chest->OpenTimeoutWindow();
+    ASSERT_TRUE(FramesUntil(*map, [&] { return map->GetModalChild() != nullptr; }));
+    ob::gui::WindowPtr timeout = map->GetModalChild();
+    ASSERT_NE(dynamic_cast<game::CChestTimeoutWindow*>(timeout.get()), nullptr);
+    Press(*timeout, "accept_button");
+    Frames(*map, 30);
+    EXPECT_EQ(map->GetModalChild(), timeout) << "the time-out window stays the map's";
+    EXPECT_NE(dynamic_cast<game::CCrystalsBankWindow*>(timeout->GetModalChild().get()), nullptr);
+    EXPECT_TRUE(m_Chest->IsTimeoutWindowOpen());
+    EXPECT_EQ(m_Chest->GetMode(), mode) << "no cooldown";
+
+    holder.AddGems(10);
+    timeout->CloseModalChild();
+    Press(*timeout, "accept_button");
+    timeout = nullptr; // the chest hears the result when the window goes
+    ASSERT_TRUE(FramesUntil(
+        *map, [&] { return map->GetModalChild() == nullptr; }, 60));
+    EXPECT_FALSE(m_Chest->IsTimeoutWindowOpen());
+    EXPECT_EQ(m_Chest->GetMode(), mode);
+    EXPECT_EQ(holder.GetGems(), 5);
+    EXPECT_EQ(m_Chest->GetState().m_Timer.Get(), Now() + 600);
 }
 
 TEST_F(ChestWindows, TheChestWindowEnablesOkWithTheFundsAndClosesAtTimeUp)

@@ -4,6 +4,10 @@
 
 #include "RunningFixture.h"
 
+#include "Game/Events/Running/EventsServices.h"
+#include "Game/Services/DownloadingEventsSchedule.h"
+#include "Game/Services/ServiceRegistry.h"
+
 namespace running_test
 {
 namespace
@@ -51,6 +55,23 @@ TEST_F(RunningTest, LoadsSortedRunsSkippingBadOnesAndAsksTheServerTime)
     EXPECT_EQ(m_Schedule->GetTimeToNextEvent(), 3600000);
     EXPECT_EQ(m_Schedule->GetFrontSmallBannerName(), "100_harvest");
     EXPECT_EQ(m_Schedule->GetFrontEventId(), "") << "only named in states 1, 6 and 7";
+}
+
+TEST_F(RunningTest, AContentUpdateThatEndsBeforeTheFirstTimeReplyAsksForTheTimeAgain)
+{
+    WriteSchedule({{"harvest", "harvest_1", kNow + 3600, kNow + 5000}});
+    MakeSchedule();
+    ASSERT_EQ(m_Schedule->GetState(), State::kScheduleRequestingTime);
+    // The content client's path around an "event" update, through the service the game installs.
+    game::InstallEventsServices();
+    const auto downloading = game::Service<game::IDownloadingEventsSchedule>();
+    downloading->DropCurrentEvent();
+    ASSERT_EQ(downloading->GetState(), game::IDownloadingEventsSchedule::kWaitingForContent);
+    downloading->ReloadSchedule();
+    EXPECT_EQ(m_Schedule->GetState(), State::kScheduleRequestingTime);
+    ASSERT_TRUE(PumpState(State::kScheduleWaitingForEvent));
+    EXPECT_EQ(m_Schedule->GetNow(), kNow);
+    EXPECT_EQ(m_Schedule->GetTimeToNextEvent(), 3600000);
 }
 
 TEST_F(RunningTest, WithoutAScheduleFileNothingIsAsked)

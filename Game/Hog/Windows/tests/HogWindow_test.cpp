@@ -4,7 +4,13 @@
 
 #include "HogWindowFixture.h"
 
+#include "Game/Economy/CFundsHolder.h"
+#include "Game/Hog/HogBoosters.h"
+#include "Game/State/Classes/CFundsState.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -215,6 +221,163 @@ TEST_F(HogWindowTest, RunsOfMissesOnTheSceneOpenThePunishmentButTapsOnAHudPanelA
         EXPECT_EQ(dynamic_cast<game::CHogPunishmentWindow*>(window->GetModalChild().get()) != nullptr,
                   c.punished)
             << c.point.x << "," << c.point.y;
+        m_Map->CloseModalChild();
+        Tick(16);
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+using namespace hog_window_test;
+
+// Escape comes in at the map window and reaches the round through the engine's routing.
+bool PressEscape(ob::gui::CWindow& root)
+{
+    return root.OnKeyDown(ob::gui::kKeyEscape, 0, 0, false);
+}
+
+TEST_F(HogWindowTest, EscapeOnAStartClipEndsTheClipAndTheRoundGoesOnAsAfterAPlayedClip)
+{
+    // A decor round may close its clip at once: Escape starts the clock.
+    game::CHogWindow* quest = Open(game::kHogPlayDecorQuest, 2);
+    UntilPlayStarts(*quest);
+    ASSERT_NE(quest->GetClipWindow(), nullptr);
+    EXPECT_TRUE(PressEscape(*m_Map));
+    Ticks(3);
+    EXPECT_EQ(quest->GetClipWindow(), nullptr);
+    EXPECT_EQ(ClipWindow(*quest), nullptr);
+    EXPECT_TRUE(ClockRuns(*quest));
+    EXPECT_EQ(quest->GetModalChild(), nullptr) << "no pause window";
+    m_Map->CloseModalChild();
+    Tick(16);
+
+    // An event round's clip waits for the server after Escape; its answer then reaches a live window.
+    game::CHogWindow* event = Open(game::kHogPlayEvent);
+    UntilPlayStarts(*event);
+    game::CHogClipWindow* start = event->GetClipWindow();
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(PressEscape(*m_Map));
+    Ticks(3);
+    EXPECT_EQ(event->GetClipWindow(), start);
+    EXPECT_EQ(ClipWindow(*event), start);
+    EXPECT_FALSE(ClockRuns(*event));
+    event->GetClipWindow()->SetCloseWhenDone(true); // as the event does when its server answers
+    Ticks(3);
+    EXPECT_EQ(event->GetClipWindow(), nullptr);
+    EXPECT_TRUE(ClockRuns(*event));
+}
+
+TEST_F(HogWindowTest, EscapeOnAnEndClipClosesTheFinishedRound)
+{
+    m_Observer.playsEventClips = true;
+    game::CHogWindow* event = Open(game::kHogPlayEvent);
+    UntilPlayStarts(*event);
+    event->GetClipWindow()->SetCloseWhenDone(true);
+    Ticks(90);
+    ASSERT_TRUE(ClockRuns(*event));
+    event->OnTimeOut();
+    game::CHogClipWindow* end = event->GetClipWindow();
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->GetClipName(), ShortString("hidden_show_end"));
+    end->SetCloseWhenDone(true);
+    EXPECT_TRUE(PressEscape(*m_Map));
+    ASSERT_TRUE(TicksUntilClosed(40));
+    EXPECT_EQ(m_Observer.calls, (std::vector<std::string>{"failed", "closed true"}));
+}
+
+TEST_F(HogWindowTest, AnEscapeTheModalChildLeavesPausesTheRound)
+{
+    game::CHogWindow* window = Open(game::kHogPlayAdventure);
+    UntilPlayStarts(*window);
+    Ticks(8);
+
+    // A child that takes Escape closes itself; the round stays as it is.
+    const window_test::TestWindowPtr child = ob::misc::MakeRef<window_test::TestWindow>("child");
+    window->ShowModal(child);
+    EXPECT_TRUE(PressEscape(*m_Map));
+    EXPECT_EQ(child->closeCalls, 1);
+    EXPECT_EQ(window->GetModalChild().get(), child.get());
+    EXPECT_TRUE(ClockRuns(*window));
+
+    // A child that cannot take it (disabled, or already closed): the round closes as its button does.
+    child->SetFlags(ob::gui::kWidgetDisabled);
+    EXPECT_TRUE(PressEscape(*m_Map));
+    EXPECT_EQ(child->closeCalls, 1);
+    EXPECT_NE(dynamic_cast<game::CHogPauseWindow*>(window->GetModalChild().get()), nullptr);
+    EXPECT_FALSE(ClockRuns(*window));
+}
+
+} // namespace
+
+namespace
+{
+
+using namespace hog_window_test;
+
+class HogWindowFreezingTest : public HogWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        HogWindowTest::SetUp();
+        game::CHogBoostersList::SetBoosterCreator(&game::CreateHogBooster);
+        game::CFundsHolder::Destroy();
+        auto config = ob::core::CSettingsGroup::MakeEmpty();
+        const std::string configText = "<?xml version=\"1.0\"?><game/>";
+        ASSERT_TRUE(config->ReadXml(configText.data(), configText.size()));
+        game::CFundsHolder& holder = game::CFundsHolder::Create(config);
+        // Not offered in any round: only the time-out path queues it.
+        const std::string boosters =
+            "<?xml version=\"1.0\"?><HogBoosters><HogBooster id=\"hint_freezing\"/></HogBoosters>";
+        auto document = ob::core::CSettingsGroup::MakeEmpty();
+        ASSERT_TRUE(document->ReadXml(boosters.data(), boosters.size()));
+        holder.GetHogBoosters().Load(*document, &m_Funds.m_Boosters);
+        m_Funds.m_Saved.Set(true);
+        holder.Load(m_Funds);
+        m_Freeze = holder.GetHogBoosters().Find(ShortString("hint_freezing"));
+        ASSERT_NE(m_Freeze, nullptr);
+    }
+    void TearDown() override
+    {
+        game::CFundsHolder::Destroy();
+        game::CHogBoostersList::SetBoosterCreator(nullptr);
+        HogWindowTest::TearDown();
+    }
+
+    game::CFundsState m_Funds{nullptr, ShortString("funds_state")};
+    game::CHogBooster* m_Freeze = nullptr;
+};
+
+TEST_F(HogWindowFreezingTest, ABoughtFreezingIsQueuedRunAndTakenFromTheFunds)
+{
+    struct Case
+    {
+        int owned;
+        int after;
+    };
+    // With none owned (one bought in the time-out window was used at once) the count stays at 0.
+    for (const Case c : {Case{2, 1}, Case{0, 0}})
+    {
+        m_Freeze->SetCountSilently(c.owned);
+        game::CHogWindow* window = Open(game::kHogPlayDecorQuest, 2);
+        UntilPlayStarts(*window);
+        Ticks(90); // the start clip played; the clock runs
+        ASSERT_TRUE(ClockRuns(*window));
+        EXPECT_TRUE(window->GetBoosterQueue().empty());
+
+        window->UseBoughtFreezing();
+        EXPECT_TRUE(window->IsFreezingBought());
+        ASSERT_EQ(window->GetBoosterQueue().size(), 1u) << c.owned;
+        EXPECT_EQ(window->GetBoosterQueue().front(), m_Freeze);
+        EXPECT_EQ(m_Freeze->GetCount(), c.after) << c.owned;
+        const std::vector<game::CHogBooster*> used = window->GetUsedBoosters();
+        EXPECT_NE(std::find(used.begin(), used.end(), m_Freeze), used.end());
+        // The booster runs as the front of the queue and leaves it once its start clip is over.
+        Ticks(10);
+        EXPECT_TRUE(window->GetBoosterQueue().empty()) << c.owned;
         m_Map->CloseModalChild();
         Tick(16);
     }

@@ -107,6 +107,32 @@ TEST_F(ScriptCommands, EnableAndDisableSwitchInputOfATopLevelObject)
     EXPECT_TRUE(Make("enable", Values({"nothing"}), scene)->IsDone());
 }
 
+TEST_F(ScriptCommands, AFlightShorterThanAFrameLandsAtOnceOnItsTarget)
+{
+    Open();
+    WindowFrames(5);
+    game::CSceneView* view = m_Window->GetSceneView();
+    const ob::misc::IntVector screen = game::GetScreenSize();
+    for (const char* duration : {"1", "15"})
+    {
+        SCOPED_TRACE(duration);
+        Make("set_map_scale", Values({"0.5", "0", "0"}));
+        WindowFrames(40);
+        CommandPtr scroll = Make("set_map_pos", Values({duration, "1024", "768"}));
+        EXPECT_TRUE(scroll->IsDone());
+        EXPECT_EQ(m_Window->GetAnimator()->GetState(), game::CCameraAnimator::kIdle);
+        EXPECT_FLOAT_EQ(view->GetZoom(), 1.0f);
+        const ob::misc::IntVector landed = view->GetPosition();
+        // Where the view puts the target offset itself (it keeps the map on the screen).
+        view->MoveTo({screen.x / 2 - 1024, screen.y / 2 - 768});
+        EXPECT_EQ(landed.x, view->GetPosition().x);
+        EXPECT_EQ(landed.y, view->GetPosition().y);
+        WindowFrames(2);
+        EXPECT_EQ(landed.x, view->GetPosition().x);
+        EXPECT_EQ(landed.y, view->GetPosition().y);
+    }
+}
+
 TEST_F(ScriptCommands, TheCameraAndHudCommandsWaitForTheirAnimation)
 {
     Open();

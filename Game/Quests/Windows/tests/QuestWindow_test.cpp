@@ -179,6 +179,27 @@ TEST_F(QuestWindowsTest, GemsSpentWhileTheConfirmationIsOpenOpenTheBank)
     EXPECT_FALSE(Quest("q_short").GetCompleteConditions()[0]->IsComplete());
 }
 
+TEST_F(QuestWindowsTest, AConditionDoneWhileTheConfirmationIsOpenCostsNothing)
+{
+    game::CFundsHolder& holder = Player(10);
+    m_Session->proofPurchase = true;
+    Load(QuestXml("q_short", Cluster("a") + Cluster("b")));
+    game::CQuestWindow& window = OpenQuestWindow("q_short");
+    Press(*Rows(window).at(0), "skip_button");
+    auto* confirm = ModalChild<game::CPurchaseConfirmWindow>(window);
+    ASSERT_NE(confirm, nullptr);
+    Manager().OnEvent("open_cluster", "a", 1); // the player got there another way meanwhile
+    ASSERT_TRUE(Quest("q_short").GetCompleteConditions()[0]->IsComplete());
+    confirm->SetResult(game::CPurchaseConfirmWindow::kResultBuy);
+    window.CloseModalChild();
+
+    EXPECT_EQ(holder.GetGems(), 10);
+    EXPECT_EQ(ModalChild<game::CCrystalsBankWindow>(window), nullptr);
+    const std::vector<game::CQuestConditionWidget*> rows = Rows(window);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(Removed(*rows[0], "skip_button")) << "the row shows it done";
+}
+
 TEST_F(QuestWindowsTest, LineWindowShowsTheStripAndTheCurrentChild)
 {
     Load(QuestXml("line", "", QuestXml("l1", Cluster("a")) + QuestXml("l2", Cluster("b")), "quest_line"));
