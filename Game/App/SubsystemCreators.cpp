@@ -419,7 +419,7 @@ void InstallSubsystemServices()
                                        [](const void* key) -> ob::gui::WidgetPtr
                                        {
                                            auto* chest = static_cast<CChest*>(const_cast<void*>(key));
-                                           return ob::misc::MakeRef<CChestButtonWidget>(*chest);
+                                           return MakeChestServiceButton(*chest);
                                        });
     InstallUnlessPresent<ISaveLocalState>(std::make_shared<CSaveLocalState>());
     InstallUnlessPresent<IDownloadingHost>(MakeDownloadingHost());

@@ -16,6 +16,7 @@
 #include "qe/CSceneObject.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace game
 {
@@ -363,6 +364,20 @@ void CGameEvent::RequestStart(bool on)
                                 ReadEnergyHouse(data);
                         }));
             }));
+}
+
+void CGameEvent::RequestStartAfterPurchase()
+{
+    const EventRequestPtr request = m_Client->StartEvent(m_Name);
+    request->SetMaxAttempts(INT32_MAX);
+    request->Succeeded.Connect(Guarded(
+        [this](int, const netlib::converters::JsonObject& reply)
+        {
+            const Json::Value& value = reply.GetJsonValue();
+            if (value.isObject() && value.isMember("data"))
+                ReadResources(value["data"]);
+        }));
+    request->DeliverCannedReply();
 }
 
 void CGameEvent::CheatAddEnergy()

@@ -167,6 +167,8 @@ public:
     void UpdateHogs(const Json::Value& data, bool force);
     // The energy booster switched on (true) or off.
     void RequestStart(bool on);
+    // After an in-app purchase: "start-event" asked until it answers; its "data" are the resources.
+    void RequestStartAfterPurchase();
     void CheatAddEnergy();
     // The resources of "resources" merged by name, with premium energy counted as energy and as
     // "energypremium".

@@ -11,6 +11,7 @@
 #include "Game/Services/EventStates.h"
 #include "Game/Services/EventStatistics.h"
 #include "Game/Services/EventsDebugMode.h"
+#include "Game/Services/EventPurchases.h"
 #include "Game/Services/EventsRunningEvent.h"
 #include "Game/Services/IEventsSchedule.h"
 #include "Game/Services/MapBoosterServices.h"
@@ -126,6 +127,16 @@ public:
     }
 };
 
+class CEventPurchases final : public IEventPurchases
+{
+public:
+    void OnSaleBought() override
+    {
+        if (const std::shared_ptr<CGameEvent> event = RunningEvent())
+            event->RequestStartAfterPurchase();
+    }
+};
+
 class CGameStateEventStates final : public IEventStates
 {
 public:
@@ -208,6 +219,7 @@ void InstallEventsServices()
     InstallUnlessPresent<IEventSpendContext>(std::make_shared<CSpendContext>());
     InstallUnlessPresent<IMapEventSchedule>(std::make_shared<CMapSchedule>());
     InstallUnlessPresent<IMapBoosterEvents>(std::make_shared<CBoosterEvents>());
+    InstallUnlessPresent<IEventPurchases>(std::make_shared<CEventPurchases>());
     InstallUnlessPresent<IEventStates>(std::make_shared<CGameStateEventStates>());
     InstallUnlessPresent<IEventStatistics>(std::make_shared<CStatisticsEvents>());
     InstallUnlessPresent<IRewardsEventSeam>(std::make_shared<CRewardsEvents>());

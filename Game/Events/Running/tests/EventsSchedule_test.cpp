@@ -4,6 +4,9 @@
 
 #include "RunningFixture.h"
 
+#include "Game/Events/Running/EventsServices.h"
+#include "Game/Services/EventPurchases.h"
+
 namespace running_test
 {
 namespace
@@ -83,6 +86,28 @@ TEST_F(RunningTest, AnEndedRunIsDroppedAndTheNextOneRuns)
     EXPECT_FALSE(State("harvest_1").m_Finished.Get()) << "announced";
     EXPECT_NE(std::find(m_Screen->log.begin(), m_Screen->log.end(), "button harvest"), m_Screen->log.end());
     EXPECT_EQ(m_Tutorial->stages, std::vector<std::string>{"stage_1a"});
+}
+
+// An in-app sale bought while the run is on asks the server to start it again, through the service
+// the events install; the answer's resources are the event's.
+TEST_F(RunningTest, ASaleBoughtDuringTheRunAsksForTheEventAgain)
+{
+    game::CScopedService<game::IEventPurchases> restore(nullptr);
+    game::InstallEventsServices();
+    game::Service<game::IEventPurchases>()->OnSaleBought();
+    EXPECT_EQ(Count("start-event"), 0u) << "no run yet";
+
+    WriteSchedule({{"harvest", "harvest_1", kNow - 100, kNow + 600}});
+    ScriptStatus("start-event", 0, kStartData);
+    MakeSchedule();
+    ASSERT_TRUE(PumpState(State::kScheduleEventRunning));
+    const std::shared_ptr<game::CGameEvent> event = m_Schedule->GetCurrentEvent();
+    ASSERT_NE(event, nullptr);
+    const size_t starts = Count("start-event");
+    ScriptStatus("start-event", 0, R"("data": {"resources": {"energy": 25}})");
+    game::Service<game::IEventPurchases>()->OnSaleBought();
+    ASSERT_TRUE(testing_support::PollUntil(*m_EventClient, [&] { return event->GetEnergy() == 25; }));
+    EXPECT_EQ(Count("start-event"), starts + 1);
 }
 
 TEST_F(RunningTest, AStartTimeOfNowIsRunning)
