@@ -169,6 +169,8 @@ public:
 
     CDecorItem* GetDecor() const;
     int GetGreenfiresForScore(int score) const;
+    // The level a round's total reached: the value of the last greenfire threshold not above it.
+    int GetLevelForScore(int total) const { return GetGreenfiresForScore(total); }
     int GetMode() const { return m_Mode; }
     CDecorScheduler& GetScheduler() { return *m_Scheduler; }
     CDecorQuestPlace* GetPlace() const { return m_Place; }

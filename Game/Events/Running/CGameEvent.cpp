@@ -180,6 +180,15 @@ std::vector<int32_t> CGameEvent::GetHogFireThresholds() const
     return thresholds;
 }
 
+int CGameEvent::GetLevelForScore(int total) const
+{
+    const std::vector<EventHogFireData>& levels = m_Description->m_HogFires;
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (levels[i].m_From <= total && total <= levels[i].m_To)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
 ResourceList CGameEvent::ParseResources(const Json::Value& data)
 {
     ResourceList list;

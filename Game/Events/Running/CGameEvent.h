@@ -146,6 +146,8 @@ public:
     // IGameEvent
     std::string GetName() const override { return m_Name; }
     std::vector<int32_t> GetHogFireThresholds() const override;
+    // The 1-based index of the first "hog_fires" range holding the total; 0 when none does.
+    int GetLevelForScore(int total) const;
 
     // The schedule's per-frame call: the level, the reminder, then Update.
     void Tick();

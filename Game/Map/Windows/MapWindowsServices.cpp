@@ -13,6 +13,7 @@
 #include "Game/Services/MapWindowTutorial.h"
 #include "Game/Services/MapWindowsStartup.h"
 #include "Game/Services/QuestsStartup.h"
+#include "Game/Services/TutorialMapLevel.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Classes/CTutorialState.h"
 #include "Game/State/Root/CGameState.h"
@@ -131,6 +132,14 @@ public:
     }
 };
 
+// The tutorial's messages before the map window opens and after it closed: no map level is loaded,
+// so no level script hears them. The map window puts its own in front while it exists.
+class CNoMapWindowLevel final : public ITutorialMapLevel
+{
+public:
+    void PostExternalEvent(const TriggerTutorialMessage&) override {}
+};
+
 template <class I> void InstallUnlessPresent(std::shared_ptr<I> impl)
 {
     if (!CServiceRegistry::Instance().IsInstalled<I>())
@@ -162,6 +171,7 @@ void InstallMapWindowsServices()
     InstallUnlessPresent<IMapServicesList>(std::make_shared<CMapServicesList>());
     InstallUnlessPresent<IDecorQuestList>(MakeMapDecorQuestList());
     InstallUnlessPresent<IMapMessageBox>(std::make_shared<CMapMessageBox>());
+    InstallUnlessPresent<ITutorialMapLevel>(std::make_shared<CNoMapWindowLevel>());
 }
 
 } // namespace game

@@ -6,6 +6,8 @@
 
 #include "Game/Events/Running/EventsServices.h"
 #include "Game/Services/EventPurchases.h"
+#include "Game/Services/HogRoundLevels.h"
+#include "Game/Services/PurchaseEvents.h"
 
 namespace running_test
 {
@@ -108,6 +110,33 @@ TEST_F(RunningTest, ASaleBoughtDuringTheRunAsksForTheEventAgain)
     game::Service<game::IEventPurchases>()->OnSaleBought();
     ASSERT_TRUE(testing_support::PollUntil(*m_EventClient, [&] { return event->GetEnergy() == 25; }));
     EXPECT_EQ(Count("start-event"), starts + 1);
+}
+
+// The purchase handler's event statistics and the time purchase's level read the running event
+// through what the events install; with no run they answer none.
+TEST_F(RunningTest, ThePurchasesReadTheRunningEventsNameStageAndLevel)
+{
+    game::CScopedService<game::IPurchaseEvents> purchases(nullptr);
+    game::CScopedService<game::IHogRoundLevels> levels(nullptr);
+    game::InstallEventsServices();
+    std::string name, stage;
+    EXPECT_FALSE(game::Service<game::IPurchaseEvents>()->GetCurrentEvent(name, stage));
+    EXPECT_EQ(game::Service<game::IHogRoundLevels>()->GetEventLevelForScore(150), 0);
+
+    WriteSchedule({{"harvest", "harvest_1", kNow - 100, kNow + 600}});
+    ScriptStatus("start-event", 0, kStartData);
+    MakeSchedule();
+    ASSERT_TRUE(PumpState(State::kScheduleEventRunning));
+    ASSERT_TRUE(game::Service<game::IPurchaseEvents>()->GetCurrentEvent(name, stage));
+    EXPECT_EQ(name, "event_harvest_1");
+    EXPECT_EQ(stage, m_Schedule->GetCurrentEvent()->GetStageName());
+    // "hog_fires" 0-99, 100-499, 500 and up.
+    const auto round = game::Service<game::IHogRoundLevels>();
+    EXPECT_EQ(round->GetEventLevelForScore(0), 1);
+    EXPECT_EQ(round->GetEventLevelForScore(150), 2);
+    EXPECT_EQ(round->GetEventLevelForScore(100000), 3);
+    EXPECT_EQ(round->GetEventLevelForScore(-1), 0);
+    EXPECT_EQ(round->GetDecorQuestLevelForScore(150), 0) << "no decor quest";
 }
 
 TEST_F(RunningTest, AStartTimeOfNowIsRunning)
