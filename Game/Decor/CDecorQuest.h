@@ -37,6 +37,7 @@ class CDecorItem;
 class CDecorQuest;
 class CDecorQuestState;
 class CDecorStore;
+class CRelaxingHiddenObjects;
 class IMapTrigger;
 
 inline constexpr char kDecorQuestConfigPath[] = "properties/decor_quest.xml";
@@ -222,6 +223,9 @@ private:
     int m_PendingGreenfires = 0;
     ob::ShortString m_PendingDecor;
     ob::gui::WidgetPtr m_Widget;
+    // The rest counters of the round's scene, made again when the scene changes.
+    std::unique_ptr<CRelaxingHiddenObjects> m_Relaxing;
+    ob::ShortString m_RelaxingHogId;
 };
 
 qe::CSceneObject* CreateDecorQuestPlaceObject(qe::CScene* scene);
