@@ -40,6 +40,8 @@ TEST_F(InertAnswersTest, AFirstStartThatPlaysThePlayThroughAsksForNothingUninsta
     const std::string log = FileText(GameFolder() + "/log.oblog");
     ASSERT_NE(log.find("Window hog_window opened"), std::string::npos) << log;
     EXPECT_EQ(InertLines(log), "");
+    // Error lines also reach the run's output, with those written before the log was opened.
+    EXPECT_EQ(InertLines(FileText(m_Dir / "first.out")), "");
 }
 
 TEST_F(InertAnswersTest, ASecondStartOnTheSavedGameAsksForNothingUninstalled)
@@ -49,6 +51,7 @@ TEST_F(InertAnswersTest, ASecondStartOnTheSavedGameAsksForNothingUninstalled)
     const std::string log = FileText(GameFolder() + "/log.oblog");
     ASSERT_NE(log.find("Window map_window opened"), std::string::npos) << log;
     EXPECT_EQ(InertLines(log), "");
+    EXPECT_EQ(InertLines(FileText(m_Dir / "second.out")), "");
 }
 
 } // namespace
