@@ -55,17 +55,6 @@ uint32_t RandomSeed()
     return seed;
 }
 
-// In the game every interface has its implementation; an inert answer is a missing connection.
-void ReportInertAnswers()
-{
-    CServiceRegistry::Instance().SetInertReporter(
-        [](const std::string& name)
-        {
-            ob::diag::CLog::Instance().Write("services", 3, "Nothing installed for %s: its inert default answers",
-                                             name.c_str());
-        });
-}
-
 void EnterProgramFolder()
 {
     const std::string program = os::ExecutablePath();
@@ -76,6 +65,17 @@ void EnterProgramFolder()
 }
 
 } // namespace
+
+// In the game every interface has its implementation; an inert answer is a missing connection.
+void ReportInertAnswers()
+{
+    CServiceRegistry::Instance().SetInertReporter(
+        [](const std::string& name)
+        {
+            ob::diag::CLog::Instance().Write("services", 3, "Nothing installed for %s: its inert default answers",
+                                             name.c_str());
+        });
+}
 
 void InstallReplaySources(uint32_t seed)
 {
