@@ -37,6 +37,7 @@ public:
     std::shared_ptr<game::IWindowHandle> GetOwner() override { return m_Owner; }
     void PlayCloseEffect() override { ++m_CloseEffects; }
     void ConnectClosed(std::function<void(int)> handler) override { m_Closed.push_back(std::move(handler)); }
+    ob::gui::CWindow* GetWindow() override { return nullptr; }
 
     // Ends the window: every closed handler once, with the result.
     void Close(int result)

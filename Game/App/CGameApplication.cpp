@@ -5,6 +5,8 @@
 #include "Game/App/DownloadingHost.h"
 #include "Game/App/GameRegistrations.h"
 #include "Game/Events/CTimeClient.h"
+#include "Game/Online/CUserManager.h"
+#include "Game/Online/CVersionChecker.h"
 #include "Game/Purchase/CPurchaseHandler.h"
 #include "Game/Services/EventsStartup.h"
 #include "Game/Services/GameDataStartup.h"
@@ -114,6 +116,60 @@ private:
     const CGameApplication& m_App;
 };
 
+// The settings and quit windows' view of the application: the local state's volumes and screen
+// mode, the application's screen switch and close handling, the player and the game version.
+class CGameSessionSettings : public ISessionSettings
+{
+public:
+    explicit CGameSessionSettings(CGameApplication& app) : m_App(app) {}
+    float GetSoundVolume() override
+    {
+        const CLocalState* state = CLocalState::Get();
+        return state != nullptr ? state->m_Sound.Get() : 1.0f;
+    }
+    void SetSoundVolume(float value) override
+    {
+        if (CLocalState* state = CLocalState::Get())
+        {
+            state->m_Sound.Set(value);
+            state->ApplyVolumes();
+        }
+    }
+    float GetMusicVolume() override
+    {
+        const CLocalState* state = CLocalState::Get();
+        return state != nullptr ? state->m_Music.Get() : 1.0f;
+    }
+    void SetMusicVolume(float value) override
+    {
+        if (CLocalState* state = CLocalState::Get())
+        {
+            state->m_Music.Set(value);
+            state->ApplyVolumes();
+        }
+    }
+    bool GetScreenMode() override
+    {
+        const CLocalState* state = CLocalState::Get();
+        return state != nullptr && state->m_ScreenMode.Get();
+    }
+    void SetScreenMode(bool fullscreen) override
+    {
+        if (CLocalState* state = CLocalState::Get())
+            state->m_ScreenMode.Set(fullscreen);
+    }
+    void ApplyScreenMode(bool fullscreen) override { m_App.ApplyScreenMode(fullscreen); }
+    void RunCloseHandling() override { m_App.OnClose(); }
+    std::string GetPlayerGuid() override
+    {
+        return CUserManager::Exists() ? CUserManager::Instance().GetGuid() : std::string();
+    }
+    std::string GetLocalVersion() override { return CVersionChecker().GetLocalVersion(); }
+
+private:
+    CGameApplication& m_App;
+};
+
 class CTutorialLink : public ITutorialGate
 {
 public:
@@ -193,7 +249,9 @@ CGameApplication::CGameApplication()
     : CApplication(ob::ShortString("profile1")), m_Purchases(std::make_unique<CGamePurchases>()),
       m_Session(std::make_unique<CScopedService<IGameSession>>(std::make_shared<CGameSession>(*this))),
       m_ScheduleHost(
-          std::make_unique<CScopedService<IScheduleHost>>(std::make_shared<CGameScheduleHost>(*this)))
+          std::make_unique<CScopedService<IScheduleHost>>(std::make_shared<CGameScheduleHost>(*this))),
+      m_SessionSettings(std::make_unique<CScopedService<ISessionSettings>>(
+          std::make_shared<CGameSessionSettings>(*this)))
 {
     SetGameStateLinks({std::make_shared<CMapLink>(), std::make_shared<CFundsLink>(),
                        std::make_shared<CTutorialLink>(), std::make_shared<CApplicationLink>(*this)});

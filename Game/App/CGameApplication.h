@@ -11,6 +11,7 @@
 #include "Game/App/CResolutionList.h"
 #include "Game/Services/IGameSession.h"
 #include "Game/Services/ScheduleHost.h"
+#include "Game/Services/SessionSettings.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Services/StartupHost.h"
 #include "Game/Services/WindowsCoreStartup.h"
@@ -109,6 +110,7 @@ private:
     // The application answers the game windows' questions while it exists.
     std::unique_ptr<CScopedService<IGameSession>> m_Session;
     std::unique_ptr<CScopedService<IScheduleHost>> m_ScheduleHost;
+    std::unique_ptr<CScopedService<ISessionSettings>> m_SessionSettings;
 };
 
 } // namespace game

@@ -12,11 +12,14 @@
 #include "engine/core/CGameConfig.h"
 #include "engine/core/app/CrashFilter.h"
 #include "engine/core/app/InputReplay.h"
+#include "engine/diag/CLog.h"
 #include "engine/fs/CFileManager.h"
 #include "kesh/AllServices.h"
 #include "kesh/Entry.h"
 #include "os/known_folders.h"
+#include "os/clock.h"
 #include "os/message_box.h"
+#include "os/random.h"
 #include "qe/ParsePoint.h"
 
 #include <cstdio>
@@ -37,6 +40,21 @@ public:
     int64_t NowMs() override { return kReplayStartMs + ob::core::InputReplay::Instance().PlayedTime(); }
 };
 
+// The system's wall clock, for a run that plays no replay.
+class CSystemClock final : public IGameClock
+{
+public:
+    int64_t NowMs() override { return os::UnixTimeMs(); }
+};
+
+uint32_t RandomSeed()
+{
+    uint32_t seed = 0;
+    if (!os::RandomBytes(&seed, sizeof seed))
+        seed = static_cast<uint32_t>(os::UnixTimeMs());
+    return seed;
+}
+
 void EnterProgramFolder()
 {
     const std::string program = os::ExecutablePath();
@@ -47,6 +65,17 @@ void EnterProgramFolder()
 }
 
 } // namespace
+
+// In the game every interface has its implementation; an inert answer is a missing connection.
+void ReportInertAnswers()
+{
+    CServiceRegistry::Instance().SetInertReporter(
+        [](const std::string& name)
+        {
+            ob::diag::CLog::Instance().Write("services", 3, "Nothing installed for %s: its inert default answers",
+                                             name.c_str());
+        });
+}
 
 void InstallReplaySources(uint32_t seed)
 {
@@ -73,6 +102,20 @@ int RunGame(const std::vector<std::string>& args, ob::core::CSystemIntegration* 
         return 1;
     }
 
+    ReportInertAnswers();
+    struct StopReports
+    {
+        ~StopReports() { CServiceRegistry::Instance().SetInertReporter(nullptr); }
+    } stopReports;
+    // The clock and the draws before anything reads them.
+    if (!options.headless.replay.empty())
+        InstallReplaySources(options.headless.replaySeed);
+    else
+    {
+        InstallService<IGameClock>(std::make_shared<CSystemClock>());
+        InstallService<IRandomSource>(std::make_shared<CSeededRandom>(RandomSeed()));
+    }
+
     // The folder first: the crash handler's dump folder comes from the configuration, which is read
     // from the working folder on first use.
     EnterProgramFolder();
@@ -94,8 +137,6 @@ int RunGame(const std::vector<std::string>& args, ob::core::CSystemIntegration* 
         std::fprintf(stderr, "fernhollow: %s\n", error.c_str());
         return 1;
     }
-    if (!options.headless.replay.empty())
-        InstallReplaySources(options.headless.replaySeed);
     ob::diag::InstallCrashFilter();
     kesh::RegisterAllServiceFactories();
     kesh::detail::CreateKesh();

@@ -22,6 +22,10 @@ constexpr int64_t kReplayStartMs = 1767225600000;
 // A replay run's clock and random source: the fixed start moved on by the replay, and the seed.
 void InstallReplaySources(uint32_t seed);
 
+// The game program's report of a missing connection: each interface that answers its inert default
+// logs one error line naming it ("services"). Off again with the registry's SetInertReporter(null).
+void ReportInertAnswers();
+
 // The text of the "Version" box.
 extern const char* const kVersionLine;
 

@@ -6,6 +6,8 @@
 #include "Game/Online/CStatistics.h"
 #include "Game/Services/IEventsSchedule.h"
 #include "Game/Services/ServiceRegistry.h"
+#include "Game/Social/CPersonsRegistry.h"
+#include "Game/State/Classes/CAllianceState.h"
 #include "Game/Triggers/CTriggerManager.h"
 
 #include <string>
@@ -28,8 +30,13 @@ public:
     {
         CTriggerManager::Instance().OnStartHog(hogId, searchMode);
     }
-    // The persons registry is not part of the game yet: no friend to stamp.
-    void StampFriendHint(int64_t) override {}
+    // The round's friend is the one the start window chose, the registry's last hog friend; its
+    // cooldown counts from now. The round's end saves the game.
+    void StampFriendHint(int64_t seconds) override
+    {
+        if (const PersonPtr person = CPersonsRegistry::Instance().GetLastHogFriend())
+            person->Record().m_HintTime.Set(seconds);
+    }
     void SendEventHintUse(bool upgraded, std::string_view hintName) override
     {
         const std::shared_ptr<IGameEvent> event = Service<IEventsSchedule>()->GetCurrentEvent();

@@ -82,6 +82,7 @@
 #include "Game/Services/QuestManager.h"
 #include "Game/Services/QuestsStartup.h"
 #include "Game/Services/SaveLocalState.h"
+#include "Game/Services/ScheduleHost.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Services/Statistics.h"
 #include "Game/Services/TriggerManager.h"
@@ -371,6 +372,17 @@ public:
     }
 };
 
+// The schedules' host before the application is made and after it has gone (the schedules and
+// boosters let go of their activation listeners as they are destroyed): no properties folder, no
+// activation to hear. The application puts itself in front while it exists.
+class CNoApplicationScheduleHost : public IScheduleHost
+{
+public:
+    std::string GetPropertiesFolder() override { return {}; }
+    void ConnectActivation(const void*, std::function<void(bool)>) override {}
+    void DisconnectActivation(const void*) override {}
+};
+
 // An implementation installed earlier (a test's stand-in) stays.
 template <class I> void InstallUnlessPresent(std::shared_ptr<I> impl)
 {
@@ -382,6 +394,7 @@ template <class I> void InstallUnlessPresent(std::shared_ptr<I> impl)
 
 void InstallSubsystemServices()
 {
+    InstallUnlessPresent<IScheduleHost>(std::make_shared<CNoApplicationScheduleHost>());
     InstallUnlessPresent<IGameDataStartup>(MakeEconomyStartup());
     InstallUnlessPresent<IEconomyWindows>(MakeEconomyWindows());
     if (!CServiceRegistry::Instance().IsInstalled<IWindowsCoreStartup>())
@@ -419,7 +432,7 @@ void InstallSubsystemServices()
                                        [](const void* key) -> ob::gui::WidgetPtr
                                        {
                                            auto* chest = static_cast<CChest*>(const_cast<void*>(key));
-                                           return ob::misc::MakeRef<CChestButtonWidget>(*chest);
+                                           return MakeChestServiceButton(*chest);
                                        });
     InstallUnlessPresent<ISaveLocalState>(std::make_shared<CSaveLocalState>());
     InstallUnlessPresent<IDownloadingHost>(MakeDownloadingHost());

@@ -2,7 +2,9 @@
 
 #include "Game/Decor/CDecorStore.h"
 #include "Game/Economy/CFund.h"
+#include "Game/Data/HogDescription.h"
 #include "Game/Economy/CFundsHolder.h"
+#include "Game/Hog/HogHistory.h"
 #include "Game/Map/Building.h"
 #include "Game/Map/CMap.h"
 #include "Game/Map/CProgressBar.h"
@@ -646,9 +648,15 @@ void CDecorQuest::StartRound()
         logged = true;
         games = 1;
     }
+    if (!m_Relaxing || !m_RelaxingHogId.Equals(hog.GetHogId()))
+    {
+        m_RelaxingHogId = hog.GetHogId();
+        m_Relaxing = std::make_unique<CRelaxingHiddenObjects>(hog, FindHogDescription(m_RelaxingHogId));
+    }
     DecorRoundArgs args;
     args.m_HogId = hog.GetHogId().c_str();
     args.m_State = &hog;
+    args.m_RestCounters = m_Relaxing.get();
     CMap* map = CMap::Current();
     for (const char* resource : kRewardResources)
         args.m_BaseReward.emplace_back(resource,
@@ -662,6 +670,8 @@ void CDecorQuest::StartRound()
 void CDecorQuest::OnHogCompleted(int32_t score, int32_t timeBonus, int32_t mapBonus)
 {
     const int total = score + timeBonus + mapBonus;
+    if (m_Relaxing)
+        m_Relaxing->DecrementAll();
     CHogState& hog = m_State->m_HogState;
     hog.m_ScoreRecord.Set(std::max(hog.m_ScoreRecord.Get(), total));
     hog.m_Score.Set(hog.m_Score.Get() + total);

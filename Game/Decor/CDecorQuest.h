@@ -37,6 +37,7 @@ class CDecorItem;
 class CDecorQuest;
 class CDecorQuestState;
 class CDecorStore;
+class CRelaxingHiddenObjects;
 class IMapTrigger;
 
 inline constexpr char kDecorQuestConfigPath[] = "properties/decor_quest.xml";
@@ -169,6 +170,8 @@ public:
 
     CDecorItem* GetDecor() const;
     int GetGreenfiresForScore(int score) const;
+    // The level a round's total reached: the value of the last greenfire threshold not above it.
+    int GetLevelForScore(int total) const { return GetGreenfiresForScore(total); }
     int GetMode() const { return m_Mode; }
     CDecorScheduler& GetScheduler() { return *m_Scheduler; }
     CDecorQuestPlace* GetPlace() const { return m_Place; }
@@ -220,6 +223,9 @@ private:
     int m_PendingGreenfires = 0;
     ob::ShortString m_PendingDecor;
     ob::gui::WidgetPtr m_Widget;
+    // The rest counters of the round's scene, made again when the scene changes.
+    std::unique_ptr<CRelaxingHiddenObjects> m_Relaxing;
+    ob::ShortString m_RelaxingHogId;
 };
 
 qe::CSceneObject* CreateDecorQuestPlaceObject(qe::CScene* scene);

@@ -10,6 +10,7 @@
 #include "Game/Online/CStatistics.h"
 #include "Game/Services/DecorQuestButton.h"
 #include "Game/Services/DecorScreen.h"
+#include "Game/Services/HogRoundLevels.h"
 #include "Game/Services/GameCreators.h"
 #include "Game/Services/RewardsMapSeam.h"
 #include "Game/Services/ServiceRegistry.h"
@@ -109,6 +110,31 @@ private:
     CDecorQuest* m_Quest; // cleared before the quest goes
 };
 
+// The time purchase's level of a decor quest round: the map's decor quest's; an event round's level is
+// what was installed before.
+class CDecorRoundLevels final : public IHogRoundLevels
+{
+public:
+    CDecorRoundLevels(CDecorQuest& quest, std::shared_ptr<IHogRoundLevels> events)
+        : m_Quest(&quest), m_Events(std::move(events))
+    {
+    }
+    void Forget() { m_Quest = nullptr; }
+    int GetEventLevelForScore(int total) override
+    {
+        return m_Events ? m_Events->GetEventLevelForScore(total) : 0;
+    }
+    int GetDecorQuestLevelForScore(int total) override
+    {
+        return m_Quest != nullptr ? m_Quest->GetLevelForScore(total) : 0;
+    }
+    const std::shared_ptr<IHogRoundLevels>& Events() const { return m_Events; }
+
+private:
+    CDecorQuest* m_Quest; // cleared before the quest goes
+    std::shared_ptr<IHogRoundLevels> m_Events;
+};
+
 class CDecorMapDecorations final : public IMapDecorations
 {
 public:
@@ -132,6 +158,9 @@ public:
                                                       settings.needed_score_for_difficulty.end()));
         m_Button = std::make_shared<CQuestButton>(*m_Quest);
         m_PreviousButton = InstallService<IDecorQuestButton>(m_Button);
+        const std::shared_ptr<IHogRoundLevels> events = Service<IHogRoundLevels>();
+        m_Levels = std::make_shared<CDecorRoundLevels>(*m_Quest, events);
+        InstallService<IHogRoundLevels>(m_Levels);
     }
     ob::gui::WidgetPtr CreatePanel() override
     {
@@ -174,6 +203,13 @@ public:
         }
         m_Button.reset();
         m_PreviousButton.reset();
+        if (m_Levels)
+        {
+            m_Levels->Forget();
+            if (registry.Get<IHogRoundLevels>() == m_Levels)
+                InstallService<IHogRoundLevels>(m_Levels->Events());
+        }
+        m_Levels.reset();
         g_CurrentStore = nullptr;
         m_Store.reset();
         m_Quest.reset();
@@ -196,6 +232,7 @@ private:
     std::unique_ptr<CDecorQuest> m_Quest;
     std::shared_ptr<CQuestButton> m_Button;
     std::shared_ptr<IDecorQuestButton> m_PreviousButton;
+    std::shared_ptr<CDecorRoundLevels> m_Levels;
     std::shared_ptr<CWindowDecorScreen> m_Screen;
     std::shared_ptr<IDecorScreen> m_PreviousScreen;
     std::shared_ptr<CDecorRewards> m_Rewards;

@@ -463,13 +463,16 @@ void CDownloadingProfile::RequestForDownload(const ob::WString& description)
     if (!offered)
         return;
     ob::diag::CLog::Instance().Write(kProfileChannel, 1, "RequestForDownload");
-    m_Context.windows->QueueOfferWindow(shared_from_this(), description,
-                                        [](int result)
-                                        {
-                                            if (result == 0)
-                                                CStatistics::SendDownloadingCancel();
-                                        });
-    CStatistics::SendDownloadingRequest();
+    // The request counts an offer the player sees: none without a map window to queue it on.
+    const std::function<void(const char*)> send = m_Context.sendStatistic;
+    const bool queued = m_Context.windows->QueueOfferWindow(shared_from_this(), description,
+                                                            [send](int result)
+                                                            {
+                                                                if (result == 0 && send)
+                                                                    send("downloading_cancel");
+                                                            });
+    if (queued && send)
+        send("downloading_request");
 }
 
 bool CDownloadingProfile::IsDownloadOffered() const

@@ -206,13 +206,13 @@ public:
             OpenCenteredWindow<CDownloadingWindow>(*parent, std::move(item), ob::WString());
         OnWindowClosed(*window, std::move(onClosed));
     }
-    void QueueOfferWindow(std::shared_ptr<CDownloadingProfile> profile, const ob::WString& description,
+    bool QueueOfferWindow(std::shared_ptr<CDownloadingProfile> profile, const ob::WString& description,
                           std::function<void(int)> onClosed) override
     {
         const ob::gui::WindowPtr map = Service<IHogMapWindow>()->GetMapWindow();
         CWindow* owner = AsGameWindow(map.get());
         if (owner == nullptr)
-            return;
+            return false;
         const ob::misc::CRefPtr<CDownloadingWindow> window =
             ob::misc::MakeRef<CDownloadingWindow>(std::move(profile));
         window->SetDescription(description);
@@ -220,6 +220,7 @@ public:
         CenterOver(*window, *owner);
         OnWindowClosed(*window, std::move(onClosed));
         owner->QueueWindow(window);
+        return true;
     }
     void OpenProgressWindow(std::shared_ptr<CDownloadingProfile> profile, void* parent) override
     {

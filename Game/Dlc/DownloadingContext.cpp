@@ -1,12 +1,14 @@
 #include "Game/Dlc/DownloadingContext.h"
 
 #include "Game/Dlc/CDownloadingWindow.h"
+#include "Game/Online/CStatistics.h"
 #include "Game/Online/CVersionChecker.h"
 #include "Game/Windows/Session/CInternetMonitor.h"
 
 #include <downloadmgr/IDownloadManager.h>
 #include <kesh/Entry.h>
 
+#include <string_view>
 #include <thread>
 
 namespace game
@@ -28,6 +30,14 @@ void DownloadingContext::FillDefaults()
         monitor = &CInternetMonitor::Instance();
     if (windows == nullptr)
         windows = MakeDownloadingWindows();
+    if (!sendStatistic)
+        sendStatistic = [](const char* event)
+        {
+            if (std::string_view(event) == "downloading_request")
+                CStatistics::SendDownloadingRequest();
+            else if (std::string_view(event) == "downloading_cancel")
+                CStatistics::SendDownloadingCancel();
+        };
 }
 
 std::string GetContentClientVersion()

@@ -30,8 +30,9 @@ public:
     // The item form over the loading screen (the top window).
     virtual void OpenItemWindow(std::shared_ptr<CDownloadingItem> item,
                                 std::function<void(int)> onClosed) = 0;
-    // The offer queued on the map window, with the given description.
-    virtual void QueueOfferWindow(std::shared_ptr<CDownloadingProfile> profile,
+    // The offer queued on the map window, with the given description; false, and nothing queued,
+    // without a map window.
+    virtual bool QueueOfferWindow(std::shared_ptr<CDownloadingProfile> profile,
                                   const ob::WString& description, std::function<void(int)> onClosed) = 0;
     // The profile's progress as a modal child of parent (an ob::gui::CWindow).
     virtual void OpenProgressWindow(std::shared_ptr<CDownloadingProfile> profile, void* parent) = 0;
@@ -51,6 +52,8 @@ struct DownloadingContext
     CInternetMonitor* monitor = nullptr;
     // The game's windows unless replaced.
     std::shared_ptr<IDownloadingWindows> windows;
+    // The offer's statistics ("downloading_request", "downloading_cancel"); the game's unless replaced.
+    std::function<void(const char* event)> sendStatistic;
 
     // Fills every part left empty with the game's own.
     void FillDefaults();

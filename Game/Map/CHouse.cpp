@@ -614,6 +614,16 @@ void CHouse::OpenOccupation()
         });
 }
 
+void CHouse::Unlock()
+{
+    if (m_Occupier != nullptr)
+    {
+        OpenOccupation();
+        return;
+    }
+    Service<IMapScreen>()->ShowInfoWindow(m_NameId, GetIcon().c_str(), GetQuestDescription(), u"", {});
+}
+
 // ---- a friend's map
 
 void CHouse::OnFriendClick()

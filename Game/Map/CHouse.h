@@ -80,6 +80,9 @@ public:
     void OpenUpgrade();
     void StartUpgrade();
     void OpenOccupation();
+    // The house's unlock window: an occupied house's release; a house its unlock trigger still
+    // locks shows its name, icon and what unlocks it ("quest_descr").
+    void Unlock();
     // On a friend's map: the invitation bubble and the shown state after the visit data changed.
     void RefreshFriendAssignment();
 

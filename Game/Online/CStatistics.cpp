@@ -2,7 +2,10 @@
 
 #include "Game/Online/CUserManager.h"
 #include "Game/Online/ServerSettings.h"
+#include "Game/Services/CollectionsStatistics.h"
+#include "Game/Services/MapBoosterServices.h"
 #include "Game/Services/MapServices.h"
+#include "Game/Services/QuestManager.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Services/Statistics.h"
 #include "netlib/NetworkData.h"
@@ -565,12 +568,51 @@ public:
     }
 };
 
+class CMapBoosterStatisticsService : public IMapBoosterStatistics
+{
+public:
+    void SendBoosterUse(const std::string& boosterId) override { CStatistics::SendChestBoosterUsed(boosterId); }
+};
+
+// The requirement strips and the collection panel: the strip passes the story quest itself; a
+// collection's purchase counts for the current story quest.
+class CCollectionsStatisticsService : public ICollectionsStatistics
+{
+public:
+    void SendBlockerGemsSpent(std::string_view quest, std::string_view object, std::string_view item, int promo,
+                              int real) override
+    {
+        CStatistics::SendBlockerGemsSpent(quest, object, item, promo, real);
+    }
+    void SendGoalGemsSpent(std::string_view quest, std::string_view object, std::string_view item, int promo,
+                           int real) override
+    {
+        CStatistics::SendGoalGemsSpent(quest, object, item, promo, real);
+    }
+    void SendHouseGemsSpent(std::string_view quest, std::string_view object, std::string_view item, int promo,
+                            int real) override
+    {
+        CStatistics::SendHouseGemsSpent(quest, object, item, promo, real);
+    }
+    void SendLightsBuyEvent(int count, std::string_view place, std::string_view resource) override
+    {
+        CStatistics::SendLightsBuyEvent(count, place, resource);
+    }
+    void SendCollectionGemsSpent(std::string_view item, int promo, int real) override
+    {
+        CStatistics::SendCollectionGemsSpent(Service<IQuestManager>()->GetCurrentStoryQuestId(), item, promo,
+                                             real);
+    }
+};
+
 } // namespace
 
 void InstallStatisticsServices()
 {
     InstallService<IStatistics>(std::make_shared<CStatisticsService>());
     InstallService<IMapStatistics>(std::make_shared<CMapStatisticsService>());
+    InstallService<IMapBoosterStatistics>(std::make_shared<CMapBoosterStatisticsService>());
+    InstallService<ICollectionsStatistics>(std::make_shared<CCollectionsStatisticsService>());
 }
 
 } // namespace game

@@ -110,7 +110,8 @@ public:
     static void SendVisitDropIn();
 };
 
-// Installs the statistics senders the economy (IStatistics) and the map (IMapStatistics) call.
+// Installs the statistics senders the economy (IStatistics), the map (IMapStatistics), the map
+// boosters (IMapBoosterStatistics) and the collection windows (ICollectionsStatistics) call.
 void InstallStatisticsServices();
 
 } // namespace game

@@ -12,6 +12,11 @@
 #include <memory>
 #include <string>
 
+namespace ob::gui
+{
+class CWindow;
+}
+
 namespace game
 {
 
@@ -29,6 +34,8 @@ public:
     virtual void PlayCloseEffect() = 0;
     // Called once with the result code when the window has closed.
     virtual void ConnectClosed(std::function<void(int result)> handler) = 0;
+    // The window itself, for what opens over it; null when it is no window of the window tree.
+    virtual ob::gui::CWindow* GetWindow() = 0;
 };
 
 // How a window opened over the map window ends: its result code.

@@ -11,9 +11,15 @@
 // Implementations are shared: a caller that keeps the pointer keeps the object alive even if another is
 // installed meanwhile. The registry holds its lock only while it looks up or swaps a pointer; it never
 // calls into an implementation under it.
+//
+// The game program sets an inert reporter: an inert answer there is a connection that is missing,
+// so the first one of each interface is reported with the interface's name. Unit tests set none.
 
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -53,12 +59,31 @@ public:
             }
         }
         std::shared_ptr<I> inert = I::CreateInert();
-        std::lock_guard lock(m_mutex);
-        Entry& entry = At(slot);
-        if (!entry.inert)
-            entry.inert = std::move(inert);
-        return std::static_pointer_cast<I>(entry.inert);
+        std::shared_ptr<void> answer;
+        InertReporter reporter;
+        {
+            std::lock_guard lock(m_mutex);
+            Entry& entry = At(slot);
+            if (!entry.inert)
+            {
+                entry.inert = std::move(inert);
+                reporter = m_InertReporter;
+            }
+            answer = entry.inert;
+        }
+        // Once per interface: only the call that stored the default reports it.
+        if (reporter)
+            reporter(InterfaceName(typeid(I)));
+        return std::static_pointer_cast<I>(answer);
     }
+
+    // Called, outside the registry's lock, with the interface's name the first time an interface
+    // answers its inert default. Null stops the reports.
+    using InertReporter = std::function<void(const std::string& interfaceName)>;
+    void SetInertReporter(InertReporter reporter);
+
+    // The readable name of an interface's type ("game::IGameClock").
+    static std::string InterfaceName(const std::type_info& type);
 
     template <class I> bool IsInstalled()
     {
@@ -98,6 +123,7 @@ private:
 
     std::mutex m_mutex;
     std::vector<Entry> m_slots;
+    InertReporter m_InertReporter;
 };
 
 template <class I> std::shared_ptr<I> Service()

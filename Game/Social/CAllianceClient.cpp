@@ -2,9 +2,9 @@
 
 #include "Game/Online/CUserManager.h"
 #include "Game/Online/ServerSettings.h"
+#include "Game/State/TextHelpers.h"
 
 #include "engine/TextConv.h"
-#include "netlib/NetworkData.h"
 #include "os/locale.h"
 
 #include <limits>
@@ -111,8 +111,7 @@ void CAllianceClient::UpdateUser()
         request->SetParam("photo", photo);
     const ob::WString name = m_Identity.name ? m_Identity.name() : ob::WString();
     if (!name.empty())
-        request->SetParam("name",
-                          netlib::ToString(netlib::UrlEscape(netlib::NetworkData(ob::WideToUtf8(name)))));
+        request->SetParam("name", UrlEncode(ob::WideToUtf8(name)));
     const std::string lang = AllianceLanguage(m_Identity.language ? m_Identity.language() : std::string());
     if (!lang.empty())
         request->SetParam("lang", lang);

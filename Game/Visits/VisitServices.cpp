@@ -146,7 +146,11 @@ void InstallVisitServices()
     const auto visit = std::make_shared<CMapVisit>();
     InstallUnlessPresent<IMapVisit>(visit);
     InstallUnlessPresent<IMapVisitTick>(visit);
-    InstallService<IRewardsMapSeam>(std::make_shared<CVisitRewardsLayer>(Service<IRewardsMapSeam>()));
+    // Below the layer, before the map window exists: no map.
+    const std::shared_ptr<IRewardsMapSeam> below = CServiceRegistry::Instance().IsInstalled<IRewardsMapSeam>()
+                                                       ? Service<IRewardsMapSeam>()
+                                                       : IRewardsMapSeam::CreateInert();
+    InstallService<IRewardsMapSeam>(std::make_shared<CVisitRewardsLayer>(below));
 }
 
 std::shared_ptr<IOnlineStartup> CreateVisitsOnlineStartup(std::shared_ptr<IOnlineStartup> rest)

@@ -22,9 +22,10 @@ class CNoWindows : public game::IDownloadingWindows
 {
 public:
     void OpenItemWindow(std::shared_ptr<game::CDownloadingItem>, std::function<void(int)>) override {}
-    void QueueOfferWindow(std::shared_ptr<game::CDownloadingProfile>, const ob::WString&,
+    bool QueueOfferWindow(std::shared_ptr<game::CDownloadingProfile>, const ob::WString&,
                           std::function<void(int)>) override
     {
+        return false;
     }
     void OpenProgressWindow(std::shared_ptr<game::CDownloadingProfile>, void*) override {}
     void ShowRestartMessage(std::function<void(int)>) override {}

@@ -383,6 +383,12 @@ const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="artefact_info_window" type="Gui"><Gui id="profile1" file="gui/artefact_info_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="artefact_collection_widget" type="Gui"><Gui id="profile1" file="gui/artefact_collection_widget.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="hint_collection_widget" type="Gui"><Gui id="profile1" file="gui/hint_collection_widget.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
+  <asset id="hint_buying_widget" type="Gui"><Gui id="profile1" file="gui/hint_buying_widget.xml"
+     templates_file="gui/windows_templates.xml"/></asset>
   <asset id="artefact_collections_window" type="Gui"><Gui id="profile1" file="gui/artefact_collections_window.xml"
      templates_file="gui/windows_templates.xml"/></asset>
   <asset id="hint_collections_window" type="Gui"><Gui id="profile1" file="gui/hint_collections_window.xml"
@@ -3428,9 +3434,8 @@ int main(int argc, char** argv)
                    "    <image_widget id=\"icon\" x=\"20\" y=\"12\"/>\n"
                    "    <label_widget id=\"message1\" label_template=\"game_text\" x=\"120\" y=\"12\" "
                    "text=\"OPEN THE CHEST FOR %s\"/>\n"
-                   "    <label_widget id=\"message2\" label_template=\"game_text\" x=\"120\" y=\"40\"/>\n"
-                   "    <box_widget id=\"requirements\" x=\"20\" y=\"70\"/>\n" +
-                   Button("ok_button", "OPEN", 0) + Button("cancel_button", "NO", 180) + "  </window>\n")) &&
+                   "    <label_widget id=\"message2\" label_template=\"game_text\" x=\"120\" y=\"40\"/>\n" +
+                   RequirementsStrip(20, 70) + Button("ok_button", "OPEN", 0) + Button("cancel_button", "NO", 180) + "  </window>\n")) &&
          write(out + "/gui/chest_appear_window.xml",
                Gui("  <window id=\"chest_appear_window\" fullscreen=\"true\">\n"
                    "    <clip_widget id=\"clip1\"/>\n"
@@ -3542,8 +3547,6 @@ int main(int argc, char** argv)
         write(out + "/gui/house_info_widget_pc.xml", Gui(HouseInfoWidget())) &&
         write(out + "/gui/requirement_widget.xml", Gui(RequirementWidget())) &&
         write(out + "/gui/artefact_info_window.xml", Gui(ArtefactInfoWindow())) &&
-        // The three collection panels are written but not packed yet: with them in the package the
-        // engine demo's clicked run crashes at exit; packing them waits for that cause.
         write(out + "/gui/artefact_collection_widget.xml",
               Gui(DialogWidgets(CollectionPanel("artefact_collection_widget", true)))) &&
         write(out + "/gui/hint_collection_widget.xml",

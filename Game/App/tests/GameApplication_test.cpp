@@ -5,6 +5,7 @@
 #include "Game/App/CGameApplication.h"
 #include "Game/App/CGamePaths.h"
 #include "Game/App/CLocalState.h"
+#include "Game/Services/SessionSettings.h"
 #include "Game/State/Root/CGameState.h"
 
 #include "F2PVestraClientSDK/F2PWrapperRPC.h"
@@ -262,6 +263,25 @@ TEST_F(GameApplicationTest, ClosingDuringTheLoadingScreenWritesOnlyTheLocalState
     ASSERT_TRUE(os::ReadWholeFile(m_AppData + "/saves/local_state.save", text));
     EXPECT_NE(text.find("\"music\" : 0.2"), std::string::npos);
     EXPECT_EQ(Stores(), 0);
+}
+
+// The settings and quit windows reach the application: the local state's volumes and screen mode,
+// and the application's own close handling.
+TEST_F(GameApplicationTest, TheSettingsWindowsKeepTheLocalStateAndCloseThroughTheApplication)
+{
+    Start();
+    const auto settings = game::Service<game::ISessionSettings>();
+    settings->SetSoundVolume(0.3f);
+    settings->SetMusicVolume(0.6f);
+    settings->SetScreenMode(true);
+    EXPECT_FLOAT_EQ(game::CLocalState::Get()->m_Sound.Get(), 0.3f);
+    EXPECT_FLOAT_EQ(settings->GetMusicVolume(), 0.6f);
+    EXPECT_TRUE(settings->GetScreenMode());
+    EXPECT_FALSE(settings->GetLocalVersion().empty());
+    settings->RunCloseHandling();
+    std::string text;
+    ASSERT_TRUE(os::ReadWholeFile(m_AppData + "/saves/local_state.save", text));
+    EXPECT_NE(text.find("\"music\" : 0.6"), std::string::npos) << text;
 }
 
 TEST_F(GameApplicationTest, ClosingAfterTheStartAlsoSavesTheGameThroughTheGateAndWaits)

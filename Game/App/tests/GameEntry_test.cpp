@@ -82,6 +82,25 @@ TEST_F(GameEntryTest, VersionAnywhereShowsOnlyTheVersionBox)
     EXPECT_EQ(os::CurrentFolder(), m_Folder);
 }
 
+struct IUnplugged
+{
+    virtual ~IUnplugged() = default;
+    static std::shared_ptr<IUnplugged> CreateInert() { return std::make_shared<IUnplugged>(); }
+};
+
+// What the run tests look for: one error line per interface that answered its inert default.
+TEST_F(GameEntryTest, TheGameReportsEachInertAnswerOnceByItsInterface)
+{
+    game::ReportInertAnswers();
+    (void)game::Service<IUnplugged>();
+    (void)game::Service<IUnplugged>();
+    game::CServiceRegistry::Instance().SetInertReporter(nullptr);
+    EXPECT_EQ(m_Log->Count("[services][3]: Nothing installed for (anonymous namespace)::IUnplugged: its inert "
+                           "default answers"),
+              1u)
+        << m_Log->Text();
+}
+
 TEST_F(GameEntryTest, ADataFileMismatchShowsItsBoxShutsDownAndExitsWithOne)
 {
     m_Scope.services->checksumOk = false;

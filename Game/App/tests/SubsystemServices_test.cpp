@@ -9,6 +9,8 @@
 #include "Game/Quests/CQuestManager.h"
 #include "Game/Services/EventsFolder.h"
 #include "Game/Services/EventsMapHogs.h"
+#include "Game/Services/HogFriends.h"
+#include "Game/Services/HogHintReports.h"
 #include "Game/Services/MapServices.h"
 #include "Game/Services/PurchaseGems.h"
 #include "Game/Services/PurchaseSaveManager.h"
@@ -17,6 +19,8 @@
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Services/TriggerMapBuildings.h"
 #include "Game/Services/TriggerQuestSink.h"
+#include "Game/Social/CPersonsRegistry.h"
+#include "Game/State/Classes/CAllianceState.h"
 #include "Game/State/Classes/CFundsState.h"
 #include "Game/State/Classes/CQuestsListState.h"
 #include "Game/State/Classes/CTriggerState.h"
@@ -162,6 +166,29 @@ TEST_F(SubsystemServicesTest, TheEventsFindTheirFolderAndTheMapModelAnswersTrigg
     // No map is current here: the map model answers "no map".
     EXPECT_TRUE(game::Service<game::ITriggerMapBuildings>()->GetHouses().empty());
     EXPECT_EQ(game::Service<game::IEventsMapHogs>()->CountOpenHogEntries(), 0);
+}
+
+// The round stamps the friend whose hint it used, the one the start window chose: that friend's
+// cooldown starts, so the next start window offers it as waiting.
+TEST_F(SubsystemServicesTest, AFriendsHintStartsThatFriendsCooldown)
+{
+    game::InstallSubsystemServices();
+    game::CPersonsRegistry::DestroyInstance();
+    const auto friends = game::Service<game::IHogFriends>();
+    friends->Rebuild();
+    friends->SetLastHogFriend(game::kFakeFriendId);
+    const int64_t now = 1'800'000'000;
+    ASSERT_TRUE(friends->GetLastHogFriend().has_value());
+    ASSERT_TRUE(friends->IsHogHintReady(*friends->GetLastHogFriend(), now));
+
+    game::Service<game::IHogHintReports>()->StampFriendHint(now);
+    const std::optional<game::HogFriend> stamped = friends->GetLastHogFriend();
+    ASSERT_TRUE(stamped.has_value());
+    EXPECT_EQ(stamped->lastHintTime, now);
+    EXPECT_FALSE(friends->IsHogHintReady(*stamped, now));
+    EXPECT_EQ(game::CPersonsRegistry::Instance().GetFakePerson()->Record().m_HintTime.Get(), now)
+        << "the saved \"hint_time\"";
+    game::CPersonsRegistry::DestroyInstance();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "Game/Services/HogMapWindow.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Classes/CHogState.h"
+#include "Game/Windows/Collections/CRequirementsWidget.h"
 #include "engine/diag/CLog.h"
 
 namespace game
@@ -114,6 +115,18 @@ CWindow* CChestScreenHost::GetEventWindow()
 CWindow* CChestScreenHost::GetMapWindow()
 {
     return MapWindow();
+}
+
+void CChestScreenHost::FillRequirements(ob::gui::CBaseWidget& widget, const CFundRates& requirements,
+                                        CWindow& window, int sourceKind, const std::string& ownerId)
+{
+    auto* strip = dynamic_cast<CRequirementsWidget*>(&widget);
+    if (strip == nullptr)
+        return;
+    strip->PurgeRemovedChildrenNow();
+    strip->Build(requirements, requirements, &window, false);
+    strip->SetOwnerKind(sourceKind);
+    strip->SetOwnerObjectName(ownerId);
 }
 
 void InstallChestWindowServices()

@@ -24,17 +24,15 @@ private:
     std::shared_ptr<CHogDifficultySettings> m_Settings;
 };
 
-// The map window of the hidden-object rounds (IHogMapWindow), the event screen's event window, and no
-// requirements widget to fill.
+// The map window of the hidden-object rounds (IHogMapWindow), the event screen's event window, and
+// the chest window's requirements strip (rows with their skip and go-to).
 class CChestScreenHost final : public IChestScreen
 {
 public:
     CWindow* GetMapWindow() override;
     CWindow* GetEventWindow() override;
-    void FillRequirements(ob::gui::CBaseWidget&, const CFundRates&, CWindow&, int,
-                          const std::string&) override
-    {
-    }
+    void FillRequirements(ob::gui::CBaseWidget& widget, const CFundRates& requirements, CWindow& window,
+                          int sourceKind, const std::string& ownerId) override;
 };
 
 // Installs the chest's windows, its round's windows and its screen, each unless one is installed.

@@ -204,6 +204,18 @@ void CChestButtonWidget::OnEvent(const char* name, ob::gui::CBaseWidget* sender)
         clicked.Emit();
 }
 
+ob::gui::WidgetPtr MakeChestServiceButton(CChest& chest)
+{
+    const auto button = ob::misc::MakeRef<CChestButtonWidget>(chest);
+    button->clicked.Connect(
+        [target = &chest, alive = chest.GetAliveToken()]
+        {
+            if (!alive.expired())
+                target->OpenStartWindow();
+        });
+    return button;
+}
+
 // ---- start window ----
 
 CChestStartWindow::CChestStartWindow(CChest& chest) : m_Chest(&chest), m_Alive(chest.GetAliveToken())

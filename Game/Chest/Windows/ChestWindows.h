@@ -82,6 +82,9 @@ private:
     bool m_TimerShown = false;
 };
 
+// The chest's button for the map's services list: a press opens the chest's start window.
+ob::gui::WidgetPtr MakeChestServiceButton(CChest& chest);
+
 class CChestStartWindow : public CWindow
 {
 public:

@@ -3,6 +3,8 @@
 
 #include "DecorQuestFixture.h"
 
+#include "Game/Hog/HogHistory.h"
+
 #include "Game/Map/CProgressBar.h"
 
 namespace decor_test
@@ -101,6 +103,36 @@ TEST_F(DecorQuestTest, ARoundPaysGreenfiresByTheTotalAlsoWhenLost)
     Step(0);
     EXPECT_EQ(quest.GetPendingGreenfires(), 0);
     EXPECT_EQ(m_Map->GetDropManager().DroppedItems().size(), 1u) << "one drop per greenfire";
+}
+
+// The round gets the rest counters of its scene: the same counters while the scene stays, new
+// ones for a new scene; a finished round lets each resting object rest one round less.
+TEST_F(DecorQuestTest, EachRoundGetsTheRestCountersOfItsScene)
+{
+    game::CDecorQuest& quest = StartQuest();
+    RunToActive();
+    m_Windows->Close(game::CDecorQuest::kAnnouncement, 0);
+    Run(500);
+    quest.StartRound();
+    ASSERT_EQ(m_Windows->m_Rounds.size(), 1u);
+    game::CRelaxingHiddenObjects* first = m_Windows->m_Rounds[0].m_RestCounters;
+    ASSERT_NE(first, nullptr);
+    first->GetOrCreate(ob::ShortString("lamp")).Set(2);
+    quest.OnHogCompleted(10, 0, 0);
+    EXPECT_EQ(first->Counter(ob::ShortString("lamp")), 1);
+    m_Windows->m_FinishClosed();
+
+    quest.StartRound();
+    ASSERT_EQ(m_Windows->m_Rounds.size(), 2u);
+    EXPECT_EQ(m_Windows->m_Rounds[1].m_RestCounters, first) << "the same scene";
+    Saved().m_HogState.m_HogId.Set(ob::ShortString("hog_other"));
+    quest.StartRound();
+    ASSERT_EQ(m_Windows->m_Rounds.size(), 3u);
+    ASSERT_NE(m_Windows->m_Rounds[2].m_RestCounters, nullptr);
+    EXPECT_NE(m_Windows->m_Rounds[2].m_RestCounters, m_Windows->m_Rounds[1].m_RestCounters)
+        << "made for the new scene";
+    // The counts themselves are the saved hog state's.
+    EXPECT_EQ(m_Windows->m_Rounds[2].m_RestCounters->Counter(ob::ShortString("lamp")), 1);
 }
 
 TEST_F(DecorQuestTest, EnoughGreenfiresEarnTheDecorWhichDropsIntoThePanel)

@@ -1,5 +1,7 @@
 #include "DlcFixture.h"
 
+#include "Game/Dlc/CDownloadingWindow.h"
+
 namespace dlc_test
 {
 namespace
@@ -157,6 +159,22 @@ TEST_F(DlcTest, AnOfferWithNothingLeftToOfferOpensNoWindow)
     pc->RequestForDownload(u"text");
     EXPECT_EQ(m_Windows->offers, Lines{"Fernhollow_PC"});
     EXPECT_EQ(m_Log.Count("RequestForDownload"), 1u);
+    EXPECT_EQ(m_Statistics, Lines{"downloading_request"});
+    m_Windows->closeOffer(0);
+    EXPECT_EQ(m_Statistics, (Lines{"downloading_request", "downloading_cancel"}));
+}
+
+// The game's own windows queue the offer on the map window; before there is one nothing shows, and
+// no request is counted.
+TEST_F(DlcTest, AnOfferWithoutAMapWindowCountsNoRequest)
+{
+    m_Context.windows = game::MakeDownloadingWindows();
+    auto& holder = LoadProfiles(kOfferProfiles);
+    auto pc = holder.GetPcProfile();
+    ASSERT_NE(pc, nullptr);
+    pc->RequestForDownload(u"text");
+    EXPECT_EQ(m_Log.Count("RequestForDownload"), 1u);
+    EXPECT_TRUE(m_Statistics.empty());
 }
 
 TEST_F(DlcTest, AnInstalledPcProfileBecomesCurrentAtStart)

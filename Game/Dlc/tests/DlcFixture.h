@@ -85,11 +85,12 @@ public:
         itemWindows.push_back(item->GetId());
         closeItem = std::move(onClosed);
     }
-    void QueueOfferWindow(std::shared_ptr<game::CDownloadingProfile> profile, const ob::WString&,
+    bool QueueOfferWindow(std::shared_ptr<game::CDownloadingProfile> profile, const ob::WString&,
                           std::function<void(int)> onClosed) override
     {
         offers.push_back(std::string(profile->GetId().View()));
         closeOffer = std::move(onClosed);
+        return true;
     }
     void OpenProgressWindow(std::shared_ptr<game::CDownloadingProfile>, void*) override { ++progressWindows; }
     void ShowRestartMessage(std::function<void(int)> onClosed) override
@@ -137,6 +138,7 @@ public:
         };
         m_Context.monitor = &m_Monitor;
         m_Context.windows = m_Windows;
+        m_Context.sendStatistic = [this](const char* event) { m_Statistics.push_back(event); };
     }
 
     // Writes the profiles file and loads it into a new holder.
@@ -174,6 +176,7 @@ public:
         std::chrono::milliseconds(1)};
     game::DownloadingContext::Clock::time_point m_Now{};
     int m_Sleeps = 0;
+    std::vector<std::string> m_Statistics;
     std::function<void(DlcFakeDownloadManager&)> m_Prepare;
     std::vector<std::shared_ptr<DlcFakeDownloadManager>> m_Managers;
     game::DownloadingContext m_Context;

@@ -16,6 +16,7 @@
 #include "qe/CSceneObject.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace game
 {
@@ -177,6 +178,15 @@ std::vector<int32_t> CGameEvent::GetHogFireThresholds() const
     for (const EventHogFireData& fire : m_Description->m_HogFires)
         thresholds.push_back(fire.m_From);
     return thresholds;
+}
+
+int CGameEvent::GetLevelForScore(int total) const
+{
+    const std::vector<EventHogFireData>& levels = m_Description->m_HogFires;
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (levels[i].m_From <= total && total <= levels[i].m_To)
+            return static_cast<int>(i) + 1;
+    return 0;
 }
 
 ResourceList CGameEvent::ParseResources(const Json::Value& data)
@@ -363,6 +373,20 @@ void CGameEvent::RequestStart(bool on)
                                 ReadEnergyHouse(data);
                         }));
             }));
+}
+
+void CGameEvent::RequestStartAfterPurchase()
+{
+    const EventRequestPtr request = m_Client->StartEvent(m_Name);
+    request->SetMaxAttempts(INT32_MAX);
+    request->Succeeded.Connect(Guarded(
+        [this](int, const netlib::converters::JsonObject& reply)
+        {
+            const Json::Value& value = reply.GetJsonValue();
+            if (value.isObject() && value.isMember("data"))
+                ReadResources(value["data"]);
+        }));
+    request->DeliverCannedReply();
 }
 
 void CGameEvent::CheatAddEnergy()

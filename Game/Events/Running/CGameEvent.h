@@ -146,6 +146,8 @@ public:
     // IGameEvent
     std::string GetName() const override { return m_Name; }
     std::vector<int32_t> GetHogFireThresholds() const override;
+    // The 1-based index of the first "hog_fires" range holding the total; 0 when none does.
+    int GetLevelForScore(int total) const;
 
     // The schedule's per-frame call: the level, the reminder, then Update.
     void Tick();
@@ -167,6 +169,8 @@ public:
     void UpdateHogs(const Json::Value& data, bool force);
     // The energy booster switched on (true) or off.
     void RequestStart(bool on);
+    // After an in-app purchase: "start-event" asked until it answers; its "data" are the resources.
+    void RequestStartAfterPurchase();
     void CheatAddEnergy();
     // The resources of "resources" merged by name, with premium energy counted as energy and as
     // "energypremium".

@@ -11,6 +11,9 @@
 #include "Game/Services/EventStates.h"
 #include "Game/Services/EventStatistics.h"
 #include "Game/Services/EventsDebugMode.h"
+#include "Game/Services/EventPurchases.h"
+#include "Game/Services/HogRoundLevels.h"
+#include "Game/Services/PurchaseEvents.h"
 #include "Game/Services/EventsRunningEvent.h"
 #include "Game/Services/IEventsSchedule.h"
 #include "Game/Services/MapBoosterServices.h"
@@ -126,6 +129,44 @@ public:
     }
 };
 
+class CEventPurchases final : public IEventPurchases
+{
+public:
+    void OnSaleBought() override
+    {
+        if (const std::shared_ptr<CGameEvent> event = RunningEvent())
+            event->RequestStartAfterPurchase();
+    }
+};
+
+// The purchase handler's event statistics: the running event by its "event_" name and its stage.
+class CPurchaseEvents final : public IPurchaseEvents
+{
+public:
+    bool GetCurrentEvent(std::string& prefixedName, std::string& stageText) override
+    {
+        const std::shared_ptr<CGameEvent> event = RunningEvent();
+        if (event == nullptr)
+            return false;
+        prefixedName = MakeEventPrefixedName(*event);
+        stageText = event->GetStageName();
+        return true;
+    }
+};
+
+// The time purchase's level of an event round; the map's decor quest adds its own rounds' level
+// over this one while it exists.
+class CEventRoundLevels final : public IHogRoundLevels
+{
+public:
+    int GetEventLevelForScore(int total) override
+    {
+        const std::shared_ptr<CGameEvent> event = RunningEvent();
+        return event != nullptr ? event->GetLevelForScore(total) : 0;
+    }
+    int GetDecorQuestLevelForScore(int) override { return 0; }
+};
+
 class CGameStateEventStates final : public IEventStates
 {
 public:
@@ -208,6 +249,9 @@ void InstallEventsServices()
     InstallUnlessPresent<IEventSpendContext>(std::make_shared<CSpendContext>());
     InstallUnlessPresent<IMapEventSchedule>(std::make_shared<CMapSchedule>());
     InstallUnlessPresent<IMapBoosterEvents>(std::make_shared<CBoosterEvents>());
+    InstallUnlessPresent<IEventPurchases>(std::make_shared<CEventPurchases>());
+    InstallUnlessPresent<IPurchaseEvents>(std::make_shared<CPurchaseEvents>());
+    InstallUnlessPresent<IHogRoundLevels>(std::make_shared<CEventRoundLevels>());
     InstallUnlessPresent<IEventStates>(std::make_shared<CGameStateEventStates>());
     InstallUnlessPresent<IEventStatistics>(std::make_shared<CStatisticsEvents>());
     InstallUnlessPresent<IRewardsEventSeam>(std::make_shared<CRewardsEvents>());

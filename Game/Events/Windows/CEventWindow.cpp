@@ -72,6 +72,7 @@ public:
     {
         m_Window->closed.Connect(std::move(handler));
     }
+    ob::gui::CWindow* GetWindow() override { return m_Window.get(); }
 
 private:
     GameWindowPtr m_Window;

@@ -151,10 +151,11 @@ template <class I> std::shared_ptr<I> Installed()
 
 void InstallEventDialogsServices()
 {
-    if (dynamic_cast<CEventDialogMapWindows*>(Service<IEventMapWindows>().get()) == nullptr)
+    // Asked only once installed: a look at the inert default would count as a missing connection.
+    if (dynamic_cast<CEventDialogMapWindows*>(Installed<IEventMapWindows>().get()) == nullptr)
         InstallService<IEventMapWindows>(
             std::make_shared<CEventDialogMapWindows>(Installed<IEventMapWindows>()));
-    if (dynamic_cast<CEventDialogSideWindows*>(Service<IEventSideWindows>().get()) == nullptr)
+    if (dynamic_cast<CEventDialogSideWindows*>(Installed<IEventSideWindows>().get()) == nullptr)
         InstallService<IEventSideWindows>(
             std::make_shared<CEventDialogSideWindows>(Installed<IEventSideWindows>()));
     InstallService<IHogEventEnergyBank>(std::make_shared<CEventDialogEnergyBank>());

@@ -6,7 +6,6 @@
 #include "Game/Windows/Base/MessageBoxes.h"
 
 #include "engine/TextConv.h"
-#include "engine/diag/CLog.h"
 #include "engine/gui/CButtonWidget.h"
 #include "engine/gui/CImageWidget.h"
 #include "engine/gui/CLabelWidget.h"
@@ -257,9 +256,7 @@ void CHouseWidget::OnEvent(const char* name, ob::gui::CBaseWidget* sender)
                 house->OpenUpgrade();
         }
         else if (pressed == "unlock_button")
-            // The unlock window comes with the house's unlock data; until then the press only closes.
-            ob::diag::CLog::Instance().Write("map", 1, "house '%s': no unlock window",
-                                             house->GetName().c_str());
+            house->Unlock();
     }
     if (map != nullptr && map->GetHouseWidget() != nullptr)
         map->RequestCloseHouse();

@@ -48,6 +48,7 @@ public:
         if (CWindow* window = AsGameWindow(m_Window.get()))
             window->closed.Connect(std::move(handler));
     }
+    ob::gui::CWindow* GetWindow() override { return m_Window.get(); }
     const ob::gui::WindowPtr& GetWindow() const { return m_Window; }
 
 private:

@@ -48,6 +48,7 @@ public:
         if (m_Window != nullptr)
             m_Window->closed.Connect(std::move(handler));
     }
+    ob::gui::CWindow* GetWindow() override { return m_Window; }
     CMapWindow* m_Window;
 };
 

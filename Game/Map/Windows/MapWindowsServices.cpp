@@ -8,13 +8,17 @@
 #include "Game/Quests/Windows/CQuestsListWidget.h"
 #include "Game/Services/DecorQuestList.h"
 #include "Game/Services/GameCreators.h"
+#include "Game/Services/MapScreen.h"
+#include "Game/Services/MapServices.h"
 #include "Game/Services/MapWindowTutorial.h"
 #include "Game/Services/MapWindowsStartup.h"
 #include "Game/Services/QuestsStartup.h"
+#include "Game/Services/TutorialMapLevel.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Classes/CTutorialState.h"
 #include "Game/State/Root/CGameState.h"
 #include "Game/Tutorial/CTutorial.h"
+#include "Game/Windows/Base/MessageBoxes.h"
 
 #include "qe/CScene.h"
 
@@ -112,6 +116,30 @@ private:
     }
 };
 
+// The map model's message boxes: over the window it names, else over the map window; none without
+// either.
+class CMapMessageBox final : public IMapMessageBox
+{
+public:
+    void ShowMessageBox(IWindowHandle* parent, const std::u16string& title, const std::u16string& message,
+                        int templateIndex, bool green) override
+    {
+        ob::gui::CWindow* over = parent != nullptr ? parent->GetWindow() : nullptr;
+        if (over == nullptr)
+            over = CMapWindow::Current();
+        if (over != nullptr)
+            game::ShowMessageBox(*over, ob::WString(title), ob::WString(message), templateIndex, green);
+    }
+};
+
+// The tutorial's messages before the map window opens and after it closed: no map level is loaded,
+// so no level script hears them. The map window puts its own in front while it exists.
+class CNoMapWindowLevel final : public ITutorialMapLevel
+{
+public:
+    void PostExternalEvent(const TriggerTutorialMessage&) override {}
+};
+
 template <class I> void InstallUnlessPresent(std::shared_ptr<I> impl)
 {
     if (!CServiceRegistry::Instance().IsInstalled<I>())
@@ -142,6 +170,8 @@ void InstallMapWindowsServices()
     InstallUnlessPresent<IMapWindowTutorial>(std::make_shared<CMapWindowTutorial>());
     InstallUnlessPresent<IMapServicesList>(std::make_shared<CMapServicesList>());
     InstallUnlessPresent<IDecorQuestList>(MakeMapDecorQuestList());
+    InstallUnlessPresent<IMapMessageBox>(std::make_shared<CMapMessageBox>());
+    InstallUnlessPresent<ITutorialMapLevel>(std::make_shared<CNoMapWindowLevel>());
 }
 
 } // namespace game

@@ -22,7 +22,8 @@ std::shared_ptr<IQuestsStartup> MakeScriptCommandsStartup(std::shared_ptr<IQuest
 // The decor quest's entry in the current map window's quests list.
 std::shared_ptr<IDecorQuestList> MakeMapDecorQuestList();
 
-// Installs the map window startup and its tutorial seam, each unless a test installed its own.
+// Installs the map window startup, its tutorial seam, the services list, the decor quest's list entry
+// and the map model's message boxes, each unless a test installed its own.
 void InstallMapWindowsServices();
 
 } // namespace game

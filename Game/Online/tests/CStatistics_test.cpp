@@ -4,6 +4,8 @@
 
 #include "Game/Online/CStatistics.h"
 #include "Game/Online/CUserManager.h"
+#include "Game/Services/CollectionsStatistics.h"
+#include "Game/Services/MapBoosterServices.h"
 #include "Game/Services/MapServices.h"
 #include "Game/Services/Statistics.h"
 #include "OnlineFixture.h"
@@ -140,14 +142,29 @@ TEST_F(StatisticsTest, TheSeamsReachTheSenders)
 {
     game::CScopedService<game::IStatistics> economy(nullptr);
     game::CScopedService<game::IMapStatistics> map(nullptr);
+    game::CScopedService<game::IMapBoosterStatistics> boosters(nullptr);
+    game::CScopedService<game::ICollectionsStatistics> collections(nullptr);
     game::InstallStatisticsServices();
     game::Service<game::IStatistics>()->SendItemGemsSpent("chest", 2, 0);
     game::Service<game::IMapStatistics>()->SendOpenCluster("north");
+    game::Service<game::IMapBoosterStatistics>()->SendBoosterUse("map_booster_hog_cost");
+    const auto strips = game::Service<game::ICollectionsStatistics>();
+    strips->SendBlockerGemsSpent("q1", "rock", "wood", 0, 3);
+    strips->SendLightsBuyEvent(2, "cluster_01", "fire");
+    strips->SendCollectionGemsSpent("lamp_set", 4, 0);
     const std::string head = "user_id=7;timestamp=1000;";
-    EXPECT_EQ(UnsignedReceived(2), Sorted({
-                                       "event=chest;" + head + "st1=chests;st2=buying_promo;st3=;v=2;&md5=",
-                                       "event=north;" + head + "st1=open_cluster;st2=;st3=;v=;&md5=",
-                                   }));
+    EXPECT_EQ(UnsignedReceived(8),
+              Sorted({
+                  "event=chest;" + head + "st1=chests;st2=buying_promo;st3=;v=2;&md5=",
+                  "event=north;" + head + "st1=open_cluster;st2=;st3=;v=;&md5=",
+                  "event=use;" + head + "st1=chests;st2=boosters;st3=map_booster_hog_cost;v=;&md5=",
+                  "event=wood;" + head + "st1=buying_real;st2=q1;st3=rock;v=3;&md5=",
+                  "event=wood;" + head + "st1=buying_real;st2=all;st3=blocker;v=3;&md5=",
+                  "event=fire;" + head + "st1=lights_buy;st2=cluster_01;st3=;v=2;&md5=",
+                  // No story quest runs here: the quest manager's inert answer.
+                  "event=lamp_set;" + head + "st1=buying_promo;st2=no_quest;st3=collection;v=4;&md5=",
+                  "event=lamp_set;" + head + "st1=buying_promo;st2=all;st3=collection;v=4;&md5=",
+              }));
 }
 
 TEST_F(StatisticsTest, NothingGoesOutWithoutStatUrlOrWithHttpOff)

@@ -10,6 +10,7 @@
 #include "Game/Sales/CSalesManager.h"
 #include "Game/Sales/Windows/CrossQuests.h"
 #include "Game/Services/ChestScreen.h"
+#include "Game/Services/EventPurchases.h"
 #include "Game/Services/MapServices.h"
 #include "Game/Services/PurchaseObservers.h"
 #include "Game/Services/QuestManager.h"
@@ -256,6 +257,7 @@ void CSaleInappWindow::OnProductPurchased(const char* productId)
     if (&owner != this)
         OpenCenteredWindow<CBargainWindow>(owner, sale->GetWindowIcon(3),
                                            sale->GetAmount1() + sale->GetAmount2());
+    Service<IEventPurchases>()->OnSaleBought();
 }
 
 void CSaleInappWindow::OnProductPurchaseFailed(const char* productId, purchase::PurchaseError error)

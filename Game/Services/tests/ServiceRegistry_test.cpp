@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -73,6 +75,39 @@ TEST(ServiceRegistryTest, ClearReleasesOutsideItsLock)
     game::CServiceRegistry::Instance().Clear();
     EXPECT_EQ(game::Service<IGreeter>()->Greet(), 9);
     game::CServiceRegistry::Instance().Clear();
+}
+
+struct IWaver
+{
+    virtual ~IWaver() = default;
+    static std::shared_ptr<IWaver> CreateInert() { return std::make_shared<IWaver>(); }
+};
+
+struct IInstalledWaver
+{
+    virtual ~IInstalledWaver() = default;
+    static std::shared_ptr<IInstalledWaver> CreateInert() { return std::make_shared<IInstalledWaver>(); }
+};
+
+// The reporter hears of each interface's first inert answer once, by name, and may itself use the
+// registry; an installed interface is never reported.
+TEST(ServiceRegistryTest, TheFirstInertAnswerOfEachInterfaceIsReportedByName)
+{
+    auto& registry = game::CServiceRegistry::Instance();
+    std::vector<std::string> reports;
+    registry.SetInertReporter(
+        [&](const std::string& name)
+        {
+            reports.push_back(name);
+            (void)game::Service<IInstalledWaver>();
+        });
+    game::CScopedService<IInstalledWaver> installed(std::make_shared<IInstalledWaver>());
+    (void)game::Service<IWaver>();
+    (void)game::Service<IWaver>();
+    (void)game::Service<IInstalledWaver>();
+    registry.SetInertReporter(nullptr);
+    EXPECT_EQ(reports, std::vector<std::string>{"(anonymous namespace)::IWaver"});
+    EXPECT_EQ(game::CServiceRegistry::InterfaceName(typeid(IGreeter)), "(anonymous namespace)::IGreeter");
 }
 
 } // namespace

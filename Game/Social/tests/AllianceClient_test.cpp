@@ -35,7 +35,7 @@ protected:
 TEST_F(AllianceClientTest, TheProfileCarriesOnlyWhatIsKnown)
 {
     m_Avatar = "http://avatars.example/7.png";
-    m_Name = u"Zoë & co";
+    m_Name = u"Zoë & co-op_1.~";
     m_Client.UpdateUser();
     m_Name.clear();
     m_Avatar.clear();
@@ -52,8 +52,8 @@ TEST_F(AllianceClientTest, TheProfileCarriesOnlyWhatIsKnown)
     EXPECT_EQ(QueryValue(full, "action"), "update-user");
     EXPECT_EQ(QueryValue(full, "guid"), "guid-1");
     EXPECT_EQ(QueryValue(full, "photo"), "http://avatars.example/7.png");
-    // Percent-encoded by the client, then once more on the wire.
-    EXPECT_EQ(QueryValue(full, "name"), "Zo%C3%AB%20%26%20co");
+    // Percent-encoded by the client (only letters and digits stay), then once more on the wire.
+    EXPECT_EQ(QueryValue(full, "name"), "Zo%C3%AB%20%26%20co%2Dop%5F1%2E%7E");
     EXPECT_EQ(QueryValue(full, "lang"), "de");
     for (const char* key : {"photo", "name", "lang"})
         EXPECT_EQ(bare.find(std::string(key) + "="), std::string::npos) << key;

@@ -14,12 +14,14 @@
 #include "Game/Windows/Rewards/CDropManager.h"
 #include "Game/Windows/Widgets/CScrolledList.h"
 #include "engine/diag/CLog.h"
+#include "engine/graphics/CRenderPipelineControl.h"
 #include "engine/gui/CLabelWidget.h"
 #include "engine/res/CGuiFactory.h"
 #include "engine/res/CResourceManager.h"
 #include "os/text.h"
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
 namespace game
@@ -116,6 +118,17 @@ void CRequirementsWidget::AddRow(const CFundElement& element, const ob::ShortStr
     ob::gui::CBaseWidget* iconBack = FindChildWidget(*row, "icon_back");
     if (showIconBack && iconBack != nullptr)
         iconBack->ClearFlags(ob::gui::kWidgetHidden);
+    // A row that can be skipped or followed starts with an empty frame; a kept snapshot stays.
+    if (ob::gui::CBaseWidget* frame = plain ? nullptr : FindChildWidget(*row, "icon_frame"))
+    {
+        const std::vector<ob::gui::WidgetPtr> items = frame->GetChildren();
+        for (const ob::gui::WidgetPtr& item : items)
+            frame->RemoveChild(item);
+        frame->PurgeRemovedChildrenNow();
+        const ob::graphics::CRenderPipelineControl* effect = frame->GetRenderEffect();
+        if (effect != nullptr && !effect->m_IsCaptured)
+            frame->SetRenderEffect(nullptr);
+    }
     SetPartImage(*row, "icon", element.GetImage());
     SetPartText(*row, "name", element.GetTitle());
     SetPartText(*row, "amount", ToWStringInt(std::min(held, needed)) + u"/" + ToWStringInt(needed));

@@ -1,11 +1,18 @@
 // Every chest window opens on the sample content's templates.
 
 #include "Game/Chest/CChest.h"
+#include "Game/Chest/Windows/ChestRoundWindows.h"
 #include "Game/Chest/Windows/ChestWindows.h"
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/State/Classes/CFundsState.h"
 #include "Game/Windows/Base/tests/WindowFixture.h"
+#include "Game/Services/ChestScreen.h"
+#include "Game/Services/ServiceRegistry.h"
+#include "Game/Windows/Collections/CRequirementsWidget.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
+#include "Game/Windows/Widgets/CScrolledList.h"
+#include "engine/gui/WidgetTypeRegistry.h"
+#include "os/file.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +21,20 @@ namespace
 
 class ChestSampleContent : public window_test::WindowFixture
 {
+protected:
+    // The chest window's strip is the game's requirements widget.
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        ob::gui::WidgetTypeRegistry::Instance().Register(
+            ob::ShortString("requirements_widget"),
+            ob::gui::WidgetCreator([] { return static_cast<ob::gui::CWidget*>(new game::CRequirementsWidget()); }));
+    }
+    void TearDown() override
+    {
+        ob::gui::WidgetTypeRegistry::Instance().Unregister(ob::ShortString("requirements_widget"));
+        WindowFixture::TearDown();
+    }
 };
 
 TEST_F(ChestSampleContent, EveryChestWindowFindsItsTemplateAndWidgets)
@@ -43,6 +64,42 @@ TEST_F(ChestSampleContent, EveryChestWindowFindsItsTemplateAndWidgets)
         EXPECT_NE(game::FindChildWidget(*button, "timer"), nullptr);
     }
     EXPECT_EQ(m_Log.Count("is missing or does not read"), 0u) << m_Log.Text();
+    game::CFundsHolder::Destroy();
+}
+
+// The chest window's requirements are the sample chest's, one row each, through the chest screen the
+// chest's windows install.
+TEST_F(ChestSampleContent, TheChestWindowShowsTheChestsRequirements)
+{
+    RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
+    if (HasFatalFailure())
+        return;
+    game::CScopedService<game::IChestScreen> restore(nullptr);
+    game::InstallChestWindowServices();
+    auto config = ob::core::CSettingsGroup::MakeEmpty();
+    const std::string game = "<?xml version=\"1.0\"?><game/>";
+    ASSERT_TRUE(config->ReadXml(game.data(), game.size()));
+    game::CFundsState funds(nullptr, ob::ShortString("funds"));
+    game::CFundsHolder::Create(config).Load(funds);
+    {
+        std::string text;
+        ASSERT_TRUE(os::ReadWholeFile(std::string(OB_BUILT_CONTENT_DIR) + "/properties/map/Chests.xml", text));
+        auto document = ob::core::CSettingsGroup::MakeEmpty();
+        ASSERT_TRUE(document->ReadXml(text.data(), text.size()));
+        game::CChest chest(nullptr);
+        chest.LoadConfig(*document);
+        chest.UpdateRequirements();
+        ASSERT_EQ(chest.GetRequirements().GetBaseResources().size(), 2u);
+        auto window = ob::misc::MakeRef<game::CChestWindow>(chest);
+        window->Refresh();
+        auto* strip = dynamic_cast<game::CRequirementsWidget*>(game::FindChestRequirements(*window));
+        ASSERT_NE(strip, nullptr);
+        ASSERT_NE(strip->GetList(), nullptr);
+        const game::CFundRates& required = chest.GetRequirements();
+        EXPECT_EQ(strip->GetList()->GetItems().size(),
+                  required.GetBaseResources().size() + required.GetBaseArtefacts().size())
+            << "wood, gold and the chosen collection's piece";
+    }
     game::CFundsHolder::Destroy();
 }
 

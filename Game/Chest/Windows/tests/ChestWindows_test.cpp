@@ -319,4 +319,26 @@ TEST_F(ChestWindows, TheButtonShowsStartInModeOneAndTheTimeLeftOtherwise)
     EXPECT_EQ(clicks, 1);
 }
 
+// The services list's button is made by the chest's windows: its press opens the chest's start
+// window, and nothing once the chest has gone.
+TEST_F(ChestWindows, TheServicesListButtonOpensTheStartWindow)
+{
+    class CountingChest final : public game::CChest
+    {
+    public:
+        using CChest::CChest;
+        void OpenStartWindow() override { ++m_Opened; }
+        int m_Opened = 0;
+    };
+    auto chest = std::make_unique<CountingChest>(nullptr);
+    const ob::gui::WidgetPtr button = game::MakeChestServiceButton(*chest);
+    ASSERT_NE(dynamic_cast<game::CChestButtonWidget*>(button.get()), nullptr);
+    Press(*button, "button");
+    EXPECT_EQ(chest->m_Opened, 1);
+    Press(*button, "timer");
+    EXPECT_EQ(chest->m_Opened, 1) << "only the button opens it";
+    chest.reset();
+    Press(*button, "button");
+}
+
 } // namespace

@@ -6,6 +6,9 @@
 
 #include "Game/Events/Running/EventsServices.h"
 #include "Game/Services/DownloadingEventsSchedule.h"
+#include "Game/Services/EventPurchases.h"
+#include "Game/Services/HogRoundLevels.h"
+#include "Game/Services/PurchaseEvents.h"
 #include "Game/Services/ServiceRegistry.h"
 
 namespace running_test
@@ -104,6 +107,55 @@ TEST_F(RunningTest, AnEndedRunIsDroppedAndTheNextOneRuns)
     EXPECT_FALSE(State("harvest_1").m_Finished.Get()) << "announced";
     EXPECT_NE(std::find(m_Screen->log.begin(), m_Screen->log.end(), "button harvest"), m_Screen->log.end());
     EXPECT_EQ(m_Tutorial->stages, std::vector<std::string>{"stage_1a"});
+}
+
+// An in-app sale bought while the run is on asks the server to start it again, through the service
+// the events install; the answer's resources are the event's.
+TEST_F(RunningTest, ASaleBoughtDuringTheRunAsksForTheEventAgain)
+{
+    game::CScopedService<game::IEventPurchases> restore(nullptr);
+    game::InstallEventsServices();
+    game::Service<game::IEventPurchases>()->OnSaleBought();
+    EXPECT_EQ(Count("start-event"), 0u) << "no run yet";
+
+    WriteSchedule({{"harvest", "harvest_1", kNow - 100, kNow + 600}});
+    ScriptStatus("start-event", 0, kStartData);
+    MakeSchedule();
+    ASSERT_TRUE(PumpState(State::kScheduleEventRunning));
+    const std::shared_ptr<game::CGameEvent> event = m_Schedule->GetCurrentEvent();
+    ASSERT_NE(event, nullptr);
+    const size_t starts = Count("start-event");
+    ScriptStatus("start-event", 0, R"("data": {"resources": {"energy": 25}})");
+    game::Service<game::IEventPurchases>()->OnSaleBought();
+    ASSERT_TRUE(testing_support::PollUntil(*m_EventClient, [&] { return event->GetEnergy() == 25; }));
+    EXPECT_EQ(Count("start-event"), starts + 1);
+}
+
+// The purchase handler's event statistics and the time purchase's level read the running event
+// through what the events install; with no run they answer none.
+TEST_F(RunningTest, ThePurchasesReadTheRunningEventsNameStageAndLevel)
+{
+    game::CScopedService<game::IPurchaseEvents> purchases(nullptr);
+    game::CScopedService<game::IHogRoundLevels> levels(nullptr);
+    game::InstallEventsServices();
+    std::string name, stage;
+    EXPECT_FALSE(game::Service<game::IPurchaseEvents>()->GetCurrentEvent(name, stage));
+    EXPECT_EQ(game::Service<game::IHogRoundLevels>()->GetEventLevelForScore(150), 0);
+
+    WriteSchedule({{"harvest", "harvest_1", kNow - 100, kNow + 600}});
+    ScriptStatus("start-event", 0, kStartData);
+    MakeSchedule();
+    ASSERT_TRUE(PumpState(State::kScheduleEventRunning));
+    ASSERT_TRUE(game::Service<game::IPurchaseEvents>()->GetCurrentEvent(name, stage));
+    EXPECT_EQ(name, "event_harvest_1");
+    EXPECT_EQ(stage, m_Schedule->GetCurrentEvent()->GetStageName());
+    // "hog_fires" 0-99, 100-499, 500 and up.
+    const auto round = game::Service<game::IHogRoundLevels>();
+    EXPECT_EQ(round->GetEventLevelForScore(0), 1);
+    EXPECT_EQ(round->GetEventLevelForScore(150), 2);
+    EXPECT_EQ(round->GetEventLevelForScore(100000), 3);
+    EXPECT_EQ(round->GetEventLevelForScore(-1), 0);
+    EXPECT_EQ(round->GetDecorQuestLevelForScore(150), 0) << "no decor quest";
 }
 
 TEST_F(RunningTest, AStartTimeOfNowIsRunning)

@@ -187,6 +187,11 @@ TEST_F(HousePanel, ALockedHouseShowsTheUnlockIconAndNoUpgrade)
     auto* icon = dynamic_cast<ob::gui::CImageWidget*>(Part(panel, "unlock_button_icon"));
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->GetStretchType(), ob::gui::CImageWidget::kStretchMaximum);
+
+    // Its button opens the house's unlock window over the map and closes the panel.
+    panel.OnEvent("pressed", Part(panel, "unlock_button"));
+    EXPECT_NE(dynamic_cast<game::CInfoWindow*>(m_Window->GetModalChild().get()), nullptr);
+    EXPECT_TRUE(m_Window->IsCloseHouseRequested());
 }
 
 TEST_F(HousePanel, EachArrowHintRunsItsOwnDelayAndFade)

@@ -3,6 +3,9 @@
 
 #include "Game/Map/Windows/tests/MapWindowFixture.h"
 
+#include "Game/Map/Windows/MapWindowsServices.h"
+#include "Game/Services/MapServices.h"
+
 #include "Game/Services/CollectionsScreen.h"
 #include "Game/Services/OccupationWindowsSeam.h"
 #include "Game/Windows/Collections/CArtefactCollectionsWindow.h"
@@ -317,6 +320,25 @@ TEST_F(MapWindowTest, TheCollectionWindowsOpenOverTheMapWindow)
     EXPECT_NE(dynamic_cast<game::CArtefactInfoWindow*>(m_Window->GetModalChild().get()), nullptr);
     m_Window->CloseModalChild();
     EXPECT_EQ(result, 0);
+}
+
+// The map model's boxes ("collected everything", the houses' notices) open over the map window
+// through the message box the map windows install.
+TEST_F(MapWindowTest, TheMapModelsMessageBoxesOpenOverTheMapWindow)
+{
+    game::CScopedService<game::IMapMessageBox> restore(nullptr);
+    game::InstallMapWindowsServices();
+    Open();
+    WindowFrames(5);
+    m_Window->GetMap()->CollectAllProducts(nullptr);
+    auto* box = dynamic_cast<game::CMessageBox*>(m_Window->GetModalChild().get());
+    ASSERT_NE(box, nullptr);
+    m_Window->CloseModalChild();
+
+    game::Service<game::IMapMessageBox>()->ShowMessageBox(game::Service<game::IMapScreen>()->Window().get(), u"",
+                                                          u"$6118", 0, true);
+    EXPECT_NE(dynamic_cast<game::CMessageBox*>(m_Window->GetModalChild().get()), nullptr);
+    m_Window->CloseModalChild();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the multiple window's slots, total and purchase.
 
 #include "Game/Sales/Windows/SaleWindows.h"
+#include "Game/Services/EventPurchases.h"
 
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Economy/Windows/CBankWindow.h"
@@ -221,7 +222,16 @@ TEST_F(SaleWindows, TheInappWindowWaitsForItsPriceAndEndsTheSaleWhenBought)
 
     int result = -1;
     window->closed.Connect([&](int code) { result = code; });
+    class CountingEventPurchases final : public game::IEventPurchases
+    {
+    public:
+        void OnSaleBought() override { ++m_Bought; }
+        int m_Bought = 0;
+    };
+    const auto events = std::make_shared<CountingEventPurchases>();
+    game::CScopedService<game::IEventPurchases> eventService(events);
     m_Observers->m_List.NotifyPurchased("com.fenrik.gems");
+    EXPECT_EQ(events->m_Bought, 1) << "the running event is asked again";
     EXPECT_TRUE(sale->GetState().m_Compl.Get());
     EXPECT_FALSE(sale->IsWindowOpen());
     EXPECT_EQ(m_Saves->m_Stores, 1);

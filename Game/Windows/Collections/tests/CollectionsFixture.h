@@ -124,8 +124,10 @@ private:
         AddGuiAsset(
             "requirement_widget",
             "<GUI><box_widget id=\"requirement_widget\" width=\"60\" height=\"80\">"
-            "<box_widget id=\"icon_back\" hidden=\"true\"/>" +
-                Box("icon_frame") + "<image_widget id=\"icon\"/>" + Label("name") + Label("amount") +
+            "<box_widget id=\"icon_back\" hidden=\"true\"/>"
+            "<box_widget id=\"icon_frame\"><image_widget id=\"frame_item\"/></box_widget>"
+            "<image_widget id=\"icon\"/>" +
+                Label("name") + Label("amount") +
                 Button("goto_button") + Box("check") + "<box_widget id=\"skip_button\">" +
                 Label("skip_price") + "</box_widget>" + Label("artefact_id") +
                 "<box_widget id=\"artefact_button\" hidden=\"true\" disabled=\"true\"/>"

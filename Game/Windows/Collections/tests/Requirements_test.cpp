@@ -67,6 +67,12 @@ TEST_F(RequirementsTest, RowsShowHeldAgainstNeededWithTheirButtons)
     EXPECT_FALSE(Hidden(mask, "icon_back"));
     EXPECT_FALSE(Hidden(mask, "artefact_button")) << "the player's collections know the mask";
     EXPECT_EQ(m_Strip->SatisfiedCount(), 1u);
+    // The template's frame items are cleared from every row that is not plain.
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(game::FindChildWidget(Row(i), "frame_item"), nullptr) << i;
+
+    Build("<Resource type=\"wood\" value=\"3\"/>", true);
+    EXPECT_NE(game::FindChildWidget(Row(0), "frame_item"), nullptr) << "a plain row keeps its frame";
 }
 
 TEST_F(RequirementsTest, PlainRowsHaveNoButtonsAndUnknownArtefactsNoInfo)

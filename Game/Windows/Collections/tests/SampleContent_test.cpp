@@ -37,7 +37,11 @@ TEST_F(CollectionsSampleContentTest, EveryWindowFindsItsWidgets)
     auto* collections = game::OpenCenteredWindow<game::CArtefactCollectionsWindow>(*m_Parent, "mask");
     ASSERT_NE(collections->GetScrollWidget(), nullptr);
     ASSERT_EQ(collections->GetScrollWidget()->GetPanels().size(), 3u);
-    EXPECT_NE(collections->GetScrollWidget()->FindPanelByHeadName("relic_set"), nullptr);
+    const game::CCollectionWidget* relics = collections->GetScrollWidget()->FindPanelByHeadName("relic_set");
+    ASSERT_NE(relics, nullptr);
+    // The panel reads its packed template: its parts are there.
+    EXPECT_NE(game::FindChildWidget(*relics, "collection_name"), nullptr);
+    EXPECT_NE(game::FindChildWidget(*relics, "artefact_icon_1"), nullptr);
     EXPECT_EQ(Text(*collections, "score_number"), "50");
     m_Parent->CloseModalChild();
 

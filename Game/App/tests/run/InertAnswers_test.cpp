@@ -1,0 +1,57 @@
+// The running game asks only for services something installed: the game program reports each
+// interface that answered its inert default with one error line, and neither a first start playing
+// the play-through nor a second start on its saved game writes one.
+#include "testing/run/GameRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+using testing_support::FileText;
+
+class InertAnswersTest : public testing_support::GameRunTest
+{
+protected:
+    InertAnswersTest() : GameRunTest(OB_RUN_SCRIPT, OB_BUILD_TREE) {}
+
+    // The log's lines that report an inert answer.
+    static std::string InertLines(const std::string& log)
+    {
+        std::string lines;
+        size_t at = 0;
+        while ((at = log.find("[services][3]: Nothing installed for ", at)) != std::string::npos)
+        {
+            const size_t end = log.find('\n', at);
+            lines += log.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+            at = end == std::string::npos ? log.size() : end;
+        }
+        return lines;
+    }
+
+    const std::string m_Replay = std::string(OB_BUILD_TREE) + "/content/replays/playthrough.replay";
+};
+
+TEST_F(InertAnswersTest, AFirstStartThatPlaysThePlayThroughAsksForNothingUninstalled)
+{
+    ASSERT_TRUE(Run("first", {"--replay", m_Replay}));
+    const std::string log = FileText(GameFolder() + "/log.oblog");
+    ASSERT_NE(log.find("Window hog_window opened"), std::string::npos) << log;
+    EXPECT_EQ(InertLines(log), "");
+    // Error lines also reach the run's output, with those written before the log was opened.
+    EXPECT_EQ(InertLines(FileText(m_Dir / "first.out")), "");
+}
+
+TEST_F(InertAnswersTest, ASecondStartOnTheSavedGameAsksForNothingUninstalled)
+{
+    ASSERT_TRUE(Run("first", {"--replay", m_Replay}));
+    ASSERT_TRUE(Run("second", {"--frames", "240"}));
+    const std::string log = FileText(GameFolder() + "/log.oblog");
+    ASSERT_NE(log.find("Window map_window opened"), std::string::npos) << log;
+    EXPECT_EQ(InertLines(log), "");
+    EXPECT_EQ(InertLines(FileText(m_Dir / "second.out")), "");
+}
+
+} // namespace
