@@ -706,7 +706,24 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
                 bodySize = body.size();
             }
         }
-        if (reply.ranges && reply.status == 200 && req.HasHeader("Range"))
+        // If-Range: a range of another version than the one the client names is answered whole.
+        bool rangeOfThisVersion = true;
+        if (reply.ifRange && req.HasHeader("If-Range"))
+        {
+            const std::string wanted = req.Header("If-Range");
+            rangeOfThisVersion = false;
+            for (const auto& l : reply.headerLines)
+            {
+                const size_t colon = l.find(':');
+                if (colon == std::string::npos)
+                    continue;
+                const std::string name = Trim(l.substr(0, colon));
+                if ((EqualNoCase(name, "ETag") || EqualNoCase(name, "Last-Modified")) &&
+                    Trim(l.substr(colon + 1)) == wanted)
+                    rangeOfThisVersion = true;
+            }
+        }
+        if (reply.ranges && reply.status == 200 && req.HasHeader("Range") && rangeOfThisVersion)
         {
             size_t first = 0, last = 0;
             const size_t total = bodySize;

@@ -52,7 +52,10 @@ struct HttpReply
     std::vector<std::string> headerLines; // written verbatim, without CR LF ("X-B:23" stays as it is)
     std::string body;
     std::string file;          // when set, the file's bytes replace `body` (read as they are sent)
-    bool ranges = true;        // answer "Range: bytes=..." of body/file with 206 or 416
+    bool ranges = true;        // answer "Range: bytes=..." of body/file with 206 or 416 (a request
+                               // whose If-Range is not this reply's ETag or Last-Modified line gets
+                               // the whole body)
+    bool ifRange = true;       // false: If-Range is ignored, as by a server that does not know it
     bool contentLength = true; // false: no Content-Length, the body ends at the close
     bool close = false;        // "Connection: close" and close after the reply
     int headerDelayMs = 0;     // before the status line
