@@ -413,14 +413,16 @@ bool FileDownloader::OnReceive(unsigned int blockN, uint64_t generation, const v
     const Locked lock(*this);
     if (m_State == kStoppedState || !IsCurrent(*block, generation))
         return false;
+    const bool pastEnd = block->m_End != 0 && block->m_CurPos + block->m_BufferFill > block->m_End;
     if (m_File)
     {
         if (!WriteBlockBuffer(blockN, *block))
             return false;
         m_ErrorCount = 0;
     }
-    if (block->m_State == Block::kRangeComplete)
-        return false; // how a block stops at the end of its range
+    // How a block stops at the end of its range; a reply that ended right there is let finish.
+    if (block->m_State == Block::kRangeComplete && (pastEnd || block->RunsPastEnd()))
+        return false;
     if (Now() - m_LastFlushTime >= m_FlushInterval)
         FlushDataAndCalcSpeed();
     return true;

@@ -122,7 +122,7 @@ bool NginxServer::StartOn(uint16_t port, std::string& why)
             << "events { worker_connections 4096; }\n"
                "http {\n"
                "  log_format t escape=none '$request_method\\t$request_uri\\t$status\\t$body_bytes_sent\\t"
-               "$http_range\\t$http_if_range';\n"
+               "$http_range\\t$http_if_range\\t$msec\\t$request_time';\n"
             << "  access_log " << m_Prefix << "/access.log t;\n";
         for (const char* temp : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"})
             out << "  " << temp << "_temp_path " << m_Prefix << "/" << temp << ";\n";
@@ -220,7 +220,7 @@ std::vector<NginxLoggedRequest> NginxServer::Requests() const
         for (size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
             fields.push_back(line.substr(from, tab - from));
         fields.push_back(line.substr(from));
-        if (fields.size() != 6)
+        if (fields.size() != 8)
             continue;
         NginxLoggedRequest r;
         r.method = fields[0];
@@ -229,6 +229,8 @@ std::vector<NginxLoggedRequest> NginxServer::Requests() const
         r.bodyBytes = std::atoll(fields[3].c_str());
         r.range = Field(fields[4]);
         r.ifRange = Field(fields[5]);
+        r.endMs = std::atof(fields[6].c_str()) * 1000;
+        r.startMs = r.endMs - std::atof(fields[7].c_str()) * 1000;
         requests.push_back(std::move(r));
     }
     return requests;

@@ -21,6 +21,8 @@ struct NginxLoggedRequest
     long long bodyBytes = 0; // body bytes sent (up to where the client hung up)
     std::string range;       // the request's Range header, "" when none
     std::string ifRange;     // the request's If-Range header, "" when none
+    double startMs = 0;      // when its first byte arrived, ms of the system clock (ms resolution)
+    double endMs = 0;        // when it was logged (its reply sent or the client gone)
 };
 
 class NginxServer
