@@ -89,21 +89,17 @@ void State::Save(const pugi::xml_document& document)
     if (m_Path.IsEmpty())
         return;
     auto files = Files();
-    if (!WriteDocument(*files, m_TempPath, document))
-    {
-        // A short copy must not replace a good state file.
-        KESH_LOG(kesh::log::kError) << "Can't write" << m_TempPath.GetAnsi();
-        return;
-    }
     // "config.xml" is replaced by a rename of a complete, flushed copy, so that an interruption
-    // leaves the old or the new state, never a part; ".tmp" stays as the second copy that Load falls
-    // back to.
-    const Path next = m_Path + ".new";
-    if (!WriteDocument(*files, next, document) || !files->MoveFile(next, m_Path))
+    // leaves the old or the new state, never a part. The copy never outlives the save: renamed, or
+    // removed when it could not be written (a short copy must not replace a good state file). Load
+    // still falls back to one that an interrupted save left.
+    const bool written = WriteDocument(*files, m_TempPath, document);
+    if (!written || !files->MoveFile(m_TempPath, m_Path))
     {
-        KESH_LOG(kesh::log::kError) << "Can't replace" << m_Path.GetAnsi();
-        if (files->Exists(next))
-            files->DeleteFile(next);
+        KESH_LOG(kesh::log::kError) << (written ? "Can't replace" : "Can't write")
+                                    << (written ? m_Path : m_TempPath).GetAnsi();
+        if (files->Exists(m_TempPath))
+            files->DeleteFile(m_TempPath);
     }
 }
 

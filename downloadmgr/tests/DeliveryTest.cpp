@@ -185,13 +185,14 @@ TEST_F(DeliveryTest, StateFileKeepsUpdateStateAndInstalledItems)
     EXPECT_THAT(m_Manager->GetListOfInstalledItems(), ElementsAre("a", "b"));
     m_Manager.reset(); // the destructor writes the state
     const std::string saved = m_Dir.Read("cfg/config.xml");
-    EXPECT_EQ(saved, m_Dir.Read("cfg/config.xml.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(m_Dir / "cfg/config.xml.tmp"));
     EXPECT_EQ(
         saved,
         "<?xml version=\"1.0\"?>\n<config>\n\t<item_manager update_state=\"0\">\n\t\t<downloader />\n"
         "\t\t<installer />\n\t\t<item id=\"a\" />\n\t\t<item id=\"b\" />\n\t</item_manager>\n</config>\n");
 
-    // A broken config.xml falls back to the second copy.
+    // A broken config.xml falls back to the copy a save interrupted before its rename left.
+    m_Dir.Write("cfg/config.xml.tmp", saved);
     m_Dir.Write("cfg/config.xml", "<config><item_man");
     m_Manager = std::make_shared<DownloadManager>();
     m_Manager->Init(m_Server.Url("/cdn"), {"p", "l", "v"}, m_Folders, 1, false);

@@ -73,7 +73,8 @@ TEST_F(ItemStateTest, StateFileIsWrittenInItsFixedLayout)
     StartOn(ListXml("1"));
     m_Manager.reset(); // the destructor saves
     EXPECT_EQ(m_Dir.Read("cfg/config.xml"), kStateFile);
-    EXPECT_EQ(m_Dir.Read("cfg/config.xml.tmp"), kStateFile);
+    // Written through a copy that is renamed over it: no copy stays beside it.
+    EXPECT_FALSE(std::filesystem::exists(m_Dir / "cfg/config.xml.tmp"));
     EXPECT_FALSE(std::filesystem::exists(m_Dir / "cfg/config.xml.new"));
 }
 
@@ -173,7 +174,7 @@ TEST_F(ItemStateTest, DownloadResumesAfterARestart)
 {
     struct Case
     {
-        bool deleteConfig; // only the second copy is left
+        bool deleteConfig; // only the copy of a save interrupted before its rename is left
     };
     for (const Case c : {Case{false}, Case{true}})
     {
@@ -193,8 +194,9 @@ TEST_F(ItemStateTest, DownloadResumesAfterARestart)
         m_Manager.reset();
         EXPECT_THAT(m_Dir.Read("cfg/config.xml"),
                     HasSubstr("<item id=\"a\" version=\"1\" is_completed=\"false\""));
+        EXPECT_FALSE(std::filesystem::exists(m_Dir / "cfg/config.xml.tmp"));
         if (c.deleteConfig)
-            std::filesystem::remove(m_Dir / "cfg/config.xml");
+            std::filesystem::rename(m_Dir / "cfg/config.xml", m_Dir / "cfg/config.xml.tmp");
 
         m_Server.Route("/files/a.bin", testing_support::HttpReply(200, body));
         m_Handler->events.clear();

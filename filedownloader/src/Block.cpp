@@ -68,6 +68,9 @@ bool Block::NeedsFlush(bool final) const
         return true;
     if (m_End != 0 && m_CurPos + m_BufferFill > m_End)
         return true;
+    // A transfer that runs on past the end (unranged, or a range since halved) stops once it is there.
+    if (m_End != 0 && RunsPastEnd() && m_CurPos + m_BufferFill == m_End)
+        return true;
     return final && m_BufferFill > 0;
 }
 

@@ -52,6 +52,9 @@ public:
     float GetSpeed() const;
     uint64_t GetLatency() const; // 100-ns ticks; kept once known, since reading it copies the response
     bool IsComplete() const { return m_End != 0 && m_CurPos == m_End; }
+    // The transfer asks for more than the block's range: it must be stopped at the end (a reply that
+    // ends there finishes by itself and keeps its connection for the next request).
+    bool RunsPastEnd() const { return m_RangeTo != m_End; }
     void Cancel();
 
     int m_State = kTransferring;

@@ -131,6 +131,10 @@ bool ContinueManager::LoadStateAndContinue()
     }
     m_Length = state.GetValue<uint64_t>("length");
     m_Written = state.GetValue<uint64_t>("written");
+    // Optional: a state written before validators were kept resumes without the check.
+    const Json::Value& root = state.GetJsonValue();
+    const Json::Value* validator = root.isObject() ? root.find("validator", "validator" + 9) : nullptr;
+    m_Validator = validator && validator->isString() ? validator->asString() : std::string();
     if (m_Length == 0)
     {
         KESH_CHECK(m_Length != 0, "Nothing to continue, length equals 0") << FD_WHERE;
@@ -172,6 +176,7 @@ bool ContinueManager::LoadStateAndContinue()
     }
     m_Owner.m_State = FileDownloader::kMainHeadersState;
     m_Owner.m_DownloadingFile->SetState(kConnectingDownloadState);
+    m_Owner.m_Validator = m_Validator;
     // The other blocks wait until the main headers confirm the length.
     m_Owner.StartBlock(FileDownloader::kMainBlockN, blocks[0].first,
                        blocks[0].second != 0 ? blocks[0].second : Block::kNone);
@@ -232,6 +237,8 @@ std::string ContinueManager::StateText(const std::vector<std::pair<uint64_t, uin
     state.SetValue("length", m_Owner.m_Length);
     state.SetValue("written", m_Owner.m_Written);
     state.SetValue("url", m_Owner.m_Request.url);
+    if (!m_Owner.m_Validator.empty())
+        state.SetValue("validator", m_Owner.m_Validator);
     JsonArray blocks;
     for (const auto& [cur, end] : ranges)
     {
@@ -321,6 +328,7 @@ void ContinueManager::DeleteState()
     }
     m_Length = 0;
     m_Written = 0;
+    m_Validator.clear();
 }
 
 bool ContinueManager::IsSameLength() const

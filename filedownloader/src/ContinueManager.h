@@ -54,6 +54,8 @@ public:
     bool IsSameLength() const;
     bool IsDifferentLength() const;
     uint64_t GetLength() const { return m_Length; }
+    // The validator the state recorded; "" when nothing was resumed or the state has none.
+    const std::string& GetValidator() const { return m_Validator; }
 
     kesh::filesystem::Path StatePath() const;
     kesh::filesystem::Path StateTmpPath() const;
@@ -79,6 +81,7 @@ private:
     FileDownloader& m_Owner;
     uint64_t m_Length = 0;
     uint64_t m_Written = 0;
+    std::string m_Validator;
     std::optional<Captured> m_Captured; // under the downloader's lock
     // Serialises the writes and deletes of the state files. m_Generation counts the deletes; it
     // changes under both locks.

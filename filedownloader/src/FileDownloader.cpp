@@ -123,7 +123,16 @@ void FileDownloader::StartFromScratch()
     m_DownloadingFile->SetState(kConnectingDownloadState);
     m_Length = m_Written = 0;
     m_ErrorCount = 0;
+    m_Validator.clear();
     StartBlock(kMainBlockN, Block::kNone, Block::kNone);
+}
+
+void FileDownloader::StartOverAfterChange(unsigned int blockN)
+{
+    KESH_LOG(kesh::log::kInfo) << "File changed on server. Starting over" << Attribute("blockN", blockN)
+                               << FD_WHERE;
+    CancelBlocks();
+    StartFromScratch();
 }
 
 void FileDownloader::StartBlock(unsigned int blockN, uint64_t start, uint64_t end)
@@ -152,6 +161,9 @@ void FileDownloader::StartBlock(unsigned int blockN, uint64_t start, uint64_t en
     request.lowSpeedTime = 3 * kTicksPerSecond;
     request.connectTimeout = static_cast<int64_t>(m_Request.parameters.connectTimeout);
     request.timeout = 0;
+    // Only bytes of the same version of the file may join those already written.
+    if (!confirmation && (start != Block::kNone || end != Block::kNone) && !m_Validator.empty())
+        request.headers["If-Range"] = m_Validator;
 
     if (!block.Init(m_PoolKey))
     {
@@ -208,6 +220,17 @@ bool FileDownloader::OnHeaders(unsigned int blockN, int code, const netlib::Http
     {
         // Every block request of the multi-block state carries a range: any other answer than a
         // partial one would write its body (an error page, the whole file) over the range.
+        if (m_State == kMultiBlockState && (code == 200 || code == 206) && !m_Validator.empty())
+        {
+            // A server that honours If-Range answers a changed file whole (200); one that does not
+            // shows it by the validator of its partial reply.
+            const std::string served = ValidatorOf(headers);
+            if (!served.empty() && served != m_Validator)
+            {
+                StartOverAfterChange(blockN);
+                return false;
+            }
+        }
         if (m_State == kMultiBlockState && code != 206)
         {
             Block& block = GetBlock(blockN);
@@ -229,6 +252,14 @@ bool FileDownloader::OnMainBlockHeaders(const netlib::HttpHeaders& headers)
     ReadLengthAndRanges(headers);
     ReadLocation(headers);
     DetermineFileName(headers);
+    if (ChangedSinceResumeState(headers))
+    {
+        KESH_LOG(kesh::log::kInfo) << "File changed on server. Starting over" << FD_WHERE;
+        m_State = kRestartState;
+        return false;
+    }
+    // Kept in the resume state from here on (a state without one adopts the server's).
+    m_Validator = ValidatorOf(headers);
     if (!IsEnoughDiskFreeSpace())
     {
         KESH_LOG(kesh::log::kError) << "Not enough free space. Canceling download" << FD_WHERE;
@@ -247,6 +278,14 @@ bool FileDownloader::OnMainBlockHeaders(const netlib::HttpHeaders& headers)
     m_DownloadingFile->SetProgress({m_Written, m_Length, 0.0f});
     m_DownloadingFile->SetState(kDownloadingDownloadState);
     return true;
+}
+
+bool FileDownloader::ChangedSinceResumeState(const netlib::HttpHeaders& headers) const
+{
+    if (m_ContinueManager.GetLength() == 0 || m_ContinueManager.GetValidator().empty())
+        return false; // nothing resumed, or a state from before validators were kept
+    // A reply without a validator cannot show that the kept bytes are still the file's.
+    return ValidatorOf(headers) != m_ContinueManager.GetValidator();
 }
 
 void FileDownloader::SetWorkingDownloadState()
@@ -335,7 +374,7 @@ bool FileDownloader::OnReceive(unsigned int blockN, uint64_t generation, const v
         std::lock_guard blocks(m_BlocksLock);
         auto it = m_Blocks.find(blockN);
         // A cancelled transfer's last bytes, after the block was started anew: not this transfer's.
-        if (it == m_Blocks.end() || it->second->m_Generation != generation)
+        if (it == m_Blocks.end() || it->second->m_Generation != generation || !it->second->m_Used)
             return false;
         block = it->second.get();
     }
@@ -374,14 +413,16 @@ bool FileDownloader::OnReceive(unsigned int blockN, uint64_t generation, const v
     const Locked lock(*this);
     if (m_State == kStoppedState || !IsCurrent(*block, generation))
         return false;
+    const bool pastEnd = block->m_End != 0 && block->m_CurPos + block->m_BufferFill > block->m_End;
     if (m_File)
     {
         if (!WriteBlockBuffer(blockN, *block))
             return false;
         m_ErrorCount = 0;
     }
-    if (block->m_State == Block::kRangeComplete)
-        return false; // how a block stops at the end of its range
+    // How a block stops at the end of its range; a reply that ended right there is let finish.
+    if (block->m_State == Block::kRangeComplete && (pastEnd || block->RunsPastEnd()))
+        return false;
     if (Now() - m_LastFlushTime >= m_FlushInterval)
         FlushDataAndCalcSpeed();
     return true;
@@ -399,7 +440,9 @@ void FileDownloader::OnBlockStateChange(unsigned int blockN,
         std::lock_guard blocks(m_BlocksLock);
         auto it = m_Blocks.find(blockN);
         // A transfer that a later start of the same block replaced has nothing more to say.
-        if (it == m_Blocks.end() || it->second->m_Operation != operation || it->second->m_EndHandled)
+        // A block that a start from scratch dropped is not restarted when its cancelled transfer ends.
+        if (it == m_Blocks.end() || it->second->m_Operation != operation || it->second->m_EndHandled ||
+            !it->second->m_Used)
             return;
         block = it->second.get();
         block->m_EndHandled = true;
@@ -660,6 +703,7 @@ void FileDownloader::Restart()
     m_DownloadingFile->SetState(kConnectingDownloadState);
     m_Length = m_Written = 0;
     m_ErrorCount = 0;
+    m_Validator.clear();
     StartBlock(kMainBlockN, Block::kNone, Block::kNone);
 }
 

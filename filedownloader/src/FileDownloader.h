@@ -32,6 +32,9 @@ namespace filedownloader
 uint64_t ParseContentLength(const netlib::HttpHeaders& headers);
 uint64_t ParseContentRangeTotal(const netlib::HttpHeaders& headers);
 std::string GetUrlPath(const std::string& url);
+// What identifies this version of the file: a strong "ETag", else "Last-Modified" (a weak tag cannot
+// be sent as If-Range); "" when the reply has neither.
+std::string ValidatorOf(const netlib::HttpHeaders& headers);
 
 class IFileDownloader
 {
@@ -111,6 +114,12 @@ private:
     void OnError(unsigned int blockN, netlib::HttpError error);
 
     bool OnMainBlockHeaders(const netlib::HttpHeaders& headers);
+    // The reply of a resumed main request shows that the served file is no longer the one the resume
+    // state describes (another validator than the recorded one).
+    bool ChangedSinceResumeState(const netlib::HttpHeaders& headers) const;
+    // The file changed on the server while its ranges were fetched: every block is dropped and the
+    // download starts over.
+    void StartOverAfterChange(unsigned int blockN);
     void SetWorkingDownloadState();
     void SplitIntoBlocks();
     void SplitBiggestBlock(unsigned int freedBlockN);
@@ -181,6 +190,9 @@ private:
     mutable std::mutex m_BlocksLock;
     unsigned int m_MaxBlocks = 1;
     std::string m_Location;
+    // The validator of the file being fetched (ValidatorOf the first reply, or the resume state's);
+    // every ranged request carries it as If-Range, so a changed file is answered whole, not mixed.
+    std::string m_Validator;
     const int64_t m_FlushInterval = kTicksPerSecond;
     int64_t m_LastFlushTime = 0;
     int64_t m_LastSaveTime = 0;

@@ -55,6 +55,16 @@ uint64_t ParseContentRangeTotal(const netlib::HttpHeaders& headers)
     return ParseUnsigned(total);
 }
 
+std::string ValidatorOf(const netlib::HttpHeaders& headers)
+{
+    if (auto tag = headers.find("ETag"); tag != headers.end() && !tag->second.empty() &&
+                                         tag->second.rfind("W/", 0) != 0)
+        return tag->second;
+    if (auto modified = headers.find("Last-Modified"); modified != headers.end())
+        return modified->second;
+    return {};
+}
+
 std::string GetUrlPath(const std::string& url)
 {
     const size_t scheme = url.find("://");
@@ -90,6 +100,14 @@ bool FileDownloader::CheckHttpCode(int code)
 {
     if (code == 200 || code == 206)
         return true;
+    const Block& main = GetBlock(kMainBlockN);
+    if (code == 416 && main.m_RangeFrom != Block::kNone && m_ContinueManager.GetLength() != 0)
+    {
+        // The file became shorter than the resume state says: what was kept belongs to another file.
+        KESH_LOG(kesh::log::kInfo) << "Resumed range not satisfiable. Starting over" << FD_WHERE;
+        m_State = kRestartState;
+        return false;
+    }
     DownloadError error;
     if (code == 404)
     {

@@ -6,14 +6,16 @@
 namespace netlib
 {
 
-HttpSession::HttpSession(std::string name, std::shared_ptr<CurlPool> pool)
-    : m_Name(std::move(name)), m_Pool(std::move(pool))
+HttpSession::HttpSession(std::string name, std::shared_ptr<CurlPool> pool, std::shared_ptr<std::atomic<bool>> gone)
+    : m_Name(std::move(name)), m_Pool(std::move(pool)), m_Gone(std::move(gone))
 {
 }
 
 HttpSession::~HttpSession()
 {
     m_Pool->RemoveSession(this);
+    if (m_Gone)
+        *m_Gone = true;
 }
 
 std::shared_ptr<IHttpOperation> HttpSession::SendRequest(HttpRequest request, HttpStateCallback callback)

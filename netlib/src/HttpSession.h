@@ -2,6 +2,7 @@
 
 #include "netlib/IHttpSession.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -13,7 +14,9 @@ class CurlPool;
 class HttpSession : public IHttpSession, public std::enable_shared_from_this<HttpSession>
 {
 public:
-    HttpSession(std::string name, std::shared_ptr<CurlPool> pool);
+    // `gone` (when given) is set when the session goes.
+    HttpSession(std::string name, std::shared_ptr<CurlPool> pool,
+                std::shared_ptr<std::atomic<bool>> gone = nullptr);
     // Cancels the running transfer; the waiting ones end cancelled at the pool's next pass.
     ~HttpSession() override;
 
@@ -24,6 +27,7 @@ private:
     std::string m_Name;
     // Shared with the manager, which stops the pool when it goes; a stopped pool fails new requests.
     std::shared_ptr<CurlPool> m_Pool;
+    std::shared_ptr<std::atomic<bool>> m_Gone;
 };
 
 } // namespace netlib

@@ -98,9 +98,11 @@ std::shared_ptr<IHttpSession> SessionManager::CreateHttpSession(const std::strin
 {
     std::lock_guard lock(m_Mutex);
     const std::shared_ptr<CurlPool>& pool = Pool(key);
-    RemoveExpiredSessions();
+    // Nothing to sweep unless a session went since the last sweep; the names come out the same.
+    if (m_HttpSessionGone->exchange(false))
+        RemoveExpired(m_HttpSessions, m_HttpNameCounts);
     const std::string finalName = UniqueName(name, "_unnamed_httpsession", m_HttpNameCounts);
-    auto session = std::make_shared<HttpSession>(finalName, pool);
+    auto session = std::make_shared<HttpSession>(finalName, pool, m_HttpSessionGone);
     m_HttpSessions[finalName] = session;
     return session;
 }

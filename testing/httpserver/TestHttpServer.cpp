@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -162,6 +163,29 @@ bool ParseRange(const std::string& header, size_t size, size_t& first, size_t& l
     return true;
 }
 
+// "METHOD target HTTP/1.x": a token, a target and the version, single spaces between them.
+bool ParseRequestLine(const std::string& line, std::string& method, std::string& target)
+{
+    const size_t a = line.find(' ');
+    const size_t b = a == std::string::npos ? a : line.find(' ', a + 1);
+    if (a == std::string::npos || b == std::string::npos || a == 0 || b == a + 1 ||
+        line.find(' ', b + 1) != std::string::npos)
+        return false;
+    static const std::string kTokenSigns = "!#$%&'*+-.^_`|~";
+    for (size_t i = 0; i < a; ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (!std::isalnum(c) && kTokenSigns.find(static_cast<char>(c)) == std::string::npos)
+            return false;
+    }
+    const std::string version = line.substr(b + 1);
+    if (version != "HTTP/1.1" && version != "HTTP/1.0")
+        return false;
+    method = line.substr(0, a);
+    target = line.substr(a + 1, b - a - 1);
+    return true;
+}
+
 } // namespace
 
 bool HttpLoggedRequest::HasHeader(const std::string& name) const
@@ -191,6 +215,8 @@ struct TestHttpServer::Connection
     SSL* ssl = nullptr;
     std::string pending;            // bytes read but not yet consumed
     std::atomic<bool> ended{false}; // its thread has nothing left to do but return
+    int idleTimeoutMs = 0;          // a read that waits longer ends the connection; 0: no limit
+    bool lineTooLong = false;       // the last ReadLine failed on its limit, not on the stream
 
     ~Connection()
     {
@@ -203,6 +229,16 @@ struct TestHttpServer::Connection
     // Appends what arrives to `pending`; false at the end of the stream or on an error.
     bool ReadMore()
     {
+        if (idleTimeoutMs > 0 && !(ssl && SSL_pending(ssl) > 0))
+        {
+            pollfd p{fd, POLLIN, 0};
+            int n;
+            do
+                n = ::poll(&p, 1, idleTimeoutMs);
+            while (n < 0 && errno == EINTR);
+            if (n <= 0)
+                return false; // idle too long (or the socket failed)
+        }
         char buffer[16384];
         long n = ssl ? SSL_read(ssl, buffer, sizeof buffer) : ::recv(fd, buffer, sizeof buffer, 0);
         if (n <= 0)
@@ -237,13 +273,25 @@ struct TestHttpServer::Connection
         return true;
     }
 
-    bool ReadLine(std::string& line)
+    // A line of at most `limit` bytes, CR LF not counted.
+    bool ReadLine(std::string& line, size_t limit = 65536)
     {
+        lineTooLong = false;
         size_t end;
         while ((end = pending.find("\r\n")) == std::string::npos)
         {
-            if (pending.size() > 65536 || !ReadMore())
+            if (pending.size() > limit + 1)
+            {
+                lineTooLong = true;
                 return false;
+            }
+            if (!ReadMore())
+                return false;
+        }
+        if (end > limit)
+        {
+            lineTooLong = true;
+            return false;
         }
         line = pending.substr(0, end);
         pending.erase(0, end + 2);
@@ -286,6 +334,10 @@ TestHttpServer::TestHttpServer(const Options& options)
     ::signal(SIGPIPE, SIG_IGN);
     m_KeepRequests = options.keepRequests;
     m_MaxBody = options.maxBodyBytes;
+    m_MaxHeaderLines = options.maxHeaderLines;
+    m_MaxHeaderBytes = options.maxHeaderBytes;
+    m_IdleTimeoutMs = options.idleTimeoutMs;
+    m_MaxConnections = options.maxConnections;
     if (!options.certificateFile.empty() || !options.keyFile.empty())
     {
         TestIdentity own{ReadTextFile(options.certificateFile), ReadTextFile(options.keyFile)};
@@ -496,11 +548,25 @@ void TestHttpServer::AcceptLoop()
                 continue;
             return;
         }
+        if (m_MaxConnections > 0 && m_Workers.size() >= m_MaxConnections)
+        {
+            // Refused without a thread; the connections already served go on. A TLS peer gets no
+            // plain-text answer, only the close.
+            if (!m_SslCtx)
+            {
+                static const char kBusy[] =
+                    "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+                ::send(fd, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            }
+            ::close(fd);
+            continue;
+        }
         int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         auto worker = std::make_unique<Worker>();
         worker->conn = std::make_shared<Connection>();
         worker->conn->fd = fd;
+        worker->conn->idleTimeoutMs = m_IdleTimeoutMs;
         worker->thread = std::thread([this, conn = worker->conn] { Serve(conn); });
         m_Workers.push_back(std::move(worker));
     }
@@ -553,25 +619,46 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
 
     for (;;)
     {
-        // Request line and headers.
+        // Request line and headers, within the header bounds.
         HttpLoggedRequest req;
         std::string line;
+        size_t headerBytes = 0, headerLines = 0;
+        const auto headersTooLarge = [&]
+        {
+            conn->Write("HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Length: 0\r\n"
+                        "Connection: close\r\n\r\n");
+        };
         do
         {
-            if (!conn->ReadLine(line))
+            if (!conn->ReadLine(line, m_MaxHeaderBytes))
+            {
+                if (conn->lineTooLong)
+                    headersTooLarge();
                 goto done;
+            }
         } while (line.empty()); // tolerate stray CR LF between requests
+        if (!ParseRequestLine(line, req.method, req.target))
         {
-            std::istringstream first(line);
-            std::string version;
-            first >> req.method >> req.target >> version;
+            conn->Write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            goto done;
         }
+        headerBytes = line.size() + 2;
         for (;;)
         {
-            if (!conn->ReadLine(line))
+            if (!conn->ReadLine(line, m_MaxHeaderBytes - std::min(headerBytes, m_MaxHeaderBytes)))
+            {
+                if (conn->lineTooLong)
+                    headersTooLarge();
                 goto done;
+            }
             if (line.empty())
                 break;
+            headerBytes += line.size() + 2;
+            if (++headerLines > m_MaxHeaderLines || headerBytes > m_MaxHeaderBytes)
+            {
+                headersTooLarge();
+                goto done;
+            }
             const size_t colon = line.find(':');
             if (colon != std::string::npos)
                 req.headers.emplace_back(line.substr(0, colon), Trim(line.substr(colon + 1)));
@@ -706,7 +793,24 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
                 bodySize = body.size();
             }
         }
-        if (reply.ranges && reply.status == 200 && req.HasHeader("Range"))
+        // If-Range: a range of another version than the one the client names is answered whole.
+        bool rangeOfThisVersion = true;
+        if (reply.ifRange && req.HasHeader("If-Range"))
+        {
+            const std::string wanted = req.Header("If-Range");
+            rangeOfThisVersion = false;
+            for (const auto& l : reply.headerLines)
+            {
+                const size_t colon = l.find(':');
+                if (colon == std::string::npos)
+                    continue;
+                const std::string name = Trim(l.substr(0, colon));
+                if ((EqualNoCase(name, "ETag") || EqualNoCase(name, "Last-Modified")) &&
+                    Trim(l.substr(colon + 1)) == wanted)
+                    rangeOfThisVersion = true;
+            }
+        }
+        if (reply.ranges && reply.status == 200 && req.HasHeader("Range") && rangeOfThisVersion)
         {
             size_t first = 0, last = 0;
             const size_t total = bodySize;

@@ -7,8 +7,10 @@
 // also serve every path below a prefix. Every request is logged with its method, target, headers,
 // body, connection, times, status and body bytes sent. Nothing is ever compressed by the server
 // itself: a test that wants a gzip reply scripts the packed body and its header.
-// One thread per connection; connections are kept alive unless the reply says otherwise. Files are
-// streamed from disk, so large files cost no memory; threads of closed connections are reaped.
+// One thread per connection, up to a limit; connections are kept alive unless the reply says
+// otherwise. Files are streamed from disk, so large files cost no memory; threads of closed
+// connections are reaped. Requests are bounded (header lines and bytes, an idle time-out), and a
+// request line that is not HTTP gets 400.
 
 #include <chrono>
 #include <condition_variable>
@@ -52,7 +54,10 @@ struct HttpReply
     std::vector<std::string> headerLines; // written verbatim, without CR LF ("X-B:23" stays as it is)
     std::string body;
     std::string file;          // when set, the file's bytes replace `body` (read as they are sent)
-    bool ranges = true;        // answer "Range: bytes=..." of body/file with 206 or 416
+    bool ranges = true;        // answer "Range: bytes=..." of body/file with 206 or 416 (a request
+                               // whose If-Range is not this reply's ETag or Last-Modified line gets
+                               // the whole body)
+    bool ifRange = true;       // false: If-Range is ignored, as by a server that does not know it
     bool contentLength = true; // false: no Content-Length, the body ends at the close
     bool close = false;        // "Connection: close" and close after the reply
     int headerDelayMs = 0;     // before the status line
@@ -95,6 +100,15 @@ public:
         std::string keyFile;         // PEM private key of the certificate
         size_t keepRequests = 0;     // keep only the last N requests in Requests(); 0: all
         size_t maxBodyBytes = 0;     // a longer request body is answered 413 and closed; 0: no limit
+        // Bounds that keep a hostile local peer from stopping or exhausting the server. A request
+        // with more header lines or header bytes (request line included) is answered 431 and closed;
+        // a connection that sends nothing for idleTimeoutMs while the server waits for a request or
+        // its body is closed; a connection beyond maxConnections is answered 503 and closed at once,
+        // without a thread of its own.
+        size_t maxHeaderLines = 100;
+        size_t maxHeaderBytes = 65536;
+        int idleTimeoutMs = 30000;
+        size_t maxConnections = 1024;
     };
 
     explicit TestHttpServer(Tls tls = Tls::None);
@@ -154,6 +168,10 @@ private:
     HttpObserver m_Observer;
     size_t m_KeepRequests = 0;
     size_t m_MaxBody = 0;
+    size_t m_MaxHeaderLines = 0;
+    size_t m_MaxHeaderBytes = 0;
+    int m_IdleTimeoutMs = 0;
+    size_t m_MaxConnections = 0;
     std::vector<HttpLoggedRequest> m_Log;
     std::vector<std::unique_ptr<Worker>> m_Workers;
     int m_ConnectionSerial = 0;

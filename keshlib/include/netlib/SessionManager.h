@@ -5,6 +5,7 @@
 #include "kesh/common/ThreadPriority.h"
 #include "netlib/IHttpSession.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -88,6 +89,9 @@ private:
     std::map<std::string, std::weak_ptr<IZmqSession>> m_ZmqSessions;
     std::map<std::string, int> m_HttpNameCounts;
     std::map<std::string, int> m_ZmqNameCounts;
+    // Set by every HTTP session that goes: the registry is swept only then, so creating many sessions
+    // (a download in 512 blocks) does not walk all of them each time.
+    std::shared_ptr<std::atomic<bool>> m_HttpSessionGone = std::make_shared<std::atomic<bool>>(false);
     std::recursive_mutex m_Mutex;
 };
 

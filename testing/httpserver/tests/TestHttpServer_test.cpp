@@ -5,6 +5,12 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <mutex>
@@ -311,6 +317,221 @@ TEST(TestHttpServer, GivenPortAndIdentity)
     plain.port = port;
     TestHttpServer again(plain);
     EXPECT_EQ(again.Port(), port);
+}
+
+// A raw loopback connection, for peers that do not speak HTTP the way a client library does.
+class RawPeer
+{
+public:
+    explicit RawPeer(uint16_t port)
+    {
+        m_Fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(port);
+        m_Connected = ::connect(m_Fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    }
+    ~RawPeer() { Close(); }
+    RawPeer(const RawPeer&) = delete;
+    RawPeer& operator=(const RawPeer&) = delete;
+
+    bool Connected() const { return m_Connected; }
+    bool Send(const std::string& bytes)
+    {
+        return ::send(m_Fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<long>(bytes.size());
+    }
+    // What arrives until the server closes, `until` has arrived, or `timeoutMs` passes; `closed`
+    // tells whether the server closed.
+    std::string ReadUntilClosed(int timeoutMs, bool& closed, const char* until = nullptr)
+    {
+        std::string got;
+        closed = false;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end && !(until && got.find(until) != std::string::npos))
+        {
+            pollfd p{m_Fd, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            char buffer[4096];
+            const long n = ::recv(m_Fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+            {
+                closed = true;
+                break;
+            }
+            got.append(buffer, static_cast<size_t>(n));
+        }
+        return got;
+    }
+    void Close()
+    {
+        if (m_Fd >= 0)
+            ::close(m_Fd);
+        m_Fd = -1;
+    }
+
+private:
+    int m_Fd = -1;
+    bool m_Connected = false;
+};
+
+std::string StatusLine(const std::string& reply)
+{
+    return reply.substr(0, reply.find("\r\n"));
+}
+
+TEST(TestHttpServer, HeadersBeyondTheirBoundsGet431AndTheServerGoesOn)
+{
+    TestHttpServer::Options options;
+    options.maxHeaderLines = 8;
+    options.maxHeaderBytes = 1024;
+    TestHttpServer server(options);
+    server.Route("/ok", HttpReply(200, "fine"));
+    struct Case
+    {
+        const char* name;
+        std::string headers;
+        const char* status;
+    };
+    std::string many, large, fitting;
+    for (int i = 0; i < 9; ++i)
+        many += "X-" + std::to_string(i) + ": v\r\n";
+    for (int i = 0; i < 7; ++i)
+        fitting += "X-" + std::to_string(i) + ": v\r\n";
+    large = "X-Big: " + std::string(1100, 'b') + "\r\n";
+    const Case cases[] = {
+        {"nine header lines", many, "HTTP/1.1 431 Request Header Fields Too Large"},
+        {"one line over the byte bound", large, "HTTP/1.1 431 Request Header Fields Too Large"},
+        {"seven lines", fitting, "HTTP/1.1 200 OK"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RawPeer peer(server.Port());
+        ASSERT_TRUE(peer.Connected());
+        ASSERT_TRUE(peer.Send("GET /ok HTTP/1.1\r\nHost: x\r\n" + c.headers + "\r\n"));
+        bool closed = false;
+        const bool refused = std::string(c.status).find("431") != std::string::npos;
+        EXPECT_EQ(StatusLine(peer.ReadUntilClosed(5000, closed, refused ? nullptr : "fine")), c.status);
+        EXPECT_EQ(closed, refused);
+    }
+    // A peer that streams header lines without end is cut off at the bound, not grown without one.
+    RawPeer endless(server.Port());
+    ASSERT_TRUE(endless.Send("GET /ok HTTP/1.1\r\n"));
+    bool refused = false;
+    for (int i = 0; i < 10000 && !refused; ++i)
+        refused = !endless.Send("X-Endless: " + std::string(100, 'e') + "\r\n");
+    bool closed = false;
+    const std::string answer = endless.ReadUntilClosed(5000, closed);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(refused || StatusLine(answer) == "HTTP/1.1 431 Request Header Fields Too Large") << answer;
+    EXPECT_EQ(Fetch(server.Url("/ok")).body, "fine");
+}
+
+TEST(TestHttpServer, AnIdleConnectionIsClosedAfterItsTimeOut)
+{
+    TestHttpServer::Options options;
+    options.idleTimeoutMs = 200;
+    TestHttpServer server(options);
+    server.Route("/ok", HttpReply(200, "fine"));
+    struct Case
+    {
+        const char* name;
+        std::string sent;
+    };
+    const Case cases[] = {
+        {"nothing sent", ""},
+        {"half a request line", "GET /o"},
+        {"headers without their end", "GET /ok HTTP/1.1\r\nHost: x\r\n"},
+        {"a body that stops short", "POST /ok HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RawPeer peer(server.Port());
+        ASSERT_TRUE(peer.Connected());
+        if (!c.sent.empty())
+        {
+            ASSERT_TRUE(peer.Send(c.sent));
+        }
+        const auto start = std::chrono::steady_clock::now();
+        bool closed = false;
+        EXPECT_EQ(peer.ReadUntilClosed(5000, closed), "");
+        EXPECT_TRUE(closed);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+    }
+    // A connection in use is not idle: two requests with a pause shorter than the time-out.
+    RawPeer kept(server.Port());
+    ASSERT_TRUE(kept.Send("GET /ok HTTP/1.1\r\n\r\n"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(kept.Send("GET /ok HTTP/1.1\r\n\r\n"));
+    bool closed = false;
+    std::string both;
+    for (int i = 0; i < 100 && std::count(both.begin(), both.end(), 'f') < 2; ++i)
+        both += kept.ReadUntilClosed(50, closed);
+    EXPECT_EQ(std::count(both.begin(), both.end(), 'f'), 2) << both;
+    EXPECT_EQ(Fetch(server.Url("/ok")).body, "fine");
+}
+
+TEST(TestHttpServer, ConnectionsBeyondTheLimitAreRefusedWhileTheOthersAreAnswered)
+{
+    TestHttpServer::Options options;
+    options.maxConnections = 3;
+    TestHttpServer server(options);
+    server.Route("/ok", HttpReply(200, "fine"));
+    std::vector<std::unique_ptr<RawPeer>> idle;
+    for (int i = 0; i < 3; ++i)
+    {
+        idle.push_back(std::make_unique<RawPeer>(server.Port()));
+        ASSERT_TRUE(idle.back()->Connected());
+    }
+    // Every slot is taken once the server has served the three connections' first bytes.
+    ASSERT_TRUE(idle[0]->Send("GET /ok HTTP/1.1\r\n\r\n"));
+    for (int i = 0; i < 500 && server.ConnectionCount() < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(server.ConnectionCount(), 3);
+    for (int i = 0; i < 20; ++i)
+    {
+        RawPeer extra(server.Port());
+        bool closed = false;
+        const std::string answer = extra.ReadUntilClosed(5000, closed);
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(answer.empty() || StatusLine(answer) == "HTTP/1.1 503 Service Unavailable") << answer;
+    }
+    EXPECT_EQ(server.ConnectionCount(), 3) << "no thread for a refused connection";
+    // The connections inside the limit are still answered.
+    ASSERT_TRUE(idle[1]->Send("GET /ok HTTP/1.1\r\n\r\n"));
+    bool closed = false;
+    EXPECT_EQ(StatusLine(idle[1]->ReadUntilClosed(5000, closed, "fine")), "HTTP/1.1 200 OK");
+    // A freed slot serves a new client.
+    idle.clear();
+    Fetched f;
+    for (int i = 0; i < 100 && f.body != "fine"; ++i)
+    {
+        f = Fetch(server.Url("/ok"));
+        if (f.body != "fine")
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(f.body, "fine");
+}
+
+TEST(TestHttpServer, ARequestLineThatIsNotHttpGets400)
+{
+    TestHttpServer server;
+    server.Route("/ok", HttpReply(200, "fine"));
+    for (const char* line : {"GARBAGE", "GET /ok", "GET /ok HTTP/9.9", "GET  /ok HTTP/1.1", "G(T /ok HTTP/1.1",
+                             "\x16\x03\x01 /ok HTTP/1.1"})
+    {
+        SCOPED_TRACE(line);
+        RawPeer peer(server.Port());
+        ASSERT_TRUE(peer.Send(std::string(line) + "\r\n\r\n"));
+        bool closed = false;
+        EXPECT_EQ(StatusLine(peer.ReadUntilClosed(5000, closed)), "HTTP/1.1 400 Bad Request");
+        EXPECT_TRUE(closed);
+    }
+    EXPECT_EQ(Fetch(server.Url("/ok")).body, "fine");
+    EXPECT_EQ(Fetch(server.Url("/missing")).status, 404);
 }
 
 } // namespace
