@@ -107,20 +107,32 @@ private:
     static void Store(const std::string& text)
     {
         vestra::InitClientSDK();
-        if (text.empty() || !vestra::AppStorage::IsAvailable())
+        if (text.empty())
             return;
+        ob::diag::CLog& log = ob::diag::CLog::Instance();
+        vestra::CallStatus status = vestra::CallStatus::Done;
+        if (!vestra::AppStorage::IsAvailable(&status))
+        {
+            // Only a game played without any shell is meant to go unstored.
+            if (status == vestra::CallStatus::Failed)
+                log.Write("game", 3, "Saved game not stored: the shell does not answer");
+            else if (status == vestra::CallStatus::Done)
+                log.Write("game", 3, "Saved game not stored: the shell's storage is not available");
+            return;
+        }
         const kesh::common::gzip::Result packed =
             kesh::common::gzip::Compress(text.data(), static_cast<unsigned>(text.size()), 9);
         if (!packed.success)
         {
-            ob::diag::CLog::Instance().Write("game", 3, "Saved game not stored: compression failed");
+            log.Write("game", 3, "Saved game not stored: compression failed");
             return;
         }
+        log.Write("game", 1, "Storing the saved game (%u bytes)", static_cast<unsigned>(packed.size));
         const uint8_t* bytes = reinterpret_cast<const uint8_t*>(packed.data.get());
         const int code =
             vestra::AppStorage::SetLargeData(kStateKey, vestra::Bytes(bytes, bytes + packed.size));
         if (code != 0)
-            ob::diag::CLog::Instance().Write("game", 3, "Saved game not stored: the shell answered %d", code);
+            log.Write("game", 3, "Saved game not stored: the shell answered %d", code);
     }
 
     std::mutex m_Mutex;
@@ -266,8 +278,14 @@ void CGameState::ApplyLoadedState()
 
 bool CGameState::LoadFromText(const char* begin, const char* end)
 {
-    if (!gamestate::ReadRootText(*this, begin, end))
+    // The copy alone, never a mix: it loads into defaults first, and only a copy that read replaces
+    // every member here (a member it has no value for gets its default).
+    CGameState loaded(Source::Text);
+    if (!gamestate::ReadRootText(loaded, begin, end))
         return false;
+    Json::Value whole;
+    static_cast<const gamestate::CSavableGameState&>(loaded).Save(whole);
+    gamestate::CSavableGameState::Load(whole);
     if (m_InstallationGuid.Get().empty())
         GenerateInstallationGuid();
     return true;
@@ -336,6 +354,13 @@ void CGameState::CheckEarlyState()
         return;
     Destroy();
     Instance();
+    // The new instance asked the shell again: a read that failed now refuses every later save, so
+    // the player hears of it as of a first read that failed.
+    if (Get()->m_LoadError)
+    {
+        Get()->ReportLoadError();
+        return;
+    }
     // A fresh start is a new installation, not one without an id.
     Get()->GenerateInstallationGuid();
     Get()->StampSavedTime();
