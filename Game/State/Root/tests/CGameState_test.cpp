@@ -322,11 +322,25 @@ TEST_F(GameStateTest, AShellThatStopsAnsweringIsLoggedAtEachSave)
     state.Save(true);
     EXPECT_TRUE(Stored().empty());
     EXPECT_EQ(log.Count("Saved game not stored: the shell does not answer"), 1u) << log.Text();
-    // Answering again (its late answer gone by), it stores the next save.
+    EXPECT_EQ(boxes.shown, std::vector<std::string>{"$796|$3694"});
+    // Answering again (its late answer gone by), it stores the next save, and says nothing more.
     std::this_thread::sleep_for(1s);
     state.Save(true);
     EXPECT_EQ(Stored().size(), 1u);
     EXPECT_EQ(log.Count("Storing the saved game"), 1u) << log.Text();
+    EXPECT_EQ(boxes.shown.size(), 1u);
+
+    // A failed store during play is told at the next save, once.
+    {
+        std::lock_guard lock(mutex);
+        setReplies = {{R"({"return_value": 4})"}};
+    }
+    state.Save(false);
+    CGameState::FinishSaving();
+    state.Save(false);
+    state.Save(false);
+    CGameState::FinishSaving();
+    EXPECT_EQ(boxes.shown, (std::vector<std::string>{"$796|$3694", "$796|$3694"}));
 }
 
 TEST_F(GameStateTest, ALoadGivesExactlyTheLoadedCopyAndAFailedOneChangesNothing)
@@ -409,6 +423,11 @@ TEST_F(GameStateTest, ASilentShellAtStartIsALoadError)
     CGameState::Instance();
     EXPECT_TRUE(CGameState::Get()->HasLoadError());
     EXPECT_TRUE(peer.Requests("AppStorage", "GetLargeData").empty());
+    // Nothing is wrong with any save: the line beside the message names the cause.
+    testing_support::LogCapture log(dir / "game.log");
+    CGameState::Get()->ApplyLoadedState();
+    EXPECT_EQ(boxes.shown, std::vector<std::string>{"$796|$3693"});
+    EXPECT_EQ(log.Count("The saved game cannot be read: the shell does not answer"), 1u) << log.Text();
 }
 
 TEST_F(GameStateTest, TheTutorialGatesTheEverydaySave)
