@@ -18,6 +18,8 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,23 +88,26 @@ protected:
     }
 
     // A moment of the play-through to kill the game at, named by what the game's own log shows, so
-    // that it follows the play-through at any speed: the occurrence-th line holding after, then
-    // delayMs; or, with watch set, the first file whose name starts with watch created in that
-    // folder ("game:" the game's data folder, "stand-ins:" the stand-ins') once the line showed.
+    // that it follows the play-through at any speed: the occurrence-th line holding after (and a
+    // line holding then after it), then delayMs; or, with watch set, the first file whose name
+    // starts with watch created in that folder ("game:" the game's data folder, "stand-ins:" the
+    // stand-ins') once the line showed.
     struct KillPoint
     {
         KillPoint(const char* name, std::string after, int occurrence, int delayMs,
-                  std::string watchFolder = std::string(), std::string watch = std::string())
+                  std::string watchFolder = std::string(), std::string watch = std::string(),
+                  std::string then = std::string())
             : name(name), after(std::move(after)), occurrence(occurrence), delayMs(delayMs),
-              watchFolder(std::move(watchFolder)), watch(std::move(watch))
+              watchFolder(std::move(watchFolder)), watch(std::move(watch)), then(std::move(then))
         {
         }
         const char* name;
         std::string after;
         int occurrence;
         int delayMs;
-        std::string watchFolder; // "game:saves", "stand-ins:shell/keys"; "" for none
+        std::string watchFolder; // "stand-ins:shell/keys"; "" for none
         std::string watch;
+        std::string then; // a line that must follow after's, "" for none
     };
 
     // The packed bytes of the stored game the shell stand-in holds ("" when none).
@@ -137,12 +142,13 @@ protected:
     }
 
     // Waits, watching the stored game, until the point is reached and kills the game there; gives
-    // the stored game last seen before the kill. A watched file lives while it is written and
-    // flushed (milliseconds), so the folder is listed every fraction of one.
+    // the stored game last seen before the kill. A watched file lives for a moment only, so its
+    // creation is watched (inotify), not looked for.
     std::string KillAt(testing_support::ChildProcess& run, const KillPoint& point, const std::string& out)
     {
         const std::string log = GameFolder() + "/log.oblog";
-        std::string stored, folder;
+        std::string stored;
+        int inotify = -1;
         size_t from = 0;
         int seen = 0;
         bool reached = false, hit = false;
@@ -150,11 +156,11 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(8);
         while (!hit && run.Running() && std::chrono::steady_clock::now() < deadline)
         {
+            const std::string bytes = StoredBytes();
+            if (!bytes.empty())
+                stored = bytes;
             if (!reached)
             {
-                const std::string bytes = StoredBytes();
-                if (!bytes.empty())
-                    stored = bytes;
                 const std::string text = FileText(log);
                 for (size_t at = text.find(point.after, from); at != std::string::npos && seen < point.occurrence;
                      at = text.find(point.after, from))
@@ -162,41 +168,40 @@ protected:
                     ++seen;
                     from = at + point.after.size();
                 }
-                reached = seen >= point.occurrence;
+                reached = seen >= point.occurrence && (point.then.empty() || text.find(point.then, from) != std::string::npos);
                 reachedAt = std::chrono::steady_clock::now();
                 if (reached && !point.watch.empty())
                 {
                     const bool game = point.watchFolder.rfind("game:", 0) == 0;
-                    folder = (game ? GameFolder() : StandInsFolder()) + "/" +
-                             point.watchFolder.substr(point.watchFolder.find(':') + 1);
+                    const std::string folder = (game ? GameFolder() : StandInsFolder()) + "/" +
+                                               point.watchFolder.substr(point.watchFolder.find(':') + 1);
+                    inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+                    EXPECT_GE(::inotify_add_watch(inotify, folder.c_str(), IN_CREATE), 0) << folder;
                 }
                 if (!reached)
                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 continue;
             }
-            if (!folder.empty())
+            if (inotify >= 0)
             {
-                std::error_code ec;
-                for (const auto& entry : fs::directory_iterator(folder, ec))
-                    hit = hit || entry.path().filename().string().rfind(point.watch, 0) == 0;
-                if (!hit)
+                alignas(inotify_event) char events[4096];
+                const ssize_t got = ::read(inotify, events, sizeof events);
+                for (ssize_t at = 0; at < got;)
                 {
-                    const std::string bytes = StoredBytes();
-                    if (!bytes.empty())
-                        stored = bytes;
-                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+                    const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                    hit = hit || (event->len > 0 && std::string(event->name).rfind(point.watch, 0) == 0);
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
                 }
+                if (!hit)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
             else if (std::chrono::steady_clock::now() - reachedAt >= std::chrono::milliseconds(point.delayMs))
                 hit = true;
             else
-            {
-                const std::string bytes = StoredBytes();
-                if (!bytes.empty())
-                    stored = bytes;
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
         }
+        if (inotify >= 0)
+            ::close(inotify);
         EXPECT_TRUE(hit) << "the run never reached " << point.name << " (" << seen << " lines)\n"
                          << FileText(out) << FileText(log);
         const int game = GamePid(run);
@@ -453,9 +458,9 @@ TEST_F(RunCommandTest, AReplayThatDoesNotLoadEndsTheRunWithAnErrorBeforeTheGameS
 
 // Kills the game (SIGKILL) at moments spread over the play-through and starts it again each time:
 // before its first save, while a save is on its way to the shell and while the shell stores it,
-// after it (the round's finish, the quest's end, the quest confirmed, the rewards landed), and at
-// the quit while the local state is replaced. Each group is a test of its own, so that the slow
-// replays run side by side.
+// after it (the round's finish, the rewards landed, the quest's end, the quest confirmed), and at
+// the quit right after the local state was replaced. Each group is a test of its own, so that the
+// slow replays run side by side.
 TEST_F(RunCommandTest, AGameKilledBeforeItsFirstSaveStartsAfresh)
 {
     KillAndRestart({{"the intro", "replay ", 1, 1500},
@@ -486,9 +491,11 @@ TEST_F(RunCommandTest, AGameKilledAsTheQuestIsConfirmedStartsAgainOnWhatItLeft)
     KillAndRestart({{"the quest confirmed", "Storing the saved game", 4, 0}});
 }
 
-TEST_F(RunCommandTest, AGameKilledWhileItsQuitReplacesTheLocalStateStartsAgainOnWhatItLeft)
+// The quit replaces the local state and then sends the game's save: the kill lands as that save
+// is on its way, the local state just replaced (its temporary file lives too briefly to be caught).
+TEST_F(RunCommandTest, AGameKilledAtItsQuitStartsAgainOnWhatItLeft)
 {
-    KillAndRestart({{"the quit replacing the local state", " played ", 1, 0, "game:saves", "local_state.save.tmp"}});
+    KillAndRestart({{"the quit's save on its way", " played ", 1, 0, "", "", "Storing the saved game"}});
 }
 
 // The play-through the build writes from content/replays/playthrough.xml over the sample world: the
