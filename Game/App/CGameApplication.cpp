@@ -184,7 +184,8 @@ public:
     void OnClose() override { m_App.OnClose(); }
     void Quit() override
     {
-        if (m_App.m_SystemIntegration != nullptr)
+        // A headless run still draws the frame that shows why it ends, for its screenshot.
+        if (!m_App.EndHeadlessRunAfterNextFrame() && m_App.m_SystemIntegration != nullptr)
             m_App.m_SystemIntegration->Quit();
     }
 

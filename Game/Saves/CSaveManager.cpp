@@ -223,8 +223,15 @@ void CSaveManager::ReloadSavesDuringGameplay(const netlib::converters::JsonObjec
     CGameState& state = *GameState();
     const std::string text = GetSaveDocumentText(document);
     if (!text.empty() && !state.LoadFromText(text.data(), text.data() + text.size()))
-        ob::diag::CLog::Instance().Write(kChannel, 1,
-                                         "ReloadSavesDuringGameplay: the server copy does not read");
+    {
+        // Nothing was installed: the local copy stays the game's and the server's stays where it
+        // is; uploading the local one or saying the server's was loaded would lose the one chosen.
+        ob::diag::CLog::Instance().Write(kChannel, 3,
+                                         "ReloadSavesDuringGameplay: the server copy does not read; "
+                                         "both copies are kept");
+        ShowOnTopWindow(CreateMessageBox(ob::WString(), ob::WString(u"$3693")));
+        return;
+    }
     m_SessionSaveId = state.m_SessionSaveId.Get();
     state.ClearLive();
     state.m_SessionSaveId.Set(m_SessionSaveId);

@@ -494,6 +494,9 @@ void CTriggerManager::QueueQuestEvent(std::shared_ptr<ITriggerQuest> quest, bool
                    });
             Service<ITriggerStatistics>()->SendQuestEvent(id, quest->GetLineId(), quest->IsQuestLine(),
                                                           available);
+            // A quest confirmed or made available is progress of its own (and the first confirmed
+            // one opens the save gate).
+            Save();
         });
 }
 

@@ -509,6 +509,9 @@ void CHogEntry::OnHogCompleted(int32_t score, int32_t timeBonus, int32_t mapBonu
     triggers->OnHogSearch(GetName().c_str());
     if (newLevel > oldLevel)
         triggers->FeedValueEvent("hog_level", GetName().c_str(), newLevel);
+    // The round's result is stored now, not at the next purchase or quit; its awards follow as
+    // their drops land.
+    Service<IMapSaveManager>()->StoreSessionSaveId();
 
     CHogFinishWindow* finish = nullptr;
     if (CWindow* map = AsGameWindow(Service<IHogMapWindow>()->GetMapWindow().get()))

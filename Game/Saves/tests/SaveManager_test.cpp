@@ -11,6 +11,8 @@
 #include "Game/Services/PurchaseSaveManager.h"
 #include "Game/Services/SaveManager.h"
 #include "Game/Windows/Base/MessageBoxes.h"
+#include "engine/TextConv.h"
+#include "engine/gui/CLabelWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,11 @@ protected:
         return m_Completions > before;
     }
     int m_Completions = 0;
+    static std::string Message(ob::gui::CBaseWidget& box)
+    {
+        auto* label = dynamic_cast<ob::gui::CLabelWidget*>(game::FindChildWidget(box, "message"));
+        return label != nullptr ? ob::WideToUtf8(label->GetText()) : std::string("(missing)");
+    }
     game::CSavesConflictWindow* Conflict() { return dynamic_cast<game::CSavesConflictWindow*>(Top()); }
 };
 
@@ -117,6 +124,65 @@ TEST_F(SaveManagerTest, TakingTheServerCopyInstallsUploadsAndCloses)
     PressAndClose("ok_button");
     EXPECT_EQ(m_Calls, (std::vector<std::string>{"close", "quit"}));
     game::CUserManager::DestroyInstance();
+}
+
+TEST_F(SaveManagerTest, TheServerCopyTakenReplacesTheLocalGameWhole)
+{
+    m_Local->id = "mine";
+    State().m_FundsState.m_Gems.Set(3);
+    State().m_LaunchCount.Set(9);
+    State().m_CommunityReward.Set(true);
+    State().GetEventState("harvest");
+    CheckAnswered(ServerDocument(R"("session_save_id": "theirs", "funds_state": {"real_gems": 5})"));
+    PressAndClose("server_button");
+    Step();
+    m_Client->ReplySynchronized();
+    Step();
+    ASSERT_EQ(m_Client->uploaded.size(), 1u);
+    const std::vector<std::string> stored = Stored();
+    ASSERT_FALSE(stored.empty());
+    for (const std::string& text : {stored.back(), game::GetSaveDocumentText(m_Client->uploaded[0])})
+    {
+        const Json::Value game = saves_test::Json(text).GetJsonValue()["game_state"];
+        EXPECT_EQ(game["funds_state"]["real_gems"].asInt(), 5);
+        // The local values the copy has none for are not mixed in.
+        EXPECT_EQ(game["funds_state"]["gems"].asInt(), 0) << text;
+        EXPECT_EQ(game["launch_count"].asInt(), 0);
+        EXPECT_FALSE(game["community_reward"].asBool());
+        EXPECT_EQ(game["eventstate"].size(), 0u);
+    }
+    PressAndClose("ok_button");
+}
+
+TEST_F(SaveManagerTest, AServerCopyThatDoesNotLoadKeepsBothCopiesAndSaysSo)
+{
+    for (const char* copy : {R"({"save": {"version": 2, "game_state": {"session_save_id": "theirs"}}})",
+                             R"({"save": {"version": 1, "game_state": "theirs"}})"})
+    {
+        SCOPED_TRACE(copy);
+        m_Calls.clear();
+        m_Local->id = "mine";
+        State().m_FundsState.m_Gems.Set(3);
+        State().m_SessionSaveId.Set("this-run");
+        const std::string id = Manager().GetSessionSaveId();
+        const size_t storedBefore = Stored().size();
+        const size_t commandsBefore = m_Client->commands.size();
+        Manager().ReloadSavesDuringGameplay(saves_test::Json(copy));
+        Step();
+        EXPECT_EQ(State().m_FundsState.m_Gems.Get(), 3);
+        EXPECT_EQ(State().m_SessionSaveId.Get(), "this-run");
+        EXPECT_TRUE(State().IsLive());
+        EXPECT_EQ(Manager().GetSessionSaveId(), id);
+        EXPECT_EQ(Stored().size(), storedBefore) << "nothing stored over the local copy";
+        EXPECT_EQ(m_Client->commands.size(), commandsBefore) << "nothing uploaded over the server copy";
+        EXPECT_EQ(m_Local->id, "mine");
+        auto* box = dynamic_cast<game::CMessageBox*>(Top());
+        ASSERT_NE(box, nullptr) << "the player is told";
+        EXPECT_EQ(Message(*box), Message(*game::CreateMessageBox(ob::WString(u"$3693"))));
+        EXPECT_NE(Message(*box), Message(*game::CreateMessageBox(ob::WString(u"$82"))));
+        PressAndClose("ok_button");
+        EXPECT_TRUE(m_Calls.empty()) << "the game goes on, on the local copy";
+    }
 }
 
 TEST_F(SaveManagerTest, AFailedOrRefusedUploadStillClosesButKeepsTheLocalId)

@@ -65,11 +65,21 @@ public:
         return m_Latest;
     }
 
-    // Until a store of text number, or of a newer one, was tried.
-    void Wait(uint64_t number)
+    // Until a store of text number, or of a newer one, was tried; whether that store was taken.
+    bool Wait(uint64_t number)
     {
         std::unique_lock lock(m_Mutex);
         m_Tried.wait(lock, [&] { return m_TriedNumber >= number; });
+        return m_LastStored;
+    }
+
+    // Whether a store failed since the last call that answered true.
+    bool TakeUntoldFailure()
+    {
+        std::lock_guard lock(m_Mutex);
+        const bool untold = m_Failures > m_ToldFailures;
+        m_ToldFailures = m_Failures;
+        return untold;
     }
 
     void Finish()
@@ -97,30 +107,49 @@ private:
             const uint64_t number = m_Latest;
             const std::string text = m_Text;
             lock.unlock();
-            Store(text);
+            const bool stored = Store(text);
             lock.lock();
+            m_LastStored = stored;
+            if (!stored)
+                ++m_Failures;
             m_TriedNumber = number;
             m_Tried.notify_all();
         }
     }
 
-    static void Store(const std::string& text)
+    // False when the shell did not take a save it should have.
+    static bool Store(const std::string& text)
     {
         vestra::InitClientSDK();
-        if (text.empty() || !vestra::AppStorage::IsAvailable())
-            return;
+        if (text.empty())
+            return true;
+        ob::diag::CLog& log = ob::diag::CLog::Instance();
+        vestra::CallStatus status = vestra::CallStatus::Done;
+        if (!vestra::AppStorage::IsAvailable(&status))
+        {
+            // Only a game played without any shell is meant to go unstored.
+            if (status == vestra::CallStatus::NoClient)
+                return true;
+            log.Write("game", 3,
+                      status == vestra::CallStatus::Failed
+                          ? "Saved game not stored: the shell does not answer"
+                          : "Saved game not stored: the shell's storage is not available");
+            return false;
+        }
         const kesh::common::gzip::Result packed =
             kesh::common::gzip::Compress(text.data(), static_cast<unsigned>(text.size()), 9);
         if (!packed.success)
         {
-            ob::diag::CLog::Instance().Write("game", 3, "Saved game not stored: compression failed");
-            return;
+            log.Write("game", 3, "Saved game not stored: compression failed");
+            return false;
         }
+        log.Write("game", 1, "Storing the saved game (%u bytes)", static_cast<unsigned>(packed.size));
         const uint8_t* bytes = reinterpret_cast<const uint8_t*>(packed.data.get());
         const int code =
             vestra::AppStorage::SetLargeData(kStateKey, vestra::Bytes(bytes, bytes + packed.size));
         if (code != 0)
-            ob::diag::CLog::Instance().Write("game", 3, "Saved game not stored: the shell answered %d", code);
+            log.Write("game", 3, "Saved game not stored: the shell answered %d", code);
+        return code == 0;
     }
 
     std::mutex m_Mutex;
@@ -129,6 +158,9 @@ private:
     std::string m_Text;
     uint64_t m_Latest = 0;
     uint64_t m_TriedNumber = 0;
+    bool m_LastStored = true;
+    uint64_t m_Failures = 0;
+    uint64_t m_ToldFailures = 0;
     bool m_Stop = false;
     std::thread m_Thread;
 };
@@ -178,7 +210,7 @@ void CGameState::ReadStored()
     // A shell that does not answer may still hold a game: never start fresh over it.
     if (status == vestra::CallStatus::Failed)
     {
-        m_LoadError = true;
+        SetLoadError("the shell does not answer");
         return;
     }
     if (!available)
@@ -187,7 +219,7 @@ void CGameState::ReadStored()
     const int code = vestra::AppStorage::GetLargeData(kStateKey, bytes);
     if (code == vestra::AppStorage::kFailed)
     {
-        m_LoadError = true;
+        SetLoadError("the shell did not answer its read");
         return;
     }
     if (code == 1 || bytes.empty())
@@ -195,7 +227,7 @@ void CGameState::ReadStored()
         bytes = vestra::AppStorage::GetData(kStateKey, &status);
         if (status == vestra::CallStatus::Failed)
         {
-            m_LoadError = true;
+            SetLoadError("the shell did not answer its read");
             return;
         }
     }
@@ -205,7 +237,7 @@ void CGameState::ReadStored()
         kesh::common::gzip::Decompress(bytes.data(), static_cast<unsigned>(bytes.size()));
     if (!text.success)
     {
-        m_LoadError = true;
+        SetLoadError("the stored bytes do not unpack");
         return;
     }
     m_PendingText.assign(text.data.get(), text.size);
@@ -228,9 +260,16 @@ void CGameState::Destroy()
     TheInstance() = nullptr;
 }
 
-void CGameState::ReportLoadError()
+void CGameState::SetLoadError(const char* cause)
 {
     m_LoadError = true;
+    m_LoadErrorCause = cause;
+}
+
+void CGameState::ReportLoadError(const char* cause)
+{
+    SetLoadError(cause);
+    ob::diag::CLog::Instance().Write("game", 3, "The saved game cannot be read: %s", cause);
     os::ShowMessageBox(Localized("$796"), Localized("$3693"), os::MessageBoxKind::Error);
     // Copies: the close handler may replace the links.
     const std::shared_ptr<IApplicationControl> application = Links().application;
@@ -245,7 +284,7 @@ void CGameState::ApplyLoadedState()
 {
     if (m_LoadError)
     {
-        ReportLoadError();
+        ReportLoadError(m_LoadErrorCause);
         return;
     }
     if (!m_PendingText.empty())
@@ -253,7 +292,7 @@ void CGameState::ApplyLoadedState()
         const std::string text = m_PendingText;
         if (!LoadFromText(text.data(), text.data() + text.size()))
         {
-            ReportLoadError();
+            ReportLoadError("the stored text is no saved game of this version");
             return;
         }
         if (m_InstallationGuid.Get().empty())
@@ -266,8 +305,14 @@ void CGameState::ApplyLoadedState()
 
 bool CGameState::LoadFromText(const char* begin, const char* end)
 {
-    if (!gamestate::ReadRootText(*this, begin, end))
+    // The copy alone, never a mix: it loads into defaults first, and only a copy that read replaces
+    // every member here (a member it has no value for gets its default).
+    CGameState loaded(Source::Text);
+    if (!gamestate::ReadRootText(loaded, begin, end))
         return false;
+    Json::Value whole;
+    static_cast<const gamestate::CSavableGameState&>(loaded).Save(whole);
+    gamestate::CSavableGameState::Load(whole);
     if (m_InstallationGuid.Get().empty())
         GenerateInstallationGuid();
     return true;
@@ -297,9 +342,12 @@ void CGameState::Save(bool wait)
             links.funds->WriteState(m_FundsState);
         StampSavedTime();
     }
-    const uint64_t number = SaveWriter::Get().Submit(ToJsonText());
-    if (wait)
-        SaveWriter::Get().Wait(number);
+    SaveWriter& writer = SaveWriter::Get();
+    const uint64_t number = writer.Submit(ToJsonText());
+    // The player hears once that play is not being stored, and again when the last save failed.
+    const bool failed = wait ? !writer.Wait(number) : false;
+    if (writer.TakeUntoldFailure() || failed)
+        os::ShowMessageBox(Localized("$796"), Localized("$3694"), os::MessageBoxKind::Error);
 }
 
 bool CGameState::SaveIfAllowed(bool wait)
@@ -336,6 +384,13 @@ void CGameState::CheckEarlyState()
         return;
     Destroy();
     Instance();
+    // The new instance asked the shell again: a read that failed now refuses every later save, so
+    // the player hears of it as of a first read that failed.
+    if (Get()->m_LoadError)
+    {
+        Get()->ReportLoadError(Get()->m_LoadErrorCause);
+        return;
+    }
     // A fresh start is a new installation, not one without an id.
     Get()->GenerateInstallationGuid();
     Get()->StampSavedTime();

@@ -101,10 +101,13 @@ public:
 
 private:
     void ReadStored();
-    void ReportLoadError();
+    // cause: why the stored game cannot be read, for the log line beside the message.
+    void ReportLoadError(const char* cause);
+    void SetLoadError(const char* cause);
 
     bool m_Live = true;
     bool m_LoadError = false;
+    const char* m_LoadErrorCause = "";
     bool m_Stores = true;
     std::string m_PendingText;
 };

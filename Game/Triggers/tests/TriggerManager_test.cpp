@@ -259,7 +259,7 @@ TEST_F(TriggerManagerTest, QuestEventsWaitForTheDrainAndThenSendTheirStatistics)
     EXPECT_FALSE(trigger->IsComplete());
     EXPECT_EQ(manager.GetDeferredCount(), 2u);
 
-    // A call queued while the queue drains runs in the same drain.
+    // A call queued while the queue drains runs in the same drain; each quest event is saved.
     trigger->completed.Connect([&](CTrigger*) { manager.Queue([this] { m_Sinks.journal.Add("queued"); }); });
     manager.RunDeferredCalls();
     EXPECT_TRUE(trigger->IsComplete());
@@ -269,10 +269,12 @@ TEST_F(TriggerManagerTest, QuestEventsWaitForTheDrainAndThenSendTheirStatistics)
                              "quest story event complete_quest q1",
                              "tutorial type=complete_quest id=q1",
                              "stat quest_end q1 line=story",
+                             "save",
                              "quest q1 event quest_available story",
                              "quest story event quest_available story",
                              "tutorial type=quest_available id=story",
                              "stat quest_start story line= is_line",
+                             "save",
                              "queued",
                          }));
     EXPECT_EQ(manager.GetDeferredCount(), 0u);

@@ -3,6 +3,7 @@
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Services/RewardsEventSeam.h"
 #include "Game/Services/RewardsMapSeam.h"
+#include "Game/Services/SaveManager.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Windows/Rewards/CDropManager.h"
 #include "engine/diag/CLog.h"
@@ -190,7 +191,11 @@ void CDropEntry::Credit() const
         if (name == "fire")
         {
             if (holder != nullptr)
+            {
                 holder->AddFire(resource.GetCount());
+                // Adding resources saves nothing by itself: a landed reward is stored here.
+                Service<ISaveManager>()->StoreSessionSaveId();
+            }
             else
                 LogDropped("no funds holder", resource.GetName(), resource.GetCount());
             return;
@@ -220,7 +225,10 @@ void CDropEntry::Credit() const
             return;
         }
         if (holder != nullptr)
+        {
             holder->AddResource(resource);
+            Service<ISaveManager>()->StoreSessionSaveId();
+        }
         else
             LogDropped("no funds holder", resource.GetName(), resource.GetCount());
         return;

@@ -659,10 +659,19 @@ void CApplication::StepHeadlessReplay(const CTimeGroup& root, bool played)
         m_ReplaySettled = true;
 }
 
+bool CApplication::EndHeadlessRunAfterNextFrame()
+{
+    const bool running = m_Headless.frames > 0 || !m_Headless.replay.empty();
+    if (!running || m_Headless.screenshot.empty() || m_HeadlessDone)
+        return false;
+    m_HeadlessEndRequested = true;
+    return true;
+}
+
 void CApplication::FinishHeadlessFrame(graphics::CRenderer& renderer)
 {
     const bool framesDone = m_Headless.frames > 0 && m_HeadlessFrames >= m_Headless.frames;
-    if (m_HeadlessDone || !(framesDone || m_ReplaySettled))
+    if (m_HeadlessDone || !(framesDone || m_ReplaySettled || m_HeadlessEndRequested))
         return;
     m_HeadlessDone = true;
     if (!m_Headless.screenshot.empty())
@@ -676,7 +685,9 @@ void CApplication::FinishHeadlessFrame(graphics::CRenderer& renderer)
             diag::CLog::Instance().Write("app", 3, "the screenshot %s could not be written",
                                          m_Headless.screenshot.c_str());
     }
-    OnClose();
+    // Asked to end, the run was closed already by whoever asked.
+    if (!m_HeadlessEndRequested)
+        OnClose();
     if (m_SystemIntegration != nullptr)
         m_SystemIntegration->Quit();
 }

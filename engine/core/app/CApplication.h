@@ -88,6 +88,10 @@ public:
     const HeadlessOptions& GetHeadlessRun() const { return m_Headless; }
     // Whether a headless run wrote its screenshot.
     bool HeadlessShotWritten() const { return m_HeadlessShotWritten; }
+    // A quit asked for while a headless run that writes a screenshot is going (a fatal message
+    // box's): the run ends after the next frame, its screenshot written, without a second close.
+    // False when there is no such run, and the caller quits as usual.
+    bool EndHeadlessRunAfterNextFrame();
 
     void SetRootWindow(const gui::CInputManager::RootPtr& window) { m_InputManager->SetPendingRoot(window); }
     gui::CInputManager::RootPtr GetRootWindow() const { return m_InputManager->GetRoot(); }
@@ -156,6 +160,7 @@ private:
     std::unique_ptr<os::FakeClock> m_ReplayClock;
     int m_HeadlessFrames = 0;
     bool m_HeadlessDone = false;
+    bool m_HeadlessEndRequested = false;
     bool m_ReplayStarted = false;
     int32_t m_ReplayEndedAt = -1; // root time when the replay's last record played
     bool m_ReplaySettled = false;

@@ -18,6 +18,8 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,38 +87,190 @@ protected:
         return path;
     }
 
-    // Kills the game (SIGKILL) at each moment (ms after the replay started) and starts it again.
-    void KillAndRestart(const std::string& replay, const std::vector<int>& moments)
+    // A moment of the play-through to kill the game at, named by what the game's own log shows, so
+    // that it follows the play-through at any speed: the occurrence-th line holding after (and a
+    // line holding then after it), then delayMs; or, with watch set, the first file whose name
+    // starts with watch created in that folder ("game:" the game's data folder, "stand-ins:" the
+    // stand-ins') once the line showed.
+    struct KillPoint
     {
-        for (size_t i = 0; i < moments.size(); ++i)
+        KillPoint(const char* name, std::string after, int occurrence, int delayMs,
+                  std::string watchFolder = std::string(), std::string watch = std::string(),
+                  std::string then = std::string())
+            : name(name), after(std::move(after)), occurrence(occurrence), delayMs(delayMs),
+              watchFolder(std::move(watchFolder)), watch(std::move(watch)), then(std::move(then))
         {
-            SCOPED_TRACE("kill " + std::to_string(i) + " at " + std::to_string(moments[i]) + " ms");
+        }
+        const char* name;
+        std::string after;
+        int occurrence;
+        int delayMs;
+        std::string watchFolder; // "stand-ins:shell/keys"; "" for none
+        std::string watch;
+        std::string then; // a line that must follow after's, "" for none
+    };
+
+    // The packed bytes of the stored game the shell stand-in holds ("" when none).
+    static std::string Packed(const std::string& stored)
+    {
+        const bool hex = !stored.empty() && stored.size() % 2 == 0 &&
+                         stored.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+        if (!hex)
+            return stored;
+        std::string bytes;
+        for (size_t i = 0; i + 1 < stored.size(); i += 2)
+            bytes.push_back(static_cast<char>(std::stoi(stored.substr(i, 2), nullptr, 16)));
+        return bytes;
+    }
+
+    std::string StoredBytes()
+    {
+        std::string bytes;
+        testing_support::ReadStoredGameBytes(StandInsFolder(), bytes);
+        return bytes;
+    }
+
+    // The packed size of the last save the shell stand-in took (-1 when none).
+    int LastStoreSize()
+    {
+        static const std::regex line(R"(AppStorage\.SetLargeData 0 key=state\.save bytes=(\d+))");
+        const std::string log = FileText(StandInsFolder() + "/shell.log");
+        int size = -1;
+        for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+            size = std::stoi((*it)[1]);
+        return size;
+    }
+
+    // Waits, watching the stored game, until the point is reached and kills the game there; gives
+    // the stored game last seen before the kill. A watched file lives for a moment only, so its
+    // creation is watched (inotify), not looked for.
+    std::string KillAt(testing_support::ChildProcess& run, const KillPoint& point, const std::string& out)
+    {
+        const std::string log = GameFolder() + "/log.oblog";
+        std::string stored;
+        int inotify = -1;
+        size_t from = 0;
+        int seen = 0;
+        bool reached = false, hit = false;
+        std::chrono::steady_clock::time_point reachedAt;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(8);
+        while (!hit && run.Running() && std::chrono::steady_clock::now() < deadline)
+        {
+            const std::string bytes = StoredBytes();
+            if (!bytes.empty())
+                stored = bytes;
+            if (!reached)
+            {
+                const std::string text = FileText(log);
+                for (size_t at = text.find(point.after, from); at != std::string::npos && seen < point.occurrence;
+                     at = text.find(point.after, from))
+                {
+                    ++seen;
+                    from = at + point.after.size();
+                }
+                reached = seen >= point.occurrence && (point.then.empty() || text.find(point.then, from) != std::string::npos);
+                reachedAt = std::chrono::steady_clock::now();
+                if (reached && !point.watch.empty())
+                {
+                    const bool game = point.watchFolder.rfind("game:", 0) == 0;
+                    const std::string folder = (game ? GameFolder() : StandInsFolder()) + "/" +
+                                               point.watchFolder.substr(point.watchFolder.find(':') + 1);
+                    inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+                    EXPECT_GE(::inotify_add_watch(inotify, folder.c_str(), IN_CREATE), 0) << folder;
+                }
+                if (!reached)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                continue;
+            }
+            if (inotify >= 0)
+            {
+                alignas(inotify_event) char events[4096];
+                const ssize_t got = ::read(inotify, events, sizeof events);
+                for (ssize_t at = 0; at < got;)
+                {
+                    const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                    hit = hit || (event->len > 0 && std::string(event->name).rfind(point.watch, 0) == 0);
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                }
+                if (!hit)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            else if (std::chrono::steady_clock::now() - reachedAt >= std::chrono::milliseconds(point.delayMs))
+                hit = true;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (inotify >= 0)
+            ::close(inotify);
+        EXPECT_TRUE(hit) << "the run never reached " << point.name << " (" << seen << " lines)\n"
+                         << FileText(out) << FileText(log);
+        const int game = GamePid(run);
+        if (game > 0)
+            ::kill(game, SIGKILL);
+        return stored;
+    }
+
+    // Kills the game (SIGKILL) at each point of the play-through and starts it again each time: the
+    // stored game is the one stored before the kill or the one being stored, never a broken or a
+    // third one; once one was stored, one stays; it reads; and the next start lands on the map on it.
+    void KillAndRestart(const std::vector<KillPoint>& points)
+    {
+        const std::string replay = std::string(OB_BUILD_TREE) + "/content/replays/playthrough.replay";
+        KeepData(m_Dir / "fresh");
+        for (size_t i = 0; i < points.size(); ++i)
+        {
+            const KillPoint& point = points[i];
+            SCOPED_TRACE(std::string("kill ") + std::to_string(i) + " at " + point.name);
+            RestoreData(m_Dir / "fresh");
             testing_support::ChildProcess run;
             const std::string name = "killed" + std::to_string(i);
+            const std::string out = m_Dir / (name + ".out");
             ASSERT_TRUE(Start(run, name, {"--replay", replay}));
             const auto log = [this]
             { return GameFolder().empty() ? std::string() : GameFolder() + "/log.oblog"; };
-            ASSERT_TRUE(WaitFor([&] { return log(); }, "replay " + replay + " started"))
-                << FileText(m_Dir / (name + ".out"));
-            std::this_thread::sleep_for(std::chrono::milliseconds(moments[i]));
-            const int game = GamePid(run);
-            ASSERT_GT(game, 0) << "the game of the run was not found\n" << FileText(m_Dir / (name + ".out"));
-            ::kill(game, SIGKILL);
+            ASSERT_TRUE(WaitFor(log, "replay " + replay + " started")) << FileText(out);
+            const std::string before = KillAt(run, point, out);
             int code = -1;
             ASSERT_TRUE(run.Wait(240000, code));
             EXPECT_EQ(code, 128 + SIGKILL) << "the run ends with the killed game's status";
-            const StandIns killed = ReadStandIns(FileText(m_Dir / (name + ".out")));
+            const StandIns killed = ReadStandIns(FileText(out));
             EXPECT_FALSE(ProcessAlive(killed.serverPid));
             EXPECT_FALSE(ProcessAlive(killed.shellPid));
 
-            // Two seconds: a start before the first quest's end shows the intro's title again.
-            ASSERT_TRUE(Run("restart" + std::to_string(i), {"--frames", "120"}));
-            // The log starts afresh with each start: this one landed on the map, so it took the save.
-            EXPECT_NE(FileText(log()).find("Window map_window opened"), std::string::npos) << FileText(log());
-            if (fs::exists(StandInsFolder() + "/shell/keys/state.save"))
+            const std::string after = StoredBytes();
+            if (!before.empty())
             {
-                Json::Value stored;
-                EXPECT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
+                ASSERT_FALSE(after.empty()) << "a stored game went with the kill";
+            }
+            Json::Value left;
+            if (!after.empty())
+            {
+                ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), left));
+                EXPECT_TRUE(after == before || static_cast<int>(Packed(after).size()) == LastStoreSize())
+                    << "neither the save stored before the kill nor the one being stored";
+                EXPECT_TRUE(left["game_state"].isObject());
+            }
+            std::string localText;
+            if (os::ReadWholeFile(GameFolder() + "/saves/local_state.save", localText))
+            {
+                Json::Value local;
+                EXPECT_TRUE(Json::Reader().parse(localText, local) && local.isObject()) << localText;
+            }
+
+            // Two seconds: a start on no saved game shows the intro's title first.
+            ASSERT_TRUE(Run("restart" + std::to_string(i), {"--frames", "120"}));
+            const std::string restartLog = FileText(log());
+            EXPECT_NE(restartLog.find("Window map_window opened"), std::string::npos) << restartLog;
+            EXPECT_EQ(restartLog.find("cannot be read"), std::string::npos) << restartLog;
+            if (!after.empty())
+            {
+                // It ran on what the kill left: no intro again, the same installation, the round kept.
+                EXPECT_EQ(restartLog.find("Window intro_window opened"), std::string::npos) << restartLog;
+                Json::Value next;
+                ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), next));
+                EXPECT_EQ(next["game_state"]["installation_guid"], left["game_state"]["installation_guid"]);
+                EXPECT_EQ(static_cast<bool>(testing_support::RoundWon(next, "hog_old_library")),
+                          static_cast<bool>(testing_support::RoundWon(left, "hog_old_library")));
             }
             const std::string shipped = std::string(OB_BUILD_TREE) + "/content/serverdata/sync";
             const std::string sync = StandInsFolder() + "/serverdata/sync";
@@ -268,6 +422,24 @@ TEST_F(RunCommandTest, AReplayRunEndsByItselfAndTwoRunsFromTheSameStartDataSaveT
         EXPECT_TRUE(again.at(name) == bytes) << name << " differs between the two runs";
 }
 
+TEST_F(RunCommandTest, StartedWithoutTheStandInsItNamesTheSilentShellAndStillWritesItsScreenshot)
+{
+    // The program on its own: no shell answers, which is no fault of any save.
+    testing_support::ChildProcess game;
+    const std::string shot = m_Dir / "alone.png";
+    ASSERT_TRUE(game.Start(std::string(OB_BUILD_TREE) + "/Game/fernhollow",
+                           {"--frames", "1800", "--screenshot", shot}, m_Dir.Path(), m_Dir / "alone.out"));
+    int code = -1;
+    ASSERT_TRUE(game.Wait(240000, code));
+    const std::string out = FileText(m_Dir / "alone.out");
+    const std::string log = FileText(GameFolder() + "/log.oblog");
+    EXPECT_EQ(code, 0) << out << log;
+    EXPECT_NE(out.find("THE SAVED GAME CANNOT BE READ"), std::string::npos) << out;
+    EXPECT_NE(log.find("The saved game cannot be read: the shell does not answer"), std::string::npos) << log;
+    EXPECT_NE(log.find("screenshot " + shot + " written"), std::string::npos) << log;
+    EXPECT_GT(Colours(shot), 0u) << "the screenshot reads";
+}
+
 TEST_F(RunCommandTest, AReplayThatDoesNotLoadEndsTheRunWithAnErrorBeforeTheGameStarts)
 {
     const std::string damaged = m_Dir.Write("damaged.replay", std::string("\x0f\0\0\0\0\0\0\0", 8));
@@ -284,14 +456,46 @@ TEST_F(RunCommandTest, AReplayThatDoesNotLoadEndsTheRunWithAnErrorBeforeTheGameS
     }
 }
 
-// Kills the game (SIGKILL) at ten moments of the play-through and starts it again each time: the
-// next start must accept what the killed one left (an older or a newer saved game) and land on the
-// map, and the stand-ins' data must still read. The moments lie in the play-through's first 20 s
-// of wall time, well inside its run.
-TEST_F(RunCommandTest, AGameKilledDuringTheReplayStartsAgainOnWhatItLeft)
+// Kills the game (SIGKILL) at moments spread over the play-through and starts it again each time:
+// before its first save, while a save is on its way to the shell and while the shell stores it,
+// after it (the round's finish, the rewards landed, the quest's end, the quest confirmed), and at
+// the quit right after the local state was replaced. Each group is a test of its own, so that the
+// slow replays run side by side.
+TEST_F(RunCommandTest, AGameKilledBeforeItsFirstSaveStartsAfresh)
 {
-    KillAndRestart(std::string(OB_BUILD_TREE) + "/content/replays/playthrough.replay",
-                   testing_support::KillMoments(20261219, 10, 20000));
+    KillAndRestart({{"the intro", "replay ", 1, 1500},
+                    {"the first round", "Window hog_window opened", 1, 4000},
+                    {"the first save on its way", "Storing the saved game", 1, 0}});
+}
+
+TEST_F(RunCommandTest, AGameKilledWhileTheShellStoresItsFirstSaveStartsAgainOnIt)
+{
+    KillAndRestart({{"the shell storing the first save", "Storing the saved game", 1, 0, "stand-ins:shell/keys",
+                     "state.save.tmp"},
+                    {"the round's finish", "Window hog_finish_window_02 opened", 1, 3000}});
+}
+
+// The later moments one to a test: each replays most of the play-through before its kill.
+TEST_F(RunCommandTest, AGameKilledAsTheRoundsRewardsLandStartsAgainOnWhatItLeft)
+{
+    KillAndRestart({{"the round's rewards landed", "Storing the saved game", 2, 0}});
+}
+
+TEST_F(RunCommandTest, AGameKilledAtTheQuestsEndStartsAgainOnWhatItLeft)
+{
+    KillAndRestart({{"the quest's end", "Window quest_simple_end_window opened", 1, 1000}});
+}
+
+TEST_F(RunCommandTest, AGameKilledAsTheQuestIsConfirmedStartsAgainOnWhatItLeft)
+{
+    KillAndRestart({{"the quest confirmed", "Storing the saved game", 4, 0}});
+}
+
+// The quit replaces the local state and then sends the game's save: the kill lands as that save
+// is on its way, the local state just replaced (its temporary file lives too briefly to be caught).
+TEST_F(RunCommandTest, AGameKilledAtItsQuitStartsAgainOnWhatItLeft)
+{
+    KillAndRestart({{"the quit's save on its way", " played ", 1, 0, "", "", "Storing the saved game"}});
 }
 
 // The play-through the build writes from content/replays/playthrough.xml over the sample world: the
@@ -337,6 +541,12 @@ TEST_F(PlaythroughTest, WinsTheFirstRoundCompletesTheFirstQuestAndTwoRunsSaveThe
     for (const std::string& line : kMissingNameLines)
         EXPECT_EQ(log.find(line), std::string::npos) << line << "\n" << log;
 
+    // Play reached the shell while it went on (the round's result, the quest), not only at the quit.
+    const std::string shellLog = FileText(StandInsFolder() + "/shell.log");
+    const std::regex store("AppStorage\\.SetLargeData 0 key=state\\.save");
+    EXPECT_GE(std::distance(std::sregex_iterator(shellLog.begin(), shellLog.end(), store), std::sregex_iterator()),
+              3)
+        << shellLog;
     Json::Value stored;
     ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
     EXPECT_TRUE(testing_support::RoundWon(stored, "hog_old_library"));

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace
 {
@@ -307,6 +308,78 @@ TEST_F(GameStateTest, AFailedStoreIsLoggedAndTheNextSaveStoresTheNewest)
     EXPECT_EQ(log.Count("the shell answered 4"), 1u);
 }
 
+TEST_F(GameStateTest, AShellThatStopsAnsweringIsLoggedAtEachSave)
+{
+    testing_support::LogCapture log(dir / "game.log");
+    StartShell(300ms);
+    CGameState::Instance();
+    CGameState& state = *CGameState::Get();
+    state.ApplyLoadedState();
+    {
+        std::lock_guard lock(mutex);
+        availableDelay = 900ms;
+    }
+    state.Save(true);
+    EXPECT_TRUE(Stored().empty());
+    EXPECT_EQ(log.Count("Saved game not stored: the shell does not answer"), 1u) << log.Text();
+    EXPECT_EQ(boxes.shown, std::vector<std::string>{"$796|$3694"});
+    // Answering again (its late answer gone by), it stores the next save, and says nothing more.
+    std::this_thread::sleep_for(1s);
+    state.Save(true);
+    EXPECT_EQ(Stored().size(), 1u);
+    EXPECT_EQ(log.Count("Storing the saved game"), 1u) << log.Text();
+    EXPECT_EQ(boxes.shown.size(), 1u);
+
+    // A failed store during play is told at the next save, once.
+    {
+        std::lock_guard lock(mutex);
+        setReplies = {{R"({"return_value": 4})"}};
+    }
+    state.Save(false);
+    CGameState::FinishSaving();
+    state.Save(false);
+    state.Save(false);
+    CGameState::FinishSaving();
+    EXPECT_EQ(boxes.shown, (std::vector<std::string>{"$796|$3694", "$796|$3694"}));
+}
+
+TEST_F(GameStateTest, ALoadGivesExactlyTheLoadedCopyAndAFailedOneChangesNothing)
+{
+    StartShell();
+    CGameState::Instance();
+    CGameState& state = *CGameState::Get();
+    state.ApplyLoadedState();
+    state.m_LaunchCount.Set(9);
+    state.m_CommunityReward.Set(true);
+    state.m_SessionSaveId.Set("local");
+    state.m_MapState.GetClusterState("cluster_07").m_Enabled.Set(true);
+    state.GetEventState("harvest");
+    // Copies that do not load leave every member as it was.
+    for (const std::string& text : {StoredText(R"("launch_count": 1)", 2), std::string(R"({"game_state": 4, "version": 1})"),
+                                    std::string("{")})
+    {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(state.LoadFromText(text.data(), text.data() + text.size()));
+        EXPECT_EQ(state.m_LaunchCount.Get(), 9);
+        EXPECT_EQ(state.m_SessionSaveId.Get(), "local");
+    }
+
+    const std::string copy = StoredText(R"("intro_played": true, "session_save_id": "theirs", "installation_guid": "theirs")");
+    ASSERT_TRUE(state.LoadFromText(copy.data(), copy.data() + copy.size()));
+    EXPECT_TRUE(state.m_IntroPlayed.Get());
+    EXPECT_EQ(state.m_SessionSaveId.Get(), "theirs");
+    EXPECT_EQ(state.m_InstallationGuid.Get(), "theirs");
+    // What the copy has no value for is the default, not the local value.
+    EXPECT_EQ(state.m_LaunchCount.Get(), 0);
+    EXPECT_FALSE(state.m_CommunityReward.Get());
+    const Json::Value written = Parse(state.ToJsonText())["game_state"];
+    EXPECT_EQ(written["eventstate"].size(), 0u) << written.toStyledString();
+    EXPECT_EQ(written["map_state"].toStyledString().find("cluster_07"), std::string::npos);
+    CGameState fresh(CGameState::Source::Text);
+    ASSERT_TRUE(fresh.LoadFromText(copy.data(), copy.data() + copy.size()));
+    EXPECT_EQ(state.ToJsonText(), fresh.ToJsonText());
+}
+
 TEST_F(GameStateTest, AStoredGameThatCannotBeReadClosesTheGameAndIsNeverOverwritten)
 {
     const struct
@@ -350,6 +423,11 @@ TEST_F(GameStateTest, ASilentShellAtStartIsALoadError)
     CGameState::Instance();
     EXPECT_TRUE(CGameState::Get()->HasLoadError());
     EXPECT_TRUE(peer.Requests("AppStorage", "GetLargeData").empty());
+    // Nothing is wrong with any save: the line beside the message names the cause.
+    testing_support::LogCapture log(dir / "game.log");
+    CGameState::Get()->ApplyLoadedState();
+    EXPECT_EQ(boxes.shown, std::vector<std::string>{"$796|$3693"});
+    EXPECT_EQ(log.Count("The saved game cannot be read: the shell does not answer"), 1u) << log.Text();
 }
 
 TEST_F(GameStateTest, TheTutorialGatesTheEverydaySave)
@@ -425,6 +503,28 @@ TEST_F(GameStateTest, EarlyStatesAreDiscarded)
         }
         CGameState::Destroy();
     }
+}
+
+TEST_F(GameStateTest, AnEarlyStateWhoseSecondReadFailsIsReportedAndNeverOverwritten)
+{
+    StartShell();
+    CGameState::Instance();
+    CGameState* state = CGameState::Get();
+    state->ApplyLoadedState();
+    state->m_TutorialState.m_Version.Set(1);
+    state->m_TutorialState.m_CompleteSteps.Append() = "step";
+    {
+        std::lock_guard lock(mutex);
+        largeDataReply = "not json";
+    }
+    CGameState::CheckEarlyState();
+    CGameState& after = *CGameState::Get();
+    EXPECT_TRUE(after.HasLoadError());
+    EXPECT_EQ(boxes.shown, std::vector<std::string>{"$796|$3693"});
+    EXPECT_EQ(application->calls, (std::vector<std::string>{"close", "quit"}));
+    EXPECT_FALSE(after.SaveIfAllowed(true));
+    CGameState::FinishSaving();
+    EXPECT_TRUE(peer.Requests("AppStorage", "SetLargeData").empty());
 }
 
 TEST_F(GameStateTest, EventStatesAreFoundOrCreatedByName)
