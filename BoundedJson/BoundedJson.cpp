@@ -32,7 +32,8 @@ std::unique_ptr<Json::CharReader> NewReader(Grammar grammar)
 
 } // namespace
 
-bool ReadJson(const char* begin, const char* end, Json::Value& root, std::string* error, Grammar grammar)
+bool ReadJson(const char* begin, const char* end, Json::Value& root, std::string* error,
+              const ReadOptions& options)
 {
     static const char kEmpty[] = "";
     if (begin == nullptr || end == nullptr || end < begin)
@@ -42,7 +43,7 @@ bool ReadJson(const char* begin, const char* end, Json::Value& root, std::string
     bool ok = false;
     try
     {
-        ok = NewReader(grammar)->parse(begin, end, &parsed, &errors);
+        ok = NewReader(options.grammar)->parse(begin, end, &parsed, &errors);
     }
     catch (const std::exception&)
     {
@@ -54,15 +55,17 @@ bool ReadJson(const char* begin, const char* end, Json::Value& root, std::string
     {
         if (error != nullptr)
             *error = errors.empty() ? std::string("not JSON") : errors;
+        if (options.keepPartial)
+            root = std::move(parsed);
         return false;
     }
     root = std::move(parsed);
     return true;
 }
 
-bool ReadJson(std::string_view text, Json::Value& root, std::string* error, Grammar grammar)
+bool ReadJson(std::string_view text, Json::Value& root, std::string* error, const ReadOptions& options)
 {
-    return ReadJson(text.data(), text.data() + text.size(), root, error, grammar);
+    return ReadJson(text.data(), text.data() + text.size(), root, error, options);
 }
 
 const Json::Value* Member(const Json::Value& object, std::string_view key)

@@ -28,12 +28,21 @@ enum class Grammar
     Strict,
 };
 
-// Parses [begin, end) into root. On failure root is left as it was and error, when given, holds the
-// reader's messages ("* Line 1, Column 2\n  ...") or says the text nests too deep. Never throws.
+struct ReadOptions
+{
+    Grammar grammar = Grammar::Relaxed;
+    // On failure, root takes what was read before the reader stopped (the members of an object
+    // before the point where the text breaks off) instead of staying as it was.
+    bool keepPartial = false;
+};
+
+// Parses [begin, end) into root. On failure root is left as it was (see keepPartial) and error, when
+// given, holds the reader's messages ("* Line 1, Column 2\n  ...") or says the text nests too deep.
+// Never throws.
 bool ReadJson(const char* begin, const char* end, Json::Value& root, std::string* error = nullptr,
-              Grammar grammar = Grammar::Relaxed);
+              const ReadOptions& options = {});
 bool ReadJson(std::string_view text, Json::Value& root, std::string* error = nullptr,
-              Grammar grammar = Grammar::Relaxed);
+              const ReadOptions& options = {});
 
 // Members of a parsed value, read without the throwing or member-adding accessors of Json::Value: a
 // value that is no object, a missing key and a member of another JSON type all read as absent.

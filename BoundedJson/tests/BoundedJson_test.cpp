@@ -46,7 +46,7 @@ TEST(BoundedJson, NestingUpToTheLimitReadsAndDeeperFailsWithoutThrowing)
         {
             Json::Value root("kept");
             std::string error;
-            EXPECT_EQ(ReadJson(c.text, root, &error, grammar), c.ok) << c.text.size();
+            EXPECT_EQ(ReadJson(c.text, root, &error, {grammar}), c.ok) << c.text.size();
             if (!c.ok)
             {
                 EXPECT_EQ(root, Json::Value("kept")) << "a failed read leaves the value as it was";
@@ -83,14 +83,29 @@ TEST(BoundedJson, StrictRefusesCommentsAndScalarRootsRelaxedTakesThem)
     for (const Case& c : cases)
     {
         Json::Value root;
-        EXPECT_EQ(ReadJson(c.text, root, nullptr, Grammar::Relaxed), c.relaxed) << c.text;
-        EXPECT_EQ(ReadJson(c.text, root, nullptr, Grammar::Strict), c.strict) << c.text;
+        EXPECT_EQ(ReadJson(c.text, root, nullptr, {Grammar::Relaxed}), c.relaxed) << c.text;
+        EXPECT_EQ(ReadJson(c.text, root, nullptr, {Grammar::Strict}), c.strict) << c.text;
     }
     Json::Value root;
     std::string error;
     ASSERT_FALSE(ReadJson("{\"a\": }", root, &error));
     EXPECT_EQ(error.rfind("* Line 1, Column 7", 0), 0u) << error;
     EXPECT_FALSE(ReadJson(nullptr, nullptr, root, &error));
+}
+
+TEST(BoundedJson, APartialReadKeepsWhatWasReadBeforeTheBreak)
+{
+    const std::string truncated = R"({"a": 1, "b": "two", "c": [1, 2)";
+    Json::Value root("kept");
+    EXPECT_FALSE(ReadJson(truncated, root, nullptr, {.grammar = Grammar::Strict, .keepPartial = true}));
+    ASSERT_TRUE(root.isObject());
+    EXPECT_EQ(root["a"], 1);
+    EXPECT_EQ(root["b"], "two");
+    Json::Value deep("kept");
+    EXPECT_FALSE(ReadJson("{\"a\": 1, \"d\": " + Nested(1001, '[', ']') + "}", deep, nullptr,
+                          {.keepPartial = true}));
+    ASSERT_TRUE(deep.isObject());
+    EXPECT_EQ(deep["a"], 1);
 }
 
 TEST(BoundedJson, MembersOfTheWrongTypeReadAsAbsent)
