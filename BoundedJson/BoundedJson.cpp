@@ -19,6 +19,7 @@ std::unique_ptr<Json::CharReader> NewReader(Grammar grammar)
         // The old strict reader's features, which the saved states and the platform's replies were
         // read with; it neither skipped a byte order mark nor refused duplicate keys.
         builder["allowComments"] = false;
+        builder["allowTrailingCommas"] = false;
         builder["strictRoot"] = true;
         builder["allowDroppedNullPlaceholders"] = false;
         builder["allowNumericKeys"] = false;

@@ -21,10 +21,12 @@ inline constexpr int kMaxDepth = 256;
 
 enum class Grammar
 {
-    // jsoncpp's default grammar: comments, any value at the root, text after the value ignored.
+    // jsoncpp's default grammar: comments, trailing commas, any value at the root, text after the
+    // value ignored.
     Relaxed,
-    // jsoncpp's strict features: an array or an object at the root, no comments (but jsoncpp still
-    // skips one after a member's value or before its name; callers that must refuse those look).
+    // jsoncpp's strict features: an array or an object at the root, no trailing commas, no comments
+    // (but jsoncpp still skips one after a member's value or before its name; callers that must
+    // refuse those look for them).
     Strict,
 };
 

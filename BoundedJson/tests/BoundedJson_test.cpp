@@ -76,6 +76,8 @@ TEST(BoundedJson, StrictRefusesCommentsAndScalarRootsRelaxedTakesThem)
         {"// note\n{}", true, false},
         {"{\"a\": 1} trailing", true, true}, // neither reader looks past the value
         {"\xEF\xBB\xBF{}", true, false},     // a byte order mark only where jsoncpp skips it
+        {"[1, 2,]", true, false},
+        {"{\"a\": 1,}", true, false},
         {"{\"a\": }", false, false},
         {"", false, false},
         {"{'a': 1}", false, false},

@@ -206,6 +206,7 @@ bool ShellStandIn::ConnectBridge(std::string& error)
     }
     m_Bridge = std::make_unique<zmq::socket_t>(*m_Context, ZMQ_SUB);
     m_Bridge->set(zmq::sockopt::linger, 0);
+    m_Bridge->set(zmq::sockopt::maxmsgsize, kMaxBusMessage);
     m_Bridge->set(zmq::sockopt::subscribe, "");
     m_Bridge->connect("tcp://127.0.0.1:" + std::to_string(busPort));
     return true;
@@ -244,7 +245,7 @@ ShellStandIn::Reply ShellStandIn::Dispatch(const std::string& className, const s
                                            const Json::Value& params)
 {
     Reply reply;
-    // Params are an object of named members; absent ones read as absent members.
+    // Params are an object or absent; any other JSON type is a bad request, never one without members.
     if (!params.isNull() && !params.isObject())
     {
         BadParams(reply.root, reply.note);
