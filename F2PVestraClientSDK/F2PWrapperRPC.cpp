@@ -1,10 +1,10 @@
 #include "F2PVestraClientSDK/F2PWrapperRPC.h"
 
+#include "BoundedJson/BoundedJson.h"
 #include "F2PVestraClientSDK/ShellServices.h"
 #include "StyledJson/StyledJsonWriter.h"
 #include "os/known_folders.h"
 
-#include <json/reader.h>
 #include <zmq.hpp>
 
 #include <condition_variable>
@@ -198,12 +198,8 @@ bool ParseReply(const std::string& reply, Json::Value& out)
 {
     if (reply.size() <= 2)
         return false;
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = true;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value parsed;
-    std::string errors;
-    if (!reader->parse(reply.data(), reply.data() + reply.size() - 2, &parsed, &errors))
+    if (!bounded_json::ReadJson(reply.data(), reply.data() + reply.size() - 2, parsed))
         return false;
     out = std::move(parsed);
     return true;

@@ -80,7 +80,7 @@ void ShutdownClientSDK();
 
 // The request text as it goes on the wire, zero byte included.
 std::string BuildRequest(const std::string& className, const std::string& method, const Json::Value& params);
-// Parses a reply's bytes; false for 2 bytes or fewer or text that is not JSON.
+// Parses a reply's bytes; false for 2 bytes or fewer or text that is not JSON or nests too deep.
 bool ParseReply(const std::string& reply, Json::Value& out);
 
 } // namespace vestra

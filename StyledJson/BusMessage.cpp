@@ -1,20 +1,13 @@
 #include "StyledJson/BusMessage.h"
 
-#include <json/reader.h>
-
-#include <memory>
+#include "BoundedJson/BoundedJson.h"
 
 bool ReadBusRequest(const std::string& bytes, BusRequest& request, std::string& error)
 {
     request = {};
     const std::string text = bytes.substr(0, bytes.find('\0'));
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["stackLimit"] = 256;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors))
+    if (!bounded_json::ReadJson(text, root))
     {
         error = "not JSON";
         return false;

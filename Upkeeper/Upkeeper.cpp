@@ -6,6 +6,7 @@
 #include "Upkeeper/UpkeeperTransfer.h"
 #include "Upkeeper/ZMQClient.h"
 
+#include "BoundedJson/BoundedJson.h"
 #include "F2PLogSource/F2PLogManager.h"
 #include "os/clock.h"
 #include "os/file.h"
@@ -21,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <sstream>
 
 #define UPKEEPER_LOG(level, function, message) F2P_LOG(*this, (level), 1, (function), (message))
 
@@ -287,19 +287,7 @@ std::string Upkeeper::GetUpdateFrom(const std::string& currentVersion)
         return currentVersion;
     };
     Json::Value jsonRoot;
-    bool parsed = false;
-    try
-    {
-        Json::CharReaderBuilder builder;
-        std::istringstream stream(resp);
-        std::string errors;
-        parsed = Json::parseFromStream(builder, stream, &jsonRoot, &errors);
-    }
-    catch (const std::exception&)
-    {
-        parsed = false; // nested too deep, or otherwise refused by the reader
-    }
-    if (!parsed)
+    if (!bounded_json::ReadJson(resp, jsonRoot))
         return failed(R"(jsonReader.parse(resp, jsonRoot))");
     // Member tests on a value that is no object would throw; such a reply has no update either.
     if (!jsonRoot.isObject() || !jsonRoot.isMember("update"))

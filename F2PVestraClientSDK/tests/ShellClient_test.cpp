@@ -159,6 +159,7 @@ TEST_F(ShellClient, StorageCallsCarryKeyAndHexData)
 TEST_F(ShellClient, RepliesOfTheWrongShapeGiveTheFailureResult)
 {
     // Each reply is answered to every call; the calls' failure results are checked.
+    const std::string deep = "{\"return_value\": " + std::string(1001, '[') + std::string(1001, ']') + "}";
     const struct
     {
         const char* reply;
@@ -167,6 +168,7 @@ TEST_F(ShellClient, RepliesOfTheWrongShapeGiveTheFailureResult)
         {"x"},
         {R"({"return_value": 5.5, "_data": 5, "return_params": 3})"},
         {""},
+        {deep.c_str()}, // nested past the reader's bound: a failed call, not an exception
     };
     std::atomic<int> index{0};
     Start([&](const ShellPeer::Request&) { return ShellPeer::Answer{cases[index].reply}; });

@@ -1,13 +1,12 @@
 #include "Game/Online/CHttpRequest.h"
 
+#include "BoundedJson/BoundedJson.h"
 #include "Game/Online/CHttpClient.h"
 #include "Game/Online/ServerSettings.h"
 #include "kesh/Entry.h"
 #include "netlib/Digests.h"
 #include "netlib/SessionManager.h"
 #include "profilelib/RequestSignature.h"
-
-#include <json/reader.h>
 
 #include <algorithm>
 #include <cstring>
@@ -50,22 +49,8 @@ Json::Value UnwrapResponseJson(int32_t status, std::string_view body)
 {
     if (status != 200 || body.empty())
         return Json::Value();
-    // A reader per call: replies may be unwrapped on any thread.
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = true;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value document;
-    std::string errors;
-    try
-    {
-        if (!reader->parse(body.data(), body.data() + body.size(), &document, &errors))
-            return Json::Value();
-    }
-    catch (const Json::Exception&)
-    {
-        return Json::Value(); // nested past the reader's depth limit
-    }
-    if (!document.isObject())
+    if (!bounded_json::ReadJson(body, document) || !document.isObject())
         return Json::Value();
     const Json::Value& response = document["Response"];
     if (!response.isObject())

@@ -1,5 +1,6 @@
 #include "Game/Social/CAllianceClient.h"
 
+#include "BoundedJson/BoundedJson.h"
 #include "Game/Online/CUserManager.h"
 #include "Game/Online/ServerSettings.h"
 #include "Game/State/TextHelpers.h"
@@ -14,18 +15,6 @@ namespace game
 
 namespace
 {
-
-const Json::Value* Member(const Json::Value& object, const char* key)
-{
-    return object.isObject() ? object.find(key, key + std::char_traits<char>::length(key)) : nullptr;
-}
-
-int32_t ReadInt32(const Json::Value* value)
-{
-    if (value == nullptr || !value->isIntegral() || !value->isInt())
-        return 0;
-    return value->asInt();
-}
 
 // The unwrapped reply ("Response"), null for a failed or refused exchange.
 Json::Value ReplyData(const CHttpResponse* response)
@@ -60,8 +49,8 @@ AllianceScoreReply ReadScoreReply(const Json::Value& data)
 {
     AllianceScoreReply reply;
     reply.ok = !data.isNull();
-    reply.oldScore = ReadInt32(Member(data, "old_score"));
-    reply.currentScore = ReadInt32(Member(data, "cur_score"));
+    reply.oldScore = bounded_json::Int(data, "old_score").value_or(0);
+    reply.currentScore = bounded_json::Int(data, "cur_score").value_or(0);
     return reply;
 }
 
@@ -133,7 +122,7 @@ bool CAllianceClient::GetLeaderboard(const std::string& hogId, BoardCallback cal
         [callback = std::move(callback)](const CHttpResponse* response)
         {
             const Json::Value data = ReplyData(response);
-            const Json::Value* users = Member(data, "users");
+            const Json::Value* users = bounded_json::Member(data, "users");
             const Json::Value list = users != nullptr ? *users : Json::Value();
             if (callback)
                 callback(list.isArray(), list);

@@ -1,5 +1,6 @@
 #include "Game/Social/CFriendsHolder.h"
 
+#include "BoundedJson/BoundedJson.h"
 #include "Game/Online/ServerSettings.h"
 #include "Game/Services/GameClock.h"
 #include "Game/Windows/Session/CInternetMonitor.h"
@@ -19,15 +20,11 @@ namespace
 
 std::unique_ptr<CFriendsHolder> g_Holder;
 
-const Json::Value* Member(const Json::Value& object, const char* key)
-{
-    return object.isObject() ? object.find(key, key + std::char_traits<char>::length(key)) : nullptr;
-}
+using bounded_json::Member;
 
 std::string ReadText(const Json::Value& object, const char* key)
 {
-    const Json::Value* value = Member(object, key);
-    return value != nullptr && value->isString() ? value->asString() : std::string();
+    return bounded_json::Text(object, key).value_or(std::string());
 }
 
 bool IsListOrNull(const Json::Value* value)
@@ -129,10 +126,8 @@ void CFriendsHolder::ReadFriend(const Json::Value& element, int32_t fake, int64_
     info.name = ob::Utf8ToWide(ReadText(element, "name"));
     info.avatar = ReadText(element, "avatar");
     info.fake = fake;
-    const Json::Value* visitValue = Member(element, "visit");
-    const int64_t visit = visitValue != nullptr && visitValue->isInt64() ? visitValue->asInt64() : 0;
-    const Json::Value* actionsValue = Member(element, "actions");
-    const int32_t actions = actionsValue != nullptr && actionsValue->isInt() ? actionsValue->asInt() : 0;
+    const int64_t visit = bounded_json::Int64(element, "visit").value_or(0);
+    const int32_t actions = bounded_json::Int(element, "actions").value_or(0);
     if (info.guid.empty() || info.name.empty())
         return;
     seen[info.guid] = true;
@@ -150,11 +145,11 @@ void CFriendsHolder::ReadFriend(const Json::Value& element, int32_t fake, int64_
 
 CFriendsHolder::SyncStatus CFriendsHolder::HandleReply(const Json::Value& data)
 {
-    const Json::Value* timestamp = Member(data, "timestamp");
+    const std::optional<int64_t> timestamp = bounded_json::Int64(data, "timestamp");
     const Json::Value* friends = Member(data, "friends");
-    if (timestamp == nullptr || !timestamp->isInt64() || !IsListOrNull(friends))
+    if (!timestamp || !IsListOrNull(friends))
         return kFailed;
-    const int64_t offset = m_Now() - timestamp->asInt64();
+    const int64_t offset = m_Now() - *timestamp;
     bool changed = false;
     std::unordered_map<std::string, bool> seen;
     for (const Json::Value* element : Elements(friends))

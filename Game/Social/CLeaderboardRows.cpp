@@ -1,5 +1,6 @@
 #include "Game/Social/CLeaderboardRows.h"
 
+#include "BoundedJson/BoundedJson.h"
 #include "Game/Misc/Misc.h"
 #include "Game/Windows/Base/WindowParts.h"
 #include "Game/Windows/Widgets/CustomWidgets.h"
@@ -16,21 +17,15 @@ namespace game
 namespace
 {
 
-const Json::Value* Member(const Json::Value& object, const char* key)
-{
-    return object.isObject() ? object.find(key, key + std::char_traits<char>::length(key)) : nullptr;
-}
-
+// Members of another type read as empty and 0.
 std::string ReadText(const Json::Value& object, const char* key)
 {
-    const Json::Value* value = Member(object, key);
-    return value != nullptr && value->isString() ? value->asString() : std::string();
+    return bounded_json::Text(object, key).value_or(std::string());
 }
 
 int32_t ReadInt(const Json::Value& object, const char* key)
 {
-    const Json::Value* value = Member(object, key);
-    return value != nullptr && value->isInt() ? value->asInt() : 0;
+    return bounded_json::Int(object, key).value_or(0);
 }
 
 ob::WString DecimalText(int32_t value)

@@ -1,10 +1,8 @@
 #include "Game/State/Marshal.h"
 
+#include "BoundedJson/BoundedJson.h"
 #include "engine/diag/CLog.h"
 
-#include <json/reader.h>
-
-#include <exception>
 #include <string>
 
 namespace marshal
@@ -52,25 +50,11 @@ bool FromData(Json::Value& root, const char* begin, const char* end)
     if (!begin || !end || end < begin)
         begin = end = kEmpty;
 
-    Json::Reader reader(Json::Features::strictMode());
     Json::Value parsed;
     bool ok = false;
     std::string errors = FindComment(begin, end);
     if (errors.empty())
-    {
-        try
-        {
-            ok = reader.parse(begin, end, parsed, false);
-            if (!ok)
-                errors = reader.getFormattedErrorMessages();
-        }
-        catch (const std::exception& e)
-        {
-            // jsoncpp throws past its nesting limit.
-            ok = false;
-            errors = e.what();
-        }
-    }
+        ok = bounded_json::ReadJson(begin, end, parsed, &errors, {bounded_json::Grammar::Strict});
     if (!ok)
     {
         ob::diag::CLog::Instance().Write("gamestate", 3, "marshal::FromData %s", errors.c_str());

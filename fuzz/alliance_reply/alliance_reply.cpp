@@ -1,24 +1,19 @@
 // The alliance client's replies: the leaderboard's "users" read into rows and a score reply. Any
 // JSON reads without throwing; every row has a name and there are no more rows than entries.
 
+#include "BoundedJson/BoundedJson.h"
 #include "Game/Social/CAllianceClient.h"
 #include "Game/Social/CLeaderboardRows.h"
 #include "fuzz/FuzzCheck.h"
 
-#include <json/reader.h>
-
 #include <cstdint>
-#include <memory>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value reply;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &reply, &errors))
+    if (!bounded_json::ReadJson(text, reply))
         return 0;
     const Json::Value users = reply.isObject() ? reply.get("users", Json::Value()) : Json::Value();
     const std::vector<game::CLeaderboardRow> rows = game::ReadLeaderboardRows(users);

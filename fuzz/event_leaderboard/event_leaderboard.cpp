@@ -1,12 +1,10 @@
 // The "users" of a leaderboard reply: the records are the array's leading objects, one each, in
 // order; numbers come only from integer members and names only from text members.
 
+#include "BoundedJson/BoundedJson.h"
 #include "Game/Events/EventReplies.h"
 #include "fuzz/FuzzCheck.h"
 
-#include <json/reader.h>
-
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,9 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::vector<char> bytes(data, data + size);
     Json::Value document;
-    std::string errors;
-    const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-    if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &document, &errors))
+    if (!bounded_json::ReadJson(bytes.data(), bytes.data() + bytes.size(), document))
         return 0;
     const Json::Value& users = document.isObject() ? document["users"] : document;
     const std::vector<game::EventLeaderboardUser> records = game::ReadLeaderboardUsers(users);

@@ -3,14 +3,12 @@
 // artefact per id), the energy house and the hidden-object slots (the slot's scene name follows
 // its id and number).
 
+#include "BoundedJson/BoundedJson.h"
 #include "Game/Events/EventData.h"
 #include "Game/Events/Running/CGameEvent.h"
 #include "Game/Events/Running/CStandardEvent.h"
 #include "fuzz/FuzzCheck.h"
 
-#include <json/reader.h>
-
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,9 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::vector<char> bytes(data, data + size);
     Json::Value value;
-    std::string errors;
-    const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-    if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &value, &errors))
+    if (!bounded_json::ReadJson(bytes.data(), bytes.data() + bytes.size(), value))
         return 0;
 
     std::set<std::string> names;

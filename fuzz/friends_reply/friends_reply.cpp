@@ -2,24 +2,19 @@
 // kept friend has a guid and a name, under its own guid; a refused reply changes nothing, and the
 // same reply read again leaves the same friends.
 
+#include "BoundedJson/BoundedJson.h"
 #include "Game/Social/CFriendsHolder.h"
 #include "Game/Windows/Session/CInternetMonitor.h"
 #include "fuzz/FuzzCheck.h"
 
-#include <json/reader.h>
-
 #include <cstdint>
-#include <memory>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value reply;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &reply, &errors))
+    if (!bounded_json::ReadJson(text, reply))
         return 0;
     // Never polled: the monitor starts no thread.
     game::CInternetMonitor monitor([](const std::string&, const std::string&, std::vector<os::StreamAddress>&)

@@ -2,12 +2,11 @@
 // "additional" JSON): any JSON reads without throwing; at most one gift is recorded, every subject
 // is credited in full (count 0 afterwards) and no credit is negative.
 
+#include "BoundedJson/BoundedJson.h"
 #include "Game/Social/CGifts.h"
 #include "Game/Social/CPersonsRegistry.h"
 #include "Game/State/Classes/CAllianceState.h"
 #include "fuzz/FuzzCheck.h"
-
-#include <json/reader.h>
 
 #include <cstdint>
 #include <memory>
@@ -40,10 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     game::PushStreamMessage message;
     message.message = kTexts[data[0] % 3];
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &message.additional, &errors))
+    if (!bounded_json::ReadJson(text, message.additional))
         return 0;
     game::CAllianceState alliance(nullptr, ob::ShortString("alliance_state"));
     const auto registry = game::CPersonsRegistry::Create(alliance);

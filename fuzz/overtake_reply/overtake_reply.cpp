@@ -1,23 +1,18 @@
 // An event score reply's "data" as the overtake notice reads it: any JSON reads without throwing; a
 // notice has the friend's social id and name.
 
+#include "BoundedJson/BoundedJson.h"
 #include "Game/Social/Windows/COvertakeWindow.h"
 #include "fuzz/FuzzCheck.h"
 
-#include <json/reader.h>
-
 #include <cstdint>
-#include <memory>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value reply;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &reply, &errors))
+    if (!bounded_json::ReadJson(text, reply))
         return 0;
     const std::optional<game::OvertakeNotice> notice = game::ReadOvertakeNotice(reply);
     if (!notice)

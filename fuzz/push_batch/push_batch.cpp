@@ -1,13 +1,11 @@
 // The "messages" of a push-message fetch: any JSON reads without throwing; offered messages have ids
 // above the skip mark, and the maximum is never below an offered id.
 
+#include "BoundedJson/BoundedJson.h"
 #include "Game/Online/CPushStreamClient.h"
 #include "fuzz/FuzzCheck.h"
 
-#include <json/reader.h>
-
 #include <cstdint>
-#include <memory>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -17,11 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // First byte: the skip mark, "" below 32, else the number above 32.
     const std::string skipMark = data[0] < 32 ? std::string() : std::to_string(data[0] - 32);
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value messages;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &messages, &errors))
+    if (!bounded_json::ReadJson(text, messages))
         return 0;
     const game::PushStreamBatch batch = game::ReadPushStreamBatch(messages, skipMark);
     FUZZ_CHECK(batch.any == (messages.isArray() && !messages.empty()));

@@ -2,12 +2,11 @@
 // stored text within the engine string and only the two comparison codes; every "sale" element
 // builds a sale whose pack is read without faults, and whose filters check without a funds state.
 
+#include "BoundedJson/BoundedJson.h"
 #include "Game/Sales/CSalesManager.h"
 #include "Game/State/Classes/CSalesManagerState.h"
 #include "engine/core/CSettingsGroup.h"
 #include "fuzz/FuzzCheck.h"
-
-#include <json/reader.h>
 
 #include <string>
 #include <vector>
@@ -38,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text(reinterpret_cast<const char*>(data), size);
     game::CSalesManagerState state(nullptr, ob::ShortString("sales"));
     Json::Value reply;
-    if (Json::Reader().parse(text, reply, false))
+    if (bounded_json::ReadJson(text, reply))
     {
         const bool read = game::ReadSalesSchedule(reply, state);
         FUZZ_CHECK(read || state.m_Sched.Empty());

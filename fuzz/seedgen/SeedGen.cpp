@@ -253,6 +253,39 @@ void NetSeeds()
     Put("json", "object.json", netlib::ToString(netlib::converters::ToNetworkData(object)));
 }
 
+// Every target that reads JSON gets texts nested past the bounded reader's limit (just past it, far
+// past jsoncpp's own, and unclosed), inside the framing its input has.
+void DeepJsonSeeds()
+{
+    struct Target
+    {
+        const char* name;
+        std::string before;
+        std::string after;
+    };
+    const Target targets[] = {
+        {"alliance_reply", "", ""},       {"event_leaderboard", "", ""}, {"event_running_reply", "", ""},
+        {"friends_reply", "", ""},        {"overtake_reply", "", ""},    {"visit_reply", "", ""},
+        {"sales_data", "", ""},           {"event_reply", "", ""},       {"save_document", "", ""},
+        {"saved_game", "", ""},           {"local_state", "", ""},       {"sync_versions", "", ""},
+        {"fdstate", "", ""},              {"game_state_text", "", ""},   {"json", "", ""},
+        {"gift_message", "\x01", ""},     {"push_batch", " ", ""},       {"game_reply", "\x01", ""},
+        {"shell_reply", "", std::string("\n\0", 2)}, {"shell_request", "", std::string(1, '\0')},
+    };
+    const auto arrays = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    std::string objects;
+    for (int i = 0; i < 1001; ++i)
+        objects += "{\"data\":";
+    objects += "1" + std::string(1001, '}');
+    for (const Target& t : targets)
+    {
+        Put(t.name, "nested-257", t.before + arrays(257) + t.after);
+        Put(t.name, "nested-1001", t.before + "{\"users\": " + arrays(1001) + "}" + t.after);
+        Put(t.name, "nested-objects-1001", t.before + objects + t.after);
+        Put(t.name, "nested-unclosed", t.before + std::string(5000, '[') + t.after);
+    }
+}
+
 // The formats besides the sample content's PNG, written by the libraries' encoders as the image
 // tests write them.
 void ImageSeeds()
@@ -510,7 +543,7 @@ int main(int argc, char** argv)
     const std::function<void()> writers[] = {
         PvrSeeds,      GamePackSeeds,      FontTableSeeds,   FontGeometrySeeds, UpkeeperXmlSeeds, ClipSeeds,
         ParticleSeeds, NetSeeds,           StringsSeeds,     AlphamaskSeeds,    UnzipSeeds,       ImageSeeds,
-        FdstateSeeds,  DownloadStateSeeds, DescriptionSeeds, GameStateSeeds};
+        FdstateSeeds,  DownloadStateSeeds, DescriptionSeeds, GameStateSeeds,  DeepJsonSeeds};
     for (const auto& write : writers)
         write();
     return g_Failed ? 1 : 0;

@@ -2,23 +2,18 @@
 // a random user comes only from an object "data"; every reward is a member of "rewards" whose value
 // is a JSON integer, and reading again gives the same.
 
+#include "BoundedJson/BoundedJson.h"
 #include "Game/Visits/VisitReplies.h"
 #include "fuzz/FuzzCheck.h"
 
-#include <json/reader.h>
-
 #include <cstdint>
-#include <memory>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value reply;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &reply, &errors))
+    if (!bounded_json::ReadJson(text, reply))
         return 0;
     const auto user = game::ReadRandomUser(reply);
     FUZZ_CHECK(!user || (reply.isObject() && reply["data"].isObject()));

@@ -1,8 +1,8 @@
 #include "outside/server/Common.h"
 
+#include "BoundedJson/BoundedJson.h"
 #include "os/file.h"
 
-#include <json/reader.h>
 #include <json/writer.h>
 
 #include <climits>
@@ -165,13 +165,8 @@ std::string JsonText(const Json::Value& value)
 
 std::optional<Json::Value> ParseJson(const std::string& text)
 {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["stackLimit"] = 200;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value value;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors))
+    if (!bounded_json::ReadJson(text, value))
         return std::nullopt;
     return value;
 }

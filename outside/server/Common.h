@@ -36,7 +36,7 @@ std::optional<std::string> SafePathBelow(const std::string& folder, const std::s
 
 // Compact JSON text of `value`.
 std::string JsonText(const Json::Value& value);
-// Parses `text` as JSON; nullopt when it does not parse.
+// Parses `text` as JSON (bounded_json::ReadJson); nullopt when it does not parse or nests too deep.
 std::optional<Json::Value> ParseJson(const std::string& text);
 
 // A JSON reply with the given HTTP status.

@@ -1,11 +1,11 @@
 #include "outside/shell/ShellStandIn.h"
 
+#include "BoundedJson/BoundedJson.h"
 #include "F2PVestraClientSDK/ShellServices.h"
 #include "StyledJson/BusMessage.h"
 #include "StyledJson/StyledJsonWriter.h"
 #include "os/file.h"
 
-#include <json/reader.h>
 #include <json/writer.h>
 #include <zmq.hpp>
 
@@ -22,10 +22,16 @@ namespace
 
 constexpr int kBadRequest = -1;
 
+// The largest message the bus takes. A saved game travels as hex inside one request; this is far
+// above any the game writes, and a peer declaring a larger frame is dropped before anything is
+// allocated for it.
+constexpr int64_t kMaxBusMessage = int64_t{256} << 20;
+
 const Json::Value& Member(const Json::Value& params, const char* name)
 {
     static const Json::Value kNull;
-    return params.isObject() && params.isMember(name) ? params[name] : kNull;
+    const Json::Value* value = bounded_json::Member(params, name);
+    return value != nullptr ? *value : kNull;
 }
 
 // A member that must be a text (a missing one reads as the empty text).
@@ -90,6 +96,18 @@ Json::Value PurchaseRecord(const Purchase& p)
     return record;
 }
 
+void Unknown(Json::Value& root, std::string& note)
+{
+    root["return_value"] = kBadRequest;
+    root["error"] = note = "unknown method";
+}
+
+void BadParams(Json::Value& root, std::string& note)
+{
+    root["return_value"] = kBadRequest;
+    root["error"] = note = "bad params";
+}
+
 } // namespace
 
 struct ShellStandIn::Reply
@@ -150,6 +168,7 @@ bool ShellStandIn::Open(const ShellSettings& settings, std::string& error)
     m_Context = std::make_unique<zmq::context_t>(1);
     m_Bus = std::make_unique<zmq::socket_t>(*m_Context, ZMQ_REP);
     m_Bus->set(zmq::sockopt::linger, 0);
+    m_Bus->set(zmq::sockopt::maxmsgsize, kMaxBusMessage);
     try
     {
         m_Bus->bind("tcp://127.0.0.1:" + (settings.port ? std::to_string(settings.port) : std::string("*")));
@@ -187,6 +206,7 @@ bool ShellStandIn::ConnectBridge(std::string& error)
     }
     m_Bridge = std::make_unique<zmq::socket_t>(*m_Context, ZMQ_SUB);
     m_Bridge->set(zmq::sockopt::linger, 0);
+    m_Bridge->set(zmq::sockopt::maxmsgsize, kMaxBusMessage);
     m_Bridge->set(zmq::sockopt::subscribe, "");
     m_Bridge->connect("tcp://127.0.0.1:" + std::to_string(busPort));
     return true;
@@ -224,34 +244,23 @@ std::string ShellStandIn::Handle(const std::string& request)
 ShellStandIn::Reply ShellStandIn::Dispatch(const std::string& className, const std::string& method,
                                            const Json::Value& params)
 {
+    Reply reply;
+    // Params are an object or absent; any other JSON type is a bad request, never one without members.
+    if (!params.isNull() && !params.isObject())
+    {
+        BadParams(reply.root, reply.note);
+        return reply;
+    }
     if (className == "AppStorage")
         return Storage(method, params);
     if (className == "F2PClientSDKUserInfo")
         return UserInfo(method, params);
     if (className == "F2PClientSDKInAppBilling")
         return Billing(method, params);
-    Reply reply;
     reply.root["return_value"] = kBadRequest;
     reply.root["error"] = reply.note = "unknown class";
     return reply;
 }
-
-namespace
-{
-
-void Unknown(Json::Value& root, std::string& note)
-{
-    root["return_value"] = kBadRequest;
-    root["error"] = note = "unknown method";
-}
-
-void BadParams(Json::Value& root, std::string& note)
-{
-    root["return_value"] = kBadRequest;
-    root["error"] = note = "bad params";
-}
-
-} // namespace
 
 ShellStandIn::Reply ShellStandIn::Storage(const std::string& method, const Json::Value& params)
 {
@@ -509,12 +518,9 @@ void ShellStandIn::Serve(const std::atomic<bool>& stop,
             {
                 const std::string text = message.to_string().substr(0, message.to_string().find('\0'));
                 Json::Value parsed;
-                Json::CharReaderBuilder builder;
-                const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-                int opId = 0;
-                if (reader->parse(text.data(), text.data() + text.size(), &parsed, nullptr) &&
-                    parsed.isObject() && parsed["opId"].isInt())
-                    opId = parsed["opId"].asInt();
+                const int opId = bounded_json::ReadJson(text, parsed)
+                                     ? bounded_json::Int(parsed, "opId").value_or(0)
+                                     : 0;
                 // The bridge sends each message three times under one "opId".
                 if (opId != 0 && opId == m_LastOpId)
                     continue;

@@ -1,8 +1,8 @@
 #include "outside/shell/ShellStores.h"
 
+#include "BoundedJson/BoundedJson.h"
 #include "os/file.h"
 
-#include <json/reader.h>
 #include <json/value.h>
 #include <json/writer.h>
 
@@ -190,9 +190,7 @@ bool PurchaseStore::Open(const std::string& folder, std::string& error)
     if (!os::ReadWholeFile(folder + "/billing/purchases.json", text))
         return true;
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, nullptr) || !root.isObject() ||
+    if (!bounded_json::ReadJson(text, root) || !root.isObject() ||
         !root["next_order"].isUInt64() || !root["purchases"].isArray())
     {
         error = "malformed " + folder + "/billing/purchases.json";

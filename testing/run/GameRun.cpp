@@ -1,9 +1,9 @@
 #include "testing/run/GameRun.h"
 
+#include "BoundedJson/BoundedJson.h"
 #include "netlib/NetworkData.h"
 #include "os/file.h"
 
-#include <json/reader.h>
 #include <json/writer.h>
 #include <zlib.h>
 
@@ -66,9 +66,7 @@ bool Gunzip(const std::string& packed, std::string& text)
 
 bool ParseJson(const std::string& text, Json::Value& value, std::string& error)
 {
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    return reader->parse(text.data(), text.data() + text.size(), &value, &error);
+    return bounded_json::ReadJson(text, value, &error);
 }
 
 void CopyTree(const std::string& from, const std::string& to)

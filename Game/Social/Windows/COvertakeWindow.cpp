@@ -1,39 +1,17 @@
 #include "Game/Social/Windows/COvertakeWindow.h"
 
+#include "BoundedJson/BoundedJson.h"
 #include "Game/Online/CUserManager.h"
 #include "Game/Windows/Base/WindowParts.h"
 #include "Game/Windows/Widgets/CustomWidgets.h"
 
 #include "engine/TextConv.h"
 
-#include <cstring>
-
 namespace game
 {
 
 namespace
 {
-
-const Json::Value* Member(const Json::Value& object, const char* key)
-{
-    return object.isObject() ? object.find(key, key + std::strlen(key)) : nullptr;
-}
-
-std::optional<int32_t> ReadInt(const Json::Value& object, const char* key)
-{
-    const Json::Value* value = Member(object, key);
-    if (value == nullptr || !value->isInt())
-        return std::nullopt;
-    return value->asInt();
-}
-
-std::optional<std::string> ReadText(const Json::Value& object, const char* key)
-{
-    const Json::Value* value = Member(object, key);
-    if (value == nullptr || !value->isString())
-        return std::nullopt;
-    return value->asString();
-}
 
 ob::WString Decimal(int32_t value)
 {
@@ -44,25 +22,29 @@ ob::WString Decimal(int32_t value)
 
 std::optional<OvertakeNotice> ReadOvertakeNotice(const Json::Value& reply)
 {
-    const Json::Value* overtaken = Member(reply, "overtaken");
+    using bounded_json::Int;
+    using bounded_json::Text;
+    const Json::Value* overtaken = bounded_json::Member(reply, "overtaken");
     if (overtaken == nullptr || !overtaken->isObject())
         return std::nullopt;
-    const auto score = ReadInt(reply, "score");
-    const auto position = ReadInt(reply, "position");
-    const auto friendScore = ReadInt(*overtaken, "score");
-    const auto friendPosition = ReadInt(*overtaken, "position");
-    const auto fbid = ReadText(*overtaken, "fbid");
-    const auto name = ReadText(*overtaken, "name");
-    const auto avatar = ReadText(*overtaken, "avatar");
-    if (!score || !position || !friendScore || !friendPosition || !fbid || fbid->empty() || !name ||
-        name->empty() || !avatar)
+    const auto score = Int(reply, "score");
+    const auto position = Int(reply, "position");
+    const auto friendScore = Int(*overtaken, "score");
+    const auto friendPosition = Int(*overtaken, "position");
+    const auto fbid = Text(*overtaken, "fbid");
+    const auto name = Text(*overtaken, "name");
+    const auto avatar = Text(*overtaken, "avatar");
+    if (!score || !position || !friendScore || !friendPosition || !fbid || fbid->empty() || !name || !avatar)
         return std::nullopt;
     OvertakeNotice notice;
     notice.score = *score;
     notice.position = *position;
     notice.friendScore = *friendScore;
     notice.friendPosition = *friendPosition;
+    // The name as it is shown: the text conversion stops at a zero, so "\u0000Zoe" is an empty name.
     notice.friendName = ob::Utf8ToWide(*name);
+    if (notice.friendName.empty())
+        return std::nullopt;
     notice.friendAvatar = *avatar;
     notice.friendFbid = *fbid;
     return notice;

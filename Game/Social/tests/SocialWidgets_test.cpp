@@ -323,6 +323,7 @@ TEST_F(OvertakeWindowTest, RepliesThatTellNoOvertakingOpenNothing)
 {
     const char* const overtaken[] = {
         R"({"score": 450, "position": 4, "fbid": "f1", "name": "", "avatar": "a"})",
+        R"({"score": 450, "position": 4, "fbid": "f1", "name": "\u0000Zo", "avatar": "a"})", // shown empty
         R"({"score": 450, "position": 4, "fbid": "", "name": "Z", "avatar": "a"})",
         R"({"score": 450, "position": 4, "fbid": "f1", "name": "Z"})",
         R"({"score": "450", "position": 4, "fbid": "f1", "name": "Z", "avatar": "a"})",

@@ -1,11 +1,9 @@
 #include "netlib/converters/JsonObject.h"
 
+#include "BoundedJson/BoundedJson.h"
 #include "kesh/log/Log.h"
 
-#include <json/reader.h>
 #include <json/writer.h>
-
-#include <exception>
 
 namespace netlib::converters
 {
@@ -24,20 +22,10 @@ JsonObject::JsonObject(const NetworkData& data)
     std::string errors;
     if (!data.IsEmpty())
     {
-        Json::Reader reader(Json::Features::strictMode());
         const char* begin = data.GetData();
-        try
-        {
-            parsingResult = reader.parse(begin, begin + data.GetSize(), m_Value, false);
-            if (!parsingResult)
-                errors = reader.getFormattedErrorMessages();
-        }
-        catch (const std::exception& e)
-        {
-            // jsoncpp throws past its nesting limit.
-            parsingResult = false;
-            errors = e.what();
-        }
+        // What the reader produced before it stopped stays, as with a reply that breaks off.
+        parsingResult = bounded_json::ReadJson(begin, begin + data.GetSize(), m_Value, &errors,
+                                               {.grammar = bounded_json::Grammar::Strict, .keepPartial = true});
     }
     else
     {

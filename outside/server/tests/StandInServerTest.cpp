@@ -220,11 +220,13 @@ TEST_F(StandInServerTest, SyncBodiesAreCheckedBeforeTheyAreStored)
         const std::string signature = "X-Content-DSA: " + testing_support::Md5HexForTest(body + "s3cret");
         return Fetch(Url("/entry.php?" + query), "POST", body, {signature});
     };
-    for (const std::string bad : {"[1]", "{\"$set\": 1}", "{\"$set\": {}}",
-                                  "{\"$set\": {\"p\": 1, \"package_versions\": {\"p\": {\"d\": -1}}}}"})
+    const std::string deep = std::string(1001, '[') + std::string(1001, ']');
+    for (const std::string& bad : {std::string("[1]"), std::string("{\"$set\": 1}"), std::string("{\"$set\": {}}"),
+                                  std::string("{\"$set\": {\"p\": 1, \"package_versions\": {\"p\": {\"d\": -1}}}}"),
+                                  std::string("not json"), deep, "{\"$set\": {\"p\": " + deep + "}}"})
     {
         const Fetched f = post(bad);
-        EXPECT_EQ(f.status, 400) << bad;
+        EXPECT_EQ(f.status, 400) << bad.substr(0, 60);
         EXPECT_NE(f.body.find("\"status\":400"), std::string::npos) << f.body;
     }
     const Fetched good = post(R"({"$set": {"p": {"x": 1}, "package_versions": {"p": {"d": 1}}}})");

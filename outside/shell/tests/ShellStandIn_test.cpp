@@ -6,10 +6,12 @@
 #include "F2PVestraClientSDK/ShellServices.h"
 #include "StyledJson/BusMessage.h"
 #include "StyledJson/StyledJsonWriter.h"
+#include "os/socket.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <json/reader.h>
+#include <zmq.hpp>
 
 #include <atomic>
 #include <ctime>
@@ -247,7 +249,16 @@ TEST_F(ShellStandInTest, BadRequestsGetErrorRepliesAndAreLogged)
     oddHex["_data"] = "abc";
     Json::Value notText;
     notText["_key"] = 5;
+    Json::Value dataNotText = oddHex;
+    dataNotText["_data"] = Json::Value(Json::arrayValue);
+    Json::Value keyInList(Json::arrayValue);
+    keyInList.append("k");
+    std::string deep = std::string(1001, '[') + std::string(1001, ']');
+    const std::string deepParams = "{\"class\": \"AppStorage\", \"method\": \"GetData\", \"params\": " + deep + "}";
     const std::pair<std::string, int> cases[] = {
+        {std::string(257, '[') + '\0', -1},
+        {deep + '\0', -1},
+        {deepParams + '\0', -1},
         {std::string("not json") + '\0', -1},
         {std::string("[1, 2]") + '\0', -1},
         {std::string("{\"method\" : \"GetData\"}") + '\0', -1},
@@ -261,6 +272,11 @@ TEST_F(ShellStandInTest, BadRequestsGetErrorRepliesAndAreLogged)
         {request("AppStorage", "SetLargeData", oddHex), -1},
         {request("AppStorage", "GetLargeData", notText), -1},
         {request("F2PClientSDKInAppBilling", "GetProductDetails", Json::Value("x")), -1},
+        // Params of the wrong JSON type, never read as a missing key.
+        {request("AppStorage", "GetData", Json::Value("k")), -1},
+        {request("AppStorage", "GetLargeData", keyInList), -1},
+        {request("AppStorage", "SetLargeData", Json::Value(5)), -1},
+        {request("AppStorage", "SetLargeData", dataNotText), -1},
     };
     for (const auto& [bytes, code] : cases)
     {
@@ -281,8 +297,87 @@ TEST_F(ShellStandInTest, BadRequestsGetErrorRepliesAndAreLogged)
     const std::string log = m_Dir.Read("shell.log");
     EXPECT_NE(log.find("error not JSON -1"), std::string::npos) << log;
     EXPECT_NE(log.find("AppStorage.NoSuchMethod -1 unknown method"), std::string::npos) << log;
+    EXPECT_NE(log.find("AppStorage.GetData -1 bad params"), std::string::npos) << log;
     EXPECT_NE(log.find("AppStorage.SetLargeData 2 key=../escape"), std::string::npos) << log;
     EXPECT_NE(log.find("AppStorage.IsAvailable true"), std::string::npos) << log;
+}
+
+namespace
+{
+
+// The greeting and NULL handshake of a ZeroMQ 3.0 peer of type REQ, then the header of a single
+// message frame that declares size bytes; nothing of the frame's body follows.
+std::string FrameDeclaringSize(uint64_t size)
+{
+    std::string bytes("\xFF\0\0\0\0\0\0\0\0\x7F\x03\x00", 12);
+    bytes += std::string("NULL") + std::string(16, '\0'); // mechanism
+    bytes += std::string(32, '\0');                       // as-server and filler
+    const std::string ready = std::string("\x05READY\x0BSocket-Type\0\0\0\x03REQ", 25);
+    bytes += '\x04';
+    bytes += static_cast<char>(ready.size());
+    bytes += ready;
+    bytes += '\x02'; // a long frame, the last of its message
+    for (int shift = 56; shift >= 0; shift -= 8)
+        bytes += static_cast<char>((size >> shift) & 0xFF);
+    return bytes;
+}
+
+// What the shell does with a peer that declared a frame of size bytes: true when it ends the
+// connection, false when it is still waiting for the body after time-out.
+bool DropsPeerDeclaring(int port, uint64_t size)
+{
+    const os::SocketHandle peer = os::ConnectTcp("127.0.0.1", port);
+    if (peer == os::kInvalidSocket)
+        return false;
+    const std::string bytes = FrameDeclaringSize(size);
+    bool dropped = false;
+    if (os::Send(peer, bytes) && os::SetReceiveTimeout(peer, 10000))
+    {
+        char buffer[256];
+        int64_t got = 0;
+        while ((got = os::Receive(peer, buffer, sizeof buffer)) > 0)
+        {
+        }
+        dropped = got == 0;
+    }
+    os::CloseSocket(peer);
+    return dropped;
+}
+
+} // namespace
+
+// Peers on the bus that the game would never be: huge declared frames and texts that nest past the
+// reader's bound. Each is refused, and the game's client is served right after.
+TEST_F(ShellStandInTest, HostileBusPeersAreRefusedAndTheGameIsServedAfter)
+{
+    Start();
+    ASSERT_TRUE(AppStorage::IsAvailable());
+    const int port = m_Shell->Port();
+    EXPECT_TRUE(DropsPeerDeclaring(port, uint64_t{1} << 40)) << "a 1 TiB frame";
+    EXPECT_TRUE(DropsPeerDeclaring(port, uint64_t{1} << 30)) << "a 1 GiB frame, which memory could hold";
+
+    zmq::context_t context(1);
+    zmq::socket_t raw(context, zmq::socket_type::req);
+    raw.set(zmq::sockopt::linger, 0);
+    raw.set(zmq::sockopt::rcvtimeo, 10000);
+    raw.connect("tcp://127.0.0.1:" + std::to_string(port));
+    for (const size_t depth : {257u, 1001u})
+    {
+        const std::string request = std::string(depth, '[') + '\0';
+        ASSERT_TRUE(raw.send(zmq::buffer(request), zmq::send_flags::none));
+        zmq::message_t reply;
+        ASSERT_TRUE(raw.recv(reply, zmq::recv_flags::none)) << depth << " deep: no answer";
+        const std::string text = reply.to_string();
+        Json::Value root;
+        ASSERT_TRUE(Json::Reader().parse(text.substr(0, text.size() - 2), root)) << text;
+        EXPECT_EQ(root["return_value"], -1) << depth;
+    }
+
+    const Bytes saved = Pattern(1000, 3);
+    ASSERT_EQ(AppStorage::SetLargeData("state.save", saved), 0);
+    Bytes out;
+    ASSERT_EQ(AppStorage::GetLargeData("state.save", out), 0);
+    EXPECT_EQ(out, saved);
 }
 
 TEST_F(ShellStandInTest, OpenFailsClearly)
