@@ -287,6 +287,14 @@ bool FindButton(const std::string& text, const std::string& window, const std::s
         parentW = cw;
         parentH = ch;
     }
+    // Without its size the centre would be the button's anchor corner, outside it: the size its
+    // template or picture gives the game is not in the document.
+    if (!(parentW > 0 && parentH > 0))
+    {
+        error = "the button \"" + button + "\" of the window \"" + window +
+                "\" has no width and height to click its centre by";
+        return false;
+    }
     centre = {Round(x + parentW / 2), Round(y + parentH / 2)};
     return true;
 }
@@ -300,9 +308,11 @@ bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector
     const pugi::xml_node root = doc.child("replay");
     Point screen;
     double sw = 0, sh = 0;
-    if (!root || !Pair(root.attribute("screen").as_string(nullptr), sw, sh) || sw < 1 || sh < 1)
+    // A replay's points are 16-bit, and so is every screen side.
+    if (!root || !Pair(root.attribute("screen").as_string(nullptr), sw, sh) || !(sw >= 1 && sw <= 32767) ||
+        !(sh >= 1 && sh <= 32767))
     {
-        error = "the plan needs <replay screen=\"W H\">";
+        error = "the plan needs <replay screen=\"W H\"> with sides from 1 to 32767";
         return false;
     }
     screen = {int(sw), int(sh)};
@@ -351,7 +361,8 @@ bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector
                 return fail("the content has no " + file);
             if (kind == "gui")
             {
-                Gui gui{std::move(text)};
+                Gui gui;
+                gui.text = std::move(text);
                 double x = 0, y = 0;
                 gui.fullScreen = std::strcmp(step.attribute("fullscreen").as_string(), "true") == 0;
                 if (gui.fullScreen && step.attribute("at"))

@@ -35,6 +35,7 @@ const std::map<std::string, std::string> kContent = {
     <box_widget id="panel" abs_pos="true" anchor="right-bottom,right-bottom" x="-20" y="-20" width="200" height="100">
       <button id="play" abs_pos="true" anchor="center,center" x="0" y="10" width="120" height="40"/>
     </box_widget>
+    <button id="home" abs_pos="true" anchor="1 1, 1 1" x="-20" y="-20"/>
   </window>
   <window id="hog_pause_window">
     <button id="resume" abs_pos="true" x="10" y="10" width="120" height="40"/>
@@ -167,6 +168,11 @@ TEST(ReplayPlan, ANameTheContentLacksFailsItsStepAndSaysWhich)
         {R"(<click gui="start" window="panel" button="play"/>)", "no window template \"panel\""},
         {R"(<click gui="start" window="hog_pause_window" button="resume"/>)",
          "the window \"hog_pause_window\" has no width and height to centre it by"},
+        // Its size comes from its picture, which the document does not give: its anchor corner
+        // would be clicked, just outside it.
+        {R"(<click gui="start" window="hog_start_window" button="home"/>)",
+         "the button \"home\" of the window \"hog_start_window\" has no width and height to click its "
+         "centre by"},
         {R"(<tap scene="map"/>)", "<tap>: is no step"},
         {R"(<wait/>)", "needs a number ms"},
         {R"(<key code="70000"/>)", "key code"},
@@ -182,8 +188,14 @@ TEST(ReplayPlan, ANameTheContentLacksFailsItsStepAndSaysWhich)
     }
     std::vector<Record> records;
     std::string error;
-    EXPECT_FALSE(BuildReplay("<replay start=\"0\" pause=\"0\"/>", kRead, records, error));
-    EXPECT_NE(error.find("screen"), std::string::npos) << error;
+    // No screen, or one no replay's 16-bit points can cover (a side that no int holds included).
+    for (const char* screen : {"", " screen=\"1.5e41 768\"", " screen=\"1366 nan\"", " screen=\"40000 768\""})
+    {
+        EXPECT_FALSE(BuildReplay(std::string("<replay") + screen + " start=\"0\" pause=\"0\"/>", kRead,
+                                 records, error))
+            << screen;
+        EXPECT_NE(error.find("screen"), std::string::npos) << error;
+    }
 }
 
 } // namespace
