@@ -83,7 +83,7 @@ double Number(const pugi::xml_node& node, const char* name)
 
 // Where node sits in a parent of the given size, when the template fixes it: origin and size.
 bool FixedPlace(const pugi::xml_node& node, double parentW, double parentH, double& x, double& y, double& w,
-                double& h)
+                double& h, double* anchorX = nullptr, double* anchorY = nullptr)
 {
     w = Number(node, "width");
     h = Number(node, "height");
@@ -100,6 +100,10 @@ bool FixedPlace(const pugi::xml_node& node, double parentW, double parentH, doub
     }
     x = atX * parentW + Number(node, "x") - selfX * w;
     y = atY * parentH + Number(node, "y") - selfY * h;
+    if (anchorX)
+        *anchorX = selfX;
+    if (anchorY)
+        *anchorY = selfY;
     return true;
 }
 
@@ -272,10 +276,11 @@ bool FindButton(const std::string& text, const std::string& window, const std::s
     for (pugi::xml_node n = target; n != frame; n = n.parent())
         chain.push_back(n);
     double parentW = w, parentH = h;
+    double anchorX = 0, anchorY = 0; // the button's own anchor point, as fractions of its size
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     {
         double cx = 0, cy = 0, cw = 0, ch = 0;
-        if (!FixedPlace(*it, parentW, parentH, cx, cy, cw, ch))
+        if (!FixedPlace(*it, parentW, parentH, cx, cy, cw, ch, &anchorX, &anchorY))
         {
             error = "\"" + button + "\" of the window \"" + window + "\" has no fixed place: \"" +
                     it->attribute("id").as_string(it->name()) +
@@ -287,15 +292,23 @@ bool FindButton(const std::string& text, const std::string& window, const std::s
         parentW = cw;
         parentH = ch;
     }
-    // Without its size the centre would be the button's anchor corner, outside it: the size its
-    // template or picture gives the game is not in the document.
-    if (!(parentW > 0 && parentH > 0))
+    if (parentW > 0 && parentH > 0)
+    {
+        centre = {Round(x + parentW / 2), Round(y + parentH / 2)};
+        return true;
+    }
+    // A button without a size takes the one its template's picture and label give it, which the
+    // document does not hold. Its anchor point is where it stands: that point lies inside it, at
+    // any size, when it is its first pixel (fraction 0) or its middle (0.5) on both axes; at its
+    // right or bottom edge (1) it lies just outside, and the click would miss it.
+    const auto inside = [](double fraction) { return fraction == 0 || fraction == 0.5; };
+    if (parentW > 0 || parentH > 0 || !inside(anchorX) || !inside(anchorY))
     {
         error = "the button \"" + button + "\" of the window \"" + window +
-                "\" has no width and height to click its centre by";
+                "\" has no width and height, and its anchor point lies outside it";
         return false;
     }
-    centre = {Round(x + parentW / 2), Round(y + parentH / 2)};
+    centre = {Round(x), Round(y)};
     return true;
 }
 
