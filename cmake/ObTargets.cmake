@@ -1,6 +1,12 @@
 # Target helpers: one library per folder, its tests in <folder>/tests, shared warnings and includes.
 
 set(OB_WARNINGS -Wall -Wextra)
+# The dev and release presets turn this on, so that a new warning in the project's own code fails
+# the build (and with it the test command). Debian's headers are included as system headers.
+option(OB_WERROR "Treat warnings in the project's own targets as errors" OFF)
+if(OB_WERROR)
+  list(APPEND OB_WARNINGS -Werror)
+endif()
 
 if(OB_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -219,6 +219,14 @@ bool SetCurrentFolder(const std::string& path)
     return ::chdir(path.c_str()) == 0;
 }
 
+std::string AbsolutePath(const std::string& path)
+{
+    if (!path.empty() && path.front() == '/')
+        return path;
+    const std::string folder = CurrentFolder();
+    return folder.empty() ? std::string() : folder + "/" + path;
+}
+
 std::string JoinPaths(const std::string& a, const std::string& b)
 {
     if (a.empty())

@@ -49,6 +49,9 @@ bool CopyFile(const std::string& from, const std::string& to);
 
 std::string CurrentFolder();
 bool SetCurrentFolder(const std::string& path);
+// The path itself when it is absolute, else the working folder joined with it; empty when the
+// working folder cannot be read.
+std::string AbsolutePath(const std::string& path);
 
 // Path text helpers; '/' separates on this platform.
 std::string JoinPaths(const std::string& a, const std::string& b);

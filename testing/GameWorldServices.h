@@ -59,6 +59,13 @@ public:
     // A window the screen opened, waiting for the test to close it.
     struct OpenWindow
     {
+        OpenWindow(std::string kind, game::Building* building = nullptr, int value = 0, std::string text = {},
+                   game::WindowClosed closed = {})
+            : m_Kind(std::move(kind)), m_Building(building), m_Value(value), m_Text(std::move(text)),
+              m_Closed(std::move(closed))
+        {
+        }
+
         std::string m_Kind; // "after_blocker", "crystals_bank", "purchase_confirm", "info", ...
         game::Building* m_Building = nullptr;
         int m_Value = 0; // the price, the title string id

@@ -67,24 +67,26 @@ struct MapObject
 
     static MapObject Group(std::string id, std::string type = {})
     {
-        return MapObject{"group", std::move(id), std::move(type)};
+        MapObject group = Kind("group", std::move(id));
+        group.m_Type = std::move(type);
+        return group;
     }
     // A rectangle area from (x, y) to (x + w, y + h), scene coordinates.
     static MapObject Area(std::string id, float x, float y, float w, float h)
     {
-        MapObject area{"area", std::move(id)};
+        MapObject area = Kind("area", std::move(id));
         area.m_Points = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
         return area;
     }
     static MapObject Image(std::string id, std::string imageId, float x, float y, float w = 10, float h = 10)
     {
-        MapObject image{"image", std::move(id)};
+        MapObject image = Kind("image", std::move(id));
         image.Attr("image_id", std::move(imageId)).Attr("offset", Pair(x, y)).Attr("size", Pair(w, h));
         return image;
     }
     static MapObject Clip(std::string id, std::string clipId, float x, float y, float w = 10, float h = 10)
     {
-        MapObject clip{"clip", std::move(id)};
+        MapObject clip = Kind("clip", std::move(id));
         clip.Attr("clip_id", std::move(clipId)).Attr("offset", Pair(x, y)).Attr("size", Pair(w, h));
         return clip;
     }
@@ -116,6 +118,13 @@ struct MapObject
     }
 
     static std::string Pair(float x, float y) { return std::to_string(x) + " " + std::to_string(y); }
+    static MapObject Kind(std::string tag, std::string id)
+    {
+        MapObject object;
+        object.m_Tag = std::move(tag);
+        object.m_Id = std::move(id);
+        return object;
+    }
 
     void Write(std::string& out, uint64_t& guid) const
     {
@@ -188,9 +197,18 @@ inline MapObject MapCluster(const std::string& id, float x, float y, float w, fl
     return cluster;
 }
 
-// A minigame block of a scene script.
+// A minigame block of a scene script; written {id, minigame, properties, waits for}, the last two
+// optional.
 struct MapMinigameBlock
 {
+    MapMinigameBlock(std::string id = {}, std::string minigame = {},
+                     std::vector<std::pair<std::string, std::string>> properties = {},
+                     std::vector<std::string> waitsFor = {})
+        : m_Id(std::move(id)), m_Minigame(std::move(minigame)), m_Properties(std::move(properties)),
+          m_WaitsFor(std::move(waitsFor))
+    {
+    }
+
     std::string m_Id;
     std::string m_Minigame; // the registry name: "building", "hog_entry", "start"
     std::vector<std::pair<std::string, std::string>> m_Properties;
@@ -224,7 +242,10 @@ public:
     // Scene flag bit 0 marks the map scene.
     MapScene& Scene(std::string name, uint32_t flags = 0)
     {
-        m_Scenes.push_back(MapScene{std::move(name), flags});
+        MapScene scene;
+        scene.m_Name = std::move(name);
+        scene.m_Flags = flags;
+        m_Scenes.push_back(std::move(scene));
         return m_Scenes.back();
     }
 

@@ -2,8 +2,7 @@
 
 #include "engine/core/CSettingsGroup.h"
 #include "engine/fs/CPath.h"
-
-#include <unistd.h>
+#include "os/folders.h"
 
 #include <algorithm>
 #include <array>
@@ -20,18 +19,12 @@ constexpr std::array<std::string_view, 6> kServerKeys = {"server_url",  "entry_u
 
 bool Absolute(const std::string& path, std::string& out, std::string& error)
 {
-    if (path.front() == '/')
-    {
-        out = path;
-        return true;
-    }
-    char cwd[4096];
-    if (getcwd(cwd, sizeof cwd) == nullptr)
+    out = os::AbsolutePath(path);
+    if (out.empty())
     {
         error = "no working folder to find " + path + " in";
         return false;
     }
-    out = std::string(cwd) + "/" + path;
     return true;
 }
 

@@ -87,6 +87,14 @@ bool ElementEnd(const uint8_t* base, uint32_t element, uint32_t limit, DescrKind
     return false;
 }
 
+bool NameRecordReads(const uint8_t* base, uint32_t element, uint16_t length)
+{
+    // As ob::String reads a stored record: its capacity, and the terminator right after the text
+    // (the text itself was compared with a key, which holds no zero).
+    return U16At(base, element + 2) == kMaxNameLength + 1 && length <= kMaxNameLength &&
+           base[element + 8 + length] == 0;
+}
+
 NameMatch CompareName(const uint8_t* base, uint32_t element, const ob::ShortString& key, uint16_t keyHash)
 {
     const uint16_t length = U16At(base, element);
@@ -103,7 +111,9 @@ NameMatch CompareName(const uint8_t* base, uint32_t element, const ob::ShortStri
         hash = ob::ShortString::Hash(base + element + 8, length);
     if (hash != keyHash)
         return NameMatch::No;
-    return std::memcmp(base + element + 8, key.c_str(), length) == 0 ? NameMatch::Yes : NameMatch::No;
+    return std::memcmp(base + element + 8, key.c_str(), length) == 0 && NameRecordReads(base, element, length)
+               ? NameMatch::Yes
+               : NameMatch::No;
 }
 
 } // namespace image_read
@@ -318,7 +328,8 @@ DescrRecord CCollectionHandle::Find(const ob::ShortString& key, bool logMissing)
                 continue;
             const uint32_t element = entry.element - 1;
             const uint32_t offset = index->offsets[element];
-            if (std::memcmp(base + offset + 8, key.c_str(), key.Length()) == 0)
+            if (std::memcmp(base + offset + 8, key.c_str(), key.Length()) == 0 &&
+                NameRecordReads(base, offset, entry.length))
                 return DescrRecord(m_Image, offset, index->ends[element], m_Kind);
         }
     }
@@ -335,7 +346,8 @@ DescrRecord CCollectionHandle::Find(const ob::ShortString& key, bool logMissing)
             std::memcpy(&head, base + at, 8);
             if ((head & kLengthAndHash) == want)
             {
-                if (std::memcmp(base + at + 8, key.c_str(), key.Length()) == 0)
+                if (std::memcmp(base + at + 8, key.c_str(), key.Length()) == 0 &&
+                    NameRecordReads(base, at, key.Length()))
                     return DescrRecord(m_Image, at, at + fixed, m_Kind);
                 continue;
             }

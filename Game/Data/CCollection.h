@@ -9,7 +9,8 @@
 // Every size word, count and name length read from the image is checked before it is used: against
 // the image, and for anything nested also against its enclosing element. A failed check logs an
 // "Out of bounds" message and the lookup answers null, so a damaged image never leads to reading
-// outside the buffer or to answering a wrong element.
+// outside the buffer or to answering a wrong element: a name matches only a record that reads as a
+// string (a stored hash that is wrong only makes the name miss).
 //
 // Main thread only: the remembered root positions are filled without a lock.
 
@@ -209,8 +210,14 @@ enum class NameMatch
     Yes,
     Damaged, // a length above 87: logged
 };
+// Whether the name record at element (96 bytes known to fit) with that length reads as a string:
+// the capacity of ob::ShortString and a terminator after the text. A damaged record that holds the
+// key's bytes never answers for the key, as its name reads empty.
+bool NameRecordReads(const uint8_t* base, uint32_t element, uint16_t length);
+
 // Compares the name record at element (96 bytes known to fit) with key, whose hash is keyHash:
-// lengths, then hashes (an image hash of 0 is computed for the comparison, never stored), then bytes.
+// lengths, then hashes (an image hash of 0 is computed for the comparison, never stored), then bytes,
+// then whether the record reads.
 NameMatch CompareName(const uint8_t* base, uint32_t element, const ob::ShortString& key, uint16_t keyHash);
 
 inline uint16_t KeyHash(const ob::ShortString& key)

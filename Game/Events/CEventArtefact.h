@@ -5,6 +5,9 @@
 
 #include "Game/Economy/CFundElement.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace game
 {
 
@@ -30,7 +33,14 @@ public:
     const ob::ShortString& GetImage() const override { return m_Image; }
     int32_t GetCount() const override { return m_Count; }
     void SetCount(int32_t count) override { m_Count = count; }
-    int32_t AddCount(int32_t amount) override { return m_Count += amount; }
+    // Saturates: counts merged from a reply (ids the description lacks all merge into one) may
+    // add up past the 32-bit range.
+    int32_t AddCount(int32_t amount) override
+    {
+        if (__builtin_add_overflow(m_Count, amount, &m_Count))
+            m_Count = amount > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+        return m_Count;
+    }
 
     void SetTitle(const ob::WString& title) { m_Title = title; }
     void SetDescription(const ob::WString& description) { m_Description = description; }

@@ -150,7 +150,14 @@ PushStreamBatch ReadPushStreamBatch(const Json::Value& messages, const std::stri
 
 int ComparePushMessageIds(const std::string& a, const std::string& b)
 {
-    if (IsDigits(a) && IsDigits(b))
+    // One total order, so that the batch maximum is above every id it passed: the empty text
+    // first, then digit strings by their value, then every other text byte-wise. Comparing mixed
+    // pairs byte-wise would cycle ("1a" < "2" < "10" < "1a").
+    const auto rank = [](const std::string& id) { return id.empty() ? 0 : IsDigits(id) ? 1 : 2; };
+    const int aRank = rank(a), bRank = rank(b);
+    if (aRank != bRank)
+        return aRank < bRank ? -1 : 1;
+    if (aRank == 1)
     {
         const size_t aStart = std::min(a.find_first_not_of('0'), a.size());
         const size_t bStart = std::min(b.find_first_not_of('0'), b.size());

@@ -41,8 +41,8 @@ public:
     virtual bool OnPushMessage(const PushStreamMessage& message) = 0;
 };
 
-// The order of message ids: both digit strings compare as numbers (leading zeros ignored, any
-// length), any other pair byte-wise. Negative, zero or positive.
+// The order of message ids: the empty text first, then digit strings as numbers (leading zeros
+// ignored, any length), then every other text byte-wise. Negative, zero or positive.
 int ComparePushMessageIds(const std::string& a, const std::string& b);
 
 // What one fetched batch gives: the messages to offer, in order, the highest id taken ("" when none)

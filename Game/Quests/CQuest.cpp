@@ -212,10 +212,12 @@ void CQuest::ReadBalanceModeRules(const ob::core::CSettingsGroup& element)
             std::string_view piece(scenes.data() + start, end - start);
             while (!piece.empty() && std::isspace(static_cast<unsigned char>(piece.front())))
                 piece.remove_prefix(1);
-            if (!piece.empty())
+            // A piece that begins with a zero byte stores as an empty id: it names no round.
+            const ob::ShortString scene(piece);
+            if (!scene.Empty())
             {
                 BalanceModeRule rule;
-                rule.m_HogId = ob::ShortString(piece);
+                rule.m_HogId = scene;
                 rule.m_ArtId = artefact;
                 // A 1-based condition number: 0 (none) becomes -1. The wide form keeps INT32_MIN sound.
                 rule.m_ConditionNumber = static_cast<int>(std::max<int64_t>(int64_t{condition} - 1, -1));

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
+#include <string>
 #include <tuple>
 
 namespace game
@@ -77,10 +79,20 @@ void CQuestManager::LoadQuests(const ob::core::CSettingsGroup& document, CQuests
         document.GetName().View() == "quests" ? &document : document.FindGroup(ob::ShortString("quests"));
     if (root == nullptr)
         return;
+    // Quests of one id would share one saved state: activating one would enable its twin in the
+    // waiting list, past the limit of active quests. The first of an id is kept.
+    std::set<std::string> questIds, lineIds;
     for (const ob::core::SettingsGroupPtr& child : root->GetChildren())
     {
         const std::string_view name = child->GetName().View();
         const ob::ShortString id = child->GetFixedString(ob::ShortString("id"));
+        if ((name == "quest" || name == "quest_line") &&
+            !(name == "quest" ? questIds : lineIds).insert(std::string(id.View())).second)
+        {
+            ob::diag::CLog::Instance().Write(kChannel, 2, "'%s': a second %s with the id '%s' is skipped",
+                                             kQuestsPath, std::string(name).c_str(), id.c_str());
+            continue;
+        }
         if (name == "quest")
         {
             auto quest = std::make_shared<CQuest>(*child, state.GetQuestState(id), nullptr, 0);

@@ -2,6 +2,8 @@
 
 #include "Game/State/Root/CGameState.h"
 
+#include <json/writer.h>
+
 #include <limits>
 
 namespace game
@@ -85,7 +87,13 @@ std::string GetSaveDocumentText(const JsonObject& document)
     const Json::Value* save = Member(document.GetJsonValue(), "save");
     if (save == nullptr || !save->isObject())
         return {};
-    return netlib::ToString(netlib::converters::ToNetworkData(JsonObject(*save)));
+    // Compact, as the sync client writes JSON, but with texts kept as their bytes: the default
+    // writer turns bytes that are not UTF-8 into U+FFFD, so two names differing only there became
+    // one name, and a member of the save was lost.
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    return Json::writeString(builder, *save) + "\n";
 }
 
 SaveSummary ReadServerSaveSummary(const JsonObject& document)

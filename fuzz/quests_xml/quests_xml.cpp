@@ -1,7 +1,8 @@
 // The quest files read as the game reads them. First byte even: "properties/quests/quests.xml" into
 // a fresh "quests_state"; odd: "properties/quests/quest_givers.xml".
 //
-// Quests: one per "quest" and one line per "quest_line" child of the root, each list sorted by id;
+// Quests: one per "quest" and one line per "quest_line" child of the root of a distinct id (a second
+// of an id is skipped), each list sorted by id;
 // at most four plain quests active after the load's promotion, every active quest available and
 // every waiting one unlocked and not enabled; a line's done children never pass its total and its
 // pending children are its own. Feeding every condition its own event, promoting and starting keeps
@@ -17,20 +18,23 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace
 {
 
+// The children of that name with distinct ids: a second of an id is skipped.
 size_t CountRoot(const ob::core::CSettingsGroup& document, std::string_view name)
 {
     const ob::core::CSettingsGroup* root = document.FindGroup(ob::ShortString("quests"));
-    size_t count = 0;
+    std::set<std::string> ids;
     if (root != nullptr)
         for (const auto& child : root->GetChildren())
-            count += child->GetName().View() == name ? 1 : 0;
-    return count;
+            if (child->GetName().View() == name)
+                ids.insert(std::string(child->GetFixedString(ob::ShortString("id")).View()));
+    return ids.size();
 }
 
 void CheckLists(const game::CQuestManager& manager)

@@ -304,7 +304,9 @@ TEST_F(HttpTransfer, QueryIsAppendedForEveryMethod)
                                                                 : "HEAD");
         EXPECT_EQ(sent.HasHeader("X-Step"), step.header != nullptr);
         if (step.header)
+        {
             EXPECT_EQ(sent.Header("X-Step"), step.header);
+        }
         EXPECT_EQ(Text(op->GetResponse().body), step.method == kHeadHttpMethod ? "" : "ok");
     }
 

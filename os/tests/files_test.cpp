@@ -174,6 +174,8 @@ TEST(OsPaths, JoinAndSplit)
     EXPECT_EQ(os::ParentFolder("/a"), "/");
     EXPECT_EQ(os::ParentFolder("a"), "");
     EXPECT_EQ(os::FileNameOf("/a/b.txt"), "b.txt");
+    EXPECT_EQ(os::AbsolutePath("/a/b"), "/a/b");
+    EXPECT_EQ(os::AbsolutePath("a/b"), os::CurrentFolder() + "/a/b");
 }
 
 // A file that states no size (procfs) or less than it holds is still read whole.

@@ -83,7 +83,7 @@ double Number(const pugi::xml_node& node, const char* name)
 
 // Where node sits in a parent of the given size, when the template fixes it: origin and size.
 bool FixedPlace(const pugi::xml_node& node, double parentW, double parentH, double& x, double& y, double& w,
-                double& h)
+                double& h, double* anchorX = nullptr, double* anchorY = nullptr)
 {
     w = Number(node, "width");
     h = Number(node, "height");
@@ -100,6 +100,10 @@ bool FixedPlace(const pugi::xml_node& node, double parentW, double parentH, doub
     }
     x = atX * parentW + Number(node, "x") - selfX * w;
     y = atY * parentH + Number(node, "y") - selfY * h;
+    if (anchorX)
+        *anchorX = selfX;
+    if (anchorY)
+        *anchorY = selfY;
     return true;
 }
 
@@ -272,10 +276,11 @@ bool FindButton(const std::string& text, const std::string& window, const std::s
     for (pugi::xml_node n = target; n != frame; n = n.parent())
         chain.push_back(n);
     double parentW = w, parentH = h;
+    double anchorX = 0, anchorY = 0; // the button's own anchor point, as fractions of its size
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     {
         double cx = 0, cy = 0, cw = 0, ch = 0;
-        if (!FixedPlace(*it, parentW, parentH, cx, cy, cw, ch))
+        if (!FixedPlace(*it, parentW, parentH, cx, cy, cw, ch, &anchorX, &anchorY))
         {
             error = "\"" + button + "\" of the window \"" + window + "\" has no fixed place: \"" +
                     it->attribute("id").as_string(it->name()) +
@@ -287,7 +292,23 @@ bool FindButton(const std::string& text, const std::string& window, const std::s
         parentW = cw;
         parentH = ch;
     }
-    centre = {Round(x + parentW / 2), Round(y + parentH / 2)};
+    if (parentW > 0 && parentH > 0)
+    {
+        centre = {Round(x + parentW / 2), Round(y + parentH / 2)};
+        return true;
+    }
+    // A button without a size takes the one its template's picture and label give it, which the
+    // document does not hold. Its anchor point is where it stands: that point lies inside it, at
+    // any size, when it is its first pixel (fraction 0) or its middle (0.5) on both axes; at its
+    // right or bottom edge (1) it lies just outside, and the click would miss it.
+    const auto inside = [](double fraction) { return fraction == 0 || fraction == 0.5; };
+    if (parentW > 0 || parentH > 0 || !inside(anchorX) || !inside(anchorY))
+    {
+        error = "the button \"" + button + "\" of the window \"" + window +
+                "\" has no width and height, and its anchor point lies outside it";
+        return false;
+    }
+    centre = {Round(x), Round(y)};
     return true;
 }
 
@@ -300,9 +321,11 @@ bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector
     const pugi::xml_node root = doc.child("replay");
     Point screen;
     double sw = 0, sh = 0;
-    if (!root || !Pair(root.attribute("screen").as_string(nullptr), sw, sh) || sw < 1 || sh < 1)
+    // A replay's points are 16-bit, and so is every screen side.
+    if (!root || !Pair(root.attribute("screen").as_string(nullptr), sw, sh) || !(sw >= 1 && sw <= 32767) ||
+        !(sh >= 1 && sh <= 32767))
     {
-        error = "the plan needs <replay screen=\"W H\">";
+        error = "the plan needs <replay screen=\"W H\"> with sides from 1 to 32767";
         return false;
     }
     screen = {int(sw), int(sh)};
@@ -351,7 +374,8 @@ bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector
                 return fail("the content has no " + file);
             if (kind == "gui")
             {
-                Gui gui{std::move(text)};
+                Gui gui;
+                gui.text = std::move(text);
                 double x = 0, y = 0;
                 gui.fullScreen = std::strcmp(step.attribute("fullscreen").as_string(), "true") == 0;
                 if (gui.fullScreen && step.attribute("at"))

@@ -105,8 +105,10 @@ enum class Stored
 {
     Hash,
     NoHash,    // the hash word left 0
-    WrongHash, // a hash that is not the name's
-    Overlong,  // a length word above 87
+    WrongHash,     // a hash that is not the name's
+    Overlong,      // a length word above 87
+    Unterminated,  // the name's bytes and hash, but no zero after them: the record reads empty
+    WrongCapacity, // a capacity word that is not the string's: the record reads empty
 };
 
 struct Resource
@@ -130,10 +132,12 @@ std::vector<uint8_t> ResourceImage(const std::vector<Resource>& resources)
             NameRecord(b, r.name);
         else
             b.U16(length)
-                .U16(88)
-                .U16(r.stored == Stored::WrongHash ? hash ^ 0x5A5A : 0)
+                .U16(r.stored == Stored::WrongCapacity ? 87 : 88)
+                .U16(r.stored == Stored::WrongHash ? hash ^ 0x5A5A
+                     : r.stored == Stored::NoHash  ? 0
+                                                   : hash)
                 .U16(0)
-                .FixedText(r.name, 88);
+                .FixedText(r.stored == Stored::Unterminated ? r.name + "c" : r.name, 88);
         b.U32(0).U32(0);
         UnsetRecord(b);
         UnsetRecord(b);
@@ -155,12 +159,14 @@ TEST_F(DescriptionImageTest, NamesCompareByLengthHashAndBytes)
         SCOPED_TRACE(fillers);
         std::vector<Resource> resources = {
             {"", Stored::NoHash, 1}, {"ab", Stored::NoHash, 2},    {"ab", Stored::Hash, 3},
-            {"ba", Stored::Hash, 4}, {"zz", Stored::WrongHash, 5},
+            {"ba", Stored::Hash, 4}, {"zz", Stored::WrongHash, 5}, {"cd", Stored::Unterminated, 7},
+            {"ef", Stored::WrongCapacity, 9},
         };
         for (uint32_t i = 0; i < fillers; ++i)
             resources.push_back(
                 {"filler_" + std::to_string(i), i % 2 ? Stored::Hash : Stored::NoHash, 100 + i});
         resources.push_back({"ab", Stored::Hash, 6});
+        resources.push_back({"cd", Stored::Hash, 8});
         const std::vector<uint8_t> bytes = ResourceImage(resources);
         auto master = MasterOn(bytes);
         const size_t missesBefore = m_Log.Count("Couldn't find element");
@@ -168,10 +174,15 @@ TEST_F(DescriptionImageTest, NamesCompareByLengthHashAndBytes)
         EXPECT_EQ(master->GetResource(Key("ab")).GetMinStorage(), 2u) << "the first of equal names";
         EXPECT_EQ(master->GetResource(Key("ba")).GetMinStorage(), 4u);
         if (fillers > 0)
+        {
             EXPECT_EQ(master->GetResource(Key("filler_7")).GetMinStorage(), 107u);
+        }
         EXPECT_FALSE(master->GetResource(Key("a")));
         EXPECT_FALSE(master->GetResource(Key("zz"))) << "a stored hash that is not the name's never matches";
-        EXPECT_EQ(m_Log.Count("Couldn't find element") - missesBefore, 2u);
+        // A record whose name does not read answers for no name, not even for the bytes it holds.
+        EXPECT_EQ(master->GetResource(Key("cd")).GetMinStorage(), 8u);
+        EXPECT_FALSE(master->GetResource(Key("ef")));
+        EXPECT_EQ(m_Log.Count("Couldn't find element") - missesBefore, 3u);
         EXPECT_EQ(master->Image()->Size(), bytes.size());
         EXPECT_EQ(std::memcmp(master->Image()->Data(), bytes.data(), bytes.size()), 0)
             << "the image is never written";

@@ -4,6 +4,8 @@
 
 #include "Game/Events/StandardEventData.h"
 
+#include <limits>
+
 namespace events_test
 {
 namespace
@@ -180,6 +182,25 @@ TEST_F(EventData, ArtefactLoadKeepsTheCountWithoutValue)
     artefact.Load(*economy_test::Element(R"(<a id="acorn" value=""/>)"));
     EXPECT_EQ(artefact.GetCount(), 0) << "an empty value is 0";
     EXPECT_EQ(artefact.AddCount(3), 3);
+}
+
+TEST_F(EventData, MergedArtefactCountsStopAtTheirRange)
+{
+    // A reply's ids that the description lacks all make the empty artefact, so their counts add up.
+    const game::EventData description;
+    game::EventArtefactsCollection merged;
+    for (const int32_t count : {1800000061, 1800000000})
+    {
+        game::CEventArtefact artefact = description.MakeEventArtefact("undefined");
+        artefact.SetCount(count);
+        merged.AddArtefact(artefact);
+    }
+    ASSERT_EQ(merged.m_Artefacts.size(), 1u);
+    EXPECT_EQ(merged.m_Artefacts[0].GetCount(), std::numeric_limits<int32_t>::max());
+
+    game::CEventArtefact artefact(S("acorn"), S("acorn_icon"), -2000000000);
+    EXPECT_EQ(artefact.AddCount(-2000000000), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(artefact.AddCount(5), std::numeric_limits<int32_t>::min() + 5);
 }
 
 TEST_F(EventData, BadInputLoadsWhatItCan)

@@ -172,6 +172,43 @@ TEST_F(HogGenerators, TracedRoundsWithEveryDrawZero)
     EXPECT_EQ(Texts(pairs.names), (std::vector<std::string>{"0_o36", "1_o05", "2_o06"}));
 }
 
+TEST_F(HogGenerators, TracedRoundsWithScriptedDraws)
+{
+    // Every draw a different value, so a draw taken out of order, a modulus of another count or a
+    // key sort that is not stable changes the round.
+    std::vector<int> draws;
+    size_t next = 0;
+    game::SetHogRandomSource([&] { return next < draws.size() ? draws[next++] : -1000; });
+
+    // Targets: the first cell 7; then per target the direction, the index and the sort key.
+    // Difficulty 0 holds one object per cell, two in cell 0 (0_o36 in front of 0_o00).
+    draws = {7,                // first cell
+             3, 5, 40,         // cell 7: 0_o16 (5 % 1), key 40
+             0, 9, 10,         // cell 8: 0_o08, key 10
+             1, 3, 25,         // cell 0: index 3 % 2 = 1, 0_o00, key 25; drops its group mate 0_o04
+             2, 4, 10,         // cell 1: 0_o28, key 10, after 0_o08's equal key
+             13,               // decoys from cell 13 % 9 = 4
+             8, 1, 7,          // difficulty 0, empty since 0_o04 left: odd steps down to 3: 3_o31
+             5, 4, 0};         // cell 5, difficulty 1: 1_o05
+    const HogPassingList single = Round(0, 0);
+    EXPECT_EQ(next, draws.size()) << "every draw taken, none more";
+    ASSERT_EQ(single.tasks.size(), 1u);
+    EXPECT_EQ(Texts(single.tasks[0].names), (std::vector<std::string>{"0_o08", "0_o28", "0_o00", "0_o16"}));
+    EXPECT_EQ(Texts(single.names),
+              (std::vector<std::string>{"3_o31", "1_o05", "0_o08", "0_o28", "0_o00", "0_o16"}));
+
+    // Pairs: the pair 3 % 2 = 1 (902), then a decoy from cell 17 % 9 = 8 at difficulty 0, whose
+    // object went with the pair: an even draw steps up to 1_o17.
+    draws = {3, 17, 0, 2, 3};
+    next = 0;
+    const HogPassingList pairs = Round(2, 0);
+    EXPECT_EQ(next, draws.size());
+    ASSERT_EQ(pairs.tasks.size(), 1u);
+    EXPECT_EQ(pairs.tasks[0].titleId, 902u);
+    EXPECT_EQ(Texts(pairs.tasks[0].names), (std::vector<std::string>{"3_o07", "0_o08"}));
+    EXPECT_EQ(Texts(pairs.names), (std::vector<std::string>{"1_o17", "3_o07", "0_o08"}));
+}
+
 TEST_F(HogGenerators, DifficultyCountsStepFromTheFarthestDifficulty)
 {
     auto generator = game::CreatePassingListGenerator(0, nullptr);

@@ -119,7 +119,9 @@ TEST_F(MapBoosterWindows, TheCounterShowsFromTwoAndStartNeedsOne)
         auto window = ob::misc::MakeRef<game::CMapBoosterInfoWindow>(Booster("score", c.quantity));
         EXPECT_EQ(Hidden(*window, "counter"), !c.counter);
         if (c.counter)
+        {
             EXPECT_EQ(Text(*window, "counter_value"), "3");
+        }
         EXPECT_FALSE(Hidden(*window, "start_button"));
         EXPECT_FALSE(Hidden(*window, "duration"));
         EXPECT_TRUE(Hidden(*window, "timeleft"));

@@ -8,8 +8,10 @@
 #include "testing/OnlineIdentityFakes.h"
 
 #include <gtest/gtest.h>
+#include <json/reader.h>
 
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -137,9 +139,28 @@ TEST_F(PushStreamTest, SkipMarkComparesNumbersAsNumbers)
     };
     const Case cases[] = {
         {"9", "10", -1}, {"010", "10", 0}, {"99999999999999999999", "100000000000000000000", -1},
-        {"b", "a", 1},   {"10", "9a", -1}, {"", "0", -1}};
+        {"b", "a", 1},   {"10", "9a", -1}, {"", "0", -1}, {"2", "1a", -1}, {"", "a", -1}};
     for (const Case& c : cases)
         EXPECT_EQ(game::ComparePushMessageIds(c.a, c.b), c.order) << c.a << " " << c.b;
+}
+
+TEST(PushStreamBatch, MaximumIsAboveEveryOfferedIdWhateverTheirMix)
+{
+    // Digit and other ids mixed: the maximum must not depend on the order they come in.
+    const char* const orders[] = {R"([{"id":"1a"},{"id":"2"},{"id":"10"}])",
+                                  R"([{"id":"10"},{"id":"1a"},{"id":"2"}])",
+                                  R"([{"id":"2"},{"id":"10"},{"id":"1a"}])"};
+    for (const char* text : orders)
+    {
+        Json::Value messages;
+        const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+        ASSERT_TRUE(reader->parse(text, text + std::strlen(text), &messages, nullptr));
+        const game::PushStreamBatch batch = game::ReadPushStreamBatch(messages, "");
+        ASSERT_EQ(batch.offered.size(), 3u) << text;
+        EXPECT_EQ(batch.maximum, "1a") << text;
+        for (const game::PushStreamMessage& message : batch.offered)
+            EXPECT_LE(game::ComparePushMessageIds(message.id, batch.maximum), 0) << text << " " << message.id;
+    }
 }
 
 TEST_F(PushStreamTest, UnreadableElementsAreSkippedAlone)

@@ -49,6 +49,9 @@ TEST_F(BalanceModeTest, RulesAreReadOnePerSceneWithTheCorrection)
          Mode(R"(<r hog_id="a" art_id="idol" passings="3"/>)", R"(correction="2x")"), 1, 5, -1},
         {"malformed passings reads 0", Mode(R"(<r hog_id="a" art_id="idol" passings="many"/>)"), 1, 0, -1},
         {"no scene", Mode(R"(<r hog_id="  " art_id="idol"/>)"), 0, 0, -1},
+        // A piece that begins with a zero byte stores as no id: only "a" names a round.
+        {"a piece of zero bytes", Mode(std::string("<r hog_id=\"a \0\x04h\" art_id=\"idol\" passings=\"3\"/>", 46)),
+         1, 3, -1},
     };
     for (const Case& c : kCases)
     {

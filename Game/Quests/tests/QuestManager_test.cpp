@@ -96,12 +96,16 @@ TEST_F(QuestManagerTest, TheWaitingOrderIsAStrictWeakOrder)
                 for (game::CQuest* c : all)
                 {
                     if (less(a, b) && less(b, c))
+                    {
                         EXPECT_TRUE(less(a, c)) << a->GetId() << b->GetId() << c->GetId();
+                    }
                     // Incomparability is transitive.
                     const bool ab = !less(a, b) && !less(b, a);
                     const bool bc = !less(b, c) && !less(c, b);
                     if (ab && bc)
+                    {
                         EXPECT_TRUE(!less(a, c) && !less(c, a));
+                    }
                 }
         }
         EXPECT_TRUE(less(Manager().FindQuest("line"), Manager().FindQuest("n1")));
@@ -153,6 +157,20 @@ TEST_F(QuestManagerTest, StartRewardsAndConfirmsAQuestCompleteButUnconfirmedInTh
     EXPECT_EQ(holder.GetResource(ob::ShortString("heart")).GetCount(), 3);
     EXPECT_EQ(IdsOf(Manager().GetActiveQuests()), (Ids{"open"}));
     EXPECT_EQ(Manager().GetEarnedHearts(), 3);
+}
+
+TEST_F(QuestManagerTest, ASecondQuestOrLineOfAnIdIsSkipped)
+{
+    // Twins would share one saved state: the first of each id is loaded, once active.
+    Load(Plain("q1") + Plain("q1", "next_quest=\"q2\"") +
+         QuestXml("line_a", "", "", "", QuestXml("a1", "", Cluster("a")), "quest_line") +
+         QuestXml("line_a", "", "", "", QuestXml("a2", "", Cluster("a")), "quest_line"));
+    ASSERT_EQ(Manager().GetQuests().size(), 1u);
+    EXPECT_TRUE(Manager().GetQuests()[0]->GetNextQuest().Empty()) << "the first q1";
+    ASSERT_EQ(Manager().GetQuestLines().size(), 1u);
+    EXPECT_EQ(IdsOf(Manager().GetActiveQuests()), (Ids{"line_a", "q1"}));
+    EXPECT_EQ(m_Log.Count("a second quest with the id 'q1' is skipped"), 1u);
+    EXPECT_EQ(m_Log.Count("a second quest_line with the id 'line_a' is skipped"), 1u);
 }
 
 TEST_F(QuestManagerTest, AMissingRootGivesNoQuests)

@@ -48,6 +48,9 @@ TEST(SaveDocument, TheSaveTextIsCompactAndEmptyWithoutASaveObject)
     EXPECT_EQ(game::GetSaveDocumentText(Json(R"({"save": {"version": 1, "game_state": {"a": [1, 2]}}})")),
               "{\"game_state\":{\"a\":[1,2]},\"version\":1}\n");
     EXPECT_EQ(game::GetSaveDocumentText(Json(R"({"save": "text"})")), "");
+    // Names and texts that are not UTF-8 keep their bytes: read again, the save has every member.
+    EXPECT_EQ(game::GetSaveDocumentText(Json("{\"save\": {\"\xff\": \"\xfe\", \"\xfe\": 2, \"\\u0000\": 3}}")),
+              std::string("{\"\\u0000\":3,\"\xfe\":2,\"\xff\":\"\xfe\"}\n"));
     EXPECT_EQ(game::GetSaveDocumentText(Json(R"({"other": {}})")), "");
 }
 

@@ -5,8 +5,7 @@
 #include "engine/misc/imagelib/PngWriter.h"
 #include "engine/res/GenerateGuidString.h"
 #include "os/file.h"
-
-#include <unistd.h>
+#include "os/folders.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -43,16 +42,11 @@ HeadlessArg TakeHeadlessOption(const std::vector<std::string>& args, size_t& i, 
     if (arg == "--replay")
         options.replayFrameMs = kReplayFrameMs;
     std::string& path = arg == "--replay" ? options.replay : options.screenshot;
-    path = value;
-    if (value.front() != '/')
+    path = os::AbsolutePath(value);
+    if (path.empty())
     {
-        char cwd[4096];
-        if (getcwd(cwd, sizeof cwd) == nullptr)
-        {
-            error = "no working folder to find " + value + " in";
-            return HeadlessArg::Bad;
-        }
-        path = std::string(cwd) + "/" + value;
+        error = "no working folder to find " + value + " in";
+        return HeadlessArg::Bad;
     }
     return HeadlessArg::Taken;
 }

@@ -88,11 +88,8 @@ bool CBmpImage::Refuse()
     return false;
 }
 
-bool CBmpImage::ReadFromBuffer(const uint8_t* data, uint32_t size)
+bool CBmpImage::ReadHeader(CBmpBufferReader& reader, uint32_t (&masks)[3])
 {
-    if (!data || size == 0)
-        return false;
-    CBmpBufferReader reader(data, size);
     uint8_t type[2];
     if (!reader.ReadExactly(type, 2) || type[0] != 'B' || type[1] != 'M')
         return false;
@@ -123,13 +120,15 @@ bool CBmpImage::ReadFromBuffer(const uint8_t* data, uint32_t size)
         return Refuse();
 
     SetDepth(bits);
-    if (!SetSize(width, height))
-        return Refuse();
+    m_Width = width;
+    m_Height = height;
 
     // Where the reader counts itself once the table or the masks are read; the metadata from there
     // up to the pixel offset is skipped.
     uint64_t counted = kHeaderSize;
-    uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
+    masks[0] = 0x7C00;
+    masks[1] = 0x03E0;
+    masks[2] = 0x001F;
     if (bits < 16)
     {
         const int64_t available = (int64_t(offset) - int64_t(kHeaderSize)) / 4;
@@ -157,24 +156,33 @@ bool CBmpImage::ReadFromBuffer(const uint8_t* data, uint32_t size)
     }
     if (offset > counted)
         reader.Skip(uint32_t(offset - counted));
+    return true;
+}
 
-    const uint32_t w = uint32_t(width);
-    const uint32_t h = uint32_t(height);
+namespace
+{
+
+// Decodes the rows from the bottom one up, handing each to put(y, pixels) as width pixels; stops at
+// the first row the file does not hold in full. Answers the number of top rows not read.
+template <typename Put>
+uint32_t ReadRows(CBmpBufferReader& reader, uint32_t w, uint32_t h, uint32_t bits, const uint32_t (&masks)[3],
+                  const std::vector<BmpPixel>& table, Put put)
+{
     const uint64_t rowBits = uint64_t(bits) * w;
     const uint32_t rowBytes = uint32_t(((rowBits + 7) / 8 + 3) & ~uint64_t(3));
     std::vector<uint8_t> row(rowBytes);
-    auto colour = [&](uint32_t index)
-    { return index < m_ColourTable.size() ? m_ColourTable[index] : BmpPixel{}; };
+    std::vector<BmpPixel> line(w);
+    auto colour = [&](uint32_t index) { return index < table.size() ? table[index] : BmpPixel{}; };
     const uint32_t shifts[3] = {ShiftOf(masks[0]), ShiftOf(masks[1]), ShiftOf(masks[2])};
 
-    for (uint32_t line = h; line-- > 0;)
+    for (uint32_t y = h; y-- > 0;)
     {
         if (!reader.ReadExactly(row.data(), rowBytes))
-            break;
+            return y + 1;
         const uint8_t* p = row.data();
         for (uint32_t x = 0; x < w; ++x)
         {
-            BmpPixel& out = Pixel(x, line);
+            BmpPixel& out = line[x];
             switch (bits)
             {
             case 1:
@@ -203,7 +211,70 @@ bool CBmpImage::ReadFromBuffer(const uint8_t* data, uint32_t size)
                 break;
             }
         }
+        put(y, line.data());
     }
+    return 0;
+}
+
+} // namespace
+
+bool CBmpImage::ReadFromBuffer(const uint8_t* data, uint32_t size)
+{
+    if (!data || size == 0)
+        return false;
+    CBmpBufferReader reader(data, size);
+    uint32_t masks[3];
+    if (!ReadHeader(reader, masks))
+        return false;
+    if (!SetSize(m_Width, m_Height))
+        return Refuse();
+    const uint32_t w = uint32_t(m_Width);
+    ReadRows(reader, w, uint32_t(m_Height), uint32_t(m_BitDepth), masks, m_ColourTable,
+             [&](uint32_t y, const BmpPixel* pixels)
+             { std::memcpy(&m_Pixels[size_t(y) * w], pixels, size_t(w) * sizeof(BmpPixel)); });
+    return true;
+}
+
+bool CBmpImage::ReadHeaderFromBuffer(const uint8_t* data, uint32_t size)
+{
+    if (!data || size == 0)
+        return false;
+    CBmpBufferReader reader(data, size);
+    uint32_t masks[3];
+    m_Pixels.clear();
+    return ReadHeader(reader, masks);
+}
+
+bool CBmpImage::DecodeToBgra(const uint8_t* data, uint32_t size,
+                             const std::function<uint8_t*(uint32_t width, uint32_t height)>& output)
+{
+    if (!data || size == 0)
+        return false;
+    CBmpBufferReader reader(data, size);
+    uint32_t masks[3];
+    m_Pixels.clear();
+    if (!ReadHeader(reader, masks))
+        return false;
+    const uint32_t w = uint32_t(m_Width), h = uint32_t(m_Height);
+    uint8_t* const out = output(w, h);
+    if (!out)
+        return Refuse();
+    const size_t rowBytes = size_t(w) * 4;
+    const uint32_t unread =
+        ReadRows(reader, w, h, uint32_t(m_BitDepth), masks, m_ColourTable,
+                 [&](uint32_t y, const BmpPixel* pixels)
+                 {
+                     uint8_t* o = out + size_t(y) * rowBytes;
+                     for (uint32_t x = 0; x < w; ++x, o += 4)
+                     {
+                         o[0] = pixels[x].m_Blue;
+                         o[1] = pixels[x].m_Green;
+                         o[2] = pixels[x].m_Red;
+                         o[3] = uint8_t(255 - pixels[x].m_Alpha);
+                     }
+                 });
+    // White with alpha 0, which decodes opaque.
+    std::memset(out, 0xFF, size_t(unread) * rowBytes);
     return true;
 }
 

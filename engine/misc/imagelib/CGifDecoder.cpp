@@ -1,12 +1,16 @@
 // GIF through giflib. One canvas of colour indexes, filled with the screen's background index,
 // collects the frames: each image is read into it at its place (later frames paint over earlier
-// ones), then the whole canvas is converted with the frame's colour table into a new frame.
+// ones), then the whole canvas is converted with the frame's colour table into a new frame at the
+// end of the output, which grows in place. Beside the output the decode holds only the canvas (a
+// byte per pixel) and giflib's line state.
 
 #include "engine/misc/imagelib/Decoders.h"
 
 #include <gif_lib.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace ob::misc::imagelib
@@ -77,7 +81,7 @@ bool CGifDecoder::Decode(const fs::FileBuffer& block, DecodedImage& image)
         return false;
     const size_t canvasSize = size_t(screenWidth) * size_t(screenHeight);
     std::vector<GifByteType> canvas;
-    std::vector<uint8_t> frames;
+    std::unique_ptr<uint8_t[], FreeDeleter> frames;
     try
     {
         canvas.assign(canvasSize, static_cast<GifByteType>(gif->SBackGroundColor));
@@ -157,40 +161,38 @@ bool CGifDecoder::Decode(const fs::FileBuffer& block, DecodedImage& image)
             transparent = m_Controls.back()[4];
         if (!WithinImageLimits(uint32_t(screenWidth), uint32_t(screenHeight), frameCount + 1))
             return false;
-        try
-        {
-            frames.resize(frames.size() + canvasSize * 4);
-        }
-        catch (const std::bad_alloc&)
-        {
+        const size_t frameBytes = canvasSize * 4;
+        void* grown = std::realloc(frames.get(), (size_t(frameCount) + 1) * frameBytes);
+        if (!grown)
             return false;
-        }
-        uint8_t* out = frames.data() + size_t(frameCount) * canvasSize * 4;
-        for (size_t i = 0; i < canvasSize; ++i, out += 4)
+        (void)frames.release();
+        frames.reset(static_cast<uint8_t*>(grown));
+        // An index past the colour table gives opaque black.
+        uint8_t table[256][4] = {};
+        const int listed = colours->ColorCount < 256 ? colours->ColorCount : 256;
+        for (int index = 0; index < 256; ++index)
         {
-            const int index = canvas[i];
-            if (index < colours->ColorCount)
+            if (index < listed)
             {
                 const GifColorType& c = colours->Colors[index];
-                out[0] = c.Blue;
-                out[1] = c.Green;
-                out[2] = c.Red;
+                table[index][0] = c.Blue;
+                table[index][1] = c.Green;
+                table[index][2] = c.Red;
             }
-            else
-            {
-                out[0] = out[1] = out[2] = 0;
-            }
-            out[3] = index == transparent ? 0 : 255;
+            table[index][3] = index == transparent ? 0 : 255;
         }
+        uint8_t* out = frames.get() + size_t(frameCount) * frameBytes;
+        for (size_t i = 0; i < canvasSize; ++i, out += 4)
+            std::memcpy(out, table[canvas[i]], 4);
         ++frameCount;
     }
 
-    if (frameCount == 0 || !AllocatePixels(image, uint32_t(screenWidth), uint32_t(screenHeight), frameCount))
-    {
-        image.Reset();
+    if (frameCount == 0)
         return false;
-    }
-    std::memcpy(image.m_Pixels.get(), frames.data(), frames.size());
+    image.m_Pixels = std::move(frames);
+    image.m_Width = uint32_t(screenWidth);
+    image.m_Height = uint32_t(screenHeight);
+    image.m_FrameCount = frameCount;
     for (const ControlRecord& record : m_Controls)
         image.m_Delays.push_back(uint32_t(record[2] | (record[3] << 8)) * 10);
     return true;

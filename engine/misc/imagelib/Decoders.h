@@ -55,7 +55,7 @@ public:
 class CBmpDecoder : public CImageDecoder
 {
 public:
-    // Reads the whole bitmap to learn its size.
+    // Reads the header and the colour table, which decide what a full read answers, to learn its size.
     bool GetInfo(const fs::FileBuffer& block, uint32_t& width, uint32_t& height) override;
     bool Decode(const fs::FileBuffer& block, DecodedImage& image) override;
 };

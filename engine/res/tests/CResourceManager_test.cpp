@@ -130,7 +130,9 @@ TEST_F(Manager, MissingPackageFoldersAreNoError)
         testing_support::LogCapture log(m_Dir /
                                         (std::string("init-") + (c.packagesIsAFile ? "1" : "0") + ".oblog"));
         if (c.packagesIsAFile)
+        {
             ASSERT_TRUE(os::WriteWholeFile(m_Dir / "packages", "x", 1));
+        }
         EXPECT_EQ(m_Manager.Init(S("profile1")), kResOk);
         EXPECT_TRUE(m_Manager.GetPackageNames().empty());
         EXPECT_EQ(log.Count("[CFileManager][3]: FindFirstFileW for path and mask \"./packages/*.pkg\""),

@@ -35,6 +35,9 @@ const std::map<std::string, std::string> kContent = {
     <box_widget id="panel" abs_pos="true" anchor="right-bottom,right-bottom" x="-20" y="-20" width="200" height="100">
       <button id="play" abs_pos="true" anchor="center,center" x="0" y="10" width="120" height="40"/>
     </box_widget>
+    <button id="home" abs_pos="true" anchor="1 1, 1 1" x="-20" y="-20"/>
+    <button id="corner" abs_pos="true" x="30" y="40"/>
+    <button id="middle" abs_pos="true" anchor="center,1 1" x="-100" y="-60"/>
   </window>
   <window id="hog_pause_window">
     <button id="resume" abs_pos="true" x="10" y="10" width="120" height="40"/>
@@ -128,6 +131,20 @@ TEST(ReplayPlan, AWindowTheGamePlacesItselfIsReadFromItsGivenCorner)
     EXPECT_NE(error.find("at needs"), std::string::npos) << error;
 }
 
+TEST(ReplayPlan, AButtonWithoutASizeIsClickedAtItsAnchorPointWhereThatLiesInsideIt)
+{
+    // The window centred at 966 468: the first pixel of a button placed by its corner, the middle of
+    // one anchored by its centre. One anchored by its lower right corner fails (in the table below).
+    std::vector<Record> records;
+    std::string error;
+    ASSERT_TRUE(BuildReplay(Plan(R"(<click gui="start" window="hog_start_window" button="corner"/>
+        <click gui="start" window="hog_start_window" button="middle"/>)"),
+                            kRead, records, error))
+        << error;
+    const std::vector<std::pair<int, int>> expected = {{966 + 30, 468 + 40}, {966 + 800 - 100, 468 + 600 - 60}};
+    EXPECT_EQ(Presses(records), expected);
+}
+
 TEST(ReplayPlan, AScenesCameraCentresItAndAFullScreenWindowAnchorsToTheScreensEdges)
 {
     // The 1366 x 768 scene centred on a 2048 x 1536 screen at scale 2 (2732 x 1536): 342 to the left.
@@ -167,6 +184,11 @@ TEST(ReplayPlan, ANameTheContentLacksFailsItsStepAndSaysWhich)
         {R"(<click gui="start" window="panel" button="play"/>)", "no window template \"panel\""},
         {R"(<click gui="start" window="hog_pause_window" button="resume"/>)",
          "the window \"hog_pause_window\" has no width and height to centre it by"},
+        // Its size comes from its picture, which the document does not give: its anchor point, its
+        // lower right corner, lies just outside it.
+        {R"(<click gui="start" window="hog_start_window" button="home"/>)",
+         "the button \"home\" of the window \"hog_start_window\" has no width and height, and its anchor "
+         "point lies outside it"},
         {R"(<tap scene="map"/>)", "<tap>: is no step"},
         {R"(<wait/>)", "needs a number ms"},
         {R"(<key code="70000"/>)", "key code"},
@@ -182,8 +204,14 @@ TEST(ReplayPlan, ANameTheContentLacksFailsItsStepAndSaysWhich)
     }
     std::vector<Record> records;
     std::string error;
-    EXPECT_FALSE(BuildReplay("<replay start=\"0\" pause=\"0\"/>", kRead, records, error));
-    EXPECT_NE(error.find("screen"), std::string::npos) << error;
+    // No screen, or one no replay's 16-bit points can cover (a side that no int holds included).
+    for (const char* screen : {"", " screen=\"1.5e41 768\"", " screen=\"1366 nan\"", " screen=\"40000 768\""})
+    {
+        EXPECT_FALSE(BuildReplay(std::string("<replay") + screen + " start=\"0\" pause=\"0\"/>", kRead,
+                                 records, error))
+            << screen;
+        EXPECT_NE(error.find("screen"), std::string::npos) << error;
+    }
 }
 
 } // namespace

@@ -768,8 +768,11 @@ const char kStandInDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
 </standard_event>
 )";
 
-// A whole round against the stand-in server: its counters and the event's agree at the end.
-TEST_F(EventMapTest, ARoundAgainstTheStandInLeavesTheServersCounters)
+// The event's round calls made straight on the event against the stand-in server (start-event,
+// the round's start, its finish, its end and the reward drop) leave the event's resources equal to
+// the server's counters. It does not pass through the tap on a place, the start window, its price
+// or the drop manager.
+TEST_F(EventMapTest, RoundCallsAgainstTheStandInLeaveTheEventsResourcesAsTheServerCountsThem)
 {
     testing_support::TempDir data;
     data.Write("events/s1/event.json", R"({"id": "harvest", "start": 100000, "end": 200000, "rivals": []})");
