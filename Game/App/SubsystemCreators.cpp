@@ -215,12 +215,13 @@ public:
     }
     GemPayment PayGems(int price) override
     {
-        // The map grants and saves what it bought itself; the holder's payment spends all or nothing.
+        // All or nothing, and no save here: the map grants what it bought and then saves once, so
+        // that no stored game holds the spend without the grant.
         CFundsHolder* holder = CFundsHolder::Instance();
-        if (holder == nullptr)
+        if (holder == nullptr || price < 0 || holder->GetGems() < price)
             return {};
-        const CGemPayment paid = holder->PayGems(price, {});
-        return {paid.paid, paid.earned, paid.bought};
+        const auto [earned, bought] = holder->SpendGems(price);
+        return {true, earned, bought};
     }
     bool IsHintItem(const std::string& artefact) const override
     {
