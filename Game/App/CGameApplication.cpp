@@ -274,7 +274,16 @@ void CGameApplication::ConnectActivation(const void* owner, std::function<void(b
 void CGameApplication::StartGame()
 {
     CGameState::CheckEarlyState();
-    Service<IGameDataStartup>()->BuildStaticData();
+    if (!Service<IGameDataStartup>()->BuildStaticData())
+    {
+        // Without its descriptions nothing of the game can be built: stop as a damaged data file does.
+        ob::diag::CLog::Instance().Write(kChannel, 3, "the static descriptions did not load: the start stops");
+        os::ShowMessageBox(Localized("$796"), Localized("$6207"), os::MessageBoxKind::Error);
+        m_StartFailed = true;
+        if (m_SystemIntegration != nullptr)
+            m_SystemIntegration->Quit();
+        return;
+    }
     auto quests = Service<IQuestsStartup>();
     quests->RegisterScriptCommands();
     quests->LoadTutorialLevel();

@@ -18,6 +18,7 @@
 #include "engine/sound/CAudioManager.h"
 #include "os/file.h"
 #include "os/folders.h"
+#include "os/message_box.h"
 #include "os/recording_render_device.h"
 #include "testing/AppRecordingServices.h"
 #include "testing/AppTestSupport.h"
@@ -223,6 +224,36 @@ TEST_F(GameApplicationTest, TheChainRunsInOrderFromPreInitToTheStartedGame)
 
 // The program today: nothing installed, every subsystem's inert default, and the chain still
 // reaches the started game on the first frame, saying where it goes without a map screen.
+// Without its static descriptions the game cannot build anything: the start shows the damaged-data
+// box, builds no further and quits.
+TEST_F(GameApplicationTest, AStartWithoutItsDescriptionsShowsTheDataBoxAndQuits)
+{
+    struct Boxes : os::IMessageBoxBackend
+    {
+        void Show(const std::string& caption, const std::string& text, os::MessageBoxKind) override
+        {
+            shown.push_back({caption, text});
+        }
+        std::vector<std::pair<std::string, std::string>> shown;
+    } boxes;
+    Recorder().staticDataOk = false;
+    CGameApplication& app = Start();
+    // Installed after Init, which warns of the missing audio device in a box of its own.
+    os::IMessageBoxBackend* previous = os::SetMessageBoxBackend(&boxes);
+    Record().clear();
+    app.Update();
+    os::SetMessageBoxBackend(previous);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    // The texts of "$796" and "$6207" (the test's strings hold neither, so the factory says so).
+    EXPECT_NE(boxes.shown[0].first.find("796"), std::string::npos);
+    EXPECT_NE(boxes.shown[0].second.find("6207"), std::string::npos);
+    EXPECT_TRUE(m_Shell.IsQuitting());
+    EXPECT_TRUE(app.StartFailed());
+    EXPECT_EQ(Record().back(), "build static data") << "nothing is built after the descriptions";
+    EXPECT_EQ(Recorder().Count("show intro window"), 0u);
+    EXPECT_EQ(m_Log->Count("the static descriptions did not load"), 1u);
+}
+
 TEST_F(GameApplicationTest, WithNothingInstalledTheChainReachesTheStartedGame)
 {
     m_Scope.reset();
