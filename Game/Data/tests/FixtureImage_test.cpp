@@ -266,7 +266,7 @@ TEST(SampleContentTest, DescriptionSourcesConvertCleanly)
     EXPECT_EQ(log.Count("caption:"), 0u) << log.Text();
     auto master = MasterOn(image);
     EXPECT_TRUE(master->GetResource(Key("gold")));
-    EXPECT_TRUE(master->GetArtefactsCollectionsHolder(Key("main_collections")).FindArtefact(Key("seed_bag")));
+    EXPECT_TRUE(master->GetArtefactsCollectionsHolder(Key("adventure_artefacts_collections")).FindArtefact(Key("seed_bag")));
     EXPECT_EQ(master->GetHintAdditionalInfo(Key("hint_glass")).GetHogMode().View(), "text");
     EXPECT_TRUE(master->GetHog(Key("hog_old_library")).GetHiddenObjectsCounts(kSearchShape));
     for (const char* hog : {"hog_old_library", "hog_moonlit_garden"})
