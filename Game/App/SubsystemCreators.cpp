@@ -78,6 +78,7 @@
 #include "Game/Services/MapZoomEvents.h"
 #include "Game/Services/OnlineStartup.h"
 #include "Game/Services/PurchaseGems.h"
+#include "Game/Services/PurchaseGrants.h"
 #include "Game/Services/PurchaseStatistics.h"
 #include "Game/Services/QuestManager.h"
 #include "Game/Services/QuestsStartup.h"
@@ -90,6 +91,7 @@
 #include "Game/Services/TriggerStatistics.h"
 #include "Game/Services/UserIdentity.h"
 #include "Game/Services/WindowsCoreStartup.h"
+#include "Game/State/Root/CGameState.h"
 #include "Game/Social/CAllianceScrollWidget.h"
 #include "Game/Social/SocialServices.h"
 #include "Game/Triggers/CTriggerManager.h"
@@ -201,6 +203,44 @@ public:
     {
         if (CFundsHolder* holder = CFundsHolder::Instance())
             holder->AddRealGems(amount);
+    }
+};
+
+// The purchase grants' record, in the saved game beside the bought gems (main thread).
+class CPurchaseGrants : public IPurchaseGrants
+{
+public:
+    static constexpr size_t kKept = 15;
+
+    bool WasGranted(const std::string& digest) const override
+    {
+        const CGameState* state = CGameState::Get();
+        if (state == nullptr)
+            return false;
+        const auto& granted = state->m_FundsState.m_GrantedPurchases;
+        for (size_t i = 0; i < granted.Size(); ++i)
+            if (granted.At(i).View() == digest)
+                return true;
+        return false;
+    }
+    void Record(const std::string& digest) override
+    {
+        CGameState* state = CGameState::Get();
+        if (state == nullptr || WasGranted(digest))
+            return;
+        auto& granted = state->m_FundsState.m_GrantedPurchases;
+        std::vector<ob::ShortString> kept;
+        for (size_t i = granted.Size() >= kKept ? granted.Size() - kKept + 1 : 0; i < granted.Size(); ++i)
+            kept.push_back(granted.At(i));
+        kept.emplace_back(std::string_view(digest));
+        granted.Clear();
+        for (const ob::ShortString& one : kept)
+            granted.Append() = one;
+    }
+    bool Store() override
+    {
+        CGameState* state = CGameState::Get();
+        return state != nullptr && state->SaveIfAllowed(true);
     }
 };
 
@@ -391,6 +431,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IOnlineMessageBox>(std::make_shared<COnlineMessageBox>());
     InstallUnlessPresent<IOnlineLogFolder>(std::make_shared<COnlineLogFolder>());
     InstallUnlessPresent<IPurchaseGems>(std::make_shared<CPurchaseGems>());
+    InstallUnlessPresent<IPurchaseGrants>(std::make_shared<CPurchaseGrants>());
     InstallUnlessPresent<IPurchaseStatistics>(std::make_shared<CPurchaseStatistics>());
     InstallUnlessPresent<IBankPurchases>(std::make_shared<CBankPurchases>());
     InstallMapBankServices();
