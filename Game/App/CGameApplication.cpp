@@ -4,6 +4,7 @@
 #include "Game/App/CLocalState.h"
 #include "Game/App/DownloadingHost.h"
 #include "Game/App/GameRegistrations.h"
+#include "Game/Economy/Windows/CBankWindow.h"
 #include "Game/Events/CTimeClient.h"
 #include "Game/Purchase/CPurchaseHandler.h"
 #include "Game/Services/EventsStartup.h"
@@ -50,6 +51,7 @@ namespace
 {
 
 const char* const kChannel = "CGameApplication";
+constexpr std::chrono::milliseconds kPriceThreadsBound{15000};
 
 // The saved game reaches the map, the funds holder, the tutorial and the application through the
 // services installed when it asks, so a subsystem that lands later is seen at once.
@@ -478,6 +480,10 @@ void CGameApplication::SaveAll()
 
 void CGameApplication::Shutdown()
 {
+    // A bank opened just before the quit may still be asking the shell for prices: the purchase
+    // layer and the shell client go below, so wait for those threads first (a stuck call holds the
+    // quit no longer than a few of the client's time-outs).
+    StopBankPriceThreads(kPriceThreadsBound);
     CApplication::Shutdown();
     CLocalState::Destroy();
     auto online = Service<IOnlineStartup>();

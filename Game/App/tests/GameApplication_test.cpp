@@ -5,6 +5,9 @@
 #include "Game/App/CGameApplication.h"
 #include "Game/App/CGamePaths.h"
 #include "Game/App/CLocalState.h"
+#include "Game/Economy/Windows/CBankWindow.h"
+#include "Game/Services/BankPurchasesSeam.h"
+#include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Root/CGameState.h"
 
 #include "F2PVestraClientSDK/F2PWrapperRPC.h"
@@ -29,6 +32,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <thread>
 #include <mutex>
 
 namespace
@@ -337,6 +343,41 @@ TEST_F(GameApplicationTest, ShutdownDeletesTheManagersByTheStartedFlag)
     started.insert(started.end(), always.begin(), always.end());
     EXPECT_EQ(Record(), started);
     EXPECT_EQ(game::CGameState::Get(), nullptr);
+}
+
+// A bank opened just before the quit leaves its price thread inside the store: the shutdown waits for
+// it before it takes the purchase layer and the shell client away.
+TEST_F(GameApplicationTest, ShutdownWaitsForTheBanksPriceThreads)
+{
+    struct SlowStore : game::IBankPurchases
+    {
+        void Purchase(std::string_view) override {}
+        void RequestPrices(const std::vector<std::string>&) override
+        {
+            {
+                std::lock_guard lock(mutex);
+                asked = true;
+            }
+            changed.notify_all();
+            std::this_thread::sleep_for(300ms);
+            answered = true;
+        }
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool asked = false;
+        std::atomic<bool> answered{false};
+    };
+    const auto store = std::make_shared<SlowStore>();
+    game::CScopedService<game::IBankPurchases> scope(store);
+    CGameApplication& app = StartAndPlay();
+    ASSERT_TRUE(game::StartBankPricesThread({"crystals.1"}));
+    {
+        std::unique_lock lock(store->mutex);
+        store->changed.wait(lock, [&] { return store->asked; });
+    }
+    app.Shutdown();
+    EXPECT_TRUE(store->answered.load());
+    EXPECT_EQ(game::RunningBankPriceThreads(), 0);
 }
 
 // Packages: "hidden" ones stay unloaded at start; a package deleted before relinking is logged.

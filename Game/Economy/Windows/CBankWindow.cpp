@@ -13,8 +13,9 @@
 #include "engine/mt/ThreadStart.h"
 #include "os/text.h"
 
-#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string_view>
 
 namespace game
@@ -24,7 +25,11 @@ namespace
 
 constexpr char kCrystalsGroup[] = "crystals";
 
-std::atomic<int> g_RunningPriceThreads{0};
+// The price threads are detached; these let a shutdown wait for them and refuse new ones meanwhile.
+std::mutex g_PriceThreadsLock;
+std::condition_variable g_PriceThreadEnded;
+int g_RunningPriceThreads = 0; // guarded by g_PriceThreadsLock
+bool g_PriceThreadsStopping = false; // guarded by g_PriceThreadsLock
 constexpr char kBuyButtonPrefix[] = "buy_button_";
 
 ob::WString Wide(std::string_view text)
@@ -233,26 +238,61 @@ void RequestBankPricesThread(void* productIds)
     {
         const std::unique_ptr<std::vector<std::string>> ids(
             static_cast<std::vector<std::string>*>(productIds));
-        if (ids)
+        bool stopping = false;
+        {
+            std::lock_guard lock(g_PriceThreadsLock);
+            stopping = g_PriceThreadsStopping;
+        }
+        // A thread that had not asked yet when the shutdown began does not ask at all.
+        if (ids && !stopping)
             Service<IBankPurchases>()->RequestPrices(*ids);
     }
-    g_RunningPriceThreads.fetch_sub(1);
+    {
+        std::lock_guard lock(g_PriceThreadsLock);
+        --g_RunningPriceThreads;
+    }
+    g_PriceThreadEnded.notify_all();
 }
 
 bool StartBankPricesThread(const std::vector<std::string>& productIds)
 {
+    {
+        std::lock_guard lock(g_PriceThreadsLock);
+        if (g_PriceThreadsStopping)
+            return false;
+        ++g_RunningPriceThreads;
+    }
     auto* ids = new std::vector<std::string>(productIds);
-    g_RunningPriceThreads.fetch_add(1);
     if (ob::core::StartThread(&RequestBankPricesThread, ids))
         return true;
-    g_RunningPriceThreads.fetch_sub(1);
     delete ids;
+    {
+        std::lock_guard lock(g_PriceThreadsLock);
+        --g_RunningPriceThreads;
+    }
+    g_PriceThreadEnded.notify_all();
     return false;
 }
 
 int RunningBankPriceThreads()
 {
-    return g_RunningPriceThreads.load();
+    std::lock_guard lock(g_PriceThreadsLock);
+    return g_RunningPriceThreads;
+}
+
+bool StopBankPriceThreads(std::chrono::milliseconds bound)
+{
+    std::unique_lock lock(g_PriceThreadsLock);
+    g_PriceThreadsStopping = true;
+    const bool ended = g_PriceThreadEnded.wait_for(lock, bound, [] { return g_RunningPriceThreads == 0; });
+    const int left = g_RunningPriceThreads;
+    g_PriceThreadsStopping = false;
+    lock.unlock();
+    if (!ended)
+        ob::diag::CLog::Instance().Write("BankWindow", 3,
+                                         "%d price thread(s) still asking the store after %lld ms of shutdown",
+                                         left, static_cast<long long>(bound.count()));
+    return ended;
 }
 
 } // namespace game
