@@ -25,11 +25,21 @@ namespace
 
 constexpr char kCrystalsGroup[] = "crystals";
 
-// The price threads are detached; these let a shutdown wait for them and refuse new ones meanwhile.
-std::mutex g_PriceThreadsLock;
-std::condition_variable g_PriceThreadEnded;
-int g_RunningPriceThreads = 0; // guarded by g_PriceThreadsLock
-bool g_PriceThreadsStopping = false; // guarded by g_PriceThreadsLock
+// The price threads are detached; this lets a shutdown wait for them and refuse new ones meanwhile.
+// Never destroyed: a thread that outlived the shutdown's bound still finds it at the program's exit.
+struct PriceThreads
+{
+    std::mutex lock;
+    std::condition_variable ended;
+    int running = 0;       // guarded by lock
+    bool stopping = false; // guarded by lock
+};
+
+PriceThreads& Threads()
+{
+    static PriceThreads* threads = new PriceThreads;
+    return *threads;
+}
 constexpr char kBuyButtonPrefix[] = "buy_button_";
 
 ob::WString Wide(std::string_view text)
@@ -235,58 +245,59 @@ void CCrystalsBankWindow::OnEvent(const char* name, ob::gui::CBaseWidget* sender
 
 void RequestBankPricesThread(void* productIds)
 {
+    PriceThreads& threads = Threads();
     {
         const std::unique_ptr<std::vector<std::string>> ids(
             static_cast<std::vector<std::string>*>(productIds));
         bool stopping = false;
         {
-            std::lock_guard lock(g_PriceThreadsLock);
-            stopping = g_PriceThreadsStopping;
+            std::lock_guard lock(threads.lock);
+            stopping = threads.stopping;
         }
         // A thread that had not asked yet when the shutdown began does not ask at all.
         if (ids && !stopping)
             Service<IBankPurchases>()->RequestPrices(*ids);
     }
-    {
-        std::lock_guard lock(g_PriceThreadsLock);
-        --g_RunningPriceThreads;
-    }
-    g_PriceThreadEnded.notify_all();
+    // Told under the lock, so the waiter cannot see the count fall before the notice is out.
+    std::lock_guard lock(threads.lock);
+    --threads.running;
+    threads.ended.notify_all();
 }
 
 bool StartBankPricesThread(const std::vector<std::string>& productIds)
 {
+    PriceThreads& threads = Threads();
     {
-        std::lock_guard lock(g_PriceThreadsLock);
-        if (g_PriceThreadsStopping)
+        std::lock_guard lock(threads.lock);
+        if (threads.stopping)
             return false;
-        ++g_RunningPriceThreads;
+        ++threads.running;
     }
     auto* ids = new std::vector<std::string>(productIds);
     if (ob::core::StartThread(&RequestBankPricesThread, ids))
         return true;
     delete ids;
-    {
-        std::lock_guard lock(g_PriceThreadsLock);
-        --g_RunningPriceThreads;
-    }
-    g_PriceThreadEnded.notify_all();
+    std::lock_guard lock(threads.lock);
+    --threads.running;
+    threads.ended.notify_all();
     return false;
 }
 
 int RunningBankPriceThreads()
 {
-    std::lock_guard lock(g_PriceThreadsLock);
-    return g_RunningPriceThreads;
+    PriceThreads& threads = Threads();
+    std::lock_guard lock(threads.lock);
+    return threads.running;
 }
 
 bool StopBankPriceThreads(std::chrono::milliseconds bound)
 {
-    std::unique_lock lock(g_PriceThreadsLock);
-    g_PriceThreadsStopping = true;
-    const bool ended = g_PriceThreadEnded.wait_for(lock, bound, [] { return g_RunningPriceThreads == 0; });
-    const int left = g_RunningPriceThreads;
-    g_PriceThreadsStopping = false;
+    PriceThreads& threads = Threads();
+    std::unique_lock lock(threads.lock);
+    threads.stopping = true;
+    const bool ended = threads.ended.wait_for(lock, bound, [&] { return threads.running == 0; });
+    const int left = threads.running;
+    threads.stopping = false;
     lock.unlock();
     if (!ended)
         ob::diag::CLog::Instance().Write("BankWindow", 3,
