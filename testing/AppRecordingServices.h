@@ -70,6 +70,7 @@ public:
 
     // Answers.
     bool checksumOk = true;
+    bool staticDataOk = true;
     bool hasCurrentMap = false;
     bool eventWindowOpen = false;
     bool visitShown = false;
@@ -110,7 +111,11 @@ public:
         Note("check resources checksum");
         return checksumOk;
     }
-    void BuildStaticData() override { Note("build static data"); }
+    bool BuildStaticData() override
+    {
+        Note("build static data");
+        return staticDataOk;
+    }
     void CreateFundsHolder() override { Note("create funds holder"); }
     void ApplySavedFunds() override { Note("apply saved funds"); }
     void WriteFundsState(game::CFundsState&) override { Note("write funds state"); }

@@ -4,6 +4,7 @@
 #include "Game/App/CLocalState.h"
 #include "Game/App/DownloadingHost.h"
 #include "Game/App/GameRegistrations.h"
+#include "Game/Economy/Windows/CBankWindow.h"
 #include "Game/Events/CTimeClient.h"
 #include "Game/Online/CUserManager.h"
 #include "Game/Online/CVersionChecker.h"
@@ -52,6 +53,7 @@ namespace
 {
 
 const char* const kChannel = "CGameApplication";
+constexpr std::chrono::milliseconds kPriceThreadsBound{15000};
 
 // The saved game reaches the map, the funds holder, the tutorial and the application through the
 // services installed when it asks, so a subsystem that lands later is seen at once.
@@ -333,7 +335,16 @@ void CGameApplication::ConnectActivation(const void* owner, std::function<void(b
 void CGameApplication::StartGame()
 {
     CGameState::CheckEarlyState();
-    Service<IGameDataStartup>()->BuildStaticData();
+    if (!Service<IGameDataStartup>()->BuildStaticData())
+    {
+        // Without its descriptions nothing of the game can be built: stop as a damaged data file does.
+        ob::diag::CLog::Instance().Write(kChannel, 3, "the static descriptions did not load: the start stops");
+        os::ShowMessageBox(Localized("$796"), Localized("$6207"), os::MessageBoxKind::Error);
+        m_StartFailed = true;
+        if (m_SystemIntegration != nullptr)
+            m_SystemIntegration->Quit();
+        return;
+    }
     auto quests = Service<IQuestsStartup>();
     quests->RegisterScriptCommands();
     quests->LoadTutorialLevel();
@@ -528,6 +539,10 @@ void CGameApplication::SaveAll()
 
 void CGameApplication::Shutdown()
 {
+    // A bank opened just before the quit may still be asking the shell for prices: the purchase
+    // layer and the shell client go below, so wait for those threads first (a stuck call holds the
+    // quit no longer than a few of the client's time-outs).
+    StopBankPriceThreads(kPriceThreadsBound);
     CApplication::Shutdown();
     CLocalState::Destroy();
     auto online = Service<IOnlineStartup>();

@@ -87,6 +87,8 @@ public:
     void Defer(std::function<void()> call);
 
     bool IsStarted() const { return m_Started; }
+    // The start stopped after Init (the static descriptions did not load); the program ends with 1.
+    bool StartFailed() const { return m_StartFailed; }
     CSignal<bool>& ActivationSignal() { return m_Activation; }
     CResolutionList& Resolutions() { return m_Resolutions; }
 
@@ -96,6 +98,7 @@ private:
 
     CSignal<bool> m_Activation;
     bool m_Started = false;
+    bool m_StartFailed = false;
     CResolutionList m_Resolutions{{2048, 1536}};
     std::deque<std::function<void()>> m_Deferred;
 

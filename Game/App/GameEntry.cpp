@@ -155,6 +155,7 @@ int RunGame(const std::vector<std::string>& args, ob::core::CSystemIntegration* 
         if (started)
             app.m_SystemIntegration->Run();
         shotMissing = started && !options.headless.screenshot.empty() && !app.HeadlessShotWritten();
+        started = started && !app.StartFailed();
         app.Shutdown();
         kesh::DestroyKesh();
     }

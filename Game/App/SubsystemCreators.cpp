@@ -78,6 +78,7 @@
 #include "Game/Services/MapZoomEvents.h"
 #include "Game/Services/OnlineStartup.h"
 #include "Game/Services/PurchaseGems.h"
+#include "Game/Services/PurchaseGrants.h"
 #include "Game/Services/PurchaseStatistics.h"
 #include "Game/Services/QuestManager.h"
 #include "Game/Services/QuestsStartup.h"
@@ -91,6 +92,7 @@
 #include "Game/Services/TriggerStatistics.h"
 #include "Game/Services/UserIdentity.h"
 #include "Game/Services/WindowsCoreStartup.h"
+#include "Game/State/Root/CGameState.h"
 #include "Game/Social/CAllianceScrollWidget.h"
 #include "Game/Social/SocialServices.h"
 #include "Game/Triggers/CTriggerManager.h"
@@ -205,6 +207,44 @@ public:
     }
 };
 
+// The purchase grants' record, in the saved game beside the bought gems (main thread).
+class CPurchaseGrants : public IPurchaseGrants
+{
+public:
+    static constexpr size_t kKept = 15;
+
+    bool WasGranted(const std::string& digest) const override
+    {
+        const CGameState* state = CGameState::Get();
+        if (state == nullptr)
+            return false;
+        const auto& granted = state->m_FundsState.m_GrantedPurchases;
+        for (size_t i = 0; i < granted.Size(); ++i)
+            if (granted.At(i).View() == digest)
+                return true;
+        return false;
+    }
+    void Record(const std::string& digest) override
+    {
+        CGameState* state = CGameState::Get();
+        if (state == nullptr || WasGranted(digest))
+            return;
+        auto& granted = state->m_FundsState.m_GrantedPurchases;
+        std::vector<ob::ShortString> kept;
+        for (size_t i = granted.Size() >= kKept ? granted.Size() - kKept + 1 : 0; i < granted.Size(); ++i)
+            kept.push_back(granted.At(i));
+        kept.emplace_back(std::string_view(digest));
+        granted.Clear();
+        for (const ob::ShortString& one : kept)
+            granted.Append() = one;
+    }
+    bool Store() override
+    {
+        CGameState* state = CGameState::Get();
+        return state != nullptr && state->SaveIfAllowed(true);
+    }
+};
+
 // The map's view of the player's funds, over the funds holder (main thread).
 class CMapFunds : public IMapFunds
 {
@@ -216,12 +256,13 @@ public:
     }
     GemPayment PayGems(int price) override
     {
-        // The map grants and saves what it bought itself; the holder's payment spends all or nothing.
+        // All or nothing, and no save here: the map grants what it bought and then saves once, so
+        // that no stored game holds the spend without the grant.
         CFundsHolder* holder = CFundsHolder::Instance();
-        if (holder == nullptr)
+        if (holder == nullptr || price < 0 || holder->GetGems() < price)
             return {};
-        const CGemPayment paid = holder->PayGems(price, {});
-        return {paid.paid, paid.earned, paid.bought};
+        const auto [earned, bought] = holder->SpendGems(price);
+        return {true, earned, bought};
     }
     bool IsHintItem(const std::string& artefact) const override
     {
@@ -403,6 +444,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IOnlineMessageBox>(std::make_shared<COnlineMessageBox>());
     InstallUnlessPresent<IOnlineLogFolder>(std::make_shared<COnlineLogFolder>());
     InstallUnlessPresent<IPurchaseGems>(std::make_shared<CPurchaseGems>());
+    InstallUnlessPresent<IPurchaseGrants>(std::make_shared<CPurchaseGrants>());
     InstallUnlessPresent<IPurchaseStatistics>(std::make_shared<CPurchaseStatistics>());
     InstallUnlessPresent<IBankPurchases>(std::make_shared<CBankPurchases>());
     InstallMapBankServices();

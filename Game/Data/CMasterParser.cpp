@@ -138,7 +138,21 @@ bool CheckDescriptionsBindump(CMasterParser& master, ob::fs::CFileAccessPoints& 
                     kDescriptionsBindumpPath);
         return false;
     }
-    master.SetImage(DescriptionImage::FromFileBuffer(buffer));
+    ImagePtr image = DescriptionImage::FromFileBuffer(buffer);
+    // The five roots must be there before anything is looked up in them: a short or damaged file is
+    // refused whole, as a missing one is.
+    const CCollectionHandle root = CCollectionHandle::Root(image);
+    for (uint32_t index = 0; index < kRootCount; ++index)
+    {
+        uint32_t count = 0, end = 0;
+        if (!root.RootCollection(index).ReadHeader(count, end))
+        {
+            DataMessage("CheckDescriptionsBindump()", "The description image '%s' is damaged (root %u)",
+                        kDescriptionsBindumpPath, index);
+            return false;
+        }
+    }
+    master.SetImage(std::move(image));
     return true;
 }
 

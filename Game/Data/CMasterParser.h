@@ -79,7 +79,8 @@ std::unique_ptr<CMasterParser> BuildStaticDataParsers();
 
 // Loads "properties/descriptions.bindump" through the file access points (the first point that
 // has it) and, unless the master already holds an image, makes it the master's. False, with a
-// message naming the path, when no point has the file.
+// message naming the path, when no point has the file or one of its five root collections does not
+// read; the master is then left without an image.
 bool CheckDescriptionsBindump(CMasterParser& master);
 bool CheckDescriptionsBindump(CMasterParser& master, ob::fs::CFileAccessPoints& points);
 

@@ -28,9 +28,10 @@ ArtefactDescr ArtefactsCollectionsHolderDescr::FindArtefact(const ob::ShortStrin
         if (!iter.Advance(index))
             return {};
         const ArtefactsCollectionDescr collection(iter.Current());
-        // An empty own-item collection logs its out-of-bounds index and matches nothing.
-        CCollectionElementIter own(collection.GetOwnItems());
-        if (own.Advance(0) && own.Current().Name().Equals(key))
+        // A collection without an own item is passed in silence: a look-up that misses logs nothing.
+        const CCollectionHandle ownItems = collection.GetOwnItems();
+        CCollectionElementIter own(ownItems);
+        if (ownItems.GetSize() > 0 && own.Advance(0) && own.Current().Name().Equals(key))
             return ArtefactDescr(own.Current());
         if (ArtefactDescr artefact(collection.GetArtefacts().FindElement(key)); artefact)
             return artefact;

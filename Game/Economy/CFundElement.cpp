@@ -92,8 +92,12 @@ void CGameArtefact::InitFromDescription(const ArtefactDescr& description)
 
 void CGameArtefact::Load(const ob::core::CSettingsGroup& node)
 {
-    if (const ArtefactDescr description = economy::FindAdventureArtefact(economy::ReadElementName(node)))
+    const ob::ShortString name = economy::ReadElementName(node);
+    if (const ArtefactDescr description = economy::FindAdventureArtefact(name))
         InitFromDescription(description);
+    else
+        // The artefact stays empty and gives nothing: name what the player's collections lack.
+        DataMessage("CGameArtefact::Load()", "Couldn't find element '%s' in collection", name.c_str());
     economy::ReadInt(node, "value", m_Count);
 }
 

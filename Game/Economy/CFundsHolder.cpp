@@ -333,8 +333,11 @@ ArtefactList CFundsHolder::GetArtefacts() const
 
 void CFundsHolder::GiveArtefact(const CGameArtefact& artefact)
 {
-    if (!AddArtefactToCollections(m_Collections.GetRegular(), artefact))
-        AddArtefactToCollections(m_Collections.GetHints(), artefact);
+    if (!AddArtefactToCollections(m_Collections.GetRegular(), artefact) &&
+        !AddArtefactToCollections(m_Collections.GetHints(), artefact))
+        DataMessage("CFundsHolder::GiveArtefact()",
+                    "artefact '%s' x %d is in none of the player's collections: not given",
+                    artefact.GetName().c_str(), static_cast<int>(artefact.GetCount()));
 }
 
 void CFundsHolder::AddArtefact(const CGameArtefact& artefact)
@@ -352,7 +355,8 @@ void CFundsHolder::AddArtefacts(const ArtefactList& artefacts)
 {
     CheckThread();
     const ArtefactList added = artefacts;
-    m_Collections.AddArtefacts(added);
+    for (const CGameArtefact& artefact : added)
+        GiveArtefact(artefact);
     const std::shared_ptr<ITriggerManager> triggers = Service<ITriggerManager>();
     for (const CGameArtefact& artefact : added)
         triggers->OnGetArtifact(artefact.GetName().View(), artefact.GetCount());

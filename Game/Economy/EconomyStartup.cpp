@@ -20,12 +20,13 @@ public:
         return game::CheckResourcesChecksum(textHolder);
     }
 
-    void BuildStaticData() override
+    bool BuildStaticData() override
     {
         if (!m_Master)
             m_Master = BuildStaticDataParsers();
-        CheckDescriptionsBindump(*m_Master);
+        const bool loaded = CheckDescriptionsBindump(*m_Master);
         CMasterParser::SetCurrent(m_Master.get());
+        return loaded;
     }
 
     void CreateFundsHolder() override

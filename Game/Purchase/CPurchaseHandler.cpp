@@ -2,6 +2,7 @@
 
 #include "Game/Purchase/CBank.h"
 #include "Game/Services/PurchaseEvents.h"
+#include "Game/Services/PurchaseGrants.h"
 #include "Game/Services/PurchaseMapBank.h"
 #include "Game/Services/PurchaseSaveManager.h"
 #include "Game/Services/PurchaseStatistics.h"
@@ -166,35 +167,63 @@ void CPurchaseHandler::GrantOnce(const purchase::CPurchaseItem& reported, bool o
                                          productId.c_str());
         return;
     }
+    const std::shared_ptr<IPurchaseGrants> grants = Service<IPurchaseGrants>();
     std::vector<std::string> granted = SplitTokens(kept->Get("grantedTokens"));
     const std::string digest = TokenDigest(token);
-    if (std::find(granted.begin(), granted.end(), digest) != granted.end())
+    // The saved game's record, or the item file's, which is only written once a store held the grant.
+    if (grants->WasGranted(digest) || std::find(granted.begin(), granted.end(), digest) != granted.end())
     {
+        // A grant not stored yet keeps its token: consumed, the purchase would live nowhere else.
+        if (!grants->Store())
+        {
+            ob::diag::CLog::Instance().Write(kChannel, 1,
+                                             "Purchase of '%s' granted but not stored yet: kept for a later pass",
+                                             productId.c_str());
+            return;
+        }
         ob::diag::CLog::Instance().Write(kChannel, 1, "Purchase of '%s' was granted before: consumed only",
                                          productId.c_str());
+        RecordInFile(*kept, granted, digest);
         purchase::CPurchaseManager::Instance().ConsumeToken(productId, token);
         return;
     }
 
+    // The record goes into the game state with the grant, so whichever store lands holds both or
+    // neither: a stop before it grants again from the listed token, a stop after it consumes only.
+    grants->Record(digest);
     ApplyProduct(reported);
     if (observed)
     {
         m_Observers.NotifyPurchased(productId);
         Service<IPurchaseSaveManager>()->StoreSessionSaveId();
     }
+    if (!grants->Store())
+    {
+        ob::diag::CLog::Instance().Write(kChannel, 1,
+                                         "Purchase of '%s' granted but not stored yet: kept for a later pass",
+                                         productId.c_str());
+        return;
+    }
+    RecordInFile(*kept, granted, digest);
+    purchase::CPurchaseManager::Instance().ConsumeToken(productId, token);
+}
 
+void CPurchaseHandler::RecordInFile(purchase::CPurchaseItem& kept, std::vector<std::string> granted,
+                                    const std::string& digest)
+{
+    if (std::find(granted.begin(), granted.end(), digest) != granted.end())
+        return;
     granted.push_back(digest);
     if (granted.size() > kGrantedTokens)
         granted.erase(granted.begin(), granted.end() - kGrantedTokens);
-    kept->Set("grantedTokens", JoinTokens(granted));
+    kept.Set("grantedTokens", JoinTokens(granted));
     if (!m_ItemFolder.empty())
     {
         os::CreateFolders(m_ItemFolder, 0700);
-        if (!kept->Save(m_ItemFolder))
-            ob::diag::CLog::Instance().Write(
-                kChannel, 3, "Purchase of '%s' granted but its file was not saved", productId.c_str());
+        if (!kept.Save(m_ItemFolder))
+            ob::diag::CLog::Instance().Write(kChannel, 3, "Purchase of '%s' granted but its file was not saved",
+                                             kept.ProductId().c_str());
     }
-    purchase::CPurchaseManager::Instance().ConsumeToken(productId, token);
 }
 
 void CPurchaseHandler::ApplyProduct(const purchase::CPurchaseItem& item)

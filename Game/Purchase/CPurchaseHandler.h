@@ -142,8 +142,11 @@ private:
 
     void Queue(Kind kind, const purchase::PurchaseItemPtr& item, purchase::PurchaseError error);
     void Apply(const Report& report);
-    // Runs grant for a token not granted before; either way consumes the token.
+    // Grants a token not granted before, recorded in the game state with the grant; consumes the
+    // token once a store holds the grant.
     void GrantOnce(const purchase::CPurchaseItem& reported, bool observed);
+    // Adds the digest to the item's "grantedTokens" (the newest kept) and saves its file.
+    void RecordInFile(purchase::CPurchaseItem& kept, std::vector<std::string> granted, const std::string& digest);
     purchase::PurchaseItemPtr KeptItem(const purchase::CPurchaseItem& reported);
 
     const std::string m_ItemFolder;

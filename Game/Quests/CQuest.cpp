@@ -174,7 +174,15 @@ CQuest::CQuest(const ob::core::CSettingsGroup& element, QuestState& state, CComp
     }
 
     if (const ob::core::CSettingsGroup* rewards = element.FindGroup(ob::ShortString("rewards")))
+    {
         m_Rewards.Load(*rewards);
+        // A quest credits and drops its resources and artefacts only; a collection in its rewards
+        // would never reach the player, so the content is told.
+        for (const CArtefactsCollection& collection : m_Rewards.m_Collections)
+            ob::diag::CLog::Instance().Write(kChannel, 2,
+                                             "quest '%s': the collection '%s' in its rewards is not given",
+                                             m_Id.c_str(), collection.GetName().c_str());
+    }
     ReadBalanceModeRules(element);
 }
 

@@ -21,8 +21,9 @@ public:
     // created empty when absent.
     virtual bool CheckResourcesChecksum(std::string& textHolder) = 0;
     // Creates the static-data registry when absent and checks the descriptions bindump, which
-    // creates the loaded descriptions block.
-    virtual void BuildStaticData() = 0;
+    // creates the loaded descriptions block. False when the bindump is missing or damaged: the game
+    // cannot run without its descriptions.
+    virtual bool BuildStaticData() = 0;
     // Creates the funds holder when absent.
     virtual void CreateFundsHolder() = 0;
     // The funds holder reads the game state's funds state.

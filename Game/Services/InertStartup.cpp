@@ -30,7 +30,7 @@ class CInertGameData : public IGameDataStartup
 {
 public:
     bool CheckResourcesChecksum(std::string&) override { return true; }
-    void BuildStaticData() override {}
+    bool BuildStaticData() override { return true; }
     void CreateFundsHolder() override {}
     void ApplySavedFunds() override {}
     void WriteFundsState(CFundsState&) override {}

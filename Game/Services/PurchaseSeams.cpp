@@ -2,6 +2,7 @@
 
 #include "Game/Services/PurchaseEvents.h"
 #include "Game/Services/PurchaseGems.h"
+#include "Game/Services/PurchaseGrants.h"
 #include "Game/Services/PurchaseMapBank.h"
 #include "Game/Services/PurchaseSaveManager.h"
 #include "Game/Services/PurchaseStatistics.h"
@@ -32,6 +33,14 @@ public:
     void StoreSessionSaveId() override {}
 };
 
+class CInertPurchaseGrants : public IPurchaseGrants
+{
+public:
+    bool WasGranted(const std::string&) const override { return false; }
+    void Record(const std::string&) override {}
+    bool Store() override { return true; }
+};
+
 class CInertPurchaseEvents : public IPurchaseEvents
 {
 public:
@@ -59,6 +68,11 @@ std::shared_ptr<IPurchaseStatistics> IPurchaseStatistics::CreateInert()
 std::shared_ptr<IPurchaseSaveManager> IPurchaseSaveManager::CreateInert()
 {
     return std::make_shared<CInertPurchaseSaveManager>();
+}
+
+std::shared_ptr<IPurchaseGrants> IPurchaseGrants::CreateInert()
+{
+    return std::make_shared<CInertPurchaseGrants>();
 }
 
 std::shared_ptr<IPurchaseEvents> IPurchaseEvents::CreateInert()

@@ -5,6 +5,9 @@
 #include "Game/App/CGameApplication.h"
 #include "Game/App/CGamePaths.h"
 #include "Game/App/CLocalState.h"
+#include "Game/Economy/Windows/CBankWindow.h"
+#include "Game/Services/BankPurchasesSeam.h"
+#include "Game/Services/ServiceRegistry.h"
 #include "Game/Services/SessionSettings.h"
 #include "Game/State/Root/CGameState.h"
 
@@ -19,6 +22,7 @@
 #include "engine/sound/CAudioManager.h"
 #include "os/file.h"
 #include "os/folders.h"
+#include "os/message_box.h"
 #include "os/recording_render_device.h"
 #include "testing/AppRecordingServices.h"
 #include "testing/AppTestSupport.h"
@@ -29,6 +33,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <thread>
 #include <mutex>
 
 namespace
@@ -224,6 +231,36 @@ TEST_F(GameApplicationTest, TheChainRunsInOrderFromPreInitToTheStartedGame)
 
 // The program today: nothing installed, every subsystem's inert default, and the chain still
 // reaches the started game on the first frame, saying where it goes without a map screen.
+// Without its static descriptions the game cannot build anything: the start shows the damaged-data
+// box, builds no further and quits.
+TEST_F(GameApplicationTest, AStartWithoutItsDescriptionsShowsTheDataBoxAndQuits)
+{
+    struct Boxes : os::IMessageBoxBackend
+    {
+        void Show(const std::string& caption, const std::string& text, os::MessageBoxKind) override
+        {
+            shown.push_back({caption, text});
+        }
+        std::vector<std::pair<std::string, std::string>> shown;
+    } boxes;
+    Recorder().staticDataOk = false;
+    CGameApplication& app = Start();
+    // Installed after Init, which warns of the missing audio device in a box of its own.
+    os::IMessageBoxBackend* previous = os::SetMessageBoxBackend(&boxes);
+    Record().clear();
+    app.Update();
+    os::SetMessageBoxBackend(previous);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    // The texts of "$796" and "$6207" (the test's strings hold neither, so the factory says so).
+    EXPECT_NE(boxes.shown[0].first.find("796"), std::string::npos);
+    EXPECT_NE(boxes.shown[0].second.find("6207"), std::string::npos);
+    EXPECT_TRUE(m_Shell.IsQuitting());
+    EXPECT_TRUE(app.StartFailed());
+    EXPECT_EQ(Record().back(), "build static data") << "nothing is built after the descriptions";
+    EXPECT_EQ(Recorder().Count("show intro window"), 0u);
+    EXPECT_EQ(m_Log->Count("the static descriptions did not load"), 1u);
+}
+
 TEST_F(GameApplicationTest, WithNothingInstalledTheChainReachesTheStartedGame)
 {
     m_Scope.reset();
@@ -326,6 +363,41 @@ TEST_F(GameApplicationTest, ShutdownDeletesTheManagersByTheStartedFlag)
     started.insert(started.end(), always.begin(), always.end());
     EXPECT_EQ(Record(), started);
     EXPECT_EQ(game::CGameState::Get(), nullptr);
+}
+
+// A bank opened just before the quit leaves its price thread inside the store: the shutdown waits for
+// it before it takes the purchase layer and the shell client away.
+TEST_F(GameApplicationTest, ShutdownWaitsForTheBanksPriceThreads)
+{
+    struct SlowStore : game::IBankPurchases
+    {
+        void Purchase(std::string_view) override {}
+        void RequestPrices(const std::vector<std::string>&) override
+        {
+            {
+                std::lock_guard lock(mutex);
+                asked = true;
+            }
+            changed.notify_all();
+            std::this_thread::sleep_for(300ms);
+            answered = true;
+        }
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool asked = false;
+        std::atomic<bool> answered{false};
+    };
+    const auto store = std::make_shared<SlowStore>();
+    game::CScopedService<game::IBankPurchases> scope(store);
+    CGameApplication& app = StartAndPlay();
+    ASSERT_TRUE(game::StartBankPricesThread({"crystals.1"}));
+    {
+        std::unique_lock lock(store->mutex);
+        store->changed.wait(lock, [&] { return store->asked; });
+    }
+    app.Shutdown();
+    EXPECT_TRUE(store->answered.load());
+    EXPECT_EQ(game::RunningBankPriceThreads(), 0);
 }
 
 // Packages: "hidden" ones stay unloaded at start; a package deleted before relinking is logged.

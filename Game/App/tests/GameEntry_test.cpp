@@ -118,6 +118,19 @@ TEST_F(GameEntryTest, ADataFileMismatchShowsItsBoxShutsDownAndExitsWithOne)
     EXPECT_EQ(game::CGameState::Get(), nullptr);
 }
 
+TEST_F(GameEntryTest, AStartWithoutItsDescriptionsShowsTheDataBoxAndExitsWithOne)
+{
+    m_Scope.services->staticDataOk = false;
+    testing_support::TestShell shell;
+    EXPECT_EQ(game::RunGame({"fernhollow"}, &shell), 1);
+    ASSERT_FALSE(m_Boxes.shown.empty());
+    EXPECT_NE(m_Boxes.shown.back().second.find("6207"), std::string::npos);
+    const auto& services = *m_Scope.services;
+    EXPECT_EQ(services.Count("show intro window"), 0u);
+    EXPECT_EQ(services.Count("create map window"), 0u);
+    EXPECT_EQ(m_Log->Count("shutdown..."), 1u);
+}
+
 TEST(ReplaySources, AReplayRunsClockMovesWithTheReplayAloneAndItsDrawsFollowTheSeed)
 {
     game::CScopedService<game::IGameClock> clock(game::Service<game::IGameClock>());

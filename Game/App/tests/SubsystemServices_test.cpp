@@ -45,6 +45,13 @@ public:
     int added = 0;
 };
 
+class CountedSaves : public game::ISaveManager
+{
+public:
+    void StoreSessionSaveId() override { ++stores; }
+    int stores = 0;
+};
+
 class SubsystemServicesTest : public ::testing::Test
 {
 protected:
@@ -85,6 +92,22 @@ TEST_F(SubsystemServicesTest, TheMapPaysThroughTheFundsHolder)
 
     game::Service<game::IPurchaseGems>()->AddRealGems(5);
     EXPECT_EQ(holder.GetGems(), 11);
+}
+
+// The map's payment for a boost leaves the save to the buyer, which saves once after it granted the
+// boost (Buildings.ABoostPaysTheWholePriceOrNothing): a save between the two would hold the spend
+// without the boost.
+TEST_F(SubsystemServicesTest, TheMapsGemPaymentSavesNothingBeforeTheGrant)
+{
+    auto saves = std::make_shared<CountedSaves>();
+    game::InstallService<game::ISaveManager>(saves);
+    game::InstallSubsystemServices();
+    game::CFundsHolder& holder = Holder(10);
+    const auto funds = game::Service<game::IMapFunds>();
+    EXPECT_TRUE(funds->PayGems(4).m_Paid);
+    EXPECT_FALSE(funds->PayGems(7).m_Paid);
+    EXPECT_EQ(holder.GetGems(), 6);
+    EXPECT_EQ(saves->stores, 0);
 }
 
 TEST_F(SubsystemServicesTest, TheEconomyAndTheMapFeedTheTriggerManager)

@@ -369,6 +369,39 @@ TEST_F(DescriptionImageTest, LoadsThroughTheAccessPointsAsAReadOnlyMapping)
     EXPECT_EQ(gold.GetImageId().View(), "res_gold");
 }
 
+// A file that is there but does not hold five readable roots is refused as a missing one is, so the
+// start can stop instead of running on null descriptions.
+TEST_F(DescriptionImageTest, ADamagedImageIsRefusedWhole)
+{
+    const std::vector<uint8_t> whole = ConvertFixture();
+    const std::string damaged = "The description image 'properties/descriptions.bindump' is damaged";
+    const std::string notLoaded = "Couldn't load the description image 'properties/descriptions.bindump'";
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        const std::string& message;
+    } cases[] = {
+        {"empty (it maps as no file)", "", notLoaded},
+        {"three bytes", "abc", damaged},
+        {"the first root's header only", std::string(whole.begin(), whole.begin() + 8), damaged},
+        {"cut in the middle", std::string(whole.begin(), whole.begin() + whole.size() / 2), damaged},
+    };
+    for (const auto& c : cases)
+    {
+        testing_support::TempDir dir;
+        dir.Write("shared/properties/descriptions.bindump", c.bytes);
+        const WorkingFolder cwd(dir.MakeFolder("work"));
+        ob::fs::CFileAccessPoints points(
+            {ob::fs::CPath::FromUtf8(dir / "user"), ob::fs::CPath::FromUtf8(dir / "shared")});
+        auto master = BuildStaticDataParsers();
+        const size_t before = m_Log.Count(c.message);
+        EXPECT_FALSE(CheckDescriptionsBindump(*master, points)) << c.what;
+        EXPECT_EQ(master->GetRootHandle(), nullptr) << c.what;
+        EXPECT_EQ(m_Log.Count(c.message) - before, 1u) << c.what;
+    }
+}
+
 TEST_F(DescriptionImageTest, MissingImageIsReportedAndLookupsFindNothing)
 {
     const WorkingFolder cwd(m_Dir.MakeFolder("work"));

@@ -203,6 +203,39 @@ TEST_F(FixtureImageTest, TaskGroupIsNamedByTheSceneDefinedInside)
     EXPECT_EQ(m_Log.Count("Couldn't find element"), 0u);
 }
 
+// A collection without an own item is walked past in silence, whether the look-up finds an artefact
+// after it or nothing at all.
+TEST_F(FixtureImageTest, ArtefactLookUpPassesCollectionsWithoutOwnItemSilently)
+{
+    m_Dir.Write("plain/artefacts.xml", R"(<?xml version="1.0"?>
+<NEW_ARTEFACTS_COLLECTIONS _id="holder">
+  <artefacts_collections_list>
+    <collection id="no_head">
+      <artefacts_list><artefact id="pebble" image_id="img_pebble"/></artefacts_list>
+    </collection>
+    <collection id="also_no_head">
+      <artefacts_list><artefact id="shell" image_id="img_shell"/></artefacts_list>
+    </collection>
+    <collection id="with_head">
+      <artefact id="crown" image_id="img_crown"/>
+      <artefacts_list><artefact id="gem" image_id="img_gem"/></artefacts_list>
+    </collection>
+  </artefacts_collections_list>
+</NEW_ARTEFACTS_COLLECTIONS>
+)");
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(ConvertDescriptionsToBytes({m_Dir / "plain"}, image, error)) << error;
+    auto master = MasterOn(std::move(image));
+    const ArtefactsCollectionsHolderDescr holder = master->GetArtefactsCollectionsHolder(Key("holder"));
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder.FindArtefact(Key("shell")).GetImageId().View(), "img_shell");
+    EXPECT_EQ(holder.FindArtefact(Key("crown")).GetImageId().View(), "img_crown");
+    EXPECT_EQ(holder.FindArtefact(Key("gem")).GetImageId().View(), "img_gem");
+    EXPECT_FALSE(holder.FindArtefact(Key("nothing")));
+    EXPECT_EQ(m_Log.Count("Out of bounds"), 0u) << m_Log.Text();
+}
+
 TEST_F(FixtureImageTest, WalkingPastTheEndAnswersNothing)
 {
     const HogDescription hog = m_Master->GetHog(Key("hog_library"));
@@ -233,7 +266,7 @@ TEST(SampleContentTest, DescriptionSourcesConvertCleanly)
     EXPECT_EQ(log.Count("caption:"), 0u) << log.Text();
     auto master = MasterOn(image);
     EXPECT_TRUE(master->GetResource(Key("gold")));
-    EXPECT_TRUE(master->GetArtefactsCollectionsHolder(Key("main_collections")).FindArtefact(Key("seed_bag")));
+    EXPECT_TRUE(master->GetArtefactsCollectionsHolder(Key("adventure_artefacts_collections")).FindArtefact(Key("seed_bag")));
     EXPECT_EQ(master->GetHintAdditionalInfo(Key("hint_glass")).GetHogMode().View(), "text");
     EXPECT_TRUE(master->GetHog(Key("hog_old_library")).GetHiddenObjectsCounts(kSearchShape));
     for (const char* hog : {"hog_old_library", "hog_moonlit_garden"})

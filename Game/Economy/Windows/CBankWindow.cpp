@@ -13,8 +13,9 @@
 #include "engine/mt/ThreadStart.h"
 #include "os/text.h"
 
-#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string_view>
 
 namespace game
@@ -24,7 +25,21 @@ namespace
 
 constexpr char kCrystalsGroup[] = "crystals";
 
-std::atomic<int> g_RunningPriceThreads{0};
+// The price threads are detached; this lets a shutdown wait for them and refuse new ones meanwhile.
+// Never destroyed: a thread that outlived the shutdown's bound still finds it at the program's exit.
+struct PriceThreads
+{
+    std::mutex lock;
+    std::condition_variable ended;
+    int running = 0;       // guarded by lock
+    bool stopping = false; // guarded by lock
+};
+
+PriceThreads& Threads()
+{
+    static PriceThreads* threads = new PriceThreads;
+    return *threads;
+}
 constexpr char kBuyButtonPrefix[] = "buy_button_";
 
 ob::WString Wide(std::string_view text)
@@ -230,29 +245,65 @@ void CCrystalsBankWindow::OnEvent(const char* name, ob::gui::CBaseWidget* sender
 
 void RequestBankPricesThread(void* productIds)
 {
+    PriceThreads& threads = Threads();
     {
         const std::unique_ptr<std::vector<std::string>> ids(
             static_cast<std::vector<std::string>*>(productIds));
-        if (ids)
+        bool stopping = false;
+        {
+            std::lock_guard lock(threads.lock);
+            stopping = threads.stopping;
+        }
+        // A thread that had not asked yet when the shutdown began does not ask at all.
+        if (ids && !stopping)
             Service<IBankPurchases>()->RequestPrices(*ids);
     }
-    g_RunningPriceThreads.fetch_sub(1);
+    // Told under the lock, so the waiter cannot see the count fall before the notice is out.
+    std::lock_guard lock(threads.lock);
+    --threads.running;
+    threads.ended.notify_all();
 }
 
 bool StartBankPricesThread(const std::vector<std::string>& productIds)
 {
+    PriceThreads& threads = Threads();
+    {
+        std::lock_guard lock(threads.lock);
+        if (threads.stopping)
+            return false;
+        ++threads.running;
+    }
     auto* ids = new std::vector<std::string>(productIds);
-    g_RunningPriceThreads.fetch_add(1);
     if (ob::core::StartThread(&RequestBankPricesThread, ids))
         return true;
-    g_RunningPriceThreads.fetch_sub(1);
     delete ids;
+    std::lock_guard lock(threads.lock);
+    --threads.running;
+    threads.ended.notify_all();
     return false;
 }
 
 int RunningBankPriceThreads()
 {
-    return g_RunningPriceThreads.load();
+    PriceThreads& threads = Threads();
+    std::lock_guard lock(threads.lock);
+    return threads.running;
+}
+
+bool StopBankPriceThreads(std::chrono::milliseconds bound)
+{
+    PriceThreads& threads = Threads();
+    std::unique_lock lock(threads.lock);
+    threads.stopping = true;
+    const bool ended = threads.ended.wait_for(lock, bound, [&] { return threads.running == 0; });
+    const int left = threads.running;
+    threads.stopping = false;
+    lock.unlock();
+    if (!ended)
+        ob::diag::CLog::Instance().Write("BankWindow", 3,
+                                         "%d price thread(s) still asking the store after %lld ms of shutdown",
+                                         left, static_cast<long long>(bound.count()));
+    return ended;
 }
 
 } // namespace game

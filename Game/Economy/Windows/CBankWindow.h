@@ -13,6 +13,7 @@
 #include "Game/Services/EconomyBankSeam.h"
 #include "Game/Windows/Base/CWindow.h"
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -94,10 +95,14 @@ private:
 // and ends.
 void RequestBankPricesThread(void* productIds);
 // Starts RequestBankPricesThread on a detached thread with a copy of the ids; false when no thread
-// could be started.
+// could be started, or while a shutdown waits for the running ones.
 bool StartBankPricesThread(const std::vector<std::string>& productIds);
 // Price threads started and not yet ended; a shutdown (or a test) waits for 0 before it takes the
 // services away.
 int RunningBankPriceThreads();
+// The shutdown's wait: no price thread starts, and none that has not asked yet asks, until every
+// running one ended or the bound passed (logged at error level); whether they all ended. New threads
+// may start again afterwards.
+bool StopBankPriceThreads(std::chrono::milliseconds bound);
 
 } // namespace game

@@ -2,6 +2,10 @@
 
 #include "EconomyFixture.h"
 
+#include "Game/Economy/CFund.h"
+
+#include <functional>
+
 namespace economy_test
 {
 namespace
@@ -77,6 +81,69 @@ TEST_F(EconomySampleContent, ASavedGameFindsTheBoostersResources)
     for (const std::string& id : ids)
         EXPECT_EQ(holder.GetResource(S(id.c_str())).GetCount(), 2) << id;
     EXPECT_EQ(log.Count("Couldn't find element"), 0u) << log.Text();
+}
+
+// Every reward a sample quest gives reaches the saved funds: each of its artefacts belongs to one of
+// the player's collections, and after the grant the saved collection state holds it. (An artefact of
+// a holder the player's collections are not built from is read as an unnamed artefact and lost.)
+TEST_F(EconomySampleContent, EveryQuestRewardReachesTheSavedFunds)
+{
+    testing_support::TempDir dir;
+    testing_support::LogCapture log(dir / "test.log");
+    auto quests = ob::core::CSettingsGroup::MakeEmpty();
+    ASSERT_TRUE(quests->LoadXmlFile(
+        ob::fs::CPath::FromUtf8(std::string(OB_SOURCE_DIR) + "/content/properties/quests/quests.xml")));
+    game::CFundsState state(nullptr, S("funds_state"));
+    game::CFundsHolder& holder = game::CFundsHolder::Create(ob::core::CSettingsGroup::MakeEmpty());
+    holder.Load(state);
+
+    // Every "rewards" element, lines' children included, in document order.
+    std::vector<std::pair<std::string, game::CFund>> rewards;
+    std::function<void(const ob::core::CSettingsGroup&)> walk = [&](const ob::core::CSettingsGroup& node)
+    {
+        for (const auto& child : node.GetChildren())
+        {
+            if (child->GetName().View() == "rewards")
+            {
+                game::CFund fund;
+                fund.Load(*child);
+                rewards.emplace_back(node.GetAttributeValue(S("id")), std::move(fund));
+            }
+            walk(*child);
+        }
+    };
+    walk(*quests);
+    ASSERT_FALSE(rewards.empty());
+    std::map<std::string, int> artefacts;
+    for (const auto& [quest, fund] : rewards)
+    {
+        EXPECT_TRUE(fund.m_Collections.empty()) << quest << ": a quest gives no collection";
+        for (const game::CGameArtefact& artefact : fund.m_Artefacts)
+        {
+            EXPECT_FALSE(artefact.GetName().Empty()) << quest << ": an artefact no collection knows";
+            EXPECT_NE(holder.FindArtefact(artefact.GetName()), nullptr) << quest << " " << artefact.GetName().c_str();
+            artefacts[std::string(artefact.GetName().View())] += artefact.GetCount();
+        }
+        holder.AddResources(fund.m_Resources);
+        holder.AddArtefacts(fund.m_Artefacts);
+    }
+    EXPECT_EQ(artefacts["trowel"], 1) << "q01_library's artefact";
+
+    holder.Save(state);
+    for (const auto& [name, count] : artefacts)
+    {
+        const game::CArtefactsCollection* collection =
+            game::CArtefactCollections::FindByArtefact(holder.GetCollections().GetRegular(), S(name.c_str()));
+        ASSERT_NE(collection, nullptr) << name;
+        const game::CArtefactsCollectionState* saved =
+            state.m_ArtefactsCollections.FindCollectionState(collection->GetName());
+        ASSERT_NE(saved, nullptr) << collection->GetName().c_str();
+        const game::CArtefactState* member = saved->FindArtefactState(S(name.c_str()));
+        ASSERT_NE(member, nullptr) << name;
+        EXPECT_EQ(member->m_Count.Get(), count) << name;
+    }
+    EXPECT_EQ(log.Count("Couldn't find element"), 0u) << log.Text();
+    EXPECT_EQ(log.Count("in none of the player's collections"), 0u) << log.Text();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "F2PVestraClientSDK/F2PWrapperRPC.h"
 #include "Game/Purchase/CBank.h"
 #include "Game/Purchase/CPurchaseHandler.h"
+#include "Game/Services/PurchaseGrants.h"
 #include "engine/core/CSettingsGroup.h"
 #include "os/file.h"
 #include "os/folders.h"
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <set>
 #include <thread>
 
 namespace
@@ -412,6 +414,136 @@ TEST_F(PurchaseHandler, PricesReachObserversAndTheBankWindow)
     EXPECT_EQ(calls, Lines{"a price pack_1 4.99 $"});
     EXPECT_EQ(window->log.Lines(), Lines{"price crystals_1 4.99 $"});
     handler.Observers().RemoveObserver(&a);
+}
+
+// One run of the game as the purchase handler meets it: gems and the grant record in memory, and
+// what a store of the game state leaves behind (the bought gems and the records, stored together).
+// The run stops (a kill) right after its n-th effect: a record, a grant (which saves, as the funds
+// holder does), a save, a store.
+struct Killed
+{
+};
+
+class KillableRun : public game::IPurchaseGems, public game::IPurchaseSaveManager, public game::IPurchaseGrants
+{
+public:
+    struct Stored
+    {
+        int gems = 0;
+        std::set<std::string> granted;
+    };
+
+    KillableRun(Stored& stored, int stopAfter)
+        : m_Stored(stored), m_StopAfter(stopAfter), m_Gems(stored.gems), m_Granted(stored.granted)
+    {
+    }
+
+    void AddRealGems(int amount) override
+    {
+        m_Gems += amount;
+        Keep();
+        Effect();
+    }
+    void StoreSessionSaveId() override
+    {
+        Keep();
+        Effect();
+    }
+    bool WasGranted(const std::string& digest) const override { return m_Granted.count(digest) != 0; }
+    void Record(const std::string& digest) override
+    {
+        m_Granted.insert(digest);
+        Effect();
+    }
+    bool Store() override
+    {
+        Keep();
+        Effect();
+        return true;
+    }
+
+private:
+    void Keep() { m_Stored = {m_Gems, m_Granted}; }
+    void Effect()
+    {
+        if (++m_Effects == m_StopAfter)
+            throw Killed{};
+    }
+
+    Stored& m_Stored;
+    const int m_StopAfter;
+    int m_Effects = 0;
+    int m_Gems;
+    std::set<std::string> m_Granted;
+};
+
+// A purchase killed after each step of its grant, then started again while the shell still lists its
+// token (the restore pass reports it), is stored with its gems exactly once.
+TEST_F(PurchaseHandler, AKillAtAnyStepOfTheGrantNeitherLosesNorRepeatsIt)
+{
+    for (int stopAfter = 1; stopAfter <= 6; ++stopAfter)
+    {
+        SCOPED_TRACE("killed after effect " + std::to_string(stopAfter));
+        testing_support::TempDir folder;
+        KillableRun::Stored stored;
+        bool killed = false;
+        for (const int stop : {stopAfter, 0})
+        {
+            // Each run has its own kept items, reloaded from their files.
+            CPurchaseManager::Instance().Shutdown();
+            CPurchaseManager::Instance().CreateItem("pack_1", {{"purchaseId", "pack_1"}});
+            const auto run = std::make_shared<KillableRun>(stored, stop);
+            game::CScopedService<game::IPurchaseGems> gems(run);
+            game::CScopedService<game::IPurchaseSaveManager> saves(run);
+            game::CScopedService<game::IPurchaseGrants> grants(run);
+            game::CPurchaseHandler restartable(folder / "purchases");
+            if (stop == 0)
+                restartable.OnRestored(Bought("pack_1", "tok-1"));
+            else
+                restartable.OnPurchased(Bought("pack_1", "tok-1"));
+            try
+            {
+                restartable.Update();
+            }
+            catch (const Killed&)
+            {
+                killed = true;
+            }
+        }
+        EXPECT_EQ(stored.gems, 100);
+        EXPECT_EQ(stored.granted.count(game::CPurchaseHandler::TokenDigest("tok-1")), 1u);
+        if (stopAfter <= 4)
+        {
+            EXPECT_TRUE(killed) << "the grant has four effects";
+        }
+    }
+}
+
+// A store the game may not make yet (before the first quest is done) keeps the token for a later pass.
+TEST_F(PurchaseHandler, AGrantNotStoredKeepsItsTokenUnconsumed)
+{
+    struct Refusing : game::IPurchaseGrants
+    {
+        bool WasGranted(const std::string& digest) const override { return granted.count(digest) != 0; }
+        void Record(const std::string& digest) override { granted.insert(digest); }
+        bool Store() override { return allowed; }
+        std::set<std::string> granted;
+        bool allowed = false;
+    };
+    const auto grants = std::make_shared<Refusing>();
+    game::CScopedService<game::IPurchaseGrants> scope(grants);
+    testing_support::TempDir folder;
+    game::CPurchaseHandler filed(folder / "purchases");
+    filed.OnPurchased(Bought("pack_1", "tok-2"));
+    filed.Update();
+    EXPECT_EQ(seams.gems->Total(), 100);
+    EXPECT_FALSE(os::IsFile(folder / "purchases/pack_1.purchase_save")) << "no record outside the state";
+    // The next pass, once the game may be stored, grants nothing more and records the file.
+    grants->allowed = true;
+    filed.OnRestored(Bought("pack_1", "tok-2"));
+    filed.Update();
+    EXPECT_EQ(seams.gems->Total(), 100);
+    EXPECT_TRUE(os::IsFile(folder / "purchases/pack_1.purchase_save"));
 }
 
 TEST(PurchasePollThread, PassesAtOnceAndStopsWithoutWaitingForTheNext)

@@ -123,7 +123,8 @@ CFundsState::CFundsState(gamestate::ISavable* parent, const ob::ShortString& nam
     : CSavableGameState(parent, name), m_ResourceStates(this, "resource_states"),
       m_ArtefactsCollections(this, "artefacts_collections_container_state"), m_Gems(this, "gems"),
       m_RealGems(this, "real_gems"), m_Saved(this, "saved"), m_Hints(this, "hints"),
-      m_Boosters(this, "boosters"), m_MapBoosters(this, "map_boosters"), m_NullBooster(this, "null_booster")
+      m_Boosters(this, "boosters"), m_MapBoosters(this, "map_boosters"), m_NullBooster(this, "null_booster"),
+      m_GrantedPurchases(this, "granted_purchases")
 {
 }
 

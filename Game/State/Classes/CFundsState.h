@@ -160,6 +160,9 @@ public:
     CHogBoostersCollectionState m_Boosters;    // "boosters"
     CMapBoostersCollectionState m_MapBoosters; // "map_boosters"
     CMapBoosterNullPriceState m_NullBooster;   // "null_booster"
+    // "granted_purchases": the digests of the latest purchase tokens whose grant this state holds,
+    // stored in the same write as the gems they bought.
+    gamestate::CSavableContainer<ob::ShortString> m_GrantedPurchases;
 };
 
 } // namespace game

@@ -23,6 +23,7 @@
 #include "engine/res/CGuiFactory.h"
 #include "engine/res/CResourceManager.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace game
@@ -124,14 +125,21 @@ CArtefactsCollection* CCollectionWidget::GetCollection() const
     return found != nullptr ? found : FindCollection(collections.GetHints(), name);
 }
 
+bool CCollectionWidget::HasMissingMember(const CArtefactsCollection& collection)
+{
+    const std::vector<CGameArtefact>& members = collection.GetMembers();
+    return std::any_of(members.begin(), members.end(), [](const CGameArtefact& m) { return m.GetCount() < 1; });
+}
+
 int32_t CCollectionWidget::MissingSum() const
 {
     const CArtefactsCollection* collection = GetCollection();
     int32_t sum = 0;
+    // Every member, shown or not: assembling supplies each missing one, so each is paid for.
     if (collection != nullptr)
-        for (size_t i = 0; i < m_MemberCount; ++i)
-            if (collection->GetMembers()[i].GetCount() == 0)
-                sum += collection->GetMembers()[i].GetPrice();
+        for (const CGameArtefact& member : collection->GetMembers())
+            if (member.GetCount() == 0)
+                sum += member.GetPrice();
     return sum;
 }
 
@@ -185,6 +193,10 @@ void CCollectionWidget::Refresh()
             SetWidgetDisabled(slot.magnifier, !source);
         }
     }
+
+    // A member beyond the slots still has to be there before the free assembly is offered.
+    if (HasMissingMember(*collection))
+        missing = true;
 
     const int32_t headCount = collection->GetHeadItem().GetCount();
     if (Part("superartefact_button") != nullptr)
@@ -302,6 +314,12 @@ void CCollectionWidget::Assemble()
     CFundsHolder* holder = CFundsHolder::Instance();
     if (collection == nullptr || holder == nullptr)
         return;
+    // The green button is for a complete collection only; a missing member is bought through red.
+    if (HasMissingMember(*collection))
+    {
+        Refresh();
+        return;
+    }
     collection->Assemble();
     holder->GetFundsChanged().Emit();
     LayOut(*this);

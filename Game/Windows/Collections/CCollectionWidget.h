@@ -70,7 +70,9 @@ private:
         ob::gui::CBaseWidget* buy = nullptr;
     };
 
+    // The unit prices of every member the player holds none of, shown in a slot or not.
     int32_t MissingSum() const;
+    static bool HasMissingMember(const CArtefactsCollection& collection);
     ob::gui::CBaseWidget* Part(const char* name) const;
     static void OnAssemblyDone(void* panel, qe::actions::CAction& action);
 

@@ -4,12 +4,18 @@
 #include "EconomyWindowsFixture.h"
 
 #include "Game/Economy/Windows/CBankWindow.h"
+#include "Game/Services/BankPurchasesSeam.h"
+#include "Game/Services/ServiceRegistry.h"
+#include "testing/LogCapture.h"
+#include "testing/TempDir.h"
 #include "Game/Windows/Base/MessageBoxes.h"
 #include "Game/Windows/Base/PurchaseWindows.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace
@@ -234,6 +240,106 @@ TEST_F(BankWindowTest, StressPricesFromThreadsWhileFramesRun)
         EXPECT_FALSE(Disabled(*window, button.c_str())) << id;
         EXPECT_NE(Text(*window, button.c_str()).find(" $"), std::string::npos) << id;
     }
+}
+
+// ---- the price threads at shutdown
+
+// A store whose price answers the test holds back until it lets them go.
+class HeldStore : public game::IBankPurchases
+{
+public:
+    void Purchase(std::string_view) override {}
+    void RequestPrices(const std::vector<std::string>&) override
+    {
+        std::unique_lock lock(m_Lock);
+        ++m_Asked;
+        m_Changed.notify_all();
+        m_Changed.wait(lock, [this] { return m_Released; });
+        ++m_Answered;
+    }
+    void Release()
+    {
+        std::lock_guard lock(m_Lock);
+        m_Released = true;
+        m_Changed.notify_all();
+    }
+    void WaitForAsked(int count)
+    {
+        std::unique_lock lock(m_Lock);
+        m_Changed.wait(lock, [&] { return m_Asked >= count; });
+    }
+    int Asked()
+    {
+        std::lock_guard lock(m_Lock);
+        return m_Asked;
+    }
+    int Answered()
+    {
+        std::lock_guard lock(m_Lock);
+        return m_Answered;
+    }
+
+private:
+    std::mutex m_Lock;
+    std::condition_variable m_Changed;
+    int m_Asked = 0;
+    int m_Answered = 0;
+    bool m_Released = false;
+};
+
+// The stop waits for the running threads, no longer than its bound.
+TEST(BankPriceThreads, TheShutdownWaitsForThemBoundedAndStartsNoNewOnes)
+{
+    testing_support::TempDir dir;
+    testing_support::LogCapture log(dir / "test.log");
+    const auto store = std::make_shared<HeldStore>();
+    game::CScopedService<game::IBankPurchases> scope(store);
+    ASSERT_EQ(game::RunningBankPriceThreads(), 0);
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(game::StartBankPricesThread({"pack_" + std::to_string(i)}));
+    store->WaitForAsked(8);
+
+    // Held: the stop gives up at its bound and says so.
+    EXPECT_FALSE(game::StopBankPriceThreads(std::chrono::milliseconds(200)));
+    EXPECT_EQ(game::RunningBankPriceThreads(), 8);
+    EXPECT_EQ(log.Count("price thread(s) still asking the store"), 1u);
+    // Released while a second stop waits: it returns once all ended, every one answered.
+    std::thread releaser(
+        [&]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            store->Release();
+        });
+    EXPECT_TRUE(game::StopBankPriceThreads(std::chrono::seconds(60)));
+    releaser.join();
+    EXPECT_EQ(game::RunningBankPriceThreads(), 0);
+    EXPECT_EQ(store->Answered(), 8);
+}
+
+// Many windows' threads ending while stops run from the main thread: every stop returns with none left.
+TEST(BankPriceThreads, StressStartsAndStopsLeaveNoThreadRunning)
+{
+    const auto store = std::make_shared<HeldStore>();
+    store->Release();
+    game::CScopedService<game::IBankPurchases> scope(store);
+    std::atomic<bool> go{true};
+    std::vector<std::thread> windows;
+    for (int t = 0; t < 4; ++t)
+        windows.emplace_back(
+            [&]
+            {
+                while (go.load())
+                    game::StartBankPricesThread({"pack_1", "pack_2"});
+            });
+    for (int round = 0; round < 200; ++round)
+    {
+        EXPECT_TRUE(game::StopBankPriceThreads(std::chrono::seconds(60)));
+    }
+    go = false;
+    for (std::thread& thread : windows)
+        thread.join();
+    EXPECT_TRUE(game::StopBankPriceThreads(std::chrono::seconds(60)));
+    EXPECT_EQ(game::RunningBankPriceThreads(), 0);
 }
 
 } // namespace

@@ -7,6 +7,16 @@
 
 #include "Game/Events/Map/tests/EventMapFixture.h"
 #include "Game/Events/Windows/EventDialogsServices.h"
+#include "F2PVestraClientSDK/F2PWrapperRPC.h"
+#include "Game/Economy/Windows/CBankWindow.h"
+#include "Game/Purchase/CBank.h"
+#include "Game/Purchase/CPurchaseHandler.h"
+#include "Game/Purchase/CPurchaseManager.h"
+#include "Game/Services/BankPurchasesSeam.h"
+#include "Game/Services/PurchaseMapBank.h"
+#include "outside/shell/ShellStandIn.h"
+#include "testing/PurchaseRecorders.h"
+#include "testing/TempDir.h"
 #include "Game/Services/EventSideWindows.h"
 #include "Game/Services/HogEventEnergyBank.h"
 #include "Game/Windows/Base/MessageBoxes.h"
@@ -16,6 +26,7 @@
 #include "engine/gui/CButtonWidget.h"
 #include "engine/gui/CLabelWidget.h"
 #include "engine/gui/WidgetTypeRegistry.h"
+#include "os/file.h"
 #include "os/text.h"
 #include "testing/EconomyWindowsStandIns.h"
 #include "testing/MapAssets.h"
@@ -23,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -146,17 +159,24 @@ TEST_F(EnergyBank, APurchaseShowsTheBargainAndReadsTheEventsResourcesAgain)
     window.OnEvent("pressed", game::FindChildWidget(window, "value_energy_1"));
     EXPECT_EQ(m_Store->purchases.size(), 1u) << "not a buy button";
 
+    // The purchase and a refresh of the counters come from another thread while the event holds
+    // more energy than the window shows: no widget changes before the window's next update.
     const game::BankOptionView energy = m_Bank->options["energy_1"];
+    Json::Value more;
+    more["resources"]["energy"] = 8;
+    m_Event->ReadResources(more);
     OnOtherThread(
         [&]
         {
             window.OnOptionBought(energy);
             window.UpdateCounters();
         });
+    EXPECT_EQ(Text(window, "energy_value"), "3");
     EXPECT_EQ(window.GetResult(), 0);
     EXPECT_EQ(window.GetModalChild(), nullptr);
     window.Update();
     EXPECT_EQ(window.GetResult(), 1);
+    EXPECT_NE(Text(window, "energy_value"), "3") << "the refresh shows with the update";
     auto* bargain = dynamic_cast<game::CBargainWindow*>(window.GetModalChild().get());
     ASSERT_NE(bargain, nullptr);
     EXPECT_EQ(Text(*bargain, "value"), "60");
@@ -203,6 +223,122 @@ TEST_F(EnergyBank, WithoutAUserIdNothingIsListedOrAsked)
     EXPECT_FALSE(window.HasPriceThread());
     window.OnEvent("pressed", game::FindChildWidget(window, "buy_button_energy_1"));
     EXPECT_TRUE(m_Store->purchases.empty());
+}
+
+// ---- one purchase through the shell stand-in's billing
+
+// The game's purchase path without the map: the window's purchases and price requests go to the
+// purchase manager, whose billing backend talks to the shell stand-in; the purchase handler's grant
+// reaches the window through the bank's link, as the map's bank makes it.
+class ManagerStore : public game::IBankPurchases
+{
+public:
+    void Purchase(std::string_view purchaseId) override
+    {
+        purchase::CPurchaseManager::Instance().Purchase(std::string(purchaseId));
+    }
+    void RequestPrices(const std::vector<std::string>& productIds) override
+    {
+        purchase::CPurchaseManager::Instance().RequestPrices(productIds);
+    }
+};
+
+class WindowLink : public game::IPurchaseBankWindow
+{
+public:
+    explicit WindowLink(game::IOpenBankWindow& window) : m_Window(window) {}
+    void OnOptionPriceAvailable(const CBankOption& option, const std::string& price,
+                                const std::string& currency) override
+    {
+        m_Window.OnOptionPriceAvailable(View(option), price, currency);
+    }
+    void UpdateCounters() override { m_Window.UpdateCounters(); }
+    void OnOptionBought(const CBankOption& option) override { m_Window.OnOptionBought(View(option)); }
+    void ShowErrorAndClose() override { m_Window.ShowErrorAndClose(); }
+
+private:
+    static game::BankOptionView View(const CBankOption& option)
+    {
+        game::BankOptionView view;
+        view.key = option.m_Id;
+        view.group = option.m_Group;
+        view.amount = option.m_Amount;
+        view.bonus = option.m_Bonus;
+        view.purchaseId = option.m_PurchaseId;
+        view.image = option.m_ImageId;
+        return view;
+    }
+    game::IOpenBankWindow& m_Window;
+};
+
+TEST_F(EnergyBank, APurchaseThroughTheShellStandInsBillingReachesTheWindow)
+{
+    using namespace std::chrono_literals;
+    testing_support::TempDir dir;
+    const std::string catalogue = dir.Write("catalogue.txt", "pack_1 | inapp | 4.99 $ | Energy | A pack of energy\n");
+    outside::ShellSettings settings;
+    settings.gameFolder = dir.MakeFolder("game");
+    settings.storageFolder = dir / "storage";
+    settings.catalogueFile = catalogue;
+    settings.logFile = dir / "shell.log";
+    outside::ShellStandIn shell;
+    std::string error;
+    ASSERT_TRUE(shell.Open(settings, error)) << error;
+    std::atomic<bool> stop{false};
+    std::thread serving([&] { shell.Serve(stop, {}); });
+    vestra::InitClientSDK({settings.gameFolder, 5000ms, true, 5ms});
+
+    ScriptStatus("start-event", 0, R"("data": {"resources": {"energy": 53}})");
+    game::CScopedService<game::IBankPurchases> store(std::make_shared<ManagerStore>());
+    const auto maps = std::make_shared<testing_support::PurchaseMapBankStandIn>();
+    game::CScopedService<game::IPurchaseMapBank> mapScope(maps);
+    game::CGamePurchases purchases;
+    ASSERT_TRUE(purchases.Start((dir / "saves/purchases"), "payload", 1h));
+    purchase::CPurchaseManager::Instance().CreateItem("pack_1", {{"purchaseId", "pack_1"}});
+
+    game::CEventEnergyBankWindow& window = OpenBank();
+    auto bank = std::make_shared<CBank>();
+    bank->AddOption(CBankOption("energy_1", "energy", "pack_1", 50, "energy_pack", 499));
+    const auto link = std::make_shared<WindowLink>(window);
+    bank->SetOpenWindow(link);
+    maps->SetBank(bank);
+
+    window.OnEvent("pressed", game::FindChildWidget(window, "buy_button_energy_1"));
+    game::CBargainWindow* bargain = nullptr;
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    while (bargain == nullptr && std::chrono::steady_clock::now() < until)
+    {
+        purchases.Update();
+        window.Update();
+        bargain = dynamic_cast<game::CBargainWindow*>(window.GetModalChild().get());
+        std::this_thread::sleep_for(2ms);
+    }
+    const auto shellLog = [&]
+    {
+        std::string text;
+        os::ReadWholeFile(settings.logFile, text);
+        return text;
+    };
+    ASSERT_NE(bargain, nullptr) << shellLog();
+    EXPECT_EQ(Text(*bargain, "value"), "50");
+    EXPECT_EQ(window.GetResult(), 1);
+    // The stand-in's price reached the button too (its thread, then the next update).
+    ASSERT_TRUE(testing_support::PollUntil(*m_EventClient, [&]
+                                           {
+                                               purchases.Update();
+                                               window.Update();
+                                               return Text(window, "buy_button_energy_1") == "4.99 $";
+                                           }));
+    purchases.Shutdown();
+    const std::string log = shellLog();
+    EXPECT_NE(log.find("F2PClientSDKInAppBilling.SellProduct 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("F2PClientSDKInAppBilling.ConsumePurchase 0"), std::string::npos) << log;
+
+    while (game::RunningBankPriceThreads() > 0)
+        std::this_thread::yield();
+    vestra::ShutdownClientSDK();
+    stop = true;
+    serving.join();
 }
 
 } // namespace

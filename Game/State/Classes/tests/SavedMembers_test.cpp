@@ -122,6 +122,7 @@ TEST_F(SavedMembers, NewStatesSaveTheirDefaults)
    },
    "boosters" : [],
    "gems" : 0,
+   "granted_purchases" : [],
    "hints" : [],
    "map_boosters" : [],
    "null_booster" : {

@@ -212,4 +212,26 @@ TEST_F(PanelTest, MoreThanFourMembersShowTheFirstFour)
     EXPECT_EQ(Text(*Part(panel, "buy_button_red"), "price_label"), "14");
 }
 
+// The fifth member is not shown, but it is part of the collection: without it the panel offers only
+// the paid assembly, and its price is the fifth's.
+TEST_F(PanelTest, AFifthMemberMissingIsPaidForAndNeverGivenFree)
+{
+    game::CFundsHolder& holder = Player(10);
+    for (const char* member : {"hammer", "saw", "nails", "glue"})
+        Give(member);
+    CCollectionWidget& panel = Make("tools");
+    EXPECT_FALSE(Hidden(panel, "buy_button_red"));
+    EXPECT_TRUE(Hidden(panel, "buy_button_green"));
+    EXPECT_EQ(Text(*Part(panel, "buy_button_red"), "price_label"), "6");
+    // A press that reaches the hidden green button assembles nothing.
+    Press(panel, "buy_button_green");
+    EXPECT_EQ(Count("toolbox"), 0);
+    EXPECT_EQ(Count("hammer"), 1);
+    EXPECT_FALSE(panel.IsAssembling());
+    Press(panel, "buy_button_red");
+    EXPECT_EQ(Count("toolbox"), 1);
+    EXPECT_EQ(Count("tape"), 0);
+    EXPECT_EQ(holder.GetGems(), 4);
+}
+
 } // namespace

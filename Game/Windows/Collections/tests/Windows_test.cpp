@@ -3,6 +3,7 @@
 #include "Game/Windows/Base/MessageBoxes.h"
 #include "Game/Windows/Collections/CArtefactCollectionsWindow.h"
 #include "Game/Windows/Collections/HintWindows.h"
+#include "engine/gui/KeyCodes.h"
 
 namespace
 {
@@ -105,9 +106,12 @@ TEST_F(CollectionsWindowTest, GemsFollowTheFundsAndOnlyTheCloseButtonRefreshesTh
     EXPECT_EQ(Text(*window, "score_number"), "5");
     holder.AddRealGems(10);
     EXPECT_EQ(Text(*window, "score_number"), "15");
-    ASSERT_TRUE(window->OnKeyDown(10014, 0, 0, false) || true);
+    // Escape reaches the window from the root as the engine hands it a key: it closes the window
+    // and leaves the badge as it was.
+    EXPECT_TRUE(m_Parent->OnKeyDown(ob::gui::kKeyEscape, 0, 0, false));
     Frames(*m_Parent, 40);
-    EXPECT_TRUE(m_Journal.empty());
+    EXPECT_EQ(m_Parent->GetModalChild(), nullptr) << "Escape closes the collections window";
+    EXPECT_TRUE(m_Journal.empty()) << "only the close button refreshes the badge";
     window = Open();
     Press(*window, "close_button");
     EXPECT_EQ(m_Journal, std::vector<std::string>{"artefacts_badge"});

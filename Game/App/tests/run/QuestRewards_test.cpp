@@ -1,0 +1,105 @@
+// A quest's rewards on the product's path: content/replays/second_quest.xml, replayed through the run
+// command over the sample world, wins the library's round and the garden's and confirms the second
+// quest; the saved game the shell stand-in stored holds every kind of its reward.
+#include "os/file.h"
+#include "testing/run/GameRun.h"
+#include "tools/replaygen/ReplayPlan.h"
+
+#include <gtest/gtest.h>
+#include <json/value.h>
+#include <pugixml.hpp>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using testing_support::FileText;
+
+class QuestRewardsTest : public testing_support::GameRunTest
+{
+protected:
+    QuestRewardsTest() : GameRunTest(OB_RUN_SCRIPT, OB_BUILD_TREE) {}
+
+    static std::string SourceTree()
+    {
+        const std::string script = OB_RUN_SCRIPT; // <source>/scripts/run
+        return script.substr(0, script.rfind("/scripts/"));
+    }
+
+    // The plan of content/replays, written as a replay over the built content into the test's folder.
+    std::string WriteReplay(const std::string& plan)
+    {
+        std::string text;
+        EXPECT_TRUE(os::ReadWholeFile(SourceTree() + "/content/replays/" + plan, text)) << plan;
+        const std::string content = std::string(OB_BUILD_TREE) + "/content/";
+        std::vector<tools::replaygen::Record> records;
+        std::string error;
+        EXPECT_TRUE(tools::replaygen::BuildReplay(
+            text, [&](const std::string& path, std::string& out) { return os::ReadWholeFile(content + path, out); },
+            records, error))
+            << error;
+        const std::vector<uint8_t> bytes = tools::replaygen::Serialise(records);
+        const std::string path = m_Dir / "second_quest.replay";
+        EXPECT_TRUE(os::WriteFileAtomic(path, bytes.data(), bytes.size()));
+        return path;
+    }
+};
+
+// The quest's reward fund as the built content gives it: each "Resource" and "Artefact" with its value.
+std::vector<std::pair<std::string, int>> Rewards(const std::string& quest, const char* kind)
+{
+    pugi::xml_document document;
+    const std::string path = std::string(OB_BUILD_TREE) + "/content/properties/quests/quests.xml";
+    EXPECT_TRUE(document.load_file(path.c_str())) << path;
+    std::vector<std::pair<std::string, int>> rewards;
+    const std::string query = "//quest[@id='" + quest + "']/rewards/" + kind;
+    for (const pugi::xpath_node& node : document.select_nodes(query.c_str()))
+        rewards.emplace_back(node.node().attribute("type").value(), node.node().attribute("value").as_int());
+    return rewards;
+}
+
+// The "count" of an artefact in the saved collections; -1 when no saved collection lists it.
+int SavedArtefact(const Json::Value& game, const std::string& artefact)
+{
+    const Json::Value& collections =
+        game["game_state"]["funds_state"]["artefacts_collections_container_state"]["artefacts_collections_states"];
+    for (const Json::Value& collection : collections)
+        for (const Json::Value& state : collection["artefacts_states"])
+            if (state["id"].asString() == artefact)
+                return state["count"].asInt();
+    return -1;
+}
+
+TEST_F(QuestRewardsTest, TheSecondQuestsHeartAndTrowelReachTheSavedGame)
+{
+    const std::string replay = WriteReplay("second_quest.xml");
+    testing_support::ChildProcess run;
+    ASSERT_TRUE(Start(run, "second_quest", {"--replay", replay}));
+    int code = -1;
+    // A guard against a hung run only: two rounds take a few minutes in a sanitizer build.
+    ASSERT_TRUE(run.Wait(540000, code)) << FileText(m_Dir / "second_quest.out");
+    const std::string log = FileText(GameFolder() + "/log.oblog");
+    ASSERT_EQ(code, 0) << FileText(m_Dir / "second_quest.out") << "\n" << log;
+    // An artefact the player's collections do not know is read empty and lost: neither may happen.
+    for (const char* line : {"Couldn't find element", "in none of the player's collections"})
+        EXPECT_EQ(log.find(line), std::string::npos) << line << "\n" << log;
+
+    Json::Value stored;
+    ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
+    EXPECT_TRUE(testing_support::RoundWon(stored, "hog_moonlit_garden"));
+    ASSERT_TRUE(testing_support::QuestComplete(stored, "q01_library"));
+
+    // A new game holds no hearts (properties/game.xml), and no quest but the second gives one here.
+    const auto resources = Rewards("q01_library", "Resource");
+    const auto artefacts = Rewards("q01_library", "Artefact");
+    ASSERT_EQ(resources, (std::vector<std::pair<std::string, int>>{{"heart", 1}}));
+    ASSERT_EQ(artefacts, (std::vector<std::pair<std::string, int>>{{"trowel", 1}}));
+    EXPECT_EQ(testing_support::FundsOf(stored, "heart"), 1);
+    // The trowel is one of the garden tools: their collection is saved, and holds it.
+    EXPECT_EQ(SavedArtefact(stored, "trowel"), 1)
+        << stored["game_state"]["funds_state"]["artefacts_collections_container_state"].toStyledString();
+}
+
+} // namespace
