@@ -1,5 +1,5 @@
-// 1,000 and 10,000 textured quads from 8 textures a frame drawn as image handles (CImage::Draw through the
-// renderer: a transform, a rectangular clip, the state stacks and the device's batch on the OpenGL
+// 96, 1,000 and 10,000 textured quads from 8 textures a frame drawn as image handles (CImage::Draw through
+// the renderer: a transform, a rectangular clip, the state stacks and the device's batch on the OpenGL
 // device), against a hand-written GL 3.3 loop that builds the same transformed vertices each frame
 // and draws them with 8 draws. Both run in the same process (headless with
 // SDL_VIDEODRIVER=offscreen), each with its own GL context. A frame is timed whole, through present
@@ -211,6 +211,7 @@ int main(int argc, char** argv)
             runs.Fail("no GL device (set SDL_VIDEODRIVER=offscreen without a display)");
         else
         {
+            CompareFrames(runs, engine, baseline, 96);
             CompareFrames(runs, engine, baseline, 1000);
             CompareFrames(runs, engine, baseline, 10000);
         }

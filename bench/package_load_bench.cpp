@@ -1,9 +1,10 @@
 // Loading a package against reading its file, both reading every asset byte:
 // - CPackage::Open plus a non-incremental Load, whose factory digests every block it is handed,
 //   against read(2) of the whole file followed by a digest of the same asset ranges (their offsets
-//   found once, before anything is timed). Two packages: 2,000 assets of 100 KB (200 MB) and
-//   10,000 assets of 1 KB. Target: at most 1.2. The factory needs no description and asks for
-//   none; the 1 KB case is run once more with every description built, for its cost (no target).
+//   found once, before anything is timed). Three packages: 2,000 assets of 100 KB (200 MB), and
+//   10,000 and 60,000 assets of 1 KB. Target: at most 1.2. The factory needs no description and
+//   asks for none; the 1 KB cases are run once more with every description built, as the engine's
+//   factories ask for them, for their cost (no target).
 // - One CPackage::GetAssetData look-up in a loaded package of 60,000 assets against the same in
 //   one of 1,000 (1,000 look-ups of ids spread over each). A look-up must not grow with the
 //   package: target at most 2.
@@ -238,7 +239,9 @@ int main(int argc, char** argv)
     {
         CompareLoad(runs, folder, 2000, 100 * 1000, "2,000 assets of 100 KB");
         CompareLoad(runs, folder, 10000, 1000, "10,000 assets of 1 KB");
+        CompareLoad(runs, folder, 60000, 1000, "60,000 assets of 1 KB");
         CompareLoad(runs, folder, 10000, 1000, "10,000 assets of 1 KB", true);
+        CompareLoad(runs, folder, 60000, 1000, "60,000 assets of 1 KB", true);
         CompareLookUp(runs, folder);
     }
     catch (const std::exception& e)

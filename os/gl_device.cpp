@@ -52,6 +52,8 @@ namespace
     X(PFNGLBINDBUFFERPROC, BindBuffer)                                                                       \
     X(PFNGLBUFFERDATAPROC, BufferData)                                                                       \
     X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                                                                 \
+    X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange)                                                               \
+    X(PFNGLUNMAPBUFFERPROC, UnmapBuffer)                                                                     \
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                                     \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                             \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                       \
@@ -234,6 +236,9 @@ uint32_t VertexCount(PrimitiveType type, uint32_t primitives)
     }
 }
 
+// The vertex stream's store: room for five full batches of the device wrapper.
+constexpr GLsizeiptr kStreamBytes = 30000 * sizeof(RenderVertex);
+
 class GlRenderDevice : public IRenderDevice
 {
 public:
@@ -327,7 +332,13 @@ private:
 
     GLuint m_VertexArray = 0;
     GLuint m_VertexBuffer = 0;
+    // The vertex buffer is a stream: each draw's vertices go after the previous draw's, and a fresh
+    // store is taken only when the current one is full (see DrawPrimitiveUP).
+    GLsizeiptr m_StreamCapacity = 0;
+    GLsizeiptr m_StreamOffset = 0;
     GLuint m_Samplers[2] = {0, 0};
+    // What each sampler object holds: wrap S, wrap T, magnification, minification filter.
+    GLint m_SamplerValues[2][4] = {};
     Program m_OwnProgram;
 
     std::map<TextureHandle, Texture> m_Textures;
@@ -427,7 +438,9 @@ bool GlRenderDevice::InitObjects()
     gl.BindVertexArray(m_VertexArray);
     gl.GenBuffers(1, &m_VertexBuffer);
     gl.BindBuffer(GL_ARRAY_BUFFER, m_VertexBuffer);
-    gl.BufferData(GL_ARRAY_BUFFER, 6000 * sizeof(RenderVertex), nullptr, GL_STREAM_DRAW);
+    m_StreamCapacity = kStreamBytes;
+    m_StreamOffset = 0;
+    gl.BufferData(GL_ARRAY_BUFFER, m_StreamCapacity, nullptr, GL_STREAM_DRAW);
     gl.VertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(RenderVertex), reinterpret_cast<void*>(0));
     gl.VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(RenderVertex),
                            reinterpret_cast<void*>(offsetof(RenderVertex, diffuse)));
@@ -439,10 +452,14 @@ bool GlRenderDevice::InitObjects()
     gl.GenSamplers(2, m_Samplers);
     for (int stage = 0; stage < 2; ++stage)
     {
-        gl.SamplerParameteri(m_Samplers[stage], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl.SamplerParameteri(m_Samplers[stage], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        gl.SamplerParameteri(m_Samplers[stage], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl.SamplerParameteri(m_Samplers[stage], GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        static constexpr GLenum kNames[4] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_MAG_FILTER,
+                                             GL_TEXTURE_MIN_FILTER};
+        static constexpr GLint kValues[4] = {GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_LINEAR, GL_LINEAR};
+        for (int i = 0; i < 4; ++i)
+        {
+            gl.SamplerParameteri(m_Samplers[stage], kNames[i], kValues[i]);
+            m_SamplerValues[stage][i] = kValues[i];
+        }
         gl.BindSampler(stage, m_Samplers[stage]);
     }
     std::string log;
@@ -481,6 +498,7 @@ void GlRenderDevice::ReleaseDevice()
                 gl.DeleteProgram(m_OwnProgram.id);
             gl.DeleteSamplers(2, m_Samplers);
             gl.DeleteBuffers(1, &m_VertexBuffer);
+            m_StreamCapacity = m_StreamOffset = 0;
             gl.DeleteVertexArrays(1, &m_VertexArray);
         }
         SDL_GL_DeleteContext(m_Context);
@@ -548,23 +566,32 @@ void GlRenderDevice::SetSamplerState(uint32_t stage, uint32_t type, uint32_t val
 {
     if (stage > 1 || !HasDevice())
         return;
-    const GLuint sampler = m_Samplers[stage];
+    int slot = 0;
+    GLenum name = 0;
+    GLint glValue = 0;
     switch (type)
     {
     case kSamplerAddressU:
     case kSamplerAddressV:
-        gl.SamplerParameteri(sampler, type == kSamplerAddressU ? GL_TEXTURE_WRAP_S : GL_TEXTURE_WRAP_T,
-                             value == kAddressWrap ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        slot = type == kSamplerAddressU ? 0 : 1;
+        name = type == kSamplerAddressU ? GL_TEXTURE_WRAP_S : GL_TEXTURE_WRAP_T;
+        glValue = value == kAddressWrap ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         break;
     case kSamplerMagFilter:
     case kSamplerMinFilter:
-        gl.SamplerParameteri(sampler,
-                             type == kSamplerMagFilter ? GL_TEXTURE_MAG_FILTER : GL_TEXTURE_MIN_FILTER,
-                             value == kFilterPoint ? GL_NEAREST : GL_LINEAR);
+        slot = type == kSamplerMagFilter ? 2 : 3;
+        name = type == kSamplerMagFilter ? GL_TEXTURE_MAG_FILTER : GL_TEXTURE_MIN_FILTER;
+        glValue = value == kFilterPoint ? GL_NEAREST : GL_LINEAR;
         break;
     default: // textures have one level: no mipmap filter
-        break;
+        return;
     }
+    // The wrapper sends every sampler state at each scene start; GL hears only what changes, since
+    // a sampler change makes the driver check its draw state again at the next draw.
+    if (m_SamplerValues[stage][slot] == glValue)
+        return;
+    gl.SamplerParameteri(m_Samplers[stage], name, glValue);
+    m_SamplerValues[stage][slot] = glValue;
 }
 
 void GlRenderDevice::SetTexture(uint32_t stage, TextureHandle texture)
@@ -702,10 +729,34 @@ int32_t GlRenderDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCo
         return kRenderOk;
     ApplyDrawState();
     const GLsizeiptr bytes = static_cast<GLsizeiptr>(count) * stride;
-    // A new store of exactly the draw's size, filled in the same call: the driver need not wait for
-    // the previous draw to finish reading the old one, and copies only what this draw uses.
+    // The draw's vertices go after those of the draws before it in the same store, written without
+    // waiting: no queued draw reads that range. Only a full store is replaced by a fresh one (the
+    // queued draws keep the old one), so a frame of a few draws costs one store, not one a draw.
+    if (m_StreamOffset + bytes > m_StreamCapacity)
+    {
+        m_StreamCapacity = std::max<GLsizeiptr>(kStreamBytes, bytes);
+        gl.BufferData(GL_ARRAY_BUFFER, m_StreamCapacity, nullptr, GL_STREAM_DRAW);
+        m_StreamOffset = 0;
+    }
+    void* target =
+        gl.MapBufferRange(GL_ARRAY_BUFFER, m_StreamOffset, bytes,
+                          GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (target != nullptr)
+    {
+        std::memcpy(target, vertices, static_cast<size_t>(bytes));
+        if (gl.UnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE)
+        {
+            gl.DrawArrays(ModeOf(type), static_cast<GLint>(m_StreamOffset / stride),
+                          static_cast<GLsizei>(count));
+            m_StreamOffset += bytes;
+            return kRenderOk;
+        }
+    }
+    // The range could not be written in place: a store of the draw's own, and a fresh one next time.
     gl.BufferData(GL_ARRAY_BUFFER, bytes, vertices, GL_STREAM_DRAW);
     gl.DrawArrays(ModeOf(type), 0, static_cast<GLsizei>(count));
+    m_StreamCapacity = bytes;
+    m_StreamOffset = bytes;
     return kRenderOk;
 }
 

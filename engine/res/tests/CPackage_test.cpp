@@ -486,3 +486,79 @@ TEST_F(Package, ShortTypeSpecificRecordIsSkipped)
 }
 
 } // namespace
+
+namespace
+{
+
+// A description class that counts its live objects, made by its factory for every asset.
+class CountedDesc : public CCommonAssetDesc
+{
+public:
+    using CCommonAssetDesc::CCommonAssetDesc;
+    CountedDesc(const CountedDesc&) = delete;
+    CountedDesc& operator=(const CountedDesc&) = delete;
+    ~CountedDesc() override { --live; }
+    static inline int live = 0;
+};
+
+class CountingFactory : public RecordingFactory
+{
+public:
+    CountingFactory() : RecordingFactory("Counted") {}
+    CXmlAssetDesc* CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
+                                   const ob::ShortString& type) override
+    {
+        ++CountedDesc::live;
+        return new CountedDesc(type, id, profile);
+    }
+};
+
+} // namespace
+
+// The descriptions of a load live as long as the package holds its assets, or as long as anything
+// keeps one of them (SharedHold): across the unload, the package's destruction and later loads,
+// each destroyed exactly once when the last hold goes.
+TEST_F(Package, HeldDescriptionsOutliveTheirPackageAndLaterLoads)
+{
+    CountingFactory counted;
+    const auto bytes = MakePackage("held", {"low"},
+                                   {AssetSpec{"a", "Counted", {{"a0"}}}, AssetSpec{"b", "Counted", {{"b0"}}},
+                                    AssetSpec{"c", "Counted", {{"c0"}}}});
+    const std::string path = m_Dir / "held.pkg";
+    ASSERT_TRUE(os::WriteWholeFile(path, bytes.data(), bytes.size()));
+    std::shared_ptr<const CXmlAssetDesc> first;
+    {
+        CPackage package(ob::ShortString("low"));
+        OpenFile(package, path);
+        ASSERT_EQ(package.Load(false), kResOk);
+        EXPECT_EQ(CountedDesc::live, 3);
+        first = counted.descs.at("b")->SharedHold();
+        ASSERT_NE(first, nullptr);
+        ASSERT_EQ(package.Unload(false, false), kResOk);
+        EXPECT_EQ(CountedDesc::live, 3) << "the held description keeps its load's store";
+
+        // The next load makes descriptions of its own; the held one keeps its values.
+        ASSERT_EQ(package.Load(true), kResOk);
+        package.FinishPending();
+        EXPECT_EQ(CountedDesc::live, 6);
+        EXPECT_NE(counted.descs.at("b"), first.get());
+        counted.descs.at("b")->m_File.Assign("second load");
+        ASSERT_EQ(package.Unload(false, true), kResOk);
+        package.FinishPending();
+        EXPECT_EQ(CountedDesc::live, 3) << "nothing kept the second load's descriptions";
+    }
+    EXPECT_EQ(first->m_Id.View(), "b");
+    EXPECT_EQ(first->m_File.View(), "low");
+    EXPECT_EQ(first->m_Package.View(), "held");
+    EXPECT_EQ(CountedDesc::live, 3);
+    first.reset();
+    EXPECT_EQ(CountedDesc::live, 0);
+    EXPECT_EQ(m_Log.Count("Error using CXmlAssetDesc"), 0u);
+
+    // A description made outside a package is nobody's to share and is deleted by its owner.
+    auto* own =
+        counted.CreateAssetDesc(ob::ShortString("x"), ob::ShortString("low"), ob::ShortString("Counted"));
+    EXPECT_EQ(own->SharedHold(), nullptr);
+    EXPECT_TRUE(CXmlAssetDesc::DeleteIfOwned(own));
+    EXPECT_EQ(CountedDesc::live, 0);
+}

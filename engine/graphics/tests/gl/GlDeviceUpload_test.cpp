@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace
@@ -63,6 +64,114 @@ TEST(SdlWindowAndDevice, DrawsOfAnySizeAndTheFrameFence)
     EXPECT_EQ(at(48, 16)[1], 0xFF) << "green on the right";
     EXPECT_EQ(at(48, 16)[2], 0x00);
     device->Present();
+    device->ReleaseDevice();
+}
+
+} // namespace
+
+namespace
+{
+
+// Each draw's vertices stay its own while later draws of the same frame, and of the frames after,
+// fill and replace the device's vertex store: 14 columns of 5,400 vertices each (more than two stores'
+// worth), then one draw larger than a store, then a frame of small draws after it.
+TEST(SdlWindowAndDevice, DrawsBeyondTheVertexStoreKeepTheirOwnVertices)
+{
+    auto ws = os::CreateSdlWindowSystem();
+    ASSERT_TRUE(ws->CreateWindow("gl", 0, 0, 56, 16, false));
+    auto device = os::CreateGlRenderDevice();
+    ASSERT_EQ(device->CreateOrReset(ws->NativeHandle(), 56, 16, false), os::kRenderOk);
+    const auto columnColour = [](int c, int frame)
+    { return 0xFF000000u | (static_cast<uint32_t>(c * 18 + frame * 7) << 16) | (255u - c * 18); };
+    std::vector<uint8_t> bgra;
+    uint32_t w = 0, h = 0;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        ASSERT_EQ(device->BeginScene(), os::kRenderOk);
+        device->Clear(0xFF000000);
+        if (frame == 1)
+        {
+            // One draw of 36,000 vertices: the whole target, then nothing else.
+            const auto whole = Quads(0, 0, 56, 16, 0xFF00FF00, 6000);
+            ASSERT_EQ(
+                device->DrawPrimitiveUP(os::kTriangleList, 12000, whole.data(), sizeof(os::RenderVertex)),
+                os::kRenderOk);
+        }
+        else
+            for (int c = 0; c < 14; ++c)
+            {
+                const auto column =
+                    Quads(static_cast<float>(c * 4), 0, 4, 16, columnColour(c, frame), frame == 0 ? 900 : 1);
+                ASSERT_EQ(device->DrawPrimitiveUP(os::kTriangleList, static_cast<uint32_t>(column.size() / 3),
+                                                  column.data(), sizeof(os::RenderVertex)),
+                          os::kRenderOk);
+            }
+        device->EndScene();
+        ASSERT_TRUE(device->ReadTarget(0, bgra, w, h));
+        for (int c = 0; c < 14; ++c)
+        {
+            const uint8_t* p = &bgra[(8 * w + static_cast<uint32_t>(c * 4 + 2)) * 4];
+            const uint32_t want = frame == 1 ? 0xFF00FF00u : columnColour(c, frame);
+            EXPECT_EQ(p[2], (want >> 16) & 0xFF) << "frame " << frame << ", column " << c;
+            EXPECT_EQ(p[1], (want >> 8) & 0xFF) << "frame " << frame << ", column " << c;
+            EXPECT_EQ(p[0], want & 0xFF) << "frame " << frame << ", column " << c;
+        }
+        device->Present();
+    }
+    device->ReleaseDevice();
+}
+
+// Sampler states reach GL whenever they change, also back to a value sent before: a texture of a red
+// and a green texel stretched over u 0 to 2 repeats with wrap and holds its last texel with clamp.
+TEST(SdlWindowAndDevice, SamplerStatesTakeEffectEachTimeTheyChange)
+{
+    auto ws = os::CreateSdlWindowSystem();
+    ASSERT_TRUE(ws->CreateWindow("gl", 0, 0, 8, 2, false));
+    auto device = os::CreateGlRenderDevice();
+    ASSERT_EQ(device->CreateOrReset(ws->NativeHandle(), 8, 2, false), os::kRenderOk);
+    os::TextureHandle texture = 0;
+    ASSERT_EQ(device->CreateTexture(2, 1, os::TextureFormat::A8R8G8B8, false, texture), os::kRenderOk);
+    os::LockedRect rect;
+    uint32_t levelWidth = 0;
+    ASSERT_EQ(device->LockTexture(texture, os::kLockDiscard, rect, levelWidth), os::kRenderOk);
+    const uint32_t texels[2] = {0xFFFF0000, 0xFF00FF00};
+    std::memcpy(rect.bits, texels, sizeof texels);
+    ASSERT_EQ(device->UnlockTexture(texture), os::kRenderOk);
+
+    auto quad = Quads(0, 0, 8, 2, 0xFFFFFFFF, 1);
+    for (auto& v : quad)
+        v.u = (v.x + 0.5f) / 4.0f; // 0 at the left edge, 2 at the right
+    device->SetTexture(0, texture);
+    device->SetSamplerState(0, os::kSamplerMagFilter, os::kFilterPoint);
+    device->SetSamplerState(0, os::kSamplerMinFilter, os::kFilterPoint);
+    struct Case
+    {
+        uint32_t address;
+        bool greenAtRightHalfStart;
+    };
+    const Case cases[] = {{os::kAddressWrap, false},
+                          {os::kAddressClamp, true},
+                          {os::kAddressWrap, false},
+                          {os::kAddressWrap, false},
+                          {os::kAddressClamp, true}};
+    for (const Case& c : cases)
+    {
+        device->SetSamplerState(0, os::kSamplerAddressU, c.address);
+        ASSERT_EQ(device->BeginScene(), os::kRenderOk);
+        device->Clear(0xFF000000);
+        ASSERT_EQ(device->DrawPrimitiveUP(os::kTriangleList, 2, quad.data(), sizeof(os::RenderVertex)),
+                  os::kRenderOk);
+        device->EndScene();
+        std::vector<uint8_t> bgra;
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(device->ReadTarget(0, bgra, w, h));
+        // Pixel 4 samples u = 1.125: the red texel again with wrap, the green one with clamp.
+        const uint8_t* p = &bgra[4 * 4];
+        EXPECT_EQ(p[1], c.greenAtRightHalfStart ? 0xFF : 0x00) << "address mode " << c.address;
+        EXPECT_EQ(p[2], c.greenAtRightHalfStart ? 0x00 : 0xFF) << "address mode " << c.address;
+        device->Present();
+    }
+    device->ReleaseTexture(texture);
     device->ReleaseDevice();
 }
 
