@@ -13,7 +13,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -356,16 +355,6 @@ int FundsOf(const Json::Value& game, const std::string& resource)
     if (errors.empty())
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the log has lines of error level:\n" << errors;
-}
-
-std::vector<int> KillMoments(uint32_t seed, int count, int spanMs)
-{
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> within(0, spanMs < 0 ? 0 : spanMs);
-    std::vector<int> moments;
-    for (int i = 0; i < count; ++i)
-        moments.push_back(within(random));
-    return moments;
 }
 
 } // namespace testing_support

@@ -84,7 +84,4 @@ int FundsOf(const Json::Value& game, const std::string& resource);
 // No log line of level 3 (error) or worse, but for those whose text matches one of allowed.
 ::testing::AssertionResult NoErrorLines(const std::string& log, const std::vector<std::string>& allowed = {});
 
-// Reproducible moments (ms from 0 to spanMs) for a kill at each: the same seed, the same moments.
-std::vector<int> KillMoments(uint32_t seed, int count, int spanMs);
-
 } // namespace testing_support

@@ -101,17 +101,4 @@ TEST(GameRunChecks, OnlyLinesOfErrorLevelAndAboveCountUnlessAllowed)
     EXPECT_TRUE(NoErrorLines(log, {"Window \\S+ opened", "is not registered"}));
 }
 
-TEST(GameRunChecks, KillMomentsAreReproducibleAndWithinTheSpan)
-{
-    const std::vector<int> moments = KillMoments(7, 10, 5000);
-    EXPECT_EQ(KillMoments(7, 10, 5000), moments);
-    EXPECT_NE(KillMoments(8, 10, 5000), moments);
-    ASSERT_EQ(moments.size(), 10u);
-    for (const int at : moments)
-    {
-        EXPECT_GE(at, 0);
-        EXPECT_LE(at, 5000);
-    }
-}
-
 } // namespace
