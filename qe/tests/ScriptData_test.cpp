@@ -425,7 +425,9 @@ TEST_F(ScriptPartLoad, CorruptedPartsFailTheLevelLoadWithTheMessage)
     // Every truncation is refused; the level record's size then reaches past the part.
     for (size_t size = 0; size < part.size(); ++size)
         if (size != kPartHeader) // the magic alone is an empty part
+        {
             ASSERT_FALSE(ValidateScriptPart(part.data(), size)) << size;
+        }
     EXPECT_FALSE(LoadWith(std::vector<uint8_t>(part.begin(), part.begin() + part.size() / 2)));
 }
 
@@ -477,7 +479,9 @@ TEST(ScriptPart, TreesNestedTooDeeplyAreRefused)
         ScriptPartError error;
         EXPECT_EQ(ValidateScriptPart(bytes.data(), bytes.size(), &error), ok) << depth;
         if (!ok)
+        {
             EXPECT_EQ(error.m_Field, "command tree depth");
+        }
     }
 }
 

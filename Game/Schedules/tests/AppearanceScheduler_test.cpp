@@ -233,7 +233,9 @@ TEST_F(AppearanceScheduler, DebugFileWinsOverDownloadsAndTheSameChecksumDoesNotP
     EXPECT_NE(m_Chest.m_State.m_FileCrc.Get(), 0) << "the download's checksum is kept";
     for (const auto& request : m_Server.Requests())
         if (request.query.find("action=time") != std::string::npos)
+        {
             EXPECT_NE(request.query.find("class=chest"), std::string::npos) << request.query;
+        }
 
     std::remove(Properties("chests_schedule.debug.xml").c_str());
     const int timesBefore = TimeRequests();

@@ -30,7 +30,7 @@ Json::Value ParseJson(const std::string& text)
 TEST(Visit, ResetEmitsOnceAndTickExpiresWhatHasPassed)
 {
     int64_t now = 1000;
-    game::CVisit visit(game::FriendInfo{"f1"}, [&] { return now; });
+    game::CVisit visit(game::FriendInfo{.guid = "f1"}, [&] { return now; });
     int changes = 0;
     visit.Changed().Connect([&] { changes++; });
 

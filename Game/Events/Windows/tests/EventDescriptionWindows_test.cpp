@@ -421,7 +421,9 @@ TEST_F(EventInfoWindows, DescriptionBannerIsTheLastDecorationRewards)
             EXPECT_FALSE(Hidden(*window, "hints_widget"));
         EXPECT_EQ(Text(*window, "places_label"), c.places);
         if (c.decoration != nullptr)
+        {
             EXPECT_EQ(Text(*window, "desc_decor"), c.text);
+        }
         ASSERT_TRUE(Settle());
     }
 }

@@ -217,7 +217,9 @@ TEST_F(NoticeWindows, RemindShowsThePlaceAndTheDecorationPartsTheRewardsCallFor)
         EXPECT_EQ(Removed(*window, "your_place"), !c.yourPlace);
         EXPECT_EQ(Removed(*window, "substrate_image"), !c.yourPlace);
         if (c.yourPlace)
+        {
             EXPECT_EQ(Text(*window, "your_place"), c.yourPlaceText);
+        }
         EXPECT_EQ(Removed(*window, "decor_super_widget"), !c.decor);
         EXPECT_EQ(Removed(*window, "hints_widget"), c.decor);
         if (!c.decor)

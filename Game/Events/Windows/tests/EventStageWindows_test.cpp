@@ -283,7 +283,9 @@ TEST_F(StageWindows, CompleteTilesFollowTheirElementsKindAndCount)
         EXPECT_EQ(Hidden(tile, "back"), !c.artefactStyle);
         EXPECT_EQ(Hidden(tile, "count_circle"), c.count == nullptr);
         if (c.count != nullptr)
+        {
             EXPECT_EQ(Text(tile, "count"), c.count);
+        }
         EXPECT_EQ(Hidden(tile, "artefact_button"), !c.artefactStyle);
         EXPECT_EQ(Disabled(tile, "artefact_button"), !c.artefactStyle);
         EXPECT_EQ(Text(tile, "artefact_id"),

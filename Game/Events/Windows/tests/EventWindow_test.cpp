@@ -325,9 +325,11 @@ TEST_F(EventWindow, TheCheatPanelAsksTheServerAndReloadsTheEvent)
     // Each success asks "start-event" again.
     for (size_t i = 0; i < actions.size(); ++i)
         if (actions[i] == "add-score-cheat")
+        {
             EXPECT_NE(
                 std::find(actions.begin() + static_cast<std::ptrdiff_t>(i), actions.end(), "start-event"),
                 actions.end());
+        }
     EXPECT_EQ(actions.back(), "start-event");
     EXPECT_EQ(Text("rating_label"), "400/600") << "the HUD follows the event";
     EXPECT_EQ(m_Window->GetModalChild().get(), panel) << "the panel stays open";

@@ -275,7 +275,9 @@ TEST_F(SampleMap, EveryClipOfTheHousesBubblesAndTheArrowsIsPacked)
             ++named;
         }
         if (!asset.empty())
+        {
             EXPECT_NE(lists.find("<asset id=\"" + asset + "\" type=\"Clip\">"), std::string::npos) << asset;
+        }
     }
     EXPECT_EQ(named, drawn.size() - 1 + 4) << "the bubbles once, an arrow for each of the four buildings";
 }

@@ -232,7 +232,9 @@ TEST_F(HogFinishWindowTest, EveryFailureShowsTheOwnRowAndTheWindowStaysUsable)
         {
             ASSERT_TRUE(m_Leaderboard->AnswerScore(c.scoreOk, 0, 1300));
             if (c.scoreOk)
+            {
                 ASSERT_TRUE(m_Leaderboard->AnswerBoard(c.boardOk, 0));
+            }
         }
         EXPECT_EQ(m_Leaderboard->journal->back(), "own row 1300") << c.what;
         EXPECT_TRUE(Hidden(*window, "leaderboard_wait_clip")) << c.what;

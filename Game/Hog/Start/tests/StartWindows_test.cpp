@@ -70,7 +70,9 @@ TEST_F(StartWindowsTest, ThePriceMarksFollowThePlayersStock)
             EXPECT_EQ(Own("wood"), 299);
         }
         if (c.enough)
+        {
             EXPECT_TRUE(FramesUntilClosed(*m_Map));
+        }
         m_Map = ob::misc::MakeRef<window_test::TestWindow>("map_window");
         m_MapSeam->mapWindow = m_Map.get();
         m_Drops->SetWindow(m_Map.get());
@@ -228,7 +230,7 @@ TEST_F(StartWindowsTest, TheFriendWithTheSmallestCooldownWaitsAndBecomesUsableAt
     m_Services->quests->available.insert("q_hint_fenrik_use");
     const int64_t now = kNowMs / 1000;
     m_Friends->friends = {
-        {"far", 1, now - 3600 + 100}, {"near", 1, now - 3600 + 40}, {"tie", 1, now - 3600 + 40}};
+        {"far", 1, now - 3600 + 100, {}}, {"near", 1, now - 3600 + 40, {}}, {"tie", 1, now - 3600 + 40, {}}};
     CHogStartAdventureWindow* window = OpenAdventure(Price({}));
     EXPECT_EQ(window->GetChosenFriend(), nullptr) << "still cooling down";
     EXPECT_EQ(window->GetChosenHint(), nullptr);
@@ -260,8 +262,8 @@ TEST_F(StartWindowsTest, TheLastHogFriendWinsWhenReadyAndTheAreaWaitsForTheQuest
 {
     Holder(0, {});
     const int64_t now = kNowMs / 1000;
-    m_Friends->friends = {{"ready", 1, 0}};
-    m_Friends->last = game::HogFriend{"last", 1, 0};
+    m_Friends->friends = {{"ready", 1, 0, {}}};
+    m_Friends->last = game::HogFriend{"last", 1, 0, {}};
     CHogStartAdventureWindow* before = OpenAdventure(Price({}));
     EXPECT_TRUE(Closed(*before, "friend_hint_widget"));
     EXPECT_EQ(before->GetChosenHint(), nullptr);
@@ -271,7 +273,7 @@ TEST_F(StartWindowsTest, TheLastHogFriendWinsWhenReadyAndTheAreaWaitsForTheQuest
     ASSERT_NE(window->GetChosenFriend(), nullptr);
     EXPECT_EQ(window->GetChosenFriend()->guid, "last");
 
-    m_Friends->last = game::HogFriend{"last", 1, now}; // just used: the first ready friend instead
+    m_Friends->last = game::HogFriend{"last", 1, now, {}}; // just used: the first ready friend instead
     CHogStartAdventureWindow* other = OpenAdventure(Price({}));
     ASSERT_NE(other->GetChosenFriend(), nullptr);
     EXPECT_EQ(other->GetChosenFriend()->guid, "ready");
@@ -712,14 +714,14 @@ TEST_F(StartWindowsTest, ChangingTheFriendTakesTheChoiceAndOutlivesNothing)
     Holder(0, {});
     m_Services->quests->available.insert("q_hint_fenrik_use");
     const int64_t now = kNowMs / 1000;
-    m_Friends->friends = {{"busy", 1, now}};
+    m_Friends->friends = {{"busy", 1, now, {}}};
     auto friendsWindow = std::make_shared<ScriptedFriendsWindow>();
     game::CScopedService<game::IHogFriendsHintWindow> scope(friendsWindow);
     game::CHogStartAdventureWindow* window = OpenAdventure(Price({}));
     EXPECT_TRUE(window->IsFriendCoolingDown());
     Press(*window, "change_friend");
     ASSERT_EQ(friendsWindow->shown, std::vector<std::string>{"busy text"});
-    friendsWindow->onChoice(game::HogFriend{"other", 1, 0}, "hint_totem", 1);
+    friendsWindow->onChoice(game::HogFriend{"other", 1, 0, {}}, "hint_totem", 1);
     ASSERT_NE(window->GetChosenFriend(), nullptr);
     EXPECT_EQ(window->GetChosenFriend()->guid, "other");
     EXPECT_EQ(window->GetChosenHintName(), "hint_totem");
@@ -731,7 +733,7 @@ TEST_F(StartWindowsTest, ChangingTheFriendTakesTheChoiceAndOutlivesNothing)
     Press(*window, "change_friend");
     Press(*window, "close_button");
     ASSERT_TRUE(FramesUntilClosed(*m_Map));
-    friendsWindow->onChoice(game::HogFriend{"late", 1, 0}, "hint_glass", 1);
+    friendsWindow->onChoice(game::HogFriend{"late", 1, 0, {}}, "hint_glass", 1);
     friendsWindow->onClosed();
 }
 
