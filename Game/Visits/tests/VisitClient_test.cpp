@@ -30,7 +30,11 @@ Json::Value ParseJson(const std::string& text)
 TEST(Visit, ResetEmitsOnceAndTickExpiresWhatHasPassed)
 {
     int64_t now = 1000;
-    game::CVisit visit(game::FriendInfo{.guid = "f1"}, [&] { return now; });
+    game::CVisit visit([] {
+        game::FriendInfo info;
+        info.guid = "f1";
+        return info;
+    }(), [&] { return now; });
     int changes = 0;
     visit.Changed().Connect([&] { changes++; });
 
