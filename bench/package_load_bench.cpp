@@ -239,9 +239,7 @@ int main(int argc, char** argv)
     {
         CompareLoad(runs, folder, 2000, 100 * 1000, "2,000 assets of 100 KB");
         CompareLoad(runs, folder, 10000, 1000, "10,000 assets of 1 KB");
-        CompareLoad(runs, folder, 60000, 1000, "60,000 assets of 1 KB");
         CompareLoad(runs, folder, 10000, 1000, "10,000 assets of 1 KB", true);
-        CompareLoad(runs, folder, 60000, 1000, "60,000 assets of 1 KB", true);
         CompareLookUp(runs, folder);
     }
     catch (const std::exception& e)

@@ -37,7 +37,8 @@ CPackage::CPackage(const ob::ShortString& profile) : m_Profile(profile) {}
 CPackage::~CPackage()
 {
     Unload(true, false);
-    ReleaseDescriptions();
+    for (size_t i = 0; i < m_Descriptions.size(); ++i)
+        DestroyDescription(i);
     m_Entries.reset();
     ReleaseMapping();
     ReleaseBuffer();
@@ -91,7 +92,8 @@ uint32_t CPackage::OpenBuffer(const ob::fs::FileBuffer& buffer)
         break;
     }
 
-    ReleaseDescriptions();
+    for (size_t i = 0; i < m_Descriptions.size(); ++i)
+        DestroyDescription(i);
     InvalidateNameIndex();
     m_Entries = std::make_unique<CXmlPackage>();
     m_Entries->m_Name.Assign(view.Name());
@@ -102,6 +104,7 @@ uint32_t CPackage::OpenBuffer(const ob::fs::FileBuffer& buffer)
     const size_t count = m_View.AssetCount();
     m_Entries->m_Entries.reserve(count);
     m_Entries->m_Entries.resize(count);
+    m_Descriptions.assign(count, nullptr);
     m_State = kOpened;
     return kResOk;
 }
@@ -163,6 +166,12 @@ void CPackage::ReleaseMapping()
     ReleaseBuffer();
 }
 
+void CPackage::DestroyDescription(size_t index)
+{
+    if (index < m_Descriptions.size())
+        m_Descriptions[index].reset();
+}
+
 CXmlAssetDesc* CPackageAsset::Description()
 {
     if (!m_Asked)
@@ -174,24 +183,15 @@ CXmlAssetDesc* CPackageAsset::Description()
     return m_Description;
 }
 
-CXmlAssetDesc* CPackage::BuildDescription(size_t, const uint8_t* record, size_t available,
+CXmlAssetDesc* CPackage::BuildDescription(size_t index, const uint8_t* record, size_t available,
                                           CResourceFactory* factory, std::string_view id,
                                           std::string_view type)
 {
-    // The description is an object of the type's own class, filled from the stored record, in the
-    // memory of the load's description store.
-    if (!m_Descriptions)
-    {
-        m_Descriptions = std::make_shared<CDescriptionStore>();
-        m_Descriptions->Reserve(m_View.AssetCount());
-    }
+    // The description is an object of the type's own class, filled from the stored record.
     const ob::ShortString typeName(type), idName(id);
-    CXmlAssetDesc* desc = m_Descriptions->Place(
-        [&]() -> CXmlAssetDesc*
-        {
-            CXmlAssetDesc* made = factory ? factory->CreateAssetDesc(idName, m_Profile, typeName) : nullptr;
-            return made != nullptr ? made : new CCommonAssetDesc();
-        });
+    CXmlAssetDesc* desc = factory ? factory->CreateAssetDesc(idName, m_Profile, typeName) : nullptr;
+    if (desc == nullptr)
+        desc = new CCommonAssetDesc();
     if (!desc->ReadRecord(record, available))
     {
         ob::diag::CLog::Instance().Write("res", 3, "Package '%s': the description of asset '%s' is malformed",
@@ -199,7 +199,9 @@ CXmlAssetDesc* CPackage::BuildDescription(size_t, const uint8_t* record, size_t 
         delete desc;
         return nullptr;
     }
-    m_Descriptions->Keep(desc);
+    desc->m_Owned = 0;
+    desc->m_HeldByPackage = true;
+    m_Descriptions[index] = std::shared_ptr<CXmlAssetDesc>(desc);
     return desc;
 }
 
@@ -210,6 +212,7 @@ uint32_t CPackage::LoadEntry(const AssetCallback& callback, size_t position, int
         return kResMissingData;
     const size_t profile = *m_SelectedProfile;
     const size_t i = static_cast<size_t>(index);
+    DestroyDescription(i);
 
     // The rest of the record is read only if the factory asks for the description.
     const uint8_t* record = m_Header + m_View.DescriptionOffset(profile, i);
@@ -384,6 +387,7 @@ void CPackage::ReleaseEntry(size_t position)
     if (CResourceManager* manager = CResourceManager::Instance())
         if (CResourceFactory* factory = FactoryFor(manager, entry.GetType()))
             factory->ReleaseResource(ob::ShortString(entry.GetName()));
+    DestroyDescription(position);
     if (IsFileBacked())
     {
         // The names point into the mapping, which goes with the last released entry.
@@ -413,7 +417,6 @@ uint32_t CPackage::Unload(bool force, bool incremental)
     }
     for (size_t i = 0; i < count; ++i)
         ReleaseEntry(i);
-    ReleaseDescriptions();
     ReleaseMapping();
     m_State = kOpened;
     return kResOk;
@@ -445,7 +448,6 @@ void CPackage::Step()
         if (m_Position == 0)
         {
             m_State = kOpened;
-            ReleaseDescriptions();
             ReleaseMapping();
         }
     }

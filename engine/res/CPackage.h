@@ -27,7 +27,6 @@ namespace ob::res
 {
 
 class CXmlAssetDesc;
-class CDescriptionStore;
 class CResourceFactory;
 class CResourceManager;
 struct CAssetData;
@@ -131,9 +130,7 @@ private:
                                     CResourceFactory* factory, std::string_view id, std::string_view type);
     void SelectProfile();
     void ReleaseEntry(size_t position);
-    // The package lets go of the descriptions of its assets: when it is unloaded, re-opened or
-    // destroyed. Resources that keep one keep the store.
-    void ReleaseDescriptions() { m_Descriptions.reset(); }
+    void DestroyDescription(size_t index);
     void ReleaseBuffer();
     // The position of the first entry named id, from the name index (built on first use after the
     // names last changed), or the entry count when none is.
@@ -163,10 +160,9 @@ private:
         CResourceFactory* factory = nullptr;
     };
     FactoryAnswer m_LastFactory;
-    // The description objects of the assets whose factories asked for them, made in one store per
-    // load and let go of once the package is unloaded (a load resumed during an unload adds to the
-    // same store); the resources made from one may keep the store longer (CXmlAssetDesc::SharedHold).
-    std::shared_ptr<CDescriptionStore> m_Descriptions;
+    // The description object of each asset whose factory asked for it, shared while the package
+    // holds the asset; the resources made from it may keep it longer (CXmlAssetDesc::SharedHold).
+    std::vector<std::shared_ptr<CXmlAssetDesc>> m_Descriptions;
     struct NameHash
     {
         using is_transparent = void;

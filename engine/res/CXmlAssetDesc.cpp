@@ -3,9 +3,7 @@
 #include "engine/diag/CLog.h"
 #include "engine/res/PackageFormat.h"
 
-#include <algorithm>
 #include <cstring>
-#include <new>
 #include <string>
 
 namespace ob::res
@@ -27,39 +25,17 @@ void ParseShortString(const XmlText& value, ob::ShortString& out)
     out.Assign(std::string_view(value.m_Data, length));
 }
 
-namespace
-{
-
-// Written in front of every description's memory: where it came from.
-struct alignas(16) BlockTag
-{
-    enum : uint32_t
-    {
-        kHeap = 0x70616568,  // "heap"
-        kStore = 0x726f7473, // "stor"
-    };
-    uint32_t where;
-};
-static_assert(sizeof(BlockTag) == 16);
-
-// The store placing descriptions on this thread, if any.
-thread_local CDescriptionStore* t_Placing = nullptr;
-
-} // namespace
-
 CXmlAssetDesc::CXmlAssetDesc() = default;
 
 CXmlAssetDesc::CXmlAssetDesc(const ob::ShortString& type, const ob::ShortString& id,
                              const ob::ShortString& profile)
-    // A description a package's store places is filled from its stored record, which names no
-    // profile: it gets no copy only to drop it again.
-    : m_Id(id), m_Type(type), m_Profile(t_Placing != nullptr ? nullptr : new ob::ShortString(profile))
+    : m_Id(id), m_Type(type), m_Profile(new ob::ShortString(profile))
 {
 }
 
 CXmlAssetDesc::CXmlAssetDesc(const CXmlAssetDesc& other)
-    : CXmlSelfLoadedData(other), m_Id(other.m_Id), m_Type(other.m_Type), m_File(other.m_File),
-      m_File2(other.m_File2),
+    : CXmlSelfLoadedData(other), std::enable_shared_from_this<CXmlAssetDesc>(), m_Id(other.m_Id),
+      m_Type(other.m_Type), m_File(other.m_File), m_File2(other.m_File2),
       m_Profile(other.m_Owned && other.m_Profile ? new ob::ShortString(*other.m_Profile) : nullptr),
       m_Package(other.m_Package), m_Flags(other.m_Flags), m_Owned(1)
 {
@@ -67,83 +43,9 @@ CXmlAssetDesc::CXmlAssetDesc(const CXmlAssetDesc& other)
 
 CXmlAssetDesc::~CXmlAssetDesc()
 {
-    if (m_Owned == 0 && m_Store == nullptr)
+    if (m_Owned == 0 && !m_HeldByPackage)
         ob::diag::CLog::Instance().Write("res", 3, "Error using CXmlAssetDesc");
     delete m_Profile;
-}
-
-void* CXmlAssetDesc::operator new(std::size_t size)
-{
-    void* block = t_Placing != nullptr ? t_Placing->Allocate(sizeof(BlockTag) + size)
-                                       : ::operator new(sizeof(BlockTag) + size);
-    auto* tag = ::new (block) BlockTag{t_Placing != nullptr ? BlockTag::kStore : BlockTag::kHeap};
-    return tag + 1;
-}
-
-void CXmlAssetDesc::operator delete(void* object) noexcept
-{
-    if (object == nullptr)
-        return;
-    BlockTag* tag = static_cast<BlockTag*>(object) - 1;
-    if (tag->where == BlockTag::kHeap)
-        ::operator delete(tag);
-    // Store memory goes with the store's blocks.
-}
-
-std::shared_ptr<const CXmlAssetDesc> CXmlAssetDesc::SharedHold() const
-{
-    if (m_Store == nullptr)
-        return nullptr;
-    std::shared_ptr<CDescriptionStore> store = m_Store->weak_from_this().lock();
-    if (!store)
-        return nullptr;
-    return std::shared_ptr<const CXmlAssetDesc>(std::move(store), this);
-}
-
-CDescriptionStore::Placing::Placing(CDescriptionStore* store) : previous(t_Placing)
-{
-    t_Placing = store;
-}
-
-CDescriptionStore::Placing::~Placing()
-{
-    t_Placing = previous;
-}
-
-CDescriptionStore::~CDescriptionStore()
-{
-    for (CXmlAssetDesc* desc : m_Kept)
-    {
-        const BlockTag* tag = reinterpret_cast<const BlockTag*>(desc) - 1;
-        if (tag->where == BlockTag::kStore)
-            desc->~CXmlAssetDesc();
-        else
-            delete desc;
-    }
-}
-
-void CDescriptionStore::Keep(CXmlAssetDesc* desc)
-{
-    desc->m_Owned = 0;
-    desc->m_Store = this;
-    m_Kept.push_back(desc);
-}
-
-void* CDescriptionStore::Allocate(std::size_t size)
-{
-    size = (size + 15) & ~std::size_t(15);
-    if (m_Blocks.empty() || m_BlockSize - m_BlockUsed < size)
-    {
-        std::size_t next = m_BlockSize == 0 ? 4096 : std::min<std::size_t>(m_BlockSize * 2, 256 * 1024);
-        if (next < size)
-            next = size;
-        m_Blocks.emplace_back(new std::byte[next]);
-        m_BlockSize = next;
-        m_BlockUsed = 0;
-    }
-    void* at = m_Blocks.back().get() + m_BlockUsed;
-    m_BlockUsed += size;
-    return at;
 }
 
 void CXmlAssetDesc::SetProfile(const ob::ShortString& profile)
@@ -245,17 +147,7 @@ bool ReadName(const uint8_t* record, size_t at, ob::ShortString& out)
     uint16_t hash = 0;
     if (!pkg::ReadStringImage(record + at, pkg::StringImage::kSize, chars, hash))
         return false;
-    if (chars.find('\0') != std::string_view::npos)
-    {
-        out.Assign(chars); // up to its first zero, like any assignment
-        return true;
-    }
-    // The stored image is the string's own layout: taken whole, its header set as an assignment
-    // sets it (the stored hash is not trusted, so it is computed when first needed).
-    std::memcpy(static_cast<void*>(&out), record + at, sizeof(ob::ShortString));
-    out.m_Capacity = static_cast<uint16_t>(ob::ShortString::kCapacity);
-    out.m_Hash = 0;
-    out.m_Reserved = 0;
+    out.Assign(chars);
     return true;
 }
 

@@ -19,7 +19,6 @@ namespace ob::res
 {
 
 class CPackage;
-class CDescriptionStore;
 
 // Everything that uses assets can name them.
 class IAssetDependencies
@@ -33,10 +32,9 @@ public:
 // cut to 87. The hash is left to be computed on demand.
 void ParseShortString(const ob::core::XmlText& value, ob::ShortString& out);
 
-// A package keeps the descriptions of its assets in a shared store (CDescriptionStore); a resource
-// made from one takes a reference of its own (SharedHold), so the description outlives an unload
-// under it.
-class CXmlAssetDesc : public CXmlSelfLoadedData
+// A package keeps the descriptions of its assets through shared references; a resource made from
+// one takes a reference of its own (SharedHold), so the description outlives an unload under it.
+class CXmlAssetDesc : public CXmlSelfLoadedData, public std::enable_shared_from_this<CXmlAssetDesc>
 {
 public:
     enum : uint32_t
@@ -50,11 +48,6 @@ public:
     CXmlAssetDesc(const CXmlAssetDesc& other);
     CXmlAssetDesc& operator=(const CXmlAssetDesc&) = delete;
     ~CXmlAssetDesc() override;
-
-    // A description is made on the heap, or in a package's description store while the store makes
-    // it (CDescriptionStore::Place); each block says which, so that delete frees it the right way.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* object) noexcept;
 
     bool OnElement(ob::core::XmlElementRecord* stack, int level, XmlHandlerEntry& entry) override;
     bool OnAttribute(ob::core::XmlElementRecord* stack, int level, const ob::core::XmlText& name,
@@ -83,7 +76,7 @@ public:
     static bool DeleteIfOwned(CXmlAssetDesc* desc);
     // A reference that keeps this description alive while a package shares it; null for a
     // description that is not shared (its owner deletes it).
-    std::shared_ptr<const CXmlAssetDesc> SharedHold() const;
+    std::shared_ptr<const CXmlAssetDesc> SharedHold() const { return weak_from_this().lock(); }
 
     ob::ShortString m_Id;
     ob::ShortString m_Type;
@@ -95,53 +88,10 @@ public:
     uint32_t m_Owned = 1;
 
 private:
-    friend class CDescriptionStore;
-    // The store that keeps this object for a package's asset (m_Owned 0); the store destroys it
-    // when its last reference goes, which is then no misuse.
-    CDescriptionStore* m_Store = nullptr;
-};
-
-// The description objects a package makes for its assets, in memory blocks of the store's own: one
-// allocation serves many descriptions, and all of them go together when the last reference to the
-// store does (the package's, or a resource's SharedHold). Main thread only, like the packages.
-class CDescriptionStore : public std::enable_shared_from_this<CDescriptionStore>
-{
-public:
-    CDescriptionStore() = default;
-    CDescriptionStore(const CDescriptionStore&) = delete;
-    CDescriptionStore& operator=(const CDescriptionStore&) = delete;
-    ~CDescriptionStore();
-
-    // Runs make (a factory's CreateAssetDesc, say) with the descriptions it creates placed in this
-    // store's memory, and answers what it returns. Delete a placed description that is not kept.
-    template <typename Make> CXmlAssetDesc* Place(Make&& make)
-    {
-        Placing placing(this);
-        return make();
-    }
-    // Keeps a description for a package's asset until the store goes: it becomes a stored record
-    // (m_Owned 0), shared through SharedHold.
-    void Keep(CXmlAssetDesc* desc);
-    void Reserve(size_t count) { m_Kept.reserve(count); }
-    size_t Count() const { return m_Kept.size(); }
-
-private:
-    friend class CXmlAssetDesc;
-    struct Placing
-    {
-        explicit Placing(CDescriptionStore* store);
-        ~Placing();
-        Placing(const Placing&) = delete;
-        Placing& operator=(const Placing&) = delete;
-        CDescriptionStore* previous;
-    };
-    // Memory for one description, 16-byte aligned; blocks grow from 4 KB to 256 KB.
-    void* Allocate(std::size_t size);
-
-    std::vector<std::unique_ptr<std::byte[]>> m_Blocks;
-    std::size_t m_BlockUsed = 0;
-    std::size_t m_BlockSize = 0;
-    std::vector<CXmlAssetDesc*> m_Kept;
+    friend class CPackage;
+    // Set while a package shares this object for one of its assets (m_Owned 0); its last shared
+    // reference destroys it, which is then no misuse.
+    bool m_HeldByPackage = false;
 };
 
 // Assets that need nothing beyond their data files ("File", "ParticlesSystem", "Clip").

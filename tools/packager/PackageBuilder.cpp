@@ -41,7 +41,7 @@ bool PackageBuilder::AddAsset(const std::vector<const CXmlAssetDesc*>& perProfil
         if (desc == nullptr)
             return error = "an asset needs a description for every profile", false;
     const std::string id(perProfile[0]->m_Id.View());
-    if (m_Ids.count(id) != 0)
+    if (std::find(m_Ids.begin(), m_Ids.end(), id) != m_Ids.end())
         return error = "asset '" + id + "': the id is used twice", false;
     for (size_t p = 0; p < m_Profiles.size(); ++p)
     {
@@ -50,7 +50,7 @@ bool PackageBuilder::AddAsset(const std::vector<const CXmlAssetDesc*>& perProfil
         if (perProfile[p]->m_Id.View() != perProfile[0]->m_Id.View())
             return error = "asset '" + id + "': every profile must describe the same id", false;
     }
-    m_Ids.insert(id);
+    m_Ids.push_back(id);
     for (size_t p = 0; p < m_Profiles.size(); ++p)
     {
         Block record;

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace ob::tools
@@ -55,7 +54,7 @@ private:
     std::vector<std::string> m_Profiles;
     std::vector<std::pair<std::string, std::string>> m_Aliases;
     bool m_ForceAliasTable = false;
-    std::unordered_set<std::string> m_Ids;                 // ids added so far, to refuse a second use
+    std::vector<std::string> m_Ids;
     std::vector<std::vector<Block>> m_Records;             // [profile][asset]
     std::vector<std::vector<std::vector<Block>>> m_Blocks; // [profile][asset][block]
 };
