@@ -28,10 +28,18 @@ struct TypeKind
     Kind kind;
 };
 constexpr TypeKind kTypeKinds[] = {
-    {"Image", Kind::Image},         {"AnimatedImage", Kind::Image},  {"AnimatedImage.2", Kind::Image},
-    {"AnimatedImage.3", Kind::Image}, {"Atlas", Kind::Image},        {"Clip", Kind::Clip},
-    {"Font", Kind::Font},           {"Font.2", Kind::Font},          {"Font.3", Kind::Font},
-    {"Sound", Kind::Sound},         {"MUSIC", Kind::Sound},          {"ParticlesSystem", Kind::Particles},
+    {"Image", Kind::Image},
+    {"AnimatedImage", Kind::Image},
+    {"AnimatedImage.2", Kind::Image},
+    {"AnimatedImage.3", Kind::Image},
+    {"Atlas", Kind::Image},
+    {"Clip", Kind::Clip},
+    {"Font", Kind::Font},
+    {"Font.2", Kind::Font},
+    {"Font.3", Kind::Font},
+    {"Sound", Kind::Sound},
+    {"MUSIC", Kind::Sound},
+    {"ParticlesSystem", Kind::Particles},
 };
 
 // GUI widget elements that read a name from their own element: the image widgets' "image" (the
@@ -44,12 +52,9 @@ struct ElementRule
     Kind kind;
 };
 constexpr ElementRule kGuiElementRules[] = {
-    {"image_widget", "image", Kind::Image},
-    {"custom_image_widget", "image", Kind::Image},
-    {"avatar_image_widget", "image", Kind::Image},
-    {"clip_widget", "clip", Kind::Clip},
-    {"progress_bar_widget", "frame", Kind::Image},
-    {"progress_bar_widget", "progress", Kind::Image},
+    {"image_widget", "image", Kind::Image},           {"custom_image_widget", "image", Kind::Image},
+    {"avatar_image_widget", "image", Kind::Image},    {"clip_widget", "clip", Kind::Clip},
+    {"progress_bar_widget", "frame", Kind::Image},    {"progress_bar_widget", "progress", Kind::Image},
     {"image_box_widget", "frame_image", Kind::Image},
 };
 
@@ -81,9 +86,8 @@ constexpr ElementRule kStyleRules[] = {
 // Button styles whose "image" is a stem the game completes: the hint buttons (but the first kind's)
 // add the hint's upgrade level ("_upgr_1", ...), Game/Hog/HogHintNames.cpp.
 constexpr const char* kStemButtonStyles[] = {
-    "hog_hint_totem_button", "hog_hint_glass_button",     "hog_hint_torch_button",
-    "hog_hint_compass_button", "hog_hint_lamp_button",    "hog_hint_dust_button",
-    "hog_hint_dandelion_button", "hog_hint_sphere_button",
+    "hog_hint_totem_button", "hog_hint_glass_button", "hog_hint_torch_button",     "hog_hint_compass_button",
+    "hog_hint_lamp_button",  "hog_hint_dust_button",  "hog_hint_dandelion_button", "hog_hint_sphere_button",
 };
 // Templates whose button style's image the game completes or replaces: the event button adds "_"
 // and the event's id, the sale button shows its sale's picture.
@@ -91,9 +95,9 @@ constexpr const char* kStemButtonTemplates[] = {"event_info_button", "sale_info_
 
 // Attribute names of the description XML: pictures and string numbers (docs/game-data.md).
 constexpr ElementRule kDescriptionRules[] = {
-    {"", "image_id", Kind::Image},           {"", "small_image_id", Kind::Image},
-    {"NEW_HOG", "avatar_id", Kind::Image},   {"NEW_HOG", "icon", Kind::Image},
-    {"", "title_sre_id", Kind::String},      {"", "description_sre_id", Kind::String},
+    {"", "image_id", Kind::Image},         {"", "small_image_id", Kind::Image},
+    {"NEW_HOG", "avatar_id", Kind::Image}, {"NEW_HOG", "icon", Kind::Image},
+    {"", "title_sre_id", Kind::String},    {"", "description_sre_id", Kind::String},
 };
 
 // Property files: file (below properties/, "*" for any file), element, attribute. Strings here are
@@ -291,7 +295,8 @@ bool ReadPackage(const std::string& file, const std::vector<uint8_t>& bytes, Cat
         {
             Catalogue::StringsAsset strings;
             strings.where = where;
-            if (count == 0 || !ReadStringsAsset(view.Data() + blocks[0].offset, blocks[0].size, prebuilt, strings))
+            if (count == 0 ||
+                !ReadStringsAsset(view.Data() + blocks[0].offset, blocks[0].size, prebuilt, strings))
             {
                 error = where + ": the strings do not read";
                 return false;
@@ -304,7 +309,8 @@ bool ReadPackage(const std::string& file, const std::vector<uint8_t>& bytes, Cat
             for (size_t b = 0; b < count; ++b)
                 parts->gui.push_back(
                     {where + " (" + (b == 0 ? dataFile : templatesFile) + ")",
-                     std::string(reinterpret_cast<const char*>(view.Data() + blocks[b].offset), blocks[b].size)});
+                     std::string(reinterpret_cast<const char*>(view.Data() + blocks[b].offset),
+                                 blocks[b].size)});
         }
         else if (type == "Clip" && parts != nullptr && count > 0)
         {
@@ -312,7 +318,8 @@ bool ReadPackage(const std::string& file, const std::vector<uint8_t>& bytes, Cat
             std::vector<uint8_t> block;
             if (prebuilt)
                 block.assign(data, data + blocks[0].size);
-            else if (!ob::misc::anim::ClipsXmlParser(reinterpret_cast<const char*>(data), blocks[0].size, block))
+            else if (!ob::misc::anim::ClipsXmlParser(reinterpret_cast<const char*>(data), blocks[0].size,
+                                                     block))
             {
                 error = where + ": the clip does not read";
                 return false;
@@ -336,7 +343,8 @@ void CheckGuiNode(Checker& checker, const std::string& where, const pugi::xml_no
             if (tag != rule.tag)
                 continue;
             if (std::strcmp(rule.attribute, "image") == 0 && tag == "button_template" &&
-                (Among(std::begin(kStemButtonStyles), std::end(kStemButtonStyles), id) || stems.count(id) != 0))
+                (Among(std::begin(kStemButtonStyles), std::end(kStemButtonStyles), id) ||
+                 stems.count(id) != 0))
                 continue;
             if (const pugi::xml_attribute a = node.attribute(rule.attribute))
                 checker.Name(where, ElementText(node, {}), rule.attribute, a.value(), rule.kind);
@@ -355,7 +363,6 @@ void CheckGuiNode(Checker& checker, const std::string& where, const pugi::xml_no
         if (child.type() == pugi::node_element)
             CheckGuiNode(checker, where, child, styles, inStyles, stems);
 }
-
 
 } // namespace
 
@@ -542,9 +549,9 @@ void Checker::CheckClipData(const std::string& where, const uint8_t* data, size_
     for (const anim::ClipNode& node : document.m_Nodes)
     {
         const std::string element = "<" +
-                                    std::string(node.m_Kind == anim::kClipNodeImage  ? "image"
-                                                : node.m_Kind == anim::kClipNodeClip ? "clip"
-                                                : node.m_Kind == anim::kClipNodeText ? "text"
+                                    std::string(node.m_Kind == anim::kClipNodeImage      ? "image"
+                                                : node.m_Kind == anim::kClipNodeClip     ? "clip"
+                                                : node.m_Kind == anim::kClipNodeText     ? "text"
                                                 : node.m_Kind == anim::kClipNodeParticle ? "particle"
                                                                                          : "path") +
                                     " id=\"" + std::string(node.m_Id.View()) + "\">";
@@ -642,7 +649,8 @@ void Checker::CheckDescriptionFile(const std::string& where, const std::string& 
             Walk{*this, where}(top, pugi::xml_node());
 }
 
-void Checker::CheckPropertyFile(const std::string& where, const std::string& relative, const std::string& text)
+void Checker::CheckPropertyFile(const std::string& where, const std::string& relative,
+                                const std::string& text)
 {
     pugi::xml_document doc;
     if (!Parse(doc, text))
@@ -719,8 +727,8 @@ int RunContentCheck(const Options& options, std::string& out, std::string& err)
     auto xmlFiles = [&](const fs::path& root)
     {
         std::vector<fs::path> files;
-        for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
+        for (auto it = fs::recursive_directory_iterator(root, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         {
             const std::string leaf = it->path().filename().string();
             if (!leaf.empty() && leaf[0] == '.')
@@ -767,12 +775,14 @@ int RunContentCheck(const Options& options, std::string& out, std::string& err)
                                 std::to_string(packages.size()) + " packages";
     if (unreadable + checker.Findings().size() != 0)
     {
-        err += "contentcheck: " + checked + ": " + std::to_string(checker.Findings().size()) +
-               " missing, " + std::to_string(unreadable) +
-               " unreadable file(s); add the asset or string to a package (tools/contentgen) or mend the name\n";
+        err +=
+            "contentcheck: " + checked + ": " + std::to_string(checker.Findings().size()) + " missing, " +
+            std::to_string(unreadable) +
+            " unreadable file(s); add the asset or string to a package (tools/contentgen) or mend the name\n";
         return 1;
     }
-    out += "contentcheck: " + checked + " (GUI templates, clips, levels, properties, descriptions): all found\n";
+    out +=
+        "contentcheck: " + checked + " (GUI templates, clips, levels, properties, descriptions): all found\n";
     return 0;
 }
 

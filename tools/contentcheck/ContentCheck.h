@@ -54,7 +54,7 @@ struct Finding
     std::string element;   // the element that names it, with its template or object
     std::string attribute; // attribute="value" as written
     Kind kind = Kind::Image;
-    std::string name;              // the missing name (a string's number)
+    std::string name;                   // the missing name (a string's number)
     std::vector<std::string> languages; // a string held in some languages only: those without it
 };
 // One line: where: element: attribute names a <kind> "<name>" that no package holds.

@@ -21,6 +21,7 @@
 // the stand-in server's data folder.
 
 #include "HogScenes.h"
+#include "NamedPictures.h"
 
 #include "engine/misc/imagelib/PngWriter.h"
 #include "engine/sound/fixtures/OggFixture.h"
@@ -68,6 +69,16 @@ bool WritePng(const std::string& path, const Image& image)
 {
     return ob::misc::imagelib::WritePngFile(path, image.rgba.data(), image.rgba.size(), uint32_t(image.w),
                                             uint32_t(image.h), ob::misc::imagelib::PixelOrder::Rgba);
+}
+
+bool WritePictures(const std::string& root, const std::vector<contentgen::Picture>& pictures)
+{
+    for (const contentgen::Picture& picture : pictures)
+        if (!ob::misc::imagelib::WritePngFile(root + "/" + picture.file, picture.rgba.data(),
+                                              picture.rgba.size(), uint32_t(picture.w), uint32_t(picture.h),
+                                              ob::misc::imagelib::PixelOrder::Rgba))
+            return false;
+    return true;
 }
 
 // 5 x 7 glyphs, one byte per row, bit 4 the leftmost column.
@@ -1122,7 +1133,9 @@ int WriteEventSample(const std::string& content, const std::string& serverData)
         write(events + "/harvest_moon_standard_event.xml", kEventDescription) &&
         write(events + "/schedule.xml", kEventSchedule) &&
         write(events + "/event_hog_info.xml", kEventHogInfo) &&
-        write(events + "/BankEnergy.xml", kEnergyBank) && write(package + "/list.xml", kEventPackageList) &&
+        write(events + "/BankEnergy.xml", kEnergyBank) &&
+        write(package + "/list.xml", contentgen::WithEventNamedPictures(kEventPackageList)) &&
+        WritePictures(package, contentgen::DrawEventNamedPictures()) &&
         WritePng(package + "/images/banner_small.png", banner) &&
         WritePng(package + "/images/event_button.png", button) &&
         write(package + "/clips/tutorial.xml", kTutorialClip) &&
@@ -3369,7 +3382,8 @@ int main(int argc, char** argv)
     auto write = [](const std::string& path, const std::string& text)
     { return os::WriteFileAtomic(path, text.data(), text.size()); };
     ok = ok && write(out + "/fonts/main.xml", FontXml()) &&
-         write(out + "/list.xml", WithAssets(kList, contentgen::HogSceneAssets())) &&
+         write(out + "/list.xml",
+               WithAssets(kList, contentgen::HogSceneAssets() + contentgen::NamedPictureAssets())) &&
          write(out + "/fonts.xml", WithAssets(kFontList, kHogStringsAsset)) &&
          write(out + "/strings/en.xml", kStrings) && write(out + "/gui/demo.xml", kGui) &&
          write(out + "/gui/templates.xml", kTemplates);
@@ -3601,6 +3615,9 @@ int main(int argc, char** argv)
     }
     ok = ok && os::CreateFolders(out + "/clips", 0755);
     for (const contentgen::ClipFile& clip : contentgen::HogRoundClips())
+        ok = ok && write(out + "/" + clip.file, clip.xml);
+    ok = ok && WritePictures(out, contentgen::DrawNamedPictures());
+    for (const contentgen::ClipFile& clip : contentgen::NamedPictureClips())
         ok = ok && write(out + "/" + clip.file, clip.xml);
     ok = ok && write(out + "/strings/hog_en.xml", contentgen::HogSceneStrings(false)) &&
          write(out + "/strings/hog_de.xml", contentgen::HogSceneStrings(true));

@@ -34,11 +34,13 @@ const char* const kStyles = R"(<?xml version="1.0"?>
 
 std::string QuestWindow(const std::string& portrait, const std::string& title = "$1001")
 {
-  return R"(<?xml version="1.0"?>
+    return R"(<?xml version="1.0"?>
 <GUI>
   <window id="quest_window" window_template="game_dialog">
-    <label_widget id="title" label_template="game_text" text=")" + title + R"("/>
-    <image_widget id="portrait" image=")" + portrait + R"("/>
+    <label_widget id="title" label_template="game_text" text=")" +
+           title + R"("/>
+    <image_widget id="portrait" image=")" +
+           portrait + R"("/>
     <button_widget id="ok" button_template="game_button" text="OK $$5"/>
   </window>
   <button_widget id="event_info_button" button_template="event_button"/>
@@ -56,10 +58,11 @@ protected:
     {
         ob::tools::PackageBuilder builder("fixture", {"profile1"});
         std::string error;
-        auto add = [&](const char* type, const std::string& id, const std::vector<std::vector<uint8_t>>& blocks,
-                       const char* file)
+        auto add = [&](const char* type, const std::string& id,
+                       const std::vector<std::vector<uint8_t>>& blocks, const char* file)
         {
-            ob::res::CCommonAssetDesc desc{ob::ShortString(type), ob::ShortString(id), ob::ShortString("profile1")};
+            ob::res::CCommonAssetDesc desc{ob::ShortString(type), ob::ShortString(id),
+                                           ob::ShortString("profile1")};
             desc.m_File.Assign(file);
             ASSERT_TRUE(builder.AddAsset(desc, blocks, error)) << error;
         };
@@ -74,14 +77,13 @@ protected:
              {"de", ob::res::PackStringsChunk({{1001, u"AUFGABE"}})}});
         add("Strings.2", "game_strings", {strings}, "_b_game_strings_profile1.xml");
         ASSERT_TRUE(builder.WriteFile(m_Dir / "content/packages/fixture.pkg", error)) << error;
-        m_Dir.Write("content/levels/main_level/map.xml",
-                    level.empty() ? R"(<?xml version="1.0"?>
+        m_Dir.Write("content/levels/main_level/map.xml", level.empty() ? R"(<?xml version="1.0"?>
 <scene id="map"><objects>
   <group id="house" label="1001"><image id="object" image_id="button"/><clip id="arrow" clip_id="map_arrow"/>
     <clip id="bubble_start" clip_id=""/></group>
 </objects></scene>
 )"
-                                  : level);
+                                                                       : level);
         m_Dir.Write("content/properties/sounds.xml",
                     R"(<?xml version="1.0"?><sounds><sound event="quest_open" id="sound_click"/></sounds>)");
     }
@@ -103,11 +105,12 @@ TEST_F(ContentCheckFolder, ATemplateNamingAMissingPictureFailsNamingAssetElement
 {
     Build(QuestWindow("giver_old_tom_happy"), kPictures);
     EXPECT_EQ(Run(), 1);
-    EXPECT_EQ(m_Err, "contentcheck: fixture.pkg asset \"quest_window\" (gui/quest_window.xml): "
-                     "<image_widget id=\"portrait\"> in \"quest_window\": image=\"giver_old_tom_happy\" names the "
-                     "image \"giver_old_tom_happy\", which no package holds\n"
-                     "contentcheck: 11 names checked against 1 packages: 1 missing, 0 unreadable file(s); add the "
-                     "asset or string to a package (tools/contentgen) or mend the name\n");
+    EXPECT_EQ(m_Err,
+              "contentcheck: fixture.pkg asset \"quest_window\" (gui/quest_window.xml): "
+              "<image_widget id=\"portrait\"> in \"quest_window\": image=\"giver_old_tom_happy\" names the "
+              "image \"giver_old_tom_happy\", which no package holds\n"
+              "contentcheck: 11 names checked against 1 packages: 1 missing, 0 unreadable file(s); add the "
+              "asset or string to a package (tools/contentgen) or mend the name\n");
 }
 
 TEST_F(ContentCheckFolder, ContentWhoseNamesAllExistPasses)
@@ -131,19 +134,23 @@ TEST_F(ContentCheckFolder, EachKindOfMissingNameIsReported)
     };
     const Case cases[] = {
         {"a string no table holds", QuestWindow("giver_old_tom", "$1003 / $1001"), "",
-         "<label_widget id=\"title\"> in \"quest_window\": text=\"$1003 / $1001\" names string 1003, which no "
+         "<label_widget id=\"title\"> in \"quest_window\": text=\"$1003 / $1001\" names string 1003, which "
+         "no "
          "strings table holds"},
         {"a string the German table lacks", QuestWindow("giver_old_tom", "$1002"), "",
-         "<label_widget id=\"title\"> in \"quest_window\": text=\"$1002\" names string 1002, which the strings "
+         "<label_widget id=\"title\"> in \"quest_window\": text=\"$1002\" names string 1002, which the "
+         "strings "
          "tables lack in \"de\""},
         {"a level's clip", QuestWindow("giver_old_tom"),
          R"(<?xml version="1.0"?><scene id="map"><objects><group id="house">
   <clip id="arrow" clip_id="map_arrow_bounce"/></group></objects></scene>)",
-         "levels/main_level/map.xml: <clip id=\"arrow\"> in \"house\": clip_id=\"map_arrow_bounce\" names the clip "
+         "levels/main_level/map.xml: <clip id=\"arrow\"> in \"house\": clip_id=\"map_arrow_bounce\" names "
+         "the clip "
          "\"map_arrow_bounce\", which no package holds"},
         {"a hidden object's name", QuestWindow("giver_old_tom"),
          R"(<?xml version="1.0"?><scene id="hog"><objects><group id="0_atlas" label="4201"/></objects></scene>)",
-         "levels/main_level/map.xml: <group id=\"0_atlas\">: label=\"4201\" names string 4201, which no strings "
+         "levels/main_level/map.xml: <group id=\"0_atlas\">: label=\"4201\" names string 4201, which no "
+         "strings "
          "table holds"},
     };
     for (const Case& c : cases)
