@@ -133,6 +133,8 @@ constexpr PropertyRule kPropertyRules[] = {
     {"map/*", "*", "title_id", Kind::String},
     {"map/hogs/*", "HogEntry", "name_id", Kind::String},
     {"map/hogs/*", "HogEntry", "descr", Kind::String},
+    // A quest's icon in the quest column (Game/Quests/Windows/CQuestsListWidget.cpp).
+    {"quests/*", "quest", "icon", Kind::Image},
     // The timed events' descriptions: the artefacts' and the entities' levels' pictures.
     {"events/*", "Evtefact", "icon", Kind::Image},
     {"events/*", "Level", "icon", Kind::Image},

@@ -47,6 +47,9 @@ constexpr Badge kBadges[] = {
     {"decor_fountain_quest", 48, 90, 160, 220},
     {"decor_lantern_icon", 64, 240, 180, 80},
     {"decor_lantern_quest", 48, 240, 180, 80},
+    // properties/quests/quests.xml: the quests' icons, whose names end in ".png".
+    {"quest_intro.png", 48, 230, 150, 60},
+    {"quest_library.png", 48, 120, 90, 160},
 };
 
 // The event's description and bank (tools/contentgen/main.cpp, WriteEventSample).
@@ -56,11 +59,17 @@ constexpr Badge kEventBadges[] = {
     {"entity_windmill_1", 96, 150, 150, 170}, {"event_energy", 64, 90, 200, 240},
 };
 
+std::string FileOf(const std::string& id)
+{
+    const bool png = id.size() > 4 && id.compare(id.size() - 4, 4, ".png") == 0;
+    return "images/" + id + (png ? "" : ".png");
+}
+
 // A disc in the colour with a darker rim and a light spot, clear outside.
 Picture DrawBadge(const Badge& badge)
 {
     const int n = badge.size;
-    Picture p{std::string("images/") + badge.id + ".png", n, n, std::vector<uint8_t>(size_t(n) * n * 4, 0)};
+    Picture p{FileOf(badge.id), n, n, std::vector<uint8_t>(size_t(n) * n * 4, 0)};
     const float r = float(n) / 2.0f;
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x)
@@ -81,8 +90,8 @@ Picture DrawBadge(const Badge& badge)
 
 std::string ImageAsset(const char* id)
 {
-    return std::string("  <asset id=\"") + id + "\" type=\"Image\"><Image id=\"profile1\" file=\"images/" +
-           id + ".png\"/></asset>\n";
+    return std::string("  <asset id=\"") + id + "\" type=\"Image\"><Image id=\"profile1\" file=\"" +
+           FileOf(id) + "\"/></asset>\n";
 }
 
 // A decoration's preview on its place: its icon, pulsing.

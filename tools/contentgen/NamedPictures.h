@@ -1,7 +1,7 @@
 #pragma once
 // The pictures the sample's descriptions and property files name and nothing else draws: the
 // resources' pictures and small pictures, the artefacts', the decorations' icons, quest icons and
-// preview clips (main_package), and the event's artefacts, entity levels and energy packs (the
+// preview clips, the quests' icons (main_package), and the event's artefacts, entity levels and energy packs (the
 // event's own package). Each is a plain round badge in its own colour; the content build's check
 // (tools/contentcheck) fails when one of them is missing.
 

@@ -5,6 +5,7 @@
 // taken for missing ones.
 #include "tools/contentcheck/ContentCheck.h"
 
+#include "engine/misc/anim/ClipsXmlParser.h"
 #include "engine/res/CXmlAssetDesc.h"
 #include "engine/res/StringsContainer.h"
 #include "testing/TempDir.h"
@@ -54,7 +55,8 @@ std::string QuestWindow(const std::string& portrait, const std::string& title = 
 class ContentCheckFolder : public ::testing::Test
 {
 protected:
-    void Build(const std::string& gui, const std::vector<std::string>& images, const std::string& level = "")
+    void Build(const std::string& gui, const std::vector<std::string>& images, const std::string& level = "",
+               const std::string& clipImage = "button")
     {
         ob::tools::PackageBuilder builder("fixture", {"profile1"});
         std::string error;
@@ -71,7 +73,12 @@ protected:
             add("Image", image, {Bytes("picture")}, "images/picture.png");
         add("Font.3", "main_font", {Bytes("font")}, "_b_main_font");
         add("Sound", "sound_click", {Bytes("ogg")}, "sounds/click.ogg");
-        add("Clip", "map_arrow", {}, "");
+        std::vector<uint8_t> clip;
+        const std::string clipXml = R"(<?xml version="1.0"?>
+<Clip w="64" h="64"><image id="arrow" vis="true" i_id=")" +
+                                    clipImage + R"(" p="0 0"><kp t="0" p="0 0" c="-1"/></image></Clip>)";
+        ASSERT_TRUE(ob::misc::anim::ClipsXmlParser(clipXml.data(), clipXml.size(), clip));
+        add("Clip", "map_arrow", {clip}, "_b_map_arrow");
         const std::vector<uint8_t> strings = ob::res::PackStringsMulti(
             {{"en", ob::res::PackStringsChunk({{1001, u"QUEST"}, {1002, u"OLD TOM"}})},
              {"de", ob::res::PackStringsChunk({{1001, u"AUFGABE"}})}});
@@ -109,7 +116,7 @@ TEST_F(ContentCheckFolder, ATemplateNamingAMissingPictureFailsNamingAssetElement
               "contentcheck: fixture.pkg asset \"quest_window\" (gui/quest_window.xml): "
               "<image_widget id=\"portrait\"> in \"quest_window\": image=\"giver_old_tom_happy\" names the "
               "image \"giver_old_tom_happy\", which no package holds\n"
-              "contentcheck: 11 names checked against 1 packages: 1 missing, 0 unreadable file(s); add the "
+              "contentcheck: 12 names checked against 1 packages: 1 missing, 0 unreadable file(s); add the "
               "asset or string to a package (tools/contentgen) or mend the name\n");
 }
 
@@ -120,7 +127,7 @@ TEST_F(ContentCheckFolder, ContentWhoseNamesAllExistPasses)
     Build(QuestWindow("giver_old_tom"), kPictures);
     EXPECT_EQ(Run(), 0) << m_Err;
     EXPECT_EQ(m_Err, "");
-    EXPECT_NE(m_Out.find("11 names checked against 1 packages"), std::string::npos) << m_Out;
+    EXPECT_NE(m_Out.find("12 names checked against 1 packages"), std::string::npos) << m_Out;
 }
 
 TEST_F(ContentCheckFolder, EachKindOfMissingNameIsReported)
@@ -131,6 +138,7 @@ TEST_F(ContentCheckFolder, EachKindOfMissingNameIsReported)
         std::string gui;
         std::string level;
         const char* expected;
+        std::string clipImage = "button";
     };
     const Case cases[] = {
         {"a string no table holds", QuestWindow("giver_old_tom", "$1003 / $1001"), "",
@@ -152,11 +160,16 @@ TEST_F(ContentCheckFolder, EachKindOfMissingNameIsReported)
          "levels/main_level/map.xml: <group id=\"0_atlas\">: label=\"4201\" names string 4201, which no "
          "strings "
          "table holds"},
+        {"a clip's picture", QuestWindow("giver_old_tom"), "",
+         "fixture.pkg asset \"map_arrow\": <image id=\"arrow\">: i_id=\"arrow_down\" names the image "
+         "\"arrow_down\", "
+         "which no package holds",
+         "arrow_down"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        Build(c.gui, kPictures, c.level);
+        Build(c.gui, kPictures, c.level, c.clipImage);
         EXPECT_EQ(Run(), 1);
         EXPECT_NE(m_Err.find(c.expected), std::string::npos) << m_Err;
         EXPECT_NE(m_Err.find(": 1 missing,"), std::string::npos) << m_Err;
