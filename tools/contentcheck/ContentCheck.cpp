@@ -52,10 +52,26 @@ struct ElementRule
     Kind kind;
 };
 constexpr ElementRule kGuiElementRules[] = {
-    {"image_widget", "image", Kind::Image},           {"custom_image_widget", "image", Kind::Image},
-    {"avatar_image_widget", "image", Kind::Image},    {"clip_widget", "clip", Kind::Clip},
-    {"progress_bar_widget", "frame", Kind::Image},    {"progress_bar_widget", "progress", Kind::Image},
+    {"image_widget", "image", Kind::Image},
+    {"custom_image_widget", "image", Kind::Image},
+    {"avatar_image_widget", "image", Kind::Image},
+    {"clip_widget", "clip", Kind::Clip},
+    {"progress_bar_widget", "frame", Kind::Image},
+    {"progress_bar_widget", "progress", Kind::Image},
     {"image_box_widget", "frame_image", Kind::Image},
+    {"list_box_widget", "background", Kind::Image}, // Game/Windows/Widgets/CScrolledList.cpp
+};
+
+// Templates the game applies to a widget class of its own, which reads a name from the template's
+// element: the quest window's condition row (Game/Quests/Windows/CQuestWindow.cpp).
+struct TemplateRule
+{
+    const char* id;
+    const char* attribute;
+    Kind kind;
+};
+constexpr TemplateRule kGuiTemplateRules[] = {
+    {"quest_condition_widget", "background", Kind::Image},
 };
 
 // Style templates (children of "GUITemplates"): what each kind's widget reads from its style.
@@ -354,6 +370,13 @@ void CheckGuiNode(Checker& checker, const std::string& where, const pugi::xml_no
     }
     else if (!inStyles)
     {
+        // A template: a child of "GUI" or of a "gui_group" below it.
+        const std::string parent = node.parent().name();
+        if (parent == "GUI" || parent == "gui_group")
+            for (const TemplateRule& rule : kGuiTemplateRules)
+                if (std::strcmp(node.attribute("id").value(), rule.id) == 0)
+                    if (const pugi::xml_attribute a = node.attribute(rule.attribute))
+                        checker.Name(where, ElementText(node, top), rule.attribute, a.value(), rule.kind);
         for (const ElementRule& rule : kGuiElementRules)
             if (tag == rule.tag)
                 if (const pugi::xml_attribute a = node.attribute(rule.attribute))
