@@ -60,6 +60,9 @@ constexpr ElementRule kGuiElementRules[] = {
     {"progress_bar_widget", "progress", Kind::Image},
     {"image_box_widget", "frame_image", Kind::Image},
     {"list_box_widget", "background", Kind::Image}, // Game/Windows/Widgets/CScrolledList.cpp
+    {"clip_button_widget", "sound_on_press", Kind::Sound},
+    {"clip_button_widget", "sound_on_over", Kind::Sound},
+    {"clip_button_widget", "sound_on_disabled_press", Kind::Sound},
 };
 
 // Templates the game applies to a widget class of its own, which reads a name from the template's
@@ -94,6 +97,13 @@ constexpr ElementRule kStyleRules[] = {
     {"slider_template", "slider_image", Kind::Image},
     {"slider_template", "thumb_image", Kind::Image},
     {"combobox_template", "back_image", Kind::Image},
+    {"clip_button_template", "clip_normal", Kind::Clip},
+    {"clip_button_template", "clip_over", Kind::Clip},
+    {"clip_button_template", "clip_pressed", Kind::Clip},
+    {"clip_button_template", "clip_disabled", Kind::Clip},
+    {"clip_button_template", "sound_on_press", Kind::Sound},
+    {"clip_button_template", "sound_on_over", Kind::Sound},
+    {"clip_button_template", "sound_on_disabled_press", Kind::Sound},
     {"window_template", "background", Kind::Image},
     {"window_template", "open_sound", Kind::Sound},
     {"window_template", "close_sound", Kind::Sound},
@@ -701,12 +711,6 @@ void Checker::CheckPropertyFile(const std::string& where, const std::string& rel
                 TextStrings(where, ElementText(node, top), a.name(), value);
         }
     }
-}
-
-bool AddPackage(const std::string& path, const std::vector<uint8_t>& bytes, Catalogue& catalogue,
-                std::string& error)
-{
-    return ReadPackage(path, bytes, catalogue, nullptr, error);
 }
 
 int RunContentCheck(const Options& options, std::string& out, std::string& err)

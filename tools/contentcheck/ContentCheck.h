@@ -106,10 +106,6 @@ private:
     size_t m_Checked = 0;
 };
 
-// Adds a package file's assets to the catalogue; false with error when it is not a package.
-bool AddPackage(const std::string& path, const std::vector<uint8_t>& bytes, Catalogue& catalogue,
-                std::string& error);
-
 struct Options
 {
     std::string content;      // the built content folder: packages/, levels/, properties/
