@@ -576,7 +576,8 @@ std::string OccupierInfoWindow()
            "    <image_widget id=\"check_mark\" image=\"check_mark\" x=\"160\" y=\"76\"/>\n" +
            LabelAt("price_label", 200, 120) + ButtonAt("ok_button", "OK", 20, 150) +
            ButtonAt("get_button", "GET", 100, 150) + ButtonAt("buy_button", "BUY", 180, 150) +
-           ButtonAt("patch_button", "?", 260, 80) + ButtonAt("close_button", "X", 300, 8) + "  </window>\n";
+           // The close button stands clear of the title and the description, which run to the right.
+           ButtonAt("patch_button", "?", 260, 80) + ButtonAt("close_button", "X", 460, 8) + "  </window>\n";
 }
 
 // The hidden-object window's layout: the score, combo and time widgets, four hint buttons with their

@@ -1,8 +1,8 @@
 // The map's buildings on the product's path: content/replays/map_buildings.xml, replayed through the
 // run command over the sample world, plays the first round (which lets the game store its saves),
 // then sends the crow off the old watchtower through its occupation window, upgrades the tower
-// through its window and confirms it, collects the full sawmill and pays for and clears the fallen
-// rocks. Each is judged from the saved game the shell stand-in stored.
+// through its window and confirms it, collects the full sawmill and upgrades it through its panel
+// and its window, and pays for and clears the fallen rocks. Each is judged from the saved game the shell stand-in stored.
 #include "testing/run/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ const std::vector<std::string> kDesignedLevelThreeLines = {
     "Window \\S+ opened", "block '[^']*' complete", "Download1", "Download link is:",
     "Package not found: progress_data"};
 
-TEST_F(MapBuildingsTest, TheCrowLeavesTheTowerIsUpgradedTheSawmillCollectedAndTheRocksCleared)
+TEST_F(MapBuildingsTest, TheCrowLeavesTheTowerIsUpgradedTheSawmillCollectedAndUpgradedAndTheRocksCleared)
 {
     const std::string replay = m_Dir / "map_buildings.replay";
     ASSERT_TRUE(WriteReplayFromPlan("map_buildings.xml", replay));
@@ -59,7 +59,8 @@ TEST_F(MapBuildingsTest, TheCrowLeavesTheTowerIsUpgradedTheSawmillCollectedAndTh
     ASSERT_TRUE(run.Wait(540000, code)) << FileText(m_Dir / "map_buildings.out");
     const std::string log = FileText(GameFolder() + "/log.oblog");
     ASSERT_EQ(code, 0) << FileText(m_Dir / "map_buildings.out") << "\n" << log;
-    for (const char* window : {"occupier_info_window", "upgrade_goal_house_window", "window_blocker"})
+    for (const char* window :
+         {"occupier_info_window", "upgrade_goal_house_window", "upgrade_house_window", "window_blocker"})
         EXPECT_NE(log.find(std::string("Window ") + window + " opened"), std::string::npos) << window;
     EXPECT_TRUE(testing_support::NoErrorLines(log, kDesignedLevelThreeLines));
     // A building's part the scene lacks is shown to the player as an error box.
@@ -108,32 +109,39 @@ TEST_F(MapBuildingsTest, TheCrowLeavesTheTowerIsUpgradedTheSawmillCollectedAndTh
     EXPECT_EQ(rocks["blocker_state"].asInt(), 3);
     EXPECT_FALSE(rocks["wait_confirm"].asBool());
 
-    // The sawmill works on: its full cycle was collected, so its next began after the map's start.
+    // The sawmill's full cycle was collected with a tap; a second tap opened its panel, whose
+    // upgrade button opened its upgrade window: it builds its second level now.
     const Json::Value sawmill = Building(stored, "houses_states", "house_sawmill");
     ASSERT_TRUE(sawmill.isObject()) << map.toStyledString();
-    EXPECT_EQ(sawmill["state"].asInt(), 3);
+    EXPECT_EQ(sawmill["level"].asInt(), 2);
+    EXPECT_EQ(sawmill["state"].asInt(), 2);
     EXPECT_FALSE(sawmill["is_full"].asBool());
 
     // The funds: a new game's, the round's price and reward at the library's first level, the
-    // sawmill's cycle, the tower's first level and the rocks' price.
+    // sawmill's cycle and its second level, the tower's first level and the rocks' price.
     const std::string start = "/game/initial_resources/Resource";
     const auto initial = [&](const char* type)
     { return ContentValue("properties/game.xml", start + "[@type='" + type + "']"); };
     const auto price = [](const std::string& file, const std::string& owner, const char* type)
     { return ContentValue(file, owner + "/Requirements/Resource[@type='" + type + "']"); };
+    const std::string types = "properties/map/HouseTypes.xml";
+    const std::string cycle = "//HouseType[@id='sawmill']/Level[@id='1']";
+    const std::string sawmillLevel = "//HouseType[@id='sawmill']/Level[@id='2']";
     const std::string library = "properties/map/hogs/hog_old_library.xml";
     const std::string towerLevel = "//GoalHouse[@id='goal_tower']/Level[@id='1']";
     const std::string rocksPrice = "//Blocker[@id='blocker_rocks']";
-    const int wood = initial("wood") + ContentValue("properties/map/HouseTypes.xml",
-                                                    "//HouseType[@id='sawmill']/Level[@id='1']") -
+    const int made = ContentValue(types, cycle);
+    const int wood = initial("wood") + made - price(types, sawmillLevel, "wood") -
                      price("properties/map/Blockers.xml", rocksPrice, "wood");
     const int food = initial("food") - price(library, "/HogEntry/Level[@id='0']", "food") -
                      price("properties/map/GoalHouses.xml", towerLevel, "food");
     const int gold = initial("gold") +
                      ContentValue(library, "/HogEntry/Level[@id='0']/Rewards/Resource[@type='gold']") -
                      price("properties/map/GoalHouses.xml", towerLevel, "gold") -
-                     price("properties/map/Blockers.xml", rocksPrice, "gold");
-    EXPECT_EQ(testing_support::FundsOf(stored, "wood"), wood);
+                     price(types, sawmillLevel, "gold") - price("properties/map/Blockers.xml", rocksPrice, "gold");
+    // The upgrade also dropped what the next cycle had made in the few seconds before it was paid.
+    EXPECT_GE(testing_support::FundsOf(stored, "wood"), wood);
+    EXPECT_LE(testing_support::FundsOf(stored, "wood"), wood + made / 10);
     EXPECT_EQ(testing_support::FundsOf(stored, "food"), food);
     EXPECT_EQ(testing_support::FundsOf(stored, "gold"), gold);
 }
