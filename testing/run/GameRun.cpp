@@ -3,6 +3,7 @@
 #include "BoundedJson/BoundedJson.h"
 #include "netlib/NetworkData.h"
 #include "os/file.h"
+#include "tools/replaygen/ReplayPlan.h"
 
 #include <json/writer.h>
 #include <zlib.h>
@@ -164,6 +165,26 @@ bool GameRunTest::WaitFor(const std::function<std::string()>& file, const std::s
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
+}
+
+::testing::AssertionResult GameRunTest::WriteReplayFromPlan(const std::string& plan, const std::string& outPath)
+{
+    // <source>/scripts/run names the source tree.
+    const std::string source = m_RunScript.substr(0, m_RunScript.rfind("/scripts/"));
+    std::string text;
+    if (!os::ReadWholeFile(source + "/content/replays/" + plan, text))
+        return ::testing::AssertionFailure() << "no plan " << source << "/content/replays/" << plan;
+    const std::string content = m_BuildTree + "/content/";
+    std::vector<tools::replaygen::Record> records;
+    std::string error;
+    if (!tools::replaygen::BuildReplay(
+            text, [&](const std::string& path, std::string& out) { return os::ReadWholeFile(content + path, out); },
+            records, error))
+        return ::testing::AssertionFailure() << plan << ": " << error;
+    const std::vector<uint8_t> bytes = tools::replaygen::Serialise(records);
+    if (!os::WriteFileAtomic(outPath, bytes.data(), bytes.size()))
+        return ::testing::AssertionFailure() << "could not write " << outPath;
+    return ::testing::AssertionSuccess();
 }
 
 void GameRunTest::KeepData(const std::string& folder)

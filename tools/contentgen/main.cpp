@@ -22,6 +22,7 @@
 
 #include "HogScenes.h"
 #include "NamedPictures.h"
+#include "MapBuildings.h"
 
 #include "engine/misc/imagelib/PngWriter.h"
 #include "engine/sound/fixtures/OggFixture.h"
@@ -586,7 +587,8 @@ std::string OccupierInfoWindow()
            "    <image_widget id=\"check_mark\" image=\"check_mark\" x=\"160\" y=\"76\"/>\n" +
            LabelAt("price_label", 200, 120) + ButtonAt("ok_button", "OK", 20, 150) +
            ButtonAt("get_button", "GET", 100, 150) + ButtonAt("buy_button", "BUY", 180, 150) +
-           ButtonAt("patch_button", "?", 260, 80) + ButtonAt("close_button", "X", 300, 8) + "  </window>\n";
+           // The close button stands clear of the title and the description, which run to the right.
+           ButtonAt("patch_button", "?", 260, 80) + ButtonAt("close_button", "X", 460, 8) + "  </window>\n";
 }
 
 // The hidden-object window's layout: the score, combo and time widgets, four hint buttons with their
@@ -3208,6 +3210,8 @@ std::string StringsXml(bool german)
     std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<strings>\n";
     for (const GameString& s : kGameStrings)
         xml += "  <string id=\"" + std::to_string(s.id) + "\">" + (german ? s.de : s.en) + "</string>\n";
+    for (const contentgen::Text& s : contentgen::MapBuildingTexts())
+        xml += "  <string id=\"" + std::to_string(s.id) + "\">" + (german ? s.de : s.en) + "</string>\n";
     return xml + "</strings>\n";
 }
 
@@ -3232,6 +3236,8 @@ bool StringIdsUnique()
         claim(std::atoi(demo.data() + at + 4), "demo_strings");
     for (const GameString& s : kGameStrings)
         claim(s.id, "game_strings");
+    for (const contentgen::Text& text : contentgen::MapBuildingTexts())
+        claim(text.id, "game_strings");
     for (const contentgen::Text& text : contentgen::HogSceneTexts())
         claim(text.id, "hog_strings");
     return unique;
@@ -3321,6 +3327,13 @@ bool WriteWorldMap(const std::string& out)
     for (const auto& [name, image] : pictures)
         if (!WritePng(out + "/world/" + name + ".png", image))
             return false;
+    for (const contentgen::Picture& picture : contentgen::DrawMapBuildingPictures())
+    {
+        Image image(picture.w, picture.h);
+        image.rgba = picture.rgba;
+        if (!WritePng(out + "/" + picture.file, image))
+            return false;
+    }
     const int rate = 22050;
     const std::pair<const char*, std::vector<uint8_t>> sounds[] = {
         {"track_map", MapTrack()},
@@ -3336,7 +3349,8 @@ bool WriteWorldMap(const std::string& out)
     for (const auto& [name, xml] : MapClips())
         if (!os::WriteFileAtomic(out + "/world/" + name + ".xml", xml.data(), xml.size()))
             return false;
-    const std::string list = kWorldList, en = StringsXml(false), de = StringsXml(true);
+    const std::string list = WithAssets(kWorldList, contentgen::MapBuildingAssets()), en = StringsXml(false),
+                      de = StringsXml(true);
     return os::WriteFileAtomic(out + "/world.xml", list.data(), list.size()) &&
            os::WriteFileAtomic(out + "/strings/game_en.xml", en.data(), en.size()) &&
            os::WriteFileAtomic(out + "/strings/game_de.xml", de.data(), de.size());

@@ -202,7 +202,7 @@ TEST_F(SampleMap, TheSawmillsWoodIsCollectedAndTheRocksAreCleared)
     auto& house = Get<game::CHouse>("house_sawmill");
     ASSERT_EQ(house.GetHouseState(), game::CHouse::kWork);
 
-    After(300000 + 1);
+    After(60000 + 1); // the sawmill's cycle at level 1 (properties/map/HouseTypes.xml)
     EXPECT_EQ(house.GetHouseState(), game::CHouse::kIdle);
     house.OnClick({0, 0});
     EXPECT_EQ(m_Map->GetDropManager().GetAmountInFlight("wood"), 20);
@@ -219,7 +219,7 @@ TEST_F(SampleMap, TheSawmillsWoodIsCollectedAndTheRocksAreCleared)
     EXPECT_EQ(Owned("wood"), 90);
     EXPECT_EQ(Owned("gold"), 180);
     EXPECT_EQ(rocks.GetBlockerState(), game::CBlocker::kUpdate);
-    After(60000 + 1);
+    After(20000 + 1); // the rocks' work (properties/map/Blockers.xml)
     EXPECT_TRUE(rocks.IsWaitingConfirm());
     rocks.OnClick({0, 0});
     EXPECT_TRUE(rocks.IsUnblocked());
@@ -279,7 +279,7 @@ TEST_F(SampleMap, EveryClipOfTheHousesBubblesAndTheArrowsIsPacked)
             EXPECT_NE(lists.find("<asset id=\"" + asset + "\" type=\"Clip\">"), std::string::npos) << asset;
         }
     }
-    EXPECT_EQ(named, drawn.size() - 1 + 4) << "the bubbles once, an arrow for each of the four buildings";
+    EXPECT_EQ(named, drawn.size() - 1 + 5) << "the bubbles once, an arrow for each of the five buildings";
 }
 
 // Every text the map's configuration, the quests and the static descriptions name by number is in the packed
