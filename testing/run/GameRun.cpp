@@ -3,6 +3,7 @@
 #include "BoundedJson/BoundedJson.h"
 #include "netlib/NetworkData.h"
 #include "os/file.h"
+#include "tools/replaygen/ReplayPlan.h"
 
 #include <json/writer.h>
 #include <zlib.h>
@@ -144,6 +145,25 @@ bool GameRunTest::Start(ChildProcess& run, const std::string& name, const std::v
     return ::testing::AssertionFailure() << name << " ended with " << code << "\n"
                                          << FileText(m_Dir / (name + ".out")) << "\n"
                                          << FileText(GameFolder() + "/log.oblog");
+}
+
+::testing::AssertionResult GameRunTest::WriteReplayFromPlan(const std::string& plan, const std::string& outPath)
+{
+    const std::string source = m_RunScript.substr(0, m_RunScript.rfind("/scripts/")); // <source>/scripts/run
+    std::string text;
+    if (!os::ReadWholeFile(source + "/content/replays/" + plan, text))
+        return ::testing::AssertionFailure() << "no plan " << plan;
+    const std::string content = m_BuildTree + "/content/";
+    std::vector<tools::replaygen::Record> records;
+    std::string error;
+    if (!tools::replaygen::BuildReplay(
+            text, [&](const std::string& path, std::string& out) { return os::ReadWholeFile(content + path, out); },
+            records, error))
+        return ::testing::AssertionFailure() << plan << ": " << error;
+    const std::vector<uint8_t> bytes = tools::replaygen::Serialise(records);
+    if (!os::WriteFileAtomic(outPath, bytes.data(), bytes.size()))
+        return ::testing::AssertionFailure() << "cannot write " << outPath;
+    return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult GameRunTest::Run(const std::string& name, const std::vector<std::string>& gameArgs)

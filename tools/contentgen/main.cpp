@@ -21,6 +21,7 @@
 // the stand-in server's data folder.
 
 #include "HogScenes.h"
+#include "MapTreasures.h"
 
 #include "engine/misc/imagelib/PngWriter.h"
 #include "engine/sound/fixtures/OggFixture.h"
@@ -3369,7 +3370,7 @@ int main(int argc, char** argv)
     auto write = [](const std::string& path, const std::string& text)
     { return os::WriteFileAtomic(path, text.data(), text.size()); };
     ok = ok && write(out + "/fonts/main.xml", FontXml()) &&
-         write(out + "/list.xml", WithAssets(kList, contentgen::HogSceneAssets())) &&
+         write(out + "/list.xml", WithAssets(kList, contentgen::HogSceneAssets() + contentgen::TreasureAssets())) &&
          write(out + "/fonts.xml", WithAssets(kFontList, kHogStringsAsset)) &&
          write(out + "/strings/en.xml", kStrings) && write(out + "/gui/demo.xml", kGui) &&
          write(out + "/gui/templates.xml", kTemplates);
@@ -3593,7 +3594,10 @@ int main(int argc, char** argv)
                   "x=\"20\" y=\"64\"/>\n" +
                   Button("ok_button", "QUIT", 100) + "  </window>\n"));
     // The hidden-object scenes' pictures and texts.
-    for (const contentgen::Picture& picture : contentgen::DrawHogScenePictures())
+    std::vector<contentgen::Picture> pictures = contentgen::DrawHogScenePictures();
+    for (contentgen::Picture& picture : contentgen::DrawTreasurePictures())
+        pictures.push_back(std::move(picture));
+    for (const contentgen::Picture& picture : pictures)
     {
         Image image(picture.w, picture.h);
         image.rgba = picture.rgba;
@@ -3601,6 +3605,8 @@ int main(int argc, char** argv)
     }
     ok = ok && os::CreateFolders(out + "/clips", 0755);
     for (const contentgen::ClipFile& clip : contentgen::HogRoundClips())
+        ok = ok && write(out + "/" + clip.file, clip.xml);
+    for (const contentgen::ClipFile& clip : contentgen::TreasureClips())
         ok = ok && write(out + "/" + clip.file, clip.xml);
     ok = ok && write(out + "/strings/hog_en.xml", contentgen::HogSceneStrings(false)) &&
          write(out + "/strings/hog_de.xml", contentgen::HogSceneStrings(true));
