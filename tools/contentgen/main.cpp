@@ -3410,14 +3410,15 @@ int main(int argc, char** argv)
                   "x=\"20\" y=\"100\"/>\n" +
                   Button("buy_button", "BUY", 0) + Button("no_button", "NO", 180) + "  </window>\n"));
     // The chest's windows: one layout for the start and the time-out window (each hides the other's
-    // parts), the chest window with its requirements, the appear window's two clips and the
+    // parts; the title is a label box the window fits to its text), the chest window with its requirements, the appear window's two clips and the
     // services-list button.
     ok = ok &&
          write(out + "/gui/chest_start_end_window.xml",
                Gui("  <window id=\"chest_start_end_window\" window_template=\"game_dialog\" "
                    "hide_parent=\"true\">\n"
-                   "    <image_widget id=\"title_image\" x=\"10\" y=\"6\"/>\n"
-                   "    <label_widget id=\"title_label\" label_template=\"game_text\" x=\"20\" y=\"10\"/>\n"
+                   "    <box_widget id=\"title_image\" x=\"20\" y=\"10\">\n"
+                   "      <label_widget id=\"title_label\" label_template=\"game_text\" x=\"0\" y=\"0\"/>\n"
+                   "    </box_widget>\n"
                    "    <image_widget id=\"image_chest_01\" x=\"20\" y=\"40\"/>\n"
                    "    <label_widget id=\"label_descr\" label_template=\"game_text\" x=\"120\" y=\"40\"/>\n"
                    "    <label_widget id=\"label_descr1\" label_template=\"game_text\" x=\"120\" y=\"40\" "

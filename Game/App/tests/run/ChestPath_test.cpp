@@ -86,7 +86,9 @@ TEST_F(ChestPathTest, TheScheduledChestIsFoundInItsRoundAndItsPieceDropsInTheLib
     ASSERT_TRUE(run.Wait(540000, code)) << FileText(m_Dir / "chest.out");
     const std::string log = FileText(GameFolder() + "/log.oblog");
     ASSERT_EQ(code, 0) << FileText(m_Dir / "chest.out") << "\n" << log;
-    for (const char* line : {"Couldn't find element", "in none of the player's collections"})
+    // Nothing the path's windows name is missing, and no artefact is read empty and lost.
+    for (const char* line : {"Couldn't find element", "No row widget", "has no widget", "drop target widget",
+                             "FitLabelBoxToText", "in none of the player's collections"})
         EXPECT_EQ(log.find(line), std::string::npos) << line << "\n" << log;
     // Every window of the path opened: the round's dialogs prove the taps reached the chest.
     for (const char* window : {"chest_start_end_window opened", "hog_start_chest_window opened",
