@@ -23,6 +23,7 @@
 #include "HogScenes.h"
 #include "NamedPictures.h"
 #include "MapBuildings.h"
+#include "MapTreasures.h"
 
 #include "engine/misc/imagelib/PngWriter.h"
 #include "engine/sound/fixtures/OggFixture.h"
@@ -3397,7 +3398,8 @@ int main(int argc, char** argv)
     { return os::WriteFileAtomic(path, text.data(), text.size()); };
     ok = ok && write(out + "/fonts/main.xml", FontXml()) &&
          write(out + "/list.xml",
-               WithAssets(kList, contentgen::HogSceneAssets() + contentgen::NamedPictureAssets())) &&
+               WithAssets(kList, contentgen::HogSceneAssets() + contentgen::NamedPictureAssets() +
+                                     contentgen::TreasureAssets())) &&
          write(out + "/fonts.xml", WithAssets(kFontList, kHogStringsAsset)) &&
          write(out + "/strings/en.xml", kStrings) && write(out + "/gui/demo.xml", kGui) &&
          write(out + "/gui/templates.xml", kTemplates);
@@ -3437,14 +3439,15 @@ int main(int argc, char** argv)
                   "x=\"20\" y=\"100\"/>\n" +
                   Button("buy_button", "BUY", 0) + Button("no_button", "NO", 180) + "  </window>\n"));
     // The chest's windows: one layout for the start and the time-out window (each hides the other's
-    // parts), the chest window with its requirements, the appear window's two clips and the
+    // parts; the title is a label box the window fits to its text), the chest window with its requirements, the appear window's two clips and the
     // services-list button.
     ok = ok &&
          write(out + "/gui/chest_start_end_window.xml",
                Gui("  <window id=\"chest_start_end_window\" window_template=\"game_dialog\" "
                    "hide_parent=\"true\">\n"
-                   "    <image_widget id=\"title_image\" x=\"10\" y=\"6\"/>\n"
-                   "    <label_widget id=\"title_label\" label_template=\"game_text\" x=\"20\" y=\"10\"/>\n"
+                   "    <box_widget id=\"title_image\" x=\"20\" y=\"10\">\n"
+                   "      <label_widget id=\"title_label\" label_template=\"game_text\" x=\"0\" y=\"0\"/>\n"
+                   "    </box_widget>\n"
                    "    <image_widget id=\"image_chest_01\" x=\"20\" y=\"40\"/>\n"
                    "    <label_widget id=\"label_descr\" label_template=\"game_text\" x=\"120\" y=\"40\"/>\n"
                    "    <label_widget id=\"label_descr1\" label_template=\"game_text\" x=\"120\" y=\"40\" "
@@ -3621,7 +3624,10 @@ int main(int argc, char** argv)
                   "x=\"20\" y=\"64\"/>\n" +
                   Button("ok_button", "QUIT", 100) + "  </window>\n"));
     // The hidden-object scenes' pictures and texts.
-    for (const contentgen::Picture& picture : contentgen::DrawHogScenePictures())
+    std::vector<contentgen::Picture> pictures = contentgen::DrawHogScenePictures();
+    for (contentgen::Picture& picture : contentgen::DrawTreasurePictures())
+        pictures.push_back(std::move(picture));
+    for (const contentgen::Picture& picture : pictures)
     {
         Image image(picture.w, picture.h);
         image.rgba = picture.rgba;
@@ -3632,6 +3638,8 @@ int main(int argc, char** argv)
         ok = ok && write(out + "/" + clip.file, clip.xml);
     ok = ok && WritePictures(out, contentgen::DrawNamedPictures());
     for (const contentgen::ClipFile& clip : contentgen::NamedPictureClips())
+        ok = ok && write(out + "/" + clip.file, clip.xml);
+    for (const contentgen::ClipFile& clip : contentgen::TreasureClips())
         ok = ok && write(out + "/" + clip.file, clip.xml);
     ok = ok && write(out + "/strings/hog_en.xml", contentgen::HogSceneStrings(false)) &&
          write(out + "/strings/hog_de.xml", contentgen::HogSceneStrings(true));

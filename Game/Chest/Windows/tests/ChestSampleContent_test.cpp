@@ -64,6 +64,8 @@ TEST_F(ChestSampleContent, EveryChestWindowFindsItsTemplateAndWidgets)
         EXPECT_NE(game::FindChildWidget(*button, "timer"), nullptr);
     }
     EXPECT_EQ(m_Log.Count("is missing or does not read"), 0u) << m_Log.Text();
+    // The start and time-out windows fit their title's box to its text.
+    EXPECT_EQ(m_Log.Count("FitLabelBoxToText"), 0u) << m_Log.Text();
     game::CFundsHolder::Destroy();
 }
 
