@@ -58,6 +58,10 @@ protected:
     // The game program the run started (its child), once it runs; -1 when there is none.
     int GamePid(const ChildProcess& run);
 
+    // The plan content/replays/<plan> of the source tree, written by replaygen's rules over the
+    // build tree's content as a replay file at outPath.
+    ::testing::AssertionResult WriteReplayFromPlan(const std::string& plan, const std::string& outPath);
+
     std::string m_RunScript, m_BuildTree;
 };
 
