@@ -106,8 +106,10 @@ TEST_F(EventRoundTest, ARoundFromItsSlotAnEntityAndTheHouseReachTheEventsRun)
     EXPECT_GT(event["resources"]["energy"].asInt(), 10 - price) << event.toStyledString();
     EXPECT_LE(event["resources"]["energy"].asInt(), 10) << "within the house's limits";
 
-    // The statistics the stand-in kept name the event's stage.
+    // The statistics the stand-in kept: the round's fire and the entity restored, for the event.
     const std::string statistics = FileText(StandInsFolder() + "/serverdata/statistics.txt");
+    EXPECT_NE(statistics.find("hog_result"), std::string::npos) << statistics;
+    EXPECT_NE(statistics.find("interaction"), std::string::npos) << statistics;
     EXPECT_NE(statistics.find("st1=event_harvest_moon_1"), std::string::npos) << statistics;
 }
 
