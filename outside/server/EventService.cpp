@@ -35,13 +35,15 @@ constexpr int kTooEarlyStatus = 1003;      // "finish-event" before the end, wit
 constexpr int kNotEnoughStatus = 1004;     // the price or the requirements are not covered
 constexpr int kUnknownSlotStatus = 1005;   // a hog or entity the run does not hold, or a wrong "unique"
 
-// A new run's funds and the energy house: one energy a minute up to 10.
+// A new run's funds and the energy house: one energy a minute up to 10. A new run starts with the
+// energy the HUD counts against (the house's maximum), which is also the most a player may hold for a
+// collection, so that a round's price makes room for the house's energy.
 constexpr long long kStartEventFire = 100;
-constexpr long long kStartEnergy = 20;
+constexpr long long kStartEnergy = 10;
 constexpr long long kHouseTickValue = 1;
 constexpr long long kHouseTickTime = 60;
 constexpr long long kHouseMaxValue = 10;
-constexpr long long kHouseWarehouse = 5;
+constexpr long long kHouseWarehouse = 10;
 constexpr long long kEnergyCheat = 50;
 constexpr size_t kSlots = 4;
 constexpr long long kMaxLimit = 1000;
@@ -594,8 +596,12 @@ Json::Value Act(const std::string& action, const QueryPairs& query, const EventD
     }
     else if (action == "energy-click")
     {
-        run["resources"]["energy"] = static_cast<Json::Int64>(Int(run["resources"]["energy"]) + stored);
-        run["house_collected_at"] = static_cast<Json::Int64>(now);
+        // The player takes what fits under the warehouse; the rest stays in the house.
+        const long long energy = Int(run["resources"]["energy"]);
+        const long long taken = std::min(stored, std::max(0ll, kHouseWarehouse - energy));
+        run["resources"]["energy"] = static_cast<Json::Int64>(energy + taken);
+        run["house_collected_at"] =
+            static_cast<Json::Int64>(now - (stored - taken) / kHouseTickValue * kHouseTickTime);
         data["timeEnd"] = static_cast<Json::Int64>(houseEnd());
         funds();
     }

@@ -20,6 +20,7 @@
 // src_event/, and the description with the event's window and rivals (events/harvest_moon_1/) into
 // the stand-in server's data folder.
 
+#include "EventScene.h"
 #include "HogScenes.h"
 #include "NamedPictures.h"
 #include "MapBuildings.h"
@@ -525,6 +526,14 @@ std::string ButtonAt(const std::string& id, const char* text, int x, int y)
            std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/>\n";
 }
 
+// A button of a size of its own, which a replay clicks in its middle.
+std::string SizedButtonAt(const std::string& id, const char* text, int x, int y, int w, int h)
+{
+    return "    <button_widget id=\"" + id + "\" button_template=\"game_button\" text=\"" + text + "\" x=\"" +
+           std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) + "\" height=\"" +
+           std::to_string(h) + "\"/>\n";
+}
+
 // A button pinned by `anchor` (its own point, then its parent's, as fractions of the sizes), `x` and `y`
 // from there.
 std::string ButtonAnchored(const std::string& id, const char* text, const char* anchor, int x, int y)
@@ -814,7 +823,7 @@ std::string HogFinishEventWindow()
             "    <clip_widget id=\"fire_progress_clip\" x=\"100\" y=\"240\"/>\n"
             "    <scrolled_list id=\"award_list\" x=\"60\" y=\"380\" width=\"580\" height=\"130\"/>\n" +
             ButtonAt("list_button_left", "PREV", 10, 420) + ButtonAt("list_button_right", "NEXT", 650, 420) +
-            ButtonAt("ok_button", "OK", 760, 620) + "  </window>\n" + HogFinishAwardWidgets();
+            SizedButtonAt("ok_button", "OK", 760, 620, 100, 56) + "  </window>\n" + HogFinishAwardWidgets();
     return body;
 }
 
@@ -1124,9 +1133,9 @@ int WriteEventSample(const std::string& content, const std::string& serverData)
     const std::string package = content + "/src_event";
     auto write = [](const std::string& path, const std::string& text)
     { return os::WriteFileAtomic(path, text.data(), text.size()); };
-    Image banner(64, 32);
-    banner.Fill(0, 0, 64, 32, 40, 30, 90);
-    banner.Fill(4, 4, 60, 28, 230, 190, 80);
+    const contentgen::Picture drawn = contentgen::DrawEventBanner();
+    Image banner(drawn.w, drawn.h);
+    banner.rgba = drawn.rgba;
     Image button(120, 80);
     button.Fill(0, 0, 120, 80, 60, 40, 20);
     button.Fill(6, 6, 114, 74, 240, 150, 40);
@@ -1206,8 +1215,11 @@ std::string MapWindow()
             ButtonAt("hints_collection_button", "HINTS", 200, 0) +
             "      <image_widget id=\"hints_count_circle\" image=\"check_mark\" x=\"370\" y=\"0\" "
             "hidden=\"true\"/>\n" +
-            LabelAt("hints_count_text", 376, 4, "0") + ButtonAt("event_button", "EVENT", 400, 0) +
-            LabelAt("event_button_label", 400, 44, "EVENT") + LabelAt("timer_event_map", 400, 44) +
+            LabelAt("hints_count_text", 376, 4, "0") +
+            // The event button's caption is its label, which the event's countdown replaces.
+            "    <button_widget id=\"event_button\" button_template=\"game_button\" text=\"\" x=\"400\" "
+            "y=\"0\" width=\"120\" height=\"50\"/>\n" +
+            LabelAt("event_button_label", 412, 12, "EVENT") + LabelAt("timer_event_map", 412, 12) +
             "      <image_widget id=\"event_exclaim_icon\" image=\"check_mark\" x=\"570\" y=\"0\" "
             "hidden=\"true\"/>\n" +
             ButtonAt("button_friend_location", "VISIT", 600, 0) + ButtonAt("show_cheats", "CHEATS", 800, 0) +
@@ -1614,14 +1626,16 @@ std::string EventWindow()
     std::string body =
         "  <window id=\"event_window\" fullscreen=\"true\">\n"
         "    <widget id=\"event_hud\" x=\"20\" y=\"10\" width=\"1100\" height=\"90\">\n" +
-        LabelAt("rating_label", 0, 0) + ButtonAt("rating_button", "RATING", 0, 40) +
+        LabelAt("rating_label", 0, 0) + SizedButtonAt("rating_button", "RATING", 0, 40, 110, 50) +
         "    <progress_bar_widget id=\"rating_progress\" frame=\"button\" progress=\"check_box\" "
         "x=\"140\" y=\"8\" width=\"160\" height=\"12\"/>\n"
         "    <progress_bar_widget id=\"score_progress\" frame=\"button\" progress=\"check_box\" "
         "x=\"140\" y=\"28\" width=\"160\" height=\"12\"/>\n" +
         ButtonAt("witch_icon", "STAGE", 320, 0) + LabelAt("number_checkpoint", 330, 50) +
         ButtonAt("image_energy", "ENERGY", 460, 0) + LabelAt("label_energy", 470, 50) +
-        LabelAt("label_eventfire", 600, 50) + ButtonAt("gems_image", "GEMS", 720, 0) +
+        LabelAt("label_eventfire", 600, 50) +
+        "    <widget id=\"fire_for_drop\" x=\"600\" y=\"10\" width=\"32\" height=\"32\"/>\n" +
+        ButtonAt("gems_image", "GEMS", 720, 0) +
         LabelAt("label_gems", 730, 50) + ButtonAt("add_gems", "+", 850, 0) +
         "    <image_widget id=\"hints_count_circle\" image=\"check_box\" x=\"990\" y=\"40\"/>\n" +
         LabelAt("hints_count_text", 1000, 50) + "    </widget>\n" +
@@ -1633,7 +1647,7 @@ std::string EventWindow()
         ButtonAt("energy_bank_button", "BANK", 280, 0) + ButtonAt("collect_resources", "COLLECT", 420, 0) +
         ButtonAt("settings_button", "SETTINGS", 560, 0) + ButtonAt("cheat_button", "CHEATS", 700, 0) +
         ButtonAt("all_cheats_button", "MAP CHEATS", 840, 0) + ButtonAt("test_button", "ENERGY+", 980, 0) +
-        ButtonAt("close", "MAP", 1120, 0) +
+        SizedButtonAt("close", "MAP", 1120, 0, 100, 50) +
         "    </widget>\n"
         "    <widget id=\"second_one\" anchor=\"1 0, 1 0\" x=\"-20\" y=\"120\" width=\"130\" "
         "height=\"460\">\n" +
@@ -1974,7 +1988,7 @@ std::string EntityInfoWindow()
                 ButtonAt("request_button", "ASK", 60, 100) + ButtonAt("artefact_button", "?", 90, 40) +
                 "    </box_widget>\n";
     }
-    return body + ButtonAt("apply_button", "APPLY", 20, 250) + ButtonAt("cancel_button", "X", 360, 8) +
+    return body + SizedButtonAt("apply_button", "APPLY", 20, 250, 140, 56) + ButtonAt("cancel_button", "X", 360, 8) +
            ButtonAt("destroy_cheat", "CHEAT", 200, 250) + "  </window>\n";
 }
 
@@ -1997,13 +2011,14 @@ std::string StoreEnergyWindow()
 // The energy house's info: its text, the warehouse size and, while empty, the countdown to the next unit.
 std::string EnergyHouseInfoWindow()
 {
-    return "  <window id=\"description_box_resource_window\" window_template=\"game_dialog\">\n" +
-           LabelAt("desc_building", 20, 12) + LabelAt("energy_value", 20, 40) +
+    return "  <window id=\"description_box_resource_window\" window_template=\"game_dialog\" width=\"560\" "
+           "height=\"140\">\n" +
+           LabelAt("desc_building", 20, 48) + LabelAt("energy_value", 20, 76) +
            "    <box_widget id=\"mode_house_empty\" x=\"20\" y=\"70\" width=\"200\" height=\"40\" "
            "hidden=\"true\">\n"
            "    <image_widget id=\"progress_bar\" image=\"check_box\" x=\"0\" y=\"0\" width=\"160\" "
            "height=\"12\"/>\n" +
-           LabelAt("progress_time", 0, 18) + "    </box_widget>\n" + ButtonAt("close_button", "X", 260, 8) +
+           LabelAt("progress_time", 0, 18) + "    </box_widget>\n" + ButtonAt("close_button", "X", 500, 8) +
            "  </window>\n";
 }
 
@@ -2027,7 +2042,9 @@ std::string EventBannerWindow()
            "    </button_widget>\n"
            "    </box_widget>\n"
            "    <box_widget id=\"hints_widget\" x=\"20\" y=\"310\" width=\"300\" height=\"80\" "
-           "hidden=\"true\"/>\n" +
+           "hidden=\"true\">\n" +
+           LabelAt("hint_text", 0, 8, "WIN ROUNDS, MEND THE FARM,") +
+           LabelAt("hint_text_2", 0, 36, "CLIMB THE BOARD FOR GOLD!") + "    </box_widget>\n" +
            ButtonAt("ok_button", "OK", 260, 400) + ButtonAt("close_button", "X", 600, 8) + "  </window>\n";
 }
 
@@ -2196,7 +2213,7 @@ std::string LeaderboardPcWindow()
         }
         body += "    </box_widget>\n";
     }
-    return body + ButtonAt("close_button", "X", 600, 8) + "  </window>\n";
+    return body + SizedButtonAt("close_button", "X", 590, 8, 44, 56) + "  </window>\n";
 }
 
 // The event's end: the player's place and a paged row of the rewards won, and the row's tile. The
@@ -3149,6 +3166,8 @@ const GameString kGameStrings[] = {
     {1113, "FESTIVAL FIRE", "FESTFEUER"},
     {1114, "EARNED IN THE FESTIVAL.", "VERDIENT BEIM FEST."},
     {1115, "FESTIVAL ENERGY", "FESTENERGIE"},
+    {1119, "FESTIVAL SCORE", "FESTPUNKTE"},
+    {1120, "RESTORE THE FARM TO SCORE.", "REPARIERE DEN HOF FUER PUNKTE."},
     {1116, "BOUGHT ENERGY FOR THE FESTIVAL.", "GEKAUFTE ENERGIE FUER DAS FEST."},
     {1117, "EXPERIENCE", "ERFAHRUNG"},
     {1118, "EARNED IN EVERY SEARCH.", "VERDIENT IN JEDER SUCHE."},
@@ -3175,6 +3194,13 @@ const GameString kGameStrings[] = {
     {3694, "THE GAME COULD NOT BE SAVED.", "DAS SPIEL KONNTE NICHT GESPEICHERT WERDEN."},
     {3698, "FIRE: EARN IT WITH FAST SEARCHES.", "FEUER: MIT SCHNELLEN SUCHEN VERDIENEN."},
     {3773, "GO", "LOS"},
+    // The running event's own texts: the energy house's info, the rating, the entities.
+    {3721, "THE HOUSE IS FILLING. NEXT ENERGY IN:", "DAS HAUS FUELLT SICH. NAECHSTE ENERGIE IN:"},
+    {3847, "YOUR ENERGY IS FULL. COME BACK WHEN LOW.", "DEINE ENERGIE IST VOLL. KOMM ZURUECK, WENN WENIG."},
+    {3851, "PLACE", "PLATZ"},
+    {4236, "YOU ARE IN THE RACE!", "DU BIST IM RENNEN!"},
+    {6117, "%s IS NOT ON THE FIELD NOW.", "%s IST GERADE NICHT AUF DEM FELD."},
+    {6382, "TOP %i WIN A PRIZE", "DIE BESTEN %i GEWINNEN"},
     {3873, "THE FESTIVAL IS STILL LOADING.", "DAS FEST WIRD NOCH GELADEN."},
     {3874, "NO CONNECTION. PLEASE TRY LATER.", "KEINE VERBINDUNG. BITTE SPAETER."},
     {3875, "NO FESTIVAL RIGHT NOW.", "GERADE KEIN FEST."},
@@ -3399,7 +3425,7 @@ int main(int argc, char** argv)
     ok = ok && write(out + "/fonts/main.xml", FontXml()) &&
          write(out + "/list.xml",
                WithAssets(kList, contentgen::HogSceneAssets() + contentgen::NamedPictureAssets() +
-                                     contentgen::TreasureAssets())) &&
+                                     contentgen::TreasureAssets() + contentgen::EventSceneAssets())) &&
          write(out + "/fonts.xml", WithAssets(kFontList, kHogStringsAsset)) &&
          write(out + "/strings/en.xml", kStrings) && write(out + "/gui/demo.xml", kGui) &&
          write(out + "/gui/templates.xml", kTemplates);
@@ -3627,6 +3653,8 @@ int main(int argc, char** argv)
     std::vector<contentgen::Picture> pictures = contentgen::DrawHogScenePictures();
     for (contentgen::Picture& picture : contentgen::DrawTreasurePictures())
         pictures.push_back(std::move(picture));
+    for (contentgen::Picture& picture : contentgen::DrawEventScenePictures())
+        pictures.push_back(std::move(picture));
     for (const contentgen::Picture& picture : pictures)
     {
         Image image(picture.w, picture.h);
@@ -3640,6 +3668,8 @@ int main(int argc, char** argv)
     for (const contentgen::ClipFile& clip : contentgen::NamedPictureClips())
         ok = ok && write(out + "/" + clip.file, clip.xml);
     for (const contentgen::ClipFile& clip : contentgen::TreasureClips())
+        ok = ok && write(out + "/" + clip.file, clip.xml);
+    for (const contentgen::ClipFile& clip : contentgen::EventSceneClips())
         ok = ok && write(out + "/" + clip.file, clip.xml);
     ok = ok && write(out + "/strings/hog_en.xml", contentgen::HogSceneStrings(false)) &&
          write(out + "/strings/hog_de.xml", contentgen::HogSceneStrings(true));

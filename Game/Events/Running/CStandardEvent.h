@@ -94,7 +94,7 @@ public:
                           std::shared_ptr<EventRoundHold> hold = nullptr);
     // The artefacts of the hog's "hog_artefacts" entry that the present entities' current levels ask.
     EventArtefactsCollection FindHogArtefacts(const ob::ShortString& hogId) const;
-    CHogWindow* GetRoundWindow() const { return m_RoundWindow.get(); }
+    CHogWindow* GetRoundWindow() const { return m_RoundWindow; }
 
     std::vector<CStandardEventEntity*> GetEntities() const;
     std::vector<const StandardEntityData*> GetEntityDescriptions() const;
@@ -189,8 +189,9 @@ private:
     void OpenFinishWindow(const std::string& placeName);
     // The event leaves its screen: the round's window reports to it no more.
     void DetachRoundWindow();
-    // The running round's window; cleared when it closes.
-    ob::misc::CRefPtr<CHogWindow> m_RoundWindow;
+    // The running round's window, owned by the event window it shows over; cleared by its closed
+    // signal (which comes from its destruction, so holding it here would keep it from ever closing).
+    CHogWindow* m_RoundWindow = nullptr;
     // The round window's observer token, dropped on detaching.
     std::shared_ptr<char> m_RoundToken;
     EventRoundResult m_LastRound;

@@ -215,9 +215,9 @@ void CStandardEvent::DropEntityReward(CStandardEventEntity& entity, const Json::
                 if (from != tag)
                     return;
                 drops->flightStarted.Disconnect(owner);
-                Service<IEventScreen>()->PlayClipAt(
-                    "event_hog_score", at.x, at.y, "text_score_hog_event",
-                    u"+" + std::u16string(std::to_string(amount).begin(), std::to_string(amount).end()));
+                const std::string digits = std::to_string(amount);
+                Service<IEventScreen>()->PlayClipAt("event_hog_score", at.x, at.y, "text_score_hog_event",
+                                                    u"+" + std::u16string(digits.begin(), digits.end()));
             }));
     drops->batchFinished.Connect(&entity,
                                  Guarded(

@@ -158,9 +158,16 @@ void CStandardEvent::OnHogStartClosed(const std::shared_ptr<CEventHog>& slot, co
     m_RoundToken = std::make_shared<char>();
     args.observerAlive = std::weak_ptr<const void>(m_RoundToken);
     args.friendHint = hold->hint.get();
-    m_RoundWindow = ob::misc::MakeRef<CHogWindow>(args);
-    m_RoundWindow->closed.Connect([hold](int) {});
-    eventWindow->ShowModalFullscreen(m_RoundWindow);
+    const auto window = ob::misc::MakeRef<CHogWindow>(args);
+    m_RoundWindow = window.get();
+    window->closed.Connect(
+        [this, hold, token = std::weak_ptr<char>(m_RoundToken)](int)
+        {
+            // The token lives while the event does and this round is attached to it.
+            if (!token.expired())
+                m_RoundWindow = nullptr;
+        });
+    eventWindow->ShowModalFullscreen(window);
     StartRound(slot, HogCostBoosterValue().value_or(0));
 }
 

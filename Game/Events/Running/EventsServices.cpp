@@ -195,6 +195,15 @@ public:
     {
         CStatistics::SendArtAndResEvent(eventName, stage, items);
     }
+    void SendEventInteraction(const std::string& eventName, const std::string& stage,
+                              const std::string& entityLevel) override
+    {
+        CStatistics::SendInteractionEvent(eventName, stage, entityLevel);
+    }
+    void SendEventHogResult(const std::string& eventName, const std::string& stage, int amount) override
+    {
+        CStatistics::SendHogResultEvent(eventName, stage, amount);
+    }
 };
 
 // Drops credited to the running event merge into its resources, score or owned artefacts.

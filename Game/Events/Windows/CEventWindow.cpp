@@ -544,9 +544,9 @@ bool CEventWindow::OnMouseWheel(const ob::misc::IntVector& point, int32_t notche
 
 void CEventWindow::Draw(ob::graphics::CRenderer& renderer)
 {
-    if (HasFlags(ob::gui::kWidgetHidden))
-        return;
-    m_SceneView.Draw(renderer);
+    // Hidden under a full-screen child (a round), the window still draws its modal child.
+    if (!HasFlags(ob::gui::kWidgetHidden))
+        m_SceneView.Draw(renderer);
     CWindow::Draw(renderer);
 }
 

@@ -145,7 +145,9 @@ TEST_F(EventServer, EveryActionAnswersInTheTableForm)
     EXPECT_EQ(data["hogs"].size(), 4u);
     EXPECT_EQ(data["entities"].size(), 4u);
     EXPECT_EQ(data["resources"]["eventfire"].asInt(), 100);
-    EXPECT_EQ(data["resources"]["energy"].asInt(), 20);
+    EXPECT_EQ(data["resources"]["energy"].asInt(), 10);
+    EXPECT_EQ(data["resourceHouses"]["energy"]["max_value"].asInt(), 10);
+    EXPECT_EQ(data["resourceHouses"]["energy"]["warehouse"].asInt(), 10) << "a new run may collect once it played";
     EXPECT_TRUE(data["resourceHouses"]["energy"].isMember("time_end"));
     EXPECT_EQ(data["hogs"]["1"]["id"].asString(), "barn");
     EXPECT_EQ(data["hogs"]["1"]["slot"].asInt(), 0);
@@ -155,7 +157,7 @@ TEST_F(EventServer, EveryActionAnswersInTheTableForm)
     const Json::Value hog = check(m_Client->StartHog("s1", "1", 0));
     const std::string unique = hog["data"]["unique"].asString();
     EXPECT_FALSE(unique.empty());
-    EXPECT_EQ(hog["data"]["resources"]["energy"].asInt(), 15);
+    EXPECT_EQ(hog["data"]["resources"]["energy"].asInt(), 5);
     const Json::Value finished = check(m_Client->FinishHog("s1", "1", 120, unique));
     EXPECT_EQ(finished["data"]["rewards"]["resources"]["eventfire"].asInt(), 15);
     EXPECT_EQ(finished["data"]["rewards"]["artifacts"]["acorn"].asInt(), 2);
@@ -172,7 +174,12 @@ TEST_F(EventServer, EveryActionAnswersInTheTableForm)
     check(m_Client->DestroyEntityCheat("s1", "1"));
     m_Now += 120;
     const Json::Value click = check(m_Client->EnergyClick("s1"));
-    EXPECT_EQ(click["data"]["resources"]["energy"].asInt(), 17) << "two minutes of the house";
+    EXPECT_EQ(click["data"]["resources"]["energy"].asInt(), 7) << "two minutes of the house";
+    // A full house gives what fits under the warehouse and keeps the rest.
+    m_Now += 3600;
+    const Json::Value full = check(m_Client->EnergyClick("s1"));
+    EXPECT_EQ(full["data"]["resources"]["energy"].asInt(), 10);
+    EXPECT_EQ(full["data"]["timeEnd"].asInt64(), m_Now + 3 * 60) << "7 of the house's 10 stay";
     check(m_Client->AddEnergyCheat("s1"));
     EXPECT_EQ(check(m_Client->GetUserScore("s1"))["data"]["position"].asInt(), 2) << "behind Ada's 900";
     check(m_Client->SetTutorialStep("s1", "stage_2"));
@@ -227,8 +234,10 @@ TEST_F(EventServer, RefusalsAndWrongSlots)
     ASSERT_EQ(Wait(m_Client->StartEvent("s1", false)).status, 0);
     EXPECT_EQ(Wait(m_Client->FinishHog("s1", "1", 10, "guess")).status, 1005) << "not started";
     EXPECT_EQ(Wait(m_Client->StartHog("s1", "99", 0)).status, 1005);
-    for (int i = 0; i < 4; ++i)
+    // A new run's 10 energy pays two rounds of 5.
+    for (int i = 0; i < 2; ++i)
         ASSERT_EQ(Wait(m_Client->StartHog("s1", std::to_string(i + 1), 0)).status, 0);
+    EXPECT_EQ(Wait(m_Client->StartHog("s1", "3", 0)).status, 1004) << "the energy is spent";
     EXPECT_EQ(Wait(m_Client->StartHog("s1", "1", 0)).status, 0) << "a paid slot costs nothing again";
     ASSERT_EQ(Wait(m_Client->SetHogsCheat("s1")).status, 0);
     EXPECT_EQ(Wait(m_Client->StartHog("s1", "5", 0)).status, 1004) << "the energy is spent";

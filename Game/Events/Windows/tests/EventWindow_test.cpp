@@ -24,6 +24,7 @@
 #include "engine/gui/WidgetTypeRegistry.h"
 #include "os/text.h"
 #include "testing/MapAssets.h"
+#include "testing/MapRecordingRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,18 @@ std::string CheatsLayout()
                "\" button_template=\"b\" width=\"40\" height=\"20\"/>";
     return xml + "</window></GUI>";
 }
+
+// A window that notes each time it is drawn.
+class DrawnWindow final : public game::CWindow
+{
+public:
+    void Draw(ob::graphics::CRenderer& renderer) override
+    {
+        ++draws;
+        game::CWindow::Draw(renderer);
+    }
+    int draws = 0;
+};
 
 class RecordingSessionSettings final : public game::ISessionSettings
 {
@@ -362,6 +375,24 @@ TEST_F(EventWindow, ARoundsStartWindowOpensOverTheEventWindow)
     m_Event->OpenHogStart(slot);
     EXPECT_NE(dynamic_cast<game::CHogStartEventWindow*>(m_Window->GetModalChild().get()), nullptr);
     EXPECT_FALSE(m_Event->IsRoundInProgress()) << "the round starts from the start window";
+}
+
+// A round opens full screen over the event window, which hides itself once the fade is dark: the
+// round is still drawn through it.
+TEST_F(EventWindow, AFullScreenChildIsDrawnWhileTheWindowHidesUnderIt)
+{
+    Open(R"({"score": 10})");
+    const auto round = ob::misc::MakeRef<DrawnWindow>();
+    m_Window->ShowModalFullscreen(round);
+    for (int frame = 0; frame < 200 && !m_Window->HasFlags(ob::gui::kWidgetHidden); ++frame)
+        m_Window->UpdateTree();
+    ASSERT_TRUE(m_Window->HasFlags(ob::gui::kWidgetHidden));
+    ASSERT_EQ(m_Window->GetModalChild().get(), round.get());
+
+    game_test::CMapRecordingRenderer recording;
+    ASSERT_TRUE(recording.Begin());
+    m_Window->Draw(recording.Renderer());
+    EXPECT_EQ(round->draws, 1);
 }
 
 } // namespace

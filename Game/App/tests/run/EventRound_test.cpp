@@ -1,0 +1,116 @@
+// The running event on the product's path: content/replays/event_round.xml, replayed through the run
+// command over the sample world, enters the event from the map's event button, plays a round started
+// by tapping its slot on the event scene, restores an entity from its window, collects the energy
+// house and opens the leaderboard. Judged from what the run left: the saved game the shell stored and
+// the player's run the HTTP stand-in keeps for the event.
+#include "os/file.h"
+#include "testing/run/GameRun.h"
+
+#include <gtest/gtest.h>
+#include <json/reader.h>
+#include <json/value.h>
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+
+using testing_support::FileText;
+
+class EventRoundTest : public testing_support::GameRunTest
+{
+protected:
+    EventRoundTest() : GameRunTest(OB_RUN_SCRIPT, OB_BUILD_TREE) {}
+
+    // The one player's run of the event the stand-in keeps.
+    ::testing::AssertionResult ReadRun(Json::Value& run)
+    {
+        const std::string players = StandInsFolder() + "/serverdata/events/harvest_moon_1/players";
+        std::error_code ec;
+        std::string text;
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(players, ec))
+            if (entry.path().extension() == ".json" && os::ReadWholeFile(entry.path().string(), text))
+                ++count;
+        if (count != 1)
+            return ::testing::AssertionFailure() << count << " runs in " << players;
+        Json::CharReaderBuilder builder;
+        std::string errors;
+        std::istringstream in(text);
+        if (!Json::parseFromStream(builder, in, &run, &errors))
+            return ::testing::AssertionFailure() << errors;
+        return ::testing::AssertionSuccess();
+    }
+};
+
+// A number of the built sample event's description, by XPath.
+int Described(const char* query)
+{
+    pugi::xml_document document;
+    const std::string path =
+        std::string(OB_BUILD_TREE) + "/content/properties/events/harvest_moon_standard_event.xml";
+    EXPECT_TRUE(document.load_file(path.c_str())) << path;
+    return document.select_node(query).attribute().as_int(-1);
+}
+
+TEST_F(EventRoundTest, ARoundFromItsSlotAnEntityAndTheHouseReachTheEventsRun)
+{
+    const std::string replay = m_Dir / "event_round.replay";
+    ASSERT_TRUE(WriteReplayFromPlan("event_round.xml", replay));
+    testing_support::ChildProcess run;
+    ASSERT_TRUE(Start(run, "event_round", {"--replay", replay}));
+    int code = -1;
+    // A guard against a hung run only: two rounds take a few minutes in a sanitizer build.
+    ASSERT_TRUE(run.Wait(540000, code)) << FileText(m_Dir / "event_round.out");
+    const std::string log = FileText(GameFolder() + "/log.oblog");
+    ASSERT_EQ(code, 0) << FileText(m_Dir / "event_round.out") << "\n" << log;
+    // The windows the path goes through, in the order the replay opens them.
+    size_t at = 0;
+    for (const char* window : {"event_window", "hog_start_window_02", "hog_window", "hog_finish_event_window",
+                               "entity_info_window", "leaderboard_pc_window"})
+    {
+        at = log.find(std::string("Window ") + window + " opened", at);
+        ASSERT_NE(at, std::string::npos) << window << "\n" << log;
+    }
+
+    // The game the shell stored: the introduction done, and the event's record of the player.
+    Json::Value stored;
+    ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
+    ASSERT_TRUE(testing_support::QuestComplete(stored, "q00_orange"));
+
+    Json::Value event;
+    ASSERT_TRUE(ReadRun(event));
+    const int price = Described("/standard_event/hog_requirements/Resource[@type='energy']/@value");
+    const int fire = Described("/standard_event/hogs/hog[@id='hog_old_library']/rewards/Resource/@value");
+    const int restore = Described("/standard_event/entities/entity[@id='scarecrow']/Level[@id='1']/requirements/"
+                                  "Resource/@value");
+    const int restoreScore = Described("/standard_event/entities/entity[@id='scarecrow']/Level[@id='1']/@reward");
+    ASSERT_GT(price, 0);
+    ASSERT_GT(fire, 0);
+    ASSERT_GT(restore, 0);
+    // The round: won from the first slot (which took the next scene) and paid in energy; its fire
+    // came, and the scarecrow of the first entity slot took the fire of its first level.
+    ASSERT_EQ(event["hogs"].size(), 4u);
+    EXPECT_NE(event["hogs"][0]["key"].asString(), "1") << event.toStyledString();
+    EXPECT_EQ(event["entities"][0]["id"].asString(), "scarecrow");
+    EXPECT_EQ(event["entities"][0]["level"].asInt(), 2) << event.toStyledString();
+    // A new run holds 100 event fire (the stand-in's start).
+    EXPECT_EQ(event["resources"]["eventfire"].asInt(), 100 + fire - restore) << event.toStyledString();
+    EXPECT_GT(event["score"].asInt(), restoreScore) << "the round's score and the scarecrow's";
+    EXPECT_GT(event["artifacts"]["acorn"].asInt() + event["artifacts"]["sheaf"].asInt(), 0);
+    // The house was collected after the round's price made room: a new run's 10, less the price,
+    // and what the house had made by then.
+    EXPECT_TRUE(event.isMember("house_collected_at"));
+    EXPECT_GT(event["resources"]["energy"].asInt(), 10 - price) << event.toStyledString();
+    EXPECT_LE(event["resources"]["energy"].asInt(), 10) << "within the house's limits";
+
+    // The statistics the stand-in kept: the round's fire and the entity restored, for the event.
+    const std::string statistics = FileText(StandInsFolder() + "/serverdata/statistics.txt");
+    EXPECT_NE(statistics.find("hog_result"), std::string::npos) << statistics;
+    EXPECT_NE(statistics.find("interaction"), std::string::npos) << statistics;
+    EXPECT_NE(statistics.find("st1=event_harvest_moon_1"), std::string::npos) << statistics;
+}
+
+} // namespace
