@@ -214,26 +214,6 @@ int GameRunTest::GamePid(const ChildProcess& run)
     return -1;
 }
 
-::testing::AssertionResult GameRunTest::WriteReplayFromPlan(const std::string& plan, const std::string& outPath)
-{
-    // The run command lies at <source>/scripts/run.
-    const std::string source = m_RunScript.substr(0, m_RunScript.rfind("/scripts/"));
-    std::string text;
-    if (!os::ReadWholeFile(source + "/content/replays/" + plan, text))
-        return ::testing::AssertionFailure() << "no plan " << plan;
-    const std::string content = m_BuildTree + "/content/";
-    std::vector<tools::replaygen::Record> records;
-    std::string error;
-    if (!tools::replaygen::BuildReplay(
-            text, [&](const std::string& path, std::string& out) { return os::ReadWholeFile(content + path, out); },
-            records, error))
-        return ::testing::AssertionFailure() << plan << ": " << error;
-    const std::vector<uint8_t> bytes = tools::replaygen::Serialise(records);
-    if (!os::WriteFileAtomic(outPath, bytes.data(), bytes.size()))
-        return ::testing::AssertionFailure() << "cannot write " << outPath;
-    return ::testing::AssertionSuccess();
-}
-
 ::testing::AssertionResult ReadStoredGameBytes(const std::string& standIns, std::string& bytes)
 {
     const std::string path = standIns + "/shell/keys/state.save";

@@ -61,10 +61,6 @@ protected:
     // built content (<build>/content) into the replay file outPath.
     ::testing::AssertionResult WriteReplayFromPlan(const std::string& plan, const std::string& outPath);
 
-    // The plan content/replays/<plan> of the source tree, written by replaygen's rules over the
-    // build tree's content as a replay file at outPath.
-    ::testing::AssertionResult WriteReplayFromPlan(const std::string& plan, const std::string& outPath);
-
     std::string m_RunScript, m_BuildTree;
 };
 
