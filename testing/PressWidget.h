@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace testing_support
 {
@@ -74,6 +75,33 @@ inline void PressWidget(ob::gui::CBaseWidget& widget)
     }
     const WidgetPlace place = PlaceOf(widget);
     ClickAt(*place.root, place.centre);
+}
+
+// A test layout with every button tag that lacks a size given one (40 x 20), and, without a place
+// of its own, a place of its own (a row from the top left of its parent): buttons a player can
+// press, none covering another.
+inline std::string PlaceButtons(std::string xml)
+{
+    int next = 0;
+    for (size_t at = xml.find("<button_widget"); at != std::string::npos; at = xml.find("<button_widget", at + 1))
+    {
+        const size_t end = xml.find('>', at);
+        if (end == std::string::npos)
+            break;
+        const std::string tag = xml.substr(at, end - at);
+        std::string added;
+        if (tag.find(" width=") == std::string::npos)
+            added += " width=\"40\" height=\"20\"";
+        if (tag.find(" x=") == std::string::npos && tag.find(" y=") == std::string::npos)
+        {
+            added += " x=\"" + std::to_string(10 + 50 * (next % 10)) + "\" y=\"" + std::to_string(10 + 30 * (next / 10)) +
+                     "\"";
+            ++next;
+        }
+        const size_t insert = xml[end - 1] == '/' ? end - 1 : end;
+        xml.insert(insert, added);
+    }
+    return xml;
 }
 
 } // namespace testing_support
