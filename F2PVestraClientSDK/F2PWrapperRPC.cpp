@@ -30,6 +30,7 @@ struct F2PWrapperRPCZeroMQ::Impl
             fresh->set(zmq::sockopt::linger, 0);
             fresh->set(zmq::sockopt::sndtimeo, static_cast<int>(timeout.count()));
             fresh->set(zmq::sockopt::rcvtimeo, static_cast<int>(timeout.count()));
+            fresh->set(zmq::sockopt::maxmsgsize, kMaxBusMessageBytes);
             fresh->connect(endpoint);
             socket = std::move(fresh);
             return true;

@@ -9,17 +9,23 @@
 //
 // Every exchange is bounded by the client's time-out, so a shell that never answers fails the call
 // instead of stalling its caller; after a failed exchange the socket is replaced, so a late reply
-// never answers a later request.
+// never answers a later request. A reply larger than kMaxBusMessageBytes ends the connection when
+// its frame header arrives, before anything is allocated for it, and fails the call.
 
 #include <json/value.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 
 namespace vestra
 {
+
+// The largest message either end of the bus takes. A saved game travels as hex inside one message;
+// this is far above any the game writes.
+inline constexpr int64_t kMaxBusMessageBytes = int64_t{256} << 20;
 
 // One request/reply exchange.
 class F2PWrapperRPC

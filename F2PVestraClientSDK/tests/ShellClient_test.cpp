@@ -1,7 +1,9 @@
 #include "F2PVestraClientSDK/F2PWrapperRPC.h"
 #include "F2PVestraClientSDK/ShellServices.h"
 #include "testing/ShellPeer.h"
+#include "os/socket.h"
 #include "testing/TempDir.h"
+#include "testing/ZmtpBytes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -341,6 +343,55 @@ TEST_F(ShellClient, ASilentShellFailsTheCallAndALateReplyAnswersNothing)
     // The shell answers again: each call gets its own reply, never the stale one.
     EXPECT_EQ(user::GetFirstName(), "GetFirstName");
     EXPECT_EQ(user::GetLastName(), "GetLastName");
+}
+
+// A shell that answers a call with the header of a frame declaring more than the bus takes, and
+// nothing after it: the client ends the connection at once, while the call still waits for its
+// reply (without the bound it would allocate the frame, or wait for its body until the time-out),
+// and the call fails.
+TEST(ShellClientBound, AReplyDeclaringMoreThanTheBusTakesEndsTheConnectionAndFailsTheCall)
+{
+    for (const uint64_t size : {uint64_t{1} << 40, uint64_t(vestra::kMaxBusMessageBytes) + 1})
+    {
+        SCOPED_TRACE(size);
+        testing_support::TempDir dir;
+        const os::SocketHandle listener = os::ListenTcp("127.0.0.1", 0, 4);
+        ASSERT_NE(listener, os::kInvalidSocket);
+        dir.Write("VestraSDKData.bin", std::to_string(os::LocalPort(listener)) + "\n");
+        vestra::InitClientSDK({dir.Path(), 3000ms, false});
+        std::atomic<bool> returned{false};
+        vestra::CallStatus status = vestra::CallStatus::Done;
+        std::thread call(
+            [&]
+            {
+                vestra::AppStorage::IsAvailable(&status);
+                returned = true;
+            });
+
+        os::SocketHandle shell = os::kInvalidSocket;
+        ASSERT_EQ(os::AcceptTcp(listener, shell), os::AcceptResult::Accepted);
+        ASSERT_TRUE(os::SetReceiveTimeout(shell, 20000));
+        ASSERT_TRUE(os::Send(shell, testing_support::ZmtpHandshake("REP")));
+        std::string received;
+        char buffer[4096];
+        int64_t got = 0;
+        while (received.find("IsAvailable") == std::string::npos &&
+               (got = os::Receive(shell, buffer, sizeof buffer)) > 0)
+            received.append(buffer, size_t(got));
+        ASSERT_NE(received.find("IsAvailable"), std::string::npos) << "the request never came";
+        ASSERT_TRUE(os::Send(shell, testing_support::ZmtpLongFrameHeader(size)));
+        while ((got = os::Receive(shell, buffer, sizeof buffer)) > 0)
+        {
+        }
+        EXPECT_EQ(got, 0) << "the connection stays open";
+        EXPECT_FALSE(returned) << "the connection ended only when the call gave up";
+
+        call.join();
+        EXPECT_EQ(status, vestra::CallStatus::Failed);
+        vestra::ShutdownClientSDK();
+        os::CloseSocket(shell);
+        os::CloseSocket(listener);
+    }
 }
 
 TEST_F(ShellClient, ConcurrentCallsAreWholeExchanges)

@@ -3,9 +3,11 @@
 // a booster's name ...) or an artefact (a member or the head item of an artefact collection). Each
 // carries its name, localised title and description, image and count; the rest comes from the
 // static descriptions, looked up by name. Counts are stored as given: the list operations keep them
-// at or above 0, the elements never clamp.
+// at or above 0, the elements never clamp, and additions saturate at the 32-bit range (counts
+// merged from a reply, names that differ only past the short string's length, may add past it).
 
 #include "engine/ObString.h"
+#include "engine/Saturating.h"
 #include "engine/WChar.h"
 
 #include <cstdint>
@@ -63,7 +65,7 @@ public:
     const ob::ShortString& GetImage() const override { return m_Image; }
     int32_t GetCount() const override { return m_Quantity; }
     void SetCount(int32_t count) override { m_Quantity = count; }
-    int32_t AddCount(int32_t amount) override { return m_Quantity += amount; }
+    int32_t AddCount(int32_t amount) override { return m_Quantity = ob::SaturatingAdd(m_Quantity, amount); }
 
     const ob::ShortString& GetSmallImage() const { return m_SmallImage; }
     const ob::ShortString& GetFullStorage() const { return m_FullStorage; }
@@ -112,7 +114,7 @@ public:
     const ob::ShortString& GetImage() const override;
     int32_t GetCount() const override { return m_Count; }
     void SetCount(int32_t count) override { m_Count = count; }
-    int32_t AddCount(int32_t amount) override { return m_Count += amount; }
+    int32_t AddCount(int32_t amount) override { return m_Count = ob::SaturatingAdd(m_Count, amount); }
 
     virtual std::unique_ptr<CGameArtefact> Clone() const { return std::make_unique<CGameArtefact>(*this); }
     // The count of a saved artefact state.

@@ -6,7 +6,6 @@
 #include "Game/Economy/CFundElement.h"
 
 #include <cstdint>
-#include <limits>
 
 namespace game
 {
@@ -35,12 +34,7 @@ public:
     void SetCount(int32_t count) override { m_Count = count; }
     // Saturates: counts merged from a reply (ids the description lacks all merge into one) may
     // add up past the 32-bit range.
-    int32_t AddCount(int32_t amount) override
-    {
-        if (__builtin_add_overflow(m_Count, amount, &m_Count))
-            m_Count = amount > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
-        return m_Count;
-    }
+    int32_t AddCount(int32_t amount) override { return m_Count = ob::SaturatingAdd(m_Count, amount); }
 
     void SetTitle(const ob::WString& title) { m_Title = title; }
     void SetDescription(const ob::WString& description) { m_Description = description; }

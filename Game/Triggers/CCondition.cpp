@@ -6,6 +6,7 @@
 #include "Game/State/Classes/CTriggerState.h"
 #include "Game/Triggers/SkipCosts.h"
 
+#include "engine/Saturating.h"
 #include "engine/WideFormat.h"
 #include "engine/core/CSettingsGroup.h"
 #include "engine/diag/CLog.h"
@@ -28,16 +29,6 @@ ob::WString Localize(const ob::WString& text)
 {
     ob::res::CStringsFactory* strings = ob::res::CStringsFactory::Instance();
     return strings != nullptr ? strings->Localize(text) : text;
-}
-
-int32_t SaturatingAdd(int32_t a, int32_t b)
-{
-    const int64_t sum = int64_t(a) + b;
-    if (sum > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    if (sum < std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(sum);
 }
 
 } // namespace
@@ -155,7 +146,7 @@ void CCondition::AddProgressSteps(int32_t n)
 {
     if (n <= 0 || IsComplete())
         return;
-    m_State->m_Val.Set(SaturatingAdd(GetProgress(), n));
+    m_State->m_Val.Set(ob::SaturatingAdd(GetProgress(), n));
     changed.Emit(this);
     if (GetProgress() >= m_Amount)
         Complete();

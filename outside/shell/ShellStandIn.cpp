@@ -1,6 +1,7 @@
 #include "outside/shell/ShellStandIn.h"
 
 #include "BoundedJson/BoundedJson.h"
+#include "F2PVestraClientSDK/F2PWrapperRPC.h"
 #include "F2PVestraClientSDK/ShellServices.h"
 #include "StyledJson/BusMessage.h"
 #include "StyledJson/StyledJsonWriter.h"
@@ -22,10 +23,8 @@ namespace
 
 constexpr int kBadRequest = -1;
 
-// The largest message the bus takes. A saved game travels as hex inside one request; this is far
-// above any the game writes, and a peer declaring a larger frame is dropped before anything is
-// allocated for it.
-constexpr int64_t kMaxBusMessage = int64_t{256} << 20;
+// A peer declaring a larger frame is dropped before anything is allocated for it.
+constexpr int64_t kMaxBusMessage = vestra::kMaxBusMessageBytes;
 
 const Json::Value& Member(const Json::Value& params, const char* name)
 {

@@ -2,7 +2,11 @@
 
 #include "EconomyFixture.h"
 
+#include "Game/Economy/CFund.h"
 #include "Game/Economy/CHogHint.h"
+
+#include <limits>
+#include <string>
 
 namespace economy_test
 {
@@ -58,6 +62,45 @@ TEST_F(FundElements, ResourceTakesItsDescriptionAndReadsFundXml)
     EXPECT_FLOAT_EQ(unknown.GetPrice(), 0.0f);
     EXPECT_EQ(unknown.AddCount(-5), -2) << "elements never clamp";
     EXPECT_EQ(m_Log.Count("Couldn't find element 'moonstone' in collection"), 1u);
+}
+
+TEST_F(FundElements, CountsMergedFromARewardSaturateAtThe32BitRange)
+{
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    struct Case
+    {
+        int32_t count;
+        int32_t amount;
+        int32_t sum;
+    };
+    const Case kCases[] = {
+        {1800000000, 1800000061, kMax}, {kMax, 1, kMax},           {-1800000000, -1800000061, kMin},
+        {kMin, -1, kMin},               {kMax, kMin, -1},          {5, -7, -2},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::to_string(c.count) + " + " + std::to_string(c.amount));
+        CGameResource resource("wood", c.count);
+        EXPECT_EQ(resource.AddCount(c.amount), c.sum);
+        EXPECT_EQ(resource.GetCount(), c.sum);
+        CGameArtefact artefact("trowel", c.count);
+        EXPECT_EQ(artefact.AddCount(c.amount), c.sum);
+        EXPECT_EQ(artefact.GetCount(), c.sum);
+    }
+
+    // A reward whose two names differ only past the short string's length merges into one element.
+    const std::string prefix(100, 'g');
+    game::ArtefactList artefacts;
+    game::AddArtefact(artefacts, CGameArtefact((prefix + "_a").c_str(), 1800000061));
+    game::AddArtefact(artefacts, CGameArtefact((prefix + "_b").c_str(), 1800000000));
+    ASSERT_EQ(artefacts.size(), 1u);
+    EXPECT_EQ(artefacts[0].GetCount(), kMax);
+    game::ResourceList resources;
+    game::AddResource(resources, CGameResource("energy", 1800000000));
+    game::AddResource(resources, CGameResource("energy", 1800000061));
+    ASSERT_EQ(resources.size(), 1u);
+    EXPECT_EQ(resources[0].GetCount(), kMax);
 }
 
 TEST_F(FundElements, ArtefactReadsFundXmlAndShowsTheCollectionItemsImage)

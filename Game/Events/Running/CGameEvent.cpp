@@ -93,8 +93,9 @@ void EventEnergyHouseData::Read(const Json::Value& object)
 void CEventHog::Update(const std::string& key, const Json::Value& slot, const EventData& description,
                        bool force)
 {
-    if (key == m_Key && !force)
+    if (m_Read && key == m_Key && !force)
         return;
+    m_Read = true;
     m_Key = key;
     const std::string id = ReadReplyText(slot, "id").value_or(std::string());
     m_HogDescription = description.FindHogData(id.c_str());

@@ -91,7 +91,8 @@ class CEventHog
 public:
     explicit CEventHog(CGameEvent* owner) : m_Owner(owner) {}
 
-    // Only when the key changed or `force`: the slot's id, number, scene name, mode and state.
+    // The first time, and then only when the key changed or `force`: the slot's id, number, scene
+    // name, mode and state.
     void Update(const std::string& key, const Json::Value& slot, const EventData& description, bool force);
     // The slot counted from 0, as decimal text.
     std::string GetSlotText() const { return std::to_string(m_Slot - 1); }
@@ -99,6 +100,7 @@ public:
     CGameEvent* m_Owner;
     const EventHogData* m_HogDescription = nullptr;
     std::string m_Key;
+    bool m_Read = false; // the first reply is read whatever its key, "" included
     std::string m_Name; // the hog id, "_" and the slot counted from 1: its map place's scene name
     int32_t m_Slot = 0; // counted from 1
     std::string m_Unique;

@@ -13,6 +13,7 @@
 #include "engine/gui/CLabelWidget.h"
 #include "os/text.h"
 #include "testing/GameWorldClock.h"
+#include "testing/PressWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +57,9 @@ protected:
                       <label_widget id="duration_value" text="Lasts"/><box_widget id="timeleft"/>
                       <label_widget id="progress_time"/><box_widget id="progress_bar" width="160" height="12"/>
                       <box_widget id="counter"/><label_widget id="counter_value"/>
-                      <button_widget id="start_button" button_template="b"/>
-                      <button_widget id="ok_button" button_template="b"/></window></GUI>)",
+                      <button_widget id="start_button" button_template="b" x="10" y="150" width="40" height="20"/>
+                      <button_widget id="ok_button" button_template="b" x="60" y="150" width="40" height="20"/>
+                      </window></GUI>)",
             styles);
         AddGuiAsset(
             "booster_button",
@@ -93,7 +95,9 @@ protected:
     }
     void Press(game::CMapBoosterInfoWindow& window, const char* name)
     {
-        window.OnEvent("pressed", game::FindChildWidget(window, name));
+        ob::gui::CBaseWidget* widget = game::FindChildWidget(window, name);
+        ASSERT_NE(widget, nullptr) << name;
+        testing_support::PressWidget(*widget);
     }
 
     std::shared_ptr<game_test::CFakeGameClock> m_Clock =
@@ -173,6 +177,9 @@ TEST_F(MapBoosterWindows, StartActivatesAndClosesButTheEnergyBoosterWaitsForAnEv
     Press(*window, "start_button");
     EXPECT_FALSE(energy->active) << "no event runs";
     EXPECT_FALSE(closing(*window));
+    // The message saying so covers the window until the player closes it.
+    ASSERT_NE(window->GetModalChild(), nullptr);
+    window->CloseModalChild();
 
     m_Events->m_Running = true;
     Press(*window, "start_button");

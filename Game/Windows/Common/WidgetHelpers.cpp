@@ -72,7 +72,13 @@ void SetWidgetDisabled(ob::gui::CBaseWidget* widget, bool disabled)
     if (widget == nullptr)
         return;
     if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(widget))
+    {
         button->SetDisabled(disabled);
+        // A template's "disabled" also took the button's input away (the widget flag): enabled, it
+        // takes presses again. Disabled, it keeps its input, so a press plays its disabled sound.
+        if (!disabled)
+            button->ClearFlags(ob::gui::kWidgetDisabled);
+    }
     else if (disabled)
         widget->SetFlags(ob::gui::kWidgetDisabled);
     else

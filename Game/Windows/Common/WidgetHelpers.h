@@ -39,7 +39,8 @@ int CountChildWidgets(const ob::gui::CBaseWidget& widget);
 
 // The hidden flag set or cleared; nothing for null.
 void SetWidgetHidden(ob::gui::CBaseWidget* widget, bool hidden);
-// A button's disabled state, another widget's disabled flag; nothing for null.
+// A button's disabled state (enabling it also clears the flag a template's "disabled" set, so that it
+// takes input again), another widget's disabled flag; nothing for null.
 void SetWidgetDisabled(ob::gui::CBaseWidget* widget, bool disabled);
 
 } // namespace game

@@ -2,12 +2,15 @@
 // collects the frames: each image is read into it at its place (later frames paint over earlier
 // ones), then the whole canvas is converted with the frame's colour table into a new frame at the
 // end of the output, which grows in place. Beside the output the decode holds only the canvas (a
-// byte per pixel) and giflib's line state.
+// byte per pixel) and giflib's line state. What no image has painted yet is the background: a frame
+// is filled with its colour at memory speed and only the painted rectangle is looked up pixel by
+// pixel, so a short file declaring a large screen costs no more than writing its output.
 
 #include "engine/misc/imagelib/Decoders.h"
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -52,6 +55,20 @@ public:
     GifFileType* m_File = nullptr;
 };
 
+// count copies of the 4-byte pixel at out, by doubling copies.
+void FillPixels(uint8_t* out, size_t count, const uint8_t* pixel)
+{
+    if (count == 0)
+        return;
+    std::memcpy(out, pixel, 4);
+    for (size_t done = 1; done < count;)
+    {
+        const size_t n = done < count - done ? done : count - done;
+        std::memcpy(out + done * 4, out, n * 4);
+        done += n;
+    }
+}
+
 } // namespace
 
 bool CGifDecoder::GetInfo(const fs::FileBuffer& block, uint32_t& width, uint32_t& height)
@@ -80,11 +97,14 @@ bool CGifDecoder::Decode(const fs::FileBuffer& block, DecodedImage& image)
         !WithinImageLimits(uint32_t(screenWidth), uint32_t(screenHeight)))
         return false;
     const size_t canvasSize = size_t(screenWidth) * size_t(screenHeight);
+    const GifByteType background = static_cast<GifByteType>(gif->SBackGroundColor);
+    // The rectangle the images have painted so far: [left, right) x [top, bottom).
+    int paintedLeft = screenWidth, paintedTop = screenHeight, paintedRight = 0, paintedBottom = 0;
     std::vector<GifByteType> canvas;
     std::unique_ptr<uint8_t[], FreeDeleter> frames;
     try
     {
-        canvas.assign(canvasSize, static_cast<GifByteType>(gif->SBackGroundColor));
+        canvas.assign(canvasSize, background);
     }
     catch (const std::bad_alloc&)
     {
@@ -156,6 +176,11 @@ bool CGifDecoder::Decode(const fs::FileBuffer& block, DecodedImage& image)
                     return false;
         }
 
+        paintedLeft = std::min(paintedLeft, desc.Left);
+        paintedTop = std::min(paintedTop, desc.Top);
+        paintedRight = std::max(paintedRight, desc.Left + desc.Width);
+        paintedBottom = std::max(paintedBottom, desc.Top + desc.Height);
+
         int transparent = -1;
         if (!m_Controls.empty() && (m_Controls.back()[1] & 1))
             transparent = m_Controls.back()[4];
@@ -181,9 +206,17 @@ bool CGifDecoder::Decode(const fs::FileBuffer& block, DecodedImage& image)
             }
             table[index][3] = index == transparent ? 0 : 255;
         }
-        uint8_t* out = frames.get() + size_t(frameCount) * frameBytes;
-        for (size_t i = 0; i < canvasSize; ++i, out += 4)
-            std::memcpy(out, table[canvas[i]], 4);
+        uint8_t* const frame = frames.get() + size_t(frameCount) * frameBytes;
+        FillPixels(frame, canvasSize, table[background]);
+        const size_t paintedWidth = size_t(paintedRight - paintedLeft);
+        for (int y = paintedTop; y < paintedBottom; ++y)
+        {
+            const size_t start = size_t(y) * size_t(screenWidth) + size_t(paintedLeft);
+            const GifByteType* in = canvas.data() + start;
+            uint8_t* out = frame + start * 4;
+            for (size_t x = 0; x < paintedWidth; ++x, out += 4)
+                std::memcpy(out, table[in[x]], 4);
+        }
         ++frameCount;
     }
 

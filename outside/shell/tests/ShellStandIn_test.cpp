@@ -8,6 +8,7 @@
 #include "StyledJson/StyledJsonWriter.h"
 #include "os/socket.h"
 #include "testing/TempDir.h"
+#include "testing/ZmtpBytes.h"
 
 #include <gtest/gtest.h>
 #include <json/reader.h>
@@ -305,21 +306,11 @@ TEST_F(ShellStandInTest, BadRequestsGetErrorRepliesAndAreLogged)
 namespace
 {
 
-// The greeting and NULL handshake of a ZeroMQ 3.0 peer of type REQ, then the header of a single
-// message frame that declares size bytes; nothing of the frame's body follows.
+// The handshake of a ZeroMQ REQ peer, then the header of a single message frame that declares
+// size bytes; nothing of the frame's body follows.
 std::string FrameDeclaringSize(uint64_t size)
 {
-    std::string bytes("\xFF\0\0\0\0\0\0\0\0\x7F\x03\x00", 12);
-    bytes += std::string("NULL") + std::string(16, '\0'); // mechanism
-    bytes += std::string(32, '\0');                       // as-server and filler
-    const std::string ready = std::string("\x05READY\x0BSocket-Type\0\0\0\x03REQ", 25);
-    bytes += '\x04';
-    bytes += static_cast<char>(ready.size());
-    bytes += ready;
-    bytes += '\x02'; // a long frame, the last of its message
-    for (int shift = 56; shift >= 0; shift -= 8)
-        bytes += static_cast<char>((size >> shift) & 0xFF);
-    return bytes;
+    return testing_support::ZmtpHandshake("REQ") + testing_support::ZmtpLongFrameHeader(size);
 }
 
 // What the shell does with a peer that declared a frame of size bytes: true when it ends the

@@ -23,6 +23,7 @@
 #include "testing/GameWorldClock.h"
 #include "testing/GameWorldServices.h"
 #include "testing/HogFinishServiceRecorders.h"
+#include "testing/PressWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,11 @@ public:
 class ChestWindows : public window_test::WindowFixture
 {
 protected:
+    // The layouts' buttons get places and sizes, so that the presses land on them.
+    void AddGuiAsset(const std::string& id, const std::string& gui, const std::string& styles)
+    {
+        WindowFixture::AddGuiAsset(id, testing_support::PlaceButtons(gui), styles);
+    }
     void SetUp() override
     {
         WindowFixture::SetUp();
@@ -110,7 +116,9 @@ protected:
     }
     static void Press(ob::gui::CBaseWidget& window, const char* name)
     {
-        window.OnEvent("pressed", game::FindChildWidget(window, name));
+        ob::gui::CBaseWidget* widget = game::FindChildWidget(window, name);
+        ASSERT_NE(widget, nullptr) << name;
+        testing_support::PressWidget(*widget);
     }
     static bool Closing(const ob::gui::CBaseWidget& window)
     {
@@ -222,6 +230,10 @@ TEST_F(ChestWindows, TheTimeoutWindowPaysTheWholePriceOrOpensTheBank)
     EXPECT_EQ(confirmed->GetResult(), 0);
     EXPECT_FALSE(Closing(*confirmed));
 
+    // Too few crystals now: the bank opens over the window, and the player closes it first.
+    ASSERT_NE(dynamic_cast<game::CCrystalsBankWindow*>(confirmed->GetModalChild().get()), nullptr);
+    confirmed->CloseModalChild();
+    ASSERT_TRUE(FramesUntil(*confirmed, [&] { return !confirmed->GetModalChild(); }));
     Press(*confirmed, "close_button");
     EXPECT_TRUE(Closing(*confirmed));
     EXPECT_EQ(confirmed->GetResult(), 0);
@@ -315,7 +327,8 @@ TEST_F(ChestWindows, TheButtonShowsStartInModeOneAndTheTimeLeftOtherwise)
     EXPECT_EQ(clicks, 1);
     m_Chest.reset();
     button->Update();
-    Press(*button, "start");
+    // The part's event stands for any other sender (a player's click there would reach the button).
+    button->OnEvent("pressed", game::FindChildWidget(*button, "start"));
     EXPECT_EQ(clicks, 1);
 }
 
@@ -335,7 +348,8 @@ TEST_F(ChestWindows, TheServicesListButtonOpensTheStartWindow)
     ASSERT_NE(dynamic_cast<game::CChestButtonWidget*>(button.get()), nullptr);
     Press(*button, "button");
     EXPECT_EQ(chest->m_Opened, 1);
-    Press(*button, "timer");
+    // The part's event stands for any other sender (a player's click there would reach the button).
+    button->OnEvent("pressed", game::FindChildWidget(*button, "timer"));
     EXPECT_EQ(chest->m_Opened, 1) << "only the button opens it";
     chest.reset();
     Press(*button, "button");

@@ -91,6 +91,10 @@ TEST_F(DecorPanelTest, SelectionMarksTheItemAndSelectsTheDecorInTheStore)
     game::CDecorPanelItemWidget& b = *panel.FindItem(ob::ShortString("decor_b"));
     EXPECT_TRUE(Hidden(a, "board_decor"));
 
+    // The items are on the screen once the panel has slid open.
+    Press(panel, "up_button");
+    Frames(32);
+    ASSERT_TRUE(panel.IsOpen());
     Press(a, "icon_button");
     EXPECT_EQ(panel.GetSelected(), ob::ShortString("decor_a"));
     EXPECT_EQ(m_Store->GetSelected(), ob::ShortString("decor_a"));

@@ -52,17 +52,21 @@ protected:
         for (const char* name :
              {"check", "giver_clip_decor", "giver_negative_decor", "giver_positive_decor", "title_image"})
             widgets += Abs("box_widget", name);
-        const std::string button = "button_template=\"b\" width=\"40\" height=\"40\"";
+        // Buttons a player can press: each its own place along the bottom.
+        const std::string button = "button_template=\"b\" y=\"300\" width=\"40\" height=\"40\"";
+        int column = 0;
         for (const char* name : {"goto_button", "ok_button", "close_button"})
-            widgets += Abs("button_widget", name, button);
+            widgets += Abs("button_widget", name, button + " x=\"" + std::to_string(10 + 50 * column++) + "\"");
         ASSERT_TRUE(m_Clips.AddGui(
             "decor_quest_window",
             "<?xml version=\"1.0\"?><GUI><window id=\"decor_quest_window\" width=\"600\" "
             "height=\"400\">" +
                 widgets + Abs("clip_widget", "preview") + "<box_widget id=\"time_left\" abs_pos=\"true\">" +
                 Abs("label_widget", "time") + "</box_widget>" +
-                "<box_widget id=\"timeout_buttons\" abs_pos=\"true\">" +
-                Abs("button_widget", "accept_button", button) + "</box_widget></window></GUI>",
+                "<box_widget id=\"timeout_buttons\" abs_pos=\"true\" x=\"300\" y=\"250\" width=\"200\" "
+                "height=\"100\">" +
+                Abs("button_widget", "accept_button",
+                    "button_template=\"b\" x=\"10\" y=\"10\" width=\"40\" height=\"40\"") + "</box_widget></window></GUI>",
             kButtonTemplates));
     }
 

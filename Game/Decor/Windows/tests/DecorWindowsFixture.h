@@ -14,6 +14,7 @@
 #include "engine/gui/CLabelWidget.h"
 #include "engine/gui/WidgetTypeRegistry.h"
 #include "os/text.h"
+#include "testing/PressWidget.h"
 
 #include <string>
 
@@ -42,18 +43,19 @@ protected:
             ob::gui::WidgetCreator([]() -> ob::gui::CWidget* { return new game::CScrolledList(); }));
         game::InstallDecorPanel();
         const std::string button = "button_template=\"b\" width=\"40\" height=\"40\"";
-        // A 1000 x 300 panel whose slide part shows only its 60 px slide widget when closed; a 700 px
-        // list of 255 px slots.
+        // A 1000 x 300 panel whose slide part (as wide as two screens, as in the sample content)
+        // shows only its 60 px slide widget when closed; a 700 px list of 255 px slots.
         ASSERT_TRUE(m_Clips.AddGui(
             "decor_panel_window",
             "<?xml version=\"1.0\"?><GUI><box_widget id=\"decor_panel_widget\" width=\"1000\" "
             "height=\"300\">" +
                 Abs("box_widget", "panel", "x=\"0\" y=\"100\" width=\"1000\" height=\"200\"") +
-                "<box_widget id=\"slide_part_widget\" abs_pos=\"true\" x=\"0\" y=\"0\" width=\"1000\" "
+                "<box_widget id=\"slide_part_widget\" abs_pos=\"true\" x=\"0\" y=\"0\" width=\"2732\" "
                 "height=\"300\">"
                 "<box_widget id=\"slide_widget\" abs_pos=\"true\" x=\"880\" y=\"0\" width=\"120\" "
                 "height=\"60\">" +
-                Abs("button_widget", "up_button", button) + Abs("button_widget", "down_button", button) +
+                Abs("button_widget", "up_button", button) +
+                Abs("button_widget", "down_button", "x=\"60\" " + button) +
                 Abs("box_widget", "button_for_drop", "x=\"50\" y=\"10\" width=\"10\" height=\"10\"") +
                 "</box_widget>" +
                 Abs("scrolled_list", "list", "x=\"100\" y=\"100\" width=\"700\" height=\"180\"") +
@@ -67,7 +69,8 @@ protected:
                 Abs("label_widget", "title") + Abs("label_widget", "title02") +
                 Abs("image_widget", "icon", "width=\"100\" height=\"100\"") +
                 Abs("box_widget", "board_decor", "width=\"255\" height=\"180\"") +
-                Abs("button_widget", "icon_button", button) + Abs("button_widget", "install_button", button) +
+                Abs("button_widget", "icon_button", "x=\"10\" y=\"120\" " + button) +
+                Abs("button_widget", "install_button", "x=\"100\" y=\"120\" " + button) +
                 "</box_widget>"
                 "<box_widget id=\"decor_panel_empty_slot_widget\" width=\"255\" height=\"180\"/>"
                 "<box_widget id=\"decor_place_buttons_widget\" width=\"120\" height=\"50\">" +
@@ -105,8 +108,7 @@ protected:
     {
         ob::gui::CBaseWidget* widget = game::FindChildWidget(root, name);
         ASSERT_NE(widget, nullptr) << name;
-        ASSERT_NE(widget->GetParent(), nullptr) << name;
-        widget->GetParent()->OnEvent("pressed", widget);
+        testing_support::PressWidget(*widget);
     }
 
     // The map window of the recording decor screen, as a game window.

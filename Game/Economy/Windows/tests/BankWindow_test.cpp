@@ -103,6 +103,9 @@ TEST_F(BankWindowTest, ButtonsBuyAndEveryPressButCloseRefreshesAndSaves)
 {
     CCrystalsBankWindow* window = Open();
     m_Store->WaitForAnswers(1);
+    // The buy buttons take presses once their prices have come.
+    EXPECT_EQ(m_Store->Deliver(*m_Bank), 6u);
+    Frame(*m_Parent, 16);
     struct Case
     {
         const char* sender;
@@ -119,7 +122,11 @@ TEST_F(BankWindowTest, ButtonsBuyAndEveryPressButCloseRefreshesAndSaves)
     {
         m_State.m_Gems.Set(++gems);
         const size_t saves = m_Services->journal.Count("save");
-        Press(*window, c.sender);
+        // A label raises no press of its own: its event stands for any other sender.
+        if (std::string_view(c.sender) == "crystals_value")
+            window->OnEvent("pressed", Part(*window, c.sender));
+        else
+            Press(*window, c.sender);
         EXPECT_EQ(m_Store->purchases, c.purchases) << c.sender;
         EXPECT_EQ(m_Services->journal.Count("save"), saves + 1) << c.sender;
         EXPECT_EQ(Text(*window, "crystals_value"), std::to_string(gems + 12)) << c.sender;

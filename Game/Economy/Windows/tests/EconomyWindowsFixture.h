@@ -18,6 +18,7 @@
 #include "os/text.h"
 #include "testing/EconomyServiceRecorders.h"
 #include "testing/EconomyWindowsStandIns.h"
+#include "testing/PressWidget.h"
 
 #include <memory>
 #include <string>
@@ -138,13 +139,12 @@ protected:
         ob::gui::CBaseWidget* widget = Part(root, name);
         return widget != nullptr && widget->HasFlags(ob::gui::kWidgetHidden);
     }
-    // A press as a button raises it: "pressed" on its parent, with the button as the sender.
+    // A player's press at the named widget's place (testing/PressWidget.h).
     static void Press(ob::gui::CBaseWidget& root, const char* name)
     {
         ob::gui::CBaseWidget* widget = Part(root, name);
-        ASSERT_NE(widget, nullptr);
-        ASSERT_NE(widget->GetParent(), nullptr);
-        widget->GetParent()->OnEvent("pressed", widget);
+        ASSERT_NE(widget, nullptr) << name;
+        testing_support::PressWidget(*widget);
     }
     // The modal child of the window, as the game window type T, or null.
     template <typename T> static T* ModalChild(ob::gui::CWindow& window)
@@ -169,53 +169,58 @@ protected:
     window_test::TestWindowPtr m_Parent;
 
 private:
+    // The layouts' buttons get places and sizes, so that the presses land on them.
+    void AddPlaced(const std::string& id, const std::string& gui, const std::string& styles)
+    {
+        AddGuiAsset(id, testing_support::PlaceButtons(gui), styles);
+    }
     void AddTemplates()
     {
         const std::string styles = "<GUITemplates><button_template id=\"b\" label_template=\"l\"/>"
                                    "<label_template id=\"l\"/><checkbox_template id=\"c\"/></GUITemplates>";
-        AddGuiAsset("message_box_window",
+        AddPlaced("message_box_window",
                     "<GUI><window id=\"message_box_ok\">" + Label("title") + Label("message") + Box("green") +
-                        Box("ok_button") + "</window></GUI>",
+                        Button("ok_button") + "</window></GUI>",
                     styles);
-        AddGuiAsset("bargain_window",
+        AddPlaced("bargain_window",
                     "<GUI><window id=\"bargain_window\"><image_widget id=\"icon\"/>" + Label("value") +
-                        "<image_widget id=\"frame\"/>" + Box("ok_button") + Box("close_button") +
+                        "<image_widget id=\"frame\"/>" + Button("ok_button") + Button("close_button") +
                         "</window></GUI>",
                     styles);
-        AddGuiAsset(
+        AddPlaced(
             "purchase_confirm_window",
             "<GUI><window id=\"purchase_confirm_window\"><checkbox_widget id=\"check_purchase_confirm\" "
             "checkbox_template=\"c\"/>" +
-                Label("price_label") + Label("crystals") + Box("buy_button") + Box("no_button") +
+                Label("price_label") + Label("crystals") + Button("buy_button") + Button("no_button") +
                 "</window></GUI>",
             styles);
-        std::string bank = "<GUI><window id=\"bank_window\">" + Label("crystals_value") + Box("close_button");
+        std::string bank = "<GUI><window id=\"bank_window\">" + Label("crystals_value") + Button("close_button");
         for (int id = 1; id <= 6; ++id)
         {
             const std::string key = "crystals_" + std::to_string(id);
             bank += Label("value_" + key) + Label("bonus_" + key) + Button("buy_button_" + key);
         }
-        AddGuiAsset("bank_window", bank + Box("buy_button_crystals_7") + "</window></GUI>", styles);
-        AddGuiAsset(
+        AddPlaced("bank_window", bank + Button("buy_button_crystals_7") + "</window></GUI>", styles);
+        AddPlaced(
             "shop_window",
             "<GUI><window id=\"shop_window\" left_offset=\"10\" top_offset=\"20\" dx=\"5\" dy=\"7\">" +
                 Box("main_container", "x=\"30\" y=\"0\" abs_pos=\"true\" disabled=\"true\"") +
                 Label("gems_count") + Label("resources_food") + Label("resources_gold") +
-                Label("resources_wood") + Box("close_button") + Box("add_gems") + "</window></GUI>",
+                Label("resources_wood") + Button("close_button") + Button("add_gems") + "</window></GUI>",
             styles);
-        AddGuiAsset("shop_item_widget",
+        AddPlaced("shop_item_widget",
                     "<GUI><box_widget id=\"shop_item_widget\" width=\"50\" height=\"40\"><image_widget "
                     "id=\"back\"/>" +
                         Label("amount") + Label("price_label") +
                         "<label_widget id=\"discont\" hidden=\"true\"/>" +
-                        "<image_widget id=\"discont_image\" hidden=\"true\"/>" + Box("buy_button") +
+                        "<image_widget id=\"discont_image\" hidden=\"true\"/>" + Button("buy_button") +
                         "</box_widget></GUI>",
                     styles);
-        AddGuiAsset("occupier_info_window",
+        AddPlaced("occupier_info_window",
                     "<GUI><window id=\"occupier_info_window\">" + Label("title_label") + Label("desc") +
                         "<image_widget id=\"icon\"/>" + Label("artefact_desc") + Button("ok_button") +
                         Box("check_mark") + Button("get_button") + Button("buy_button") +
-                        Label("price_label") + Box("close_button") + Button("patch_button") +
+                        Label("price_label") + Button("close_button") + Button("patch_button") +
                         "</window></GUI>",
                     styles);
     }

@@ -112,6 +112,10 @@ TEST_F(GameEvent, HogSlotsFollowTheirKeys)
     EXPECT_TRUE(hog.m_Started) << "the same key changes nothing without force";
     event->UpdateHogs(stopped, true);
     EXPECT_FALSE(hog.m_Started);
+
+    const auto emptyKey = MakeEvent(R"({"hogs": {"": {"slot": 1, "id": "barn"}}})");
+    EXPECT_EQ(emptyKey->GetHogs()[1]->m_Name, "barn_2") << "an empty key is a key like any other";
+    EXPECT_EQ(emptyKey->GetHogs()[1]->GetSlotText(), "1");
     EXPECT_EQ(game::HogModeName(1), "shape");
     EXPECT_EQ(game::HogModeName(0), "text");
     EXPECT_EQ(game::HogModeName(4), "");

@@ -25,6 +25,7 @@
 #include "netlib/converters/JsonObject.h"
 #include "os/text.h"
 #include "testing/MapAssets.h"
+#include "testing/PressWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -244,7 +245,7 @@ protected:
     {
         ob::gui::CBaseWidget* button = Part(window, name);
         ASSERT_NE(button, nullptr) << name;
-        window.OnEvent("pressed", button);
+        testing_support::PressWidget(*button);
     }
     static std::string Row(const ob::gui::CBaseWidget& panel, const std::string& row)
     {

@@ -30,6 +30,7 @@
 #include "os/text.h"
 #include "testing/MapAssets.h"
 #include "testing/WidgetQueries.h"
+#include "testing/PressWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -274,10 +275,10 @@ protected:
             return button->GetState() == ob::gui::kButtonDisabled;
         return widget != nullptr && widget->HasFlags(ob::gui::kWidgetDisabled);
     }
-    static void Press(game::CWindow& window, ob::gui::CBaseWidget* button)
+    static void Press(game::CWindow& /*window*/, ob::gui::CBaseWidget* button)
     {
         ASSERT_NE(button, nullptr);
-        window.OnEvent("pressed", button);
+        testing_support::PressWidget(*button);
     }
     int32_t Held(const char* resource) const
     {

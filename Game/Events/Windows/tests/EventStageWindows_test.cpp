@@ -34,6 +34,7 @@
 #include "testing/CollectionsRecorders.h"
 #include "testing/MapAssets.h"
 #include "testing/WidgetQueries.h"
+#include "testing/PressWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -214,10 +215,10 @@ protected:
         auto* button = dynamic_cast<ob::gui::CButtonWidget*>(Part(root, name));
         return button == nullptr || button->GetState() == ob::gui::kButtonDisabled;
     }
-    static void Press(game::CWindow& window, ob::gui::CBaseWidget* sender)
+    static void Press(game::CWindow& /*window*/, ob::gui::CBaseWidget* sender)
     {
         ASSERT_NE(sender, nullptr);
-        window.OnEvent("pressed", sender);
+        testing_support::PressWidget(*sender);
     }
     template <typename T> T* Modal(const ob::gui::CWindow& window) const
     {
@@ -421,8 +422,9 @@ TEST_F(StageWindows, RewardWindowsInformOnArtefactsAndCloseOnAnythingElse)
         window->CloseModalChild();
         Settle();
         EXPECT_EQ(m_Top->GetModalChild().get(), window) << "the window stays";
-        // A resource's slot button stands for no artefact.
-        Press(*window, Part(*Part(*window, "reward3"), "reward_artefact_button"));
+        // A resource's slot button stands for no artefact. It is hidden and disabled, so no player
+        // reaches it: its event is raised directly.
+        window->OnEvent("pressed", Part(*Part(*window, "reward3"), "reward_artefact_button"));
         Settle();
         EXPECT_EQ(m_Top->GetModalChild(), nullptr);
     }

@@ -25,6 +25,7 @@
 #include "os/text.h"
 #include "testing/MapAssets.h"
 #include "testing/MapRecordingRenderer.h"
+#include "testing/PressWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +53,12 @@ std::string Layout()
     for (const char* bar : {"rating_progress", "score_progress"})
         xml += std::string("<progress_bar_widget id=\"") + bar + "\" width=\"100\" height=\"10\"/>";
     xml += R"(<image_widget id="hints_count_circle"/>)";
+    // Buttons a player can press: each its own place along the bottom.
+    int column = 0;
     for (const char* button : {"rating_button", "witch_icon", "image_energy", "gems_image", "cheat_button",
                                "all_cheats_button", "test_button", "close"})
-        xml += std::string("<button_widget id=\"") + button +
-               "\" button_template=\"b\" width=\"40\" height=\"20\"/>";
+        xml += std::string("<button_widget id=\"") + button + "\" button_template=\"b\" x=\"" +
+               std::to_string(10 + 50 * column++) + "\" y=\"700\" width=\"40\" height=\"20\"/>";
     return xml + "</window></GUI>";
 }
 
@@ -63,10 +66,11 @@ std::string CheatsLayout()
 {
     std::string xml =
         R"(<?xml version="1.0"?><GUI><window id="event_cheats_window" width="300" height="200">)";
+    int column = 0;
     for (const char* button : {"close", "cheat_finish_event", "cheat_add_resources", "cheat_set_hogs",
                                "cheat_set_entities", "cheat_add_score"})
-        xml += std::string("<button_widget id=\"") + button +
-               "\" button_template=\"b\" width=\"40\" height=\"20\"/>";
+        xml += std::string("<button_widget id=\"") + button + "\" button_template=\"b\" x=\"" +
+               std::to_string(10 + 45 * column++) + "\" y=\"150\" width=\"40\" height=\"20\"/>";
     return xml + "</window></GUI>";
 }
 
@@ -194,7 +198,7 @@ protected:
     {
         ob::gui::CBaseWidget* button = game::FindChildWidget(window, name);
         ASSERT_NE(button, nullptr) << name;
-        window.OnEvent("pressed", button);
+        testing_support::PressWidget(*button);
     }
 
     game_test::CMapAssets m_Assets;
@@ -309,8 +313,12 @@ TEST_F(EventWindow, WithoutDebugTheTestingButtonsTakeNoRoomAndDoNothing)
         EXPECT_EQ(Widget(name)->GetSize().x, 0.0f) << name;
     }
     EXPECT_FALSE(Closed(Widget("rating_button")));
-    Press(*m_Window, "test_button");
-    Press(*m_Window, "cheat_button");
+    // A player's click where they stand reaches neither.
+    for (const char* name : {"test_button", "cheat_button"})
+    {
+        const testing_support::WidgetPlace place = testing_support::PlaceOf(*Widget(name));
+        testing_support::ClickAt(*place.root, place.centre);
+    }
     EXPECT_EQ(m_Window->GetModalChild(), nullptr);
     ASSERT_TRUE(RunUntil([&] { return Settled(); }));
     EXPECT_EQ(Count("add-energy-cheat"), 0u);

@@ -27,8 +27,9 @@ protected:
                      "<clip_widget id=\"finish_hidden_full_event\" clip=\"finish_hidden_full_event\"/>"
                      "<clip_widget id=\"only_fire_clip\" clip=\"fires_8\"/>"
                      "<clip_widget id=\"fire_progress_clip\" clip=\"fires_8\"/>"
-                     "<box_widget id=\"ok_button\" width=\"100\" height=\"40\"/></window></GUI>"),
-            "<GUITemplates/>");
+                     "<button_widget id=\"ok_button\" button_template=\"b\" x=\"500\" y=\"600\" "
+                     "width=\"100\" height=\"40\"/></window></GUI>"),
+            kButtonStyles);
     }
 
     game::CHogFinishDecorQuestWindow* Open(const std::map<int, int>& table, int32_t score,

@@ -20,6 +20,7 @@
 #include "testing/ClipFixture.h"
 #include "testing/HogFinishServiceRecorders.h"
 #include "testing/StringsTableFixture.h"
+#include "testing/PressWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -88,8 +89,8 @@ protected:
 
         if (PacksLayouts())
         {
-            AddGuiAsset("hog_finish_window_02", Absolute(FinishLayouts()), "<GUITemplates/>");
-            AddGuiAsset("hog_finish_event_window", Absolute(EventLayout()), "<GUITemplates/>");
+            AddGuiAsset("hog_finish_window_02", Absolute(FinishLayouts()), kButtonStyles);
+            AddGuiAsset("hog_finish_event_window", Absolute(EventLayout()), kButtonStyles);
         }
 
         game::GuiEffectSettings effects;
@@ -113,6 +114,9 @@ protected:
     virtual bool PacksLayouts() const { return true; }
 
     // Every widget outside the layout flow, where its "x" and "y" put it.
+    // The styles of the buttons a player presses.
+    static constexpr const char* kButtonStyles =
+        "<GUITemplates><button_template id=\"b\" label_template=\"l\"/><label_template id=\"l\"/></GUITemplates>";
     static std::string Absolute(std::string xml)
     {
         for (const char* tag : {"<box_widget ", "<label_widget ", "<clip_widget ", "<image_widget ",
@@ -137,10 +141,13 @@ protected:
             "x=\"50\" y=\"60\"/>"
             "<clip_widget id=\"finish_hidden_full_event\" clip=\"finish_hidden_full_event\" "
             "x=\"20\" y=\"20\"/>"
-            "<box_widget id=\"ok_button\" x=\"500\" y=\"440\" width=\"100\" height=\"40\"/>";
+            "<button_widget id=\"ok_button\" button_template=\"b\" x=\"500\" y=\"440\" width=\"100\" "
+            "height=\"40\"/>";
         if (entry)
             top += "<scrolled_list id=\"award_list\" x=\"0\" y=\"300\" width=\"600\" height=\"100\"/>"
-                   "<button_widget id=\"list_button_left\"/><button_widget id=\"list_button_right\"/>";
+                   "<button_widget id=\"list_button_left\" button_template=\"b\" x=\"0\" y=\"410\" "
+                   "width=\"40\" height=\"20\"/><button_widget id=\"list_button_right\" button_template=\"b\" "
+                   "x=\"50\" y=\"410\" width=\"40\" height=\"20\"/>";
         top += "</box_widget>";
         if (entry)
             top += "<box_widget id=\"records\" x=\"720\" y=\"50\" width=\"226\" height=\"500\">"
@@ -177,8 +184,10 @@ protected:
                "<clip_widget id=\"only_fire_clip\" clip=\"fires_8\"/>"
                "<clip_widget id=\"fire_progress_clip\" clip=\"fires_8\"/>"
                "<scrolled_list id=\"award_list\" width=\"600\" height=\"100\"/>"
-               "<button_widget id=\"list_button_left\"/><button_widget id=\"list_button_right\"/>"
-               "<box_widget id=\"ok_button\" width=\"100\" height=\"40\"/></window>" +
+               "<button_widget id=\"list_button_left\" button_template=\"b\" x=\"0\" y=\"600\" "
+               "width=\"40\" height=\"20\"/><button_widget id=\"list_button_right\" button_template=\"b\" "
+               "x=\"50\" y=\"600\" width=\"40\" height=\"20\"/><button_widget id=\"ok_button\" "
+               "button_template=\"b\" x=\"500\" y=\"600\" width=\"100\" height=\"40\"/></window>" +
                AwardTemplates() + "</GUI>";
     }
 
@@ -269,7 +278,7 @@ protected:
     {
         ob::gui::CBaseWidget* widget = game::FindChildWidget(window, name);
         ASSERT_NE(widget, nullptr) << name;
-        window.OnEvent("pressed", widget);
+        testing_support::PressWidget(*widget);
     }
     static void TapTwice(ob::gui::CWindow& window, ob::misc::IntVector point)
     {

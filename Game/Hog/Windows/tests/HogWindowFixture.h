@@ -33,6 +33,7 @@
 #include "os/text.h"
 #include "testing/ClipFixture.h"
 #include "testing/StringsTableFixture.h"
+#include "testing/PressWidget.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -121,7 +122,7 @@ protected:
         m_Master->SetImage(game::DescriptionImage::FromBytes(std::move(image)));
         game::CMasterParser::SetCurrent(m_Master.get());
 
-        AddGuiAsset("hog_window", HogWindowLayout(), HogWindowStyles());
+        AddGuiAsset("hog_window", HogWindowLayout(), WithButtonStyle(HogWindowStyles()));
         AddGuiAsset("hog_start_clip_window",
                     "<GUI><window id=\"hog_start_clip_window\" width=\"800\" height=\"600\">"
                     "<clip_widget id=\"hog_start_clip_widget\" width=\"100\" height=\"50\"/></window></GUI>",
@@ -129,8 +130,10 @@ protected:
         AddGuiAsset(
             "hog_pause_window",
             "<GUI><window id=\"hog_pause_window\" width=\"300\" height=\"200\">"
-            "<box_widget id=\"continue_hog_button\"/><box_widget id=\"end_hog_button\"/></window></GUI>",
-            "<GUITemplates/>");
+            "<button_widget id=\"continue_hog_button\" button_template=\"b\" x=\"10\" y=\"150\" width=\"40\" "
+            "height=\"20\"/><button_widget id=\"end_hog_button\" button_template=\"b\" x=\"60\" y=\"150\" "
+            "width=\"40\" height=\"20\"/></window></GUI>",
+            WithButtonStyle("<GUITemplates/>"));
         testing_support::AddStringsTable(m_Strings, {{3692, u"You have %d seconds"}});
         m_Clips.Add("progress", OnceClip(1000));
         m_Clips.Add("hidden_show_start", OnceClip(1000, {"text  1"}));
@@ -169,13 +172,23 @@ protected:
         return "<GUI><widget id=\"hog_window\">" + HogWindowChildren() + "</widget></GUI>";
     }
     virtual std::string HogWindowStyles() const { return "<GUITemplates/>"; }
+    // The styles with "b", the style of the buttons a player presses.
+    static std::string WithButtonStyle(std::string styles)
+    {
+        const std::string button = "<button_template id=\"b\" label_template=\"l\"/><label_template id=\"l\"/>";
+        if (styles == "<GUITemplates/>")
+            return "<GUITemplates>" + button + "</GUITemplates>";
+        return styles.insert(styles.rfind("</GUITemplates>"), button);
+    }
     static std::string HogWindowChildren()
     {
         return "<clip_widget id=\"progress_clip\" clip=\"progress\"/>"
                "<label_widget id=\"hidden_objects_count\"/><label_widget id=\"time_label\"/>"
                "<label_widget id=\"score_label\"/>"
-               "<box_widget id=\"close\" abs_pos=\"true\" x=\"10\" y=\"10\" width=\"40\" height=\"40\"/>"
-               "<box_widget id=\"complete\"/>"
+               "<button_widget id=\"close\" button_template=\"b\" abs_pos=\"true\" x=\"10\" y=\"10\" "
+               "width=\"40\" height=\"40\"/>"
+               "<button_widget id=\"complete\" button_template=\"b\" abs_pos=\"true\" x=\"60\" y=\"10\" "
+               "width=\"40\" height=\"40\"/>"
                "<box_widget id=\"buttons_glow1\" abs_pos=\"true\" x=\"100\" y=\"7\"/>"
                "<box_widget id=\"buttons_glow2\"/>"
                "<box_widget id=\"avatar_object\" abs_pos=\"true\" x=\"50\"/>";
@@ -236,7 +249,7 @@ protected:
     {
         ob::gui::CBaseWidget* widget = game::FindChildWidget(root, name);
         ASSERT_NE(widget, nullptr) << name;
-        root.OnEvent("pressed", widget);
+        testing_support::PressWidget(*widget);
     }
     static bool ClockRuns(game::CHogWindow& window) { return !window.GetScore()->IsPaused(); }
 

@@ -74,7 +74,8 @@ TEST_F(HogWindowTest, AdventureClockRunsFromTheFourthFrameAndCompletionIsReporte
     EXPECT_FALSE(ClockRuns(*window));
     auto* pause = dynamic_cast<game::CHogPauseWindow*>(window->GetModalChild().get());
     ASSERT_NE(pause, nullptr);
-    Press(*window, "complete");
+    // The debug button stands for the last find: no player can press it under the pause window.
+    window->OnEvent("pressed", game::FindChildWidget(*window, "complete"));
     Ticks(5);
     EXPECT_FALSE(window->IsRoundFinished());
     Press(*pause, "continue_hog_button");

@@ -24,6 +24,8 @@
 #include "os/crash_handler.h"
 #include "os/file.h"
 #include "testing/TempDir.h"
+#include "testing/PressWidget.h"
+#include "testing/ScopedDebugConfig.h"
 
 #include <csignal>
 #include <dirent.h>
@@ -154,11 +156,16 @@ protected:
     }
     static std::string CheatsLayout()
     {
+        // Each button its own place, as a player sees them.
         std::string buttons;
+        int x = 0;
         for (const char* id :
              {"close", "add_token", "add_fire", "add_gems", "add_resources", "clear_resources", "clear_gems",
               "add_hearts", "httpclient_off", "httpclient_on"})
-            buttons += Sized("button_widget", id, 0, 0, 10, 10);
+        {
+            buttons += Sized("button_widget", id, x, 0, 10, 10);
+            x += 15;
+        }
         return "<?xml version=\"1.0\"?><GUI><window id=\"map_cheats_window\">" + buttons + "</window></GUI>";
     }
 
@@ -178,7 +185,7 @@ protected:
     {
         ob::gui::CBaseWidget* widget = game::FindChildWidget(window, name);
         ASSERT_NE(widget, nullptr) << name;
-        window.OnEvent("pressed", widget);
+        testing_support::PressWidget(*widget);
     }
 
     std::shared_ptr<ScriptedSchedule> m_Schedule = std::make_shared<ScriptedSchedule>();
@@ -390,6 +397,8 @@ TEST_F(MapWindowHudTest, TheCheatsWindowChangesTheFunds)
 {
     auto triggers = std::make_shared<CountingTriggers>();
     game::CScopedService<game::ITriggerManager> triggerService(triggers);
+    // Only a debug configuration shows the cheats button to a player.
+    const testing_support::ScopedDebugConfig debug;
     Open();
     Press(*m_Window, "show_cheats");
     auto* cheats = dynamic_cast<game::CWindow*>(m_Window->GetModalChild().get());

@@ -22,6 +22,7 @@
 #include "engine/gui/CLabelWidget.h"
 #include "os/text.h"
 #include "testing/GameWorldClock.h"
+#include "testing/PressWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,11 @@ public:
 class SaleWindows : public window_test::WindowFixture
 {
 protected:
+    // The layouts' buttons get places and sizes, so that the presses land on them.
+    void AddGuiAsset(const std::string& id, const std::string& gui, const std::string& styles)
+    {
+        WindowFixture::AddGuiAsset(id, testing_support::PlaceButtons(gui), styles);
+    }
     void SetUp() override
     {
         WindowFixture::SetUp();
@@ -166,7 +172,9 @@ protected:
     }
     static void Press(ob::gui::CBaseWidget& window, const char* name)
     {
-        window.OnEvent("pressed", game::FindChildWidget(window, name));
+        ob::gui::CBaseWidget* widget = game::FindChildWidget(window, name);
+        ASSERT_NE(widget, nullptr) << name;
+        testing_support::PressWidget(*widget);
     }
     static bool Closing(const ob::gui::CBaseWidget& window)
     {

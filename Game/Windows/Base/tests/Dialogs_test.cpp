@@ -11,6 +11,7 @@
 #include "engine/gui/CToolTipHelperWidget.h"
 #include "engine/gui/KeyCodes.h"
 #include "engine/gui/tests/WidgetTestSupport.h"
+#include "testing/PressWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,20 @@ namespace
 
 using window_test::TestWindow;
 
+// A button a player can press: its own place in a row along the window's bottom, and a size.
+std::string Button(const char* id, int column)
+{
+    return std::string("<button_widget id=\"") + id + "\" button_template=\"b\" x=\"" +
+           std::to_string(10 + 50 * column) + "\" y=\"150\" width=\"40\" height=\"20\"/>";
+}
+
 // A message box template: the three labels and every button the code names.
 std::string MessageBoxTemplate(const char* id)
 {
-    return std::string("<window id=\"") + id +
-           "\"><label_widget id=\"title\"/><label_widget id=\"message\"/><box_widget id=\"green\"/>"
-           "<box_widget id=\"ok_button\"/><box_widget id=\"cancel_button\"/><box_widget id=\"yes_button\"/>"
-           "<box_widget id=\"no_button\"/></window>";
+    return std::string("<window id=\"") + id + "\" width=\"300\" height=\"200\">" +
+           "<label_widget id=\"title\"/><label_widget id=\"message\"/><box_widget id=\"green\"/>" +
+           Button("ok_button", 0) + Button("cancel_button", 1) + Button("yes_button", 2) + Button("no_button", 3) +
+           "</window>";
 }
 
 class DialogsTest : public window_test::WindowFixture
@@ -34,32 +42,35 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        const std::string styles = "<GUITemplates><checkbox_template id=\"c\"/></GUITemplates>";
+        const std::string styles = "<GUITemplates><checkbox_template id=\"c\"/><button_template id=\"b\" "
+                                   "label_template=\"l\"/><label_template id=\"l\"/></GUITemplates>";
         AddGuiAsset("message_box_window",
                     "<GUI>" + MessageBoxTemplate("message_box_ok") +
                         MessageBoxTemplate("message_box_ok_cancel") +
                         MessageBoxTemplate("message_box_yes_no") + "</GUI>",
                     styles);
         AddGuiAsset("info_window",
-                    "<GUI><window id=\"info_window\"><image_widget id=\"title_image\"/><label_widget "
-                    "id=\"title_label\"/><image_widget id=\"icon\"/><label_widget id=\"desc\"/>"
-                    "<box_widget id=\"any_button\"/></window></GUI>",
+                    "<GUI><window id=\"info_window\" width=\"300\" height=\"200\"><image_widget "
+                    "id=\"title_image\"/><label_widget id=\"title_label\"/><image_widget id=\"icon\"/>"
+                    "<label_widget id=\"desc\"/>" +
+                        Button("any_button", 0) + "</window></GUI>",
                     styles);
         AddGuiAsset("dialog_box",
-                    "<GUI><window id=\"dialog_box\"><box_widget id=\"ok_button\"/>"
-                    "<box_widget id=\"cancel_button\"/><box_widget id=\"other_button\"/></window></GUI>",
+                    "<GUI><window id=\"dialog_box\" width=\"300\" height=\"200\">" + Button("ok_button", 0) +
+                        Button("cancel_button", 1) + Button("other_button", 2) + "</window></GUI>",
                     styles);
         AddGuiAsset(
             "bargain_window",
-            "<GUI><window id=\"bargain_window\"><image_widget id=\"icon\"/><label_widget id=\"value\"/>"
-            "<image_widget id=\"frame\"/><box_widget id=\"ok_button\"/>"
-            "<box_widget id=\"close_button\"/></window></GUI>",
+            "<GUI><window id=\"bargain_window\" width=\"300\" height=\"200\"><image_widget id=\"icon\"/>"
+            "<label_widget id=\"value\"/><image_widget id=\"frame\"/>" +
+                Button("ok_button", 0) + Button("close_button", 1) + "</window></GUI>",
             styles);
         AddGuiAsset(
             "purchase_confirm_window",
-            "<GUI><window id=\"purchase_confirm_window\"><checkbox_widget id=\"check_purchase_confirm\" "
-            "checkbox_template=\"c\"/><label_widget id=\"price_label\"/><label_widget id=\"crystals\"/>"
-            "<box_widget id=\"buy_button\"/><box_widget id=\"no_button\"/></window></GUI>",
+            "<GUI><window id=\"purchase_confirm_window\" width=\"300\" height=\"200\"><checkbox_widget "
+            "id=\"check_purchase_confirm\" checkbox_template=\"c\"/><label_widget id=\"price_label\"/>"
+            "<label_widget id=\"crystals\"/>" +
+                Button("buy_button", 0) + Button("no_button", 1) + "</window></GUI>",
             styles);
         m_Parent = ob::misc::MakeRef<TestWindow>("parent");
         m_Parent->SetSize(400.0f, 300.0f);
@@ -71,12 +82,12 @@ protected:
         WindowFixture::TearDown();
     }
 
-    // The button raises "pressed" the way a real one does: on itself, bubbling up to the window.
+    // A player's press at the button's place (testing/PressWidget.h).
     static void Press(game::CWindow& window, const char* button)
     {
         ob::gui::CBaseWidget* widget = game::FindChildWidget(window, button);
         ASSERT_NE(widget, nullptr) << button;
-        widget->OnEvent("pressed", widget);
+        testing_support::PressWidget(*widget);
     }
     // Connects to the closed signal, runs the action, and frames until the window is dropped.
     int ResultOf(game::CWindow* window, const std::function<void()>& action)

@@ -45,6 +45,15 @@ inline std::string Panel(const std::string& id, bool assembleClip = true)
 class CollectionsTest : public econwin_test::EconomyWindowsTest
 {
 protected:
+    // Not yet a player's press: these layouts' buttons (and the quest windows' over them) have no
+    // place or size of their own, so "pressed" is raised on the parent directly.
+    static void Press(ob::gui::CBaseWidget& root, const char* name)
+    {
+        ob::gui::CBaseWidget* widget = Part(root, name);
+        ASSERT_NE(widget, nullptr) << name;
+        ASSERT_NE(widget->GetParent(), nullptr);
+        widget->GetParent()->OnEvent("pressed", widget);
+    }
     void SetUp() override
     {
         EconomyWindowsTest::SetUp();

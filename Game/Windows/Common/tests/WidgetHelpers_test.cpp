@@ -2,8 +2,11 @@
 
 #include "Game/Windows/Common/WidgetHelpers.h"
 
+#include "engine/gui/CButtonWidget.h"
 #include "engine/gui/CLayoutBox.h"
 #include "engine/gui/CWidget.h"
+#include "engine/gui/WidgetEventMask.h"
+#include "testing/PressWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +82,31 @@ TEST(WidgetHelpersTest, RefusedTargetsChangeNothing)
     FitLabelBoxToText(*root, "plain"); // holds no label
     EXPECT_FLOAT_EQ(plain->GetSize().x, 10.0f);
     EXPECT_FLOAT_EQ(plain->GetSize().y, 20.0f);
+}
+
+TEST(WidgetHelpersTest, AButtonATemplateDisabledTakesPressesOnceEnabled)
+{
+    // What a template's disabled="true" leaves on a button: its disabled state and no input.
+    auto button = ob::misc::MakeRef<ob::gui::CButtonWidget>(ob::graphics::CImage(), WidgetPtr(), ShortString("ok"),
+                                                            0, 0u);
+    button->SetSize(40.0f, 20.0f);
+    button->SetPosition(10.0f, 10.0f);
+    button->SetDisabled(true);
+    button->SetFlags(ob::gui::kWidgetDisabled);
+    int presses = 0;
+    button->m_PressCallback = [&] { ++presses; };
+    WidgetPtr root = Make("root");
+    root->SetSize(200.0f, 100.0f);
+    root->AddChild(button);
+
+    testing_support::PressWidget(*button);
+    EXPECT_EQ(presses, 0);
+    SetWidgetDisabled(button.get(), false);
+    testing_support::PressWidget(*button);
+    EXPECT_EQ(presses, 1) << "enabled, the button takes the press";
+    SetWidgetDisabled(button.get(), true);
+    testing_support::PressWidget(*button);
+    EXPECT_EQ(presses, 1);
 }
 
 TEST(WidgetHelpersTest, IntegerTexts)

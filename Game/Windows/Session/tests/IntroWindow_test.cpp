@@ -30,8 +30,11 @@ protected:
         m_Previous = std::filesystem::current_path();
         std::filesystem::current_path(m_Dir.Path());
         AddGuiAsset("intro_window",
-                    "<GUI><window id=\"intro_window\"><box_widget id=\"skip_button_intro\"/></window></GUI>",
-                    "<GUITemplates/>");
+                    "<GUI><window id=\"intro_window\" width=\"300\" height=\"200\"><button_widget "
+                    "id=\"skip_button_intro\" button_template=\"b\" x=\"10\" y=\"150\" width=\"40\" "
+                    "height=\"20\"/></window></GUI>",
+                    "<GUITemplates><button_template id=\"b\" label_template=\"l\"/><label_template "
+                    "id=\"l\"/></GUITemplates>");
         AddGuiAsset("load_game_window", "<GUI><window id=\"load_game_window\"/></GUI>", "<GUITemplates/>");
     }
     void TearDown() override

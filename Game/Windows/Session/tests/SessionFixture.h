@@ -7,6 +7,7 @@
 #include "Game/Windows/Base/tests/WindowFixture.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
 #include "Game/Windows/Session/SessionEngine.h"
+#include "testing/PressWidget.h"
 
 #include <string>
 #include <vector>
@@ -74,7 +75,7 @@ protected:
     {
         ob::gui::CBaseWidget* widget = game::FindChildWidget(root, button);
         ASSERT_NE(widget, nullptr) << button;
-        widget->OnEvent("pressed", widget);
+        testing_support::PressWidget(*widget);
     }
 
     RecordingAudio m_Audio;

@@ -57,21 +57,28 @@ protected:
     {
         SessionFixture::SetUp();
         const std::string styles = "<GUITemplates><checkbox_template id=\"c\"/><slider_template id=\"s\"/>"
-                                   "</GUITemplates>";
+                                   "<button_template id=\"b\" label_template=\"l\"/><label_template "
+                                   "id=\"l\"/></GUITemplates>";
+        // Buttons a player can press: each its own place along the window's bottom, and a size.
+        auto button = [](const char* id, int column)
+        {
+            return std::string("<button_widget id=\"") + id + "\" button_template=\"b\" x=\"" +
+                   std::to_string(10 + 50 * column) + "\" y=\"150\" width=\"40\" height=\"20\"/>";
+        };
         AddGuiAsset("load_game_window",
                     "<GUI><window id=\"load_game_window\"><clip_widget id=\"clip\"/></window></GUI>", styles);
         AddGuiAsset("settings_pc_window",
-                    "<GUI><window id=\"settings_pc_window\">"
+                    "<GUI><window id=\"settings_pc_window\" width=\"300\" height=\"200\">"
                     "<slider_widget id=\"sound_volume_slider\" slider_template=\"s\"/>"
                     "<slider_widget id=\"music_volume_slider\" slider_template=\"s\"/>"
                     "<checkbox_widget id=\"check_window_mode\" checkbox_template=\"c\"/>"
                     "<checkbox_widget id=\"check_purchase\" checkbox_template=\"c\"/>"
-                    "<label_widget id=\"support_guid\" text=\"Support:\"/>"
-                    "<box_widget id=\"ok_button\"/><box_widget id=\"exit_button\"/></window></GUI>",
+                    "<label_widget id=\"support_guid\" text=\"Support:\"/>" +
+                        button("ok_button", 0) + button("exit_button", 1) + "</window></GUI>",
                     styles);
         AddGuiAsset("want_to_quit_window",
-                    "<GUI><window id=\"want_to_quit_window\"><box_widget id=\"ok_button\"/>"
-                    "<box_widget id=\"no_button\"/></window></GUI>",
+                    "<GUI><window id=\"want_to_quit_window\" width=\"300\" height=\"200\">" +
+                        button("ok_button", 0) + button("no_button", 1) + "</window></GUI>",
                     styles);
     }
 };
@@ -174,9 +181,10 @@ TEST_F(SystemWindowsTest, NetworkPendingOverlayGivesPressesToEveryChildAndCancel
 {
     AddGuiAsset("disconnect_window_new",
                 "<GUI><widget id=\"network_pending_widget\" width=\"300\" height=\"200\">"
-                "<box_widget id=\"network_pending_cancel_button\" x=\"10\" y=\"10\" width=\"20\" "
-                "height=\"20\"/></widget></GUI>",
-                "<GUITemplates/>");
+                "<button_widget id=\"network_pending_cancel_button\" button_template=\"b\" x=\"10\" y=\"10\" "
+                "width=\"20\" height=\"20\"/></widget></GUI>",
+                "<GUITemplates><button_template id=\"b\" label_template=\"l\"/><label_template "
+                "id=\"l\"/></GUITemplates>");
     game::RegisterNetworkPendingOverlay();
     auto owner = ob::misc::MakeRef<EventWindow>();
     owner->ShowNetworkPending();

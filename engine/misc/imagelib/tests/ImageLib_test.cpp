@@ -310,6 +310,30 @@ TEST_F(ImageLibTest, GifClearedTransparencyFlagLeavesColourZeroOpaque)
     EXPECT_EQ(Pixel(image, 1, 1), 0xFF0000FFu);
 }
 
+TEST_F(ImageLibTest, GifBackgroundFillsAroundWhatEveryFramePainted)
+{
+    // Frame 0 paints (0,0), frame 1 paints (1,1) with the background index made transparent: frame 1
+    // keeps frame 0's pixel, and the unpainted pixels inside and outside the painted rectangle are
+    // the background seen through frame 1's rule.
+    GifBuilder gif(4, 3, 3, kPalette);
+    gif.Frame(0, 0, 1, 1, {1});
+    gif.Control(0x01, 0, 3).Frame(1, 1, 1, 1, {2});
+    const Bytes bytes = gif.Finish();
+    DecodedImage image;
+    ASSERT_TRUE(DecodeImage(CPath(u"a.gif"), image, Block(bytes)));
+    ASSERT_EQ(image.m_FrameCount, 2u);
+    struct Case
+    {
+        uint32_t x, y, frame, pixel;
+    };
+    const Case kCases[] = {
+        {0, 0, 0, 0xFFFF0000u}, {1, 1, 0, 0xFF0000FFu}, {3, 2, 0, 0xFF0000FFu},
+        {0, 0, 1, 0xFFFF0000u}, {1, 1, 1, 0xFF00FF00u}, {1, 0, 1, 0x000000FFu}, {3, 2, 1, 0x000000FFu},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(Pixel(image, c.x, c.y, c.frame), c.pixel) << c.x << "," << c.y << " of frame " << c.frame;
+}
+
 TEST_F(ImageLibTest, GifInterlacedRowsLandInPlace)
 {
     const int h = 10;

@@ -27,6 +27,7 @@
 #include "os/url_opener.h"
 #include "testing/CollectionsRecorders.h"
 #include "testing/WindowsRecordingServices.h"
+#include "testing/PressWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -224,13 +225,12 @@ protected:
         ob::gui::CBaseWidget* widget = game::FindChildWidget(root, name);
         return widget == nullptr || widget->HasFlags(ob::gui::kWidgetPendingRemoval);
     }
-    // A press as a button raises it: "pressed" on its parent, with the button as the sender.
+    // A player's press at the named widget's place (testing/PressWidget.h).
     static void Press(ob::gui::CBaseWidget& root, const char* name)
     {
         ob::gui::CBaseWidget* widget = Part(root, name);
-        ASSERT_NE(widget, nullptr);
-        ASSERT_NE(widget->GetParent(), nullptr);
-        widget->GetParent()->OnEvent("pressed", widget);
+        ASSERT_NE(widget, nullptr) << name;
+        testing_support::PressWidget(*widget);
     }
     bool Journaled(const std::string& line) const
     {
@@ -270,15 +270,19 @@ private:
     {
         return "<label_widget id=\"" + id + "\" text=\"" + text + "\"/>";
     }
+    // A box holding widgets spans the screen, so that what it holds can be reached.
     static std::string Box(const std::string& id, const std::string& inner = "")
     {
-        return "<box_widget id=\"" + id + "\">" + inner + "</box_widget>";
+        return "<box_widget id=\"" + id + "\"" + (inner.empty() ? "" : " width=\"1024\" height=\"768\"") + ">" +
+               inner + "</box_widget>";
     }
     void Add(const std::string& id, const std::string& body)
     {
         const std::string styles = "<?xml version=\"1.0\"?><GUITemplates><button_template id=\"b\" "
                                    "label_template=\"l\"/><label_template id=\"l\"/></GUITemplates>";
-        ASSERT_TRUE(m_Clips.AddGui(id, "<?xml version=\"1.0\"?><GUI>" + body + "</GUI>", styles)) << id;
+        ASSERT_TRUE(m_Clips.AddGui(
+            id, testing_support::PlaceButtons("<?xml version=\"1.0\"?><GUI>" + body + "</GUI>"), styles))
+            << id;
     }
     void AddTemplates()
     {
