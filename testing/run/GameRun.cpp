@@ -3,6 +3,7 @@
 #include "BoundedJson/BoundedJson.h"
 #include "netlib/NetworkData.h"
 #include "os/file.h"
+#include "tools/replaygen/ReplayPlan.h"
 
 #include <json/writer.h>
 #include <zlib.h>
@@ -152,6 +153,26 @@ bool GameRunTest::Start(ChildProcess& run, const std::string& name, const std::v
     if (!Start(run, name, gameArgs))
         return ::testing::AssertionFailure() << "bash did not start";
     return Finish(run, name, 0);
+}
+
+::testing::AssertionResult GameRunTest::WriteReplayFromPlan(const std::string& plan, const std::string& outPath)
+{
+    const std::string script = m_RunScript; // <source>/scripts/run
+    const std::string planPath = script.substr(0, script.rfind("/scripts/")) + "/content/replays/" + plan;
+    std::string text;
+    if (!os::ReadWholeFile(planPath, text))
+        return ::testing::AssertionFailure() << "no plan " << planPath;
+    const std::string content = m_BuildTree + "/content/";
+    std::vector<tools::replaygen::Record> records;
+    std::string error;
+    if (!tools::replaygen::BuildReplay(
+            text, [&](const std::string& path, std::string& out) { return os::ReadWholeFile(content + path, out); },
+            records, error))
+        return ::testing::AssertionFailure() << plan << ": " << error;
+    const std::vector<uint8_t> bytes = tools::replaygen::Serialise(records);
+    if (!os::WriteFileAtomic(outPath, bytes.data(), bytes.size()))
+        return ::testing::AssertionFailure() << "the replay " << outPath << " was not written";
+    return ::testing::AssertionSuccess();
 }
 
 bool GameRunTest::WaitFor(const std::function<std::string()>& file, const std::string& text)

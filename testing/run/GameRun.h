@@ -55,6 +55,10 @@ protected:
     void KeepData(const std::string& folder);
     void RestoreData(const std::string& folder);
 
+    // The plan content/replays/<plan> of the source tree, written by replaygen's rules over the built
+    // content as the replay outPath.
+    ::testing::AssertionResult WriteReplayFromPlan(const std::string& plan, const std::string& outPath);
+
     // The game program the run started (its child), once it runs; -1 when there is none.
     int GamePid(const ChildProcess& run);
 

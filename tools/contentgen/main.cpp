@@ -1223,7 +1223,10 @@ std::string FriendLocationWindow()
            "x=\"-360\" y=\"20\"/>\n"
            "    <label_widget id=\"label_sign\" label_template=\"game_text\" anchor=\"0 0, 1 0\" x=\"-360\" "
            "y=\"50\"/>\n" +
-           ButtonAnchored("close_button", "HOME", "1 1, 1 1", -20, -20) + "  </window>\n";
+           // Sized as its picture, so that a replay can find the corner it is anchored by.
+           "    <button_widget id=\"close_button\" button_template=\"game_button\" text=\"HOME\" "
+           "anchor=\"1 1, 1 1\" x=\"-20\" y=\"-20\" width=\"192\" height=\"56\"/>\n"
+           "  </window>\n";
 }
 
 // The wait while a friend's map loads; any press closes it (the visit goes on).
