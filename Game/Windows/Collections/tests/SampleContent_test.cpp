@@ -74,6 +74,7 @@ TEST_F(CollectionsSampleContentTest, EveryWindowFindsItsWidgets)
 
 // On the sample's panel the green button lies on the red one; while members are missing it is off,
 // and a press on the red button through the window tree buys them and assembles the collection.
+// Slots past the collection's members show nothing.
 TEST_F(CollectionsSampleContentTest, APressOnTheRedButtonUnderTheHiddenGreenOneBuysTheMissingMembers)
 {
     RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
@@ -89,6 +90,10 @@ TEST_F(CollectionsSampleContentTest, APressOnTheRedButtonUnderTheHiddenGreenOneB
     ob::gui::CBaseWidget* red = game::FindChildWidget(*relics, "buy_button_red");
     ASSERT_NE(red, nullptr);
     ASSERT_TRUE(Hidden(*relics, "buy_button_green"));
+    // The relics have two members: the slots past them are off.
+    EXPECT_FALSE(Hidden(*relics, "artefact_2"));
+    EXPECT_TRUE(Hidden(*relics, "artefact_3"));
+    EXPECT_TRUE(Hidden(*relics, "artefact_4"));
     const ob::misc::FloatVector at = red->GetAbsolutePosition(true);
     const ob::misc::FloatVector origin = m_Parent->GetAbsolutePosition(true);
     const ob::misc::IntVector point{static_cast<int32_t>(at.x - origin.x + red->GetSize().x / 2),
