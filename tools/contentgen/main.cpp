@@ -1251,7 +1251,10 @@ std::string FriendLocationWindow()
            "x=\"-360\" y=\"20\"/>\n"
            "    <label_widget id=\"label_sign\" label_template=\"game_text\" anchor=\"0 0, 1 0\" x=\"-360\" "
            "y=\"50\"/>\n" +
-           ButtonAnchored("close_button", "HOME", "1 1, 1 1", -20, -20) + "  </window>\n";
+           // Sized as its picture, so that a replay can find the corner it is anchored by.
+           "    <button_widget id=\"close_button\" button_template=\"game_button\" text=\"HOME\" "
+           "anchor=\"1 1, 1 1\" x=\"-20\" y=\"-20\" width=\"192\" height=\"56\"/>\n"
+           "  </window>\n";
 }
 
 // The wait while a friend's map loads; any press closes it (the visit goes on).
@@ -1339,41 +1342,54 @@ std::string ArtefactInfoWindow()
            ButtonAt("close_button", "X", 300, 8) + "  </window>\n";
 }
 
+// A button at its own size: the game button's picture is wider than a member's slot.
+std::string SizedButton(const std::string& id, const char* text, int x, int y, int w, int h,
+                        const std::string& inside = "")
+{
+    return "    <button_widget id=\"" + id + "\" button_template=\"game_button\" text=\"" + text + "\" x=\"" +
+           std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) +
+           "\" height=\"" + std::to_string(h) + "\"" + (inside.empty() ? "/>\n" : ">\n" + inside + "    </button_widget>\n");
+}
+
+// A panel's rows: the title, the member slots (picture, name, count, price and the way to a source)
+// and under them the head item's text; the head item and the two buttons on the right. The stripes
+// come first, so that they lie under everything, take no input, so that a press reaches what lies
+// on them, and are the panel's size, so that packed panels do not reach over each other; the red
+// button's price is the first "price_label" of the tree.
 std::string CollectionPanel(const char* id, bool assembleClip)
 {
     std::string body =
-        "  <box_widget id=\"" + std::string(id) + "\" width=\"600\" height=\"160\">\n" +
-        std::string("    <button_widget id=\"buy_button_red\" button_template=\"game_button\" "
-                    "text=\"\" x=\"480\" y=\"110\">\n") +
-        LabelAt("price_label", 4, 4) + "    </button_widget>\n" +
-        "    <image_widget id=\"panel1\" image=\"dialog_plate\" x=\"0\" y=\"0\"/>\n"
-        "    <image_widget id=\"panel2\" image=\"dialog_plate\" x=\"0\" y=\"0\" hidden=\"true\"/>\n" +
+        "  <box_widget id=\"" + std::string(id) + "\" width=\"600\" height=\"200\">\n" +
+        std::string("    <image_widget id=\"panel1\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"600\" "
+                    "height=\"200\" disabled=\"true\"/>\n"
+                    "    <image_widget id=\"panel2\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"600\" "
+                    "height=\"200\" hidden=\"true\" disabled=\"true\"/>\n") +
+        SizedButton("buy_button_red", "", 470, 150, 110, 36, LabelAt("price_label", 8, 8)) +
         LabelAt("collection_name", 20, 6);
     for (int i = 1; i <= 4; ++i)
     {
         const std::string n = std::to_string(i);
-        const int x = 20 + (i - 1) * 100;
+        const int x = 20 + (i - 1) * 105;
         body += "    <box_widget id=\"artefact_" + n + "\" x=\"" + std::to_string(x) +
-                "\" y=\"30\" width=\"90\" height=\"120\">\n"
+                "\" y=\"30\" width=\"100\" height=\"140\">\n"
                 "      <image_widget id=\"artefact_icon_" +
-                n + "\" x=\"5\" y=\"0\" width=\"80\" height=\"80\"/>\n" +
-                LabelAt("artefact_name_" + n, 0, 82) + "    <image_widget id=\"count_circle_" + n +
-                "\" image=\"check_mark\" x=\"60\" y=\"0\"/>\n" + LabelAt("count_text_" + n, 64, 4) +
+                n + "\" x=\"10\" y=\"0\" width=\"80\" height=\"80\"/>\n" +
+                LabelAt("artefact_name_" + n, 0, 84) + "    <image_widget id=\"count_circle_" + n +
+                "\" image=\"check_mark\" x=\"70\" y=\"0\"/>\n" + LabelAt("count_text_" + n, 56, 64) +
                 "    <image_widget id=\"check_image_" + n +
-                "\" image=\"check_mark\" x=\"30\" y=\"40\"/>\n"
-                "    <button_widget id=\"button_artefact_buy_" +
-                n + "\" button_template=\"game_button\" text=\"\" x=\"0\" y=\"96\">\n" +
-                LabelAt("price_label", 4, 4) + "    </button_widget>\n" +
-                ButtonAt("button_magnifer_" + n, "?", 60, 96) + "    <image_widget id=\"icon_magnifer_" + n +
-                "\" image=\"check_mark\" x=\"60\" y=\"96\" "
+                "\" image=\"check_mark\" x=\"40\" y=\"40\"/>\n" +
+                SizedButton("button_artefact_buy_" + n, "", 0, 104, 56, 30, LabelAt("price_label", 6, 6)) +
+                SizedButton("button_magnifer_" + n, "?", 62, 104, 30, 30) + "    <image_widget id=\"icon_magnifer_" +
+                n +
+                "\" image=\"check_mark\" x=\"62\" y=\"104\" "
                 "hidden=\"true\"/>\n"
                 "    </box_widget>\n";
     }
-    body += ButtonAt("buy_button_green", "ASSEMBLE", 480, 110) +
-            ButtonAt("superartefact_button", "i", 560, 20) +
-            "    <image_widget id=\"super_icon\" x=\"460\" y=\"20\" width=\"80\" height=\"80\"/>\n"
-            "    <image_widget id=\"super_count\" image=\"check_mark\" x=\"520\" y=\"20\"/>\n" +
-            LabelAt("super_count_text", 524, 24) + LabelAt("super_descr", 20, 140) +
+    body += SizedButton("buy_button_green", "ASSEMBLE", 470, 150, 110, 36) +
+            SizedButton("superartefact_button", "I", 550, 30, 30, 30) +
+            "    <image_widget id=\"super_icon\" x=\"460\" y=\"30\" width=\"80\" height=\"80\"/>\n"
+            "    <image_widget id=\"super_count\" image=\"check_mark\" x=\"520\" y=\"90\"/>\n" +
+            LabelAt("super_count_text", 524, 94) + LabelAt("super_descr", 20, 178) +
             LabelAt("subtitle", 300, 6) + "    <box_widget id=\"glow_clip\" x=\"0\" y=\"0\"/>\n";
     if (assembleClip)
         body += "    <box_widget id=\"assemble_clip\" x=\"200\" y=\"20\"/>\n";
@@ -1382,14 +1398,16 @@ std::string CollectionPanel(const char* id, bool assembleClip)
 
 std::string ArtefactCollectionsWindow()
 {
-    return "  <window id=\"artefact_collections_window\" window_template=\"game_dialog\" "
-           "hide_parent=\"true\">\n"
+    // About as wide as the design screen (a dialog keeps a margin): the window centres its list on
+    // the screen.
+    return "  <window id=\"artefact_collections_window\" window_template=\"game_dialog\" width=\"976\" "
+           "height=\"580\" hide_parent=\"true\">\n"
            "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"640\" height=\"560\">\n"
            "      <artefacts_scroll_widget id=\"scroll_widget\" x=\"20\" y=\"60\" width=\"600\" "
            "height=\"480\"/>\n"
            "    </box_widget>\n" +
            LabelAt("score_number", 40, 12) + ButtonAt("add_gems", "+", 120, 8) +
-           ButtonAt("close_button", "X", 600, 8) + "  </window>\n";
+           ButtonAt("close_button", "X", 920, 8) + "  </window>\n";
 }
 
 std::string HintCollectionsWindow()
@@ -3185,6 +3203,13 @@ const GameString kGameStrings[] = {
     {2008, "AN OLD TIN WATERING CAN.", "EINE ALTE BLECHKANNE."},
     {2009, "SEED BAG", "SAMENBEUTEL"},
     {2010, "A BAG OF FLOWER SEEDS.", "EIN BEUTEL BLUMENSAMEN."},
+    {2011, "OLD COINS", "ALTE MUENZEN"},
+    {2012, "THE COINS OF THE OLD VILLAGE.", "DIE MUENZEN DES ALTEN DORFES."},
+    {2013, "COIN PURSE", "GELDBEUTEL"},
+    {2014, "MADE OF THE OLD COINS.", "AUS DEN ALTEN MUENZEN."},
+    {2015, "COPPER", "KUPFER"},
+    {2016, "SILVER", "SILBER"},
+    {2017, "GOLD", "GOLD"},
     {2714, "%s OPENS WHEN %s IS DONE.", "%s OEFFNET, SOBALD %s FERTIG IST."},
     {2716, "%s OPENS WHEN %s IS DONE.", "%s OEFFNET, SOBALD %s FERTIG IST."},
     {3567, "NEW!", "NEU!"},

@@ -91,6 +91,9 @@ CCollectionWidget::CCollectionWidget(const std::string& templateName, const CArt
         SetPartImage(*this, Numbered("artefact_icon_", i).c_str(), members[i].GetImage());
         SetPartText(*this, Numbered("artefact_name_", i).c_str(), members[i].GetTitle());
     }
+    // A slot without a member shows nothing: no empty picture, no price to pay.
+    for (size_t i = m_MemberCount; i < kMaxMembers; ++i)
+        collections::SetHiddenAndDisabled(Part(Numbered("artefact_", i).c_str()), true);
     const CGameArtefact& head = collection.GetHeadItem();
     if (Part("super_descr") != nullptr)
         SetPartText(*this, "super_descr", head.GetDescription());

@@ -7,6 +7,7 @@
 #include "Game/Windows/Collections/CRequirementsWidget.h"
 #include "Game/Windows/Collections/HintWindows.h"
 #include "Game/Windows/Widgets/CScrolledList.h"
+#include "engine/gui/WidgetEventMask.h"
 
 namespace
 {
@@ -69,6 +70,38 @@ TEST_F(CollectionsSampleContentTest, EveryWindowFindsItsWidgets)
 
     const game::CArtefactWidget tile(*game::CFundsHolder::Instance()->FindArtefact(ob::ShortString("idol")));
     EXPECT_NE(game::FindChildWidget(tile, "artefact_icon"), nullptr);
+}
+
+// On the sample's panel the green button lies on the red one; while members are missing it is off,
+// and a press on the red button through the window tree buys them and assembles the collection.
+// Slots past the collection's members show nothing.
+TEST_F(CollectionsSampleContentTest, APressOnTheRedButtonUnderTheHiddenGreenOneBuysTheMissingMembers)
+{
+    RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
+    if (HasFatalFailure())
+        return;
+    Player(50);
+    Give("idol");
+    auto* collections = game::OpenCenteredWindow<game::CArtefactCollectionsWindow>(*m_Parent, "");
+    ASSERT_NE(collections->GetScrollWidget(), nullptr);
+    Frames(*m_Parent, 2);
+    const game::CCollectionWidget* relics = collections->GetScrollWidget()->FindPanelByHeadName("relic_set");
+    ASSERT_NE(relics, nullptr);
+    ob::gui::CBaseWidget* red = game::FindChildWidget(*relics, "buy_button_red");
+    ASSERT_NE(red, nullptr);
+    ASSERT_TRUE(Hidden(*relics, "buy_button_green"));
+    // The relics have two members: the slots past them are off.
+    EXPECT_FALSE(Hidden(*relics, "artefact_2"));
+    EXPECT_TRUE(Hidden(*relics, "artefact_3"));
+    EXPECT_TRUE(Hidden(*relics, "artefact_4"));
+    const ob::misc::FloatVector at = red->GetAbsolutePosition(true);
+    const ob::misc::FloatVector origin = m_Parent->GetAbsolutePosition(true);
+    const ob::misc::IntVector point{static_cast<int32_t>(at.x - origin.x + red->GetSize().x / 2),
+                                    static_cast<int32_t>(at.y - origin.y + red->GetSize().y / 2)};
+    m_Parent->OnMouseDown(point, ob::gui::kMouseLeft, 0, false);
+    m_Parent->OnMouseUp(point, ob::gui::kMouseLeft, 0, false);
+    EXPECT_EQ(Count("relic_set"), 1);
+    EXPECT_EQ(Count("idol"), 0);
 }
 
 } // namespace
