@@ -3,6 +3,7 @@
 #include "BoundedJson/BoundedJson.h"
 #include "netlib/NetworkData.h"
 #include "os/file.h"
+#include "tools/replaygen/ReplayPlan.h"
 
 #include <json/writer.h>
 #include <zlib.h>
@@ -291,7 +292,13 @@ int FundsOf(const Json::Value& game, const std::string& resource)
 
 ::testing::AssertionResult QuestComplete(const Json::Value& game, const std::string& quest)
 {
-    const Json::Value* state = FindKeyed(Root(game)["quests_state"]["quests"], "id", quest);
+    const Json::Value& quests = Root(game)["quests_state"];
+    const Json::Value* state = FindKeyed(quests["quests"], "id", quest);
+    if (state == nullptr)
+        state = FindKeyed(quests["quest_lines"], "id", quest);
+    for (const Json::Value& line : quests["quest_lines"])
+        if (state == nullptr)
+            state = FindKeyed(line["child_quests"], "id", quest);
     if (state == nullptr)
         return ::testing::AssertionFailure() << "the saved game has no quest " << quest;
     if ((*state)["confirmed"].asInt() != 1)
@@ -355,6 +362,25 @@ int FundsOf(const Json::Value& game, const std::string& resource)
     if (errors.empty())
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the log has lines of error level:\n" << errors;
+}
+
+::testing::AssertionResult GameRunTest::WriteReplayFromPlan(const std::string& plan, const std::string& outPath)
+{
+    const std::string source = m_RunScript.substr(0, m_RunScript.rfind("/scripts/")); // <source>/scripts/run
+    std::string text;
+    if (!os::ReadWholeFile(source + "/content/replays/" + plan, text))
+        return ::testing::AssertionFailure() << "no plan content/replays/" << plan;
+    const std::string content = m_BuildTree + "/content/";
+    std::vector<tools::replaygen::Record> records;
+    std::string error;
+    if (!tools::replaygen::BuildReplay(
+            text, [&](const std::string& path, std::string& out) { return os::ReadWholeFile(content + path, out); },
+            records, error))
+        return ::testing::AssertionFailure() << plan << ": " << error;
+    const std::vector<uint8_t> bytes = tools::replaygen::Serialise(records);
+    if (!os::WriteFileAtomic(outPath, bytes.data(), bytes.size()))
+        return ::testing::AssertionFailure() << "cannot write " << outPath;
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace testing_support

@@ -58,6 +58,10 @@ protected:
     // The game program the run started (its child), once it runs; -1 when there is none.
     int GamePid(const ChildProcess& run);
 
+    // The plan content/replays/<plan> of the source tree, written by replaygen over the built content
+    // into the replay outPath.
+    ::testing::AssertionResult WriteReplayFromPlan(const std::string& plan, const std::string& outPath);
+
     std::string m_RunScript, m_BuildTree;
 };
 
@@ -74,7 +78,7 @@ protected:
 ::testing::AssertionResult RoundWon(const Json::Value& game, const std::string& building);
 // A resource's "quantity" (0 when the game holds none).
 int FundsOf(const Json::Value& game, const std::string& resource);
-// The quest is complete: "confirmed" 1.
+// The quest, quest line or child of a line is complete: "confirmed" 1.
 ::testing::AssertionResult QuestComplete(const Json::Value& game, const std::string& quest);
 // The saved game in synced data (ReadSyncedGame's): the "save" of its package "progress_data",
 // unpacked when the client sent it gzipped.

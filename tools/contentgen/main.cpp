@@ -1144,7 +1144,7 @@ int WriteEventSample(const std::string& content, const std::string& serverData)
 std::string MapWindow()
 {
     std::string body = "  <window id=\"map_window\" fullscreen=\"true\">\n"
-                       "    <widget id=\"one\" x=\"20\" y=\"10\" width=\"600\" height=\"40\">\n";
+                       "    <widget id=\"one\" x=\"20\" y=\"10\" width=\"660\" height=\"40\">\n";
     int x = 0;
     for (const char* resource : {"wood", "food", "gold"})
     {
@@ -1156,6 +1156,8 @@ std::string MapWindow()
             "_for_drop\" x=\"140\" y=\"0\" width=\"32\" height=\"32\"/>\n" + "      </widget>\n";
         x += 200;
     }
+    // The counters' "+" opens the shop.
+    body += ButtonAt("add_resources", "+", 600, 0);
     // The counters and the quest column keep to the left, the gems and the services to the right, the
     // bottom bar to the foot: anchored, so that any screen's width keeps them at its edges.
     body += "    </widget>\n"

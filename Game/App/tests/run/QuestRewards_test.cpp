@@ -1,9 +1,7 @@
 // A quest's rewards on the product's path: content/replays/second_quest.xml, replayed through the run
 // command over the sample world, wins the library's round and the garden's and confirms the second
 // quest; the saved game the shell stand-in stored holds every kind of its reward.
-#include "os/file.h"
 #include "testing/run/GameRun.h"
-#include "tools/replaygen/ReplayPlan.h"
 
 #include <gtest/gtest.h>
 #include <json/value.h>
@@ -21,30 +19,6 @@ class QuestRewardsTest : public testing_support::GameRunTest
 {
 protected:
     QuestRewardsTest() : GameRunTest(OB_RUN_SCRIPT, OB_BUILD_TREE) {}
-
-    static std::string SourceTree()
-    {
-        const std::string script = OB_RUN_SCRIPT; // <source>/scripts/run
-        return script.substr(0, script.rfind("/scripts/"));
-    }
-
-    // The plan of content/replays, written as a replay over the built content into the test's folder.
-    std::string WriteReplay(const std::string& plan)
-    {
-        std::string text;
-        EXPECT_TRUE(os::ReadWholeFile(SourceTree() + "/content/replays/" + plan, text)) << plan;
-        const std::string content = std::string(OB_BUILD_TREE) + "/content/";
-        std::vector<tools::replaygen::Record> records;
-        std::string error;
-        EXPECT_TRUE(tools::replaygen::BuildReplay(
-            text, [&](const std::string& path, std::string& out) { return os::ReadWholeFile(content + path, out); },
-            records, error))
-            << error;
-        const std::vector<uint8_t> bytes = tools::replaygen::Serialise(records);
-        const std::string path = m_Dir / "second_quest.replay";
-        EXPECT_TRUE(os::WriteFileAtomic(path, bytes.data(), bytes.size()));
-        return path;
-    }
 };
 
 // The quest's reward fund as the built content gives it: each "Resource" and "Artefact" with its value.
@@ -74,7 +48,8 @@ int SavedArtefact(const Json::Value& game, const std::string& artefact)
 
 TEST_F(QuestRewardsTest, TheSecondQuestsHeartAndTrowelReachTheSavedGame)
 {
-    const std::string replay = WriteReplay("second_quest.xml");
+    const std::string replay = m_Dir / "second_quest.replay";
+    ASSERT_TRUE(WriteReplayFromPlan("second_quest.xml", replay));
     testing_support::ChildProcess run;
     ASSERT_TRUE(Start(run, "second_quest", {"--replay", replay}));
     int code = -1;
