@@ -1,8 +1,8 @@
 // Purchases from the HUD on the product's path: content/replays/purchases.xml, replayed through the run
 // command over the sample world, buys the crystals bank's first pack through the shell stand-in's
-// billing and the shop's first food offer for gems; the saved game the shell stand-in stored and the
-// stand-in's purchase records show each granted exactly once, and the food the garden line's first
-// quest asked for.
+// billing, the shop's first food offer for gems and the game server's scheduled sale through the
+// billing again; the saved game the shell stand-in stored and the stand-in's purchase records show
+// each granted exactly once, and the food the garden line's first quest asked for.
 #include "testing/run/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ int ContentNumber(const std::string& file, const char* query, const char* attrib
     return node.attribute(attribute).as_int();
 }
 
-TEST_F(PurchasesTest, TheCrystalsPackAndTheShopsFoodAreGrantedOnce)
+TEST_F(PurchasesTest, TheCrystalsPackTheShopsFoodAndTheScheduledSaleAreGrantedOnce)
 {
     const std::string replay = m_Dir / "purchases.replay";
     ASSERT_TRUE(WriteReplayFromPlan("purchases.xml", replay));
@@ -53,12 +53,24 @@ TEST_F(PurchasesTest, TheCrystalsPackAndTheShopsFoodAreGrantedOnce)
     ASSERT_TRUE(testing_support::QuestComplete(stored, "q00_orange"));
     const Json::Value& funds = stored["game_state"]["funds_state"];
 
-    // The bank's first pack: its crystals and bonus, bought once, as bought gems.
+    // The bank's first pack (its crystals and bonus) and the sale's gems (its pack's two amounts), each
+    // bought once, as bought gems.
     const int pack = ContentNumber("properties/common/BankOptions.xml", "//BankOption[@id='1']", "crystals") +
                      ContentNumber("properties/common/BankOptions.xml", "//BankOption[@id='1']", "bonus");
+    const int sale = ContentNumber("serverdata/game/res/sales.xml", "//sale[@id='gems_pack']/sale_pack/pack",
+                                   "amount1") +
+                     ContentNumber("serverdata/game/res/sales.xml", "//sale[@id='gems_pack']/sale_pack/pack",
+                                   "amount2");
     ASSERT_GT(pack, 0);
-    EXPECT_EQ(funds["real_gems"].asInt(), pack) << funds.toStyledString();
-    EXPECT_EQ(funds["granted_purchases"].size(), 1u) << funds.toStyledString();
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(funds["real_gems"].asInt(), pack + sale) << funds.toStyledString();
+    EXPECT_EQ(funds["granted_purchases"].size(), 2u) << funds.toStyledString();
+    // The scheduled sale was shown and bought: it is over for good.
+    const Json::Value& sales = stored["game_state"]["sales"]["sales"];
+    ASSERT_EQ(sales.size(), 1u) << stored["game_state"]["sales"].toStyledString();
+    EXPECT_EQ(sales[0]["id"].asString(), "sample_gems_sale");
+    EXPECT_NE(sales[0]["last_shown"].asInt64(), 0);
+    EXPECT_TRUE(sales[0]["compl"].asBool());
     // The first food offer, paid from the earned gems a new game starts with.
     const int price = ContentNumber("properties/shop.xml", "//food/item[1]", "price");
     const int food = ContentNumber("properties/shop.xml", "//food/item[1]", "amount");
@@ -73,14 +85,15 @@ TEST_F(PurchasesTest, TheCrystalsPackAndTheShopsFoodAreGrantedOnce)
     EXPECT_TRUE(testing_support::QuestComplete(stored, "line_garden_01"));
     EXPECT_EQ(testing_support::FundsOf(stored, "heart"), 1);
 
-    // The shell sold one product and the game consumed its token: nothing is left owned.
+    // The shell sold two products and the game consumed their tokens: nothing is left owned.
     Json::Value purchases;
     std::istringstream text(FileText(StandInsFolder() + "/shell/billing/purchases.json"));
     ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), text, &purchases, nullptr));
-    EXPECT_EQ(purchases["next_order"].asInt(), 2) << purchases.toStyledString();
+    EXPECT_EQ(purchases["next_order"].asInt(), 3) << purchases.toStyledString();
     EXPECT_EQ(purchases["purchases"].size(), 0u) << purchases.toStyledString();
     const std::string shell = FileText(StandInsFolder() + "/shell.log");
     EXPECT_NE(shell.find("SellProduct 0 product=gems_small"), std::string::npos) << shell;
+    EXPECT_NE(shell.find("SellProduct 0 product=com.fenrik.sale_gems"), std::string::npos) << shell;
 }
 
 } // namespace
