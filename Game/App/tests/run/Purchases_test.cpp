@@ -2,7 +2,8 @@
 // command over the sample world, buys the crystals bank's first pack through the shell stand-in's
 // billing, the shop's first food offer for gems and the game server's scheduled sale through the
 // billing again; the saved game the shell stand-in stored and the stand-in's purchase records show
-// each granted exactly once, and the food the garden line's first quest asked for.
+// each granted exactly once, the food the garden line's first quest asked for, and the line ended by
+// its second quest's skip in the quest window.
 #include "testing/run/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,8 @@ TEST_F(PurchasesTest, TheCrystalsPackTheShopsFoodAndTheScheduledSaleAreGrantedOn
     // The first food offer, paid from the earned gems a new game starts with.
     const int price = ContentNumber("properties/shop.xml", "//food/item[1]", "price");
     const int food = ContentNumber("properties/shop.xml", "//food/item[1]", "amount");
-    EXPECT_EQ(funds["gems"].asInt(), ContentNumber("properties/game.xml", "/game", "initial_gems") - price);
+    EXPECT_LT(funds["gems"].asInt(), ContentNumber("properties/game.xml", "/game", "initial_gems") - price)
+        << "the skip is paid from the earned gems";
     // The food a new game starts with, less the round's price at the library's first level, and the offer's.
     EXPECT_EQ(testing_support::FundsOf(stored, "food"),
               ContentNumber("properties/game.xml", "//initial_resources/Resource[@type='food']", "value") -
@@ -84,6 +86,15 @@ TEST_F(PurchasesTest, TheCrystalsPackTheShopsFoodAndTheScheduledSaleAreGrantedOn
     // The food completed the garden line's first quest, and its end window's close gave its heart.
     EXPECT_TRUE(testing_support::QuestComplete(stored, "line_garden_01"));
     EXPECT_EQ(testing_support::FundsOf(stored, "heart"), 1);
+
+    // The line's second quest: the rake skipped for earned gems in the quest window ends the line, and
+    // the quest's gold reached the funds (beside the round's and the assembled garden tools' own).
+    EXPECT_TRUE(testing_support::QuestComplete(stored, "line_garden_02"));
+    EXPECT_TRUE(testing_support::QuestComplete(stored, "line_garden"));
+    EXPECT_GE(testing_support::FundsOf(stored, "gold"),
+              ContentNumber("properties/game.xml", "//initial_resources/Resource[@type='gold']", "value") +
+                  ContentNumber("properties/quests/quests.xml", "//quest[@id='line_garden_02']/rewards/Resource",
+                                "value"));
 
     // The shell sold two products and the game consumed their tokens: nothing is left owned.
     Json::Value purchases;
