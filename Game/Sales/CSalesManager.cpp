@@ -151,17 +151,27 @@ CSalesManager::CSalesManager(Options options) : m_State(options.state)
         CGameState::Instance();
     m_Client = std::make_unique<CHttpClient>(options.entryUrl.empty() ? GetEntryUrl() : options.entryUrl,
                                              "sales_client.log");
-    std::string folder = options.propertiesPath.empty() ? Service<IScheduleHost>()->GetPropertiesFolder()
-                                                        : options.propertiesPath;
-    std::replace(folder.begin(), folder.end(), '\\', '/');
-    if (!folder.empty())
-    {
-        m_SalesPath = folder + "/" + kSalesFile;
-        const std::string resource = options.resourceUrl.empty() ? GetResourceUrl() : options.resourceUrl;
-        m_Downloader = std::make_unique<CFileDownloader>(resource + "/" + kSalesFile, m_SalesPath);
-    }
+    m_PropertiesPath = std::move(options.propertiesPath);
+    m_ResourceUrl = std::move(options.resourceUrl);
+    PrepareDownloader();
     if (options.requestAtOnce)
         RequestSales();
+}
+
+void CSalesManager::PrepareDownloader()
+{
+    if (m_Downloader)
+        return;
+    // The manager is made before the game installs its folders: until then the properties folder is
+    // not known, and the first reply asks again.
+    std::string folder =
+        m_PropertiesPath.empty() ? Service<IScheduleHost>()->GetPropertiesFolder() : m_PropertiesPath;
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    if (folder.empty())
+        return;
+    m_SalesPath = folder + "/" + kSalesFile;
+    const std::string resource = m_ResourceUrl.empty() ? GetResourceUrl() : m_ResourceUrl;
+    m_Downloader = std::make_unique<CFileDownloader>(resource + "/" + kSalesFile, m_SalesPath);
 }
 
 CSalesManager::~CSalesManager()
@@ -204,6 +214,7 @@ void CSalesManager::OnSalesReply(const CHttpResponse& response)
         return;
     }
     ReadSalesSchedule(response.GetResponseJson(), State());
+    PrepareDownloader();
     if (!m_Downloader)
     {
         LoadSales();

@@ -106,6 +106,9 @@ private:
     std::unique_ptr<CHttpClient> m_Client;
     std::unique_ptr<CFileDownloader> m_Downloader;
     std::string m_SalesPath;
+    std::string m_PropertiesPath, m_ResourceUrl; // the options' (empty: the game's)
+    // The downloader of sales.xml, once the properties folder is known.
+    void PrepareDownloader();
     std::map<std::string, int64_t> m_ResourceCooldowns;
     int m_ParseCount = 0;
     std::shared_ptr<int> m_Alive = std::make_shared<int>(0);

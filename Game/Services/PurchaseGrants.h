@@ -20,7 +20,8 @@ public:
     // Records the digest in the game state (the newest ones are kept), before the grant is saved.
     virtual void Record(const std::string& digest) = 0;
     // Stores the game state now and waits until the store was tried; false when the game may not be
-    // stored now (the token is then consumed at a later pass, once a store holds its grant).
+    // stored now or the shell refused the store (the token is then consumed at a later pass, once a
+    // store holds its grant).
     virtual bool Store() = 0;
 };
 

@@ -178,7 +178,8 @@ bool ReadCatalogue(const std::string& text, std::vector<Product>& products, std:
 std::vector<Product> DefaultCatalogue()
 {
     return {{"gems_small", "inapp", "4.99 $", "100 Gems", "A small bag of gems"},
-            {"gems_large", "inapp", "19.99 $", "500 Gems", "A chest of gems"}};
+            {"gems_large", "inapp", "19.99 $", "500 Gems", "A chest of gems"},
+            {"com.fenrik.sale_gems", "inapp", "2.99 $", "150 Gems", "The gems of the sample sale"}};
 }
 
 bool PurchaseStore::Open(const std::string& folder, std::string& error)

@@ -70,7 +70,8 @@ struct Product
 };
 // One product a line: "id | type | price | title | description"; blank and "#" lines are skipped.
 bool ReadCatalogue(const std::string& text, std::vector<Product>& products, std::string& error);
-// Two products for a shell started without a catalogue.
+// The sample's products (the bank's two packs and its sale's gems) for a shell started without a
+// catalogue.
 std::vector<Product> DefaultCatalogue();
 
 struct Purchase

@@ -312,7 +312,13 @@ int FundsOf(const Json::Value& game, const std::string& resource)
 
 ::testing::AssertionResult QuestComplete(const Json::Value& game, const std::string& quest)
 {
-    const Json::Value* state = FindKeyed(Root(game)["quests_state"]["quests"], "id", quest);
+    const Json::Value& quests = Root(game)["quests_state"];
+    const Json::Value* state = FindKeyed(quests["quests"], "id", quest);
+    if (state == nullptr)
+        state = FindKeyed(quests["quest_lines"], "id", quest);
+    for (const Json::Value& line : quests["quest_lines"])
+        if (state == nullptr)
+            state = FindKeyed(line["child_quests"], "id", quest);
     if (state == nullptr)
         return ::testing::AssertionFailure() << "the saved game has no quest " << quest;
     if ((*state)["confirmed"].asInt() != 1)

@@ -77,7 +77,7 @@ protected:
 ::testing::AssertionResult RoundWon(const Json::Value& game, const std::string& building);
 // A resource's "quantity" (0 when the game holds none).
 int FundsOf(const Json::Value& game, const std::string& resource);
-// The quest is complete: "confirmed" 1.
+// The quest, quest line or child of a line is complete: "confirmed" 1.
 ::testing::AssertionResult QuestComplete(const Json::Value& game, const std::string& quest);
 // The saved game in synced data (ReadSyncedGame's): the "save" of its package "progress_data",
 // unpacked when the client sent it gzipped.

@@ -25,6 +25,7 @@
 #include "NamedPictures.h"
 #include "MapBuildings.h"
 #include "MapTreasures.h"
+#include "QuestPictures.h"
 
 #include "engine/misc/imagelib/PngWriter.h"
 #include "engine/sound/fixtures/OggFixture.h"
@@ -499,6 +500,7 @@ const char* kWindowsTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
   <button_template id="dialog_button" image="dialog_button" label_template="dialog_text"
                    justification="center" sound_on_press="sound_click"/>
   <button_template id="event_button" image="event_button" label_template="game_text" justification="center"/>
+  <button_template id="picture_button" image="clear_button" label_template="game_text" sound_on_press="sound_click"/>
   <checkbox_template id="game_check" box_image="check_box" check_image="check_mark"/>
   <slider_template id="game_slider" slider_image="button" thumb_image="check_mark"/>
 </GUITemplates>
@@ -1167,7 +1169,7 @@ int WriteEventSample(const std::string& content, const std::string& serverData)
 std::string MapWindow()
 {
     std::string body = "  <window id=\"map_window\" fullscreen=\"true\">\n"
-                       "    <widget id=\"one\" x=\"20\" y=\"10\" width=\"600\" height=\"40\">\n";
+                       "    <widget id=\"one\" x=\"20\" y=\"10\" width=\"660\" height=\"40\">\n";
     int x = 0;
     for (const char* resource : {"wood", "food", "gold"})
     {
@@ -1179,6 +1181,8 @@ std::string MapWindow()
             "_for_drop\" x=\"140\" y=\"0\" width=\"32\" height=\"32\"/>\n" + "      </widget>\n";
         x += 200;
     }
+    // The counters' "+" opens the shop.
+    body += ButtonAt("add_resources", "+", 600, 0);
     // The counters and the quest column keep to the left, the gems and the services to the right, the
     // bottom bar to the foot: anchored, so that any screen's width keeps them at its edges.
     body += "    </widget>\n"
@@ -1454,8 +1458,8 @@ std::string QuestGivers()
 {
     std::string body = "    <widget id=\"givers\" x=\"-200\" y=\"40\" width=\"200\" height=\"300\">\n";
     for (const char* giver : {"old_tom_happy", "old_tom_sad", "librarian_calm"})
-        body += std::string("      <image_widget id=\"") + giver +
-                "\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"180\" height=\"280\" hidden=\"true\"/>\n";
+        body += std::string("      <image_widget id=\"") + giver + "\" image=\"" + contentgen::GiverPortrait(giver) +
+                "\" x=\"0\" y=\"0\" width=\"180\" height=\"280\" hidden=\"true\"/>\n";
     return body + "    </widget>\n";
 }
 
@@ -1464,14 +1468,14 @@ std::string QuestWindow(const char* id, bool line)
     std::string body =
         std::string("  <window id=\"") + id + "\" window_template=\"game_dialog\">\n" + QuestGivers() +
         LabelAt("name_giver", 20, 8) +
-        "    <widget id=\"title_image\" x=\"20\" y=\"24\" width=\"300\" height=\"24\">\n" +
+        "    <widget id=\"title_image\" x=\"20\" y=\"36\" width=\"300\" height=\"24\">\n" +
         LabelAt("title_label", 0, 0) + "    </widget>\n" +
-        "    <widget id=\"description_label_back\" x=\"20\" y=\"50\" width=\"400\" height=\"24\">\n" +
+        "    <widget id=\"description_label_back\" x=\"20\" y=\"62\" width=\"400\" height=\"24\">\n" +
         LabelAt("description_label", 0, 0) + "    </widget>\n";
     if (line)
-        body += "    <widget id=\"subquest_name_image\" x=\"20\" y=\"76\" width=\"300\" height=\"24\">\n" +
+        body += "    <widget id=\"subquest_name_image\" x=\"20\" y=\"88\" width=\"300\" height=\"24\">\n" +
                 LabelAt("subquest_name_label", 0, 0) + "    </widget>\n";
-    return body + ButtonAt("accept_button", "OK", 200, 400) + ButtonAt("close_button", "X", 560, 8) +
+    return body + ButtonAt("accept_button", "OK", 200, 420) + ButtonAt("close_button", "X", 560, 8) +
            "  </window>\n";
 }
 
@@ -1487,8 +1491,8 @@ std::string RewardSlots(int count, int y)
             "height=\"90\"/>\n"
             "      <image_widget id=\"icon_reward\" x=\"5\" y=\"5\" width=\"80\" height=\"80\"/>\n" +
             LabelAt("amount_reward", 60, 70) +
-            "      <button_widget id=\"reward_artefact_button\" button_template=\"game_button\" text=\"?\" "
-            "x=\"60\" y=\"0\" hidden=\"true\" disabled=\"true\"/>\n"
+            "      <button_widget id=\"reward_artefact_button\" button_template=\"picture_button\" text=\"\" "
+            "x=\"0\" y=\"0\" width=\"90\" height=\"90\" hidden=\"true\" disabled=\"true\"/>\n"
             "    </widget>\n";
     return body;
 }
@@ -1496,7 +1500,7 @@ std::string RewardSlots(int count, int y)
 std::string QuestPanel(const char* id, bool line, int slots)
 {
     std::string body =
-        std::string("  <widget id=\"") + id + "\" x=\"0\" y=\"100\" width=\"600\" height=\"300\">\n";
+        std::string("  <widget id=\"") + id + "\" x=\"0\" y=\"112\" width=\"600\" height=\"300\">\n";
     if (line)
         body += "    <list_box_widget id=\"fenriks_list\" x=\"20\" y=\"0\"/>\n"
                 "    <widget id=\"quests_progress_bar\" x=\"20\" y=\"40\" width=\"40\" height=\"16\">\n" +
@@ -1551,14 +1555,14 @@ std::string QuestCompleteWindow(const char* id, bool line)
 {
     std::string body = std::string("  <window id=\"") + id + "\" window_template=\"game_dialog\">\n" +
                        QuestGivers() + LabelAt("name_giver", 20, 8) +
-                       "    <widget id=\"title_image\" x=\"20\" y=\"24\" width=\"300\" height=\"24\">\n" +
+                       "    <widget id=\"title_image\" x=\"20\" y=\"36\" width=\"300\" height=\"24\">\n" +
                        LabelAt("title_label", 0, 0) + "    </widget>\n" +
-                       LabelAt("description_label", 20, 50);
+                       LabelAt("description_label", 20, 62);
     if (line)
-        body += "    <list_box_widget id=\"fenriks_list\" x=\"20\" y=\"76\"/>\n"
-                "    <widget id=\"quests_progress_bar\" x=\"20\" y=\"110\" width=\"40\" height=\"16\">\n" +
+        body += "    <list_box_widget id=\"fenriks_list\" x=\"20\" y=\"88\"/>\n"
+                "    <widget id=\"quests_progress_bar\" x=\"20\" y=\"122\" width=\"40\" height=\"16\">\n" +
                 LabelAt("quests_progress", 0, 0) + "    </widget>\n";
-    return body + "    <list_box_widget id=\"conditions_list\" x=\"20\" y=\"130\"/>\n" + RewardSlots(4, 260) +
+    return body + "    <list_box_widget id=\"conditions_list\" x=\"20\" y=\"142\"/>\n" + RewardSlots(4, 260) +
            ButtonAt("ok_button", "OK", 200, 400) + "  </window>\n";
 }
 
@@ -3450,7 +3454,8 @@ int main(int argc, char** argv)
     ok = ok && write(out + "/fonts/main.xml", FontXml()) &&
          write(out + "/list.xml",
                WithAssets(kList, contentgen::HogSceneAssets() + contentgen::NamedPictureAssets() +
-                                     contentgen::TreasureAssets() + contentgen::EventSceneAssets())) &&
+                                     contentgen::TreasureAssets() + contentgen::EventSceneAssets() +
+                                     contentgen::QuestPictureAssets())) &&
          write(out + "/fonts.xml", WithAssets(kFontList, kHogStringsAsset)) &&
          write(out + "/strings/en.xml", kStrings) && write(out + "/gui/demo.xml", kGui) &&
          write(out + "/gui/templates.xml", kTemplates);
@@ -3681,6 +3686,12 @@ int main(int argc, char** argv)
     for (contentgen::Picture& picture : contentgen::DrawEventScenePictures())
         pictures.push_back(std::move(picture));
     for (const contentgen::Picture& picture : pictures)
+    {
+        Image image(picture.w, picture.h);
+        image.rgba = picture.rgba;
+        ok = ok && WritePng(out + "/" + picture.file, image);
+    }
+    for (const contentgen::Picture& picture : contentgen::DrawQuestPictures())
     {
         Image image(picture.w, picture.h);
         image.rgba = picture.rgba;

@@ -75,7 +75,7 @@ void LoadShopCatalogue()
         return;
     slot.loaded = true;
     const ob::core::SettingsGroupPtr document = ob::core::CSettingsGroup::MakeEmpty();
-    if (!document->LoadXml(ob::fs::CPath::FromUtf8(kShopFilePath, -1)))
+    if (!document->LoadXml(ob::fs::CPath::FromUtf8(kShopFilePath)))
     {
         ob::diag::ShowMessage(1, "Shop", "Couldn't read '%s': the shop is empty", kShopFilePath);
         slot.catalogue.clear();

@@ -12,6 +12,7 @@
 #include "Game/State/Classes/CFundsState.h"
 #include "Game/State/Classes/CSalesManagerState.h"
 #include "engine/core/CSettingsGroup.h"
+#include "testing/ChestServiceRecorders.h"
 #include "testing/GameWorldClock.h"
 
 #include <json/reader.h>
@@ -419,6 +420,27 @@ TEST_F(SalesManager, TheSampleSalesFileMakesItsSales)
     EXPECT_EQ(inapp->GetBankGroup(), "sale_crystals");
     EXPECT_EQ(inapp->GetAmount1() + inapp->GetAmount2(), 150);
     EXPECT_EQ(manager.FindResourceSale("wood"), Find(manager, "w"));
+}
+
+// The manager is made before the game knows its folders; the first reply finds the properties folder
+// and downloads the offers into it.
+TEST_F(SalesManager, AManagerMadeBeforeTheFoldersAreKnownStillDownloadsItsOffers)
+{
+    ServeFile(R"(<?xml version="1.0"?><sales><sale id="gems_pack" type="inapp" purchase_id="p" price="1"><sale_pack><pack type="crystal" amount1="10"/></sale_pack></sale></sales>)");
+    Schedule(R"([{"id": "gems_pack", "scheduleId": "g", "duration": 3600, "cooldown": 0}])");
+    game::CSalesManager::Options options;
+    options.state = &m_State;
+    options.entryUrl = m_Server.Url("/entry.php");
+    options.resourceUrl = m_Server.Url("/res");
+    options.requestAtOnce = false;
+    m_Manager = std::make_unique<game::CSalesManager>(options);
+    EXPECT_TRUE(m_Manager->GetSalesPath().empty());
+    game::CScopedService<game::IScheduleHost> host(
+        std::make_shared<game_test::CFolderScheduleHost>(m_Dir.Path()));
+    RequestAndSettle(*m_Manager);
+    EXPECT_EQ(m_Manager->GetSalesPath(), m_Dir.Path() + "/sales.xml");
+    EXPECT_EQ(Downloads(), 1);
+    ASSERT_EQ(m_Manager->GetSales().size(), 1u);
 }
 
 } // namespace

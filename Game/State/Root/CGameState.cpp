@@ -323,14 +323,14 @@ std::string CGameState::ToJsonText() const
     return gamestate::WriteRootText(*this);
 }
 
-void CGameState::Save(bool wait)
+bool CGameState::Save(bool wait)
 {
     if (!m_Stores || m_LoadError)
     {
         if (m_LoadError)
             ob::diag::CLog::Instance().Write("game", 3,
                                              "Saved game not stored: the stored game could not be read");
-        return;
+        return false;
     }
     m_OsVersion.Set(ob::ShortString(os::SystemVersion().c_str()));
     if (m_Live)
@@ -348,6 +348,7 @@ void CGameState::Save(bool wait)
     const bool failed = wait ? !writer.Wait(number) : false;
     if (writer.TakeUntoldFailure() || failed)
         os::ShowMessageBox(Localized("$796"), Localized("$3694"), os::MessageBoxKind::Error);
+    return !failed;
 }
 
 bool CGameState::SaveIfAllowed(bool wait)
@@ -363,8 +364,7 @@ bool CGameState::SaveIfAllowed(bool wait)
     }
     if (tutorial->IsActive() || !tutorial->IsIntroQuestComplete() || m_LoadError || !m_Stores)
         return false;
-    Save(wait);
-    return true;
+    return Save(wait);
 }
 
 void CGameState::CheckEarlyState()

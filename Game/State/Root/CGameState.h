@@ -57,9 +57,10 @@ public:
     std::string ToJsonText() const;
     // The tree's own JSON form.
     using gamestate::CSavableGameState::Save;
-    // Saves now; with wait, returns once a store of this text (or a newer one) was tried.
-    void Save(bool wait);
-    // Saves only when the tutorial allows it; whether it saved.
+    // Saves now; with wait, returns once a store of this text (or a newer one) was tried, and answers
+    // whether the shell took it. Without wait it answers whether the text went to the shell at all.
+    bool Save(bool wait);
+    // Saves only when the tutorial allows it; as Save answers (false when not allowed).
     bool SaveIfAllowed(bool wait);
     // At game start: replaces the instance by a fresh one when its state was saved before the first
     // tutorial checkpoint.

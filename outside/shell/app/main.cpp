@@ -17,7 +17,7 @@ const char* kUsage = R"(Usage:
                 [--once N] [--notices] [--bridge DIR] [--log FILE]
       Serves the shell's bus on 127.0.0.1 (port 0 or none: a free one) and writes its port to
       DIR/VestraSDKData.bin, then prints "Listening on <port>". Storage keys and purchases live in
-      the storage folder; the profile and the catalogue default to a test player and two products.
+      the storage folder; the profile and the catalogue default to a test player and the sample's products.
       --once N      ends after answering N requests
       --notices     accepts the updater's notices ("progress ...", "DownloadFinish", "completed")
       --bridge DIR  subscribes to the bridge whose "Portmark.bin" is in DIR and prints its messages

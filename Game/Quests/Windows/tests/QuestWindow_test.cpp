@@ -3,6 +3,11 @@
 #include "Game/Economy/Windows/CBankWindow.h"
 #include "Game/Triggers/CCondition.h"
 #include "Game/Windows/Base/PurchaseWindows.h"
+#include "engine/graphics/CGraphicsFactory.h"
+#include "engine/gui/CImageWidget.h"
+#include "os/file.h"
+
+#include <regex>
 
 namespace questwin_test
 {
@@ -220,6 +225,89 @@ TEST_F(QuestWindowsTest, LineWindowShowsTheStripAndTheCurrentChild)
     strip = dynamic_cast<game::CListBoxWidget*>(game::FindChildWidget(window, "fenriks_list"));
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->GetItems().size(), 2u);
+}
+
+// The sample font's line in its own pixels ("PixHeight" of the built font); the unit fixture has no
+// device to load the font's texture, so a label's text is measured from it.
+float SampleFontLine()
+{
+    std::string text;
+    EXPECT_TRUE(os::ReadWholeFile(std::string(OB_BUILT_CONTENT_DIR) + "/src/fonts/main.xml", text));
+    std::smatch match;
+    EXPECT_TRUE(std::regex_search(text, match, std::regex("PixHeight=\"([0-9]+)\"")));
+    return match.empty() ? 0.0f : std::stof(match[1].str());
+}
+
+// The rows of the screen a label's text takes, as the window laid it out.
+std::pair<float, float> TextRows(const ob::gui::CBaseWidget& root, const char* name)
+{
+    const auto* label = dynamic_cast<const ob::gui::CLabelWidget*>(game::FindChildWidget(root, name));
+    EXPECT_NE(label, nullptr) << name;
+    if (label == nullptr)
+        return {};
+    const float top = label->GetAbsolutePosition(false).y;
+    return {top, top + std::max(label->GetSize().y, SampleFontLine() * label->GetFontScale())};
+}
+
+// What a player reads in both windows on the sample's templates: the giver's name clear of the title,
+// the giver's portrait a picture the packages hold, every reward its own picture and no "?" over it.
+// The pictures of the packages load, so picture boxes take the sizes a player sees.
+class QuestWindowsOnScreenTest : public QuestWindowsTest
+{
+protected:
+    ob::res::CGraphicsFactory m_Images;
+};
+
+TEST_F(QuestWindowsOnScreenTest, WindowsShowThePortraitTheNameClearOfTheTitleAndTheRewardsPictures)
+{
+    Player(0);
+    game::CQuest::SetQuestGivers(game::CQuest::ReadQuestGivers(
+        *Document("<quest_givers><giver id=\"old_tom_happy\" name=\"Old Tom\"/><giver id=\"old_tom_sad\" "
+                  "name=\"Old Tom\"/></quest_givers>")));
+    Load(QuestXml("q_read_well", Cluster("a"),
+                  "<rewards><Resource type=\"gold\" value=\"7\"/><Artefact type=\"hammer\" value=\"1\"/></rewards>"));
+    const auto end = ob::misc::MakeRef<game::CQuestCompleteWindow>(Quest("q_read_well"));
+    m_Parent->ShowModal(end);
+    game::CQuestWindow& quest = OpenQuestWindow("q_read_well");
+    struct Case
+    {
+        ob::gui::CBaseWidget* window;
+        const char* giver;
+        const char* slots[2]; // the resource's slot, the artefact's
+    };
+    for (const Case& c : {Case{end.get(), "old_tom_happy", {"reward4", "reward3"}},
+                          Case{&quest, "old_tom_sad", {"reward4", "reward5"}}})
+    {
+        SCOPED_TRACE(c.giver);
+        EXPECT_EQ(Text(*c.window, "name_giver"), "Old Tom");
+        const auto name = TextRows(*c.window, "name_giver");
+        const auto title = TextRows(*c.window, "title_label");
+        EXPECT_GT(name.second, name.first);
+        // Lines of text keep a little leading between them, as a player reads them apart.
+        EXPECT_TRUE(name.second + SampleFontLine() / 4 <= title.first || title.second <= name.first)
+            << "the name's rows " << name.first << ".." << name.second << ", the title's " << title.first
+            << ".." << title.second;
+
+        const auto* portrait =
+            dynamic_cast<const ob::gui::CImageWidget*>(game::FindChildWidget(*c.window, c.giver));
+        ASSERT_NE(portrait, nullptr);
+        EXPECT_FALSE(portrait->HasFlags(ob::gui::kWidgetHidden));
+        // The giver's own portrait (180 x 280, tools/contentgen), not a blank plate.
+        EXPECT_EQ(portrait->GetImageSize().x, 180);
+        EXPECT_EQ(portrait->GetImageSize().y, 280);
+
+        for (const char* slot : c.slots)
+        {
+            SCOPED_TRACE(slot);
+            const ob::gui::CBaseWidget* widget = game::FindChildWidget(*c.window, slot);
+            ASSERT_NE(widget, nullptr);
+            const auto* icon = dynamic_cast<const ob::gui::CImageWidget*>(game::FindChildWidget(*widget, "icon_reward"));
+            ASSERT_NE(icon, nullptr);
+            EXPECT_GT(icon->GetImageSize().x, 0) << "no picture in the reward's slot";
+            EXPECT_EQ(Text(*widget, "reward_artefact_button").find('?'), std::string::npos);
+        }
+        EXPECT_FALSE(Hidden(*game::FindChildWidget(*c.window, c.slots[1]), "reward_artefact_button"));
+    }
 }
 
 } // namespace

@@ -295,12 +295,13 @@ TEST_F(GameStateTest, AFailedStoreIsLoggedAndTheNextSaveStoresTheNewest)
     CGameState& state = *CGameState::Get();
     state.ApplyLoadedState();
     state.m_LaunchCount.Set(1);
-    state.Save(true);
+    // A store the shell refused answers false, so a purchase's grant waiting on it is not taken as kept.
+    EXPECT_FALSE(state.Save(true));
     state.m_LaunchCount.Set(2);
-    state.Save(true);
+    EXPECT_FALSE(state.SaveIfAllowed(true));
     EXPECT_TRUE(Stored().empty());
     state.m_LaunchCount.Set(3);
-    state.Save(true);
+    EXPECT_TRUE(state.SaveIfAllowed(true));
     const auto stored = Stored();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(Parse(stored[0])["game_state"]["launch_count"], 3);

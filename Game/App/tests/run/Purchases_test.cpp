@@ -1,0 +1,110 @@
+// Purchases from the HUD on the product's path: content/replays/purchases.xml, replayed through the run
+// command over the sample world, buys the crystals bank's first pack through the shell stand-in's
+// billing, the shop's first food offer for gems and the game server's scheduled sale through the
+// billing again; the saved game the shell stand-in stored and the stand-in's purchase records show
+// each granted exactly once, the food the garden line's first quest asked for, and the line ended by
+// its second quest's skip in the quest window.
+#include "testing/run/GameRun.h"
+
+#include <gtest/gtest.h>
+#include <json/reader.h>
+#include <json/value.h>
+#include <pugixml.hpp>
+
+#include <sstream>
+#include <string>
+
+namespace
+{
+
+using testing_support::FileText;
+
+class PurchasesTest : public testing_support::GameRunTest
+{
+protected:
+    PurchasesTest() : GameRunTest(OB_RUN_SCRIPT, OB_BUILD_TREE) {}
+};
+
+// An attribute of the first node the query finds in a file of the built content.
+int ContentNumber(const std::string& file, const char* query, const char* attribute)
+{
+    pugi::xml_document document;
+    const std::string path = std::string(OB_BUILD_TREE) + "/content/" + file;
+    EXPECT_TRUE(document.load_file(path.c_str())) << path;
+    const pugi::xml_node node = document.select_node(query).node();
+    EXPECT_TRUE(node) << file << " " << query;
+    return node.attribute(attribute).as_int();
+}
+
+TEST_F(PurchasesTest, TheCrystalsPackTheShopsFoodAndTheScheduledSaleAreGrantedOnce)
+{
+    const std::string replay = m_Dir / "purchases.replay";
+    ASSERT_TRUE(WriteReplayFromPlan("purchases.xml", replay));
+    testing_support::ChildProcess run;
+    ASSERT_TRUE(Start(run, "purchases", {"--replay", replay}));
+    int code = -1;
+    // A guard against a hung run only: a round and the purchases take a few minutes in a sanitizer build.
+    ASSERT_TRUE(run.Wait(540000, code)) << FileText(m_Dir / "purchases.out");
+    const std::string log = FileText(GameFolder() + "/log.oblog");
+    ASSERT_EQ(code, 0) << FileText(m_Dir / "purchases.out") << "\n" << log;
+    EXPECT_EQ(log.find("the shop is empty"), std::string::npos) << log;
+
+    Json::Value stored;
+    ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
+    ASSERT_TRUE(testing_support::QuestComplete(stored, "q00_orange"));
+    const Json::Value& funds = stored["game_state"]["funds_state"];
+
+    // The bank's first pack (its crystals and bonus) and the sale's gems (its pack's two amounts), each
+    // bought once, as bought gems.
+    const int pack = ContentNumber("properties/common/BankOptions.xml", "//BankOption[@id='1']", "crystals") +
+                     ContentNumber("properties/common/BankOptions.xml", "//BankOption[@id='1']", "bonus");
+    const int sale = ContentNumber("serverdata/game/res/sales.xml", "//sale[@id='gems_pack']/sale_pack/pack",
+                                   "amount1") +
+                     ContentNumber("serverdata/game/res/sales.xml", "//sale[@id='gems_pack']/sale_pack/pack",
+                                   "amount2");
+    ASSERT_GT(pack, 0);
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(funds["real_gems"].asInt(), pack + sale) << funds.toStyledString();
+    EXPECT_EQ(funds["granted_purchases"].size(), 2u) << funds.toStyledString();
+    // The scheduled sale was shown and bought: it is over for good.
+    const Json::Value& sales = stored["game_state"]["sales"]["sales"];
+    ASSERT_EQ(sales.size(), 1u) << stored["game_state"]["sales"].toStyledString();
+    EXPECT_EQ(sales[0]["id"].asString(), "sample_gems_sale");
+    EXPECT_NE(sales[0]["last_shown"].asInt64(), 0);
+    EXPECT_TRUE(sales[0]["compl"].asBool());
+    // The first food offer, paid from the earned gems a new game starts with.
+    const int price = ContentNumber("properties/shop.xml", "//food/item[1]", "price");
+    const int food = ContentNumber("properties/shop.xml", "//food/item[1]", "amount");
+    EXPECT_LT(funds["gems"].asInt(), ContentNumber("properties/game.xml", "/game", "initial_gems") - price)
+        << "the skip is paid from the earned gems";
+    // The food a new game starts with, less the round's price at the library's first level, and the offer's.
+    EXPECT_EQ(testing_support::FundsOf(stored, "food"),
+              ContentNumber("properties/game.xml", "//initial_resources/Resource[@type='food']", "value") -
+                  ContentNumber("properties/map/hogs/hog_old_library.xml",
+                                "//Level[@id='0']/Requirements/Resource[@type='food']", "value") +
+                  food);
+    // The food completed the garden line's first quest, and its end window's close gave its heart.
+    EXPECT_TRUE(testing_support::QuestComplete(stored, "line_garden_01"));
+    EXPECT_EQ(testing_support::FundsOf(stored, "heart"), 1);
+
+    // The line's second quest: the rake skipped for earned gems in the quest window ends the line, and
+    // the quest's gold reached the funds (beside the round's and the assembled garden tools' own).
+    EXPECT_TRUE(testing_support::QuestComplete(stored, "line_garden_02"));
+    EXPECT_TRUE(testing_support::QuestComplete(stored, "line_garden"));
+    EXPECT_GE(testing_support::FundsOf(stored, "gold"),
+              ContentNumber("properties/game.xml", "//initial_resources/Resource[@type='gold']", "value") +
+                  ContentNumber("properties/quests/quests.xml", "//quest[@id='line_garden_02']/rewards/Resource",
+                                "value"));
+
+    // The shell sold two products and the game consumed their tokens: nothing is left owned.
+    Json::Value purchases;
+    std::istringstream text(FileText(StandInsFolder() + "/shell/billing/purchases.json"));
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), text, &purchases, nullptr));
+    EXPECT_EQ(purchases["next_order"].asInt(), 3) << purchases.toStyledString();
+    EXPECT_EQ(purchases["purchases"].size(), 0u) << purchases.toStyledString();
+    const std::string shell = FileText(StandInsFolder() + "/shell.log");
+    EXPECT_NE(shell.find("SellProduct 0 product=gems_small"), std::string::npos) << shell;
+    EXPECT_NE(shell.find("SellProduct 0 product=com.fenrik.sale_gems"), std::string::npos) << shell;
+}
+
+} // namespace
