@@ -16,28 +16,20 @@ struct Badge
     uint8_t r, g, b;
 };
 
-// sources/descriptions/resources.xml and adventure.xml.
+// sources/descriptions/resources.xml and adventure.xml (the resources' pictures, the trowel and
+// the golden rake are drawn with the quest pictures, QuestPictures.cpp).
 constexpr Badge kBadges[] = {
-    {"res_wood", 64, 150, 100, 50},
     {"res_wood_small", 32, 150, 100, 50},
-    {"res_food", 64, 220, 120, 60},
     {"res_food_small", 32, 220, 120, 60},
-    {"res_gold", 64, 235, 195, 60},
     {"res_gold_small", 32, 235, 195, 60},
-    {"res_fire", 64, 230, 80, 30},
     {"res_fire_small", 32, 230, 80, 30},
-    {"res_energy", 64, 90, 200, 240},
     {"res_energy_small", 32, 90, 200, 240},
-    {"res_heart", 64, 220, 60, 90},
     {"res_heart_small", 32, 220, 60, 90},
-    {"res_exp", 64, 120, 200, 90},
     {"res_exp_small", 32, 120, 200, 90},
     {"art_coin_purse", 64, 140, 90, 50},
     {"art_copper_coin", 64, 190, 110, 60},
     {"art_silver_coin", 64, 200, 200, 210},
     {"art_gold_coin", 64, 240, 200, 70},
-    {"art_golden_rake", 64, 230, 180, 50},
-    {"art_trowel", 64, 130, 140, 150},
     {"art_watering_can", 64, 80, 150, 110},
     {"art_seed_bag", 64, 170, 140, 90},
     {"art_owl_feather", 64, 160, 150, 130},
