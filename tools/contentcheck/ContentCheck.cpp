@@ -149,6 +149,7 @@ constexpr PropertyRule kPropertyRules[] = {
     {"decors.xml", "decor", "title", Kind::String},
     {"decors.xml", "decor", "descr", Kind::String},
     {"decors.xml", "decor", "image", Kind::Image},
+    {"decors.xml", "decor", "big_image", Kind::Image},
     {"decors.xml", "decor", "quest_icon", Kind::Image},
     {"decors.xml", "decor", "preview", Kind::Clip},
     // The buildings (Game/Map/Building.cpp, CHouseLevel.cpp, COccupier.cpp): their pictures, and

@@ -34,11 +34,15 @@ constexpr Badge kBadges[] = {
     {"art_seed_bag", 64, 170, 140, 90},
     {"art_owl_feather", 64, 160, 150, 130},
     {"art_lens", 64, 170, 210, 240},
-    // properties/decors.xml.
+    // properties/decors.xml and the decor quest's funds (sources/descriptions/decor.xml).
     {"decor_fountain_icon", 64, 90, 160, 220},
+    {"decor_fountain_big", 128, 90, 160, 220},
     {"decor_fountain_quest", 48, 90, 160, 220},
     {"decor_lantern_icon", 64, 240, 180, 80},
+    {"decor_lantern_big", 128, 240, 180, 80},
     {"decor_lantern_quest", 48, 240, 180, 80},
+    {"res_greenfire", 64, 80, 210, 90},
+    {"res_greenfire_small", 32, 80, 210, 90},
     // properties/quests/quests.xml: the quests' icons, whose names end in ".png".
     {"quest_intro.png", 48, 230, 150, 60},
     {"quest_library.png", 48, 120, 90, 160},

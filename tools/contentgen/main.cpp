@@ -1193,6 +1193,7 @@ std::string MapWindow()
             "      <custom_image_widget id=\"fire_image\" image=\"063_emerald\" x=\"0\" y=\"50\"/>\n" +
             LabelAt("label_fire", 40, 58, "0") +
             "      <widget id=\"fire_for_drop\" x=\"0\" y=\"50\" width=\"32\" height=\"32\"/>\n"
+            "      <widget id=\"greenfire_for_drop\" x=\"0\" y=\"50\" width=\"32\" height=\"32\"/>\n"
             "      <custom_image_widget id=\"resources_heart\" image=\"check_mark\" x=\"100\" y=\"50\"/>\n" +
             LabelAt("label_hearts", 140, 58, "0") +
             "      <widget id=\"heart_for_drop\" x=\"100\" y=\"50\" width=\"32\" height=\"32\"/>\n" +
@@ -3246,6 +3247,19 @@ const GameString kGameStrings[] = {
     {6202, "A STONE FOUNTAIN FOR THE SQUARE.", "EIN STEINBRUNNEN FUER DEN PLATZ."},
     {6203, "LANTERN", "LATERNE"},
     {6204, "A LANTERN FOR THE EVENINGS.", "EINE LATERNE FUER DIE ABENDE."},
+    // The decor quest's windows and the decor's places.
+    {255, "WELL DONE!", "GUT GEMACHT!"},
+    {3212, "THIS PLACE IS NOT OPEN YET.", "DIESER PLATZ IST NOCH NICHT OFFEN."},
+    {4990, "TIME IS UP", "DIE ZEIT IST UM"},
+    {6129, "A DECORATION QUEST", "EINE DEKORATIONSAUFGABE"},
+    {6130, "GATHER GREENFIRES IN THE SEARCHES TO EARN A DECORATION: %s.",
+     "SAMMLE GRUENFEUER IN DEN SUCHEN FUER EINE DEKORATION: %s."},
+    {6132, "KEEP GATHERING GREENFIRES FOR YOUR DECORATION: %s.", "SAMMLE WEITER GRUENFEUER FUER DEINE DEKORATION: %s."},
+    {6134, "BUY %i HOURS MORE TO KEEP YOUR GREENFIRES?", "%i STUNDEN MEHR KAUFEN UND DIE GRUENFEUER BEHALTEN?"},
+    {6136, "THE DECORATION IS YOURS: PLACE IT ON THE MAP.", "DIE DEKORATION GEHOERT DIR: STELL SIE AUF DIE KARTE."},
+    {6176, "%i HOURS", "%i STUNDEN"},
+    {6205, "GREENFIRE", "GRUENFEUER"},
+    {6206, "EARNED IN THE DECORATION ROUNDS.", "VERDIENT IN DEN RUNDEN DER DEKORATION."},
     {6207, "THE GAME DATA IS DAMAGED. PLEASE INSTALL THE GAME AGAIN.",
      "DIE SPIELDATEN SIND BESCHAEDIGT. BITTE NEU INSTALLIEREN."},
     {6346, "PLAYER", "SPIELER"},

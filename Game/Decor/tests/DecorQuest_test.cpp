@@ -267,7 +267,7 @@ TEST_F(DecorQuestTest, TheSampleConfigurationsRead)
     EXPECT_EQ(m_Store->GetDecors().size(), 2u);
     EXPECT_EQ(m_Store->GetConditions().size(), 1u);
     game::CDecorQuest& sample = StartQuest(quest.substr(quest.find("<decor_quest")));
-    EXPECT_EQ(sample.GetFiresForDecor(), 30);
+    EXPECT_EQ(sample.GetFiresForDecor(), 5);
     EXPECT_EQ(sample.GetGreenfiresForScore(1000), 3);
     EXPECT_EQ(m_Log.Count("[message][2]"), 0u) << m_Log.Text();
 }

@@ -146,5 +146,41 @@ TEST_F(EconomySampleContent, EveryQuestRewardReachesTheSavedFunds)
     EXPECT_EQ(log.Count("in none of the player's collections"), 0u) << log.Text();
 }
 
+// The decor quest's greenfires and every decor of "properties/decors.xml" (which its end and a decor
+// taken off its place drop) are resources of the sample's descriptions, with their pictures: a
+// granted one is kept through a save and a load.
+TEST_F(EconomySampleContent, TheDecorQuestsFundsAreKept)
+{
+    testing_support::TempDir dir;
+    testing_support::LogCapture log(dir / "test.log");
+    auto decors = ob::core::CSettingsGroup::MakeEmpty();
+    ASSERT_TRUE(decors->LoadXmlFile(
+        ob::fs::CPath::FromUtf8(std::string(OB_SOURCE_DIR) + "/content/properties/decors.xml")));
+    std::vector<std::string> ids = {"greenfire"};
+    if (const ob::core::CSettingsGroup* list = decors->FindGroup(S("decorstore")))
+        if (const ob::core::CSettingsGroup* items = list->FindGroup(S("decors")))
+            for (const auto& decor : items->GetChildren())
+                ids.push_back(decor->GetAttributeValue(S("id")));
+    ASSERT_EQ(ids.size(), 3u);
+
+    game::CFundsState state(nullptr, S("funds_state"));
+    {
+        game::CFundsHolder& holder = game::CFundsHolder::Create(ob::core::CSettingsGroup::MakeEmpty());
+        holder.Load(state);
+        for (const std::string& id : ids)
+        {
+            holder.AddResource(game::CGameResource(S(id.c_str()), 3));
+            EXPECT_FALSE(holder.GetResource(S(id.c_str())).GetImage().Empty()) << id;
+        }
+        holder.Save(state);
+        game::CFundsHolder::Destroy();
+    }
+    game::CFundsHolder& loaded = game::CFundsHolder::Create(ob::core::CSettingsGroup::MakeEmpty());
+    loaded.Load(state);
+    for (const std::string& id : ids)
+        EXPECT_EQ(loaded.GetResource(S(id.c_str())).GetCount(), 3) << id;
+    EXPECT_EQ(log.Count("Couldn't find element"), 0u) << log.Text();
+}
+
 } // namespace
 } // namespace economy_test

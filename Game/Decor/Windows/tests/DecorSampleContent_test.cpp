@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
 namespace
 {
 
@@ -142,6 +145,40 @@ TEST_F(DecorSampleContent, TheQuestsRoundDifficultyReadsWhole)
     EXPECT_EQ(settings.play_time_for_difficulty.size(), 5u);
     EXPECT_EQ(settings.hidden_objects_counts_distribution.size(), 2u) << "text and shape";
     EXPECT_EQ(settings.obj_difficulties_distribution.size(), 2u) << "the last element read means all were";
+}
+
+// The stand-in server's decor schedule, and the path's own, give decors of the sample's store and a
+// round the sample holds (the scene of a map entry): an entry naming neither never starts.
+TEST_F(DecorSampleContent, EveryScheduledDecorQuestCanStart)
+{
+    const auto decors = Read("decors.xml");
+    std::set<std::string> known;
+    if (const ob::core::CSettingsGroup* store = decors->FindGroup(ob::ShortString("decorstore")))
+        if (const ob::core::CSettingsGroup* list = store->FindGroup(ob::ShortString("decors")))
+            for (const auto& decor : list->GetChildren())
+                known.insert(decor->GetAttributeValue(ob::ShortString("id")));
+    ASSERT_EQ(known.size(), 2u);
+    const std::string content = std::string(DECOR_SAMPLE_PROPERTIES) + "/..";
+    for (const std::string& file : {content + "/serverdata/game/res/decor_schedule.xml",
+                                   content + "/replays/decor_schedule.xml"})
+    {
+        auto schedule = ob::core::CSettingsGroup::MakeEmpty();
+        ASSERT_TRUE(schedule->LoadXml(ob::fs::CPath::FromUtf8(file))) << file;
+        const ob::core::CSettingsGroup* root = schedule->FindGroup(ob::ShortString("decor_schedule"));
+        ASSERT_NE(root, nullptr) << file;
+        ASSERT_FALSE(root->GetChildren().empty()) << file;
+        for (const auto& entry : root->GetChildren())
+        {
+            const std::string id = entry->GetAttributeValue(ob::ShortString("id"));
+            const std::string hog = entry->GetAttributeValue(ob::ShortString("hog_id"));
+            EXPECT_TRUE(std::filesystem::exists(content + "/levels/" + hog + "/" + hog + ".xml")) << file << " " << id;
+            EXPECT_TRUE(std::filesystem::exists(content + "/properties/map/hogs/" + hog + ".xml"))
+                << file << " " << id;
+            ASSERT_FALSE(entry->GetChildren().empty()) << file << " " << id;
+            for (const auto& decor : entry->GetChildren())
+                EXPECT_TRUE(known.count(decor->GetAttributeValue(ob::ShortString("id")))) << file << " " << id;
+        }
+    }
 }
 
 } // namespace
