@@ -1318,18 +1318,24 @@ std::string HouseInfoWidget()
 // its three pages and tabs, the hint buying window and the artefact tile.
 std::string RequirementWidget()
 {
-    return "  <box_widget id=\"requirement_widget\" width=\"90\" height=\"150\">\n"
-           "    <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"0\" y=\"0\" hidden=\"true\"/>\n"
-           "    <box_widget id=\"icon_frame\" x=\"5\" y=\"5\" width=\"80\" height=\"80\"/>\n"
-           "    <image_widget id=\"icon\" x=\"5\" y=\"5\" width=\"80\" height=\"80\"/>\n" +
-           LabelAt("name", 5, 86) + LabelAt("amount", 5, 100) + ButtonAt("goto_button", "GO", 5, 116) +
-           "    <image_widget id=\"check\" image=\"check_mark\" x=\"60\" y=\"100\"/>\n"
-           "    <button_widget id=\"skip_button\" button_template=\"game_button\" text=\"\" x=\"45\" "
-           "y=\"116\">\n" +
-           LabelAt("skip_price", 4, 4) + "    </button_widget>\n" + LabelAt("artefact_id", 0, 0) +
-           "    <button_widget id=\"artefact_button\" button_template=\"game_button\" text=\"?\" x=\"64\" "
-           "y=\"4\" "
-           "hidden=\"true\" disabled=\"true\"/>\n"
+    // One row of a price strip, written in the dialogs' units and scaled as they are: the icon on
+    // top, the name and the amount under it, the go-to and skip buttons side by side at the foot, each
+    // part in a place of its own.
+    return "  <box_widget id=\"requirement_widget\" width=\"150\" height=\"150\">\n"
+           "    <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"39\" y=\"0\" width=\"72\" "
+           "height=\"72\" hidden=\"true\"/>\n"
+           "    <box_widget id=\"icon_frame\" x=\"39\" y=\"0\" width=\"72\" height=\"72\"/>\n"
+           "    <image_widget id=\"icon\" x=\"39\" y=\"0\" width=\"72\" height=\"72\"/>\n" +
+           LabelAt("name", 4, 76) + LabelAt("amount", 4, 94) +
+           SizedButtonAt("goto_button", "GO", 4, 114, 60, 32) +
+           "    <image_widget id=\"check\" image=\"check_mark\" x=\"120\" y=\"90\"/>\n"
+           "    <button_widget id=\"skip_button\" button_template=\"game_button\" text=\"\" x=\"70\" "
+           "y=\"114\" width=\"76\" height=\"32\">\n" +
+           LabelAt("skip_price", 6, 8) + "    </button_widget>\n" +
+           "    <label_widget id=\"artefact_id\" label_template=\"game_text\" text=\"\" x=\"0\" y=\"0\" "
+           "hidden=\"true\"/>\n"
+           "    <button_widget id=\"artefact_button\" button_template=\"game_button\" text=\"?\" x=\"114\" "
+           "y=\"0\" width=\"32\" height=\"32\" hidden=\"true\" disabled=\"true\"/>\n"
            "    <box_widget id=\"clip_glow_button_for_upgrade\" x=\"0\" y=\"0\" hidden=\"true\"/>\n"
            "  </box_widget>\n";
 }
@@ -1762,7 +1768,7 @@ std::string UpgradeGoalHouseWindow()
            LabelAt("requirements_header_label", 0, 0, "NEEDED") + "    </widget>\n" +
            "    <widget id=\"heart\" x=\"400\" y=\"120\" width=\"60\" height=\"32\">\n"
            "      <image_widget id=\"heart_icon\" image=\"check_mark\" x=\"0\" y=\"0\"/>\n" +
-           LabelAt("label_hearts", 30, 6) + "    </widget>\n" + RequirementsStrip(20, 150) +
+           LabelAt("label_hearts", 30, 6) + "    </widget>\n" + RequirementsStrip(20, 156) +
            ButtonAt("upgrade_button", "UPGRADE", 20, 320) + ButtonAt("goto_button", "QUESTS", 200, 320) +
            ButtonAt("close_button", "X", 560, 8) + "  </window>\n";
 }
@@ -3647,7 +3653,7 @@ int main(int argc, char** argv)
         write(out + "/gui/cross_quest_preview_window.xml", Gui(CrossQuestPreviewWindow())) &&
         write(out + "/gui/cross_quest_complete_window.xml", Gui(CrossQuestCompleteWindow())) &&
         write(out + "/gui/house_info_widget_pc.xml", Gui(HouseInfoWidget())) &&
-        write(out + "/gui/requirement_widget.xml", Gui(RequirementWidget())) &&
+        write(out + "/gui/requirement_widget.xml", Gui(DialogWidgets(RequirementWidget()))) &&
         write(out + "/gui/artefact_info_window.xml", Gui(ArtefactInfoWindow())) &&
         write(out + "/gui/artefact_collection_widget.xml",
               Gui(DialogWidgets(CollectionPanel("artefact_collection_widget", true)))) &&

@@ -7,7 +7,10 @@
 #include "Game/Windows/Base/WindowEnvironment.h"
 #include "Game/Windows/Common/CDragHandler.h"
 
+#include "engine/core/app/CInputManager.h"
 #include "engine/gui/CLabelWidget.h"
+#include "engine/gui/WidgetEventMask.h"
+#include "Game/Windows/Base/CWindow.h"
 #include "engine/gui/CProgressBarWidget.h"
 #include "qe/CLevelLoader.h"
 #include "qe/CScene.h"
@@ -271,3 +274,37 @@ TEST_F(MapWindowBaseTest, ResourcePanelShowsAmountOverCapacity)
 }
 
 } // namespace
+
+// A window open over the map (a round's finish window) keeps every tap and press from the map behind
+// it, also where it does not cover the map: gestures, mouse presses and replayed clicks, all through
+// the engine's input.
+TEST_F(MapWindowBaseTest, AModalWindowKeepsTapsAndPressesFromTheMap)
+{
+    Frames(5);
+    const auto finish = ob::misc::MakeRef<game::CWindow>();
+    finish->SetSize(400, 300);
+    finish->SetPosition(100, 600);
+    m_Window->ShowModal(finish);
+    Frames(10);
+    ASSERT_EQ(m_Window->GetModalChild().get(), finish.get());
+
+    ob::gui::CInputManager input;
+    input.SetPendingRoot(ob::misc::CRefPtr<ob::gui::CBaseWidget>(m_Window.get()));
+    input.FrameStep();
+    ASSERT_EQ(input.GetRoot().get(), m_Window.get());
+    m_Log.clear();
+    input.OnTap({1000, 500});
+    input.OnDoubleTap({1000, 500});
+    input.OnMouseDown({1000, 500}, ob::gui::kMouseLeft, 0);
+    input.OnMouseUp({1000, 500}, ob::gui::kMouseLeft, 0);
+    input.ReplayTouch(0, {1000, 500}, 0);
+    input.ReplayTouch(2, {1000, 500}, 50);
+    for (int i = 0; i < 20; ++i)
+        input.FrameStep();
+    EXPECT_EQ(m_Log, std::vector<std::string>{}) << "the map took input meant for the window over it";
+
+    // With the window closed the map takes the tap again.
+    m_Window->CloseModalChild();
+    input.OnTap({1000, 500});
+    EXPECT_EQ(m_Log, std::vector<std::string>{"map house"});
+}

@@ -8,6 +8,8 @@
 #include "Game/Windows/Base/MessageBoxes.h"
 #include "engine/res/CResourceManager.h"
 
+#include <set>
+
 namespace
 {
 
@@ -96,6 +98,99 @@ TEST_F(BuildingSampleContentTest, EveryWindowFindsItsWidgets)
     Expect(*boost, {"title_image", "avatar", "title_label", "hours", "minutes", "seconds", "price", "desc_1",
                     "desc", "desc_2", "continue_button", "end_button", "close_button"});
     EXPECT_TRUE(boost->IsCloseOnly()) << "the idle blocker's work is long done";
+}
+
+// The rows of a price strip read at the dialog's scale: their text is as large as the dialog's, and
+// each visible part (the icon, the labels, the buttons) keeps a place of its own inside its row.
+// The fixture draws no text, so a label's text is measured in the sample font's cells (contentgen's
+// font: 12 x 16 units a character at scale 1).
+constexpr float kCellW = 12.0f, kCellH = 16.0f;
+
+struct Box
+{
+    std::string name;
+    float x0, y0, x1, y1;
+};
+
+ob::misc::FloatVector TextSize(const ob::gui::CLabelWidget& label)
+{
+    return {static_cast<float>(label.GetText().size()) * kCellW * label.GetFontScale(),
+            label.GetText().empty() ? 0.0f : kCellH * label.GetFontScale()};
+}
+
+void ExpectRowsRead(const ob::gui::CBaseWidget& window, const char* titleLabel)
+{
+    SCOPED_TRACE(window.GetName().c_str());
+    game::CRequirementsWidget* strip = game::FindRequirementsWidget(window);
+    ASSERT_NE(strip, nullptr);
+    auto* title = dynamic_cast<ob::gui::CLabelWidget*>(game::FindChildWidget(window, titleLabel));
+    ASSERT_NE(title, nullptr);
+    EXPECT_GE(title->GetFontScale(), 2.0f) << "dialogs draw their text at twice the font";
+    const std::vector<ob::gui::WidgetPtr>& rows = strip->GetList()->GetItems();
+    ASSERT_FALSE(rows.empty());
+    float right = 0.0f;
+    for (const ob::gui::WidgetPtr& row : rows)
+    {
+        const ob::misc::FloatVector at = row->GetPosition(), size = row->GetSize();
+        EXPECT_GE(at.x, right) << "rows overlap";
+        right = at.x + size.x;
+        std::vector<Box> parts;
+        // The icon's back and frame lie under the icon itself; the glow is drawn over the strip.
+        const std::set<std::string> under = {"icon_back", "icon_frame", "clip_glow_button_for_upgrade"};
+        for (const ob::gui::WidgetPtr& part : row->GetChildren())
+        {
+            const std::string name(part->GetName().View());
+            if (part->HasFlags(ob::gui::kWidgetHidden) || part->HasFlags(ob::gui::kWidgetPendingRemoval) ||
+                under.count(name) != 0)
+                continue;
+            const ob::misc::FloatVector p = part->GetPosition();
+            ob::misc::FloatVector s = part->GetSize();
+            if (auto* label = dynamic_cast<ob::gui::CLabelWidget*>(part.get()))
+            {
+                EXPECT_FLOAT_EQ(label->GetFontScale(), title->GetFontScale()) << name;
+                s = TextSize(*label);
+                if (s.x == 0.0f)
+                    continue; // no text, nothing drawn
+            }
+            for (const ob::gui::WidgetPtr& inner : part->GetChildren())
+                if (auto* label = dynamic_cast<ob::gui::CLabelWidget*>(inner.get()))
+                {
+                    const ob::misc::FloatVector q = label->GetPosition(), n = TextSize(*label);
+                    EXPECT_FLOAT_EQ(label->GetFontScale(), title->GetFontScale()) << name;
+                    EXPECT_LE(q.x + n.x, s.x) << name << "'s text leaves it";
+                    EXPECT_LE(q.y + n.y, s.y) << name << "'s text leaves it";
+                }
+            EXPECT_GT(s.x, 0.0f) << name;
+            EXPECT_GT(s.y, 0.0f) << name;
+            EXPECT_GE(p.x, 0.0f) << name;
+            EXPECT_GE(p.y, 0.0f) << name;
+            EXPECT_LE(p.x + s.x, size.x) << name << " leaves its row";
+            EXPECT_LE(p.y + s.y, size.y) << name << " leaves its row";
+            parts.push_back({name, p.x, p.y, p.x + s.x, p.y + s.y});
+        }
+        EXPECT_GE(parts.size(), 2u) << "at least the icon and the amount";
+        for (size_t i = 0; i < parts.size(); ++i)
+            for (size_t j = i + 1; j < parts.size(); ++j)
+            {
+                const Box& a = parts[i];
+                const Box& b = parts[j];
+                const bool apart = a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
+                EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
+            }
+    }
+}
+
+TEST_F(BuildingSampleContentTest, RequirementRowsReadAtTheDialogsScale)
+{
+    // The first build costs fire, which can be skipped and followed; the blocker costs wood.
+    auto* goal = game::OpenCenteredWindow<game::CUpgradeGoalHouseWindow>(*m_Parent, Goal());
+    ExpectRowsRead(*goal, "upgrade_name_label");
+    m_Parent->CloseModalChild();
+
+    auto* dialog =
+        game::ShowBlockerDialog(*m_Parent, u"$30", u"d", *Blocker().GetRequirements(), true, &Blocker());
+    ExpectRowsRead(*dialog, "title");
+    m_Parent->CloseModalChild();
 }
 
 } // namespace
