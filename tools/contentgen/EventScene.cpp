@@ -307,6 +307,11 @@ std::string Clip(const std::string& image, int w, int h, int margin, bool loop, 
         const std::string x = std::to_string(int(w * scale / 2)), y = std::to_string(int(h * scale / 2));
         return "-" + x + " -" + y + " " + x + " -" + y + " " + x + " " + y + " -" + x + " " + y;
     };
+    // The margin grows where a key scales or raises the picture past it: a clip shows nothing
+    // outside its frame.
+    for (const Key& k : keys)
+        margin = std::max({margin, int(std::ceil(w * k.scale / 2 - w / 2.0)),
+                           int(std::ceil(h * k.scale / 2 + k.rise - h / 2.0))});
     const int cx = w / 2 + margin, cy = h / 2 + margin;
     const auto at = [cx, cy](double rise) { return std::to_string(cx) + " " + std::to_string(cy - int(rise)); };
     std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip w=\"" + std::to_string(w + 2 * margin) +

@@ -125,7 +125,7 @@ struct Key
     double scale, rise, alpha;
 };
 
-// One picture w x h in the middle of a 200 x 200 frame; repeat 0 plays once, 1 loops, 2 forth and back.
+// One picture w x h in the middle of a frame of at least 200 x 200; repeat 0 plays once, 1 loops, 2 forth and back.
 std::string Clip(const std::string& image, int w, int h, int repeat, const std::vector<Key>& keys)
 {
     const auto quad = [w, h](double scale)
@@ -133,8 +133,15 @@ std::string Clip(const std::string& image, int w, int h, int repeat, const std::
         const std::string x = std::to_string(int(w * scale / 2)), y = std::to_string(int(h * scale / 2));
         return "-" + x + " -" + y + " " + x + " -" + y + " " + x + " " + y + " -" + x + " " + y;
     };
-    const auto at = [](double rise) { return "100 " + std::to_string(100 - int(rise)); };
-    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip w=\"200\" h=\"200\">\n  <image id=\"picture\" "
+    // The frame grows past 200 x 200 where a key scales or raises the picture beyond it: a clip
+    // shows nothing outside its frame.
+    int half = 100;
+    for (const Key& k : keys)
+        half = std::max({half, int(std::ceil(w * k.scale / 2)), int(std::ceil(h * k.scale / 2 + k.rise))});
+    const std::string side = std::to_string(2 * half);
+    const auto at = [half](double rise) { return std::to_string(half) + " " + std::to_string(half - int(rise)); };
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip w=\"" + side + "\" h=\"" + side +
+                      "\">\n  <image id=\"picture\" "
                       "vis=\"true\" i_id=\"" +
                       image + "\" at=\"" + std::to_string(repeat) + "\" p=\"" + at(0) + "\" py=\"" + quad(1.0) +
                       "\">\n";

@@ -184,9 +184,10 @@ TEST_F(SampleMap, TheBuildingsBindToTheirConfigurationAndTheScriptsPutThemToUse)
     // The garden's scene is described with the rounds' own data; until that is in, its entry is the
     // one description the map may miss.
     EXPECT_EQ(m_Log.Count("Couldn't find"), m_Log.Count("Couldn't find element 'hog_moonlit_garden'"));
-    // The decor places' kinds live in the decor library, which this test does not link.
-    EXPECT_EQ(m_Log.Count("not registered"),
-              m_Log.Count("not registered: 'Decoration'") + m_Log.Count("not registered: 'DecorQuest'"));
+    // The decor places' and the chest's kinds live in their own libraries, which this test does not link.
+    EXPECT_EQ(m_Log.Count("not registered"), m_Log.Count("not registered: 'Decoration'") +
+                                                 m_Log.Count("not registered: 'DecorQuest'") +
+                                                 m_Log.Count("not registered: 'Chest'"));
 }
 
 // The sawmill's wood is collected with a tap into the storage the descriptions give, and the rocks
@@ -279,7 +280,8 @@ TEST_F(SampleMap, EveryClipOfTheHousesBubblesAndTheArrowsIsPacked)
             EXPECT_NE(lists.find("<asset id=\"" + asset + "\" type=\"Clip\">"), std::string::npos) << asset;
         }
     }
-    EXPECT_EQ(named, drawn.size() - 1 + 5) << "the bubbles once, an arrow for each of the five buildings";
+    // Five buildings, the chest and the decor quest's place point their arrows.
+    EXPECT_EQ(named, drawn.size() - 1 + 7) << "the bubbles once, an arrow for each of the seven places";
 }
 
 // Every text the map's configuration, the quests and the static descriptions name by number is in the packed
