@@ -44,7 +44,7 @@ TEST_F(ChestTest, TheSampleConfigurationReads)
     game::CChest& chest = Start(text.substr(text.find("<chests")));
     EXPECT_EQ(chest.GetPlayTime(), 3600);
     EXPECT_EQ(chest.GetContinuePrice(), 25);
-    EXPECT_EQ(chest.GetScoreForChest(), 900);
+    EXPECT_EQ(chest.GetScoreForChest(), 500);
     EXPECT_EQ(chest.GetHogIds().size(), 1u);
     EXPECT_EQ(chest.GetCollectionIds().size(), 2u);
     EXPECT_EQ(chest.GetRequirements().GetBaseResources().size(), 2u);
