@@ -930,7 +930,10 @@ void CChest::PickCollection()
         m_State->m_Collection.Set(ob::ShortString());
         return;
     }
-    TakeCollectionArtefacts();
+    // The first choice (a new game's chest, before any chest ran) takes nothing: the pieces the
+    // player holds then came from elsewhere (the starting funds, other rounds) and are theirs.
+    if (!m_State->m_Collection.Get().Empty())
+        TakeCollectionArtefacts();
     m_State->m_Collection.Set(NextId(m_CollectionIds, m_State->m_Collection.Get()));
 }
 

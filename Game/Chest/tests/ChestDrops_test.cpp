@@ -126,6 +126,19 @@ TEST_F(ChestDrops, RequirementsAreTheResourcesAndOneCompletedCollection)
     EXPECT_EQ(view->collections, (std::set<std::string>{"chest_key", "toolbox"}));
 }
 
+TEST_F(ChestDrops, ANewGamesChestChoosesItsCollectionWithoutTakingThePlayersPieces)
+{
+    // A new player's piece of a required collection (a starting artefact): the chest's first
+    // choice of its collection keeps it; the choice at a cooldown takes the pieces.
+    game::CFundsHolder::Instance()->AddArtefact(game::CGameArtefact("key_bit", 1));
+    game::CChest& chest = Start();
+    EXPECT_EQ(std::string(Saved().m_Collection.Get().c_str()), "chest_key");
+    EXPECT_EQ(game::CFundsHolder::Instance()->FindArtefact(ob::ShortString("key_bit"))->GetCount(), 1);
+    chest.PickCollection();
+    EXPECT_EQ(std::string(Saved().m_Collection.Get().c_str()), "toolbox");
+    EXPECT_EQ(game::CFundsHolder::Instance()->FindArtefact(ob::ShortString("key_bit"))->GetCount(), 0);
+}
+
 TEST_F(ChestDrops, NoGamesForChestCostsTheWholeCapacityWithOneLogLine)
 {
     m_World.m_Funds->m_Capacities = {{"wood", 300}, {"food", 300}, {"gold", 300}};
