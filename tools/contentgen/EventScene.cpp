@@ -1,4 +1,5 @@
 #include "EventScene.h"
+#include "PictureClip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -291,40 +292,20 @@ Picture Glow()
     return c.picture;
 }
 
-struct Key
-{
-    int t;
-    double scale, rise, alpha;
-};
+using Key = ClipKey;
 
 // A clip of one picture w x h at the middle of its frame (the picture plus a margin each side; its
 // user puts the frame's centre where the clip stands): scaled, raised and faded by its keys, played
 // once, or looped ("at" 2).
 std::string Clip(const std::string& image, int w, int h, int margin, bool loop, const std::vector<Key>& keys)
 {
-    const auto quad = [w, h](double scale)
-    {
-        const std::string x = std::to_string(int(w * scale / 2)), y = std::to_string(int(h * scale / 2));
-        return "-" + x + " -" + y + " " + x + " -" + y + " " + x + " " + y + " -" + x + " " + y;
-    };
     // The margin grows where a key scales or raises the picture past it: a clip shows nothing
     // outside its frame.
     for (const Key& k : keys)
         margin = std::max({margin, int(std::ceil(w * k.scale / 2 - w / 2.0)),
                            int(std::ceil(h * k.scale / 2 + k.rise - h / 2.0))});
-    const int cx = w / 2 + margin, cy = h / 2 + margin;
-    const auto at = [cx, cy](double rise) { return std::to_string(cx) + " " + std::to_string(cy - int(rise)); };
-    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip w=\"" + std::to_string(w + 2 * margin) +
-                      "\" h=\"" + std::to_string(h + 2 * margin) + "\">\n  <image id=\"picture\" vis=\"true\" i_id=\"" +
-                      image + "\" at=\"" + (loop ? "2" : "0") + "\" p=\"" + at(0) + "\" py=\"" + quad(1.0) + "\">\n";
-    for (size_t i = 0; i < keys.size(); ++i)
-    {
-        const Key& k = keys[i];
-        const int32_t colour = int32_t((uint32_t(k.alpha * 255.0 + 0.5) << 24) | 0xFFFFFFu);
-        xml += "    <kp t=\"" + std::to_string(k.t) + "\"" + (i + 1 < keys.size() ? " itpl=\"true\"" : "") +
-               " p=\"" + at(k.rise) + "\" py=\"" + quad(k.scale) + "\" c=\"" + std::to_string(colour) + "\"/>\n";
-    }
-    return xml + "  </image>\n</Clip>\n";
+    return PictureClip(image, w, h, w + 2 * margin, h + 2 * margin, w / 2 + margin, h / 2 + margin, loop ? 2 : 0,
+                       keys);
 }
 
 const std::vector<Key> kStill = {{0, 1.0, 0, 1}, {1000, 1.0, 0, 1}};

@@ -3,6 +3,7 @@
 // with a glow, where the chest's round is played. The clips place them in frames of 200 x 200 scene
 // units, the size the map's "chest" object gives its clips.
 #include "MapTreasures.h"
+#include "PictureClip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,40 +120,17 @@ Picture SearchBook()
     return p;
 }
 
-struct Key
-{
-    int t;
-    double scale, rise, alpha;
-};
+using Key = ClipKey;
 
 // One picture w x h in the middle of a frame of at least 200 x 200; repeat 0 plays once, 1 loops, 2 forth and back.
 std::string Clip(const std::string& image, int w, int h, int repeat, const std::vector<Key>& keys)
 {
-    const auto quad = [w, h](double scale)
-    {
-        const std::string x = std::to_string(int(w * scale / 2)), y = std::to_string(int(h * scale / 2));
-        return "-" + x + " -" + y + " " + x + " -" + y + " " + x + " " + y + " -" + x + " " + y;
-    };
     // The frame grows past 200 x 200 where a key scales or raises the picture beyond it: a clip
     // shows nothing outside its frame.
     int half = 100;
     for (const Key& k : keys)
         half = std::max({half, int(std::ceil(w * k.scale / 2)), int(std::ceil(h * k.scale / 2 + k.rise))});
-    const std::string side = std::to_string(2 * half);
-    const auto at = [half](double rise) { return std::to_string(half) + " " + std::to_string(half - int(rise)); };
-    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip w=\"" + side + "\" h=\"" + side +
-                      "\">\n  <image id=\"picture\" "
-                      "vis=\"true\" i_id=\"" +
-                      image + "\" at=\"" + std::to_string(repeat) + "\" p=\"" + at(0) + "\" py=\"" + quad(1.0) +
-                      "\">\n";
-    for (size_t i = 0; i < keys.size(); ++i)
-    {
-        const Key& k = keys[i];
-        const int32_t colour = int32_t((uint32_t(k.alpha * 255.0 + 0.5) << 24) | 0xFFFFFFu);
-        xml += "    <kp t=\"" + std::to_string(k.t) + "\"" + (i + 1 < keys.size() ? " itpl=\"true\"" : "") +
-               " p=\"" + at(k.rise) + "\" py=\"" + quad(k.scale) + "\" c=\"" + std::to_string(colour) + "\"/>\n";
-    }
-    return xml + "  </image>\n</Clip>\n";
+    return PictureClip(image, w, h, 2 * half, 2 * half, half, half, repeat, keys);
 }
 
 std::string Asset(const std::string& type, const std::string& file)
