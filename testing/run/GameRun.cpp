@@ -310,6 +310,17 @@ int FundsOf(const Json::Value& game, const std::string& resource)
     return 0;
 }
 
+int ArtefactOf(const Json::Value& game, const std::string& artefact)
+{
+    const Json::Value& collections =
+        game["game_state"]["funds_state"]["artefacts_collections_container_state"]["artefacts_collections_states"];
+    for (const Json::Value& collection : collections)
+        for (const Json::Value& state : collection["artefacts_states"])
+            if (state["id"].asString() == artefact)
+                return state["count"].asInt();
+    return -1;
+}
+
 ::testing::AssertionResult QuestComplete(const Json::Value& game, const std::string& quest)
 {
     const Json::Value& quests = Root(game)["quests_state"];

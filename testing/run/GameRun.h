@@ -77,6 +77,8 @@ protected:
 ::testing::AssertionResult RoundWon(const Json::Value& game, const std::string& building);
 // A resource's "quantity" (0 when the game holds none).
 int FundsOf(const Json::Value& game, const std::string& resource);
+// An artefact's "count" in the saved collections; -1 when no saved collection lists it.
+int ArtefactOf(const Json::Value& game, const std::string& artefact);
 // The quest, quest line or child of a line is complete: "confirmed" 1.
 ::testing::AssertionResult QuestComplete(const Json::Value& game, const std::string& quest);
 // The saved game in synced data (ReadSyncedGame's): the "save" of its package "progress_data",

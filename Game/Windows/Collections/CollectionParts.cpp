@@ -18,13 +18,9 @@ void SetHiddenAndDisabled(ob::gui::CBaseWidget* widget, bool off)
     SetWidgetHidden(widget, off);
     SetWidgetDisabled(widget, off);
     // A disabled button still takes the presses on it; one that is off takes none, so that the
-    // part in its place (the red button under the green one) gets them.
-    if (widget == nullptr)
-        return;
-    if (off)
+    // part in its place (the red button under the green one) gets them. Enabling clears the flag.
+    if (off && widget != nullptr)
         widget->SetFlags(ob::gui::kWidgetDisabled);
-    else
-        widget->ClearFlags(ob::gui::kWidgetDisabled);
 }
 
 void RemovePart(const ob::gui::CBaseWidget& root, const char* name)

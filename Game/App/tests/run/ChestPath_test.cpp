@@ -62,18 +62,6 @@ protected:
     }
 };
 
-// The "count" of an artefact in the saved collections; -1 when no saved collection lists it.
-int SavedArtefact(const Json::Value& game, const std::string& artefact)
-{
-    const Json::Value& collections =
-        game["game_state"]["funds_state"]["artefacts_collections_container_state"]["artefacts_collections_states"];
-    for (const Json::Value& collection : collections)
-        for (const Json::Value& state : collection["artefacts_states"])
-            if (state["id"].asString() == artefact)
-                return state["count"].asInt();
-    return -1;
-}
-
 TEST_F(ChestPathTest, TheScheduledChestIsFoundInItsRoundAndItsPieceDropsInTheLibrary)
 {
     const std::string replay = m_Dir / "chest.replay";
@@ -144,7 +132,7 @@ TEST_F(ChestPathTest, TheScheduledChestIsFoundInItsRoundAndItsPieceDropsInTheLib
 
     // The library's round dropped its piece, which landed in the player's collections.
     EXPECT_TRUE(testing_support::RoundWon(stored, "hog_old_library"));
-    EXPECT_EQ(SavedArtefact(stored, libraryPiece), 1)
+    EXPECT_EQ(testing_support::ArtefactOf(stored, libraryPiece), 1)
         << libraryPiece << "\n"
         << stored["game_state"]["funds_state"]["artefacts_collections_container_state"].toStyledString();
 }

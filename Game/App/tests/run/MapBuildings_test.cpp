@@ -85,13 +85,7 @@ TEST_F(MapBuildingsTest, TheCrowLeavesTheTowerIsUpgradedTheSawmillCollectedAndUp
             EXPECT_FALSE(occupier["is_active"].asBool());
         }
     EXPECT_TRUE(crow) << map["occupier_state"].toStyledString();
-    int coins = -1;
-    for (const Json::Value& collection :
-         stored["game_state"]["funds_state"]["artefacts_collections_container_state"]["artefacts_collections_states"])
-        for (const Json::Value& artefact : collection["artefacts_states"])
-            if (artefact["id"].asString() == "copper_coin")
-                coins = artefact["count"].asInt();
-    EXPECT_EQ(coins, 0);
+    EXPECT_EQ(testing_support::ArtefactOf(stored, "copper_coin"), 0);
 
     // The tower, of two levels, stands built at its first: upgraded, its build confirmed, idle.
     const Json::Value tower = Building(stored, "goal_house_states", "goal_tower");

@@ -34,18 +34,6 @@ std::vector<std::pair<std::string, int>> Rewards(const std::string& quest, const
     return rewards;
 }
 
-// The "count" of an artefact in the saved collections; -1 when no saved collection lists it.
-int SavedArtefact(const Json::Value& game, const std::string& artefact)
-{
-    const Json::Value& collections =
-        game["game_state"]["funds_state"]["artefacts_collections_container_state"]["artefacts_collections_states"];
-    for (const Json::Value& collection : collections)
-        for (const Json::Value& state : collection["artefacts_states"])
-            if (state["id"].asString() == artefact)
-                return state["count"].asInt();
-    return -1;
-}
-
 TEST_F(QuestRewardsTest, TheSecondQuestsHeartAndTrowelReachTheSavedGame)
 {
     const std::string replay = m_Dir / "second_quest.replay";
@@ -73,7 +61,7 @@ TEST_F(QuestRewardsTest, TheSecondQuestsHeartAndTrowelReachTheSavedGame)
     ASSERT_EQ(artefacts, (std::vector<std::pair<std::string, int>>{{"trowel", 1}}));
     EXPECT_EQ(testing_support::FundsOf(stored, "heart"), 1);
     // The trowel is one of the garden tools: their collection is saved, and holds it.
-    EXPECT_EQ(SavedArtefact(stored, "trowel"), 1)
+    EXPECT_EQ(testing_support::ArtefactOf(stored, "trowel"), 1)
         << stored["game_state"]["funds_state"]["artefacts_collections_container_state"].toStyledString();
 }
 
