@@ -10,6 +10,9 @@
 #include <unistd.h>
 
 #include <utility>
+#ifdef OB_TEST_HOOKS
+#include <atomic>
+#endif
 
 namespace os
 {
@@ -258,6 +261,18 @@ bool WriteWholeFile(const std::string& path, const void* data, size_t size)
     return file.Open(path, OpenMode::Write) && file.Write(data, size);
 }
 
+#ifdef OB_TEST_HOOKS
+namespace
+{
+std::atomic<AtomicWriteHook> g_AtomicWriteHook{nullptr};
+} // namespace
+
+void SetAtomicWriteHook(AtomicWriteHook hook)
+{
+    g_AtomicWriteHook.store(hook);
+}
+#endif
+
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, int mode)
 {
     // The new file's permissions: the caller's, else those of the file it replaces, else the usual
@@ -297,6 +312,10 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size, int
     bool ok = (!setMode || ::chmod(temp.c_str(), static_cast<mode_t>(mode)) == 0) &&
               file.Open(temp, OpenMode::Write) && file.Write(data, size) && file.Flush();
     file.Close();
+#ifdef OB_TEST_HOOKS
+    if (const AtomicWriteHook hook = g_AtomicWriteHook.load(); ok && hook != nullptr)
+        hook(path, temp);
+#endif
     if (ok)
         ok = ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok)

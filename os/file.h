@@ -99,6 +99,13 @@ constexpr int kModeOfExistingFile = -1;
 // mode: the new file's permission bits; kModeOfExistingFile keeps those of the file replaced, and a
 // new file gets 0644 narrowed by the umask.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, int mode = kModeOfExistingFile);
+#ifdef OB_TEST_HOOKS
+// Debug builds only: called by WriteFileAtomic once the temporary file holds the whole new content,
+// before it is renamed over path, so that a test can stop the program in the middle of a replace.
+// Null (the start) for none; any thread may write.
+using AtomicWriteHook = void (*)(const std::string& path, const std::string& temp);
+void SetAtomicWriteHook(AtomicWriteHook hook);
+#endif
 // Creates or empties path for writing, mode 0600, never through a symbolic link and only when it is a
 // regular file of this user; null (errno set) otherwise.
 std::FILE* OpenPrivateFileForWriting(const std::string& path);

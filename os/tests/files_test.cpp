@@ -78,6 +78,34 @@ TEST_F(OsFiles, AtomicWriteReplacesContentAndLeavesNoTemporary)
               0);
 }
 
+#ifdef OB_TEST_HOOKS
+// The debug builds' hook runs once the temporary file holds the whole new content and the file still
+// holds the old one: a program stopped there leaves both whole.
+TEST_F(OsFiles, TheAtomicWriteHookRunsBetweenTheTemporarysContentAndTheRename)
+{
+    static std::string seenPath, seenTemp, tempText, fileText;
+    const std::string path = m_Dir.Write("state.save", "old");
+    os::SetAtomicWriteHook(
+        [](const std::string& p, const std::string& temp)
+        {
+            seenPath = p;
+            seenTemp = temp;
+            os::ReadWholeFile(temp, tempText);
+            os::ReadWholeFile(p, fileText);
+        });
+    const std::string fresh = "new content";
+    const bool written = os::WriteFileAtomic(path, fresh.data(), fresh.size());
+    os::SetAtomicWriteHook(nullptr);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(seenPath, path);
+    EXPECT_EQ(seenTemp.rfind(path + ".tmp", 0), 0u) << seenTemp;
+    EXPECT_EQ(tempText, fresh);
+    EXPECT_EQ(fileText, "old");
+    EXPECT_EQ(m_Dir.Read("state.save"), fresh);
+    EXPECT_FALSE(os::PathExists(seenTemp));
+}
+#endif
+
 // Distribution files keep the mode they had (or 0644 under the umask); a player's file asks for 0600.
 TEST_F(OsFiles, AtomicWriteModes)
 {

@@ -3,6 +3,7 @@
 #include "BoundedJson/BoundedJson.h"
 #include "netlib/NetworkData.h"
 #include "os/file.h"
+#include "os/folders.h"
 #include "tools/replaygen/ReplayPlan.h"
 
 #include <json/writer.h>
@@ -219,6 +220,27 @@ int GameRunTest::GamePid(const ChildProcess& run)
     const std::string path = standIns + "/shell/keys/state.save";
     if (!os::ReadWholeFile(path, bytes))
         return ::testing::AssertionFailure() << "the shell stand-in stored no saved game (" << path << ")";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult WriteStoredGame(const std::string& standIns, const std::string& text)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return ::testing::AssertionFailure() << "zlib does not start";
+    std::string packed(deflateBound(&stream, static_cast<uLong>(text.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = static_cast<uInt>(packed.size());
+    const int status = deflate(&stream, Z_FINISH);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        return ::testing::AssertionFailure() << "the saved game does not pack";
+    const std::string folder = standIns + "/shell/keys";
+    if (!os::CreateFolders(folder, 0700) || !os::WriteFileAtomic(folder + "/state.save", packed.data(), packed.size()))
+        return ::testing::AssertionFailure() << "cannot write into " << folder;
     return ::testing::AssertionSuccess();
 }
 

@@ -66,6 +66,9 @@ protected:
 
 // The saved game the shell stand-in stored ("state.save" of its storage, unpacked), as JSON.
 ::testing::AssertionResult ReadStoredGame(const std::string& standIns, Json::Value& game);
+// Puts text (a saved game's JSON) in the shell stand-in's storage as the game stores it (gzipped),
+// for the next run to start on.
+::testing::AssertionResult WriteStoredGame(const std::string& standIns, const std::string& text);
 // The raw bytes of that key: what two runs compare.
 ::testing::AssertionResult ReadStoredGameBytes(const std::string& standIns, std::string& bytes);
 // The one save of the player the sync stand-in holds (its "data"); the saves the content ships for

@@ -2,6 +2,7 @@
 // every per-user folder (HOME, XDG_DATA_HOME, XDG_RUNTIME_DIR, TMPDIR, the shared folder) inside the
 // test's temporary folder, so neither the caller's folders nor a game the caller runs are touched.
 #include "os/file.h"
+#include "os/folders.h"
 #include "os/single_instance.h"
 #include "outside/server/Services.h"
 #include "testing/run/GameRun.h"
@@ -210,10 +211,15 @@ protected:
         return stored;
     }
 
+    // The game's data folder before its first run (its company and product follow content/game.xml).
+    std::string GameDataFolder() const { return m_AppData + "/Vestra Fernwick/fernhollow"; }
+
     // Kills the game (SIGKILL) at each point of the play-through and starts it again each time: the
     // stored game is the one stored before the kill or the one being stored, never a broken or a
     // third one; once one was stored, one stays; it reads; and the next start lands on the map on it.
-    void KillAndRestart(const std::vector<KillPoint>& points)
+    // With paused set (a file name of the game's saves folder), the debug build's writer waits
+    // between that file's temporary and its rename, and the kill lands there.
+    void KillAndRestart(const std::vector<KillPoint>& points, const std::string& paused = std::string())
     {
         const std::string replay = std::string(OB_BUILD_TREE) + "/content/replays/playthrough.replay";
         KeepData(m_Dir / "fresh");
@@ -222,6 +228,13 @@ protected:
             const KillPoint& point = points[i];
             SCOPED_TRACE(std::string("kill ") + std::to_string(i) + " at " + point.name);
             RestoreData(m_Dir / "fresh");
+            const std::string pause = GameDataFolder() + "/write_pause.debug.xml";
+            if (!paused.empty())
+            {
+                const std::string text = "<?xml version=\"1.0\"?><write_pause file=\"" + paused + "\" ms=\"4000\"/>";
+                ASSERT_TRUE(os::CreateFolders(GameDataFolder(), 0700));
+                ASSERT_TRUE(os::WriteFileAtomic(pause, text.data(), text.size()));
+            }
             testing_support::ChildProcess run;
             const std::string name = "killed" + std::to_string(i);
             const std::string out = m_Dir / (name + ".out");
@@ -241,6 +254,23 @@ protected:
             if (!before.empty())
             {
                 ASSERT_FALSE(after.empty()) << "a stored game went with the kill";
+            }
+            if (!paused.empty())
+            {
+                // The play-through stored the game before; the kill left the replace half done: the
+                // temporary file holds the whole new content, the file the old one, both reading.
+                EXPECT_FALSE(before.empty()) << "no game was stored before the kill";
+                std::string temp, held;
+                std::error_code ec;
+                for (const auto& entry : fs::directory_iterator(GameFolder() + "/saves", ec))
+                    if (entry.path().filename().string().rfind(paused + ".tmp", 0) == 0)
+                        temp = entry.path().string();
+                ASSERT_FALSE(temp.empty()) << "the kill did not land in the middle of the replace";
+                Json::Value newer, older;
+                EXPECT_TRUE(Json::Reader().parse(FileText(temp), newer) && newer.isObject()) << FileText(temp);
+                ASSERT_TRUE(os::ReadWholeFile(GameFolder() + "/saves/" + paused, held)) << "the old file went";
+                EXPECT_TRUE(Json::Reader().parse(held, older) && older.isObject()) << held;
+                ASSERT_TRUE(os::RemoveFile(pause));
             }
             Json::Value left;
             if (!after.empty())
@@ -496,6 +526,18 @@ TEST_F(RunCommandTest, AGameKilledAsTheQuestIsConfirmedStartsAgainOnWhatItLeft)
 TEST_F(RunCommandTest, AGameKilledAtItsQuitStartsAgainOnWhatItLeft)
 {
     KillAndRestart({{"the quit's save on its way", " played ", 1, 0, "", "", "Storing the saved game"}});
+}
+
+// The quit replaces "saves/local_state.save" before it stores the game. Its temporary file lives
+// too briefly to be caught, so the debug build's writer waits there (write_pause.debug.xml) and says
+// so in the log: the kill lands with the new content in the temporary file and the old one in place.
+TEST_F(RunCommandTest, AGameKilledWhileItReplacesItsLocalStateStartsAgainOnWhatItLeft)
+{
+#ifndef OB_TEST_HOOKS
+    GTEST_SKIP() << "only a debug build pauses its writes for a test";
+#endif
+    KillAndRestart({{"the quit replacing the local state", " played ", 1, 0, "", "", "Debug write pause: "}},
+                   "local_state.save");
 }
 
 // The play-through the build writes from content/replays/playthrough.xml over the sample world: the
