@@ -1,6 +1,7 @@
 #include "testing/run/GameRun.h"
 
 #include "BoundedJson/BoundedJson.h"
+#include "netlib/GZip.h"
 #include "netlib/NetworkData.h"
 #include "os/file.h"
 #include "os/folders.h"
@@ -225,19 +226,11 @@ int GameRunTest::GamePid(const ChildProcess& run)
 
 ::testing::AssertionResult WriteStoredGame(const std::string& standIns, const std::string& text)
 {
-    z_stream stream{};
-    if (deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return ::testing::AssertionFailure() << "zlib does not start";
-    std::string packed(deflateBound(&stream, static_cast<uLong>(text.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
-    stream.avail_out = static_cast<uInt>(packed.size());
-    const int status = deflate(&stream, Z_FINISH);
-    packed.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (status != Z_STREAM_END)
+    // The game's own compressor, at the game's level.
+    const netlib::gzip::Result result = netlib::gzip::Compress(netlib::NetworkData(text), 9);
+    if (!result.success)
         return ::testing::AssertionFailure() << "the saved game does not pack";
+    const std::string packed = netlib::ToString(result.data);
     const std::string folder = standIns + "/shell/keys";
     if (!os::CreateFolders(folder, 0700) || !os::WriteFileAtomic(folder + "/state.save", packed.data(), packed.size()))
         return ::testing::AssertionFailure() << "cannot write into " << folder;
