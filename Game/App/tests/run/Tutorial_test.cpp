@@ -1,0 +1,80 @@
+// The tutorial's first lessons on the product's path: content/replays/tutorial.xml, replayed through
+// the run command over the sample world on a first start, follows the arrow to the old library, the
+// start window's step to its SEARCH button and the round's step to the magnifying glass, and wins the
+// round; the saved game the shell stand-in stored holds the tutorial's progress from its checkpoint.
+#include "testing/run/GameRun.h"
+
+#include <gtest/gtest.h>
+#include <json/value.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using testing_support::FileText;
+
+class TutorialPathTest : public testing_support::GameRunTest
+{
+protected:
+    TutorialPathTest() : GameRunTest(OB_RUN_SCRIPT, OB_BUILD_TREE) {}
+};
+
+const std::vector<std::string> kDesignedLevelThreeLines = {
+    "Window \\S+ opened", "block '[^']*' complete", "Download1", "Download link is:",
+    "Package not found: progress_data"};
+
+// What the quest engine and the tutorial log when the level's scripts name what is not there.
+const std::vector<std::string> kScriptFaults = {"Command is not registered", "no tutorial level",
+                                                "scene scripts: no scene", "Can't find object",
+                                                "object type is not registered", "Can not load script"};
+
+TEST_F(TutorialPathTest, AFirstStartFollowsTheLibraryAndGlassLessonsAndTheCheckpointStoresThem)
+{
+    const std::string replay = m_Dir / "tutorial.replay";
+    ASSERT_TRUE(WriteReplayFromPlan("tutorial.xml", replay));
+    testing_support::ChildProcess run;
+    ASSERT_TRUE(Start(run, "tutorial", {"--replay", replay}));
+    int code = -1;
+    // A guard against a hung run only: a round takes a few minutes in a sanitizer build.
+    ASSERT_TRUE(run.Wait(540000, code)) << FileText(m_Dir / "tutorial.out");
+    const std::string log = FileText(GameFolder() + "/log.oblog");
+    ASSERT_EQ(code, 0) << FileText(m_Dir / "tutorial.out") << "\n" << log;
+    EXPECT_TRUE(testing_support::NoErrorLines(log, kDesignedLevelThreeLines));
+    for (const std::string& line : kScriptFaults)
+        EXPECT_EQ(log.find(line), std::string::npos) << line << "\n" << log;
+    // Each lesson's blocks ran: the map's arrow, the start window's step, the round's step and the
+    // checkpoint after the won round.
+    for (const char* block : {"point_at_library", "step_01_library_start", "step_01_library_search",
+                              "step_02_glass_start", "glass_used", "step_02_glass_end",
+                              "checkpoint_intro_quest"})
+        EXPECT_NE(log.find(std::string("block '") + block + "' complete"), std::string::npos) << block;
+
+    Json::Value stored;
+    ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
+    EXPECT_TRUE(testing_support::RoundWon(stored, "hog_old_library"));
+    EXPECT_TRUE(testing_support::QuestComplete(stored, "q00_orange"));
+    const Json::Value& tutorial = stored["game_state"]["tutorial_state"];
+    ASSERT_TRUE(tutorial.isObject()) << stored["game_state"].toStyledString();
+    EXPECT_EQ(tutorial["step"].asString(), "") << tutorial.toStyledString();
+    ASSERT_TRUE(tutorial["complete_steps"].isArray()) << tutorial.toStyledString();
+    std::vector<std::string> steps;
+    for (const Json::Value& step : tutorial["complete_steps"])
+        steps.push_back(step.asString());
+    EXPECT_EQ(steps, (std::vector<std::string>{"step_01_library", "step_02_glass"}));
+    // The step's input switches are off again, and the level's state is kept for the next start.
+    EXPECT_FALSE(tutorial["enable_click"].asBool());
+    EXPECT_FALSE(tutorial["enable_tap"].asBool());
+    EXPECT_FALSE(tutorial["cancelled"].asBool());
+    EXPECT_EQ(tutorial["version"].asInt(), 3);
+    EXPECT_FALSE(tutorial["level_state"].isNull()) << tutorial.toStyledString();
+    // The glass was used once, through its step's opening.
+    int glassUses = -1;
+    for (const Json::Value& hint : stored["game_state"]["funds_state"]["hints"])
+        if (hint["id"].asString() == "hint_glass")
+            glassUses = hint["usage_cnt"].asInt();
+    EXPECT_EQ(glassUses, 1) << stored["game_state"]["funds_state"]["hints"].toStyledString();
+}
+
+} // namespace
