@@ -140,7 +140,10 @@ void CurlPool::AddOperation(std::weak_ptr<HttpSession> session, std::shared_ptr<
         waiting = m_WorkerWaiting;
         // A busy worker is told through the multi handle to cut its socket wait short, unless an
         // operation of the same session waits already: this one cannot start sooner than that one.
-        if (!waiting && first && m_MultiHandle)
+        // The worker queueing one itself just skips its next wait, without a system call.
+        if (t_PerformingPool == this)
+            m_PerformNext = true;
+        else if (!waiting && first && m_MultiHandle)
             curl_multi_wakeup(m_MultiHandle);
     }
     // Only a worker waiting for work needs the condition.
@@ -286,23 +289,30 @@ bool CurlPool::PauseForPassBreak(HttpOperationContext& context)
 
 void CurlPool::ResumeAfterPassBreak()
 {
-    // Resuming hands the kept bytes over at once, and their callback may queue and pause again.
     std::vector<std::shared_ptr<HttpOperationContext>> paused;
     while (!m_PausedForBreak.empty())
     {
         StartPass();
+        // The transfers just added take their first step (a request goes out on a kept connection)
+        // while the paused ones still wait: resumed first, they would read on before it.
+        int running = 0;
+        m_Performing = true;
+        const CURLMcode rc = curl_multi_perform(m_MultiHandle, &running);
+        m_Performing = false;
+        if (std::exchange(m_PassBreak, false) && rc == CURLM_OK)
+            continue; // that step queued more: it starts first too
+        // Resuming hands the kept bytes over at once, and their callback may queue and pause again.
         paused.swap(m_PausedForBreak);
-        m_Performing = m_PassBreak = false;
         for (const auto& context : paused)
         {
-            m_Performing = true; // a resumed transfer's callbacks run as inside the perform
+            m_Performing = true;
             curl_easy_pause(context->GetHandle(), CURLPAUSE_CONT);
             m_Performing = false;
         }
         m_PassBreak = false;
         paused.clear();
     }
-    // The transfers just added are due: the next pass performs before it waits.
+    // What was added or resumed is due: the next pass performs before it waits.
     m_PerformNext = true;
 }
 
