@@ -576,6 +576,38 @@ TEST_F(Package, DescriptionsInThePackagesStoreOutliveItWhileAResourceHoldsOne)
     EXPECT_EQ(m_Log.Count("Error using CXmlAssetDesc"), 0u);
 }
 
+TEST_F(Package, ReloadsThatNeverUnloadWholeMoveOnToAFreshStore)
+{
+    // Each cycle releases only the last asset and loads it again, so the package never lets go of
+    // its store; once the store has made twice its descriptions (and 64) the next ones go to a new
+    // one, and what only the old one held goes with it.
+    const auto bytes =
+        MakePackage("p", {"low"}, {AssetSpec{"a", "Stored", {{"a0"}}}, AssetSpec{"b", "Stored", {{"b0"}}}});
+    StoreFactory stored;
+    CPackage package(ob::ShortString("profile1"));
+    ob::fs::FileBuffer buffer{bytes.data(), static_cast<uint32_t>(bytes.size()), ob::fs::kFileBufferLent};
+    ASSERT_EQ(package.OpenBuffer(buffer), kResOk);
+    ASSERT_EQ(package.Load(false), kResOk);
+    std::shared_ptr<const CXmlAssetDesc> firstA = stored.descs.at("a")->SharedHold();
+    for (int cycle = 0; cycle < 100; ++cycle)
+    {
+        ASSERT_EQ(package.Unload(false, true), kResOk);
+        package.Step(); // b released
+        ASSERT_EQ(package.Load(true), kResOk);
+        package.FinishPending();
+        ASSERT_EQ(stored.descs.at("b")->m_Id.View(), "b");
+    }
+    EXPECT_EQ(stored.gone, 0) << "the first store is held through a's reference";
+    EXPECT_EQ(stored.descs.at("a"), firstA.get());
+    // The first store made a, b and 66 b's more; the second the other 34 b's.
+    package.Unload(true, false);
+    EXPECT_EQ(stored.gone, 34) << "the second store went with the unload";
+    EXPECT_EQ(firstA->m_Id.View(), "a");
+    firstA.reset();
+    EXPECT_EQ(stored.gone, 34 + 68);
+    EXPECT_EQ(m_Log.Count("Error using CXmlAssetDesc"), 0u);
+}
+
 TEST_F(Package, ADescriptionTheFactoryMadeOutsideTheStoreIsNeitherUsedNorDeleted)
 {
     const auto bytes = MakePackage("p", {"low"}, {AssetSpec{"a", "Stored", {{"a0"}}}});
