@@ -3,8 +3,8 @@
 //   against read(2) of the whole file followed by a digest of the same asset ranges (their offsets
 //   found once, before anything is timed). Three packages: 2,000 assets of 100 KB (200 MB), and
 //   10,000 and 60,000 assets of 1 KB. Target: at most 1.2. The factory needs no description and
-//   asks for none; the 1 KB cases are run once more with every description built, as the engine's
-//   factories ask for them, for their cost (no target).
+//   asks for none; the 1 KB cases are run once more with every description built in the package's
+//   store, as the engine's factories ask for them (no target).
 // - One CPackage::GetAssetData look-up in a loaded package of 60,000 assets against the same in
 //   one of 1,000 (1,000 look-ups of ids spread over each). A look-up must not grow with the
 //   package: target at most 2.
@@ -17,6 +17,7 @@
 #include "engine/res/CPackageAsset.h"
 #include "engine/res/CResourceFactory.h"
 #include "engine/res/CResourceManager.h"
+#include "engine/res/DescriptionStore.h"
 #include "engine/res/PackageFormat.h"
 #include "os/file.h"
 #include "os/folders.h"
@@ -58,6 +59,12 @@ public:
                                             const ob::ShortString& type) override
     {
         return new ob::res::CCommonAssetDesc(type, id, profile);
+    }
+    ob::res::CXmlAssetDesc* CreateAssetDescIn(ob::res::DescriptionStore& store, const ob::ShortString& id,
+                                              const ob::ShortString& profile,
+                                              const ob::ShortString& type) override
+    {
+        return store.Make<ob::res::CCommonAssetDesc>(type, id, profile);
     }
     uint32_t ReleaseResource(const ob::ShortString&) override { return 0; }
     uint32_t ReleaseAllResources() override { return 0; }
@@ -239,7 +246,9 @@ int main(int argc, char** argv)
     {
         CompareLoad(runs, folder, 2000, 100 * 1000, "2,000 assets of 100 KB");
         CompareLoad(runs, folder, 10000, 1000, "10,000 assets of 1 KB");
+        CompareLoad(runs, folder, 60000, 1000, "60,000 assets of 1 KB");
         CompareLoad(runs, folder, 10000, 1000, "10,000 assets of 1 KB", true);
+        CompareLoad(runs, folder, 60000, 1000, "60,000 assets of 1 KB", true);
         CompareLookUp(runs, folder);
     }
     catch (const std::exception& e)

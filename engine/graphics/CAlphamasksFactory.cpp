@@ -6,6 +6,7 @@
 #include "engine/graphics/CTexture.h"
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CAssetData.h"
+#include "engine/res/DescriptionStore.h"
 #include "engine/res/PackageFormat.h"
 #include "engine/res/ResFiles.h"
 #include "engine/res/ResultCodes.h"
@@ -123,12 +124,34 @@ uint32_t CAlphamasksFactory::CollectDependencies(std::vector<ob::ShortString>&, 
     return kResOk;
 }
 
-CXmlAssetDesc* CAlphamasksFactory::CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
-                                                   const ob::ShortString& type)
+namespace
+{
+
+// The one body of both places a description is made in.
+template <class Maker>
+CXmlAssetDesc* MakeDesc(Maker& maker, [[maybe_unused]] const ob::ShortString& id,
+                        [[maybe_unused]] const ob::ShortString& profile,
+                        [[maybe_unused]] const ob::ShortString& type)
 {
     if (!(type == kTypeAlphamasks))
         return nullptr;
-    return new CCommonAssetDesc(type, id, profile);
+    return maker.template Make<CCommonAssetDesc>(type, id, profile);
+}
+
+} // namespace
+
+CXmlAssetDesc* CAlphamasksFactory::CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
+                                                   const ob::ShortString& type)
+{
+    HeapDescriptions heap;
+    return MakeDesc(heap, id, profile, type);
+}
+
+CXmlAssetDesc* CAlphamasksFactory::CreateAssetDescIn(DescriptionStore& store, const ob::ShortString& id,
+                                                     const ob::ShortString& profile,
+                                                     const ob::ShortString& type)
+{
+    return MakeDesc(store, id, profile, type);
 }
 
 bool CAlphamasksFactory::IsLoaded(const ob::ShortString& id)

@@ -6,6 +6,7 @@
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CAssetData.h"
 #include "engine/res/CResourceManager.h"
+#include "engine/res/DescriptionStore.h"
 #include "engine/res/ResFiles.h"
 #include "engine/res/ResultCodes.h"
 
@@ -162,10 +163,31 @@ bool CFontsFactory::IsLoaded(const ob::ShortString& id)
     return m_Fonts.count(Key(id)) != 0;
 }
 
-CXmlAssetDesc* CFontsFactory::CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
-                                              const ob::ShortString&)
+namespace
 {
-    return new CFontAssetDescV3(kTypeFont3, id, profile);
+
+// The one body of both places a description is made in.
+template <class Maker>
+CXmlAssetDesc* MakeDesc(Maker& maker, [[maybe_unused]] const ob::ShortString& id,
+                        [[maybe_unused]] const ob::ShortString& profile,
+                        [[maybe_unused]] const ob::ShortString& type)
+{
+    return maker.template Make<CFontAssetDescV3>(kTypeFont3, id, profile);
+}
+
+} // namespace
+
+CXmlAssetDesc* CFontsFactory::CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
+                                              const ob::ShortString& type)
+{
+    HeapDescriptions heap;
+    return MakeDesc(heap, id, profile, type);
+}
+
+CXmlAssetDesc* CFontsFactory::CreateAssetDescIn(DescriptionStore& store, const ob::ShortString& id,
+                                                const ob::ShortString& profile, const ob::ShortString& type)
+{
+    return MakeDesc(store, id, profile, type);
 }
 
 uint32_t CFontsFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)

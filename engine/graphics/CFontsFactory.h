@@ -48,6 +48,8 @@ public:
     bool IsLoaded(const ob::ShortString& id) override;
     CXmlAssetDesc* CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
                                    const ob::ShortString& type) override;
+    CXmlAssetDesc* CreateAssetDescIn(DescriptionStore& store, const ob::ShortString& id,
+                                     const ob::ShortString& profile, const ob::ShortString& type) override;
     uint32_t ReleaseResource(const ob::ShortString& id) override;
     uint32_t ReleaseAllResources() override;
     uint32_t PrepareDataForPackaginge(CXmlAssetDesc* desc, CAssetData* data, bool wideChars) override;

@@ -7,6 +7,7 @@
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CAssetData.h"
 #include "engine/res/CResourceManager.h"
+#include "engine/res/DescriptionStore.h"
 #include "engine/res/ResFiles.h"
 #include "engine/res/ResultCodes.h"
 
@@ -306,17 +307,39 @@ bool CGraphicsFactory::IsLoaded(const ob::ShortString& id)
     return Find(id, false) != nullptr;
 }
 
+namespace
+{
+
+// The one body of both places a description is made in.
+template <class Maker>
+CXmlAssetDesc* MakeDesc(Maker& maker, [[maybe_unused]] const ob::ShortString& id,
+                        [[maybe_unused]] const ob::ShortString& profile,
+                        [[maybe_unused]] const ob::ShortString& type)
+{
+    if (type == kTypeImage || type == kTypeAtlas)
+        return maker.template Make<CImageAssetDesc>(type, id, profile);
+    // Stored records of the older animated types are read as they are and converted when handed over.
+    if (CAnimImageStoredRecord::IsOldType(type))
+        return maker.template Make<CAnimImageStoredRecord>(type, id, profile);
+    if (type == kTypeAnimatedImage3)
+        return maker.template Make<CAnimImageAssetDescV3>(type, id, profile);
+    return nullptr;
+}
+
+} // namespace
+
 CXmlAssetDesc* CGraphicsFactory::CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
                                                  const ob::ShortString& type)
 {
-    if (type == kTypeImage || type == kTypeAtlas)
-        return new CImageAssetDesc(type, id, profile);
-    // Stored records of the older animated types are read as they are and converted when handed over.
-    if (CAnimImageStoredRecord::IsOldType(type))
-        return new CAnimImageStoredRecord(type, id, profile);
-    if (type == kTypeAnimatedImage3)
-        return new CAnimImageAssetDescV3(type, id, profile);
-    return nullptr;
+    HeapDescriptions heap;
+    return MakeDesc(heap, id, profile, type);
+}
+
+CXmlAssetDesc* CGraphicsFactory::CreateAssetDescIn(DescriptionStore& store, const ob::ShortString& id,
+                                                   const ob::ShortString& profile,
+                                                   const ob::ShortString& type)
+{
+    return MakeDesc(store, id, profile, type);
 }
 
 uint32_t CGraphicsFactory::ReleaseResource(const ob::ShortString& id)

@@ -6,6 +6,7 @@
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CAssetData.h"
 #include "engine/res/CResourceManager.h"
+#include "engine/res/DescriptionStore.h"
 #include "engine/res/ResultCodes.h"
 
 #include <algorithm>
@@ -175,12 +176,33 @@ bool CShadersFactory::IsLoaded(const ob::ShortString& id)
     return Find(id) != nullptr;
 }
 
-CXmlAssetDesc* CShadersFactory::CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
-                                                const ob::ShortString& type)
+namespace
+{
+
+// The one body of both places a description is made in.
+template <class Maker>
+CXmlAssetDesc* MakeDesc(Maker& maker, [[maybe_unused]] const ob::ShortString& id,
+                        [[maybe_unused]] const ob::ShortString& profile,
+                        [[maybe_unused]] const ob::ShortString& type)
 {
     if (!(type == kTypeShader))
         return nullptr;
-    return new CShaderAssetDesc(type, id, profile);
+    return maker.template Make<CShaderAssetDesc>(type, id, profile);
+}
+
+} // namespace
+
+CXmlAssetDesc* CShadersFactory::CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
+                                                const ob::ShortString& type)
+{
+    HeapDescriptions heap;
+    return MakeDesc(heap, id, profile, type);
+}
+
+CXmlAssetDesc* CShadersFactory::CreateAssetDescIn(DescriptionStore& store, const ob::ShortString& id,
+                                                  const ob::ShortString& profile, const ob::ShortString& type)
+{
+    return MakeDesc(store, id, profile, type);
 }
 
 uint32_t CShadersFactory::ReleaseResource(const ob::ShortString& id)

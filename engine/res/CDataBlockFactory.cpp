@@ -2,6 +2,7 @@
 
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CAssetData.h"
+#include "engine/res/DescriptionStore.h"
 #include "engine/res/FactoryFrame.h"
 #include "engine/res/ResFiles.h"
 
@@ -34,10 +35,32 @@ CDataBlockFactory::~CDataBlockFactory()
     ReleaseAllResources();
 }
 
-CXmlAssetDesc* CDataBlockFactory::CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
-                                                  const ob::ShortString&)
+namespace
 {
-    return new CCommonAssetDesc(m_Type, id, profile);
+
+// The one body of both places a description is made in.
+template <class Maker>
+CXmlAssetDesc* MakeDesc(Maker& maker, [[maybe_unused]] const ob::ShortString& id,
+                        [[maybe_unused]] const ob::ShortString& profile,
+                        [[maybe_unused]] const ob::ShortString& type, const ob::ShortString& factoryType)
+{
+    return maker.template Make<CCommonAssetDesc>(factoryType, id, profile);
+}
+
+} // namespace
+
+CXmlAssetDesc* CDataBlockFactory::CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
+                                                  const ob::ShortString& type)
+{
+    HeapDescriptions heap;
+    return MakeDesc(heap, id, profile, type, m_Type);
+}
+
+CXmlAssetDesc* CDataBlockFactory::CreateAssetDescIn(DescriptionStore& store, const ob::ShortString& id,
+                                                    const ob::ShortString& profile,
+                                                    const ob::ShortString& type)
+{
+    return MakeDesc(store, id, profile, type, m_Type);
 }
 
 uint32_t CDataBlockFactory::HandOver(CXmlAssetDesc* desc, CAssetData* data, const char* invalidText,

@@ -29,6 +29,8 @@ public:
     bool IsLoaded(const ob::ShortString& id) override { return m_Blocks.count(id) != 0; }
     CXmlAssetDesc* CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
                                    const ob::ShortString& type) override;
+    CXmlAssetDesc* CreateAssetDescIn(DescriptionStore& store, const ob::ShortString& id,
+                                     const ob::ShortString& profile, const ob::ShortString& type) override;
     uint32_t ReleaseResource(const ob::ShortString& id) override;
     uint32_t ReleaseAllResources() override;
     uint32_t PrepareDataForPackaginge(CXmlAssetDesc* desc, CAssetData* data, bool wideChars) override;

@@ -1,6 +1,7 @@
 #include "engine/res/CFilesFactory.h"
 
 #include "engine/res/AssetConstants.h"
+#include "engine/res/DescriptionStore.h"
 #include "engine/res/FactoryFrame.h"
 #include "engine/res/ResFiles.h"
 
@@ -48,12 +49,33 @@ uint32_t CFilesFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)
                                });
 }
 
-CXmlAssetDesc* CFilesFactory::CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
-                                              const ob::ShortString& type)
+namespace
+{
+
+// The one body of both places a description is made in.
+template <class Maker>
+CXmlAssetDesc* MakeDesc(Maker& maker, [[maybe_unused]] const ob::ShortString& id,
+                        [[maybe_unused]] const ob::ShortString& profile,
+                        [[maybe_unused]] const ob::ShortString& type)
 {
     if (!type.Equals(kTypeFile))
         return nullptr;
-    return new CCommonAssetDesc(kTypeFile, id, profile);
+    return maker.template Make<CCommonAssetDesc>(kTypeFile, id, profile);
+}
+
+} // namespace
+
+CXmlAssetDesc* CFilesFactory::CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
+                                              const ob::ShortString& type)
+{
+    HeapDescriptions heap;
+    return MakeDesc(heap, id, profile, type);
+}
+
+CXmlAssetDesc* CFilesFactory::CreateAssetDescIn(DescriptionStore& store, const ob::ShortString& id,
+                                                const ob::ShortString& profile, const ob::ShortString& type)
+{
+    return MakeDesc(store, id, profile, type);
 }
 
 uint32_t CFilesFactory::ReleaseResource(const ob::ShortString& id)

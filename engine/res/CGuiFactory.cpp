@@ -5,6 +5,7 @@
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CAssetData.h"
 #include "engine/res/CGuiAssetDesc.h"
+#include "engine/res/DescriptionStore.h"
 #include "engine/res/FactoryFrame.h"
 #include "engine/res/ResultCodes.h"
 
@@ -122,10 +123,31 @@ bool CGuiFactory::IsLoaded(const ShortString& id)
     return m_Groups.count(id) != 0;
 }
 
-CXmlAssetDesc* CGuiFactory::CreateAssetDesc(const ShortString& id, const ShortString& profile,
-                                            const ShortString&)
+namespace
 {
-    return new CGuiAssetDesc(kTypeGui, id, profile);
+
+// The one body of both places a description is made in.
+template <class Maker>
+CXmlAssetDesc* MakeDesc(Maker& maker, [[maybe_unused]] const ob::ShortString& id,
+                        [[maybe_unused]] const ob::ShortString& profile,
+                        [[maybe_unused]] const ob::ShortString& type)
+{
+    return maker.template Make<CGuiAssetDesc>(kTypeGui, id, profile);
+}
+
+} // namespace
+
+CXmlAssetDesc* CGuiFactory::CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
+                                            const ob::ShortString& type)
+{
+    HeapDescriptions heap;
+    return MakeDesc(heap, id, profile, type);
+}
+
+CXmlAssetDesc* CGuiFactory::CreateAssetDescIn(DescriptionStore& store, const ob::ShortString& id,
+                                              const ob::ShortString& profile, const ob::ShortString& type)
+{
+    return MakeDesc(store, id, profile, type);
 }
 
 uint32_t CGuiFactory::ReleaseResource(const ShortString& id)

@@ -76,6 +76,8 @@ public:
     bool IsLoaded(const ShortString& id) override;
     CXmlAssetDesc* CreateAssetDesc(const ShortString& id, const ShortString& profile,
                                    const ShortString& type) override;
+    CXmlAssetDesc* CreateAssetDescIn(DescriptionStore& store, const ob::ShortString& id,
+                                     const ob::ShortString& profile, const ob::ShortString& type) override;
     uint32_t ReleaseResource(const ShortString& id) override;
     uint32_t ReleaseAllResources() override;
 

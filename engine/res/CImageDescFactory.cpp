@@ -2,6 +2,7 @@
 
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CAnimImageAssetDescV3.h"
+#include "engine/res/DescriptionStore.h"
 #include "engine/res/ResultCodes.h"
 
 namespace ob::res
@@ -70,16 +71,38 @@ bool CImageDescFactory::IsLoaded(const ob::ShortString& id)
     return m_Held.count(std::string(id.View())) != 0;
 }
 
+namespace
+{
+
+// The one body of both places a description is made in.
+template <class Maker>
+CXmlAssetDesc* MakeDesc(Maker& maker, [[maybe_unused]] const ob::ShortString& id,
+                        [[maybe_unused]] const ob::ShortString& profile,
+                        [[maybe_unused]] const ob::ShortString& type)
+{
+    if (type == kTypes[0] || type == kTypes[1])
+        return maker.template Make<CImageAssetDesc>(type, id, profile);
+    if (type == kTypes[2])
+        return maker.template Make<CAnimImageAssetDescV3>(type, id, profile);
+    if (CAnimImageStoredRecord::IsOldType(type))
+        return maker.template Make<CAnimImageStoredRecord>(type, id, profile);
+    return nullptr;
+}
+
+} // namespace
+
 CXmlAssetDesc* CImageDescFactory::CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
                                                   const ob::ShortString& type)
 {
-    if (type == kTypes[0] || type == kTypes[1])
-        return new CImageAssetDesc(type, id, profile);
-    if (type == kTypes[2])
-        return new CAnimImageAssetDescV3(type, id, profile);
-    if (CAnimImageStoredRecord::IsOldType(type))
-        return new CAnimImageStoredRecord(type, id, profile);
-    return nullptr;
+    HeapDescriptions heap;
+    return MakeDesc(heap, id, profile, type);
+}
+
+CXmlAssetDesc* CImageDescFactory::CreateAssetDescIn(DescriptionStore& store, const ob::ShortString& id,
+                                                    const ob::ShortString& profile,
+                                                    const ob::ShortString& type)
+{
+    return MakeDesc(store, id, profile, type);
 }
 
 void CImageDescFactory::Release(Held& held)

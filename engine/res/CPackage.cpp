@@ -4,6 +4,7 @@
 #include "engine/res/CAssetData.h"
 #include "engine/res/CResourceFactory.h"
 #include "engine/res/CResourceManager.h"
+#include "engine/res/DescriptionStore.h"
 #include "engine/res/ResFiles.h"
 #include "engine/res/ResultCodes.h"
 
@@ -39,6 +40,7 @@ CPackage::~CPackage()
     Unload(true, false);
     for (size_t i = 0; i < m_Descriptions.size(); ++i)
         DestroyDescription(i);
+    m_Store.reset();
     m_Entries.reset();
     ReleaseMapping();
     ReleaseBuffer();
@@ -94,6 +96,7 @@ uint32_t CPackage::OpenBuffer(const ob::fs::FileBuffer& buffer)
 
     for (size_t i = 0; i < m_Descriptions.size(); ++i)
         DestroyDescription(i);
+    m_Store.reset();
     InvalidateNameIndex();
     m_Entries = std::make_unique<CXmlPackage>();
     m_Entries->m_Name.Assign(view.Name());
@@ -187,21 +190,58 @@ CXmlAssetDesc* CPackage::BuildDescription(size_t index, const uint8_t* record, s
                                           CResourceFactory* factory, std::string_view id,
                                           std::string_view type)
 {
-    // The description is an object of the type's own class, filled from the stored record.
+    // The description is an object of the type's own class, filled from the stored record, made in
+    // the package's store when the factory can make it there.
     const ob::ShortString typeName(type), idName(id);
-    CXmlAssetDesc* desc = factory ? factory->CreateAssetDesc(idName, m_Profile, typeName) : nullptr;
+    // A store that holds twice the package's descriptions holds mostly ones its reloads replaced;
+    // it is left to whoever still holds them.
+    const size_t count = m_Descriptions.size();
+    if (!m_Store || m_Store->Count() >= 2 * count + 64)
+    {
+        m_Store = std::make_shared<DescriptionStore>();
+        m_Store->Reserve(count);
+    }
+    CXmlAssetDesc* desc =
+        factory ? factory->CreateAssetDescIn(*m_Store, idName, m_Profile, typeName) : nullptr;
+    if (desc != nullptr && !m_Store->MadeLast(desc))
+    {
+        // Not made in the store: whose it is cannot be told, so it is neither used nor deleted.
+        ob::diag::CLog::Instance().Write(
+            "res", 3, "Package '%s': the factory of '%s' made the description of '%s' elsewhere",
+            GetName().c_str(), typeName.c_str(), idName.c_str());
+        return nullptr;
+    }
+    bool inStore = desc != nullptr;
+    if (desc == nullptr && factory != nullptr)
+        desc = factory->CreateAssetDesc(idName, m_Profile, typeName);
     if (desc == nullptr)
-        desc = new CCommonAssetDesc();
+    {
+        desc = m_Store->Make<CCommonAssetDesc>();
+        inStore = true;
+    }
     if (!desc->ReadRecord(record, available))
     {
         ob::diag::CLog::Instance().Write("res", 3, "Package '%s': the description of asset '%s' is malformed",
                                          GetName().c_str(), idName.c_str());
-        delete desc;
+        if (inStore)
+            m_Store->DropLast();
+        else
+            delete desc;
         return nullptr;
     }
     desc->m_Owned = 0;
     desc->m_HeldByPackage = true;
-    m_Descriptions[index] = std::shared_ptr<CXmlAssetDesc>(desc);
+    if (inStore)
+    {
+        desc->m_Hold = m_Store;
+        m_Descriptions[index] = std::shared_ptr<CXmlAssetDesc>(m_Store, desc);
+    }
+    else
+    {
+        std::shared_ptr<CXmlAssetDesc> own(desc);
+        desc->m_Hold = own;
+        m_Descriptions[index] = std::move(own);
+    }
     return desc;
 }
 
@@ -417,6 +457,7 @@ uint32_t CPackage::Unload(bool force, bool incremental)
     }
     for (size_t i = 0; i < count; ++i)
         ReleaseEntry(i);
+    m_Store.reset();
     ReleaseMapping();
     m_State = kOpened;
     return kResOk;
@@ -448,6 +489,7 @@ void CPackage::Step()
         if (m_Position == 0)
         {
             m_State = kOpened;
+            m_Store.reset();
             ReleaseMapping();
         }
     }

@@ -29,6 +29,7 @@ namespace ob::res
 class CXmlAssetDesc;
 class CResourceFactory;
 class CResourceManager;
+class DescriptionStore;
 struct CAssetData;
 
 class IAssetPackageEntry
@@ -163,6 +164,9 @@ private:
     // The description object of each asset whose factory asked for it, shared while the package
     // holds the asset; the resources made from it may keep it longer (CXmlAssetDesc::SharedHold).
     std::vector<std::shared_ptr<CXmlAssetDesc>> m_Descriptions;
+    // Where the descriptions of the current load are made; each of m_Descriptions made there holds
+    // it, so it goes with the last of them.
+    std::shared_ptr<DescriptionStore> m_Store;
     struct NameHash
     {
         using is_transparent = void;

@@ -37,6 +37,12 @@ uint32_t CResourceFactory::OnNewAsset(CPackageAsset& asset, CAssetData* data)
     return OnNewResource(desc, data);
 }
 
+CXmlAssetDesc* CResourceFactory::CreateAssetDescIn(DescriptionStore&, const ob::ShortString&,
+                                                   const ob::ShortString&, const ob::ShortString&)
+{
+    return nullptr;
+}
+
 uint32_t CResourceFactory::PrepareDataForPackaginge(CXmlAssetDesc*, CAssetData*, bool)
 {
     return 0;

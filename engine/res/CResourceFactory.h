@@ -16,6 +16,7 @@ namespace ob::res
 
 struct CAssetData;
 class CPackageAsset;
+class DescriptionStore;
 
 class CResourceFactory : public IAssetDependencies
 {
@@ -37,6 +38,11 @@ public:
     // An empty owned description of the factory's class for the type, or null.
     virtual CXmlAssetDesc* CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
                                            const ob::ShortString& type) = 0;
+    // The same description made in a package's store (DescriptionStore::Make), for a description
+    // filled from its stored record; null when the factory makes none there, and the package then
+    // takes CreateAssetDesc's owned one.
+    virtual CXmlAssetDesc* CreateAssetDescIn(DescriptionStore& store, const ob::ShortString& id,
+                                             const ob::ShortString& profile, const ob::ShortString& type);
     virtual uint32_t ReleaseResource(const ob::ShortString& id) = 0;
     virtual uint32_t ReleaseAllResources() = 0;
     // Converts source data into its prebuilt "_b_" form for the packager; the base keeps the data.

@@ -1,6 +1,7 @@
 #include "engine/res/CSoundsFactory.h"
 
 #include "engine/res/AssetConstants.h"
+#include "engine/res/DescriptionStore.h"
 #include "engine/res/FactoryFrame.h"
 
 namespace ob::res
@@ -93,10 +94,31 @@ uint32_t CSoundsFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)
                                });
 }
 
-CXmlAssetDesc* CSoundsFactory::CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
-                                               const ob::ShortString&)
+namespace
 {
-    return new CSoundAssetDesc(kTypeSound, id, profile);
+
+// The one body of both places a description is made in.
+template <class Maker>
+CXmlAssetDesc* MakeDesc(Maker& maker, [[maybe_unused]] const ob::ShortString& id,
+                        [[maybe_unused]] const ob::ShortString& profile,
+                        [[maybe_unused]] const ob::ShortString& type)
+{
+    return maker.template Make<CSoundAssetDesc>(kTypeSound, id, profile);
+}
+
+} // namespace
+
+CXmlAssetDesc* CSoundsFactory::CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
+                                               const ob::ShortString& type)
+{
+    HeapDescriptions heap;
+    return MakeDesc(heap, id, profile, type);
+}
+
+CXmlAssetDesc* CSoundsFactory::CreateAssetDescIn(DescriptionStore& store, const ob::ShortString& id,
+                                                 const ob::ShortString& profile, const ob::ShortString& type)
+{
+    return MakeDesc(store, id, profile, type);
 }
 
 uint32_t CSoundsFactory::ReleaseResource(const ob::ShortString& id)

@@ -52,6 +52,8 @@ public:
     bool IsLoaded(const ob::ShortString& id) override { return m_Sounds.count(id) != 0; }
     CXmlAssetDesc* CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
                                    const ob::ShortString& type) override;
+    CXmlAssetDesc* CreateAssetDescIn(DescriptionStore& store, const ob::ShortString& id,
+                                     const ob::ShortString& profile, const ob::ShortString& type) override;
     uint32_t ReleaseResource(const ob::ShortString& id) override;
     uint32_t ReleaseAllResources() override;
 

@@ -6,6 +6,7 @@
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CAssetData.h"
 #include "engine/res/CStringsAssetDesc.h"
+#include "engine/res/DescriptionStore.h"
 #include "engine/res/PackageFormat.h"
 #include "engine/res/PackagingFolder.h"
 #include "engine/res/ResFiles.h"
@@ -79,10 +80,31 @@ bool CStringsFactory::IsLoaded(const ob::ShortString& id)
     return false;
 }
 
-CXmlAssetDesc* CStringsFactory::CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
-                                                const ob::ShortString&)
+namespace
 {
-    return new CStringsAssetDesc(kTypeStrings2, id, profile);
+
+// The one body of both places a description is made in.
+template <class Maker>
+CXmlAssetDesc* MakeDesc(Maker& maker, [[maybe_unused]] const ob::ShortString& id,
+                        [[maybe_unused]] const ob::ShortString& profile,
+                        [[maybe_unused]] const ob::ShortString& type)
+{
+    return maker.template Make<CStringsAssetDesc>(kTypeStrings2, id, profile);
+}
+
+} // namespace
+
+CXmlAssetDesc* CStringsFactory::CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
+                                                const ob::ShortString& type)
+{
+    HeapDescriptions heap;
+    return MakeDesc(heap, id, profile, type);
+}
+
+CXmlAssetDesc* CStringsFactory::CreateAssetDescIn(DescriptionStore& store, const ob::ShortString& id,
+                                                  const ob::ShortString& profile, const ob::ShortString& type)
+{
+    return MakeDesc(store, id, profile, type);
 }
 
 uint32_t CStringsFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)

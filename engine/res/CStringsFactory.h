@@ -39,6 +39,8 @@ public:
     // A "Strings.2" description whatever the type asked for.
     CXmlAssetDesc* CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
                                    const ob::ShortString& type) override;
+    CXmlAssetDesc* CreateAssetDescIn(DescriptionStore& store, const ob::ShortString& id,
+                                     const ob::ShortString& profile, const ob::ShortString& type) override;
     uint32_t ReleaseResource(const ob::ShortString& id) override;
     uint32_t ReleaseAllResources() override;
     // Builds the "Strings.2" data from the declaration's language files (16-bit text units when

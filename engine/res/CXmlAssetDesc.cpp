@@ -34,8 +34,8 @@ CXmlAssetDesc::CXmlAssetDesc(const ob::ShortString& type, const ob::ShortString&
 }
 
 CXmlAssetDesc::CXmlAssetDesc(const CXmlAssetDesc& other)
-    : CXmlSelfLoadedData(other), std::enable_shared_from_this<CXmlAssetDesc>(), m_Id(other.m_Id),
-      m_Type(other.m_Type), m_File(other.m_File), m_File2(other.m_File2),
+    : CXmlSelfLoadedData(other), m_Id(other.m_Id), m_Type(other.m_Type), m_File(other.m_File),
+      m_File2(other.m_File2),
       m_Profile(other.m_Owned && other.m_Profile ? new ob::ShortString(*other.m_Profile) : nullptr),
       m_Package(other.m_Package), m_Flags(other.m_Flags), m_Owned(1)
 {

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ob::res
@@ -34,7 +35,7 @@ void ParseShortString(const ob::core::XmlText& value, ob::ShortString& out);
 
 // A package keeps the descriptions of its assets through shared references; a resource made from
 // one takes a reference of its own (SharedHold), so the description outlives an unload under it.
-class CXmlAssetDesc : public CXmlSelfLoadedData, public std::enable_shared_from_this<CXmlAssetDesc>
+class CXmlAssetDesc : public CXmlSelfLoadedData
 {
 public:
     enum : uint32_t
@@ -76,7 +77,11 @@ public:
     static bool DeleteIfOwned(CXmlAssetDesc* desc);
     // A reference that keeps this description alive while a package shares it; null for a
     // description that is not shared (its owner deletes it).
-    std::shared_ptr<const CXmlAssetDesc> SharedHold() const { return weak_from_this().lock(); }
+    std::shared_ptr<const CXmlAssetDesc> SharedHold() const
+    {
+        std::shared_ptr<const void> owner = m_Hold.lock();
+        return owner ? std::shared_ptr<const CXmlAssetDesc>(std::move(owner), this) : nullptr;
+    }
 
     ob::ShortString m_Id;
     ob::ShortString m_Type;
@@ -92,6 +97,9 @@ private:
     // Set while a package shares this object for one of its assets (m_Owned 0); its last shared
     // reference destroys it, which is then no misuse.
     bool m_HeldByPackage = false;
+    // What owns this object while a package shares it: the object's own control block, or the
+    // package's description store it was made in.
+    std::weak_ptr<const void> m_Hold;
 };
 
 // Assets that need nothing beyond their data files ("File", "ParticlesSystem", "Clip").

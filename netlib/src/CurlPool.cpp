@@ -5,6 +5,7 @@
 #include "netlib/src/HttpSession.h"
 #include "os/thread.h"
 
+#include <utility>
 #include <vector>
 
 namespace netlib
@@ -12,6 +13,8 @@ namespace netlib
 
 namespace
 {
+// The pool whose worker this thread is.
+thread_local CurlPool* t_PerformingPool = nullptr;
 constexpr size_t kMaxIdleContexts = 16;
 constexpr long kMaxCachedConnections = 32;
 constexpr size_t kMaxSpareNodes = 64;
@@ -131,10 +134,16 @@ void CurlPool::AddOperation(std::weak_ptr<HttpSession> session, std::shared_ptr<
         if (!key)
             m_SessionGone = true; // gone before its operation came: dropped at the next pass
         m_StartNeeded = true;
+        // Queued by a callback of the worker's perform: the perform is cut short so it starts now.
+        if (t_PerformingPool == this && m_Performing) // only the worker reads its own flag
+            m_PassBreak = true;
         waiting = m_WorkerWaiting;
         // A busy worker is told through the multi handle to cut its socket wait short, unless an
         // operation of the same session waits already: this one cannot start sooner than that one.
-        if (!waiting && first && m_MultiHandle)
+        // The worker queueing one itself just skips its next wait, without a system call.
+        if (t_PerformingPool == this)
+            m_PerformNext = true;
+        else if (!waiting && first && m_MultiHandle)
             curl_multi_wakeup(m_MultiHandle);
     }
     // Only a worker waiting for work needs the condition.
@@ -213,6 +222,7 @@ void CurlPool::RemoveGoneSessions()
 void CurlPool::Run()
 {
     m_WorkerId = std::this_thread::get_id();
+    t_PerformingPool = this;
     os::SetCurrentThreadName("CurlPool");
     for (;;)
     {
@@ -233,8 +243,9 @@ void CurlPool::Run()
                 break;
             // Transfers just added are due at once: waiting on sockets first would only cost a call.
             int events = 0;
-            CURLMcode rc =
-                m_StartedInPass ? CURLM_OK : curl_multi_poll(m_MultiHandle, nullptr, 0, 10, &events);
+            CURLMcode rc = m_StartedInPass || std::exchange(m_PerformNext, false)
+                               ? CURLM_OK
+                               : curl_multi_poll(m_MultiHandle, nullptr, 0, 10, &events);
             if (rc != CURLM_OK)
             {
                 KESH_LOG(kesh::log::kError)
@@ -244,7 +255,13 @@ void CurlPool::Run()
                 break;
             }
             int running = 0;
+            m_Performing = true;
             rc = curl_multi_perform(m_MultiHandle, &running);
+            m_Performing = false;
+            m_PassBreak = false;
+            // Before anything can end a paused transfer, what its callback queued starts.
+            if (!m_PausedForBreak.empty())
+                ResumeAfterPassBreak();
             if (rc != CURLM_OK)
             {
                 KESH_LOG(kesh::log::kError)
@@ -259,6 +276,44 @@ void CurlPool::Run()
         }
     }
     WindUp();
+}
+
+bool CurlPool::PauseForPassBreak(HttpOperationContext& context)
+{
+    CurlPool* pool = t_PerformingPool;
+    if (pool == nullptr || !pool->m_Performing || !pool->m_PassBreak)
+        return false;
+    pool->m_PausedForBreak.push_back(context.shared_from_this());
+    return true;
+}
+
+void CurlPool::ResumeAfterPassBreak()
+{
+    std::vector<std::shared_ptr<HttpOperationContext>> paused;
+    while (!m_PausedForBreak.empty())
+    {
+        StartPass();
+        // The transfers just added take their first step (a request goes out on a kept connection)
+        // while the paused ones still wait: resumed first, they would read on before it.
+        int running = 0;
+        m_Performing = true;
+        const CURLMcode rc = curl_multi_perform(m_MultiHandle, &running);
+        m_Performing = false;
+        if (std::exchange(m_PassBreak, false) && rc == CURLM_OK)
+            continue; // that step queued more: it starts first too
+        // Resuming hands the kept bytes over at once, and their callback may queue and pause again.
+        paused.swap(m_PausedForBreak);
+        for (const auto& context : paused)
+        {
+            m_Performing = true;
+            curl_easy_pause(context->GetHandle(), CURLPAUSE_CONT);
+            m_Performing = false;
+        }
+        m_PassBreak = false;
+        paused.clear();
+    }
+    // What was added or resumed is due: the next pass performs before it waits.
+    m_PerformNext = true;
 }
 
 bool CurlPool::StartPass()

@@ -41,6 +41,12 @@ public:
 
     std::thread& WorkerThread() { return m_Thread; }
 
+    // From a transfer's body callback: true when this thread's pool is inside its perform and a
+    // callback of it queued an operation meanwhile. The transfer is then paused (the callback
+    // answers CURL_WRITEFUNC_PAUSE, keeping the bytes for later), so the perform ends at once, the
+    // queued operation starts, and the pool lets the transfer go on.
+    static bool PauseForPassBreak(HttpOperationContext& context);
+
 private:
     CurlPool();
     // The worker's last step: finishes what runs and what waits, and frees the handles.
@@ -108,6 +114,13 @@ private:
     std::vector<std::shared_ptr<HttpOperationContext>> m_StartedScratch;
     std::condition_variable_any m_Condition;
     bool m_StartedInPass = false; // worker thread only
+    // Worker only: inside curl_multi_perform; a callback queued an operation meanwhile; the
+    // transfers paused for that, resumed once it has started.
+    bool m_Performing = false;
+    bool m_PassBreak = false;
+    bool m_PerformNext = false;
+    std::vector<std::shared_ptr<HttpOperationContext>> m_PausedForBreak;
+    void ResumeAfterPassBreak();
     // The connection cache's size: set with the multi handle, grown by start passes.
     std::atomic<long> m_CacheSize{0};
     // Something may start: an operation was queued, one ended or a session went. A pass that finds

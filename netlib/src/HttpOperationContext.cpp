@@ -1,5 +1,7 @@
 #include "netlib/src/HttpOperationContext.h"
 
+#include "netlib/src/CurlPool.h"
+
 #include "kesh/log/Log.h"
 #include "netlib/GZip.h"
 
@@ -267,6 +269,9 @@ unsigned HttpOperationContext::OnWrite(const void* data, unsigned size)
 {
     if (m_Cancelled || (!m_Executing && !CallHeadersAndSetExecutingState()))
         return size + 1;
+    // libcurl hands the same bytes over again when the pool resumes the transfer.
+    if (CurlPool::PauseForPassBreak(*this))
+        return CURL_WRITEFUNC_PAUSE;
     ReportProgress(size);
     const HttpRequest& r = m_Op->GetRequest();
     if (r.onData)

@@ -583,6 +583,44 @@ TEST_F(HttpTransfer, SessionsRunInOrderAndSideBySide)
     EXPECT_EQ(running->GetState(), kCancelledHttpState);
 }
 
+TEST_F(HttpTransfer, ARequestQueuedFromATransfersCallbackStartsBeforeThatTransferReadsOn)
+{
+    // A downloader asks for its other ranges from the main reply's headers callback: they start in
+    // the next pass, before the main transfer hands over its first body byte, not after the pass
+    // has read on through what the socket holds.
+    m_Server.Route("/big", HttpReply(200, std::string(4 << 20, 'b')));
+    m_Server.Route("/fast", HttpReply(200, "fast"));
+    auto other = m_Manager->CreateHttpSession("test", 0);
+    std::atomic<uint64_t> delivered{0};
+    std::atomic<int64_t> deliveredAtStart{-1};
+    std::shared_ptr<IHttpOperation> second;
+    std::promise<void> sent;
+    HttpRequest main = Get("/big");
+    main.onHeaders = [&](int, const HttpHeaders&)
+    {
+        second = other->SendRequest(Get("/fast"),
+                                    [&](const std::shared_ptr<IHttpOperation>& op)
+                                    {
+                                        if (op->GetState() == kConnectingHttpState)
+                                            deliveredAtStart = static_cast<int64_t>(delivered.load());
+                                    });
+        sent.set_value();
+        return true;
+    };
+    main.onData = [&](const void*, unsigned size)
+    {
+        delivered += size;
+        return true;
+    };
+    auto first = Run(main);
+    sent.get_future().wait();
+    ASSERT_TRUE(second->Wait(kWaitLimit));
+    EXPECT_EQ(first->GetState(), kSucceededHttpState);
+    EXPECT_EQ(delivered.load(), 4u << 20) << "the paused bytes are handed over once, in order";
+    EXPECT_EQ(Text(second->GetResponse().body), "fast");
+    EXPECT_EQ(deliveredAtStart.load(), 0);
+}
+
 TEST_F(HttpTransfer, SendersOnManyThreadsAreNeverLeftWaiting)
 {
     // Bursts from several threads with pauses between them, so the worker keeps going from waiting for

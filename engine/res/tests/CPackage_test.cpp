@@ -1,6 +1,7 @@
 #include "engine/res/CPackage.h"
 #include "engine/res/CPackageAsset.h"
 #include "engine/res/CResourceManager.h"
+#include "engine/res/DescriptionStore.h"
 #include "engine/res/PackageFormat.h"
 
 #include "ResTestSupport.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 namespace
@@ -468,21 +470,161 @@ public:
     {
         return new LongDesc(type, id, profile);
     }
+    CXmlAssetDesc* CreateAssetDescIn(DescriptionStore& store, const ob::ShortString& id,
+                                     const ob::ShortString& profile, const ob::ShortString& type) override
+    {
+        return inStore ? store.Make<LongDesc>(type, id, profile) : nullptr;
+    }
+    bool inStore = false;
 };
 
 TEST_F(Package, ShortTypeSpecificRecordIsSkipped)
 {
-    // The last record of the file is a base record only: the long class cannot read it.
+    // The last record of the file is a base record only: the long class cannot read it, whether
+    // it was made on the heap or in the package's store.
     const auto bytes = MakePackage("p", {"low"}, {AssetSpec{"a", "File", {}}, AssetSpec{"long", "Long", {}}});
-    LongRecordFactory longFactory;
+    for (const bool inStore : {false, true})
+    {
+        SCOPED_TRACE(inStore ? "in the store" : "on the heap");
+        LongRecordFactory longFactory;
+        longFactory.inStore = inStore;
+        m_Factory.events.clear();
+        CPackage package(ob::ShortString("profile1"));
+        ob::fs::FileBuffer buffer{bytes.data(), static_cast<uint32_t>(bytes.size()), ob::fs::kFileBufferLent};
+        ASSERT_EQ(package.OpenBuffer(buffer), kResOk);
+        EXPECT_EQ(package.Load(false), kResOk);
+        EXPECT_EQ(package.GetState(), CPackage::kLoaded);
+        EXPECT_EQ(m_Factory.events, (std::vector<std::string>{"new:a"}));
+        EXPECT_TRUE(longFactory.events.empty());
+        package.Unload(true, false);
+    }
+    EXPECT_EQ(m_Log.Count("[res][3]: Package 'p': the description of asset 'long' is malformed"), 2u);
+    EXPECT_EQ(m_Log.Count("Error using CXmlAssetDesc"), 0u);
+}
+
+// A description that counts its destructions, so a test sees when its store lets it go.
+class CountedDesc : public CCommonAssetDesc
+{
+public:
+    CountedDesc(const ob::ShortString& type, const ob::ShortString& id, const ob::ShortString& profile,
+                int& gone)
+        : CCommonAssetDesc(type, id, profile), m_Gone(gone)
+    {
+    }
+    ~CountedDesc() override { ++m_Gone; }
+
+private:
+    int& m_Gone;
+};
+
+// Makes its descriptions in the package's store, or answers one made elsewhere when told to.
+class StoreFactory : public RecordingFactory
+{
+public:
+    StoreFactory() : RecordingFactory("Stored") {}
+    CXmlAssetDesc* CreateAssetDescIn(DescriptionStore& store, const ob::ShortString& id,
+                                     const ob::ShortString& profile, const ob::ShortString& type) override
+    {
+        if (answerElsewhere)
+            return &elsewhere;
+        return store.Make<CountedDesc>(type, id, profile, gone);
+    }
+    int gone = 0;
+    bool answerElsewhere = false;
+    CCommonAssetDesc elsewhere;
+};
+
+TEST_F(Package, DescriptionsInThePackagesStoreOutliveItWhileAResourceHoldsOne)
+{
+    const auto bytes = MakePackage("store", {"low"},
+                                   {AssetSpec{"a", "Stored", {{"a0"}}}, AssetSpec{"b", "Stored", {{"b0"}}},
+                                    AssetSpec{"f", "File", {{"f0"}}}});
+    const std::string path = m_Dir / "store.pkg";
+    ASSERT_TRUE(os::WriteWholeFile(path, bytes.data(), bytes.size()));
+    StoreFactory stored;
+    std::shared_ptr<const CXmlAssetDesc> holdA, holdF;
+    {
+        CPackage package(ob::ShortString("profile1"));
+        OpenFile(package, path);
+        ASSERT_EQ(package.Load(false), kResOk);
+        ASSERT_EQ(stored.events, (std::vector<std::string>{"new:a", "new:b"}));
+        const CXmlAssetDesc* a = stored.descs.at("a");
+        EXPECT_NE(dynamic_cast<const CountedDesc*>(a), nullptr) << "an object of the factory's class";
+        EXPECT_EQ(a->m_Owned, 0u);
+        EXPECT_EQ(a->m_Package.View(), "store");
+        holdA = a->SharedHold();
+        ASSERT_EQ(holdA.get(), a);
+        // A factory that makes its descriptions only on the heap gets a shared one all the same.
+        holdF = m_Factory.descs.at("f")->SharedHold();
+        ASSERT_NE(holdF, nullptr);
+
+        // A whole unload and load again: the old descriptions stay while held, the new ones are new.
+        package.Unload(true, false);
+        EXPECT_EQ(stored.gone, 0) << "the store is held through a's reference";
+        ASSERT_EQ(package.Load(false), kResOk);
+        EXPECT_NE(stored.descs.at("a"), a);
+        EXPECT_EQ(holdA->m_Id.View(), "a");
+    }
+    // The package is gone with its second load's store; the first one lives on through the holds.
+    EXPECT_EQ(stored.gone, 2);
+    EXPECT_EQ(holdA->m_Id.View(), "a");
+    EXPECT_EQ(holdA->m_File.View(), "low");
+    EXPECT_EQ(holdF->m_Id.View(), "f");
+    holdA.reset();
+    EXPECT_EQ(stored.gone, 4) << "the last reference takes the whole first store";
+    holdF.reset();
+    EXPECT_EQ(m_Log.Count("Error using CXmlAssetDesc"), 0u);
+}
+
+TEST_F(Package, ReloadsThatNeverUnloadWholeMoveOnToAFreshStore)
+{
+    // Each cycle releases only the last asset and loads it again, so the package never lets go of
+    // its store; once the store has made twice its descriptions (and 64) the next ones go to a new
+    // one, and what only the old one held goes with it.
+    const auto bytes =
+        MakePackage("p", {"low"}, {AssetSpec{"a", "Stored", {{"a0"}}}, AssetSpec{"b", "Stored", {{"b0"}}}});
+    StoreFactory stored;
+    CPackage package(ob::ShortString("profile1"));
+    ob::fs::FileBuffer buffer{bytes.data(), static_cast<uint32_t>(bytes.size()), ob::fs::kFileBufferLent};
+    ASSERT_EQ(package.OpenBuffer(buffer), kResOk);
+    ASSERT_EQ(package.Load(false), kResOk);
+    std::shared_ptr<const CXmlAssetDesc> firstA = stored.descs.at("a")->SharedHold();
+    for (int cycle = 0; cycle < 100; ++cycle)
+    {
+        ASSERT_EQ(package.Unload(false, true), kResOk);
+        package.Step(); // b released
+        ASSERT_EQ(package.Load(true), kResOk);
+        package.FinishPending();
+        ASSERT_EQ(stored.descs.at("b")->m_Id.View(), "b");
+    }
+    EXPECT_EQ(stored.gone, 0) << "the first store is held through a's reference";
+    EXPECT_EQ(stored.descs.at("a"), firstA.get());
+    // The first store made a, b and 66 b's more; the second the other 34 b's.
+    package.Unload(true, false);
+    EXPECT_EQ(stored.gone, 34) << "the second store went with the unload";
+    EXPECT_EQ(firstA->m_Id.View(), "a");
+    firstA.reset();
+    EXPECT_EQ(stored.gone, 34 + 68);
+    EXPECT_EQ(m_Log.Count("Error using CXmlAssetDesc"), 0u);
+}
+
+TEST_F(Package, ADescriptionTheFactoryMadeOutsideTheStoreIsNeitherUsedNorDeleted)
+{
+    const auto bytes = MakePackage("p", {"low"}, {AssetSpec{"a", "Stored", {{"a0"}}}});
+    StoreFactory stored;
+    stored.answerElsewhere = true;
     CPackage package(ob::ShortString("profile1"));
     ob::fs::FileBuffer buffer{bytes.data(), static_cast<uint32_t>(bytes.size()), ob::fs::kFileBufferLent};
     ASSERT_EQ(package.OpenBuffer(buffer), kResOk);
     EXPECT_EQ(package.Load(false), kResOk);
-    EXPECT_EQ(package.GetState(), CPackage::kLoaded);
-    EXPECT_EQ(m_Factory.events, (std::vector<std::string>{"new:a"}));
-    EXPECT_TRUE(longFactory.events.empty());
-    EXPECT_EQ(m_Log.Count("[res][3]: Package 'p': the description of asset 'long' is malformed"), 1u);
+    EXPECT_TRUE(stored.events.empty());
+    EXPECT_EQ(
+        m_Log.Count("[res][3]: Package 'p': the factory of 'Stored' made the description of 'a' elsewhere"),
+        1u);
+    EXPECT_EQ(stored.elsewhere.m_Owned, 1u) << "untouched";
+    CAssetData* data = nullptr;
+    EXPECT_EQ(package.GetAssetData(ob::ShortString("a"), &data, nullptr), kResNotFound)
+        << "nothing was taken over";
 }
 
 } // namespace

@@ -63,13 +63,20 @@ protected:
 
     // Downloads `name` in 4 blocks until its resume state names at least an eighth of it written,
     // then cancels without deleting: the temporary file and its state stay for the resume.
-    Json::Value StopPartWay(const std::string& url)
+    // Stops once an eighth is written and the first block holds at least `firstBlock` bytes (the
+    // other blocks may run ahead of it: its transfer waits while they start).
+    Json::Value StopPartWay(const std::string& url, uint64_t firstBlock = 0)
     {
         const std::string state = TempFileOf(url) + ".fdstate";
         auto file = Queue(url, 4);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline && !file->IsFinished() &&
-               ReadState(state)["written"].asUInt64() < kLength / 8)
+        const auto farEnough = [&]
+        {
+            const Json::Value saved = ReadState(state);
+            return saved["written"].asUInt64() >= kLength / 8 &&
+                   saved["blocks"][0]["cur_pos"].asUInt64() >= firstBlock;
+        };
+        while (std::chrono::steady_clock::now() < deadline && !file->IsFinished() && !farEnough())
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         file->Cancel(false);
         return ReadState(state);
@@ -121,7 +128,7 @@ TEST_F(NginxResumeTest, AFileThatBecameShorterStartsOverInsteadOfFailing)
         WriteFile(m_Root + "/" + name, Pattern(kLength, 4));
         const std::string url = m_Nginx->Url("/" + name);
         const std::string temp = TempFileOf(url);
-        Json::Value saved = StopPartWay(url);
+        Json::Value saved = StopPartWay(url, shorter.size());
         ASSERT_GE(saved["blocks"][0]["cur_pos"].asUInt64(), shorter.size());
         if (!keepValidator)
         {
@@ -149,7 +156,8 @@ TEST_F(NginxResumeTest, AFileThatBecameShorterStartsOverInsteadOfFailing)
                 ++resumed;
                 EXPECT_EQ(r.status, keepValidator ? 200 : 416);
             }
-            whole += r.range.empty() && r.status == 200 && r.bodyBytes == static_cast<long long>(shorter.size());
+            whole +=
+                r.range.empty() && r.status == 200 && r.bodyBytes == static_cast<long long>(shorter.size());
         }
         EXPECT_EQ(resumed, 1);
         EXPECT_EQ(whole, 1);
