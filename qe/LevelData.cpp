@@ -54,11 +54,11 @@ uint64_t SectionSize(const uint8_t* block, uint32_t kind, uint64_t section)
     }
 }
 
-class Validator
+class Validator : StoredBlockChecker
 {
 public:
     Validator(const uint8_t* data, size_t size, LevelBlockError* error)
-        : m_Data(data), m_Size(size), m_Error(error)
+        : StoredBlockChecker(data, size, error)
     {
     }
 
@@ -91,19 +91,7 @@ public:
     }
 
 private:
-    bool Fail(uint64_t offset, const char* field)
-    {
-        if (m_Error != nullptr)
-        {
-            m_Error->m_Offset = offset;
-            m_Error->m_Field = field;
-        }
-        return false;
-    }
     uint32_t U32(uint64_t at) const { return ReadU32(m_Data + at); }
-    // Whether [at, at + size) lies inside [0, end).
-    static bool Inside(uint64_t at, uint64_t size, uint64_t end) { return at <= end && size <= end - at; }
-
     // The stored form of ob::String: its capacity, a length below it, no NUL inside the text and
     // the terminator at the length. The hash is not checked: readers compute their own.
     bool String(uint64_t at, size_t size, const char* field)
@@ -213,10 +201,6 @@ private:
         object = section + SectionSize(m_Data, kind, section);
         return true;
     }
-
-    const uint8_t* m_Data;
-    size_t m_Size;
-    LevelBlockError* m_Error;
 };
 
 } // namespace

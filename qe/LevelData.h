@@ -299,11 +299,41 @@ public:
     SceneRecord FirstScene() const { return {m_Block, m_Offset + level_layout::kLevelHeader}; }
 };
 
-// Where a block was refused: the byte offset and the field found wrong there.
-struct LevelBlockError
+// Where a stored block (a level part, a script part) was refused: the byte offset and the field
+// found wrong there.
+struct StoredBlockError
 {
     uint64_t m_Offset = 0;
     std::string m_Field;
+};
+using LevelBlockError = StoredBlockError;
+
+// What the validators of stored blocks share: the range check in 64-bit arithmetic, and the first
+// refusal noted for the caller.
+class StoredBlockChecker
+{
+protected:
+    StoredBlockChecker(const uint8_t* data, size_t size, StoredBlockError* error)
+        : m_Data(data), m_Size(size), m_Error(error)
+    {
+    }
+
+    // Notes the offset and field (when the caller asked) and answers false.
+    bool Fail(uint64_t offset, const char* field)
+    {
+        if (m_Error != nullptr)
+        {
+            m_Error->m_Offset = offset;
+            m_Error->m_Field = field;
+        }
+        return false;
+    }
+    // Whether [at, at + size) lies inside [0, end).
+    static bool Inside(uint64_t at, uint64_t size, uint64_t end) { return at <= end && size <= end - at; }
+
+    const uint8_t* m_Data;
+    size_t m_Size;
+    StoredBlockError* m_Error;
 };
 
 // Checks everything a reader of the block will touch, in 64-bit arithmetic: the container, the script

@@ -6,8 +6,8 @@
 // layer, another widget in front) takes it, a disabled widget or one under a disabled parent
 // ignores it, and a button raises "pressed" only through its own press and release.
 //
-// The root is the widget's last parent, or, for a window without one, its owner's root (a modal
-// child is placed in its owner's coordinates). Header-only; the test program links ob_gui.
+// The root is the widget's last parent, or, for a modal child without one, its owner's root (a
+// modal child is placed in its owner's coordinates). Header-only; the test program links ob_gui.
 
 #include "engine/gui/CBaseWidget.h"
 #include "engine/gui/CWindow.h"
@@ -36,9 +36,13 @@ inline WidgetPlace PlaceOf(ob::gui::CBaseWidget& widget)
     for (;;)
     {
         ob::gui::CBaseWidget* up = at->GetParent();
+        // A modal child is placed in its owner's coordinates and reached through it; a window that
+        // is only owned (a screen of its own) takes its input as a root.
         if (up == nullptr)
             if (auto* window = dynamic_cast<ob::gui::CWindow*>(at))
-                up = window->GetOwner();
+                if (ob::gui::CWindow* owner = window->GetOwner();
+                    owner != nullptr && owner->GetModalChild().get() == window)
+                    up = owner;
         if (up == nullptr)
             break;
         point = at->GetTransform().Transform(point);

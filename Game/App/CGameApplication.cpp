@@ -229,12 +229,6 @@ void LoadSettingsFile(const char* path)
         config.m_Settings->LoadXml(ob::fs::CPath::FromUtf8(path));
 }
 
-std::string Localized(const char* id)
-{
-    ob::res::CStringsFactory* strings = ob::res::CStringsFactory::Instance();
-    return strings ? ob::WideToUtf8(strings->LocalizeCString(id)) : std::string(id);
-}
-
 } // namespace
 
 struct CGameApplication::DebugOverlay
@@ -296,7 +290,8 @@ bool CGameApplication::Init()
     std::string checksumText;
     if (!Service<IGameDataStartup>()->CheckResourcesChecksum(checksumText))
     {
-        os::ShowMessageBox(Localized("$796"), Localized("$6207"), os::MessageBoxKind::Error);
+        os::ShowMessageBox(ob::res::LocalizedUtf8("$796"), ob::res::LocalizedUtf8("$6207"),
+                           os::MessageBoxKind::Error);
         return false;
     }
     RegisterWidgetCreators();
@@ -339,7 +334,8 @@ void CGameApplication::StartGame()
     {
         // Without its descriptions nothing of the game can be built: stop as a damaged data file does.
         ob::diag::CLog::Instance().Write(kChannel, 3, "the static descriptions did not load: the start stops");
-        os::ShowMessageBox(Localized("$796"), Localized("$6207"), os::MessageBoxKind::Error);
+        os::ShowMessageBox(ob::res::LocalizedUtf8("$796"), ob::res::LocalizedUtf8("$6207"),
+                           os::MessageBoxKind::Error);
         m_StartFailed = true;
         if (m_SystemIntegration != nullptr)
             m_SystemIntegration->Quit();

@@ -37,8 +37,8 @@ CDownloadingWindow::CDownloadingWindow(std::shared_ptr<CDownloadingProfile> prof
         ShowProgress();
         return;
     }
-    RemovePart("progress");
-    RemovePart("ok_button_frame");
+    RemoveChildWidget(*this, "progress");
+    RemoveChildWidget(*this, "ok_button_frame");
     if (m_Profile != nullptr)
     {
         SetDescription(m_Profile->GetOfferText());
@@ -57,7 +57,7 @@ CDownloadingWindow::CDownloadingWindow(std::shared_ptr<CDownloadingItem> item, c
         if (auto* ok = dynamic_cast<ob::gui::CButtonWidget*>(FindChildWidget(*this, "ok_button")))
             if (auto* label = dynamic_cast<ob::gui::CLabelWidget*>(ok->GetLabel().get()))
                 label->SetText(u"$1076");
-        RemovePart("close_button");
+        RemoveChildWidget(*this, "close_button");
     }
 }
 
@@ -76,8 +76,8 @@ void CDownloadingWindow::Build()
 void CDownloadingWindow::ShowProgress()
 {
     m_ProgressBar = dynamic_cast<ob::gui::CProgressBarWidget*>(FindChildWidget(*this, "progress"));
-    RemovePart("download_button_frame");
-    RemovePart("cancel_button_frame");
+    RemoveChildWidget(*this, "download_button_frame");
+    RemoveChildWidget(*this, "cancel_button_frame");
     if (m_Item != nullptr)
         SetDescription(m_Item->IsMandatory() ? ob::WString(u"$107") : m_Item->GetProgressText());
     else if (m_Profile != nullptr)
@@ -85,12 +85,6 @@ void CDownloadingWindow::ShowProgress()
         SetDescription(m_Profile->GetProgressText());
         SetPartText(*this, "title", m_Profile->GetHeaderText());
     }
-}
-
-void CDownloadingWindow::RemovePart(const char* name)
-{
-    if (ob::gui::CBaseWidget* part = FindChildWidget(*this, name))
-        part->SetFlags(ob::gui::kWidgetPendingRemoval);
 }
 
 void CDownloadingWindow::SetDescription(const ob::WString& text)

@@ -50,7 +50,6 @@ public:
 private:
     void Build();
     void ShowProgress();
-    void RemovePart(const char* name);
     bool IsNetworkAvailable() const;
     void CloseWindow();
 

@@ -4,6 +4,7 @@
 #include "Game/Map/CCluster.h"
 #include "Game/Map/CMap.h"
 #include "Game/Map/COccupier.h"
+#include "Game/Map/CProgressBar.h"
 #include "Game/Map/MapMinigames.h"
 #include "Game/Services/GameClock.h"
 #include "Game/Services/MapScreen.h"
@@ -218,6 +219,56 @@ void Building::ShowWorking(bool working)
     }
     if (m_State != nullptr)
         m_State->m_Active.Set(working);
+}
+
+int Building::StateWhenWorking(bool working, int own) const
+{
+    const bool enabled = m_State != nullptr && m_State->m_Enabled.Get();
+    return working ? own : (enabled ? 1 : 0);
+}
+
+int Building::StateWhenEnabled(int own) const
+{
+    const bool enabled = m_State != nullptr && m_State->m_Enabled.Get();
+    return enabled ? std::max(own, 1) : 0;
+}
+
+void Building::RefreshProgressBar(bool running, bool ended, int totalMs)
+{
+    if (m_ProgressBar == nullptr)
+        return;
+    if (running)
+    {
+        ShowSceneObject(m_ProgressBar);
+        if (auto* bar = dynamic_cast<CProgressBar*>(m_ProgressBar))
+            bar->SetTotalTime(static_cast<float>(totalMs) / 1000.0f);
+    }
+    else if (ended)
+        HideSceneObject(m_ProgressBar);
+}
+
+void Building::SetProgressFill(int64_t elapsedMs, int totalMs)
+{
+    if (auto* bar = dynamic_cast<CProgressBar*>(m_ProgressBar))
+        bar->SetValue(totalMs == 0 ? 0.0f : static_cast<float>(elapsedMs) / static_cast<float>(totalMs));
+}
+
+const std::vector<ob::ShortString>* Building::FindArtefactsList() const
+{
+    const CMap* map = CMap::Current();
+    if (m_ArtefactsList.Empty() || map == nullptr)
+        return nullptr;
+    const auto& lists = map->GetArtefactsLists().m_Lists;
+    const auto list = lists.find(m_ArtefactsList.c_str());
+    return list != lists.end() ? &list->second : nullptr;
+}
+
+bool Building::ArtefactsListHolds(const std::string& name) const
+{
+    const std::vector<ob::ShortString>* list = FindArtefactsList();
+    return list != nullptr &&
+           std::any_of(list->begin(), list->end(),
+                       [&](const ob::ShortString& artefact) { return name == artefact.c_str(); });
 }
 
 void Building::ShowEnabled(bool disabled)

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ob::core
 {
@@ -138,6 +139,21 @@ protected:
     virtual CFundRates* GetRequirementsTarget() { return &m_Requirements; }
     // The configuration root the map was made with (the game configuration's by default).
     const ob::core::CSettingsGroup* GetConfigRoot() const;
+
+    // What the timed kinds (goal houses and blockers: disabled 0, enabled 1, a step running 2, done
+    // 3) share. The state shown when the map switches the building's work on or off: its own state
+    // while working, else enabled or disabled by its saved flag.
+    int StateWhenWorking(bool working, int own) const;
+    // The state shown when the map enables or disables it: at least enabled while enabled.
+    int StateWhenEnabled(int own) const;
+    // The progress bar over a step: shown with the step's total while it runs, hidden once the step
+    // is done or waits for the player's confirmation, else left as it is.
+    void RefreshProgressBar(bool running, bool ended, int totalMs);
+    // The bar's fill for the part of the step that has passed.
+    void SetProgressFill(int64_t elapsedMs, int totalMs);
+    // The map's artefacts list the building's "artefacts_list" names; null without one.
+    const std::vector<ob::ShortString>* FindArtefactsList() const;
+    bool ArtefactsListHolds(const std::string& name) const;
 
     qe::CGroupObject* m_Visual = nullptr;
     qe::CSceneObject* m_ProgressBar = nullptr; // the scene's clone of "progress_bar"

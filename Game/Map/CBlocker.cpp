@@ -2,7 +2,6 @@
 
 #include "Game/Map/CHouseLevel.h"
 #include "Game/Map/CMap.h"
-#include "Game/Map/CProgressBar.h"
 #include "Game/Map/MapMinigames.h"
 #include "Game/Services/GameClock.h"
 #include "Game/Services/MapScreen.h"
@@ -95,20 +94,7 @@ void CBlocker::SetState(int state)
             continue;
         qe::CSceneObject* transition =
             FindChild(ob::ShortString((std::string(kStateNames[key]) + "_tr").c_str()));
-        if (key == state)
-        {
-            m_StateAction.reset();
-            m_StateAction = std::make_unique<CStateAction>(object, transition);
-            if (unchanged)
-                m_StateAction->FinishNow();
-            else
-                m_StateAction->Start();
-        }
-        else
-        {
-            HideSceneObject(object);
-            HideSceneObject(transition);
-        }
+        SwitchStateObject(m_StateAction, object, transition, key == state, unchanged);
     }
     if (m_BlockerState != nullptr)
         m_BlockerState->m_BlockerState.Set(static_cast<BlockerStateValue>(state));
@@ -117,15 +103,13 @@ void CBlocker::SetState(int state)
 void CBlocker::ShowWorking(bool working)
 {
     Building::ShowWorking(working);
-    const bool enabled = m_State != nullptr && m_State->m_Enabled.Get();
-    SetState(working ? GetBlockerState() : (enabled ? kEnabled : kDisabled));
+    SetState(StateWhenWorking(working, GetBlockerState()));
 }
 
 void CBlocker::ShowEnabled(bool disabled)
 {
     Building::ShowEnabled(disabled);
-    const bool enabled = m_State != nullptr && m_State->m_Enabled.Get();
-    SetState(enabled ? std::max(GetBlockerState(), static_cast<int>(kEnabled)) : kDisabled);
+    SetState(StateWhenEnabled(GetBlockerState()));
 }
 
 float CBlocker::GetProgress() const
@@ -179,9 +163,7 @@ void CBlocker::Update()
                 Complete();
         }
         if (GetBlockerState() == kUpdate)
-            if (auto* bar = dynamic_cast<CProgressBar*>(m_ProgressBar))
-                bar->SetValue(
-                    m_BuildTime == 0 ? 0.0f : static_cast<float>(elapsed) / static_cast<float>(m_BuildTime));
+            SetProgressFill(elapsed, m_BuildTime);
     }
     m_AttentionClips.Update();
 }
@@ -263,19 +245,10 @@ void CBlocker::RefreshIndicators()
         return;
     const int state = GetBlockerState();
     const bool waiting = IsWaitingConfirm();
-    if (m_ProgressBar != nullptr)
-    {
-        if (state == kUpdate && !waiting)
-        {
-            ShowSceneObject(m_ProgressBar);
-            if (auto* bar = dynamic_cast<CProgressBar*>(m_ProgressBar))
-                bar->SetTotalTime(static_cast<float>(m_BuildTime) / 1000.0f);
-        }
-        else if (state == kWork || waiting)
-            HideSceneObject(m_ProgressBar);
-        if (state == kUpdate && waiting && !IsTutorialRunning())
-            m_AttentionClips.Show(false);
-    }
+    RefreshProgressBar(state == kUpdate && !waiting, state == kWork || waiting, m_BuildTime);
+    // Unlike a goal house, no arrow under the tutorial: Update confirms the step there at once.
+    if (m_ProgressBar != nullptr && state == kUpdate && waiting && !IsTutorialRunning())
+        m_AttentionClips.Show(false);
     if (!IsUnblocked() && state != kUpdate && m_State->m_Enabled.Get() && IsTriggerComplete() &&
         !Service<IMapTutorial>()->IsActive())
         m_AttentionClips.Show(false);
@@ -283,16 +256,7 @@ void CBlocker::RefreshIndicators()
 
 bool CBlocker::OffersArtefact(const std::string& name) const
 {
-    if (m_ArtefactsList.Empty() || !IsAvailable() || !IsUnblocked())
-        return false;
-    CMap* map = CMap::Current();
-    if (map == nullptr)
-        return false;
-    const auto& lists = map->GetArtefactsLists().m_Lists;
-    const auto list = lists.find(m_ArtefactsList.c_str());
-    return list != lists.end() &&
-           std::any_of(list->second.begin(), list->second.end(),
-                       [&](const ob::ShortString& artefact) { return name == artefact.c_str(); });
+    return IsAvailable() && IsUnblocked() && ArtefactsListHolds(name);
 }
 
 } // namespace game

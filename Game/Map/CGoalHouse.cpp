@@ -3,7 +3,6 @@
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Map/CMap.h"
 #include "Game/Map/COccupier.h"
-#include "Game/Map/CProgressBar.h"
 #include "Game/Map/MapMinigames.h"
 #include "Game/Services/GameClock.h"
 #include "Game/Services/MapScreen.h"
@@ -152,20 +151,7 @@ void CGoalHouse::SetState(int state)
                 continue;
             qe::CSceneObject* transition =
                 FindChild(ob::ShortString((std::string(kStateNames[key]) + "_tr" + suffix).c_str()));
-            if (key == state && digit == level)
-            {
-                m_StateAction = std::make_unique<CStateAction>(object, transition);
-                // No change, no replay.
-                if (unchanged)
-                    m_StateAction->FinishNow();
-                else
-                    m_StateAction->Start();
-            }
-            else
-            {
-                HideSceneObject(object);
-                HideSceneObject(transition);
-            }
+            SwitchStateObject(m_StateAction, object, transition, key == state && digit == level, unchanged);
         }
     }
     if (m_GoalState != nullptr)
@@ -175,15 +161,13 @@ void CGoalHouse::SetState(int state)
 void CGoalHouse::ShowWorking(bool working)
 {
     Building::ShowWorking(working);
-    const bool enabled = m_State != nullptr && m_State->m_Enabled.Get();
-    SetState(working ? GetGoalState() : (enabled ? kEnabled : kDisabled));
+    SetState(StateWhenWorking(working, GetGoalState()));
 }
 
 void CGoalHouse::ShowEnabled(bool disabled)
 {
     Building::ShowEnabled(disabled);
-    const bool enabled = m_State != nullptr && m_State->m_Enabled.Get();
-    SetState(enabled ? std::max(GetGoalState(), static_cast<int>(kEnabled)) : kDisabled);
+    SetState(StateWhenEnabled(GetGoalState()));
 }
 
 const ob::ShortString& CGoalHouse::GetIcon() const
@@ -235,11 +219,7 @@ void CGoalHouse::Update()
             RefreshIndicators();
         }
         if (GetGoalState() == kUpdate)
-            if (auto* bar = dynamic_cast<CProgressBar*>(m_ProgressBar))
-            {
-                const int total = GetBuildTime();
-                bar->SetValue(total == 0 ? 0.0f : static_cast<float>(elapsed) / static_cast<float>(total));
-            }
+            SetProgressFill(elapsed, GetBuildTime());
     }
     m_AttentionClips.Update();
 }
@@ -305,14 +285,10 @@ void CGoalHouse::OnTapIdle()
             ShowLockedInfo();
         return;
     }
-    CMap* map = CMap::Current();
-    if (m_ArtefactsList.Empty() || map == nullptr)
+    const std::vector<ob::ShortString>* list = FindArtefactsList();
+    if (list == nullptr)
         return;
-    const auto& lists = map->GetArtefactsLists().m_Lists;
-    const auto list = lists.find(m_ArtefactsList.c_str());
-    if (list == lists.end())
-        return;
-    for (const ob::ShortString& artefact : list->second)
+    for (const ob::ShortString& artefact : *list)
         if (IsArtefactCollectionAvailable(artefact.c_str()))
         {
             Service<IMapScreen>()->ShowStoreArtefacts(this, GetHighlightedArtefact());
@@ -392,19 +368,9 @@ void CGoalHouse::RefreshIndicators()
         return;
     const int state = GetGoalState();
     const bool confirm = IsConfirmPending();
-    if (m_ProgressBar != nullptr)
-    {
-        if (state == kUpdate && !confirm)
-        {
-            ShowSceneObject(m_ProgressBar);
-            if (auto* bar = dynamic_cast<CProgressBar*>(m_ProgressBar))
-                bar->SetTotalTime(static_cast<float>(GetBuildTime()) / 1000.0f);
-        }
-        else if (state == kIdle || confirm)
-            HideSceneObject(m_ProgressBar);
-        if (state == kUpdate && confirm)
-            m_AttentionClips.Show(false);
-    }
+    RefreshProgressBar(state == kUpdate && !confirm, state == kIdle || confirm, GetBuildTime());
+    if (m_ProgressBar != nullptr && state == kUpdate && confirm)
+        m_AttentionClips.Show(false);
     if (m_State->m_Enabled.Get() && HasUnlockedNextLevel())
         m_AttentionClips.Show(false);
 }
@@ -422,16 +388,7 @@ void CGoalHouse::SetMinigame(CMapObjectMinigame* minigame)
 
 bool CGoalHouse::OffersArtefact(const std::string& name) const
 {
-    if (m_ArtefactsList.Empty() || !IsAvailable() || GetGoalState() == kUpdate || !IsLastLevel())
-        return false;
-    CMap* map = CMap::Current();
-    if (map == nullptr)
-        return false;
-    const auto& lists = map->GetArtefactsLists().m_Lists;
-    const auto list = lists.find(m_ArtefactsList.c_str());
-    return list != lists.end() &&
-           std::any_of(list->second.begin(), list->second.end(),
-                       [&](const ob::ShortString& artefact) { return name == artefact.c_str(); });
+    return IsAvailable() && GetGoalState() != kUpdate && IsLastLevel() && ArtefactsListHolds(name);
 }
 
 } // namespace game

@@ -68,4 +68,21 @@ void CStateAction::Update()
     completed.Emit(); // last: a listener may delete this action
 }
 
+void SwitchStateObject(std::unique_ptr<CStateAction>& action, qe::CSceneObject* object,
+                       qe::CSceneObject* transition, bool current, bool unchanged)
+{
+    if (!current)
+    {
+        HideSceneObject(object);
+        HideSceneObject(transition);
+        return;
+    }
+    action.reset();
+    action = std::make_unique<CStateAction>(object, transition);
+    if (unchanged)
+        action->FinishNow();
+    else
+        action->Start();
+}
+
 } // namespace game

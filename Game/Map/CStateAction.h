@@ -7,6 +7,8 @@
 #include "Game/Windows/Common/CSignal.h"
 #include "qe/actions/CAction.h"
 
+#include <memory>
+
 namespace qe
 {
 class CSceneObject;
@@ -43,5 +45,11 @@ private:
     qe::actions::CActionRunner m_Actions;
     bool m_Completed = false;
 };
+
+// One state object of a building at a state change: the current state's object and its transition
+// get a new action (ended at once when the state did not change, so nothing replays); any other
+// state's object and transition are hidden.
+void SwitchStateObject(std::unique_ptr<CStateAction>& action, qe::CSceneObject* object,
+                       qe::CSceneObject* transition, bool current, bool unchanged);
 
 } // namespace game

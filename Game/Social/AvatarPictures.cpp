@@ -10,6 +10,7 @@
 #include "engine/misc/imagelib/ImageLib.h"
 #include "os/file.h"
 #include "os/folders.h"
+#include "os/url_opener.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,16 +23,6 @@ namespace
 
 // No avatar is anywhere near this; a larger file is not a picture of ours.
 constexpr size_t kMaxPictureFileBytes = 16u << 20;
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -48,11 +39,6 @@ std::string SanitizePictureName(std::string_view name)
     if (safe == "." || safe == "..")
         return {};
     return safe;
-}
-
-bool IsHttpAddress(std::string_view text)
-{
-    return StartsWithNoCase(text, "http://") || StartsWithNoCase(text, "https://");
 }
 
 IAvatarPictures::Picture LoadPictureFile(const std::string& path)
@@ -113,9 +99,9 @@ void CAvatarPictures::Fetch(const std::string& address, const std::string& fileN
 {
     std::string url;
     std::string name = fileName;
-    if (IsHttpAddress(address))
+    if (os::IsWebUrl(address))
         url = address;
-    else if (IsHttpAddress(fileName))
+    else if (os::IsWebUrl(fileName))
     {
         url = fileName;
         name = address;

@@ -28,8 +28,6 @@ class CFileDownloader;
 
 // The name cut to the picture folder's alphabet; empty for an empty name, "." and "..".
 std::string SanitizePictureName(std::string_view name);
-// Starts with "http://" or "https://" (any case).
-bool IsHttpAddress(std::string_view text);
 // Decodes a picture file into a texture; null when the file does not read or decode, or there is no
 // graphics factory.
 IAvatarPictures::Picture LoadPictureFile(const std::string& path);

@@ -39,6 +39,12 @@ ob::fs::FileBuffer OwnedCopy(const std::vector<uint8_t>& bytes)
 
 } // namespace
 
+std::string LocalizedUtf8(const char* id)
+{
+    CStringsFactory* strings = CStringsFactory::Instance();
+    return strings != nullptr ? ob::WideToUtf8(strings->LocalizeCString(id)) : std::string(id);
+}
+
 bool GetUiLanguageCode(char* buffer)
 {
     const std::string code = os::UiLanguageCode();

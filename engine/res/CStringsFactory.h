@@ -12,6 +12,7 @@
 
 #include <list>
 #include <map>
+#include <string>
 #include <string_view>
 
 namespace ob::res
@@ -20,6 +21,10 @@ namespace ob::res
 // The user's interface language as an ISO 639 code, into a buffer of 16 bytes (at most 15
 // characters and a terminator); false when it is not known.
 bool GetUiLanguageCode(char* buffer);
+
+// The text of an id such as "$796" localized by the process-wide factory, in UTF-8 (for the
+// platform's message boxes); the id itself without a factory.
+std::string LocalizedUtf8(const char* id);
 
 class CStringsFactory : public CResourceFactory
 {

@@ -32,6 +32,9 @@ TEST(UrlOpener, OnlyWebUrlsWithAHostPass)
         {"-https://example.com", false},
         {"//example.com", false},
         {"http", false},
+        {"ftp://example.com", false},
+        {" http://example.com", false},
+        {"data:image/png", false},
     };
     for (const Case& c : kCases)
         EXPECT_EQ(IsWebUrl(c.url), c.web) << c.url;

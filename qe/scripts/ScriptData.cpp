@@ -189,11 +189,11 @@ size_t BlockRecord::FirstEntryOffset() const
 namespace
 {
 
-class Validator
+class Validator : StoredBlockChecker
 {
 public:
     Validator(const uint8_t* data, size_t size, ScriptPartError* error)
-        : m_Data(data), m_Size(size), m_Error(error)
+        : StoredBlockChecker(data, size, error)
     {
     }
 
@@ -214,17 +214,6 @@ public:
     }
 
 private:
-    bool Fail(uint64_t offset, const char* field)
-    {
-        if (m_Error != nullptr)
-        {
-            m_Error->m_Offset = offset;
-            m_Error->m_Field = field;
-        }
-        return false;
-    }
-
-    static bool Inside(uint64_t at, uint64_t length, uint64_t end) { return at <= end && length <= end - at; }
     uint32_t W(uint64_t at) const { return ReadU32(m_Data + at); }
 
     bool Text(uint64_t at, uint64_t end, const char* field)
@@ -472,10 +461,6 @@ private:
             return Fail(at + kLevelBlockCount, "level block count");
         return true;
     }
-
-    const uint8_t* m_Data;
-    size_t m_Size;
-    ScriptPartError* m_Error;
 };
 
 } // namespace

@@ -316,11 +316,7 @@ public:
     SceneScriptRecord FirstScene() const { return {m_Block, m_Offset + script_layout::kLevelHeader}; }
 };
 
-struct ScriptPartError
-{
-    uint64_t m_Offset = 0;
-    std::string m_Field;
-};
+using ScriptPartError = StoredBlockError;
 
 // Checks everything a reader of the part will touch, in 64-bit arithmetic: every record, size, count
 // and offset inside its parent, kinds, text fields, tree nesting and the level's block total. The

@@ -25,28 +25,10 @@ namespace
 
 constexpr char kTemplate[] = "occupier_info_window";
 
-void SetPartDisabled(const ob::gui::CBaseWidget& window, const char* name, bool disabled)
+// Logs a missing part.
+ob::gui::CBaseWidget* Part(const ob::gui::CBaseWidget& window, const char* name)
 {
-    ob::gui::CBaseWidget* widget = FindWindowPart<ob::gui::CBaseWidget>(window, name);
-    if (widget == nullptr)
-        return;
-    if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(widget))
-        button->SetDisabled(disabled);
-    else if (disabled)
-        widget->SetFlags(ob::gui::kWidgetDisabled);
-    else
-        widget->ClearFlags(ob::gui::kWidgetDisabled);
-}
-
-void SetPartHidden(const ob::gui::CBaseWidget& window, const char* name, bool hidden)
-{
-    ob::gui::CBaseWidget* widget = FindWindowPart<ob::gui::CBaseWidget>(window, name);
-    if (widget == nullptr)
-        return;
-    if (hidden)
-        widget->SetFlags(ob::gui::kWidgetHidden);
-    else
-        widget->ClearFlags(ob::gui::kWidgetHidden);
+    return FindWindowPart<ob::gui::CBaseWidget>(window, name);
 }
 
 } // namespace
@@ -88,13 +70,10 @@ COccupationWindow::COccupationWindow(std::shared_ptr<const IOccupier> occupier)
     else
     {
         // Nothing to show, buy or look up: the resources are all the window can offer.
-        SetPartHidden(*this, "icon", true);
-        SetPartHidden(*this, "artefact_desc", true);
+        SetWidgetHidden(Part(*this, "icon"), true);
+        SetWidgetHidden(Part(*this, "artefact_desc"), true);
         for (const char* name : {"buy_button", "get_button", "patch_button"})
-        {
-            SetPartHidden(*this, name, true);
-            SetPartDisabled(*this, name, true);
-        }
+            SetWidgetShownAndEnabled(Part(*this, name), false);
     }
     Refresh();
 }
@@ -120,22 +99,21 @@ void COccupationWindow::Refresh()
         covered = HasEnoughResources(holder->GetResources(), m_Requirement.GetBaseResources()) &&
                   HasArtefacts(holder->GetArtefacts(), m_Requirement.GetBaseArtefacts());
 
-    SetPartDisabled(*this, "ok_button", !covered);
+    // Once hidden, the OK button stays hidden when the requirements are met later: only the check
+    // mark shows it.
+    SetWidgetDisabled(Part(*this, "ok_button"), !covered);
     if (!covered)
-        SetPartHidden(*this, "ok_button", true);
+        SetWidgetHidden(Part(*this, "ok_button"), true);
     if (covered)
     {
         for (const char* name : {"get_button", "buy_button"})
-        {
-            SetPartHidden(*this, name, true);
-            SetPartDisabled(*this, name, true);
-        }
-        SetPartHidden(*this, "check_mark", false);
+            SetWidgetShownAndEnabled(Part(*this, name), false);
+        SetWidgetHidden(Part(*this, "check_mark"), false);
     }
     else
     {
         SetPartText(*this, "price_label", ToWStringInt(m_Price));
-        SetPartHidden(*this, "check_mark", true);
+        SetWidgetHidden(Part(*this, "check_mark"), true);
     }
 }
 

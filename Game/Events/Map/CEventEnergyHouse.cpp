@@ -38,7 +38,7 @@ void CEventEnergyHouse::Bind()
     m_Idle = Child(*this, "building_idle");
     m_Working = Child(*this, "building_working");
     m_Boosted = Child(*this, "building_boosted");
-    const std::shared_ptr<CGameEvent> event = event_map::RunningEvent();
+    const std::shared_ptr<CGameEvent> event = RunningEvent();
     m_Event = event;
     m_Data = event != nullptr ? event->GetEnergyHouseData() : nullptr;
     if (m_Data == nullptr)

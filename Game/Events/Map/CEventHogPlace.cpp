@@ -1,6 +1,7 @@
 #include "Game/Events/Map/CEventHogPlace.h"
 
 #include "Game/Events/Map/EventMapParts.h"
+#include "Game/Events/Running/CEventsSchedule.h"
 #include "Game/Events/Running/CGameEvent.h"
 
 #include "qe/actions/Actions.h"
@@ -8,26 +9,14 @@
 namespace game
 {
 
+using event_map::SetEnabled;
 using event_map::SetHidden;
-
-namespace
-{
-void SetEnabled(qe::CSceneObject* object, bool enabled)
-{
-    if (object == nullptr)
-        return;
-    if (enabled)
-        object->m_Flags &= static_cast<uint16_t>(~qe::kFlagNoInput);
-    else
-        object->m_Flags |= qe::kFlagNoInput;
-}
-} // namespace
 
 CEventHogPlace::CEventHogPlace(qe::CScene* scene) : qe::CGroupObject(scene) {}
 
 CEventHogPlace::CEventHogPlace(const CEventHogPlace& other) : qe::CGroupObject(other), m_Bound(true)
 {
-    const std::shared_ptr<CGameEvent> event = event_map::RunningEvent();
+    const std::shared_ptr<CGameEvent> event = RunningEvent();
     m_Event = event;
     if (event == nullptr)
         return;

@@ -1,6 +1,7 @@
 #include "Game/Events/Map/CStandardEntityPlace.h"
 
 #include "Game/Events/Map/EventMapParts.h"
+#include "Game/Events/Running/CEventsSchedule.h"
 #include "Game/Events/Running/CStandardEvent.h"
 
 #include "engine/core/CTimeSystem.h"
@@ -12,24 +13,14 @@
 namespace game
 {
 
+using event_map::SetEnabled;
 using event_map::SetHidden;
-
-namespace
-{
-void SetEnabled(qe::CSceneObject& object, bool enabled)
-{
-    if (enabled)
-        object.m_Flags &= static_cast<uint16_t>(~qe::kFlagNoInput);
-    else
-        object.m_Flags |= qe::kFlagNoInput;
-}
-} // namespace
 
 CStandardEntityPlace::CStandardEntityPlace(qe::CScene* scene) : qe::CGroupObject(scene) {}
 
 CStandardEntityPlace::CStandardEntityPlace(const CStandardEntityPlace& other) : qe::CGroupObject(other)
 {
-    m_Event = event_map::RunningEvent();
+    m_Event = RunningEvent();
     FindParts();
     SetHidden(m_Clip, true);
 }
@@ -89,7 +80,7 @@ void CStandardEntityPlace::Show()
     m_IgnoredHides = m_PendingHides;
     m_OnHidden = nullptr;
     SetHidden(this, false);
-    SetEnabled(*this, true);
+    SetEnabled(this, true);
     event_map::ShowAndRestart(m_ShowClip);
     if (m_ShowClip != nullptr)
         m_ShowClip->Update();
@@ -143,7 +134,7 @@ void CStandardEntityPlace::OnHideClipPlayed(void* self, qe::actions::CAction&)
 void CStandardEntityPlace::OnHidden()
 {
     SetHidden(this, true);
-    SetEnabled(*this, false);
+    SetEnabled(this, false);
     SetHidden(m_ShowClip, true);
     SetHidden(m_Clip, true);
     SetHidden(m_HideClip, true);

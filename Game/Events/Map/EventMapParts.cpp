@@ -8,12 +8,6 @@
 namespace game::event_map
 {
 
-std::shared_ptr<CGameEvent> RunningEvent()
-{
-    CEventsSchedule* schedule = CEventsSchedule::Active();
-    return schedule != nullptr ? schedule->GetCurrentEvent() : nullptr;
-}
-
 qe::CSceneObject* Child(const qe::CGroupObject& group, const char* name)
 {
     return group.FindChild(ob::ShortString(name));
@@ -34,6 +28,16 @@ void SetHidden(qe::CSceneObject* object, bool hidden)
         object->m_Flags |= qe::kFlagHidden;
     else
         object->m_Flags &= static_cast<uint16_t>(~qe::kFlagHidden);
+}
+
+void SetEnabled(qe::CSceneObject* object, bool enabled)
+{
+    if (object == nullptr)
+        return;
+    if (enabled)
+        object->m_Flags &= static_cast<uint16_t>(~qe::kFlagNoInput);
+    else
+        object->m_Flags |= qe::kFlagNoInput;
 }
 
 void StopClips(qe::CSceneObject* object)

@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers the event map objects share: showing, hiding and restarting their named children,
-// the pointer arrow cloned onto the scene's arrow layer, and the running event they stand for.
+// Small helpers the event map objects share: showing, hiding, enabling and restarting their named children,
+// the pointer arrow cloned onto the scene's arrow layer.
 
 #include "qe/CScene.h"
 #include "qe/SceneObjects.h"
@@ -12,19 +12,17 @@ namespace game
 {
 
 class CAttentionEffect;
-class CGameEvent;
 
 namespace event_map
 {
-
-// The schedule's running event, or empty.
-std::shared_ptr<CGameEvent> RunningEvent();
 
 // Null when the group has no child of that name.
 qe::CSceneObject* Child(const qe::CGroupObject& group, const char* name);
 qe::CClipObject* ChildClip(const qe::CGroupObject& group, const char* name);
 
 void SetHidden(qe::CSceneObject* object, bool hidden);
+// Clears or sets the object's no-input flag; nothing for null.
+void SetEnabled(qe::CSceneObject* object, bool enabled);
 // Stops the clip itself, or the clips among a group's children.
 void StopClips(qe::CSceneObject* object);
 // Clears the hidden flag, stops the clips of its children and plays it from its beginning.

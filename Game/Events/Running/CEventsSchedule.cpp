@@ -146,6 +146,12 @@ CEventsSchedule* CEventsSchedule::Active()
     return g_Active;
 }
 
+std::shared_ptr<CGameEvent> RunningEvent()
+{
+    const CEventsSchedule* schedule = CEventsSchedule::Active();
+    return schedule != nullptr ? schedule->GetCurrentEvent() : nullptr;
+}
+
 std::string CEventsSchedule::EventsFolder()
 {
     return Service<IEventsFolder>()->GetEventsFolder();

@@ -188,4 +188,7 @@ private:
     std::shared_ptr<char> m_Life = std::make_shared<char>();
 };
 
+// The active schedule's current event; null without a schedule or an event.
+std::shared_ptr<CGameEvent> RunningEvent();
+
 } // namespace game

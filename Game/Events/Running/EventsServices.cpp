@@ -30,12 +30,6 @@ namespace game
 namespace
 {
 
-std::shared_ptr<CGameEvent> RunningEvent()
-{
-    const CEventsSchedule* schedule = CEventsSchedule::Active();
-    return schedule != nullptr ? schedule->GetCurrentEvent() : nullptr;
-}
-
 class CScheduleEvents final : public IEventsSchedule
 {
 public:

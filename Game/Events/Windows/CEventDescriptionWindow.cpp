@@ -162,7 +162,7 @@ void CEventDescriptionWindow::OnTopPlayers(int status, const netlib::converters:
     else
         showRow(2, users[1]);
     if (users.size() < 3 || users[2].m_Score < 1)
-        ClosePart(*this, "up_gamer_rating3");
+        RemoveChildWidget(*this, "up_gamer_rating3");
     else
     {
         SetWidgetHidden(FindChildWidget(*this, "up_gamer_rating3"), false);
@@ -194,13 +194,13 @@ void CEventDescriptionWindow::FillHeader()
 
     if (m_Decoration != nullptr)
     {
-        ClosePart(*this, "hints_widget");
+        RemoveChildWidget(*this, "hints_widget");
         SetPartImage(
             *this, "banner_decoration",
             ob::ShortString(("banner_decoration_" + std::string(m_Decoration->GetId().c_str())).c_str()));
         return;
     }
-    ClosePart(*this, "decor_icon");
+    RemoveChildWidget(*this, "decor_icon");
     SetWidgetHidden(FindChildWidget(*this, "hints_widget"), false);
     // Without a reward there is no place bound to show: the texts stay as laid out.
     if (m_Description.m_Rewards.empty())
@@ -223,7 +223,7 @@ void CEventDescriptionWindow::ShowDecorationReward(const EventRewardData& reward
         SetPartText(*button, "artefact_id", os::Utf8ToUtf16(decor.GetName().c_str()));
     // Place 0 is no place, so it never makes a reward available.
     if (!(FrontEntryHasPlace() && m_Position > 0 && m_Position <= reward.m_End))
-        ClosePart(*this, "check_availability");
+        RemoveChildWidget(*this, "check_availability");
     const ob::WString to = ToWStringInt(reward.m_End);
     SetPartText(*this, "places_label", ReplaceAll(PartText(*this, "places_label"), u"%i", to));
     SetPartText(*this, "desc_decor",

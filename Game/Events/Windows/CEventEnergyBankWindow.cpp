@@ -24,12 +24,6 @@ constexpr char kBuyButtonPrefix[] = "buy_button_";
 
 CEventEnergyBankWindow* g_Open = nullptr;
 
-std::shared_ptr<CGameEvent> RunningEvent()
-{
-    const CEventsSchedule* schedule = CEventsSchedule::Active();
-    return schedule != nullptr ? schedule->GetCurrentEvent() : nullptr;
-}
-
 } // namespace
 
 CEventEnergyBankWindow* CEventEnergyBankWindow::Open()

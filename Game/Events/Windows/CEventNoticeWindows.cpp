@@ -78,11 +78,11 @@ CEventRemindWindow::CEventRemindWindow(const EventData& description, int positio
     if (decor != nullptr)
     {
         ShowBannerDecoration(*this, decor);
-        ClosePart(*this, "hints_widget");
+        RemoveChildWidget(*this, "hints_widget");
     }
     else
     {
-        ClosePart(*this, "decor_icon");
+        RemoveChildWidget(*this, "decor_icon");
         SetWidgetHidden(FindChildWidget(*this, "hints_widget"), false);
         // Without a reward there is no place bound to show: the texts stay as laid out.
         if (!description.m_Rewards.empty())
@@ -103,15 +103,15 @@ CEventRemindWindow::CEventRemindWindow(const EventData& description, int positio
         SetPartText(*this, "your_place", PartText(*this, "your_place") + ToWStringInt(m_Position));
     else
     {
-        ClosePart(*this, "your_place");
-        ClosePart(*this, "substrate_image");
+        RemoveChildWidget(*this, "your_place");
+        RemoveChildWidget(*this, "substrate_image");
     }
 
     if (m_DecorReward)
-        ClosePart(*this, "hints_widget");
+        RemoveChildWidget(*this, "hints_widget");
     else
     {
-        ClosePart(*this, "decor_super_widget");
+        RemoveChildWidget(*this, "decor_super_widget");
         SetWidgetHidden(FindChildWidget(*this, "hints_widget"), false);
     }
 }
@@ -134,7 +134,7 @@ void CEventRemindWindow::RemindReward(const EventData& description, size_t index
         SetPartText(*button, "artefact_id", os::Utf8ToUtf16(found->GetName().c_str()));
     // Place 0 is no place, so it never makes a reward available.
     if (!(FrontEntryHasPlace() && m_Position > 0 && m_Position <= reward.m_End))
-        ClosePart(*this, "check_availability");
+        RemoveChildWidget(*this, "check_availability");
     const ob::WString to = ToWStringInt(reward.m_End);
     SetPartText(*this, "places_label", ReplaceAll(PartText(*this, "places_label"), u"%i", to));
     SetPartText(*this, "desc_decor",
@@ -206,17 +206,17 @@ CWaitEventWindow::CWaitEventWindow(CInternetMonitor* internet) : m_Internet(inte
     const CEventsSchedule* schedule = CEventsSchedule::Active();
     if (schedule != nullptr && schedule->GetState() == CEventsSchedule::kScheduleContentMissing)
     {
-        ClosePart(*this, "timer_fest");
+        RemoveChildWidget(*this, "timer_fest");
         m_TimerTime = nullptr;
     }
     const bool ready = m_Item != nullptr && m_Item->IsEnabled() && schedule != nullptr &&
                        !schedule->GetEntries().empty() &&
                        schedule->IsContentAvailable(schedule->GetEntries().front());
     if (!ready)
-        ClosePart(*this, "banner_small_fest");
+        RemoveChildWidget(*this, "banner_small_fest");
     else
     {
-        ClosePart(*this, "progess_fest");
+        RemoveChildWidget(*this, "progess_fest");
         m_Progress = nullptr;
         SetPartImage(*this, "banner_small_fest",
                      ob::ShortString(schedule->GetFrontSmallBannerName().c_str()));

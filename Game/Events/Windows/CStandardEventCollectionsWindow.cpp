@@ -24,21 +24,6 @@ namespace
 
 constexpr int32_t kNotOnMapText = 6117;
 
-void CloseWidget(ob::gui::CBaseWidget* widget)
-{
-    if (widget != nullptr)
-        widget->SetFlags(ob::gui::kWidgetPendingRemoval);
-}
-
-// Hidden and disabled; a button gets its disabled state too, so it cannot be pressed.
-void HideAndDisable(ob::gui::CBaseWidget* widget)
-{
-    if (widget == nullptr)
-        return;
-    widget->SetFlags(ob::gui::kWidgetHidden | ob::gui::kWidgetDisabled);
-    SetWidgetDisabled(widget, true);
-}
-
 ob::gui::CBaseWidget* Part(const ob::gui::CBaseWidget& root, const std::string& name)
 {
     return FindChildWidget(root, name.c_str());
@@ -177,7 +162,7 @@ CStandardEventArtefactWidget::CStandardEventArtefactWidget(CStandardEventCollect
     int index = 1;
     const auto markHeld = [this](int slot)
     {
-        HideAndDisable(Part(*this, Numbered("button_magnifer_", slot)));
+        SetWidgetShownAndEnabled(Part(*this, Numbered("button_magnifer_", slot)), false);
         SetWidgetHidden(Part(*this, Numbered("check_image_", slot)), false);
     };
     for (const CEventArtefact& requirement : m_Level->m_ArtefactRequirements.m_Artefacts)
@@ -212,7 +197,7 @@ CStandardEventArtefactWidget::CStandardEventArtefactWidget(CStandardEventCollect
         SetPartImage(*this, Numbered("artefact_icon_", index).c_str(), requirement.GetImage());
         SetPartText(*this, Numbered("artefact_name_", index).c_str(), requirement.GetTitle());
         SetWidgetHidden(Part(*this, Numbered("artefact_back_", index)), true);
-        HideAndDisable(Part(*this, Numbered("artefact_button_", index)));
+        SetWidgetShownAndEnabled(Part(*this, Numbered("artefact_button_", index)), false);
         SetPartText(*this, Numbered("count_text_", index).c_str(),
                     HeldOfNeeded(held, requirement.GetCount()));
         if (held >= requirement.GetCount())
@@ -221,7 +206,7 @@ CStandardEventArtefactWidget::CStandardEventArtefactWidget(CStandardEventCollect
         ++index;
     }
     for (; index <= kSlots; ++index)
-        CloseWidget(Part(*this, Numbered("artefact_widget_", index)));
+        MarkWidgetRemoved(Part(*this, Numbered("artefact_widget_", index)));
     if (!allHeld)
         SetWidgetDisabled(Part(*this, "button_green"), true);
 }

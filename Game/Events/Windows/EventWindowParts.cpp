@@ -19,12 +19,6 @@ bool IsDecorResource(const CGameResource& resource)
     return std::string_view(resource.GetName().c_str()).starts_with("decor_");
 }
 
-void ClosePart(const ob::gui::CBaseWidget& root, const char* name)
-{
-    if (ob::gui::CBaseWidget* widget = FindChildWidget(root, name))
-        widget->SetFlags(ob::gui::kWidgetPendingRemoval);
-}
-
 ob::WString PartText(const ob::gui::CBaseWidget& root, const char* name)
 {
     const auto* label = dynamic_cast<const ob::gui::CLabelWidget*>(FindChildWidget(root, name));
@@ -48,12 +42,6 @@ bool FrontEntryHasPlace()
     const CEventState* state =
         Service<IEventStates>()->GetEventState(schedule->GetEntries().front().m_ScheduleId);
     return state != nullptr && state->m_Has.Get();
-}
-
-std::shared_ptr<CGameEvent> RunningEvent()
-{
-    const CEventsSchedule* schedule = CEventsSchedule::Active();
-    return schedule != nullptr ? schedule->GetCurrentEvent() : nullptr;
 }
 
 CEventClient* ScheduleEventClient()

@@ -16,15 +16,13 @@ class CGameResource;
 // The resource is a decoration ("decor_" and its id).
 bool IsDecorResource(const CGameResource& resource);
 // Unlinked at the parent's next tree update; nothing without the part.
-void ClosePart(const ob::gui::CBaseWidget& root, const char* name);
+void RemoveChildWidget(const ob::gui::CBaseWidget& root, const char* name);
 // The text of a label part; empty without one.
 ob::WString PartText(const ob::gui::CBaseWidget& root, const char* name);
 // Every occurrence, left to right; replaced text is not searched again.
 ob::WString ReplaceAll(ob::WString text, ob::WStringView what, const ob::WString& with);
 // The event record of the schedule's front entry says the player has taken part.
 bool FrontEntryHasPlace();
-// The schedule's running event; null without a schedule or an event.
-std::shared_ptr<CGameEvent> RunningEvent();
 // The schedule's event client; null without a schedule.
 CEventClient* ScheduleEventClient();
 

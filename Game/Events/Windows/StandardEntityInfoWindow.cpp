@@ -26,12 +26,6 @@ bool IsClosed(const ob::gui::CBaseWidget* widget)
     return widget == nullptr || widget->HasFlags(ob::gui::kWidgetPendingRemoval);
 }
 
-void CloseWidget(ob::gui::CBaseWidget* widget)
-{
-    if (widget != nullptr)
-        widget->SetFlags(ob::gui::kWidgetPendingRemoval);
-}
-
 ob::gui::CBaseWidget* FindSlot(const ob::gui::CBaseWidget& window, int index)
 {
     const std::string name = "gift_widget_" + std::to_string(index);
@@ -111,7 +105,7 @@ void StandardEntityInfoWindow::FillSlots()
         SetWidgetDisabled(FindChildWidget(*this, "apply_button"), true);
     }
     for (; index < kSlots; ++index)
-        CloseWidget(FindSlot(*this, index));
+        MarkWidgetRemoved(FindSlot(*this, index));
 }
 
 void StandardEntityInfoWindow::FillSlot(int index, const CFundElement& element, int32_t held)
@@ -131,20 +125,20 @@ void StandardEntityInfoWindow::FillSlot(int index, const CFundElement& element, 
     amount += ToWStringInt(needed);
     SetPartText(*slot, "amount", amount);
     if (element.GetKind() == kFundResource)
-        CloseWidget(FindChildWidget(*slot, "icon_back"));
+        MarkWidgetRemoved(FindChildWidget(*slot, "icon_back"));
 
     ob::gui::CBaseWidget* gotoButton = FindChildWidget(*slot, "goto_button");
     ob::gui::CBaseWidget* requestButton = FindChildWidget(*slot, "request_button");
     if (held < needed)
     {
-        CloseWidget(FindChildWidget(*slot, "check"));
+        MarkWidgetRemoved(FindChildWidget(*slot, "check"));
         SetWidgetDisabled(FindChildWidget(*this, "apply_button"), true);
         SetWidgetHidden(requestButton, true);
     }
     else
     {
-        CloseWidget(gotoButton);
-        CloseWidget(requestButton);
+        MarkWidgetRemoved(gotoButton);
+        MarkWidgetRemoved(requestButton);
     }
     // A closed button leaves the tree at the next update; its address must not stand for a later one.
     if (!IsClosed(gotoButton))

@@ -119,7 +119,7 @@ ob::WString CHogStartAdventureWindow::FormatAmount(const CGameResource& resource
 
 void CHogStartAdventureWindow::ShowRequirements()
 {
-    MarkClosed(FindChildWidget(*this, "energy_resource"));
+    MarkWidgetRemoved(FindChildWidget(*this, "energy_resource"));
     CHogStartWindow::ShowRequirements();
 }
 

@@ -41,7 +41,7 @@ CHogStartResourcesDeficitWindow::CHogStartResourcesDeficitWindow(const ResourceL
         const CGameResource* resource = FindResource(m_Missing, ob::ShortString(row));
         if (resource == nullptr || resource->GetCount() <= 0)
         {
-            MarkClosed(widget);
+            MarkWidgetRemoved(widget);
             continue;
         }
         if (widget != nullptr)

@@ -77,28 +77,6 @@ const char* HogStartWindowLayout()
     return kLayout;
 }
 
-void MarkClosed(ob::gui::CBaseWidget* widget)
-{
-    if (widget != nullptr)
-        widget->SetFlags(ob::gui::kWidgetPendingRemoval);
-}
-
-void SetShownAndEnabled(ob::gui::CBaseWidget* widget, bool shown)
-{
-    if (widget == nullptr)
-        return;
-    if (shown)
-        widget->ClearFlags(ob::gui::kWidgetHidden);
-    else
-        widget->SetFlags(ob::gui::kWidgetHidden);
-    if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(widget))
-        button->SetDisabled(!shown);
-    else if (shown)
-        widget->ClearFlags(ob::gui::kWidgetDisabled);
-    else
-        widget->SetFlags(ob::gui::kWidgetDisabled);
-}
-
 void SetChildText(const ob::gui::CBaseWidget& root, const char* name, const ob::WString& text)
 {
     ob::gui::CBaseWidget* widget = FindChildWidget(root, name);
@@ -173,7 +151,7 @@ void CHogStartWindow::InitBoosters()
     CFundsHolder* holder = CFundsHolder::Instance();
     if (holder == nullptr || !holder->GetHogBoosters().AnyUnlocked())
     {
-        MarkClosed(list);
+        MarkWidgetRemoved(list);
         return;
     }
     if (auto* view = dynamic_cast<CHogBoostersListView*>(list))
@@ -186,7 +164,7 @@ void CHogStartWindow::ShowRequirements()
     std::vector<ob::gui::CBaseWidget*> rows;
     CollectResourceWidgets(*this, rows);
     for (ob::gui::CBaseWidget* row : rows)
-        MarkClosed(row);
+        MarkWidgetRemoved(row);
     for (const CGameResource& shown : m_ShownPrice.GetBaseResources())
     {
         ob::gui::CBaseWidget* widget = ResourceWidget(*this, shown.GetName());
@@ -206,7 +184,7 @@ void CHogStartWindow::ShowRequirements()
         if (const auto booster = FindActiveHogMapBooster(kMapBoosterHogCost))
             SetChildText(*discount, "procent_to_sale", ToWStringInt(-booster->value) + u"%");
         else
-            MarkClosed(discount);
+            MarkWidgetRemoved(discount);
     }
 }
 
@@ -224,7 +202,7 @@ void CHogStartWindow::ShowPriceItem(const CGameResource* price, ob::gui::CBaseWi
         else
             check->SetFlags(ob::gui::kWidgetHidden);
     }
-    SetShownAndEnabled(FindChildWidget(widget, "add_resource_button"), !enough);
+    SetWidgetShownAndEnabled(FindChildWidget(widget, "add_resource_button"), !enough);
 
     const bool discounted =
         FindActiveHogMapBooster(kMapBoosterHogCost) != nullptr ||
@@ -233,14 +211,14 @@ void CHogStartWindow::ShowPriceItem(const CGameResource* price, ob::gui::CBaseWi
     ob::gui::CBaseWidget* lineRed = FindChildWidget(widget, "line_red");
     if (!discounted)
     {
-        MarkClosed(newPrice);
-        MarkClosed(lineRed);
+        MarkWidgetRemoved(newPrice);
+        MarkWidgetRemoved(lineRed);
         return;
     }
     SetChildText(widget, "new_price", ToWStringInt(price->GetCount()));
     const CGameResource* shown = FindResource(m_ShownPrice.GetBaseResources(), price->GetName());
     if (shown != nullptr && shown->GetCount() == price->GetCount())
-        MarkClosed(lineRed);
+        MarkWidgetRemoved(lineRed);
 }
 
 void CHogStartWindow::RefreshPriceMarks()
@@ -266,7 +244,7 @@ void CHogStartWindow::InitFriendHint()
     const std::shared_ptr<IQuestManager> quests = Service<IQuestManager>();
     if (!quests->IsQuestAvailable(kFenrikQuest) && !quests->IsQuestComplete(kFenrikQuest))
     {
-        MarkClosed(FindChildWidget(*this, "friend_hint_widget"));
+        MarkWidgetRemoved(FindChildWidget(*this, "friend_hint_widget"));
         return;
     }
     const std::optional<HogFriend> last = persons->GetLastHogFriend();

@@ -139,10 +139,6 @@ private:
 
 // ---- small parts the start windows share
 
-// Flag 8: the widget leaves the tree; nothing for a missing widget.
-void MarkClosed(ob::gui::CBaseWidget* widget);
-// Hidden (flag 1) and disabled, or shown and enabled; a button through its own state.
-void SetShownAndEnabled(ob::gui::CBaseWidget* widget, bool shown);
 // The label (or a button's label) of that name below the root shows the text; nothing when missing.
 void SetChildText(const ob::gui::CBaseWidget& root, const char* name, const ob::WString& text);
 // The image widget of that name below the root shows the image, stretched to the widget.

@@ -83,18 +83,6 @@ const ob::core::CSettingsGroup* FindStyle(const ob::core::CSettingsGroup& templa
     return nullptr;
 }
 
-void SetShownAndEnabled(ob::gui::CBaseWidget* widget, bool on)
-{
-    if (widget == nullptr)
-        return;
-    SetWidgetHidden(widget, !on);
-    SetWidgetDisabled(widget, !on);
-    if (on)
-        widget->ClearFlags(ob::gui::kWidgetDisabled);
-    else
-        widget->SetFlags(ob::gui::kWidgetDisabled);
-}
-
 } // namespace
 
 // ---- sale button ----
@@ -422,8 +410,8 @@ void CServicesList::ScrollToPreviousPage()
 
 void CServicesList::UpdateArrows()
 {
-    SetShownAndEnabled(m_ArrowDown, m_List != nullptr && m_List->HasNextPage());
-    SetShownAndEnabled(m_ArrowUp, m_List != nullptr && m_List->HasPreviousPage());
+    SetWidgetShownAndEnabled(m_ArrowDown, m_List != nullptr && m_List->HasNextPage());
+    SetWidgetShownAndEnabled(m_ArrowUp, m_List != nullptr && m_List->HasPreviousPage());
 }
 
 bool CServicesList::IsPointOver(const ob::misc::IntVector& point) const

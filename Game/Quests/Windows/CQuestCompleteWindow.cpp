@@ -95,15 +95,9 @@ void CQuestCompleteWindow::Fill(CQuest& quest)
         ++i;
     }
 
-    // Resources first here, then artefacts, each in the fund's order.
-    struct Item
-    {
-        std::string name;
-        ob::ShortString image;
-        int32_t count = 0;
-        bool artefact = false;
-    };
-    std::vector<Item> items;
+    // Resources first here, then artefacts, each in the fund's order (the quest window lists
+    // artefacts first and its resources last first).
+    std::vector<RewardSlotItem> items;
     const CFund& rewards = quest.GetRewards();
     for (const CGameResource& resource : rewards.m_Resources)
         items.push_back(
@@ -117,25 +111,11 @@ void CQuestCompleteWindow::Fill(CQuest& quest)
 
     for (size_t k = 0; k < items.size(); ++k)
     {
-        ob::gui::CBaseWidget* slot = FindChildWidget(*this, kSlots[k]);
-        if (slot == nullptr)
-            continue;
-        const Item& item = items[k];
-        SetPartImage(*slot, "icon_reward", item.image);
-        SetPartText(*slot, "amount_reward", ToWStringInt(item.count));
-        if (!item.artefact)
-        {
-            SetWidgetHidden(slot->FindChild(ob::ShortString("icon_back")).get(), true);
-            continue;
-        }
-        ob::gui::CBaseWidget* button = FindChildWidget(*slot, "reward_artefact_button");
-        if (button == nullptr)
-            continue;
-        collections::SetHiddenAndDisabled(button, false);
-        m_RewardButtons[button] = item.name;
+        if (ob::gui::CBaseWidget* slot = FindChildWidget(*this, kSlots[k]))
+            ShowRewardSlot(*slot, items[k], m_RewardButtons);
     }
     for (size_t k = items.size(); k < static_cast<size_t>(kRewardSlots); ++k)
-        collections::RemovePart(*this, kSlots[k]);
+        RemoveChildWidget(*this, kSlots[k]);
 }
 
 void CQuestCompleteWindow::OnEvent(const char* name, ob::gui::CBaseWidget* sender)

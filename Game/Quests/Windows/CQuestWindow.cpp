@@ -165,17 +165,26 @@ void CentreWithGiver(ob::gui::CBaseWidget& window, float giverOffset)
 
 // ---- rewards
 
+void ShowRewardSlot(const ob::gui::CBaseWidget& slot, const RewardSlotItem& item, RewardButtonMap& buttons)
+{
+    SetPartImage(slot, "icon_reward", item.image);
+    SetPartText(slot, "amount_reward", ToWStringInt(item.count));
+    if (!item.artefact)
+    {
+        SetWidgetHidden(slot.FindChild(ob::ShortString("icon_back")).get(), true);
+        return;
+    }
+    ob::gui::CBaseWidget* button = FindChildWidget(slot, "reward_artefact_button");
+    if (button == nullptr)
+        return;
+    SetWidgetShownAndEnabled(button, true);
+    buttons[button] = item.name;
+}
+
 void FillRewardList(const ob::gui::CBaseWidget& window, const CFund& rewards, int slotCount,
                     RewardButtonMap& buttons)
 {
-    struct Item
-    {
-        std::string name;
-        ob::ShortString image;
-        int32_t count = 0;
-        bool artefact = false;
-    };
-    std::vector<Item> items;
+    std::vector<RewardSlotItem> items;
     for (const CGameArtefact& artefact : rewards.m_Artefacts)
         items.push_back(
             {std::string(artefact.GetName().View()), artefact.GetImage(), artefact.GetCount(), true});
@@ -192,22 +201,10 @@ void FillRewardList(const ob::gui::CBaseWidget& window, const CFund& rewards, in
         ob::gui::CBaseWidget* slot = FindChildWidget(window, slotName.c_str());
         if (slot == nullptr)
             continue;
-        const Item& item = items[static_cast<size_t>(k)];
-        SetPartImage(*slot, "icon_reward", item.image);
-        SetPartText(*slot, "amount_reward", ToWStringInt(item.count));
-        if (!item.artefact)
-        {
-            SetWidgetHidden(slot->FindChild(ob::ShortString("icon_back")).get(), true);
-            continue;
-        }
-        ob::gui::CBaseWidget* button = FindChildWidget(*slot, "reward_artefact_button");
-        if (button == nullptr)
-            continue;
-        collections::SetHiddenAndDisabled(button, false);
-        buttons[button] = item.name;
+        ShowRewardSlot(*slot, items[static_cast<size_t>(k)], buttons);
     }
     for (int number = slotCount - count; number >= 1; --number)
-        collections::RemovePart(window, ("reward" + std::to_string(number)).c_str());
+        RemoveChildWidget(window, ("reward" + std::to_string(number)).c_str());
 }
 
 void ShowArtefactInfoWindow(ob::gui::CWindow& window, const std::string& artefact)
@@ -372,7 +369,7 @@ CQuestConditionWidget::CQuestConditionWidget(CCondition& condition, CQuestWindow
     const bool complete = condition.IsComplete();
     ob::gui::CBaseWidget* artefactButton = FindChildWidget(*this, "artefact_button");
     if (condition.GetArtefact() != nullptr || (phone && !complete))
-        collections::SetHiddenAndDisabled(artefactButton, false);
+        SetWidgetShownAndEnabled(artefactButton, true);
     if (condition.GetType().View() == "get_resource")
         SetWidgetHidden(artefactButton, true);
     if (IsBasicResource(condition.GetId()))
@@ -380,15 +377,15 @@ CQuestConditionWidget::CQuestConditionWidget(CCondition& condition, CQuestWindow
 
     if (complete)
     {
-        collections::RemovePart(*this, phone ? "icon_magnifer" : "goto_button");
-        collections::RemovePart(*this, "skip_button");
+        RemoveChildWidget(*this, phone ? "icon_magnifer" : "goto_button");
+        RemoveChildWidget(*this, "skip_button");
         return;
     }
-    collections::RemovePart(*this, "check_image");
+    RemoveChildWidget(*this, "check_image");
     const int32_t price = condition.GetSkipPrice();
     if (price < 1)
     {
-        collections::RemovePart(*this, "skip_button");
+        RemoveChildWidget(*this, "skip_button");
         return;
     }
     SetPartText(*this, "skip_price", ToWStringInt(price));

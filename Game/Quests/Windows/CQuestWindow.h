@@ -93,6 +93,17 @@ private:
     std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
 };
 
+// One reward as a reward slot shows it.
+struct RewardSlotItem
+{
+    std::string name;
+    ob::ShortString image;
+    int32_t count = 0;
+    bool artefact = false;
+};
+// The slot shows the item's picture ("icon_reward") and count ("amount_reward"). An artefact's
+// "reward_artefact_button" is switched on and noted in buttons; a resource's "icon_back" is hidden.
+void ShowRewardSlot(const ob::gui::CBaseWidget& slot, const RewardSlotItem& item, RewardButtonMap& buttons);
 // Fills the slots "reward<n>" down to "reward1" with the fund's artefacts (in the fund's order),
 // then its resources (last first), at most n items; the slots left over are removed.
 void FillRewardList(const ob::gui::CBaseWidget& window, const CFund& rewards, int slotCount,

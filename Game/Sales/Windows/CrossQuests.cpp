@@ -18,6 +18,7 @@
 #include "engine/gui/CToolTipHelperWidget.h"
 #include "engine/res/CGuiFactory.h"
 #include "engine/res/CResourceManager.h"
+#include "os/url_opener.h"
 
 #include <cstdio>
 
@@ -38,11 +39,6 @@ int64_t NowSeconds()
     return WallClockSeconds();
 }
 
-bool IsWebAddress(const std::string& url)
-{
-    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
-
 // A picture from the images server for the named picture widget; other addresses are not fetched.
 void ShowWebPicture(const ob::gui::CBaseWidget& root, const char* name, const std::string& file,
                     const std::string& cacheName)
@@ -50,7 +46,7 @@ void ShowWebPicture(const ob::gui::CBaseWidget& root, const char* name, const st
     auto* widget = dynamic_cast<CAvatarImageWidget*>(FindChildWidget(root, name));
     const char* base = GetFacebookImagesUrl();
     const std::string url = std::string(base != nullptr ? base : "") + "/" + file;
-    if (widget != nullptr && IsWebAddress(url))
+    if (widget != nullptr && os::IsWebUrl(url))
         widget->SetAvatar(url, cacheName);
 }
 

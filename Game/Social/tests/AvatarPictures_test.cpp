@@ -35,10 +35,6 @@ TEST(AvatarPictureNames, OnlyThePictureFoldersAlphabetStays)
     };
     for (const Case& c : cases)
         EXPECT_EQ(game::SanitizePictureName(c.name), c.safe) << c.name;
-    for (const char* url : {"http://a/b", "HTTPS://a", "https://"})
-        EXPECT_TRUE(game::IsHttpAddress(url)) << url;
-    for (const char* url : {"file:///etc/passwd", "ftp://a", "httpx://a", " http://a", "data:image/png", ""})
-        EXPECT_FALSE(game::IsHttpAddress(url)) << url;
 }
 
 class AvatarPicturesTest : public social_test::SocialOnlineTest

@@ -20,6 +20,8 @@
 
 #include <json/reader.h>
 
+#include "testing/PressWidget.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -287,13 +289,16 @@ protected:
     {
         SocialWidgetsTest::SetUp();
         AddGuiAsset(game::kOvertakeWindowLayout,
-                    R"(<GUI><window id="overtake_point_window_new"><box_widget id="main_container">
+                    R"(<GUI><window id="overtake_point_window_new" width="300" height="200">
+                       <box_widget id="main_container" width="300" height="200">
                          <label_widget id="my_pos"/><label_widget id="my_name"/><label_widget id="my_score"/>
                          <avatar_image_widget id="friend_avatar"/><label_widget id="friend_pos"/>
                          <label_widget id="friend_name"/><label_widget id="friend_score"/>
-                         <box_widget id="close_button"/><box_widget id="face_button"/><box_widget id="other"/></box_widget>
-                       </window></GUI>)",
-                    "<GUITemplates/>");
+                         <button_widget id="close_button" button_template="b" x="0" y="150" width="40" height="20"/>
+                         <button_widget id="face_button" button_template="b" x="50" y="150" width="40" height="20"/>
+                         <button_widget id="other" button_template="b" x="100" y="150" width="40" height="20"/>
+                       </box_widget></window></GUI>)",
+                    R"(<GUITemplates><button_template id="b"/></GUITemplates>)");
     }
     std::string Reply(const std::string& overtaken) const
     {
@@ -346,10 +351,10 @@ TEST_F(OvertakeWindowTest, TheCloseButtonAndTheFaceCloseTheNotice)
         const auto window = ob::misc::MakeRef<game::CEventOvertakeWindow>(1, 2, 3, 4, u"Z", "a.png", "f1");
         int closed = 0;
         window->closed.Connect([&closed](int) { ++closed; });
-        window->OnEvent("pressed", game::FindChildWidget(*window, "other"));
+        testing_support::PressWidget(*game::FindChildWidget(*window, "other"));
         window->OnEvent("released", game::FindChildWidget(*window, button));
         EXPECT_FALSE(window->HasFlags(ob::gui::kWidgetPendingRemoval)) << button;
-        window->OnEvent("pressed", game::FindChildWidget(*window, button));
+        testing_support::PressWidget(*game::FindChildWidget(*window, button));
         // Without an owner the close is at once.
         EXPECT_TRUE(window->HasFlags(ob::gui::kWidgetPendingRemoval)) << button;
     }

@@ -165,13 +165,6 @@ private:
     std::thread m_Thread;
 };
 
-std::string Localized(const char* id)
-{
-    if (ob::res::CStringsFactory* strings = ob::res::CStringsFactory::Instance())
-        return ob::WideToUtf8(strings->LocalizeCString(id));
-    return id;
-}
-
 } // namespace
 
 void SetGameStateLinks(GameStateLinks links)
@@ -270,7 +263,8 @@ void CGameState::ReportLoadError(const char* cause)
 {
     SetLoadError(cause);
     ob::diag::CLog::Instance().Write("game", 3, "The saved game cannot be read: %s", cause);
-    os::ShowMessageBox(Localized("$796"), Localized("$3693"), os::MessageBoxKind::Error);
+    os::ShowMessageBox(ob::res::LocalizedUtf8("$796"), ob::res::LocalizedUtf8("$3693"),
+                       os::MessageBoxKind::Error);
     // Copies: the close handler may replace the links.
     const std::shared_ptr<IApplicationControl> application = Links().application;
     if (application)
@@ -347,7 +341,8 @@ bool CGameState::Save(bool wait)
     // The player hears once that play is not being stored, and again when the last save failed.
     const bool failed = wait ? !writer.Wait(number) : false;
     if (writer.TakeUntoldFailure() || failed)
-        os::ShowMessageBox(Localized("$796"), Localized("$3694"), os::MessageBoxKind::Error);
+        os::ShowMessageBox(ob::res::LocalizedUtf8("$796"), ob::res::LocalizedUtf8("$3694"),
+                           os::MessageBoxKind::Error);
     return !failed;
 }
 

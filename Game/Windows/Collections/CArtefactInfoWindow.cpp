@@ -43,9 +43,9 @@ CArtefactInfoWindow::CArtefactInfoWindow(const std::string& artefact, bool findD
     const CFundsHolder* holder = CFundsHolder::Instance();
     if (own != nullptr && holder != nullptr && holder->GetCollections().IsCollection(*own))
     {
-        collections::SetHiddenAndDisabled(FindChildWidget(*this, "find_button"), true);
-        collections::SetHiddenAndDisabled(FindChildWidget(*this, "buy_button"), true);
-        collections::SetHiddenAndDisabled(FindChildWidget(*this, "ok_button"), false);
+        SetWidgetShownAndEnabled(FindChildWidget(*this, "find_button"), false);
+        SetWidgetShownAndEnabled(FindChildWidget(*this, "buy_button"), false);
+        SetWidgetShownAndEnabled(FindChildWidget(*this, "ok_button"), true);
     }
     RefreshCount();
 }

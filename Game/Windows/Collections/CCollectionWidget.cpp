@@ -2,6 +2,7 @@
 
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Economy/Windows/CBankWindow.h"
+#include "Game/Hog/HogObjects.h"
 #include "Game/Misc/Misc.h"
 #include "Game/Services/CollectionsScreen.h"
 #include "Game/Services/CollectionsStatistics.h"
@@ -34,7 +35,6 @@ namespace
 constexpr int32_t kNoticeTitle = 3569;
 constexpr int32_t kHintAssembled = 2757;
 constexpr int32_t kCollectionAssembled = 3570;
-constexpr int32_t kHintLevelNames[] = {1063, 1064, 1065};
 constexpr size_t kNoticeLimit = 256;
 
 std::string Numbered(const char* name, size_t i)
@@ -93,7 +93,7 @@ CCollectionWidget::CCollectionWidget(const std::string& templateName, const CArt
     }
     // A slot without a member shows nothing: no empty picture, no price to pay.
     for (size_t i = m_MemberCount; i < kMaxMembers; ++i)
-        collections::SetHiddenAndDisabled(Part(Numbered("artefact_", i).c_str()), true);
+        SetWidgetShownAndEnabled(Part(Numbered("artefact_", i).c_str()), false);
     const CGameArtefact& head = collection.GetHeadItem();
     if (Part("super_descr") != nullptr)
         SetPartText(*this, "super_descr", head.GetDescription());
@@ -174,14 +174,14 @@ void CCollectionWidget::Refresh()
             if (m_Phone)
                 SetWidgetHidden(slot.magnifier, true);
             else
-                collections::SetHiddenAndDisabled(slot.magnifier, true);
-            collections::SetHiddenAndDisabled(slot.buy, true);
+                SetWidgetShownAndEnabled(slot.magnifier, false);
+            SetWidgetShownAndEnabled(slot.buy, false);
             SetWidgetHidden(slot.check, false);
             continue;
         }
         missing = true;
         SetWidgetHidden(slot.check, true);
-        collections::SetHiddenAndDisabled(slot.buy, false);
+        SetWidgetShownAndEnabled(slot.buy, true);
         if (slot.buy != nullptr)
         {
             SetPartText(*slot.buy, "price_label", ToWStringInt(member.GetPrice()));
@@ -209,8 +209,8 @@ void CCollectionWidget::Refresh()
     if (headCount >= 1)
         collections::SetLabel(Part("super_count_text"), ToWStringInt(headCount));
 
-    collections::SetHiddenAndDisabled(Part("buy_button_red"), !missing);
-    collections::SetHiddenAndDisabled(Part("buy_button_green"), missing);
+    SetWidgetShownAndEnabled(Part("buy_button_red"), missing);
+    SetWidgetShownAndEnabled(Part("buy_button_green"), !missing);
     if (missing)
     {
         // The red button's own label, else the first "price_label" of the panel.
@@ -505,8 +505,8 @@ void CCollectionWidget::FinishAssembly()
     {
         const auto hint = CFundsHolder::Instance()->GetCollections().GetHintItem(m_Name);
         const int level = hint != nullptr ? hint->GetUpgradeLevel() : -1;
-        const ob::WString levelName =
-            level >= 0 && level <= 2 ? LocalizedText(kHintLevelNames[level]) : ob::WString();
+        // A hint's levels are named by the search modes' titles.
+        const ob::WString levelName = GetSearchModeTitle(level);
         const ob::WString format = LocalizedText(kHintAssembled);
         text = ob::FormatPlaceholders(kNoticeLimit, format.c_str(), head.GetTitle(), levelName);
     }

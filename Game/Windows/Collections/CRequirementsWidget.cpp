@@ -139,20 +139,20 @@ void CRequirementsWidget::AddRow(const CFundElement& element, const ob::ShortStr
     if (plain)
     {
         for (const char* name : {"skip_button", "check", "goto_button"})
-            collections::RemovePart(*row, name);
+            RemoveChildWidget(*row, name);
     }
     else if (!satisfied)
     {
-        collections::RemovePart(*row, "check");
+        RemoveChildWidget(*row, "check");
         if (skipPrice != 0 && skippable)
             SetPartText(*row, "skip_price", ToWStringInt(skipPrice));
         else
-            collections::RemovePart(*row, "skip_button");
+            RemoveChildWidget(*row, "skip_button");
     }
     else
     {
-        collections::RemovePart(*row, "goto_button");
-        collections::RemovePart(*row, "skip_button");
+        RemoveChildWidget(*row, "goto_button");
+        RemoveChildWidget(*row, "skip_button");
     }
 
     SetPartText(*row, "artefact_id", ob::Utf8ToWide(std::string(artefactId.View())));
@@ -160,7 +160,7 @@ void CRequirementsWidget::AddRow(const CFundElement& element, const ob::ShortStr
     if (!artefactId.Empty() && holder != nullptr && holder->FindArtefact(artefactId) != nullptr)
         if (ob::gui::CBaseWidget* info = FindChildWidget(*row, "artefact_button"))
         {
-            collections::SetHiddenAndDisabled(info, false);
+            SetWidgetShownAndEnabled(info, true);
         }
     LayOut(*row);
     m_List->AddItem(row);

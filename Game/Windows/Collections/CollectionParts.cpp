@@ -13,22 +13,6 @@
 namespace game::collections
 {
 
-void SetHiddenAndDisabled(ob::gui::CBaseWidget* widget, bool off)
-{
-    SetWidgetHidden(widget, off);
-    SetWidgetDisabled(widget, off);
-    // A disabled button still takes the presses on it; one that is off takes none, so that the
-    // part in its place (the red button under the green one) gets them. Enabling clears the flag.
-    if (off && widget != nullptr)
-        widget->SetFlags(ob::gui::kWidgetDisabled);
-}
-
-void RemovePart(const ob::gui::CBaseWidget& root, const char* name)
-{
-    if (ob::gui::CBaseWidget* part = FindChildWidget(root, name))
-        part->SetFlags(ob::gui::kWidgetPendingRemoval);
-}
-
 void SetLabel(ob::gui::CBaseWidget* widget, const std::u16string& text)
 {
     if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(widget))

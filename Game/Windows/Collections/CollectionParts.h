@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers the collection windows share: flags and buttons of named parts, and the one
+// Small helpers the collection windows share: the labels of named parts, and the one
 // crystals purchase (too few: the bank; "proof_purchase": the confirmation first; then pay).
 
 #include "Game/Windows/Common/WidgetHelpers.h"
@@ -16,11 +16,6 @@ class CWindow;
 namespace game::collections
 {
 
-// Hidden (flag 1) and disabled (a button's disabled state, else flag 2) of a named part; nothing
-// without the part.
-void SetHiddenAndDisabled(ob::gui::CBaseWidget* widget, bool off);
-// Marks the named part for removal (flag 8); nothing without it.
-void RemovePart(const ob::gui::CBaseWidget& root, const char* name);
 void SetLabel(ob::gui::CBaseWidget* widget, const std::u16string& text);
 
 // Asks for a crystal purchase of price over the window: fewer crystals open the crystals bank;

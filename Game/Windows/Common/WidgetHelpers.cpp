@@ -85,6 +85,25 @@ void SetWidgetDisabled(ob::gui::CBaseWidget* widget, bool disabled)
         widget->ClearFlags(ob::gui::kWidgetDisabled);
 }
 
+void SetWidgetShownAndEnabled(ob::gui::CBaseWidget* widget, bool shown)
+{
+    SetWidgetHidden(widget, !shown);
+    SetWidgetDisabled(widget, !shown);
+    if (!shown && widget != nullptr)
+        widget->SetFlags(ob::gui::kWidgetDisabled);
+}
+
+void MarkWidgetRemoved(ob::gui::CBaseWidget* widget)
+{
+    if (widget != nullptr)
+        widget->SetFlags(ob::gui::kWidgetPendingRemoval);
+}
+
+void RemoveChildWidget(const ob::gui::CBaseWidget& root, const char* name)
+{
+    MarkWidgetRemoved(FindChildWidget(root, name));
+}
+
 void TileImageToBox(const ob::gui::CBaseWidget& root, const char* name)
 {
     ob::gui::CBaseWidget* widget = FindChildWidget(root, name);

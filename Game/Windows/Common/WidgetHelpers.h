@@ -42,6 +42,14 @@ void SetWidgetHidden(ob::gui::CBaseWidget* widget, bool hidden);
 // A button's disabled state (enabling it also clears the flag a template's "disabled" set, so that it
 // takes input again), another widget's disabled flag; nothing for null.
 void SetWidgetDisabled(ob::gui::CBaseWidget* widget, bool disabled);
+// Shown: visible, enabled and taking input. Not shown: hidden, disabled, and taking no input, so
+// that what lies under it in its place (the red button under the green one) gets the presses: a
+// hidden widget still takes them. Nothing for null.
+void SetWidgetShownAndEnabled(ob::gui::CBaseWidget* widget, bool shown);
+// Marks the widget for removal (its parent drops it at its next update); nothing for null.
+void MarkWidgetRemoved(ob::gui::CBaseWidget* widget);
+// The same for the named widget below the root; nothing without it.
+void RemoveChildWidget(const ob::gui::CBaseWidget& root, const char* name);
 
 } // namespace game
 

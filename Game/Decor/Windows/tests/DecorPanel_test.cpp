@@ -192,7 +192,7 @@ TEST_F(DecorPanelTest, ThePlaceButtonsAcceptAndCancelThroughTheDecor)
     // Buttons that outlive their store do nothing.
     m_Real = nullptr;
     m_Store.reset();
-    buttons->OnEvent("pressed", game::FindChildWidget(*buttons, "decor_cancel_button"));
+    Press(*buttons, "decor_cancel_button");
     EXPECT_EQ(dynamic_cast<game::CDecorPlaceButtonsWidget&>(*buttons).GetPlace(), nullptr);
 }
 

@@ -5,20 +5,17 @@
 
 #include "Game/Events/Windows/CEventEnergyBankWindow.h"
 
-#include "Game/Events/Map/tests/EventMapFixture.h"
-#include "Game/Events/Windows/EventDialogsServices.h"
 #include "F2PVestraClientSDK/F2PWrapperRPC.h"
 #include "Game/Economy/Windows/CBankWindow.h"
+#include "Game/Events/Map/tests/EventMapFixture.h"
+#include "Game/Events/Windows/EventDialogsServices.h"
 #include "Game/Purchase/CBank.h"
 #include "Game/Purchase/CPurchaseHandler.h"
 #include "Game/Purchase/CPurchaseManager.h"
 #include "Game/Services/BankPurchasesSeam.h"
-#include "Game/Services/PurchaseMapBank.h"
-#include "outside/shell/ShellStandIn.h"
-#include "testing/PurchaseRecorders.h"
-#include "testing/TempDir.h"
 #include "Game/Services/EventSideWindows.h"
 #include "Game/Services/HogEventEnergyBank.h"
+#include "Game/Services/PurchaseMapBank.h"
 #include "Game/Windows/Base/MessageBoxes.h"
 #include "Game/Windows/Base/PurchaseWindows.h"
 #include "Game/Windows/Base/WindowEnvironment.h"
@@ -28,8 +25,12 @@
 #include "engine/gui/WidgetTypeRegistry.h"
 #include "os/file.h"
 #include "os/text.h"
+#include "outside/shell/ShellStandIn.h"
 #include "testing/EconomyWindowsStandIns.h"
 #include "testing/MapAssets.h"
+#include "testing/PressWidget.h"
+#include "testing/PurchaseRecorders.h"
+#include "testing/TempDir.h"
 #include "testing/WidgetQueries.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,8 @@ std::string BankLayout()
     for (const char* button : {"close_button", "network_pending_cancel_button"})
         xml += std::string("<button_widget id=\"") + button +
                "\" button_template=\"b\" width=\"40\" height=\"20\"/>";
-    return xml + "</window></GUI>";
+    // Every button a place of its own, so that a press lands on the one it means.
+    return testing_support::PlaceButtons(xml + "</window></GUI>");
 }
 
 const char kBargainLayout[] =
@@ -103,6 +105,13 @@ protected:
     {
         auto* button = dynamic_cast<ob::gui::CButtonWidget*>(game::FindChildWidget(root, name));
         return button != nullptr && button->GetState() == ob::gui::kButtonDisabled;
+    }
+    // A player's press on the named button (testing/PressWidget.h).
+    static void Press(ob::gui::CBaseWidget& window, const char* name)
+    {
+        ob::gui::CBaseWidget* widget = game::FindChildWidget(window, name);
+        ASSERT_NE(widget, nullptr) << name;
+        testing_support::PressWidget(*widget);
     }
     // Runs the call on a thread of its own, as the purchase layer may.
     template <class F> static void OnOtherThread(F f) { std::thread(std::move(f)).join(); }
@@ -154,9 +163,11 @@ TEST_F(EnergyBank, APurchaseShowsTheBargainAndReadsTheEventsResourcesAgain)
 {
     ScriptStatus("start-event", 0, R"("data": {"resources": {"energy": 63}})");
     game::CEventEnergyBankWindow& window = OpenBank();
-    window.OnEvent("pressed", game::FindChildWidget(window, "buy_button_energy_1"));
+    Press(window, "buy_button_energy_1");
     EXPECT_EQ(m_Store->purchases, std::vector<std::string>{"pack_1"});
-    window.OnEvent("pressed", game::FindChildWidget(window, "value_energy_1"));
+    // A press in the window off its buttons.
+    const testing_support::WidgetPlace middle = testing_support::PlaceOf(window);
+    testing_support::ClickAt(*middle.root, middle.centre);
     EXPECT_EQ(m_Store->purchases.size(), 1u) << "not a buy button";
 
     // The purchase and a refresh of the counters come from another thread while the event holds
@@ -200,7 +211,7 @@ TEST_F(EnergyBank, TheSeamsOpenTheBankAndAClosedBankIsForgotten)
     ASSERT_NE(window, nullptr);
     m_Store->WaitForRequests(1);
     // Closed while its prices are still asked for: the thread holds nothing of it.
-    window->OnEvent("pressed", game::FindChildWidget(*window, "close_button"));
+    Press(*window, "close_button");
     m_Parent->CloseModalChild();
     m_Parent->UpdateTree();
     m_Parent->UpdateTree();
@@ -221,7 +232,7 @@ TEST_F(EnergyBank, WithoutAUserIdNothingIsListedOrAsked)
     game::CEventEnergyBankWindow& window = OpenBank();
     EXPECT_EQ(Text(window, "value_energy_1"), "");
     EXPECT_FALSE(window.HasPriceThread());
-    window.OnEvent("pressed", game::FindChildWidget(window, "buy_button_energy_1"));
+    Press(window, "buy_button_energy_1");
     EXPECT_TRUE(m_Store->purchases.empty());
 }
 
@@ -303,7 +314,7 @@ TEST_F(EnergyBank, APurchaseThroughTheShellStandInsBillingReachesTheWindow)
     bank->SetOpenWindow(link);
     maps->SetBank(bank);
 
-    window.OnEvent("pressed", game::FindChildWidget(window, "buy_button_energy_1"));
+    Press(window, "buy_button_energy_1");
     game::CBargainWindow* bargain = nullptr;
     const auto until = std::chrono::steady_clock::now() + 30s;
     while (bargain == nullptr && std::chrono::steady_clock::now() < until)

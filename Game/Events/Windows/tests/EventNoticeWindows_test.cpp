@@ -17,6 +17,7 @@
 #include "engine/gui/WidgetTypeRegistry.h"
 #include "os/text.h"
 #include "testing/MapAssets.h"
+#include "testing/PressWidget.h"
 #include "testing/WidgetQueries.h"
 
 #include <gtest/gtest.h>
@@ -88,10 +89,12 @@ protected:
         EventMapTest::SetUp();
         ob::gui::RegisterWidgetTypes();
         game::SetWindowEnvironment({[] { return 16; }, [] { return ob::misc::IntVector{1024, 768}; }, {}});
-        ASSERT_TRUE(m_Assets.AddGui("event_banner_window", RemindLayout(), kTemplates));
-        ASSERT_TRUE(m_Assets.AddGui("reload_event_window", ReloadLayout(), kTemplates));
-        ASSERT_TRUE(m_Assets.AddGui("wait_event_window", WaitLayout(), kTemplates));
-        ASSERT_TRUE(m_Assets.AddGui("message_box_window", MessageBoxLayout(), kTemplates));
+        // The buttons placed apart, so that a press lands on the one it means.
+        using testing_support::PlaceButtons;
+        ASSERT_TRUE(m_Assets.AddGui("event_banner_window", PlaceButtons(RemindLayout()), kTemplates));
+        ASSERT_TRUE(m_Assets.AddGui("reload_event_window", PlaceButtons(ReloadLayout()), kTemplates));
+        ASSERT_TRUE(m_Assets.AddGui("wait_event_window", PlaceButtons(WaitLayout()), kTemplates));
+        ASSERT_TRUE(m_Assets.AddGui("message_box_window", PlaceButtons(MessageBoxLayout()), kTemplates));
         m_Top = ob::misc::MakeRef<game::CWindow>();
         m_Top->SetSize(1024, 768);
         ob::core::SetRootWindowSource([this]() -> ob::gui::CBaseWidget* { return m_Top.get(); });
@@ -244,7 +247,7 @@ TEST_F(NoticeWindows, RemindOkLeadsIntoTheEventOnlyOnceTheWindowHasGone)
         SCOPED_TRACE(button);
         m_MessageScreen->log.clear();
         auto* window = game::OpenCenteredWindow<game::CEventRemindWindow>(*m_Top, m_Description, 1);
-        window->OnEvent("pressed", Part(*window, button));
+        testing_support::PressWidget(*Part(*window, button));
         EXPECT_EQ(EventOpens(), 0u) << "not while the reminder is still up";
         FinishClose(*window);
         ASSERT_EQ(m_Top->GetModalChild(), nullptr);
@@ -256,7 +259,7 @@ TEST_F(NoticeWindows, ReloadPressClosesAtOnceAndClearsTheReopenFlag)
 {
     auto* window = game::OpenCenteredWindow<game::CEventReloadWindow>(*m_Top);
     m_Top->SetFlags(ob::gui::kWidgetHidden);
-    window->OnEvent("pressed", Part(*window, "message"));
+    testing_support::PressWidget(*Part(*window, "ok_button"));
     EXPECT_TRUE(window->HasFlags(ob::gui::kWidgetDisabled));
     EXPECT_TRUE(window->HasFlags(ob::gui::kWidgetPendingRemoval)) << "no close effect";
     EXPECT_FALSE(m_Top->HasFlags(ob::gui::kWidgetHidden)) << "the owner is shown again";
@@ -337,7 +340,7 @@ TEST_F(NoticeWindows, WaitLeavesForTheEventOnceOneRunsAndClosesOnAnyPress)
                                   { return true; });
     ScheduleFrontRun(true);
     auto* pressed = game::OpenCenteredWindow<game::CWaitEventWindow>(*m_Top, &online);
-    pressed->OnEvent("pressed", Part(*pressed, "close_button"));
+    testing_support::PressWidget(*Part(*pressed, "close_button"));
     EXPECT_TRUE(pressed->IsDone());
     FinishClose(*pressed);
     ASSERT_EQ(m_Top->GetModalChild(), nullptr);

@@ -61,15 +61,6 @@ std::string ClipXml(int lengthMs)
 class HogPurchaseTest : public econwin_test::EconomyWindowsTest
 {
 protected:
-    // Not yet a player's press: these layouts' buttons have no place or size of their own, so
-    // "pressed" is raised on the parent directly.
-    static void Press(ob::gui::CBaseWidget& root, const char* name)
-    {
-        ob::gui::CBaseWidget* widget = Part(root, name);
-        ASSERT_NE(widget, nullptr) << name;
-        ASSERT_NE(widget->GetParent(), nullptr);
-        widget->GetParent()->OnEvent("pressed", widget);
-    }
     void SetUp() override
     {
         EconomyWindowsTest::SetUp();
@@ -79,19 +70,23 @@ protected:
         const std::string styles = "<GUITemplates><button_template id=\"b\" label_template=\"l\"/>"
                                    "<label_template id=\"l\"/></GUITemplates>";
         std::string packs;
+        // Each pack a box of its own below the window's buttons, its buy button ("0", "1") inside.
         for (int n = 1; n <= 2; ++n)
-            packs += "<box_widget id=\"pack_" + std::to_string(n) + "\">" +
-                     econwin_test::Label("buying_amount") +
-                     "<label_widget id=\"bonus\" text=\"kept\"/><box_widget id=\"" + std::to_string(n - 1) +
-                     "\">" + econwin_test::Label("price_label") +
-                     "</box_widget><image_widget id=\"pack_icon\"/>" + "</box_widget>";
+            packs += "<box_widget id=\"pack_" + std::to_string(n) + "\" x=\"" + std::to_string(120 * n) +
+                     "\" y=\"100\" width=\"100\" height=\"80\">" + econwin_test::Label("buying_amount") +
+                     "<label_widget id=\"bonus\" text=\"kept\"/><button_widget id=\"" +
+                     std::to_string(n - 1) +
+                     "\" button_template=\"b\" x=\"10\" y=\"40\" width=\"60\" height=\"30\">" +
+                     econwin_test::Label("price_label") + "</button_widget><image_widget id=\"pack_icon\"/>" +
+                     "</box_widget>";
         if (PacksTemplates())
             AddGuiAsset(CHogBoosterPurchaseWindow::kTemplate,
-                        "<GUI><window id=\"event_hint_buy_window\">" + econwin_test::Label("crystals_value") +
-                            econwin_test::Label("circle_value") + econwin_test::Label("title_label") +
-                            econwin_test::Label("descr") + "<image_widget id=\"hint_icon\"/>" +
-                            econwin_test::Box("close_button") + econwin_test::Box("add_resource_button") +
-                            packs + "</window></GUI>",
+                        testing_support::PlaceButtons(
+                            "<GUI><window id=\"event_hint_buy_window\">" +
+                            econwin_test::Label("crystals_value") + econwin_test::Label("circle_value") +
+                            econwin_test::Label("title_label") + econwin_test::Label("descr") +
+                            "<image_widget id=\"hint_icon\"/>" + econwin_test::Button("close_button") +
+                            econwin_test::Button("add_resource_button") + packs + "</window></GUI>"),
                         styles);
         m_EventScope = std::make_unique<game::CScopedService<game::IEventSpendContext>>(m_Event);
     }
@@ -134,13 +129,14 @@ protected:
             m_Clips.Add("timer", ClipXml(timerMs));
             AddGuiAsset(
                 CPurchaseFreezingWindow::kTemplate,
-                std::string("<GUI><window id=\"purchase_time_window\">") + econwin_test::Box("icon") +
+                testing_support::PlaceButtons(
+                    std::string("<GUI><window id=\"purchase_time_window\">") + econwin_test::Box("icon") +
                     econwin_test::Box("icon_green") + econwin_test::Label("boosters_count") +
                     econwin_test::Label("found_label") + econwin_test::Button("ok_button") +
                     "<button_widget id=\"buy_button\" button_template=\"b\" text=\"BUY\" hidden=\"true\">" +
                     econwin_test::Label("price_label") + "</button_widget>" +
-                    econwin_test::Box("close_button") +
-                    "<clip_widget id=\"timer_clip\" clip=\"timer\"/></window></GUI>",
+                    econwin_test::Button("close_button") +
+                    "<clip_widget id=\"timer_clip\" clip=\"timer\"/></window></GUI>"),
                 "<GUITemplates><button_template id=\"b\" label_template=\"l\"/><label_template id=\"l\"/>"
                 "</GUITemplates>");
             m_TimePacked = true;

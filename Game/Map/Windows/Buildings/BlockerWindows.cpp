@@ -36,7 +36,7 @@ void ShowCommunityReward(ob::gui::CBaseWidget& holder)
 {
     if (Service<ICommunityLinks>()->IsRewardTaken())
     {
-        building_windows::RemovePart(holder, "reward_string");
+        RemoveChildWidget(holder, "reward_string");
         return;
     }
     const CFundsHolder* funds = CFundsHolder::Instance();
@@ -55,7 +55,7 @@ void FollowCommunityLink(ob::gui::CBaseWidget& owner, ob::gui::CBaseWidget& rewa
         links->SetRewardTaken();
         if (CFundsHolder* funds = CFundsHolder::Instance())
             funds->AddGems(funds->GetCommunityVisitCrystals());
-        building_windows::RemovePart(rewardHolder, "reward_string");
+        RemoveChildWidget(rewardHolder, "reward_string");
         LayOut(owner);
     }
     const std::string url = links->GetUrl(setting);
@@ -232,8 +232,8 @@ CBlockerWindow::CBlockerWindow(Building& blocker) : m_Blocker(&blocker)
 
 void CBlockerWindow::ShowAccessDenied()
 {
-    building_windows::RemovePart(*this, "access");
-    building_windows::RemovePart(*this, "to_remove_blocker");
+    RemoveChildWidget(*this, "access");
+    RemoveChildWidget(*this, "to_remove_blocker");
     if (ob::res::CResourceManager* manager = ob::res::CResourceManager::Instance())
         manager->LoadAsset(ob::ShortString(kAccessDenied));
     m_AccessDenied = ob::misc::MakeRef<ob::gui::CWidget>(ob::ShortString(kAccessDenied), 0, 0);

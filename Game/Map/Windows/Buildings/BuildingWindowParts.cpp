@@ -52,12 +52,6 @@ bool IsWidgetDisabled(const ob::gui::CBaseWidget* widget)
     return widget->HasFlags(ob::gui::kWidgetDisabled);
 }
 
-void RemovePart(ob::gui::CBaseWidget& root, const char* name)
-{
-    if (ob::gui::CBaseWidget* part = FindChildWidget(root, name))
-        part->SetFlags(ob::gui::kWidgetPendingRemoval);
-}
-
 void SetButtonCaption(ob::gui::CBaseWidget* button, const ob::WString& text)
 {
     if (button == nullptr)

@@ -32,8 +32,6 @@ std::string BuildingName(const Building* building);
 bool HasHearts(int needed);
 // A button's disabled state, another widget's disabled flag; false for null.
 bool IsWidgetDisabled(const ob::gui::CBaseWidget* widget);
-// Removes the named part (flag 8); nothing without it.
-void RemovePart(ob::gui::CBaseWidget& root, const char* name);
 // The caption of a button: its label child when it has one, else the button's own text.
 void SetButtonCaption(ob::gui::CBaseWidget* button, const ob::WString& text);
 

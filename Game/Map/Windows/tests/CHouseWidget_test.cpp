@@ -157,7 +157,7 @@ TEST_F(HousePanel, TheLastLevelOffersOnlyTheRedUpgradeWhichExplainsAndCloses)
     EXPECT_FALSE(Usable(Part(panel, "unlock_widget")));
 
     ob::gui::CBaseWidget* red = Part(panel, "upgrade_button_red");
-    panel.OnEvent("pressed", red);
+    testing_support::PressWidget(*red);
     EXPECT_NE(dynamic_cast<game::CInfoWindow*>(m_Window->GetModalChild().get()), nullptr);
     EXPECT_TRUE(m_Window->IsCloseHouseRequested());
     WindowFrame();
@@ -189,7 +189,7 @@ TEST_F(HousePanel, ALockedHouseShowsTheUnlockIconAndNoUpgrade)
     EXPECT_EQ(icon->GetStretchType(), ob::gui::CImageWidget::kStretchMaximum);
 
     // Its button opens the house's unlock window over the map and closes the panel.
-    panel.OnEvent("pressed", Part(panel, "unlock_button"));
+    testing_support::PressWidget(*Part(panel, "unlock_button"));
     EXPECT_NE(dynamic_cast<game::CInfoWindow*>(m_Window->GetModalChild().get()), nullptr);
     EXPECT_TRUE(m_Window->IsCloseHouseRequested());
 }

@@ -243,6 +243,12 @@ TEST_F(MapWindowTest, TheWaitWindowFollowsTheInternetFromTheMonitorsThread)
 
 TEST_F(MapWindowTest, TheWaitWindowsOkButtonEndsTheGame)
 {
+    ASSERT_TRUE(
+        m_Clips.AddGui("save_game_wait_window",
+                       "<?xml version=\"1.0\"?><GUI><window id=\"save_game_wait_window\" width=\"300\" "
+                       "height=\"200\">" +
+                           PlacedButton("ok_button", 100) + "</window></GUI>",
+                       Styles()));
     Open();
     m_Monitor.changed.Emit(false);
     game::CWindow* wait = m_Window->GetSaveWaitWindow();
@@ -250,8 +256,9 @@ TEST_F(MapWindowTest, TheWaitWindowsOkButtonEndsTheGame)
     // A second loss opens no second window.
     m_Monitor.changed.Emit(false);
     EXPECT_EQ(m_Window->GetSaveWaitWindow(), wait);
-    ob::misc::CRefPtr<ob::gui::CWidget> ok(new ob::gui::CWidget(ob::ShortString("ok_button"), 0, 0u));
-    wait->OnEvent("pressed", ok.get());
+    ob::gui::CBaseWidget* ok = game::FindChildWidget(*wait, "ok_button");
+    ASSERT_NE(ok, nullptr);
+    testing_support::PressWidget(*ok);
     EXPECT_EQ(Journal().Only({"close handling", "quit"}), (Lines{"close handling", "quit"}));
 }
 

@@ -18,6 +18,8 @@
 #include "engine/gui/WidgetTypeRegistry.h"
 #include "testing/MapWindowRecorders.h"
 
+#include "testing/PressWidget.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -76,6 +78,10 @@ protected:
     {
         MapKindsTest::SetUp();
         ob::gui::RegisterWidgetTypes();
+        // The game's plain widget, which keeps its parts where the template puts them.
+        ob::gui::WidgetTypeRegistry::Instance().Register(
+            ob::ShortString("widget"),
+            ob::gui::WidgetCreator([] { return new ob::gui::CWidget(ob::ShortString(), 0, 0); }));
         game::SetWindowEnvironment({nullptr,
                                     [] {
                                         return ob::misc::IntVector{kScreenW, kScreenH};
@@ -115,19 +121,31 @@ protected:
                "<box_widget id=\"collection_button\"/>"
                "</window></GUI>";
     }
+    // A button of a place and size of its own, so that a player's press lands on it.
+    static std::string PlacedButton(const char* id, int x)
+    {
+        return std::string("<button_widget id=\"") + id + "\" button_template=\"b\" x=\"" +
+               std::to_string(x) + "\" y=\"0\" width=\"45\" height=\"30\"/>";
+    }
+    // One option of the panel. The panel lays its options out side by side and each option its parts,
+    // as the game's own template does: four options of 100 fit its 420.
+    static std::string Option(const char* id, const std::string& parts)
+    {
+        return std::string("<widget id=\"") + id + "\" width=\"100\" height=\"100\">" + parts + "</widget>";
+    }
     static std::string HousePanelLayout()
     {
-        return std::string("<?xml version=\"1.0\"?><GUI><widget id=\"house_info_widget_pc\">") +
-               "<box_widget id=\"collect_widget\"><label_widget id=\"info_value\"/>" +
-               Button("collect_wood") +
-               "</box_widget><box_widget id=\"boost_widget\"><label_widget id=\"info_value\"/>"
-               "<box_widget id=\"crystal\"/>" +
-               Button("boost_button") + "</box_widget><box_widget id=\"upgrade_widget\">" +
-               Button("upgrade_button") + Button("upgrade_button_red") +
-               "<box_widget id=\"upgrade_button_arrow\"/></box_widget>"
-               "<box_widget id=\"unlock_widget\">" +
-               Button("unlock_button") +
-               "</box_widget><image_widget id=\"unlock_button_icon\"/></widget></GUI>";
+        return std::string("<?xml version=\"1.0\"?><GUI><widget id=\"house_info_widget_pc\" width=\"420\" "
+                           "height=\"120\">") +
+               Option("collect_widget",
+                      "<label_widget id=\"info_value\"/>" + PlacedButton("collect_wood", 0)) +
+               Option("boost_widget", "<label_widget id=\"info_value\"/><box_widget id=\"crystal\"/>" +
+                                          PlacedButton("boost_button", 0)) +
+               Option("upgrade_widget", PlacedButton("upgrade_button", 0) +
+                                            PlacedButton("upgrade_button_red", 45) +
+                                            "<box_widget id=\"upgrade_button_arrow\"/>") +
+               Option("unlock_widget", PlacedButton("unlock_button", 0)) +
+               "<image_widget id=\"unlock_button_icon\"/></widget></GUI>";
     }
 
     game_test::CMapWindowJournal& Journal() { return m_Services.m_Journal; }

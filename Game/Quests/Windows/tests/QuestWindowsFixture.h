@@ -56,6 +56,16 @@ class QuestWindowsTest : public CollectionsTest
 protected:
     bool PacksTemplates() const override { return false; }
 
+    // Not yet a player's press: the sample's buttons take their size from their pictures, which
+    // these tests do not load, so "pressed" is raised on the parent directly.
+    static void Press(ob::gui::CBaseWidget& root, const char* name)
+    {
+        ob::gui::CBaseWidget* widget = Part(root, name);
+        ASSERT_NE(widget, nullptr) << name;
+        ASSERT_NE(widget->GetParent(), nullptr);
+        widget->GetParent()->OnEvent("pressed", widget);
+    }
+
     void SetUp() override
     {
         CollectionsTest::SetUp();

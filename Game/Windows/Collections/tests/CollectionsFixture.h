@@ -33,8 +33,8 @@ inline std::string Panel(const std::string& id, bool assembleClip = true)
                Box("icon_magnifer_" + n) + "</box_widget>";
     }
     // The red button's label comes first in the tree.
-    xml = xml.substr(0, xml.find('>') + 1) + "<box_widget id=\"buy_button_red\">" + Label("price_label") +
-          "</box_widget>" + xml.substr(xml.find('>') + 1);
+    xml = xml.substr(0, xml.find('>') + 1) + "<button_widget id=\"buy_button_red\" button_template=\"b\">" +
+          Label("price_label") + "</button_widget>" + xml.substr(xml.find('>') + 1);
     xml += Button("buy_button_green") + "<image_widget id=\"super_icon\"/>" + Box("super_count") +
            Label("super_count_text") + Label("subtitle") + Box("glow_clip");
     if (assembleClip)
@@ -45,15 +45,6 @@ inline std::string Panel(const std::string& id, bool assembleClip = true)
 class CollectionsTest : public econwin_test::EconomyWindowsTest
 {
 protected:
-    // Not yet a player's press: these layouts' buttons (and the quest windows' over them) have no
-    // place or size of their own, so "pressed" is raised on the parent directly.
-    static void Press(ob::gui::CBaseWidget& root, const char* name)
-    {
-        ob::gui::CBaseWidget* widget = Part(root, name);
-        ASSERT_NE(widget, nullptr) << name;
-        ASSERT_NE(widget->GetParent(), nullptr);
-        widget->GetParent()->OnEvent("pressed", widget);
-    }
     void SetUp() override
     {
         EconomyWindowsTest::SetUp();
@@ -122,59 +113,74 @@ protected:
     ob::res::CStringsFactory m_Strings{false};
 
 private:
+    // The layouts' buttons get places and sizes, so that the presses land on them.
+    void AddPlaced(const std::string& id, const std::string& gui, const std::string& styles)
+    {
+        AddGuiAsset(id, testing_support::PlaceButtons(gui), styles);
+    }
+    static std::string CloseButton() { return Button("close_button"); }
     void AddCollectionTemplates()
     {
         const std::string styles = "<GUITemplates><button_template id=\"b\" label_template=\"l\"/>"
                                    "<label_template id=\"l\"/></GUITemplates>";
-        AddGuiAsset("info_window",
-                    "<GUI><window id=\"info_window\">" + Label("title_label") +
-                        "<image_widget id=\"icon\"/>" + Label("desc") + Box("ok_button") + "</window></GUI>",
-                    styles);
-        AddGuiAsset(
+        AddPlaced("info_window",
+                  "<GUI><window id=\"info_window\">" + Label("title_label") + "<image_widget id=\"icon\"/>" +
+                      Label("desc") + Button("ok_button") + "</window></GUI>",
+                  styles);
+        AddPlaced(
             "requirement_widget",
             "<GUI><box_widget id=\"requirement_widget\" width=\"60\" height=\"80\">"
             "<box_widget id=\"icon_back\" hidden=\"true\"/>"
             "<box_widget id=\"icon_frame\"><image_widget id=\"frame_item\"/></box_widget>"
             "<image_widget id=\"icon\"/>" +
                 Label("name") + Label("amount") +
-                Button("goto_button") + Box("check") + "<box_widget id=\"skip_button\">" +
-                Label("skip_price") + "</box_widget>" + Label("artefact_id") +
-                "<box_widget id=\"artefact_button\" hidden=\"true\" disabled=\"true\"/>"
+                "<button_widget id=\"goto_button\" button_template=\"b\" x=\"0\" y=\"50\" width=\"28\" "
+                "height=\"20\"/>" +
+                Box("check") +
+                "<button_widget id=\"skip_button\" button_template=\"b\" x=\"30\" y=\"50\" width=\"28\" "
+                "height=\"20\">" +
+                Label("skip_price") + "</button_widget>" + Label("artefact_id") +
+                "<button_widget id=\"artefact_button\" button_template=\"b\" x=\"0\" y=\"20\" width=\"28\" "
+                "height=\"20\" hidden=\"true\" disabled=\"true\"/>"
                 "<box_widget id=\"clip_glow_button_for_upgrade\" hidden=\"true\"/></box_widget></GUI>",
             styles);
-        AddGuiAsset("artefact_info_window",
-                    "<GUI><window id=\"artefact_info_window\">" + Label("title_label") + Label("desc") +
-                        "<image_widget id=\"icon\"/>" + Label("price") + Label("count_text") +
-                        Button("find_button") + Button("buy_button") +
-                        "<button_widget id=\"ok_button\" button_template=\"b\" hidden=\"true\"/>" +
-                        Box("close_button") + "</window></GUI>",
-                    styles);
-        AddGuiAsset("artefact_collection_widget", "<GUI>" + Panel("artefact_collection_widget") + "</GUI>",
-                    styles);
-        AddGuiAsset("hint_collection_widget",
-                    "<GUI>" + Panel("hint_collection_widget").insert(0, "") + "</GUI>", styles);
-        AddGuiAsset("hint_buying_widget", "<GUI>" + Panel("hint_buying_widget", false) + "</GUI>", styles);
-        AddGuiAsset(
+        AddPlaced("artefact_info_window",
+                  "<GUI><window id=\"artefact_info_window\">" + Label("title_label") + Label("desc") +
+                      "<image_widget id=\"icon\"/>" + Label("price") + Label("count_text") +
+                      Button("find_button") + Button("buy_button") +
+                      "<button_widget id=\"ok_button\" button_template=\"b\" hidden=\"true\"/>" +
+                      CloseButton() + "</window></GUI>",
+                  styles);
+        AddPlaced("artefact_collection_widget", "<GUI>" + Panel("artefact_collection_widget") + "</GUI>",
+                  styles);
+        AddPlaced("hint_collection_widget",
+                  "<GUI>" + Panel("hint_collection_widget").insert(0, "") + "</GUI>", styles);
+        AddPlaced("hint_buying_widget", "<GUI>" + Panel("hint_buying_widget", false) + "</GUI>", styles);
+        AddPlaced(
             "artefact_collections_window",
             "<GUI><window id=\"artefact_collections_window\"><box_widget id=\"main_container\">"
             "<artefacts_scroll_widget id=\"scroll_widget\" width=\"300\" height=\"250\"/></box_widget>" +
-                Label("score_number") + Box("close_button") + Box("add_gems") + "</window></GUI>",
+                Label("score_number") + CloseButton() + Button("add_gems") + "</window></GUI>",
             styles);
         std::string hints = "<GUI><window id=\"hint_collections_window\"><box_widget id=\"main_container\">";
         for (int k = 1; k <= 3; ++k)
         {
             const std::string n = std::to_string(k);
             hints += "<artefacts_scroll_widget id=\"page_" + n + "\" width=\"300\" height=\"250\"/>" +
-                     Box("tab_select_" + n) + Box("tab_button_" + n) + Box("exclamation_" + n);
+                     Box("tab_select_" + n) + Button("tab_button_" + n) + Box("exclamation_" + n);
         }
-        AddGuiAsset("hint_collections_window",
-                    hints + "</box_widget>" + Label("gems_count") + Label("tokens_count") +
-                        Box("close_button") + Box("add_gems") + Box("what_are_tokens") + "</window></GUI>",
-                    styles);
-        AddGuiAsset("hint_buying_hog_window",
-                    "<GUI><window id=\"hint_buying_hog_window\">" + Label("title") + Label("gems_count") +
-                        Box("close_button") + Box("add_gems") + "</window></GUI>",
-                    styles);
+        AddPlaced("hint_collections_window",
+                  hints + "</box_widget>" + Label("gems_count") + Label("tokens_count") + CloseButton() +
+                      Button("add_gems") + Button("what_are_tokens") + "</window></GUI>",
+                  styles);
+        // The window's buttons below the hint's panel, which the window puts at its top left.
+        AddPlaced("hint_buying_hog_window",
+                  "<GUI><window id=\"hint_buying_hog_window\" width=\"400\" height=\"300\">" +
+                      Label("title") + Label("gems_count") +
+                      "<button_widget id=\"close_button\" button_template=\"b\" x=\"300\" y=\"250\" "
+                      "width=\"40\" height=\"20\"/>" +
+                      Button("add_gems") + "</window></GUI>",
+                  styles);
     }
 };
 

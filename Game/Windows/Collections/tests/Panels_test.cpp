@@ -155,7 +155,9 @@ TEST_F(PanelTest, SendersPickTheirMember)
         const auto sender = ob::misc::MakeRef<ob::gui::CWidget>(ob::ShortString(c.sender), 0, 0);
         EXPECT_EQ(panel.MemberIndex(*sender), c.member) << c.sender;
     }
-    Press(panel, "artefact_3");
+    // No layout gives a member a button of its own (its place holds the buy and look-up buttons),
+    // so the member's box is the sender here, as the panel takes any other sender for a member.
+    panel.OnEvent("pressed", Part(panel, "artefact_3"));
     auto* info = ModalChild<CArtefactInfoWindow>(*m_Owner);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(Text(*info, "price"), "4") << "the nails";

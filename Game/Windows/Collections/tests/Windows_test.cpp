@@ -207,6 +207,17 @@ TEST_F(HintWindowsTest, TheHintBuyingWindowFramesThePanelOfTheHint)
     EXPECT_EQ(Count("hint_lamp"), 1);
     EXPECT_EQ(Text(*window, "gems_count"), "14");
     EXPECT_EQ(holder.GetGems(), 14);
+    // The purchase's notices stand over the window: the player closes them first.
+    int notices = 0;
+    for (; notices < 4; ++notices)
+    {
+        auto* notice = ModalChild<game::CInfoWindow>(*window);
+        if (notice == nullptr)
+            break;
+        Press(*notice, "ok_button");
+        Frames(*m_Parent, 40);
+    }
+    EXPECT_GE(notices, 1);
     Press(*window, "close_button");
     Frames(*m_Parent, 40);
     EXPECT_EQ(m_Parent->GetModalChild(), nullptr);

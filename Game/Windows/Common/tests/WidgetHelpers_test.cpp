@@ -1,4 +1,5 @@
-// Finding widgets by name, centring, counting children, integer texts and the refused inputs.
+// Finding widgets by name, centring, counting children, switching widgets off, integer texts and the
+// refused inputs.
 
 #include "Game/Windows/Common/WidgetHelpers.h"
 
@@ -12,6 +13,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 using namespace game;
 using ob::ShortString;
@@ -107,6 +109,39 @@ TEST(WidgetHelpersTest, AButtonATemplateDisabledTakesPressesOnceEnabled)
     SetWidgetDisabled(button.get(), true);
     testing_support::PressWidget(*button);
     EXPECT_EQ(presses, 1);
+}
+
+TEST(WidgetHelpersTest, AButtonSwitchedOffLetsThePressThroughToWhatLiesUnderIt)
+{
+    // Two buttons in one place; the one added last lies in front.
+    WidgetPtr root = Make("root");
+    root->SetSize(200.0f, 100.0f);
+    int under = 0;
+    int front = 0;
+    std::vector<ob::misc::CRefPtr<ob::gui::CButtonWidget>> buttons;
+    for (int* presses : {&under, &front})
+    {
+        auto button = ob::misc::MakeRef<ob::gui::CButtonWidget>(ob::graphics::CImage(), WidgetPtr(),
+                                                                ShortString("b"), 0, 0u);
+        button->SetSize(40.0f, 20.0f);
+        button->SetPosition(10.0f, 10.0f);
+        button->m_PressCallback = [presses] { ++*presses; };
+        root->AddChild(button);
+        buttons.push_back(button);
+    }
+    ob::gui::CButtonWidget& inFront = *buttons[1];
+    testing_support::PressWidget(*buttons[0]);
+    EXPECT_EQ(front, 1) << "the front one covers the other";
+    SetWidgetShownAndEnabled(&inFront, false);
+    EXPECT_TRUE(inFront.HasFlags(ob::gui::kWidgetHidden));
+    EXPECT_EQ(inFront.GetState(), ob::gui::kButtonDisabled);
+    testing_support::PressWidget(*buttons[0]);
+    EXPECT_EQ(under, 1) << "switched off, the front one takes no input";
+    SetWidgetShownAndEnabled(&inFront, true);
+    testing_support::PressWidget(*buttons[0]);
+    EXPECT_EQ(front, 2);
+    EXPECT_EQ(under, 1);
+    SetWidgetShownAndEnabled(nullptr, false);
 }
 
 TEST(WidgetHelpersTest, IntegerTexts)
