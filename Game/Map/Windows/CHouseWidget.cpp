@@ -4,6 +4,7 @@
 #include "Game/Map/Windows/CMapWindow.h"
 #include "Game/State/Classes/CMapState.h"
 #include "Game/Windows/Base/MessageBoxes.h"
+#include "Game/Windows/Common/WidgetHelpers.h"
 
 #include "engine/TextConv.h"
 #include "engine/gui/CButtonWidget.h"
@@ -42,16 +43,6 @@ void EnableButton(ob::gui::CBaseWidget* widget, bool enabled)
         widget->SetFlags(ob::gui::kWidgetDisabled);
     if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(widget))
         button->SetDisabled(!enabled);
-}
-
-void ShowWidget(ob::gui::CBaseWidget* widget, bool shown)
-{
-    if (widget == nullptr)
-        return;
-    if (shown)
-        widget->ClearFlags(ob::gui::kWidgetHidden);
-    else
-        widget->SetFlags(ob::gui::kWidgetHidden);
 }
 
 // The button goes and its holder is hidden and disabled.
@@ -116,7 +107,7 @@ void CHouseWidget::ApplyTemplate()
 {
     LoadTemplate(ob::ShortString(kTemplate));
     Refresh();
-    ShowWidget(GetCollectButton(), true);
+    SetWidgetHidden(GetCollectButton(), false);
     CHouse* house = GetHouse();
     if (house == nullptr)
         return;
@@ -159,8 +150,8 @@ void CHouseWidget::Refresh()
     if (price != m_LastBoostPrice)
     {
         m_LastBoostPrice = price;
-        ShowWidget(priceLabel, price >= 1);
-        ShowWidget(Part(*this, "boost_widget", "crystal"), price >= 1);
+        SetWidgetHidden(priceLabel, price < 1);
+        SetWidgetHidden(Part(*this, "boost_widget", "crystal"), price < 1);
         EnableButton(GetBoostButton(), price >= 1);
     }
     if (stored != m_LastStored)

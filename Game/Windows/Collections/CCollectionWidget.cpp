@@ -122,10 +122,7 @@ CArtefactsCollection* CCollectionWidget::GetCollection() const
     CFundsHolder* holder = CFundsHolder::Instance();
     if (holder == nullptr)
         return nullptr;
-    const ob::ShortString name(m_Name.c_str());
-    CArtefactCollections& collections = holder->GetCollections();
-    CArtefactsCollection* found = FindCollection(collections.GetRegular(), name);
-    return found != nullptr ? found : FindCollection(collections.GetHints(), name);
+    return holder->GetCollections().FindByName(ob::ShortString(m_Name.c_str()));
 }
 
 bool CCollectionWidget::HasMissingMember(const CArtefactsCollection& collection)
