@@ -62,6 +62,11 @@ public:
         calls.push_back("lights " + std::to_string(difficulty) + " " + std::to_string(mode) + " " +
                         std::string(hogId) + " " + std::to_string(kind));
     }
+    void SendLightsHintBought(int32_t difficulty, int32_t mode, std::string_view hogId, int32_t kind) override
+    {
+        calls.push_back("bought " + std::to_string(difficulty) + " " + std::to_string(mode) + " " +
+                        std::string(hogId) + " " + std::to_string(kind));
+    }
     void FetchPushNow() override { calls.push_back("push"); }
 
     std::vector<std::string> calls;
