@@ -91,8 +91,8 @@ public:
     }
     void SendEventHintGemsSpent(bool upgraded, std::string_view item, int p, int r) override
     {
-        m_Journal.push_back(std::string("event hint ") + (upgraded ? "upgraded " : "") + std::string(item) + " " +
-                            std::to_string(p) + " " + std::to_string(r));
+        m_Journal.push_back(std::string("event hint ") + (upgraded ? "upgraded " : "") + std::string(item) +
+                            " " + std::to_string(p) + " " + std::to_string(r));
     }
 
 private:

@@ -125,8 +125,8 @@ std::unique_ptr<CHogMechanicsController> CreateHogMechanics(int32_t searchMode,
         static const std::vector<ob::ShortString> kNone;
         const std::vector<ob::ShortString>& names =
             passingList.tasks.empty() ? kNone : passingList.tasks.front().names;
-        mechanics = std::make_unique<CHogMechConcreteObjects>(names, score, view,
-                                                              dynamic_cast<IHogHudSceneObjects*>(hud), effects);
+        mechanics = std::make_unique<CHogMechConcreteObjects>(
+            names, score, view, dynamic_cast<IHogHudSceneObjects*>(hud), effects);
     }
     return Wrapper() ? Wrapper()(std::move(mechanics)) : std::move(mechanics);
 }

@@ -12,8 +12,7 @@ namespace game
 std::unique_ptr<CGameArtefact> PickCollectionArtefact(const ob::ShortString& name)
 {
     const CFundsHolder* holder = CFundsHolder::Instance();
-    const CArtefactsCollection* collection =
-        holder ? holder->GetCollections().FindByName(name) : nullptr;
+    const CArtefactsCollection* collection = holder ? holder->GetCollections().FindByName(name) : nullptr;
     if (collection == nullptr)
         return nullptr;
     const int draw = HogRand() % 100 + 1;

@@ -370,10 +370,12 @@ void CCollectionWidget::PayMissingAndAssemble()
     const std::string_view head = collection->GetHeadItem().GetName().View();
     const std::string quest = Service<IQuestManager>()->GetCurrentStoryQuestId();
     const std::shared_ptr<IStatistics> statistics = Service<IStatistics>();
-    const std::shared_ptr<CHintSuperArtefact> hint = m_Hint ? holder->GetCollections().GetHintItem(m_Name) : nullptr;
+    const std::shared_ptr<CHintSuperArtefact> hint =
+        m_Hint ? holder->GetCollections().GetHintItem(m_Name) : nullptr;
     const bool upgraded = hint != nullptr && hint->GetUpgradeLevel() > 0;
     if (m_Hint && Service<ICollectionsScreen>()->IsEventScreenOpen())
-        Service<ICollectionsStatistics>()->SendEventHintGemsSpent(upgraded, head, payment.earned, payment.bought);
+        Service<ICollectionsStatistics>()->SendEventHintGemsSpent(upgraded, head, payment.earned,
+                                                                  payment.bought);
     else if (m_Hint)
     {
         if (m_PurchaseFlag)
@@ -391,8 +393,8 @@ void CCollectionWidget::PayMissingAndAssemble()
         // Counted under the round's difficulty; the head stays with the round's hints, nothing drops.
         if (const std::optional<HogRoundFacts> round = Service<IHogWindowsStartup>()->GetOpenRound();
             round && hint != nullptr)
-            Service<IHogHintReports>()->SendLightsHintBought(round->difficulty, round->searchMode, round->hogId,
-                                                             hint->GetHintKind());
+            Service<IHogHintReports>()->SendLightsHintBought(round->difficulty, round->searchMode,
+                                                             round->hogId, hint->GetHintKind());
     }
     else
         DropHeadForQuest();

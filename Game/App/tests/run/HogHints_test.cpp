@@ -51,9 +51,11 @@ TEST_F(HogHintsTest, TheGlassIsUsedUpBoughtInTheRoundAndUsedAgain)
     const std::string log = FileText(GameFolder() + "/log.oblog");
     ASSERT_EQ(code, 0) << FileText(m_Dir / "hog_hints.out") << "\n" << log;
     for (const char* window : {"hint_buying_hog_window", "purchase_confirm_window", "info_window"})
-        EXPECT_NE(log.find(std::string("Window ") + window + " opened"), std::string::npos) << window << "\n" << log;
-    EXPECT_TRUE(testing_support::NoErrorLines(log, {"Window \\S+ opened", "block '[^']*' complete", "Download1",
-                                                    "Download link is:", "Package not found: progress_data"}));
+        EXPECT_NE(log.find(std::string("Window ") + window + " opened"), std::string::npos) << window << "\n"
+                                                                                            << log;
+    EXPECT_TRUE(
+        testing_support::NoErrorLines(log, {"Window \\S+ opened", "block '[^']*' complete", "Download1",
+                                            "Download link is:", "Package not found: progress_data"}));
 
     Json::Value stored;
     ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
@@ -69,9 +71,10 @@ TEST_F(HogHintsTest, TheGlassIsUsedUpBoughtInTheRoundAndUsedAgain)
     // The three glasses a new game holds and the bought one, each used.
     bool used = false;
     for (const Json::Value& hint : funds["hints"])
-        used = used || (hint["id"].asString() == "hint_glass" &&
-                        hint["usage_cnt"].asInt() ==
-                            Number(game, "/game/initial_resources/Artefact[@type='hint_glass']", "value") + 1);
+        used =
+            used || (hint["id"].asString() == "hint_glass" &&
+                     hint["usage_cnt"].asInt() ==
+                         Number(game, "/game/initial_resources/Artefact[@type='hint_glass']", "value") + 1);
     EXPECT_TRUE(used) << funds["hints"].toStyledString();
     // The pieces went into the glass, and every glass was used.
     EXPECT_EQ(testing_support::ArtefactOf(stored, "owl_feather"), 0);

@@ -15,8 +15,8 @@
 #include "Game/Windows/Base/PurchaseWindows.h"
 #include "Game/Windows/Widgets/CScrolledList.h"
 #include "Game/Windows/Widgets/CustomWidgets.h"
-#include "testing/HogFinishServiceRecorders.h"
 #include "engine/gui/CProgressBarWidget.h"
+#include "testing/HogFinishServiceRecorders.h"
 
 #include <set>
 

@@ -102,15 +102,16 @@ protected:
     // The pause window with its two buttons placed apart, in the style of buttons a player presses.
     void AddPauseWindowAsset()
     {
-        AddGuiAsset("hog_pause_window",
-                    "<GUI><window id=\"hog_pause_window\" width=\"300\" height=\"200\"><image_widget id=\"avatar\"/>"
-                    "<button_widget id=\"continue_hog_button\" button_template=\"b\" x=\"10\" y=\"150\" "
-                    "width=\"40\" height=\"20\"/><button_widget id=\"end_hog_button\" button_template=\"b\" "
-                    "x=\"60\" y=\"150\" width=\"40\" height=\"20\"/></window></GUI>",
-                    kButtonStyle);
+        AddGuiAsset(
+            "hog_pause_window",
+            "<GUI><window id=\"hog_pause_window\" width=\"300\" height=\"200\"><image_widget id=\"avatar\"/>"
+            "<button_widget id=\"continue_hog_button\" button_template=\"b\" x=\"10\" y=\"150\" "
+            "width=\"40\" height=\"20\"/><button_widget id=\"end_hog_button\" button_template=\"b\" "
+            "x=\"60\" y=\"150\" width=\"40\" height=\"20\"/></window></GUI>",
+            kButtonStyle);
     }
-    static constexpr char kButtonStyle[] =
-        "<GUITemplates><button_template id=\"b\" label_template=\"l\"/><label_template id=\"l\"/></GUITemplates>";
+    static constexpr char kButtonStyle[] = "<GUITemplates><button_template id=\"b\" "
+                                           "label_template=\"l\"/><label_template id=\"l\"/></GUITemplates>";
 
     void AddClipWindowAsset()
     {

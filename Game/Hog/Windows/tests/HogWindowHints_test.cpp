@@ -161,14 +161,16 @@ protected:
     {
         std::string buttons;
         for (int i = 1; i <= 4; ++i)
-            buttons += "<hog_hint_button id=\"hint_button_" + std::to_string(i) + "\" x=\"" + std::to_string(110 * i) +
-                       "\" y=\"0\" width=\"100\" height=\"100\"/>";
+            buttons += "<hog_hint_button id=\"hint_button_" + std::to_string(i) + "\" x=\"" +
+                       std::to_string(110 * i) + "\" y=\"0\" width=\"100\" height=\"100\"/>";
         return "<GUI><widget id=\"hog_window\">" + HogWindowChildren() +
-               "<box_widget id=\"buttons_panel\" x=\"100\" y=\"1300\" width=\"600\" height=\"120\">" + buttons +
+               "<box_widget id=\"buttons_panel\" x=\"100\" y=\"1300\" width=\"600\" height=\"120\">" +
+               buttons +
                "</box_widget>"
                "<box_widget id=\"hint_cover1\" x=\"300\" y=\"1200\"/>"
                "<box_widget id=\"hint_cover2\" x=\"600\" y=\"1250\"/></widget>"
-               "<hog_hint_button id=\"hint_button\" width=\"100\" height=\"100\"><box_widget id=\"count_image\"/>"
+               "<hog_hint_button id=\"hint_button\" width=\"100\" height=\"100\"><box_widget "
+               "id=\"count_image\"/>"
                "<label_widget id=\"count_label\"/><button_widget id=\"buy_button\"/>"
                "<box_widget id=\"timer_image\"/><label_widget id=\"timer_label\"/></hog_hint_button></GUI>";
     }

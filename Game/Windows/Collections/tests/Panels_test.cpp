@@ -1,9 +1,9 @@
 #include "Game/Windows/Collections/tests/CollectionsFixture.h"
 
-#include "Game/Windows/Base/MessageBoxes.h"
-#include "Game/Windows/Base/PurchaseWindows.h"
 #include "Game/Services/HogHintReports.h"
 #include "Game/Services/HogWindowsStartup.h"
+#include "Game/Windows/Base/MessageBoxes.h"
+#include "Game/Windows/Base/PurchaseWindows.h"
 #include "Game/Windows/Collections/CArtefactInfoWindow.h"
 
 namespace
@@ -197,8 +197,8 @@ public:
     void SendLightsHintUse(int32_t, int32_t, std::string_view, int32_t) override {}
     void SendLightsHintBought(int32_t difficulty, int32_t mode, std::string_view hogId, int32_t kind) override
     {
-        bought.push_back(std::to_string(difficulty) + " " + std::to_string(mode) + " " + std::string(hogId) + " " +
-                         std::to_string(kind));
+        bought.push_back(std::to_string(difficulty) + " " + std::to_string(mode) + " " + std::string(hogId) +
+                         " " + std::to_string(kind));
     }
     void FetchPushNow() override {}
     std::vector<std::string> bought;
