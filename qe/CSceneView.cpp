@@ -48,14 +48,7 @@ void CSceneView::SetScene(CScene* scene)
 
 void CSceneView::RebuildMatrix()
 {
-    const ob::misc::FloatVector zoom = m_Camera.m_Zoom.value;
-    const ob::misc::FloatVector position = m_Camera.m_Position.value;
-    // The scale by the zoom, then the translation that puts the position at the view's centre.
-    m_ViewMatrix.SetIdentity();
-    m_ViewMatrix.m00 = zoom.x;
-    m_ViewMatrix.m11 = zoom.y;
-    m_ViewMatrix.m20 = m_Camera.m_ViewSize.x / 2.0f - position.x * zoom.x;
-    m_ViewMatrix.m21 = m_Camera.m_ViewSize.y / 2.0f - position.y * zoom.y;
+    m_ViewMatrix = m_Camera.GetViewMatrix();
 }
 
 void CSceneView::Update()

@@ -140,6 +140,7 @@ public:
 
     // hidden-object windows
     ob::misc::CRefPtr<ob::gui::CBaseWidget> OpenHogWindow() override { return hogWindow; }
+    std::optional<game::HogRoundFacts> GetOpenRound() override { return std::nullopt; }
 
     // map model and map windows
     bool HasCurrentMap() override { return hasCurrentMap; }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support
@@ -66,10 +67,16 @@ public:
     std::optional<game::HogFriend> GetLastHogFriend() const override { return last; }
     void SetLastHogFriend(const std::string& guid) override { lastSet.push_back(guid); }
     int64_t GetHogFriendCooldown() const override { return cooldown; }
+    // Records the friend and the widget (the widget's own code is the persons registry's).
+    void ShowAvatar(const game::HogFriend& person, game::CAvatarImageWidget& widget) const override
+    {
+        avatars.push_back({person.guid, &widget});
+    }
 
     std::vector<game::HogFriend> friends;
     std::optional<game::HogFriend> last;
     std::vector<std::string> lastSet;
+    mutable std::vector<std::pair<std::string, const game::CAvatarImageWidget*>> avatars;
     int64_t cooldown = 3600;
     int rebuilds = 0;
 };

@@ -54,6 +54,11 @@ public:
     {
         CStatistics::SendUseHintsLights(difficulty, SearchModeName(searchMode), hogId, HogHintName(kind));
     }
+    void SendLightsHintBought(int32_t difficulty, int32_t searchMode, std::string_view hogId,
+                              int32_t kind) override
+    {
+        CStatistics::SendBuyHintsLights(difficulty, SearchModeName(searchMode), hogId, HogHintName(kind));
+    }
     void FetchPushNow() override
     {
         if (CPushStreamClient::Exists())

@@ -266,6 +266,17 @@ const CArtefactsCollection* CArtefactCollections::FindByArtefact(const Collectio
     return FindByArtefact(const_cast<CollectionList&>(list), name);
 }
 
+CArtefactsCollection* CArtefactCollections::FindByName(const ob::ShortString& name)
+{
+    CArtefactsCollection* found = FindCollection(m_Regular, name);
+    return found != nullptr ? found : FindCollection(m_Hints, name);
+}
+
+const CArtefactsCollection* CArtefactCollections::FindByName(const ob::ShortString& name) const
+{
+    return const_cast<CArtefactCollections*>(this)->FindByName(name);
+}
+
 void CArtefactCollections::LoadFromState(const CArtefactsCollectionsContainerState& state)
 {
     for (CollectionList* list : {&m_Regular, &m_Hints})

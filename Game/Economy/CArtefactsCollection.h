@@ -110,6 +110,11 @@ public:
     static const CArtefactsCollection* FindByArtefact(const CollectionList& list,
                                                       const ob::ShortString& name);
 
+    // The collection of that own name among the regular collections, else among the hint
+    // collections; null when none.
+    CArtefactsCollection* FindByName(const ob::ShortString& name);
+    const CArtefactsCollection* FindByName(const ob::ShortString& name) const;
+
     // Collections without a saved state keep their counts.
     void LoadFromState(const CArtefactsCollectionsContainerState& state);
     // Each to the regular collections, else to the hint collections; one no collection knows is dropped.

@@ -204,7 +204,7 @@ void CHogClassicInterfaceChanger::SetupBoosterPanel()
     }
     for (int i = 0; i < kBoosterSlots; ++i)
         if (!used[static_cast<size_t>(i)])
-            ShowWidget(FindLayoutWidget(*panel, GetBoosterCoverName(i).c_str()), true);
+            SetWidgetHidden(FindLayoutWidget(*panel, GetBoosterCoverName(i).c_str()), false);
 }
 
 void CHogClassicInterfaceChanger::RebuildHintButtons()
@@ -273,9 +273,9 @@ void CHogClassicInterfaceChanger::SetGoldMode(bool on)
         return;
     }
     m_ProgressClip = FindLayoutWidgetAs<ob::gui::CClipWidget>(root, "progress_clip");
-    ShowWidget(m_ComboClip.get(), false);
+    SetWidgetHidden(m_ComboClip.get(), true);
     m_ComboClip = FindLayoutWidgetAs<ob::gui::CClipWidget>(root, "combo_clip");
-    ShowWidget(m_ComboClip.get(), true);
+    SetWidgetHidden(m_ComboClip.get(), false);
 }
 
 void CHogClassicInterfaceChanger::PlayGoldModeIntro(std::function<void()> callback)
@@ -283,16 +283,16 @@ void CHogClassicInterfaceChanger::PlayGoldModeIntro(std::function<void()> callba
     m_GoldCallback = std::move(callback);
     const ob::gui::CBaseWidget& root = Window().GetWidget();
     if (ob::gui::WidgetPtr progress = root.FindChild(ob::ShortString("score_progress")))
-        ShowWidget(progress->FindChild(ob::ShortString("border")).get(), false);
+        SetWidgetHidden(progress->FindChild(ob::ShortString("border")).get(), true);
     for (const char* name : {"progress_clip", "combo_clip", "score_label"})
-        ShowWidget(FindLayoutWidget(root, name), false);
+        SetWidgetHidden(FindLayoutWidget(root, name), true);
     const ClipRef glow = FindLayoutWidgetAs<ob::gui::CClipWidget>(root, "progress_clip_glow");
     if (!glow)
     {
         FinishGoldIntro();
         return;
     }
-    ShowWidget(glow.get(), true);
+    SetWidgetHidden(glow.get(), false);
     const CHogScore* score = Window().GetScore();
     SetClipText(glow.get(), "number_score_gold_anim",
                 std::to_string(score != nullptr ? score->GetScore() : 0));
@@ -313,16 +313,16 @@ void CHogClassicInterfaceChanger::FinishGoldIntro()
         RestartClipRootObjects(gold->GetClip());
         PauseClipRootObjects(gold->GetClip(), true);
         gold->GetClip().Play(0);
-        ShowWidget(gold.get(), true);
+        SetWidgetHidden(gold.get(), false);
     }
     if (const ClipRef combo = FindLayoutWidgetAs<ob::gui::CClipWidget>(root, "combo_clip_gold"))
     {
-        ShowWidget(combo.get(), true);
+        SetWidgetHidden(combo.get(), false);
         RestartClipRootObjects(combo->GetClip());
     }
     if (ob::gui::WidgetPtr progress = root.FindChild(ob::ShortString("score_progress")))
-        ShowWidget(progress->FindChild(ob::ShortString("border")).get(), true);
-    ShowWidget(FindLayoutWidget(root, "score_label"), true);
+        SetWidgetHidden(progress->FindChild(ob::ShortString("border")).get(), false);
+    SetWidgetHidden(FindLayoutWidget(root, "score_label"), false);
     // Moved out first: the callback switches the score to gold mode, which calls back here.
     std::function<void()> callback = std::move(m_GoldCallback);
     m_GoldCallback = nullptr;

@@ -31,16 +31,6 @@ ob::gui::CButtonWidget* AsButton(const ob::gui::WidgetPtr& widget)
     return dynamic_cast<ob::gui::CButtonWidget*>(widget.get());
 }
 
-void SetHidden(const ob::gui::WidgetPtr& widget, bool hidden)
-{
-    if (!widget)
-        return;
-    if (hidden)
-        widget->SetFlags(ob::gui::kWidgetHidden);
-    else
-        widget->ClearFlags(ob::gui::kWidgetHidden);
-}
-
 void SetButtonDisabled(const ob::gui::WidgetPtr& widget, bool disabled)
 {
     if (ob::gui::CButtonWidget* button = AsButton(widget))
@@ -156,24 +146,24 @@ void CHogHintButton::Refresh()
     const int32_t charges = m_Hint->GetCount();
     if (charges == 0 && GetState() != ob::gui::kButtonDisabled)
         SetDisabled(true);
-    SetHidden(m_TimerImage, !(m_ActiveView && m_ActiveView->HasTimer()));
+    SetWidgetHidden(m_TimerImage.get(), !(m_ActiveView && m_ActiveView->HasTimer()));
     const bool friendHint = m_Window != nullptr && m_Window->GetFriendHint() == m_Hint;
     if (friendHint)
     {
-        SetHidden(m_CountImage, true);
-        SetHidden(m_BuyButton, true);
+        SetWidgetHidden(m_CountImage.get(), true);
+        SetWidgetHidden(m_BuyButton.get(), true);
         SetButtonDisabled(m_BuyButton, true);
     }
     else if (charges > 0)
     {
-        SetHidden(m_CountImage, false);
-        SetHidden(m_BuyButton, true);
+        SetWidgetHidden(m_CountImage.get(), false);
+        SetWidgetHidden(m_BuyButton.get(), true);
         SetButtonDisabled(m_BuyButton, true);
     }
     else
     {
-        SetHidden(m_CountImage, true);
-        SetHidden(m_BuyButton, false);
+        SetWidgetHidden(m_CountImage.get(), true);
+        SetWidgetHidden(m_BuyButton.get(), false);
         const CHogScore* score = m_Window != nullptr ? m_Window->GetScore() : nullptr;
         SetButtonDisabled(m_BuyButton, score != nullptr && score->IsGoldMode());
     }
@@ -204,7 +194,7 @@ void CHogHintButton::SetActiveView(std::shared_ptr<CHogHintView> view)
 
 void CHogHintButton::SetTimerHidden(bool hide)
 {
-    SetHidden(m_TimerImage, hide || !m_ActiveView);
+    SetWidgetHidden(m_TimerImage.get(), hide || !m_ActiveView);
 }
 
 void CHogHintButton::OpenHintPurchase()

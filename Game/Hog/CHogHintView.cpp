@@ -72,14 +72,7 @@ bool CHogHintView::PushSceneTransform(ob::graphics::CRenderer& renderer) const
     if (m_SceneView == nullptr)
         return false;
     const ob::graphics::CViewCamera& camera = m_SceneView->GetCamera();
-    const ob::misc::FloatVector zoom = camera.m_Zoom.value;
-    const ob::misc::FloatVector position = camera.m_Position.value;
-    ob::misc::FloatMatrix matrix;
-    matrix.SetIdentity();
-    matrix.m00 = zoom.x;
-    matrix.m11 = zoom.y;
-    matrix.m20 = camera.m_ViewSize.x / 2.0f - position.x * zoom.x;
-    matrix.m21 = camera.m_ViewSize.y / 2.0f - position.y * zoom.y;
+    const ob::misc::FloatMatrix matrix = camera.GetViewMatrix();
     renderer.PushTransform();
     renderer.StateStack().MultiplyTransform(matrix);
     return true;

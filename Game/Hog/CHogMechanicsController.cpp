@@ -95,19 +95,40 @@ void CHogMechanicsController::FlyAway(qe::CSceneObject* object, int32_t delayMs,
     m_Runner.Enqueue(new qe::actions::CSequenceAction(shiver, move), nullptr, nullptr, true);
 }
 
+namespace
+{
+
+HogMechanicsWrapper& Wrapper()
+{
+    static HogMechanicsWrapper wrapper;
+    return wrapper;
+}
+
+} // namespace
+
+void SetHogMechanicsWrapper(HogMechanicsWrapper wrapper)
+{
+    Wrapper() = std::move(wrapper);
+}
+
 std::unique_ptr<CHogMechanicsController> CreateHogMechanics(int32_t searchMode,
                                                             const HogPassingList& passingList,
                                                             CHogSingleObjectsScore& score, CHogView* view,
                                                             IHogHud* hud, CHogSceneEffects* effects)
 {
+    std::unique_ptr<CHogMechanicsController> mechanics;
     if (searchMode == kSearchPairs)
-        return std::make_unique<CHogMechPairsObjects>(passingList.tasks, score, view,
-                                                      dynamic_cast<IHogHudPairsTitles*>(hud), effects);
-    static const std::vector<ob::ShortString> kNone;
-    const std::vector<ob::ShortString>& names =
-        passingList.tasks.empty() ? kNone : passingList.tasks.front().names;
-    return std::make_unique<CHogMechConcreteObjects>(names, score, view,
-                                                     dynamic_cast<IHogHudSceneObjects*>(hud), effects);
+        mechanics = std::make_unique<CHogMechPairsObjects>(passingList.tasks, score, view,
+                                                           dynamic_cast<IHogHudPairsTitles*>(hud), effects);
+    else
+    {
+        static const std::vector<ob::ShortString> kNone;
+        const std::vector<ob::ShortString>& names =
+            passingList.tasks.empty() ? kNone : passingList.tasks.front().names;
+        mechanics = std::make_unique<CHogMechConcreteObjects>(
+            names, score, view, dynamic_cast<IHogHudSceneObjects*>(hud), effects);
+    }
+    return Wrapper() ? Wrapper()(std::move(mechanics)) : std::move(mechanics);
 }
 
 } // namespace game

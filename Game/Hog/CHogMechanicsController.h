@@ -15,6 +15,7 @@
 #include "qe/actions/CAction.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -89,5 +90,10 @@ std::unique_ptr<CHogMechanicsController> CreateHogMechanics(int32_t searchMode,
                                                             const HogPassingList& passingList,
                                                             CHogSingleObjectsScore& score, CHogView* view,
                                                             IHogHud* hud, CHogSceneEffects* effects);
+// Tests wrap the mechanics CreateHogMechanics makes (to watch what a round hands them); none (the
+// default) keeps them as they are.
+using HogMechanicsWrapper =
+    std::function<std::unique_ptr<CHogMechanicsController>(std::unique_ptr<CHogMechanicsController>)>;
+void SetHogMechanicsWrapper(HogMechanicsWrapper wrapper);
 
 } // namespace game

@@ -206,14 +206,7 @@ void CHogSceneEffects::Update(int32_t deltaMs)
 
 void CHogSceneEffects::Draw(ob::graphics::CRenderer& renderer, const ob::graphics::CViewCamera& camera)
 {
-    const FloatVector zoom = camera.m_Zoom.value;
-    const FloatVector position = camera.m_Position.value;
-    ob::misc::FloatMatrix matrix;
-    matrix.SetIdentity();
-    matrix.m00 = zoom.x;
-    matrix.m11 = zoom.y;
-    matrix.m20 = camera.m_ViewSize.x / 2.0f - position.x * zoom.x;
-    matrix.m21 = camera.m_ViewSize.y / 2.0f - position.y * zoom.y;
+    const ob::misc::FloatMatrix matrix = camera.GetViewMatrix();
     renderer.PushTransform();
     renderer.StateStack().MultiplyTransform(matrix);
     for (auto& [name, clip] : m_Clips)

@@ -157,14 +157,7 @@ void CHogViewSingleScene::Draw(ob::graphics::CRenderer& renderer)
     if (scene == nullptr)
         return;
     const ob::graphics::CViewCamera& camera = GetCamera();
-    const FloatVector zoom = camera.m_Zoom.value;
-    const FloatVector position = camera.m_Position.value;
-    ob::misc::FloatMatrix matrix;
-    matrix.SetIdentity();
-    matrix.m00 = zoom.x * m_ScreenScale;
-    matrix.m11 = zoom.y * m_ScreenScale;
-    matrix.m20 = (camera.m_ViewSize.x / 2.0f - position.x * zoom.x) * m_ScreenScale;
-    matrix.m21 = (camera.m_ViewSize.y / 2.0f - position.y * zoom.y) * m_ScreenScale;
+    const ob::misc::FloatMatrix matrix = camera.GetViewMatrix(m_ScreenScale);
     renderer.PushTransform();
     renderer.StateStack().MultiplyTransform(matrix);
     const std::vector<qe::CSceneObject*>& objects = scene->Objects();

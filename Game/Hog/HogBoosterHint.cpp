@@ -11,17 +11,6 @@ namespace game
 namespace
 {
 
-void SetHidden(const ob::gui::CBaseWidget& root, const char* name, bool hidden)
-{
-    ob::gui::CBaseWidget* widget = FindChildWidget(root, name);
-    if (widget == nullptr)
-        return;
-    if (hidden)
-        widget->SetFlags(ob::gui::kWidgetHidden);
-    else
-        widget->ClearFlags(ob::gui::kWidgetHidden);
-}
-
 class CHogBoosterHint final : public IHogBoosterTutorial
 {
 public:
@@ -60,9 +49,9 @@ public:
         // The remembered view is compared, never used: it may be gone by now.
         if (m_State != 1 || &view != m_View)
             return;
-        SetHidden(view, "tutorial_clip", true);
+        SetWidgetHidden(FindChildWidget(view, "tutorial_clip"), true);
         if (window != nullptr)
-            SetHidden(*window, "tutorial_research_arrow", false);
+            SetWidgetHidden(FindChildWidget(*window, "tutorial_research_arrow"), false);
         m_State = 2;
     }
 
@@ -70,7 +59,7 @@ public:
     {
         if (m_State == 2)
         {
-            SetHidden(window, "tutorial_research_arrow", true);
+            SetWidgetHidden(FindChildWidget(window, "tutorial_research_arrow"), true);
             Reset();
         }
         return false;

@@ -9,26 +9,10 @@
 namespace game
 {
 
-namespace
-{
-
-const CArtefactsCollection* FindCollection(const CArtefactCollections& collections,
-                                           const ob::ShortString& name)
-{
-    for (const CollectionList* list : {&collections.GetRegular(), &collections.GetHints()})
-        for (const CArtefactsCollection& collection : *list)
-            if (collection.GetName().Equals(name))
-                return &collection;
-    return nullptr;
-}
-
-} // namespace
-
 std::unique_ptr<CGameArtefact> PickCollectionArtefact(const ob::ShortString& name)
 {
     const CFundsHolder* holder = CFundsHolder::Instance();
-    const CArtefactsCollection* collection =
-        holder ? FindCollection(holder->GetCollections(), name) : nullptr;
+    const CArtefactsCollection* collection = holder ? holder->GetCollections().FindByName(name) : nullptr;
     if (collection == nullptr)
         return nullptr;
     const int draw = HogRand() % 100 + 1;

@@ -43,11 +43,6 @@ qe::actions::ActionPtr PlayOnce(const ob::gui::CBaseWidget& root, const char* na
     return qe::actions::ActionPtr(new CPlayClipWidgetAction(FindClip(root, name)));
 }
 
-void Hide(const ob::gui::CBaseWidget& root, const char* name)
-{
-    ShowWidget(FindChildWidget(root, name), false);
-}
-
 // Marks the widget for removal through its parent, so the parent unlinks it at its next update.
 void MarkRemoved(ob::gui::CBaseWidget& widget)
 {
@@ -270,7 +265,7 @@ void CHogBoosterView::Refresh(bool animate)
     auto* add = dynamic_cast<ob::gui::CButtonWidget*>(FindLayoutWidget(*this, "add_button"));
     if (count >= 1)
     {
-        ShowWidget(badge, true);
+        SetWidgetHidden(badge, false);
         if (badge != nullptr)
             if (auto* label = dynamic_cast<ob::gui::CLabelWidget*>(FindChildWidget(*badge, "count")))
                 label->SetText(ToWStringInt(count));
@@ -282,7 +277,7 @@ void CHogBoosterView::Refresh(bool animate)
     }
     else
     {
-        ShowWidget(badge, false);
+        SetWidgetHidden(badge, true);
         if (add != nullptr)
         {
             add->ClearFlags(ob::gui::kWidgetHidden | ob::gui::kWidgetDisabled);
@@ -297,7 +292,7 @@ void CHogBoosterView::Refresh(bool animate)
 
 void CHogBoosterView::ShowSelected(bool animate)
 {
-    ShowWidget(FindChildWidget(*this, "check_image_circle"), true);
+    SetWidgetHidden(FindChildWidget(*this, "check_image_circle"), false);
     const ob::ShortString loop(animate ? "clip_buster_glow_loop" : "clip_buster_glow_loop_af");
     for (const char* name : {"clip_buster_glow1_up", "clip_buster_glow1_down"})
         if (const ClipRef clip = FindClip(*this, name))
@@ -305,8 +300,8 @@ void CHogBoosterView::ShowSelected(bool animate)
     qe::actions::ActionPtr action;
     if (!animate)
     {
-        Hide(*this, "clip_buster_glow_up");
-        Hide(*this, "clip_buster_glow_down");
+        SetWidgetHidden(FindChildWidget(*this, "clip_buster_glow_up"), true);
+        SetWidgetHidden(FindChildWidget(*this, "clip_buster_glow_down"), true);
         action = qe::actions::ActionPtr(new qe::actions::CParallelAction(
             PlayOnce(*this, "clip_buster_glow_up_loop"), PlayOnce(*this, "clip_buster_glow1_down"),
             PlayOnce(*this, "clip_buster_glow1_up")));
@@ -325,11 +320,11 @@ void CHogBoosterView::ShowSelected(bool animate)
 
 void CHogBoosterView::ShowUnselected()
 {
-    Hide(*this, "check_image_circle");
+    SetWidgetHidden(FindChildWidget(*this, "check_image_circle"), true);
     m_Runner.AbortAll();
     for (const char* name : {"clip_buster_glow_up", "clip_buster_glow_down", "clip_buster_glow1_up",
                              "clip_buster_glow1_down", "clip_buster_glow_up_loop"})
-        Hide(*this, name);
+        SetWidgetHidden(FindChildWidget(*this, name), true);
 }
 
 void CHogBoosterView::ToggleSelected()
@@ -381,7 +376,7 @@ CHogTimeFreezingWidget::CHogTimeFreezingWidget(IHogWindow& window, int32_t freez
             factory->ApplyTemplate(id, this);
     if (const ClipRef freezing = FindClip(*this, "timer_freezing"))
     {
-        ShowWidget(freezing.get(), true);
+        SetWidgetHidden(freezing.get(), false);
         PauseClipRootObjects(freezing->GetClip(), false);
     }
 }
@@ -401,9 +396,9 @@ void CHogTimeFreezingWidget::Update()
     if (m_TimeLeft != 0)
         return;
     m_Unfreezing = true;
-    Hide(*this, "timer_freezing");
+    SetWidgetHidden(FindChildWidget(*this, "timer_freezing"), true);
     const ClipRef unfreezing = FindClip(*this, "timer_unfreezing");
-    ShowWidget(unfreezing.get(), true);
+    SetWidgetHidden(unfreezing.get(), false);
     m_Runner.Enqueue(new CPlayClipWidgetAction(unfreezing), &CHogTimeFreezingWidget::OnUnfrozen, this, true);
 }
 

@@ -17,16 +17,6 @@ ob::gui::CBaseWidget* FindLayoutWidget(const ob::gui::CBaseWidget& root, const c
     return widget;
 }
 
-void ShowWidget(ob::gui::CBaseWidget* widget, bool shown)
-{
-    if (widget == nullptr)
-        return;
-    if (shown)
-        widget->ClearFlags(ob::gui::kWidgetHidden);
-    else
-        widget->SetFlags(ob::gui::kWidgetHidden);
-}
-
 void PauseClipRootObjects(ob::misc::anim::CClip& clip, bool paused)
 {
     const auto& objects = clip.Objects();

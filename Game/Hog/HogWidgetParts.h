@@ -21,8 +21,6 @@ template <class T> ob::misc::CRefPtr<T> FindLayoutWidgetAs(const ob::gui::CBaseW
     return ob::misc::CRefPtr<T>(dynamic_cast<T*>(FindLayoutWidget(root, name)));
 }
 
-void ShowWidget(ob::gui::CBaseWidget* widget, bool shown);
-
 // Each root object of the clip, last first: paused or resumed; stopped then resumed (a restart).
 void PauseClipRootObjects(ob::misc::anim::CClip& clip, bool paused);
 void RestartClipRootObjects(ob::misc::anim::CClip& clip);

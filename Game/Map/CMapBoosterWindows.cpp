@@ -20,22 +20,6 @@
 namespace game
 {
 
-namespace
-{
-
-void SetHidden(const ob::gui::CBaseWidget& root, const char* name, bool hidden)
-{
-    ob::gui::CBaseWidget* widget = FindChildWidget(root, name);
-    if (widget == nullptr)
-        return;
-    if (hidden)
-        widget->SetFlags(ob::gui::kWidgetHidden);
-    else
-        widget->ClearFlags(ob::gui::kWidgetHidden);
-}
-
-} // namespace
-
 CMapBoosterButtonWidget::CMapBoosterButtonWidget(std::shared_ptr<CMapBooster> booster)
     : ob::gui::CWidget(ob::ShortString(booster ? booster->m_Button.c_str() : ""), 0, 0u),
       m_Booster(std::move(booster))
@@ -51,8 +35,8 @@ CMapBoosterButtonWidget::CMapBoosterButtonWidget(std::shared_ptr<CMapBooster> bo
 void CMapBoosterButtonWidget::Refresh()
 {
     const bool running = m_Booster && m_Booster->active;
-    SetHidden(*this, "start", running);
-    SetHidden(*this, "timer", !running);
+    SetWidgetHidden(FindChildWidget(*this, "start"), running);
+    SetWidgetHidden(FindChildWidget(*this, "timer"), !running);
     m_ShownRunning = running;
 }
 
@@ -93,12 +77,12 @@ void CMapBoosterInfoWindow::Refresh()
     if (!m_Booster)
         return;
     const bool running = m_Booster->active;
-    SetHidden(*this, "duration", running);
-    SetHidden(*this, "start_button", running);
-    SetHidden(*this, "timeleft", !running);
-    SetHidden(*this, "ok_button", !running);
+    SetWidgetHidden(FindChildWidget(*this, "duration"), running);
+    SetWidgetHidden(FindChildWidget(*this, "start_button"), running);
+    SetWidgetHidden(FindChildWidget(*this, "timeleft"), !running);
+    SetWidgetHidden(FindChildWidget(*this, "ok_button"), !running);
     const int32_t quantity = m_Booster->GetQuantity();
-    SetHidden(*this, "counter", quantity < 2);
+    SetWidgetHidden(FindChildWidget(*this, "counter"), quantity < 2);
     if (quantity >= 2)
         SetPartText(*this, "counter_value", ToWStringInt(quantity));
     if (auto* start = dynamic_cast<ob::gui::CButtonWidget*>(FindChildWidget(*this, "start_button")))

@@ -3,6 +3,7 @@
 #include "Game/Online/CUserManager.h"
 #include "Game/Online/ServerSettings.h"
 #include "Game/Services/CollectionsStatistics.h"
+#include "Game/Services/IEventsSchedule.h"
 #include "Game/Services/MapBoosterServices.h"
 #include "Game/Services/MapServices.h"
 #include "Game/Services/QuestManager.h"
@@ -602,6 +603,14 @@ public:
     {
         CStatistics::SendCollectionGemsSpent(Service<IQuestManager>()->GetCurrentStoryQuestId(), item, promo,
                                              real);
+    }
+    void SendEventHintGemsSpent(bool upgraded, std::string_view item, int promo, int real) override
+    {
+        const std::shared_ptr<IGameEvent> event = Service<IEventsSchedule>()->GetCurrentEvent();
+        if (!event)
+            return;
+        // The events keep no stages yet: the stage's name is empty, as for a hint used in an event.
+        CStatistics::SendHintGemsSpent(MakeEventPrefixedName(*event), "", upgraded, item, promo, real);
     }
 };
 

@@ -31,6 +31,7 @@ public:
     void SendHouseGemsSpent(std::string_view, std::string_view, std::string_view, int, int) override {}
     void SendLightsBuyEvent(int, std::string_view, std::string_view) override {}
     void SendCollectionGemsSpent(std::string_view, int, int) override {}
+    void SendEventHintGemsSpent(bool, std::string_view, int, int) override {}
 };
 
 } // namespace

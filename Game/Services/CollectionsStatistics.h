@@ -24,6 +24,9 @@ public:
     virtual void SendLightsBuyEvent(int count, std::string_view place, std::string_view resource) = 0;
     // A collection's missing members bought and assembled.
     virtual void SendCollectionGemsSpent(std::string_view item, int promo, int real) = 0;
+    // A hint collection's missing members bought while the event screen is open: for the running
+    // event and its stage.
+    virtual void SendEventHintGemsSpent(bool upgraded, std::string_view item, int promo, int real) = 0;
 
     static std::shared_ptr<ICollectionsStatistics> CreateInert();
 };

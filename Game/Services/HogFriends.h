@@ -13,6 +13,8 @@
 namespace game
 {
 
+class CAvatarImageWidget;
+
 struct HogFriend
 {
     std::string guid;
@@ -34,6 +36,10 @@ public:
     virtual void SetLastHogFriend(const std::string& guid) = 0;
     // Seconds: the "hog_friend" cooldown of the manager settings.
     virtual int64_t GetHogFriendCooldown() const = 0;
+    // The friend's picture in the widget, as the persons registry shows a person's avatar (the
+    // built-in friend its own icon, another the default icon until its picture has arrived through
+    // the avatar pictures); nothing for a friend the registry no longer knows.
+    virtual void ShowAvatar(const HogFriend& person, CAvatarImageWidget& widget) const = 0;
 
     // A friend's hint is ready once more than the cooldown has passed since it was last used.
     bool IsHogHintReady(const HogFriend& person, int64_t nowSeconds) const

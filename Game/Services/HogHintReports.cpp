@@ -15,6 +15,7 @@ public:
     void SendEventHintUse(bool, std::string_view) override {}
     void SendPlaceHintUse(std::string_view, int32_t, int32_t) override {}
     void SendLightsHintUse(int32_t, int32_t, std::string_view, int32_t) override {}
+    void SendLightsHintBought(int32_t, int32_t, std::string_view, int32_t) override {}
     void FetchPushNow() override {}
 };
 

@@ -30,6 +30,9 @@ public:
     virtual void SendPlaceHintUse(std::string_view place, int32_t searchMode, int32_t kind) = 0;
     virtual void SendLightsHintUse(int32_t difficulty, int32_t searchMode, std::string_view hogId,
                                    int32_t kind) = 0;
+    // A hint collection of that hint kind bought inside the round, under the round's difficulty.
+    virtual void SendLightsHintBought(int32_t difficulty, int32_t searchMode, std::string_view hogId,
+                                      int32_t kind) = 0;
     // The push-message client fetches now and restarts its countdown.
     virtual void FetchPushNow() = 0;
 };

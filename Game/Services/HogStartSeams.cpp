@@ -16,6 +16,7 @@ public:
     std::optional<HogFriend> GetLastHogFriend() const override { return std::nullopt; }
     void SetLastHogFriend(const std::string&) override {}
     int64_t GetHogFriendCooldown() const override { return 0; }
+    void ShowAvatar(const HogFriend&, CAvatarImageWidget&) const override {}
 };
 
 class CNoFriendsHintWindow final : public IHogFriendsHintWindow

@@ -4,10 +4,21 @@
 
 #include "engine/gui/CBaseWidget.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace game
 {
+
+// What the open round is: its difficulty, its search mode and its scene.
+struct HogRoundFacts
+{
+    int32_t difficulty = 0;
+    int32_t searchMode = 0;
+    std::string hogId;
+};
 
 class IHogWindowsStartup
 {
@@ -17,6 +28,8 @@ public:
 
     // The open hidden-object window, or null.
     virtual ob::misc::CRefPtr<ob::gui::CBaseWidget> OpenHogWindow() = 0;
+    // The open round's facts; none while no round is open.
+    virtual std::optional<HogRoundFacts> GetOpenRound() = 0;
 };
 
 } // namespace game

@@ -90,6 +90,7 @@ class CInertHogWindows : public IHogWindowsStartup
 {
 public:
     ob::misc::CRefPtr<ob::gui::CBaseWidget> OpenHogWindow() override { return nullptr; }
+    std::optional<HogRoundFacts> GetOpenRound() override { return std::nullopt; }
 };
 
 class CInertMapModel : public IMapModelStartup

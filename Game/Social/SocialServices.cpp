@@ -59,6 +59,11 @@ public:
     {
         return CPersonsRegistry::Instance().GetHogFriendCooldown();
     }
+    void ShowAvatar(const HogFriend& person, CAvatarImageWidget& widget) const override
+    {
+        if (const PersonPtr found = CPersonsRegistry::Instance().FindPerson(person.guid))
+            found->ShowAvatar(widget);
+    }
 };
 
 class CRegistryPersonAvatars final : public IPersonAvatars

@@ -300,4 +300,17 @@ FloatVector CViewCamera::ScreenToScene(FloatVector s) const
             (s.y - m_ViewSize.y / 2.0f) / m_Zoom.value.y + m_Position.value.y};
 }
 
+misc::FloatMatrix CViewCamera::GetViewMatrix(float scale) const
+{
+    const FloatVector zoom = m_Zoom.value;
+    const FloatVector position = m_Position.value;
+    misc::FloatMatrix matrix;
+    matrix.SetIdentity();
+    matrix.m00 = zoom.x * scale;
+    matrix.m11 = zoom.y * scale;
+    matrix.m20 = (m_ViewSize.x / 2.0f - position.x * zoom.x) * scale;
+    matrix.m21 = (m_ViewSize.y / 2.0f - position.y * zoom.y) * scale;
+    return matrix;
+}
+
 } // namespace ob::graphics

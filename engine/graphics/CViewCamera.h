@@ -5,6 +5,7 @@
 // a glide runs PID controllers on engine timers, and the observer hears when a glide comes to rest.
 // The view widget and the hidden-object scene views embed one. Main thread only.
 
+#include "engine/graphics/FloatMatrix.h"
 #include "engine/graphics/Vectors.h"
 #include "engine/misc/CPid.h"
 
@@ -82,6 +83,9 @@ public:
     // Keeps the content covering the view; true when the position changed.
     bool ClampPosition(misc::FloatVector& position, bool againstZoomTarget) const;
     misc::FloatVector ScreenToScene(misc::FloatVector screen) const;
+    // The scene-to-screen transform above (scale by the zoom, then the position to the view's
+    // centre), all of it then scaled by `scale` (a view drawn at a scale of the screen's).
+    misc::FloatMatrix GetViewMatrix(float scale = 1.0f) const;
 
     // Tests drive the controllers from a time system of their own.
     void SetTimeSystem(core::CTimeSystem* system);

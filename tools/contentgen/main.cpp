@@ -921,11 +921,12 @@ std::string HogStartWindows()
 std::string FriendsHintWindow()
 {
     return "  <window id=\"hog_friends_hint_window\" window_template=\"game_dialog\">\n"
-           "    <box_widget id=\"friends_scroll_widget\" x=\"20\" y=\"40\" width=\"480\" height=\"300\"/>\n" +
+           "    <alliance_scroll_widget id=\"friends_scroll_widget\" x=\"20\" y=\"40\" width=\"480\" "
+           "height=\"300\"/>\n" +
            ButtonAt("choose_button", "CHOOSE", 20, 360) + ButtonAt("close_button", "X", 480, 8) +
            "  </window>\n  <widget id=\"friend_widget\" width=\"150\" height=\"150\">\n" +
            LabelAt("name", 10, 120) +
-           "    <image_widget id=\"face_of_friend\" x=\"10\" y=\"10\" width=\"96\" height=\"96\"/>\n"
+           "    <avatar_image_widget id=\"face_of_friend\" x=\"10\" y=\"10\" width=\"96\" height=\"96\"/>\n"
            "    <box_widget id=\"avatar_cooldown\" x=\"10\" y=\"10\" width=\"96\" height=\"96\" "
            "hidden=\"true\"/>\n"
            "    <box_widget id=\"hint_widget\" x=\"100\" y=\"10\">\n"

@@ -4,9 +4,11 @@
 #include "Game/Economy/CHogHint.h"
 #include "Game/Misc/Misc.h"
 #include "Game/Services/GameClock.h"
+#include "Game/Services/HogLeaderboard.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Windows/Base/WindowParts.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
+#include "Game/Windows/Widgets/CustomWidgets.h"
 
 #include "engine/diag/CLog.h"
 #include "engine/gui/CButtonWidget.h"
@@ -22,17 +24,6 @@ namespace game
 {
 namespace
 {
-
-void SetHidden(const ob::gui::CBaseWidget& root, const char* name, bool hidden)
-{
-    ob::gui::CBaseWidget* widget = FindChildWidget(root, name);
-    if (widget == nullptr)
-        return;
-    if (hidden)
-        widget->SetFlags(ob::gui::kWidgetHidden);
-    else
-        widget->ClearFlags(ob::gui::kWidgetHidden);
-}
 
 bool ApplyTemplate(const char* id, ob::gui::CBaseWidget& widget)
 {
@@ -59,12 +50,16 @@ CHogFriendsHintWidget::CHogFriendsHintWidget(const HogFriend& person, CHogFriend
     ApplyTemplate(kTemplate, *this);
     if (auto* name = dynamic_cast<ob::gui::CLabelWidget*>(FindChildWidget(*this, "name")))
         name->SetText(m_Person.name);
+    if (auto* face = dynamic_cast<CAvatarImageWidget*>(FindChildWidget(*this, "face_of_friend")))
+        Service<IHogFriends>()->ShowAvatar(m_Person, *face);
+    else
+        ob::diag::ShowMessage(1, "game", "'%s' has no avatar widget \"face_of_friend\"", kTemplate);
     m_OnCooldown = !Service<IHogFriends>()->IsHogHintReady(m_Person, WallClockSeconds());
     if (m_OnCooldown)
     {
-        SetHidden(*this, "hint_widget", true);
-        SetHidden(*this, "cooldown_timer", false);
-        SetHidden(*this, "avatar_cooldown", false);
+        SetWidgetHidden(FindChildWidget(*this, "hint_widget"), true);
+        SetWidgetHidden(FindChildWidget(*this, "cooldown_timer"), false);
+        SetWidgetHidden(FindChildWidget(*this, "avatar_cooldown"), false);
     }
     if (const std::shared_ptr<CHogHint> hint = GetHogHint(kHintName))
         if (auto* icon = dynamic_cast<ob::gui::CImageWidget*>(FindChildWidget(*this, "hint_icon")))
@@ -96,9 +91,9 @@ void CHogFriendsHintWidget::Update()
 void CHogFriendsHintWidget::ShowReady()
 {
     m_OnCooldown = false;
-    SetHidden(*this, "hint_widget", false);
-    SetHidden(*this, "avatar_cooldown", true);
-    SetHidden(*this, "cooldown_timer", true);
+    SetWidgetHidden(FindChildWidget(*this, "hint_widget"), false);
+    SetWidgetHidden(FindChildWidget(*this, "avatar_cooldown"), true);
+    SetWidgetHidden(FindChildWidget(*this, "cooldown_timer"), true);
 }
 
 void CHogFriendsHintWidget::SetSelected(bool on)
@@ -164,20 +159,7 @@ void CHogFriendsHintWindow::Fill()
     const auto facebook = ob::misc::MakeRef<ob::gui::CWidget>(ob::ShortString("facebook_widget"), 0, 0u);
     ApplyTemplate("facebook_widget", *facebook);
     AddItem(facebook);
-    // Three to a row, in list order, each cell the size of the first item.
-    constexpr int kColumns = 3;
-    int index = 0;
-    ob::misc::FloatVector cell{0.0f, 0.0f};
-    for (const ob::gui::WidgetPtr& child : m_FriendsScroll->GetChildren())
-    {
-        if (child->HasFlags(ob::gui::kWidgetPendingRemoval))
-            continue;
-        if (index == 0)
-            cell = child->GetSize();
-        child->SetPosition(cell.x * static_cast<float>(index % kColumns),
-                           cell.y * static_cast<float>(index / kColumns));
-        ++index;
-    }
+    Service<IHogLeaderboard>()->ArrangeItems(*m_FriendsScroll, kColumns);
     m_ShownFriends = friends.size();
 }
 
@@ -187,6 +169,8 @@ void CHogFriendsHintWindow::Update()
     {
         for (const ob::gui::WidgetPtr& child : m_FriendsScroll->GetChildren())
             child->SetFlags(ob::gui::kWidgetPendingRemoval);
+        // The old items go now, so that the list is arranged without them.
+        m_FriendsScroll->UpdateTree();
         Fill();
     }
     CWindow::Update();
@@ -234,8 +218,18 @@ bool CHogFriendsHintWindow::OnDrag(const ob::misc::IntVector& point, float veloc
 {
     if (CWindow::OnDrag(point, velocity, phase, broadcast))
         return true;
-    if (m_FriendsScroll && !m_FriendsScroll->HasFlags(ob::gui::kWidgetHidden))
-        m_FriendsScroll->OnDrag(point, velocity, phase, broadcast);
+    if (!m_FriendsScroll || m_FriendsScroll->HasFlags(ob::gui::kWidgetHidden))
+        return true;
+    // The scroll widget takes the point in its parent's coordinates and ignores a drag while locked.
+    ob::misc::IntVector local = point;
+    for (const ob::gui::CBaseWidget* up = m_FriendsScroll->GetParent(); up != nullptr && up != this;
+         up = up->GetParent())
+    {
+        const ob::misc::FloatVector position = up->GetPosition();
+        local.x -= static_cast<int32_t>(position.x);
+        local.y -= static_cast<int32_t>(position.y);
+    }
+    Service<IHogLeaderboard>()->OnGesture(*m_FriendsScroll, local, phase);
     return true;
 }
 

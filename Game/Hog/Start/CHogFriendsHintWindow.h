@@ -1,8 +1,10 @@
 #pragma once
 // game::CHogFriendsHintWindow: where the player picks the friend whose hint he borrows for a round,
-// opened over the start window. The friends are listed in "friends_scroll_widget", three to a row,
-// as game::CHogFriendsHintWidget items: those cooling down, then the ready ones, then
-// "facebook_widget", each added in front of the ones before, so the list reads "facebook_widget",
+// opened over the start window. The friends are listed in the scroll list "friends_scroll_widget"
+// (arranged and dragged through the online services' scroll area), three to a row, as
+// game::CHogFriendsHintWidget items, each with its picture in "face_of_friend": those cooling down,
+// then the ready ones, then "facebook_widget", each added in front of the ones before, so the list
+// reads "facebook_widget",
 // the ready friends from the last to the first, then the cooling ones from the latest to the earliest
 // last hint. A tap on a ready friend selects it; "choose_button" reports the choice and closes,
 // "close_button" closes without one. The friends are the registry's copies: the window keeps what
@@ -50,6 +52,7 @@ class CHogFriendsHintWindow : public CWindow
 {
 public:
     static constexpr char kTemplate[] = "hog_friends_hint_window";
+    static constexpr int32_t kColumns = 3;
 
     CHogFriendsHintWindow(std::optional<HogFriend> chosen, std::string modeName);
 

@@ -5,6 +5,7 @@
 #include "Game/Hog/Windows/CHogPunishmentWindow.h"
 #include "Game/Hog/Windows/CHogWindow.h"
 #include "Game/Hog/Windows/IHogPunishmentHost.h"
+#include "Game/State/Classes/CHogState.h"
 #include "engine/diag/CLog.h"
 
 namespace game
@@ -34,6 +35,14 @@ public:
     ob::misc::CRefPtr<ob::gui::CBaseWidget> OpenHogWindow() override
     {
         return ob::misc::CRefPtr<ob::gui::CBaseWidget>(CHogWindow::Current());
+    }
+    std::optional<HogRoundFacts> GetOpenRound() override
+    {
+        CHogWindow* window = CHogWindow::Current();
+        if (window == nullptr)
+            return std::nullopt;
+        return HogRoundFacts{window->GetRoundState().m_Difficulty.Get(), window->GetSearchMode(),
+                             std::string(window->GetHogId().View())};
     }
 };
 

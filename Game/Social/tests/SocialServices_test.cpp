@@ -14,6 +14,7 @@
 #include "Game/Social/SocialServices.h"
 #include "Game/Social/tests/SocialOnlineFixture.h"
 #include "Game/State/Classes/CNetworkState.h"
+#include "Game/Windows/Widgets/CustomWidgets.h"
 #include "outside/server/StandInServer.h"
 #include "testing/OnlineIdentityFakes.h"
 
@@ -88,6 +89,22 @@ TEST_F(SocialServicesTest, TheGuidBringsTheProfileTheFriendsAndTheLeaderboard)
     const std::vector<game::HogFriend> friends = game::Service<game::IHogFriends>()->GetFriends();
     ASSERT_EQ(friends.size(), 1u);
     EXPECT_EQ(friends[0].guid, "fake_friend_who_follows_you_everywhere");
+    // The round's friends window shows a friend's picture as the registry does; a friend the registry
+    // no longer knows leaves the widget as it was.
+    std::vector<std::string> shown;
+    ob::graphics::CImage::SetImageSource(
+        [&shown](const ob::ShortString& id)
+        {
+            shown.emplace_back(id.View());
+            return std::shared_ptr<ob::graphics::CTexture>();
+        });
+    game::CAvatarImageWidget face;
+    game::Service<game::IHogFriends>()->ShowAvatar(friends[0], face);
+    EXPECT_EQ(shown, std::vector<std::string>{game::kFakeFriendImage});
+    game::CAvatarImageWidget none;
+    game::Service<game::IHogFriends>()->ShowAvatar(game::HogFriend{"gone", 1, 0, u"Gone"}, none);
+    EXPECT_EQ(shown.size(), 1u);
+    ob::graphics::CImage::SetImageSource(nullptr);
     EXPECT_FALSE(game::Service<game::IHogLeaderboard>()->GetLeaderboard("scene", {}));
 
     game::CUserManager::Instance().Login();

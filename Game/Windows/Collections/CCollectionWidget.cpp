@@ -1,11 +1,15 @@
 #include "Game/Windows/Collections/CCollectionWidget.h"
 
 #include "Game/Economy/CFundsHolder.h"
+#include "Game/Economy/CHogHint.h"
 #include "Game/Economy/Windows/CBankWindow.h"
 #include "Game/Hog/HogObjects.h"
 #include "Game/Misc/Misc.h"
 #include "Game/Services/CollectionsScreen.h"
 #include "Game/Services/CollectionsStatistics.h"
+#include "Game/Services/EconomyMapSeam.h"
+#include "Game/Services/HogHintReports.h"
+#include "Game/Services/HogWindowsStartup.h"
 #include "Game/Services/QuestManager.h"
 #include "Game/Services/RewardsMapSeam.h"
 #include "Game/Services/ServiceRegistry.h"
@@ -36,6 +40,14 @@ constexpr int32_t kNoticeTitle = 3569;
 constexpr int32_t kHintAssembled = 2757;
 constexpr int32_t kCollectionAssembled = 3570;
 constexpr size_t kNoticeLimit = 256;
+
+// The map's names whose collection purchase counts as an item purchase: the current chest's
+// collections, as a single piece bought from them counts.
+bool IsChestCollection(const CArtefactsCollection& collection)
+{
+    const std::optional<EconomyChestView> chest = Service<IEconomyMapSeam>()->GetCurrentChest();
+    return chest && chest->collections.count(std::string(collection.GetName().View())) != 0;
+}
 
 std::string Numbered(const char* name, size_t i)
 {
@@ -122,10 +134,7 @@ CArtefactsCollection* CCollectionWidget::GetCollection() const
     CFundsHolder* holder = CFundsHolder::Instance();
     if (holder == nullptr)
         return nullptr;
-    const ob::ShortString name(m_Name.c_str());
-    CArtefactCollections& collections = holder->GetCollections();
-    CArtefactsCollection* found = FindCollection(collections.GetRegular(), name);
-    return found != nullptr ? found : FindCollection(collections.GetHints(), name);
+    return holder->GetCollections().FindByName(ob::ShortString(m_Name.c_str()));
 }
 
 bool CCollectionWidget::HasMissingMember(const CArtefactsCollection& collection)
@@ -361,19 +370,33 @@ void CCollectionWidget::PayMissingAndAssemble()
     const std::string_view head = collection->GetHeadItem().GetName().View();
     const std::string quest = Service<IQuestManager>()->GetCurrentStoryQuestId();
     const std::shared_ptr<IStatistics> statistics = Service<IStatistics>();
-    if (m_Hint)
+    const std::shared_ptr<CHintSuperArtefact> hint =
+        m_Hint ? holder->GetCollections().GetHintItem(m_Name) : nullptr;
+    const bool upgraded = hint != nullptr && hint->GetUpgradeLevel() > 0;
+    if (m_Hint && Service<ICollectionsScreen>()->IsEventScreenOpen())
+        Service<ICollectionsStatistics>()->SendEventHintGemsSpent(upgraded, head, payment.earned,
+                                                                  payment.bought);
+    else if (m_Hint)
     {
         if (m_PurchaseFlag)
             statistics->SendDecorGemsSpent(head, "artefacts", payment.earned, payment.bought);
-        const auto hint = holder->GetCollections().GetHintItem(m_Name);
-        statistics->SendHintArtifactsGemsSpent(quest, hint != nullptr && hint->GetUpgradeLevel() > 0, head,
-                                               payment.earned, payment.bought);
+        statistics->SendHintArtifactsGemsSpent(quest, upgraded, head, payment.earned, payment.bought);
     }
     else if (collection->IsUpgrade())
         statistics->SendArtefactUpgradeGemsSpent(quest, head, payment.earned, payment.bought);
+    else if (IsChestCollection(*collection))
+        statistics->SendItemGemsSpent(head, payment.earned, payment.bought);
     else
         Service<ICollectionsStatistics>()->SendCollectionGemsSpent(head, payment.earned, payment.bought);
-    if (!(m_InRound && m_Hint))
+    if (m_InRound && m_Hint)
+    {
+        // Counted under the round's difficulty; the head stays with the round's hints, nothing drops.
+        if (const std::optional<HogRoundFacts> round = Service<IHogWindowsStartup>()->GetOpenRound();
+            round && hint != nullptr)
+            Service<IHogHintReports>()->SendLightsHintBought(round->difficulty, round->searchMode,
+                                                             round->hogId, hint->GetHintKind());
+    }
+    else
         DropHeadForQuest();
     PlayAssembly();
 }

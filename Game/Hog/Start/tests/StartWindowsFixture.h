@@ -84,9 +84,9 @@ protected:
     {
         WindowFixture::SetUp();
         game::ProvideGenericWidgetCreators();
-        ob::gui::WidgetTypeRegistry::Instance().Register(
-            ob::ShortString("scrolled_list"),
-            ob::gui::WidgetCreator(game::CGameCreators::Instance().Widget("scrolled_list")));
+        for (const char* type : {"scrolled_list", "avatar_image_widget"})
+            ob::gui::WidgetTypeRegistry::Instance().Register(
+                ob::ShortString(type), ob::gui::WidgetCreator(game::CGameCreators::Instance().Widget(type)));
         m_Services = std::make_unique<testing_support::EconomyServices>();
         m_Scopes.push_back(std::make_shared<game::CScopedService<game::IGameSession>>(m_Session));
         m_Scopes.push_back(std::make_shared<game::CScopedService<game::IHogStartSales>>(m_Sales));
@@ -321,7 +321,8 @@ private:
                     "<GUI><window id=\"hog_friends_hint_window\" width=\"600\" height=\"400\">" +
                         Box("friends_scroll_widget") + Button("choose_button") + Button("close_button") +
                         "</window><widget id=\"friend_widget\" width=\"100\" height=\"120\">" +
-                        Label("name") + Box("hint_widget") + "<image_widget id=\"hint_icon\"/>" +
+                        Label("name") + "<avatar_image_widget id=\"face_of_friend\"/>" + Box("hint_widget") +
+                        "<image_widget id=\"hint_icon\"/>" +
                         "<label_widget id=\"cooldown_timer\" hidden=\"true\"/>" +
                         "<box_widget id=\"avatar_cooldown\" hidden=\"true\"/>" +
                         "<clip_widget id=\"selection\" hidden=\"true\"/></widget>"

@@ -8,7 +8,9 @@
 #include "Game/Hog/Start/CHogStartDecorQuestWindow.h"
 #include "Game/Hog/Start/CHogStartEventWindow.h"
 #include "Game/Hog/Start/CHogStartResourcesDeficitWindow.h"
+#include "Game/Social/CAllianceScrollWidget.h"
 #include "Game/Windows/Widgets/CScrolledList.h"
+#include "Game/Windows/Widgets/CustomWidgets.h"
 
 namespace
 {
@@ -37,7 +39,9 @@ public:
 TEST_F(StartWindowsSampleContentTest, EveryStartWindowFindsItsWidgets)
 {
     game::ProvideHogCreators();
-    for (const char* type : {"hog_boosters_list_widget", "hog_booster_widget"})
+    game::ProvideSocialWidgetCreators();
+    for (const char* type :
+         {"hog_boosters_list_widget", "hog_booster_widget", "alliance_scroll_widget", "avatar_image_widget"})
         ob::gui::WidgetTypeRegistry::Instance().Register(
             ob::ShortString(type), ob::gui::WidgetCreator(game::CGameCreators::Instance().Widget(type)));
     RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
@@ -82,6 +86,8 @@ TEST_F(StartWindowsSampleContentTest, EveryStartWindowFindsItsWidgets)
         EXPECT_NE(Part(*friends, name), nullptr) << name;
     EXPECT_EQ(Part(*friends, "friends_scroll_widget")->GetChildren().size(), 2u)
         << "the friend and the last item";
+    EXPECT_NE(dynamic_cast<game::CAllianceScrollWidget*>(Part(*friends, "friends_scroll_widget")), nullptr);
+    EXPECT_NE(dynamic_cast<game::CAvatarImageWidget*>(Part(*friends, "face_of_friend")), nullptr);
     EXPECT_EQ(m_Log.Count("is missing"), 0u) << m_Log.Text();
     EXPECT_EQ(m_Log.Count("has no widget"), 0u) << m_Log.Text();
 }

@@ -14,7 +14,9 @@
 #include "Game/Windows/Base/MessageBoxes.h"
 #include "Game/Windows/Base/PurchaseWindows.h"
 #include "Game/Windows/Widgets/CScrolledList.h"
+#include "Game/Windows/Widgets/CustomWidgets.h"
 #include "engine/gui/CProgressBarWidget.h"
+#include "testing/HogFinishServiceRecorders.h"
 
 #include <set>
 
@@ -619,6 +621,16 @@ public:
 class FriendsHintWindowTest : public StartWindowsTest
 {
 protected:
+    void SetUp() override
+    {
+        StartWindowsTest::SetUp();
+        m_ScrollScope = std::make_unique<game::CScopedService<game::IHogLeaderboard>>(m_Scroll);
+    }
+    void TearDown() override
+    {
+        m_ScrollScope.reset();
+        StartWindowsTest::TearDown();
+    }
     game::CHogFriendsHintWindow* Open(const std::optional<game::HogFriend>& chosen)
     {
         EXPECT_TRUE(m_Windows->Open(
@@ -651,9 +663,48 @@ protected:
     }
 
     std::shared_ptr<game::IHogFriendsHintWindow> m_Windows = game::MakeHogFriendsHintWindow();
+    std::shared_ptr<hog_finish_test::CRecordingLeaderboard> m_Scroll =
+        std::make_shared<hog_finish_test::CRecordingLeaderboard>();
+    std::unique_ptr<game::CScopedService<game::IHogLeaderboard>> m_ScrollScope;
     std::vector<std::string> choices;
     int closed = 0;
 };
+
+TEST_F(FriendsHintWindowTest, EachFriendShowsItsPictureTheListIsArrangedThreeToARowAndTakesTheDrags)
+{
+    Holder(0, {});
+    m_Friends->friends = {{"A", 1, 0, u"Ann"}};
+    game::CHogFriendsHintWindow* window = Open(m_Friends->friends[0]);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(m_Friends->avatars.size(), 1u);
+    EXPECT_EQ(m_Friends->avatars[0].first, "A");
+    EXPECT_EQ(m_Friends->avatars[0].second, Part(*Item(*window, "A"), "face_of_friend"));
+    EXPECT_EQ(*m_Scroll->journal, std::vector<std::string>{"arrange 3"});
+
+    // A second friend refills the list: both pictures again, arranged once more without the old items.
+    m_Friends->friends.push_back({"B", 1, 0, u"Bob"});
+    Frames(*m_Map, 1);
+    ASSERT_EQ(m_Friends->avatars.size(), 3u);
+    EXPECT_EQ(m_Friends->avatars[1].first + m_Friends->avatars[2].first, "AB");
+    EXPECT_EQ(m_Friends->avatars[2].second, Part(*Item(*window, "B"), "face_of_friend"));
+    EXPECT_EQ(*m_Scroll->journal, (std::vector<std::string>{"arrange 3", "arrange 3"}));
+    EXPECT_EQ(Part(*window, "friends_scroll_widget")->GetChildren().size(), 3u);
+
+    // A drag over the window reaches the list in the window's coordinates, each phase in turn.
+    m_Scroll->journal->clear();
+    const ob::misc::FloatVector at = window->GetPosition();
+    const ob::misc::IntVector start{static_cast<int32_t>(at.x) + 50, static_cast<int32_t>(at.y) + 60};
+    for (int32_t phase : {1, 2, 3})
+        m_Map->OnDrag({start.x, start.y + 10 * phase}, 0.0f, phase, false);
+    EXPECT_EQ(*m_Scroll->journal,
+              (std::vector<std::string>{"gesture 50 70 1", "gesture 50 80 2", "gesture 50 90 3"}));
+
+    // A hidden list takes none.
+    m_Scroll->journal->clear();
+    Part(*window, "friends_scroll_widget")->SetFlags(ob::gui::kWidgetHidden);
+    m_Map->OnDrag(start, 0.0f, 1, false);
+    EXPECT_TRUE(m_Scroll->journal->empty());
+}
 
 TEST_F(FriendsHintWindowTest, CoolingFriendsComeLastAndBecomeTappableAtZero)
 {

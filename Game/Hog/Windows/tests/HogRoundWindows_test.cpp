@@ -18,6 +18,7 @@
 #include "engine/misc/anim/CTextObject.h"
 #include "os/clock.h"
 #include "testing/ClipFixture.h"
+#include "testing/PressWidget.h"
 #include "testing/StringsTableFixture.h"
 
 #include <gtest/gtest.h>
@@ -91,12 +92,26 @@ protected:
         ob::core::CTimeSystem::Instance().Step();
     }
 
+    // A player's press at the button's place.
     static void Press(ob::gui::CBaseWidget& root, const char* button)
     {
         ob::gui::CBaseWidget* widget = game::FindChildWidget(root, button);
         ASSERT_NE(widget, nullptr) << button;
-        widget->OnEvent("pressed", widget);
+        testing_support::PressWidget(*widget);
     }
+    // The pause window with its two buttons placed apart, in the style of buttons a player presses.
+    void AddPauseWindowAsset()
+    {
+        AddGuiAsset(
+            "hog_pause_window",
+            "<GUI><window id=\"hog_pause_window\" width=\"300\" height=\"200\"><image_widget id=\"avatar\"/>"
+            "<button_widget id=\"continue_hog_button\" button_template=\"b\" x=\"10\" y=\"150\" "
+            "width=\"40\" height=\"20\"/><button_widget id=\"end_hog_button\" button_template=\"b\" "
+            "x=\"60\" y=\"150\" width=\"40\" height=\"20\"/></window></GUI>",
+            kButtonStyle);
+    }
+    static constexpr char kButtonStyle[] = "<GUITemplates><button_template id=\"b\" "
+                                           "label_template=\"l\"/><label_template id=\"l\"/></GUITemplates>";
 
     void AddClipWindowAsset()
     {
@@ -250,11 +265,7 @@ TEST_F(HogRoundWindowsTest, ClipWindowWithAClipThatDoesNotLoadWaitsAtZeroAndItsC
 
 TEST_F(HogRoundWindowsTest, PauseWindowAnswersContinueOrEndAndEscapeContinues)
 {
-    AddGuiAsset(
-        "hog_pause_window",
-        "<GUI><window id=\"hog_pause_window\" width=\"300\" height=\"200\"><image_widget id=\"avatar\"/>"
-        "<box_widget id=\"continue_hog_button\"/><box_widget id=\"end_hog_button\"/></window></GUI>",
-        "<GUITemplates/>");
+    AddPauseWindowAsset();
     struct Case
     {
         const char* button; // null: Escape
@@ -303,11 +314,7 @@ protected:
     void SetUp() override
     {
         HogRoundWindowsTest::SetUp();
-        AddGuiAsset("hog_pause_window",
-                    "<GUI><window id=\"hog_pause_window\" width=\"300\" height=\"200\"><box_widget "
-                    "id=\"continue_hog_button\"/>"
-                    "<box_widget id=\"end_hog_button\"/></window></GUI>",
-                    "<GUITemplates/>");
+        AddPauseWindowAsset();
     }
 
     // The punishment window's template, its clip of that length.
@@ -317,8 +324,9 @@ protected:
         AddGuiAsset("hog_punishment_window",
                     "<GUI><window id=\"hog_punishment_window\" width=\"400\" height=\"300\">"
                     "<clip_widget id=\"punishment_clip_widget\" clip=\"punish\" width=\"100\" height=\"50\"/>"
-                    "<box_widget id=\"close\"/></window></GUI>",
-                    "<GUITemplates/>");
+                    "<button_widget id=\"close\" button_template=\"b\" x=\"340\" y=\"10\" width=\"40\" "
+                    "height=\"20\"/></window></GUI>",
+                    kButtonStyle);
     }
 
     game::CHogPauseWindow* PauseWindow(game::CWindow& punishment)

@@ -62,6 +62,11 @@ public:
         calls.push_back("lights " + std::to_string(difficulty) + " " + std::to_string(mode) + " " +
                         std::string(hogId) + " " + std::to_string(kind));
     }
+    void SendLightsHintBought(int32_t difficulty, int32_t mode, std::string_view hogId, int32_t kind) override
+    {
+        calls.push_back("bought " + std::to_string(difficulty) + " " + std::to_string(mode) + " " +
+                        std::string(hogId) + " " + std::to_string(kind));
+    }
     void FetchPushNow() override { calls.push_back("push"); }
 
     std::vector<std::string> calls;
@@ -156,13 +161,16 @@ protected:
     {
         std::string buttons;
         for (int i = 1; i <= 4; ++i)
-            buttons += "<hog_hint_button id=\"hint_button_" + std::to_string(i) + "\"/>";
+            buttons += "<hog_hint_button id=\"hint_button_" + std::to_string(i) + "\" x=\"" +
+                       std::to_string(110 * i) + "\" y=\"0\" width=\"100\" height=\"100\"/>";
         return "<GUI><widget id=\"hog_window\">" + HogWindowChildren() +
-               "<box_widget id=\"buttons_panel\" x=\"100\" y=\"1300\">" + buttons +
+               "<box_widget id=\"buttons_panel\" x=\"100\" y=\"1300\" width=\"600\" height=\"120\">" +
+               buttons +
                "</box_widget>"
                "<box_widget id=\"hint_cover1\" x=\"300\" y=\"1200\"/>"
                "<box_widget id=\"hint_cover2\" x=\"600\" y=\"1250\"/></widget>"
-               "<hog_hint_button id=\"hint_button\"><box_widget id=\"count_image\"/>"
+               "<hog_hint_button id=\"hint_button\" width=\"100\" height=\"100\"><box_widget "
+               "id=\"count_image\"/>"
                "<label_widget id=\"count_label\"/><button_widget id=\"buy_button\"/>"
                "<box_widget id=\"timer_image\"/><label_widget id=\"timer_label\"/></hog_hint_button></GUI>";
     }
@@ -260,7 +268,7 @@ TEST_F(HogWindowHints, ANewLampIsExplainedBeforeItsViewStartsAndTheRoundStandsMe
     // The press spends a charge and shows the kind's clip with its end button.
     game::CHogHintButton* button = Button(*window);
     ASSERT_NE(button, nullptr);
-    window->OnEvent("pressed", button);
+    testing_support::PressWidget(*button);
     EXPECT_EQ(lamp.GetCount(), 1);
     EXPECT_EQ(m_Funds.GetHintState("hint_lamp").m_UsageCnt.Get(), 1);
     EXPECT_EQ(window->GetHintTutorialPhase(), 3);
@@ -298,7 +306,7 @@ TEST_F(HogWindowHints, AFenrikExplainsOnlyItsDescriptionThenFliesAndEndsItself)
     UntilPlayStarts(*window);
 
     game::CHogHintButton* button = Button(*window);
-    window->OnEvent("pressed", button);
+    testing_support::PressWidget(*button);
     EXPECT_EQ(fenrik.GetCount(), 0);
     EXPECT_EQ(window->GetHintTutorialPhase(), 0) << "no kind clip for the fenrik";
     EXPECT_EQ(window->GetActiveHint(), nullptr);
@@ -347,7 +355,7 @@ TEST_F(HogWindowHints, AHintWithNoViewInTheRoundGivesItsChargeBack)
     game::CHogWindow* window = OpenWithHint(dandelion, 3);
     UntilPlayStarts(*window);
     game::CHogHintButton* button = Button(*window);
-    window->OnEvent("pressed", button);
+    testing_support::PressWidget(*button);
     EXPECT_EQ(window->GetActiveHint(), nullptr);
     EXPECT_EQ(dandelion.GetCount(), 2);
     EXPECT_FALSE(ButtonDisabled(button));
@@ -361,9 +369,9 @@ TEST_F(HogWindowHints, AfterAHintTheButtonsFollowTheirCharges)
     EXPECT_EQ(window->GetHintTutorialPhase(), 0) << "a used hint has no tutorial";
     UntilPlayStarts(*window);
     game::CHogHintButton* button = Button(*window);
-    window->OnEvent("pressed", button);
+    testing_support::PressWidget(*button);
     ASSERT_NE(window->GetActiveHint(), nullptr) << "no tutorial: at once";
-    window->OnEvent("pressed", button);
+    testing_support::PressWidget(*button);
     EXPECT_EQ(fenrik.GetCount(), 0) << "a second press while the view runs is ignored";
 
     window->SetHintButtonsDisabled(false);

@@ -318,6 +318,63 @@ namespace
 
 using namespace hog_window_test;
 
+// The round's own mechanics, watched: every pointer move they are handed is kept.
+class CWatchedMechanics final : public game::CHogMechanicsController
+{
+public:
+    CWatchedMechanics(std::unique_ptr<game::CHogMechanicsController> inner,
+                      std::shared_ptr<std::vector<ob::misc::IntVector>> moves)
+        : m_Inner(std::move(inner)), m_Moves(std::move(moves))
+    {
+    }
+    void Update(int32_t elapsedMs) override { m_Inner->Update(elapsedMs); }
+    bool OnTap(const ob::misc::IntVector& point) override { return m_Inner->OnTap(point); }
+    bool IsTargetAt(const ob::misc::IntVector& point) const override { return m_Inner->IsTargetAt(point); }
+    bool OnMouseMove(const ob::misc::IntVector& point) override
+    {
+        m_Moves->push_back(point);
+        return m_Inner->OnMouseMove(point);
+    }
+    bool IsFinished() const override { return m_Inner->IsFinished(); }
+    void ApplyMagnet(game::HogMagnet& magnet) override { m_Inner->ApplyMagnet(magnet); }
+    void FindAll() override { m_Inner->FindAll(); }
+    int32_t GetRemainingCount() const override { return m_Inner->GetRemainingCount(); }
+    int32_t GetInitialCount() const override { return m_Inner->GetInitialCount(); }
+    void GetRemainingObjects(std::vector<qe::CSceneObject*>& out) const override
+    {
+        m_Inner->GetRemainingObjects(out);
+    }
+
+private:
+    std::unique_ptr<game::CHogMechanicsController> m_Inner;
+    std::shared_ptr<std::vector<ob::misc::IntVector>> m_Moves;
+};
+
+TEST_F(HogWindowTest, APointerMovedOverTheRoundReachesTheMechanicsAsAScenePointUnlessAChildCoversIt)
+{
+    auto moves = std::make_shared<std::vector<ob::misc::IntVector>>();
+    game::SetHogMechanicsWrapper([moves](std::unique_ptr<game::CHogMechanicsController> inner)
+                                 { return std::make_unique<CWatchedMechanics>(std::move(inner), moves); });
+    game::CHogWindow* window = Open(game::kHogPlayAdventure);
+    game::SetHogMechanicsWrapper(nullptr);
+    UntilPlayStarts(*window);
+    ASSERT_NE(window->GetView(), nullptr);
+
+    // In at the map window, as the engine's input delivers it, to the round over it.
+    const ob::misc::IntVector point{300, 200};
+    EXPECT_TRUE(m_Map->OnMouseMove(point, 0, false));
+    ASSERT_EQ(moves->size(), 1u);
+    const ob::misc::IntVector expected = window->GetView()->ScreenToSceneI(point);
+    EXPECT_EQ(moves->front().x, expected.x);
+    EXPECT_EQ(moves->front().y, expected.y);
+
+    // Behind the pause window the move is the window's, not the round's.
+    Press(*window, "close");
+    ASSERT_NE(dynamic_cast<game::CHogPauseWindow*>(window->GetModalChild().get()), nullptr);
+    m_Map->OnMouseMove(point, 0, false);
+    EXPECT_EQ(moves->size(), 1u);
+}
+
 class HogWindowFreezingTest : public HogWindowTest
 {
 protected:

@@ -1,5 +1,7 @@
 #include "Game/Windows/Collections/tests/CollectionsFixture.h"
 
+#include "Game/Services/HogHintReports.h"
+#include "Game/Services/HogWindowsStartup.h"
 #include "Game/Windows/Base/MessageBoxes.h"
 #include "Game/Windows/Base/PurchaseWindows.h"
 #include "Game/Windows/Collections/CArtefactInfoWindow.h"
@@ -88,12 +90,13 @@ TEST_F(ArtefactInfoTest, FindFromTheEventScreenStartsFromTheMapWindow)
 class PanelTest : public CollectionsTest
 {
 protected:
-    CCollectionWidget& Make(const char* collection, const char* templateName = "artefact_collection_widget")
+    CCollectionWidget& Make(const char* collection, const char* templateName = "artefact_collection_widget",
+                            bool inRound = false)
     {
         m_Owner = ob::misc::MakeRef<window_test::TestWindow>("owner");
         m_Parent->ShowModal(m_Owner);
         m_Panel = ob::misc::MakeRef<CCollectionWidget>(templateName, Collection(collection), m_Owner.get(),
-                                                       false, false);
+                                                       inRound, false);
         m_Owner->AddChild(m_Panel);
         return *m_Panel;
     }
@@ -173,6 +176,71 @@ TEST_F(PanelTest, BuyingMissingMembersPaysOnceAndAssembles)
     EXPECT_EQ(Count("idol"), 0);
     EXPECT_EQ(holder.GetGems(), 9);
     EXPECT_EQ(m_Journal, std::vector<std::string>{"collection relic_set 4 11"});
+}
+
+// The open round as the hidden-object windows tell it, and the round's hint reports.
+class OpenRound final : public game::IHogWindowsStartup
+{
+public:
+    ob::misc::CRefPtr<ob::gui::CBaseWidget> OpenHogWindow() override { return nullptr; }
+    std::optional<game::HogRoundFacts> GetOpenRound() override { return round; }
+    std::optional<game::HogRoundFacts> round;
+};
+
+class RoundReports final : public game::IHogHintReports
+{
+public:
+    void OnUseHint(std::string_view, int32_t) override {}
+    void OnFriendHint() override {}
+    void OnStartHog(std::string_view, int32_t) override {}
+    void StampFriendHint(int64_t) override {}
+    void SendEventHintUse(bool, std::string_view) override {}
+    void SendPlaceHintUse(std::string_view, int32_t, int32_t) override {}
+    void SendLightsHintUse(int32_t, int32_t, std::string_view, int32_t) override {}
+    void SendLightsHintBought(int32_t difficulty, int32_t mode, std::string_view hogId, int32_t kind) override
+    {
+        bought.push_back(std::to_string(difficulty) + " " + std::to_string(mode) + " " + std::string(hogId) +
+                         " " + std::to_string(kind));
+    }
+    void FetchPushNow() override {}
+    std::vector<std::string> bought;
+};
+
+TEST_F(PanelTest, APurchasesStatisticsFollowTheCollectionAndWhereItIsBought)
+{
+    auto round = std::make_shared<OpenRound>();
+    auto reports = std::make_shared<RoundReports>();
+    game::CScopedService<game::IHogWindowsStartup> roundScope(round);
+    game::CScopedService<game::IHogHintReports> reportsScope(reports);
+
+    // A collection of the map's chest counts as an item purchase.
+    Player(200);
+    m_Services->map->chest = game::EconomyChestView{6, {"relics"}, {}};
+    Make("relics");
+    Press(*m_Panel, "buy_button_red");
+    EXPECT_EQ(Count("relic_set"), 1);
+    EXPECT_EQ(m_Services->journal.With("stat item"), std::vector<std::string>{"stat item relic_set 19 0"});
+    EXPECT_TRUE(m_Journal.empty()) << m_Journal.front();
+    m_Services->map->chest.reset();
+
+    // A hint collection bought with the event screen open counts for the running event.
+    m_Screen->eventScreen = true;
+    Make("lamp_set", "hint_buying_widget");
+    Press(*m_Panel, "buy_button_red");
+    EXPECT_EQ(Count("hint_lamp"), 1);
+    ASSERT_EQ(m_Journal.size(), 1u);
+    EXPECT_EQ(m_Journal[0].rfind("event hint hint_lamp ", 0), 0u) << m_Journal[0];
+    EXPECT_TRUE(m_Services->journal.With("stat hint").empty());
+    m_Screen->eventScreen = false;
+
+    // Inside a round it counts under the round's difficulty, search mode and scene as well.
+    round->round = game::HogRoundFacts{2, 1, "hog_a"};
+    Make("lamp_set", "hint_buying_widget", true);
+    Press(*m_Panel, "buy_button_red");
+    EXPECT_EQ(Count("hint_lamp"), 2);
+    ASSERT_EQ(reports->bought.size(), 1u);
+    EXPECT_EQ(reports->bought[0].rfind("2 1 hog_a ", 0), 0u) << reports->bought[0];
+    EXPECT_EQ(m_Services->journal.With("stat hint").size(), 1u);
 }
 
 TEST_F(PanelTest, ShortGemsAtTheConfirmationBuyNothing)
