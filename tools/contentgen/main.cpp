@@ -573,15 +573,19 @@ std::string ShopWindow()
            "left_offset=\"10\" "
            "top_offset=\"40\" dx=\"6\" dy=\"6\">\n"
            "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" abs_pos=\"true\" disabled=\"true\"/>\n" +
-           LabelAt("gems_count", 20, 12) + LabelAt("resources_food", 90, 12) +
-           LabelAt("resources_gold", 160, 12) + LabelAt("resources_wood", 230, 12) +
-           ButtonAt("add_gems", "+", 50, 8) + ButtonAt("close_button", "X", 300, 8) + "  </window>\n";
+           // Each counter has room for four digits (about 50 units at the dialogs' scale), the gems'
+           // "+" stands after theirs.
+           LabelAt("gems_count", 20, 12) + ButtonAt("add_gems", "+", 76, 8) + LabelAt("resources_food", 132, 12) +
+           LabelAt("resources_gold", 196, 12) + LabelAt("resources_wood", 260, 12) +
+           ButtonAt("close_button", "X", 324, 8) + "  </window>\n";
 }
 
 std::string ShopItemWidget()
 {
+    // The plate is drawn at the offer's size: at its own it covered the offers beside and below.
     return "  <box_widget id=\"shop_item_widget\" width=\"100\" height=\"50\">\n"
-           "    <image_widget id=\"back\" image=\"dialog_plate\" x=\"0\" y=\"0\"/>\n" +
+           "    <image_widget id=\"back\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"100\" "
+           "height=\"50\"/>\n" +
            LabelAt("amount", 6, 4) + LabelAt("price_label", 6, 28) +
            "    <label_widget id=\"discont\" label_template=\"game_text\" x=\"60\" y=\"4\" "
            "hidden=\"true\"/>\n"
@@ -1385,7 +1389,11 @@ std::string CollectionPanel(const char* id, bool assembleClip)
                 "\" y=\"30\" width=\"100\" height=\"140\">\n"
                 "      <image_widget id=\"artefact_icon_" +
                 n + "\" x=\"10\" y=\"0\" width=\"80\" height=\"80\"/>\n" +
-                LabelAt("artefact_name_" + n, 0, 84) + "    <image_widget id=\"count_circle_" + n +
+                // A member's name at a smaller font than the dialogs' (1.3 for 2): the sample's longest,
+                // "WATERING CAN", then fits its slot.
+                "    <label_widget id=\"artefact_name_" + n +
+                "\" label_template=\"game_text\" label_font_scale=\"1.3\" text=\"\" x=\"0\" y=\"84\"/>\n" +
+                "    <image_widget id=\"count_circle_" + n +
                 "\" image=\"check_mark\" x=\"70\" y=\"0\"/>\n" + LabelAt("count_text_" + n, 56, 64) +
                 "    <image_widget id=\"check_image_" + n +
                 "\" image=\"check_mark\" x=\"40\" y=\"40\"/>\n" +
@@ -1409,16 +1417,16 @@ std::string CollectionPanel(const char* id, bool assembleClip)
 
 std::string ArtefactCollectionsWindow()
 {
-    // About as wide as the design screen (a dialog keeps a margin): the window centres its list on
-    // the screen.
-    return "  <window id=\"artefact_collections_window\" window_template=\"game_dialog\" width=\"976\" "
+    // As wide as the design screen, so that it stands at the screen's left edge: the window centres
+    // its main container by the screen's width inside itself, which is on the screen only from there.
+    return "  <window id=\"artefact_collections_window\" window_template=\"game_dialog\" width=\"1024\" "
            "height=\"580\" hide_parent=\"true\">\n"
            "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"640\" height=\"560\">\n"
            "      <artefacts_scroll_widget id=\"scroll_widget\" x=\"20\" y=\"60\" width=\"600\" "
            "height=\"480\"/>\n"
            "    </box_widget>\n" +
            LabelAt("score_number", 40, 12) + ButtonAt("add_gems", "+", 120, 8) +
-           ButtonAt("close_button", "X", 920, 8) + "  </window>\n";
+           ButtonAt("close_button", "X", 960, 8) + "  </window>\n";
 }
 
 std::string HintCollectionsWindow()
@@ -2516,7 +2524,10 @@ std::pair<std::string, double> SizedDialog(const std::string& window)
     const auto [right, bottom] = ContentExtent(window);
     const double w = width.empty() ? std::max<double>(kPlateW, right + kEdge) : std::atof(width.c_str()),
                  h = height.empty() ? std::max<double>(kPlateH, bottom + kEdge) : std::atof(height.c_str());
-    const double factor = std::min({kDialogScale, (kDesignW - 2 * kDialogMargin) / std::max(w, 1.0),
+    // A dialog exactly as wide as the screen at the dialogs' scale spans it (the collections window,
+    // which centres its list by the screen's width): it keeps no margin at the sides.
+    const double sideMargin = w * kDialogScale == kDesignW ? 0 : kDialogMargin;
+    const double factor = std::min({kDialogScale, (kDesignW - 2 * sideMargin) / std::max(w, 1.0),
                                     (kDesignH - 2 * kDialogMargin) / std::max(h, 1.0)});
     return {WithAttribute(WithAttribute(head, "width", std::to_string(std::lround(w))), "height",
                           std::to_string(std::lround(h))) +
@@ -3198,6 +3209,8 @@ const GameString kGameStrings[] = {
     {1119, "FESTIVAL SCORE", "FESTPUNKTE"},
     {1120, "RESTORE THE FARM TO SCORE.", "REPARIERE DEN HOF FUER PUNKTE."},
     {1116, "BOUGHT ENERGY FOR THE FESTIVAL.", "GEKAUFTE ENERGIE FUER DAS FEST."},
+    {1121, "TOKENS", "MARKEN"},
+    {1122, "TRADED FOR THE HINTS.", "GETAUSCHT GEGEN HINWEISE."},
     {1117, "EXPERIENCE", "ERFAHRUNG"},
     {1118, "EARNED IN EVERY SEARCH.", "VERDIENT IN JEDER SUCHE."},
     {1069, "PAY", "BEZAHLEN"},
@@ -3230,6 +3243,32 @@ const GameString kGameStrings[] = {
     {3694, "THE GAME COULD NOT BE SAVED.", "DAS SPIEL KONNTE NICHT GESPEICHERT WERDEN."},
     {3698, "FIRE: EARN IT WITH FAST SEARCHES.", "FEUER: MIT SCHNELLEN SUCHEN VERDIENEN."},
     {3773, "GO", "LOS"},
+    // Texts the game's code names itself: the quest windows' condition rows, the guidance's boxes,
+    // the downloading window, the chest's and the sales' windows.
+    {43, "ASSEMBLE THE %s", "SETZE %s ZUSAMMEN"},
+    {44, "FIND THE %s", "FINDE %s"},
+    {1694, "FIND %s FOR THE HINTS", "FINDE %s FUER DIE HINWEISE"},
+    {1849, "USE THE %s", "BENUTZE %s"},
+    {1707, "NO ONE IS IN THE WAY HERE.", "HIER STEHT NIEMAND IM WEG."},
+    {2727, "DRIVE THE VISITOR OFF THIS BUILDING FIRST.", "VERTREIBE ERST DEN BESUCHER VON DIESEM GEBAEUDE."},
+    {6141, "DOUBLE-CLICK TO ZOOM THE MAP", "DOPPELKLICK ZOOMT DIE KARTE"},
+    {6142, "SCROLL TO ZOOM THE MAP", "SCROLLEN ZOOMT DIE KARTE"},
+    {6189, "DOUBLE-CLICK ON THE MAP TO ZOOM IN OR OUT.", "DOPPELKLICK AUF DIE KARTE ZOOMT HINEIN ODER HINAUS."},
+    {6190, "SCROLL ON THE MAP TO ZOOM IN OR OUT.", "SCROLLEN AUF DER KARTE ZOOMT HINEIN ODER HINAUS."},
+    {100, "INSTALL NOW", "JETZT INSTALLIEREN"},
+    {107, "THE GAME NEEDS THIS DOWNLOAD TO GO ON.", "DAS SPIEL BRAUCHT DIESEN DOWNLOAD, UM WEITERZUGEHEN."},
+    {1076, "DOWNLOAD", "HERUNTERLADEN"},
+    {2342, "NO CONNECTION. CHECK THE NETWORK AND TRY AGAIN.", "KEINE VERBINDUNG. NETZ PRUEFEN UND NOCHMAL."},
+    {2344, "THE DOWNLOAD IS DONE. START THE GAME AGAIN TO USE IT.",
+     "DER DOWNLOAD IST FERTIG. STARTE DAS SPIEL NEU, UM IHN ZU NUTZEN."},
+    {2741, "THE CONNECTION IS LOST. THE DOWNLOAD GOES ON LATER.",
+     "DIE VERBINDUNG IST WEG. DER DOWNLOAD GEHT SPAETER WEITER."},
+    {2431, "A CHEST PRIZE", "EIN TRUHENPREIS"},
+    {5163, "THE CHEST BOOSTER IS YOURS.", "DER VERSTAERKER DER TRUHE GEHOERT DIR."},
+    {4981, "A CHEST IS HIDDEN ON THE MAP", "EINE TRUHE IST AUF DER KARTE VERSTECKT"},
+    {5002, "LEAVE THIS OFFER", "DIESES ANGEBOT VERLASSEN"},
+    {5003, "LEAVE", "VERLASSEN"},
+    {5004, "STAY", "BLEIBEN"},
     // The running event's own texts: the energy house's info, the rating, the entities.
     {3721, "THE HOUSE IS FILLING. NEXT ENERGY IN:", "DAS HAUS FUELLT SICH. NAECHSTE ENERGIE IN:"},
     {3847, "YOUR ENERGY IS FULL. COME BACK WHEN LOW.", "DEINE ENERGIE IST VOLL. KOMM ZURUECK, WENN WENIG."},

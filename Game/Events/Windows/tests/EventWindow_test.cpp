@@ -236,6 +236,11 @@ TEST_F(EventWindow, TheHudShowsTheScoreAgainstTheNextStage)
         EXPECT_EQ(Text("label_energy"), "3/20");
         EXPECT_EQ(Text("label_gems"), "0") << "no funds";
     }
+    // A round's score lands from its drops while the window is open: the HUD follows it.
+    Open(R"({"score": 150})");
+    m_Event->AddScore(200);
+    EXPECT_EQ(Text("rating_label"), "350/600");
+    EXPECT_EQ(Text("number_checkpoint"), "3");
 }
 
 TEST_F(EventWindow, TheHintsBadgeHidesWithoutHints)
