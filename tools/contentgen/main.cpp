@@ -248,6 +248,7 @@ const char* kList = R"(<?xml version="1.0" encoding="utf-8"?>
   <asset id="cursor_loading" type="Image"><Image id="profile1" file="images/cursor_loading.png"/></asset>
   <asset id="063_emerald" type="Image"><Image id="profile1" file="images/emerald.png"/></asset>
   <asset id="dialog_plate" type="Image"><Image id="profile1" file="images/dialog_plate.png"/></asset>
+  <asset id="offer_tile" type="Image"><Image id="profile1" file="images/offer_tile.png"/></asset>
   <asset id="check_box" type="Image"><Image id="profile1" file="images/check_box.png"/></asset>
   <asset id="check_mark" type="Image"><Image id="profile1" file="images/check_mark.png"/></asset>
 </package>
@@ -569,8 +570,9 @@ std::string BankWindow()
 // The shop: the counters on top, the offers placed in rows below by the window itself.
 std::string ShopWindow()
 {
+    // Tall enough for the three rows of offers (40 + 3 x 70 + 2 x 6, and a margin).
     return "  <window id=\"shop_window\" window_template=\"game_dialog\" hide_parent=\"true\" "
-           "left_offset=\"10\" "
+           "height=\"280\" left_offset=\"10\" "
            "top_offset=\"40\" dx=\"6\" dy=\"6\">\n"
            "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" abs_pos=\"true\" disabled=\"true\"/>\n" +
            // Each counter has room for four digits (about 50 units at the dialogs' scale), the gems'
@@ -580,18 +582,21 @@ std::string ShopWindow()
            ButtonAt("close_button", "X", 324, 8) + "  </window>\n";
 }
 
+// One offer of the shop, in a box of its own: the window tiles the back picture over the box and
+// grows the box to the picture's size, so the back is a small tile (a plate at its own size covered
+// the offers beside and below). The box is as tall as the buy button's picture with a margin; the
+// button stands right of the texts, the bonus and its small picture between them.
 std::string ShopItemWidget()
 {
-    // The plate is drawn at the offer's size: at its own it covered the offers beside and below.
-    return "  <box_widget id=\"shop_item_widget\" width=\"100\" height=\"50\">\n"
-           "    <image_widget id=\"back\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"100\" "
-           "height=\"50\"/>\n" +
-           LabelAt("amount", 6, 4) + LabelAt("price_label", 6, 28) +
-           "    <label_widget id=\"discont\" label_template=\"game_text\" x=\"60\" y=\"4\" "
+    return "  <box_widget id=\"shop_item_widget\" width=\"130\" height=\"70\">\n"
+           "    <image_widget id=\"back\" image=\"offer_tile\" x=\"0\" y=\"0\" width=\"130\" "
+           "height=\"70\"/>\n" +
+           LabelAt("amount", 6, 6) + LabelAt("price_label", 6, 36) +
+           "    <label_widget id=\"discont\" label_template=\"game_text\" x=\"48\" y=\"6\" "
            "hidden=\"true\"/>\n"
-           "    <image_widget id=\"discont_image\" image=\"063_emerald\" x=\"60\" y=\"24\" "
-           "hidden=\"true\"/>\n" +
-           ButtonAt("buy_button", "BUY", 50, 26) + "  </box_widget>\n";
+           "    <image_widget id=\"discont_image\" image=\"063_emerald\" x=\"48\" y=\"38\" width=\"16\" "
+           "height=\"16\" hidden=\"true\"/>\n" +
+           ButtonAt("buy_button", "BUY", 78, 7) + "  </box_widget>\n";
 }
 
 std::string OccupierInfoWindow()
@@ -1524,23 +1529,27 @@ std::string QuestPanel(const char* id, bool line, int slots)
            RewardSlots(slots, 190) + "  </widget>\n";
 }
 
+// A condition row of the quest window: its text over the whole width, the count, the icon, and in
+// a line right of the icon the skip (its price, then its text, which for an artefact is the longer
+// "$1730") and the way there; the artefact's button top right. Wide enough that the longest texts,
+// "ASSEMBLE THE GOLDEN RAKE" and "FIND IT IN A SEARCH", stand clear of the parts beside them.
 std::string QuestConditionWidget()
 {
-    return "  <widget id=\"quest_condition_widget\" width=\"180\" height=\"120\" "
+    return "  <widget id=\"quest_condition_widget\" width=\"400\" height=\"120\" "
            "background=\"dialog_plate\">\n" +
-           LabelAt("description_label", 5, 4) + LabelAt("completed_count_label", 5, 20) +
-           "    <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"5\" y=\"36\" width=\"48\" "
+           LabelAt("description_label", 5, 4) + LabelAt("completed_count_label", 5, 22) +
+           "    <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"5\" y=\"40\" width=\"48\" "
            "height=\"48\"/>\n"
-           "    <image_widget id=\"icon\" x=\"5\" y=\"36\" width=\"48\" height=\"48\"/>\n"
+           "    <image_widget id=\"icon\" x=\"5\" y=\"40\" width=\"48\" height=\"48\"/>\n"
            "    <image_widget id=\"check_image\" image=\"check_mark\" x=\"60\" y=\"36\"/>\n"
            "    <button_widget id=\"skip_button\" button_template=\"game_button\" text=\"\" x=\"60\" "
-           "y=\"86\">\n" +
-           LabelAt("skip_price", 4, 4) + LabelAt("skip", 40, 4) + "    </button_widget>\n" +
-           ButtonAt("goto_button", "GO", 120, 86) +
-           "    <button_widget id=\"artefact_button\" button_template=\"game_button\" text=\"?\" x=\"140\" "
-           "y=\"36\" "
+           "y=\"62\">\n" +
+           LabelAt("skip_price", 4, 4) + LabelAt("skip", 44, 4) + "    </button_widget>\n" +
+           ButtonAt("goto_button", "GO", 340, 62) +
+           "    <button_widget id=\"artefact_button\" button_template=\"game_button\" text=\"?\" x=\"340\" "
+           "y=\"4\" "
            "hidden=\"true\" disabled=\"true\"/>\n"
-           "    <widget id=\"clip_glow_button_for_upgrade\" x=\"60\" y=\"86\" width=\"60\" height=\"30\" "
+           "    <widget id=\"clip_glow_button_for_upgrade\" x=\"60\" y=\"62\" width=\"60\" height=\"30\" "
            "hidden=\"true\"/>\n"
            "  </widget>\n";
 }
@@ -3495,12 +3504,15 @@ int main(int argc, char** argv)
          WritePng(out + "/images/font.png", FontImage());
     Image black(8, 8);
     black.Fill(0, 0, 8, 8, 0, 0, 0);
+    // A shop offer's back: a lighter brown than the dialogs' plate, tiled over the offer's box.
+    Image offer(8, 8);
+    offer.Fill(0, 0, 8, 8, 140, 95, 55);
     Image box(24, 24);
     box.Fill(0, 0, 24, 24, 240, 230, 200);
     box.Fill(2, 2, 22, 22, 60, 40, 20);
     Image mark(24, 24);
     mark.Fill(6, 6, 18, 18, 60, 220, 60);
-    ok = ok && WritePng(out + "/images/black_back.png", black) &&
+    ok = ok && WritePng(out + "/images/black_back.png", black) && WritePng(out + "/images/offer_tile.png", offer) &&
          WritePng(out + "/images/cursor_normal.png", Cursor(0, 255, 255, 255)) &&
          WritePng(out + "/images/cursor_hand.png", Cursor(1, 255, 230, 180)) &&
          WritePng(out + "/images/cursor_hand_pressed.png", Cursor(1, 200, 150, 90)) &&

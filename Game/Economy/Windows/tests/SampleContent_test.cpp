@@ -7,6 +7,7 @@
 #include "Game/Economy/Windows/COccupationWindow.h"
 #include "Game/Economy/Windows/CShopWindow.h"
 #include "Game/Windows/Base/MessageBoxes.h"
+#include "engine/graphics/CGraphicsFactory.h"
 #include "testing/ScreenBoxes.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,8 @@ class EconomyWindowsSampleContentTest : public econwin_test::EconomyWindowsTest
 {
 protected:
     bool PacksTemplates() const override { return false; }
+    // The packages' pictures load, so picture boxes take the sizes a player sees.
+    ob::res::CGraphicsFactory m_Images;
 };
 
 TEST_F(EconomyWindowsSampleContentTest, EveryWindowFindsItsWidgets)
@@ -63,6 +66,7 @@ TEST_F(EconomyWindowsSampleContentTest, EveryWindowFindsItsWidgets)
         if (dynamic_cast<game::CShopItemWidget*>(child.get()) != nullptr)
         {
             boxes.push_back(testing_support::DrawnBox(*child));
+            EXPECT_TRUE(testing_support::DrawnBox(*shop).Holds(boxes.back())) << boxes.back() << " leaves the shop";
             for (const auto& part :
                  testing_support::DrawnBoxes(*child, {"back", "amount", "price_label", "discont", "buy_button"}))
                 EXPECT_TRUE(boxes.back().Holds(part)) << part << " leaves " << boxes.back();
