@@ -3600,11 +3600,13 @@ int main(int argc, char** argv)
                    "    <clip_widget id=\"clip1\"/>\n"
                    "    <clip_widget id=\"clip2\"/>\n"
                    "  </window>\n")) &&
+         // The chest's button in the services column, the size of the column's other buttons (the
+         // event's, a sale's): a window without a size of its own stood its button below its slot.
          write(out + "/gui/chest_button_widget.xml",
-               Gui("  <window id=\"chest_button_widget\">\n"
-                   "    <box_widget id=\"start\"/>\n"
-                   "    <label_widget id=\"timer\" label_template=\"game_text\"/>\n" +
-                   Button("button", "CHEST", 0) + "  </window>\n"));
+               Gui("  <window id=\"chest_button_widget\" width=\"120\" height=\"80\">\n"
+                   "    <box_widget id=\"start\" x=\"0\" y=\"0\"/>\n" +
+                   SizedButtonAt("button", "CHEST", 0, 0, 120, 80) + LabelAt("timer", 10, 50) +
+                   "  </window>\n"));
     // The session windows: the intro, the loading screen, the settings, the quit confirmation and
     // the overlay of a window waiting for the network.
     ok =
