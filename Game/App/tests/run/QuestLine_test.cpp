@@ -72,7 +72,18 @@ TEST_F(QuestLineTest, EveryQuestOfTheSampleIsConfirmedAndEachRewardLands)
                        QuestReward("line_garden_01", "Resource", "heart");
     ASSERT_EQ(hearts, 2);
     EXPECT_EQ(testing_support::FundsOf(stored, "heart"), hearts);
-    EXPECT_EQ(testing_support::ArtefactOf(stored, "trowel"), QuestReward("q01_library", "Artefact", "trowel"));
+    // The second quest's trowel landed among the garden tools, and went with them into the golden rake
+    // the line's skip assembled (a collection's head is skipped by assembling it).
+    ASSERT_EQ(QuestReward("q01_library", "Artefact", "trowel"), 1);
+    const Json::Value& saved = stored["game_state"]["funds_state"]["artefacts_collections_container_state"];
+    const Json::Value* tools = nullptr;
+    for (const Json::Value& collection : saved["artefacts_collections_states"])
+        for (const Json::Value& piece : collection["artefacts_states"])
+            if (piece["id"].asString() == "trowel")
+                tools = &collection;
+    ASSERT_NE(tools, nullptr) << saved.toStyledString();
+    EXPECT_EQ((*tools)["super_artefact_state"]["count"].asInt(), 1) << tools->toStyledString();
+    EXPECT_EQ(testing_support::ArtefactOf(stored, "trowel"), 0) << tools->toStyledString();
 
     // Gold: a new game's, each round's (at least its entry's first level's), the lens's and the line's
     // second quest's; nothing on the path pays gold.
