@@ -176,7 +176,8 @@ void CVisitMapWindow::RefreshSign()
     if (!visit)
         return;
     if (auto* label = dynamic_cast<ob::gui::CLabelWidget*>(FindChildWidget(*this, "label_sign")))
-        label->SetText(ToWStringInt(visit->m_Limit - visit->m_Used) + MapString(203) +
+        // "20 OF 100": the word stands apart from the numbers, as on the round's score labels.
+        label->SetText(ToWStringInt(visit->m_Limit - visit->m_Used) + u" " + MapString(203) + u" " +
                        ToWStringInt(visit->m_Limit));
 }
 

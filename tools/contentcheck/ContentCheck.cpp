@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 
@@ -544,6 +545,66 @@ void Checker::TextStrings(const std::string& where, const std::string& element, 
     }
 }
 
+void Checker::CheckCodeFile(const std::string& where, const std::string& text)
+{
+    // A small lexer: comments, character literals and raw strings are stepped over; each ordinary
+    // string literal (any prefix) is read to its closing quote, escapes kept as written.
+    size_t line = 1;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (c == '\n')
+            ++line;
+        else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/')
+            while (i + 1 < text.size() && text[i + 1] != '\n')
+                ++i;
+        else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*')
+        {
+            const size_t end = text.find("*/", i + 2);
+            const size_t stop = end == std::string::npos ? text.size() : end + 2;
+            line += static_cast<size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(i),
+                                                   text.begin() + static_cast<std::ptrdiff_t>(stop), '\n'));
+            i = stop - 1;
+        }
+        else if (c == '\'')
+        {
+            // A digit separator (1'000) is no literal; a character literal ends at its quote.
+            if (i > 0 && std::isdigit(static_cast<unsigned char>(text[i - 1])) != 0 &&
+                !(i > 1 && text[i - 2] == 'u' && text[i - 1] == '8'))
+                continue;
+            for (++i; i < text.size() && text[i] != '\'' && text[i] != '\n'; ++i)
+                if (text[i] == '\\')
+                    ++i;
+        }
+        else if (c == '"')
+        {
+            if (i > 0 && text[i - 1] == 'R')
+            {
+                // R"delim( ... )delim"
+                const size_t open = text.find('(', i);
+                if (open == std::string::npos)
+                    return;
+                const std::string close = ")" + text.substr(i + 1, open - i - 1) + "\"";
+                const size_t end = text.find(close, open);
+                const size_t stop = end == std::string::npos ? text.size() : end + close.size();
+                line += static_cast<size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(i),
+                                                       text.begin() + static_cast<std::ptrdiff_t>(stop), '\n'));
+                i = stop - 1;
+                continue;
+            }
+            std::string literal;
+            for (++i; i < text.size() && text[i] != '"' && text[i] != '\n'; ++i)
+            {
+                if (text[i] == '\\' && i + 1 < text.size())
+                    literal += text[i++];
+                literal += text[i];
+            }
+            if (literal.find('$') != std::string::npos)
+                TextStrings(where + ":" + std::to_string(line), "a string literal", "text", literal);
+        }
+    }
+}
+
 void Checker::CheckGuiDocument(const std::string& where, const std::string& text)
 {
     pugi::xml_document doc;
@@ -794,6 +855,27 @@ int RunContentCheck(const Options& options, std::string& out, std::string& err)
             if (read(path, text))
                 checker.CheckDescriptionFile(path.string(), text);
 
+    for (const std::string& folder : options.code)
+    {
+        std::vector<fs::path> sources;
+        for (auto it = fs::recursive_directory_iterator(folder, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        {
+            const std::string leaf = it->path().filename().string();
+            if (it->is_directory() && (leaf == "tests" || (!leaf.empty() && leaf[0] == '.')))
+                it.disable_recursion_pending();
+            else if (it->is_regular_file() && (it->path().extension() == ".cpp" || it->path().extension() == ".h"))
+                sources.push_back(it->path());
+        }
+        if (ec)
+            errors.push_back(folder + ": the source folder does not read");
+        ec.clear();
+        std::sort(sources.begin(), sources.end());
+        for (const fs::path& path : sources)
+            if (read(path, text))
+                checker.CheckCodeFile(fs::relative(path, fs::path(folder).parent_path()).generic_string(), text);
+    }
+
     for (const std::string& error : errors)
         err += "contentcheck: " + error + "\n";
     for (const std::string& error : checker.Errors())
@@ -812,7 +894,7 @@ int RunContentCheck(const Options& options, std::string& out, std::string& err)
         return 1;
     }
     out +=
-        "contentcheck: " + checked + " (GUI templates, clips, levels, properties, descriptions): all found\n";
+        "contentcheck: " + checked + " (GUI templates, clips, levels, properties, descriptions, code): all found\n";
     return 0;
 }
 

@@ -79,6 +79,10 @@ public:
     // A file under properties/; relative is its path below properties/ ("map/Blockers.xml").
     void CheckPropertyFile(const std::string& where, const std::string& relative, const std::string& text);
 
+    // A C++ source of the game: its string literals' "$NNN" references (the texts it localizes, such
+    // as a condition row's format or a label's suffix); comments are left out.
+    void CheckCodeFile(const std::string& where, const std::string& text);
+
     // A document that does not read is reported as an error, not a finding.
     const std::vector<Finding>& Findings() const { return m_Findings; }
     const std::vector<std::string>& Errors() const { return m_Errors; }
@@ -110,6 +114,7 @@ struct Options
 {
     std::string content;      // the built content folder: packages/, levels/, properties/
     std::string descriptions; // the description XML folder, or empty
+    std::vector<std::string> code; // source folders whose .cpp and .h files (tests/ apart) are read
 };
 
 // The whole check: prints every finding and error to err, a summary to out. 0 when nothing is

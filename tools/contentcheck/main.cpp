@@ -1,7 +1,7 @@
 // contentcheck: fails when the built content names an image, clip, font, sound or string that no
 // package holds (docs/packager.md).
 //
-//   contentcheck <content folder> [--descriptions <folder>]
+//   contentcheck <content folder> [--descriptions <folder>] [--code <source folder>]...
 #include "tools/contentcheck/ContentCheck.h"
 
 #include <cstdio>
@@ -16,6 +16,8 @@ int main(int argc, char** argv)
         const std::string arg = argv[i];
         if (arg == "--descriptions" && i + 1 < argc)
             options.descriptions = argv[++i];
+        else if (arg == "--code" && i + 1 < argc)
+            options.code.push_back(argv[++i]);
         else if (options.content.empty() && !arg.empty() && arg.front() != '-')
             options.content = arg;
         else
@@ -23,7 +25,7 @@ int main(int argc, char** argv)
     }
     if (usage || options.content.empty())
     {
-        std::fprintf(stderr, "usage: contentcheck <content folder> [--descriptions <folder>]\n");
+        std::fprintf(stderr, "usage: contentcheck <content folder> [--descriptions <folder>] [--code <source folder>]...\n");
         return 2;
     }
     std::string out, err;

@@ -248,6 +248,7 @@ const char* kList = R"(<?xml version="1.0" encoding="utf-8"?>
   <asset id="cursor_loading" type="Image"><Image id="profile1" file="images/cursor_loading.png"/></asset>
   <asset id="063_emerald" type="Image"><Image id="profile1" file="images/emerald.png"/></asset>
   <asset id="dialog_plate" type="Image"><Image id="profile1" file="images/dialog_plate.png"/></asset>
+  <asset id="offer_tile" type="Image"><Image id="profile1" file="images/offer_tile.png"/></asset>
   <asset id="check_box" type="Image"><Image id="profile1" file="images/check_box.png"/></asset>
   <asset id="check_mark" type="Image"><Image id="profile1" file="images/check_mark.png"/></asset>
 </package>
@@ -569,25 +570,33 @@ std::string BankWindow()
 // The shop: the counters on top, the offers placed in rows below by the window itself.
 std::string ShopWindow()
 {
+    // Tall enough for the three rows of offers (40 + 3 x 70 + 2 x 6, and a margin).
     return "  <window id=\"shop_window\" window_template=\"game_dialog\" hide_parent=\"true\" "
-           "left_offset=\"10\" "
+           "height=\"280\" left_offset=\"10\" "
            "top_offset=\"40\" dx=\"6\" dy=\"6\">\n"
            "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" abs_pos=\"true\" disabled=\"true\"/>\n" +
-           LabelAt("gems_count", 20, 12) + LabelAt("resources_food", 90, 12) +
-           LabelAt("resources_gold", 160, 12) + LabelAt("resources_wood", 230, 12) +
-           ButtonAt("add_gems", "+", 50, 8) + ButtonAt("close_button", "X", 300, 8) + "  </window>\n";
+           // Each counter has room for four digits (about 50 units at the dialogs' scale), the gems'
+           // "+" stands after theirs.
+           LabelAt("gems_count", 20, 12) + ButtonAt("add_gems", "+", 76, 8) + LabelAt("resources_food", 132, 12) +
+           LabelAt("resources_gold", 196, 12) + LabelAt("resources_wood", 260, 12) +
+           ButtonAt("close_button", "X", 324, 8) + "  </window>\n";
 }
 
+// One offer of the shop, in a box of its own: the window tiles the back picture over the box and
+// grows the box to the picture's size, so the back is a small tile (a plate at its own size covered
+// the offers beside and below). The box is as tall as the buy button's picture with a margin; the
+// button stands right of the texts, the bonus and its small picture between them.
 std::string ShopItemWidget()
 {
-    return "  <box_widget id=\"shop_item_widget\" width=\"100\" height=\"50\">\n"
-           "    <image_widget id=\"back\" image=\"dialog_plate\" x=\"0\" y=\"0\"/>\n" +
-           LabelAt("amount", 6, 4) + LabelAt("price_label", 6, 28) +
-           "    <label_widget id=\"discont\" label_template=\"game_text\" x=\"60\" y=\"4\" "
+    return "  <box_widget id=\"shop_item_widget\" width=\"130\" height=\"70\">\n"
+           "    <image_widget id=\"back\" image=\"offer_tile\" x=\"0\" y=\"0\" width=\"130\" "
+           "height=\"70\"/>\n" +
+           LabelAt("amount", 6, 6) + LabelAt("price_label", 6, 36) +
+           "    <label_widget id=\"discont\" label_template=\"game_text\" x=\"48\" y=\"6\" "
            "hidden=\"true\"/>\n"
-           "    <image_widget id=\"discont_image\" image=\"063_emerald\" x=\"60\" y=\"24\" "
-           "hidden=\"true\"/>\n" +
-           ButtonAt("buy_button", "BUY", 50, 26) + "  </box_widget>\n";
+           "    <image_widget id=\"discont_image\" image=\"063_emerald\" x=\"48\" y=\"38\" width=\"16\" "
+           "height=\"16\" hidden=\"true\"/>\n" +
+           ButtonAt("buy_button", "BUY", 78, 7) + "  </box_widget>\n";
 }
 
 std::string OccupierInfoWindow()
@@ -1386,7 +1395,11 @@ std::string CollectionPanel(const char* id, bool assembleClip)
                 "\" y=\"30\" width=\"100\" height=\"140\">\n"
                 "      <image_widget id=\"artefact_icon_" +
                 n + "\" x=\"10\" y=\"0\" width=\"80\" height=\"80\"/>\n" +
-                LabelAt("artefact_name_" + n, 0, 84) + "    <image_widget id=\"count_circle_" + n +
+                // A member's name at a smaller font than the dialogs' (1.3 for 2): the sample's longest,
+                // "WATERING CAN", then fits its slot.
+                "    <label_widget id=\"artefact_name_" + n +
+                "\" label_template=\"game_text\" label_font_scale=\"1.3\" text=\"\" x=\"0\" y=\"84\"/>\n" +
+                "    <image_widget id=\"count_circle_" + n +
                 "\" image=\"check_mark\" x=\"70\" y=\"0\"/>\n" + LabelAt("count_text_" + n, 56, 64) +
                 "    <image_widget id=\"check_image_" + n +
                 "\" image=\"check_mark\" x=\"40\" y=\"40\"/>\n" +
@@ -1410,16 +1423,16 @@ std::string CollectionPanel(const char* id, bool assembleClip)
 
 std::string ArtefactCollectionsWindow()
 {
-    // About as wide as the design screen (a dialog keeps a margin): the window centres its list on
-    // the screen.
-    return "  <window id=\"artefact_collections_window\" window_template=\"game_dialog\" width=\"976\" "
+    // As wide as the design screen, so that it stands at the screen's left edge: the window centres
+    // its main container by the screen's width inside itself, which is on the screen only from there.
+    return "  <window id=\"artefact_collections_window\" window_template=\"game_dialog\" width=\"1024\" "
            "height=\"580\" hide_parent=\"true\">\n"
            "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"640\" height=\"560\">\n"
            "      <artefacts_scroll_widget id=\"scroll_widget\" x=\"20\" y=\"60\" width=\"600\" "
            "height=\"480\"/>\n"
            "    </box_widget>\n" +
            LabelAt("score_number", 40, 12) + ButtonAt("add_gems", "+", 120, 8) +
-           ButtonAt("close_button", "X", 920, 8) + "  </window>\n";
+           ButtonAt("close_button", "X", 960, 8) + "  </window>\n";
 }
 
 std::string HintCollectionsWindow()
@@ -1517,23 +1530,27 @@ std::string QuestPanel(const char* id, bool line, int slots)
            RewardSlots(slots, 190) + "  </widget>\n";
 }
 
+// A condition row of the quest window: its text over the whole width, the count, the icon, and in
+// a line right of the icon the skip (its price, then its text, which for an artefact is the longer
+// "$1730") and the way there; the artefact's button top right. Wide enough that the longest texts,
+// "ASSEMBLE THE GOLDEN RAKE" and "FIND IT IN A SEARCH", stand clear of the parts beside them.
 std::string QuestConditionWidget()
 {
-    return "  <widget id=\"quest_condition_widget\" width=\"180\" height=\"120\" "
+    return "  <widget id=\"quest_condition_widget\" width=\"400\" height=\"120\" "
            "background=\"dialog_plate\">\n" +
-           LabelAt("description_label", 5, 4) + LabelAt("completed_count_label", 5, 20) +
-           "    <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"5\" y=\"36\" width=\"48\" "
+           LabelAt("description_label", 5, 4) + LabelAt("completed_count_label", 5, 22) +
+           "    <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"5\" y=\"40\" width=\"48\" "
            "height=\"48\"/>\n"
-           "    <image_widget id=\"icon\" x=\"5\" y=\"36\" width=\"48\" height=\"48\"/>\n"
+           "    <image_widget id=\"icon\" x=\"5\" y=\"40\" width=\"48\" height=\"48\"/>\n"
            "    <image_widget id=\"check_image\" image=\"check_mark\" x=\"60\" y=\"36\"/>\n"
            "    <button_widget id=\"skip_button\" button_template=\"game_button\" text=\"\" x=\"60\" "
-           "y=\"86\">\n" +
-           LabelAt("skip_price", 4, 4) + LabelAt("skip", 40, 4) + "    </button_widget>\n" +
-           ButtonAt("goto_button", "GO", 120, 86) +
-           "    <button_widget id=\"artefact_button\" button_template=\"game_button\" text=\"?\" x=\"140\" "
-           "y=\"36\" "
+           "y=\"62\">\n" +
+           LabelAt("skip_price", 4, 4) + LabelAt("skip", 44, 4) + "    </button_widget>\n" +
+           ButtonAt("goto_button", "GO", 340, 62) +
+           "    <button_widget id=\"artefact_button\" button_template=\"game_button\" text=\"?\" x=\"340\" "
+           "y=\"4\" "
            "hidden=\"true\" disabled=\"true\"/>\n"
-           "    <widget id=\"clip_glow_button_for_upgrade\" x=\"60\" y=\"86\" width=\"60\" height=\"30\" "
+           "    <widget id=\"clip_glow_button_for_upgrade\" x=\"60\" y=\"62\" width=\"60\" height=\"30\" "
            "hidden=\"true\"/>\n"
            "  </widget>\n";
 }
@@ -2517,7 +2534,10 @@ std::pair<std::string, double> SizedDialog(const std::string& window)
     const auto [right, bottom] = ContentExtent(window);
     const double w = width.empty() ? std::max<double>(kPlateW, right + kEdge) : std::atof(width.c_str()),
                  h = height.empty() ? std::max<double>(kPlateH, bottom + kEdge) : std::atof(height.c_str());
-    const double factor = std::min({kDialogScale, (kDesignW - 2 * kDialogMargin) / std::max(w, 1.0),
+    // A dialog exactly as wide as the screen at the dialogs' scale spans it (the collections window,
+    // which centres its list by the screen's width): it keeps no margin at the sides.
+    const double sideMargin = w * kDialogScale == kDesignW ? 0 : kDialogMargin;
+    const double factor = std::min({kDialogScale, (kDesignW - 2 * sideMargin) / std::max(w, 1.0),
                                     (kDesignH - 2 * kDialogMargin) / std::max(h, 1.0)});
     return {WithAttribute(WithAttribute(head, "width", std::to_string(std::lround(w))), "height",
                           std::to_string(std::lround(h))) +
@@ -3199,6 +3219,8 @@ const GameString kGameStrings[] = {
     {1119, "FESTIVAL SCORE", "FESTPUNKTE"},
     {1120, "RESTORE THE FARM TO SCORE.", "REPARIERE DEN HOF FUER PUNKTE."},
     {1116, "BOUGHT ENERGY FOR THE FESTIVAL.", "GEKAUFTE ENERGIE FUER DAS FEST."},
+    {1121, "TOKENS", "MARKEN"},
+    {1122, "TRADED FOR THE HINTS.", "GETAUSCHT GEGEN HINWEISE."},
     {1117, "EXPERIENCE", "ERFAHRUNG"},
     {1118, "EARNED IN EVERY SEARCH.", "VERDIENT IN JEDER SUCHE."},
     {1069, "PAY", "BEZAHLEN"},
@@ -3231,6 +3253,32 @@ const GameString kGameStrings[] = {
     {3694, "THE GAME COULD NOT BE SAVED.", "DAS SPIEL KONNTE NICHT GESPEICHERT WERDEN."},
     {3698, "FIRE: EARN IT WITH FAST SEARCHES.", "FEUER: MIT SCHNELLEN SUCHEN VERDIENEN."},
     {3773, "GO", "LOS"},
+    // Texts the game's code names itself: the quest windows' condition rows, the guidance's boxes,
+    // the downloading window, the chest's and the sales' windows.
+    {43, "ASSEMBLE THE %s", "SETZE %s ZUSAMMEN"},
+    {44, "FIND THE %s", "FINDE %s"},
+    {1694, "FIND %s FOR THE HINTS", "FINDE %s FUER DIE HINWEISE"},
+    {1849, "USE THE %s", "BENUTZE %s"},
+    {1707, "NO ONE IS IN THE WAY HERE.", "HIER STEHT NIEMAND IM WEG."},
+    {2727, "DRIVE THE VISITOR OFF THIS BUILDING FIRST.", "VERTREIBE ERST DEN BESUCHER VON DIESEM GEBAEUDE."},
+    {6141, "DOUBLE-CLICK TO ZOOM THE MAP", "DOPPELKLICK ZOOMT DIE KARTE"},
+    {6142, "SCROLL TO ZOOM THE MAP", "SCROLLEN ZOOMT DIE KARTE"},
+    {6189, "DOUBLE-CLICK ON THE MAP TO ZOOM IN OR OUT.", "DOPPELKLICK AUF DIE KARTE ZOOMT HINEIN ODER HINAUS."},
+    {6190, "SCROLL ON THE MAP TO ZOOM IN OR OUT.", "SCROLLEN AUF DER KARTE ZOOMT HINEIN ODER HINAUS."},
+    {100, "INSTALL NOW", "JETZT INSTALLIEREN"},
+    {107, "THE GAME NEEDS THIS DOWNLOAD TO GO ON.", "DAS SPIEL BRAUCHT DIESEN DOWNLOAD, UM WEITERZUGEHEN."},
+    {1076, "DOWNLOAD", "HERUNTERLADEN"},
+    {2342, "NO CONNECTION. CHECK THE NETWORK AND TRY AGAIN.", "KEINE VERBINDUNG. NETZ PRUEFEN UND NOCHMAL."},
+    {2344, "THE DOWNLOAD IS DONE. START THE GAME AGAIN TO USE IT.",
+     "DER DOWNLOAD IST FERTIG. STARTE DAS SPIEL NEU, UM IHN ZU NUTZEN."},
+    {2741, "THE CONNECTION IS LOST. THE DOWNLOAD GOES ON LATER.",
+     "DIE VERBINDUNG IST WEG. DER DOWNLOAD GEHT SPAETER WEITER."},
+    {2431, "A CHEST PRIZE", "EIN TRUHENPREIS"},
+    {5163, "THE CHEST BOOSTER IS YOURS.", "DER VERSTAERKER DER TRUHE GEHOERT DIR."},
+    {4981, "A CHEST IS HIDDEN ON THE MAP", "EINE TRUHE IST AUF DER KARTE VERSTECKT"},
+    {5002, "LEAVE THIS OFFER", "DIESES ANGEBOT VERLASSEN"},
+    {5003, "LEAVE", "VERLASSEN"},
+    {5004, "STAY", "BLEIBEN"},
     // The running event's own texts: the energy house's info, the rating, the entities.
     {3721, "THE HOUSE IS FILLING. NEXT ENERGY IN:", "DAS HAUS FUELLT SICH. NAECHSTE ENERGIE IN:"},
     {3847, "YOUR ENERGY IS FULL. COME BACK WHEN LOW.", "DEINE ENERGIE IST VOLL. KOMM ZURUECK, WENN WENIG."},
@@ -3457,12 +3505,15 @@ int main(int argc, char** argv)
          WritePng(out + "/images/font.png", FontImage());
     Image black(8, 8);
     black.Fill(0, 0, 8, 8, 0, 0, 0);
+    // A shop offer's back: a lighter brown than the dialogs' plate, tiled over the offer's box.
+    Image offer(8, 8);
+    offer.Fill(0, 0, 8, 8, 140, 95, 55);
     Image box(24, 24);
     box.Fill(0, 0, 24, 24, 240, 230, 200);
     box.Fill(2, 2, 22, 22, 60, 40, 20);
     Image mark(24, 24);
     mark.Fill(6, 6, 18, 18, 60, 220, 60);
-    ok = ok && WritePng(out + "/images/black_back.png", black) &&
+    ok = ok && WritePng(out + "/images/black_back.png", black) && WritePng(out + "/images/offer_tile.png", offer) &&
          WritePng(out + "/images/cursor_normal.png", Cursor(0, 255, 255, 255)) &&
          WritePng(out + "/images/cursor_hand.png", Cursor(1, 255, 230, 180)) &&
          WritePng(out + "/images/cursor_hand_pressed.png", Cursor(1, 200, 150, 90)) &&
@@ -3550,11 +3601,13 @@ int main(int argc, char** argv)
                    "    <clip_widget id=\"clip1\"/>\n"
                    "    <clip_widget id=\"clip2\"/>\n"
                    "  </window>\n")) &&
+         // The chest's button in the services column, the size of the column's other buttons (the
+         // event's, a sale's): a window without a size of its own stood its button below its slot.
          write(out + "/gui/chest_button_widget.xml",
-               Gui("  <window id=\"chest_button_widget\">\n"
-                   "    <box_widget id=\"start\"/>\n"
-                   "    <label_widget id=\"timer\" label_template=\"game_text\"/>\n" +
-                   Button("button", "CHEST", 0) + "  </window>\n"));
+               Gui("  <window id=\"chest_button_widget\" width=\"120\" height=\"80\">\n"
+                   "    <box_widget id=\"start\" x=\"0\" y=\"0\"/>\n" +
+                   SizedButtonAt("button", "CHEST", 0, 0, 120, 80) + LabelAt("timer", 10, 50) +
+                   "  </window>\n"));
     // The session windows: the intro, the loading screen, the settings, the quit confirmation and
     // the overlay of a window waiting for the network.
     ok =

@@ -3,6 +3,7 @@
 #include "EconomyFixture.h"
 
 #include "Game/Economy/CFund.h"
+#include "Game/State/GameConstants.h"
 
 #include <functional>
 
@@ -179,6 +180,23 @@ TEST_F(EconomySampleContent, TheDecorQuestsFundsAreKept)
     loaded.Load(state);
     for (const std::string& id : ids)
         EXPECT_EQ(loaded.GetResource(S(id.c_str())).GetCount(), 3) << id;
+    EXPECT_EQ(log.Count("Couldn't find element"), 0u) << log.Text();
+}
+
+// Every currency and counter the game's code names has its description in the sample: the windows
+// that count one (the hint collections window's tokens, the event's HUD) find it.
+TEST_F(EconomySampleContent, EveryResourceTheGameNamesIsDescribed)
+{
+    testing_support::TempDir dir;
+    testing_support::LogCapture log(dir / "test.log");
+    game::CFundsState state(nullptr, S("funds_state"));
+    game::CFundsHolder& holder = game::CFundsHolder::Create(ob::core::CSettingsGroup::MakeEmpty());
+    holder.Load(state);
+    const game::GameConstants& c = game::Constants();
+    for (const ob::ShortString& id : {c.wood, c.food, c.gold, c.eventToken, c.fire, c.greenfire, c.exp, c.energy,
+                                      c.energyPremium, c.eventFire, c.eventScore, c.heart, c.hintFreezing,
+                                      c.hogBoosterX6, c.hogBoosterMagnet})
+        EXPECT_FALSE(holder.GetResource(id).GetImage().Empty()) << id.c_str();
     EXPECT_EQ(log.Count("Couldn't find element"), 0u) << log.Text();
 }
 

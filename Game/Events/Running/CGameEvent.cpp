@@ -319,6 +319,9 @@ void CGameEvent::AddScore(int32_t n)
         Service<IEventStates>()->Save();
     }
     CTriggerManager::Instance().OnEventRating(n);
+    // The HUD's counters show the score beside the resources: a round's score landing from its
+    // drops refreshes them as a reply does.
+    resourcesChanged.Emit();
 }
 
 void CGameEvent::AddResources(const ResourceList& resources)

@@ -282,6 +282,10 @@ void CStandardEvent::RefreshFunds()
             m_Resources = ParseResources(data);
             resourcesChanged.Emit();
             m_OwnedArtefacts = ReadArtefacts(data, *m_Description);
+            // The server counts the round's score into the event's: the HUD shows the score it
+            // answers, as the start of the event does (a reply without one keeps the score).
+            if (const std::optional<int32_t> score = ReadReplyInt(data, "score"))
+                m_Score = *score;
             resourcesChanged.Emit();
         }));
     request->DeliverCannedReply();

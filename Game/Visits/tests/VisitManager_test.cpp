@@ -172,7 +172,8 @@ TEST_F(VisitManagerTest, TheFriendLocationButtonShowsTheFriendsMapWithTheMapsCam
     EXPECT_EQ(Manager().GetCurrentVisit()->m_Used, 80);
     auto* sign = dynamic_cast<ob::gui::CLabelWidget*>(game::FindChildWidget(*window, "label_sign"));
     ASSERT_NE(sign, nullptr);
-    EXPECT_EQ(ob::WideToUtf8(sign->GetText()).substr(0, 2), "20");
+    // The helps left "of" the day's limit, each number apart from the word.
+    EXPECT_EQ(sign->GetText(), u"20 " + game::MapString(203) + u" 100");
     auto* name = dynamic_cast<ob::gui::CLabelWidget*>(game::FindChildWidget(*window, "label_friend"));
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->GetText(), u"Ann");

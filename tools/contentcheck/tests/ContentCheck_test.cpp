@@ -99,7 +99,7 @@ protected:
     {
         m_Out.clear();
         m_Err.clear();
-        return RunContentCheck({m_Dir / "content", ""}, m_Out, m_Err);
+        return RunContentCheck({m_Dir / "content", "", {}}, m_Out, m_Err);
     }
 
     testing_support::TempDir m_Dir;
@@ -174,6 +174,28 @@ TEST_F(ContentCheckFolder, EachKindOfMissingNameIsReported)
         EXPECT_NE(m_Err.find(c.expected), std::string::npos) << m_Err;
         EXPECT_NE(m_Err.find(": 1 missing,"), std::string::npos) << m_Err;
     }
+}
+
+TEST_F(ContentCheckFolder, AStringTheCodeNamesInALiteralIsChecked)
+{
+    // Only literals count: a "$N" in a comment, a character literal or a raw string (a template
+    // written into a test) is not a text the code localizes, nor is anything under tests/.
+    Build(QuestWindow("giver_old_tom"), kPictures);
+    m_Dir.Write("src/Game/Quests/Row.cpp", "// \"$1007\" in a comment\n"
+                                           "/* \"$1008\"\n */ const char c = '\"';\n"
+                                           "auto t = R\"x(<label text=\"$1009\"/>)x\";\n"
+                                           "int n = 1'000; auto a = u\"$1001 \\\"$$3\\\"\";\n"
+                                           "auto b = LocalizeId(\"$1003\");\n");
+    m_Dir.Write("src/Game/Quests/tests/Row_test.cpp", "auto t = \"$1004\";\n");
+    m_Out.clear();
+    m_Err.clear();
+    const Options options{m_Dir / "content", "", {m_Dir / "src/Game"}};
+    EXPECT_EQ(RunContentCheck(options, m_Out, m_Err), 1);
+    EXPECT_NE(m_Err.find("contentcheck: Game/Quests/Row.cpp:6: a string literal: text=\"$1003\" names string "
+                         "1003, which no strings table holds\n"),
+              std::string::npos)
+        << m_Err;
+    EXPECT_NE(m_Err.find(": 1 missing,"), std::string::npos) << m_Err;
 }
 
 TEST_F(ContentCheckFolder, AFolderWithoutPackagesIsAnError)

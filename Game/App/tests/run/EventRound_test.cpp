@@ -66,6 +66,14 @@ TEST_F(EventRoundTest, ARoundFromItsSlotAnEntityAndTheHouseReachTheEventsRun)
     ASSERT_TRUE(run.Wait(540000, code)) << FileText(m_Dir / "event_round.out");
     const std::string log = FileText(GameFolder() + "/log.oblog");
     ASSERT_EQ(code, 0) << FileText(m_Dir / "event_round.out") << "\n" << log;
+    // Designed lines of that level: the windows, the scripts' blocks, the downloads, a new player's
+    // missing cloud save, and each missed tap once the introduction is done (a pass over the
+    // round's objects taps some it does not ask for yet; never five within 3 s, which would punish).
+    EXPECT_TRUE(testing_support::NoErrorLines(
+        log, {"Window \\S+ opened", "block '[^']*' complete", "Download1", "Download link is:",
+              "Package not found: progress_data",
+              "\\[CHogPunishmentController::OnTapGesture\\(\\)\\]\\[3\\]: app time = [0-9]+$"}));
+    EXPECT_EQ(log.find("Start Punish"), std::string::npos) << log;
     // The windows the path goes through, in the order the replay opens them.
     size_t at = 0;
     for (const char* window : {"event_window", "hog_start_window_02", "hog_window", "hog_finish_event_window",

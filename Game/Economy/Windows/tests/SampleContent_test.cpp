@@ -7,6 +7,8 @@
 #include "Game/Economy/Windows/COccupationWindow.h"
 #include "Game/Economy/Windows/CShopWindow.h"
 #include "Game/Windows/Base/MessageBoxes.h"
+#include "engine/graphics/CGraphicsFactory.h"
+#include "testing/ScreenBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,8 @@ class EconomyWindowsSampleContentTest : public econwin_test::EconomyWindowsTest
 {
 protected:
     bool PacksTemplates() const override { return false; }
+    // The packages' pictures load, so picture boxes take the sizes a player sees.
+    ob::res::CGraphicsFactory m_Images;
 };
 
 TEST_F(EconomyWindowsSampleContentTest, EveryWindowFindsItsWidgets)
@@ -54,6 +58,27 @@ TEST_F(EconomyWindowsSampleContentTest, EveryWindowFindsItsWidgets)
     for (const ob::gui::WidgetPtr& child : shop->GetChildren())
         offers += dynamic_cast<game::CShopItemWidget*>(child.get()) != nullptr;
     EXPECT_EQ(offers, 5u);
+
+    // What a player reads in the shop: the offers apart, each one's plate and parts inside it; the
+    // counters (four digits each) and their buttons clear of each other.
+    std::vector<testing_support::ScreenBox> boxes;
+    for (const ob::gui::WidgetPtr& child : shop->GetChildren())
+        if (dynamic_cast<game::CShopItemWidget*>(child.get()) != nullptr)
+        {
+            boxes.push_back(testing_support::DrawnBox(*child));
+            EXPECT_TRUE(testing_support::DrawnBox(*shop).Holds(boxes.back())) << boxes.back() << " leaves the shop";
+            for (const auto& part :
+                 testing_support::DrawnBoxes(*child, {"back", "amount", "price_label", "discont", "buy_button"}))
+                EXPECT_TRUE(boxes.back().Holds(part)) << part << " leaves " << boxes.back();
+        }
+    EXPECT_EQ(testing_support::Overlapping(boxes), "");
+    const std::vector<std::string> counters = {"gems_count", "resources_food", "resources_gold", "resources_wood"};
+    for (const std::string& counter : counters)
+        game::SetPartText(*shop, counter.c_str(), u"9999");
+    boxes = testing_support::DrawnBoxes(
+        *shop, {"gems_count", "add_gems", "resources_food", "resources_gold", "resources_wood", "close_button"});
+    EXPECT_EQ(boxes.size(), 6u);
+    EXPECT_EQ(testing_support::Overlapping(boxes), "");
     m_Store->WaitForAnswers(1);
     game::ResetShopCatalogue();
     EXPECT_EQ(m_Log.Count("has no widget"), 0u) << m_Log.Text();

@@ -577,11 +577,12 @@ TEST_F(Rounds, FinishSendsTheSumAndTheStartsUnique)
 
     m_Event->EndRound(true);
     EXPECT_EQ(m_Event->GetCurrentRound(), nullptr);
-    ScriptStatus("start-event", 0, R"("data": {"resources": {"eventfire": 4}}})");
+    ScriptStatus("start-event", 0, R"("data": {"resources": {"eventfire": 4}, "score": 125}})");
     m_Event->DropRoundRewards();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Count("start-event"), 1u) << "the collected rewards refresh the funds";
     EXPECT_EQ(game::FindResourceByName(m_Event->GetResources(), "eventfire")->GetCount(), 4);
+    EXPECT_EQ(m_Event->GetScore(), 125) << "and the score the server counted the round into";
 }
 
 TEST_F(Rounds, RewardsDecideTheRoundResultStatistics)
@@ -802,6 +803,7 @@ TEST_F(EventMapTest, RoundCallsAgainstTheStandInLeaveTheEventsResourcesAsTheServ
         std::make_shared<game::CStandardEvent>(*document->GetFirstChild(), started, "s1", client);
     m_Schedule->SetCurrentEventForTests(event);
     const int32_t energy = event->GetEnergy();
+    const int32_t score = event->GetScore();
     const game::CGameResource* fire = game::FindResourceByName(event->GetResources(), "eventfire");
     const int32_t fireBefore = fire != nullptr ? fire->GetCount() : 0;
     const std::shared_ptr<game::CEventHog> slot = event->GetHogs()[0];
@@ -837,6 +839,9 @@ TEST_F(EventMapTest, RoundCallsAgainstTheStandInLeaveTheEventsResourcesAsTheServ
     fire = game::FindResourceByName(event->GetResources(), "eventfire");
     ASSERT_NE(fire, nullptr);
     EXPECT_EQ(fire->GetCount(), fireBefore + 15);
+    // The round's results, counted into the event's score by the server, reach the event's HUD.
+    EXPECT_EQ(event->GetScore(), score + 150);
+    EXPECT_EQ(event->GetScore(), after["score"].asInt());
     m_Schedule->SetCurrentEventForTests(nullptr);
 }
 

@@ -26,6 +26,7 @@
 #include "testing/MapAssets.h"
 #include "testing/MapRecordingRenderer.h"
 #include "testing/PressWidget.h"
+#include "testing/StringsTableFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,11 @@ TEST_F(EventWindow, TheHudShowsTheScoreAgainstTheNextStage)
         EXPECT_EQ(Text("label_energy"), "3/20");
         EXPECT_EQ(Text("label_gems"), "0") << "no funds";
     }
+    // A round's score lands from its drops while the window is open: the HUD follows it.
+    Open(R"({"score": 150})");
+    m_Event->AddScore(200);
+    EXPECT_EQ(Text("rating_label"), "350/600");
+    EXPECT_EQ(Text("number_checkpoint"), "3");
 }
 
 TEST_F(EventWindow, TheHintsBadgeHidesWithoutHints)
@@ -266,6 +272,22 @@ TEST_F(EventWindow, ThePositionIsAskedOnceTheClientIsFreeAndThenEveryThirtySecon
     EXPECT_EQ(m_Event->GetPosition(), 7);
     EXPECT_LE(m_Window->GetPositionTimer(), game::CEventWindow::kPositionIntervalMs);
     EXPECT_GT(m_Window->GetPositionTimer(), game::CEventWindow::kPositionIntervalMs - 200);
+}
+
+// With the game's strings loaded the rating button reads the position and the word for it, not the
+// text's number.
+TEST_F(EventWindow, TheRatingButtonReadsThePositionInThePlayersWords)
+{
+    ob::res::CStringsFactory strings{false};
+    testing_support::AddStringsTable(strings, {{3851, u"PLACE"}});
+    ScriptStatus("get-user-score", 0, R"("data": {"position": 7})");
+    Open(R"({"score": 150})");
+    ASSERT_TRUE(RunUntil([&] { return m_Window->GetPositionTimer() != 0 && Settled(); }));
+    auto* rating = dynamic_cast<ob::gui::CButtonWidget*>(Widget("rating_button"));
+    ASSERT_NE(rating, nullptr);
+    auto* label = dynamic_cast<ob::gui::CLabelWidget*>(rating->GetLabel().get());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(os::Utf16ToUtf8(label->GetText()), "7 PLACE");
 }
 
 TEST_F(EventWindow, AFailedPositionWaitsThirtySecondsAndNoScoreAsksNothing)

@@ -6,6 +6,8 @@
 #include "engine/graphics/CGraphicsFactory.h"
 #include "engine/gui/CImageWidget.h"
 #include "os/file.h"
+#include "Game/Windows/Base/WindowParts.h"
+#include "testing/ScreenBoxes.h"
 
 #include <regex>
 
@@ -308,6 +310,40 @@ TEST_F(QuestWindowsOnScreenTest, WindowsShowThePortraitTheNameClearOfTheTitleAnd
         }
         EXPECT_FALSE(Hidden(*game::FindChildWidget(*c.window, c.slots[1]), "reward_artefact_button"));
     }
+}
+
+// A condition row on the sample's template, with the sample's longest texts: the line's golden rake
+// to assemble and the artefact's skip text. Nothing in it is drawn over another part, and every part
+// stays inside the row.
+TEST_F(QuestWindowsOnScreenTest, AConditionRowsTextsStandClearOfItsButtons)
+{
+    Player(0);
+    testing_support::AddStringsTable(m_Strings, {{472, u"SKIP"}, {1730, u"FIND IT IN A SEARCH"}});
+    Load(QuestXml("q_rake", "<c type=\"get_artifact\" id=\"hammer\" amount=\"1\"/>"));
+    game::CQuestWindow& window = OpenQuestWindow("q_rake");
+    const std::vector<game::CQuestConditionWidget*> rows = Rows(window);
+    ASSERT_EQ(rows.size(), 1u);
+    game::CQuestConditionWidget& row = *rows[0];
+    game::SetPartText(row, "description_label", u"ASSEMBLE THE GOLDEN RAKE");
+    EXPECT_EQ(Text(row, "skip"), "FIND IT IN A SEARCH");
+    ASSERT_FALSE(Removed(row, "skip_button"));
+    ASSERT_FALSE(Hidden(row, "artefact_button"));
+
+    std::vector<testing_support::ScreenBox> parts = testing_support::DrawnBoxes(
+        row, {"description_label", "completed_count_label", "icon", "artefact_button", "goto_button"});
+    const ob::gui::CBaseWidget* skip = game::FindChildWidget(row, "skip_button");
+    const std::vector<testing_support::ScreenBox> skipTexts = testing_support::DrawnBoxes(*skip, {"skip_price", "skip"});
+    ASSERT_EQ(skipTexts.size(), 2u);
+    parts.insert(parts.end(), skipTexts.begin(), skipTexts.end());
+    EXPECT_EQ(testing_support::Overlapping(parts), "");
+    parts.push_back(testing_support::DrawnBox(*skip));
+    const testing_support::ScreenBox box = testing_support::DrawnBox(row);
+    for (const testing_support::ScreenBox& part : parts)
+        EXPECT_TRUE(box.Holds(part)) << part << " leaves the row " << box;
+    // The skip button itself lies clear of the texts and buttons beside it.
+    for (const testing_support::ScreenBox& part : testing_support::DrawnBoxes(
+             row, {"description_label", "completed_count_label", "icon", "artefact_button", "goto_button"}))
+        EXPECT_FALSE(parts.back().Overlaps(part)) << parts.back() << " over " << part;
 }
 
 } // namespace

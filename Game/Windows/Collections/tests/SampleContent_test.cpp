@@ -1,6 +1,8 @@
 #include "Game/Windows/Collections/tests/CollectionsFixture.h"
 
 #include "Game/Windows/Base/MessageBoxes.h"
+#include "Game/Windows/Base/WindowEnvironment.h"
+#include "testing/ScreenBoxes.h"
 
 #include "Game/Windows/Collections/CArtefactCollectionsWindow.h"
 #include "Game/Windows/Collections/CArtefactInfoWindow.h"
@@ -102,6 +104,45 @@ TEST_F(CollectionsSampleContentTest, APressOnTheRedButtonUnderTheHiddenGreenOneB
     m_Parent->OnMouseUp(point, ob::gui::kMouseLeft, 0, false);
     EXPECT_EQ(Count("relic_set"), 1);
     EXPECT_EQ(Count("idol"), 0);
+}
+
+// What a player reads in the collections window on the sample's templates and a screen of the
+// design's size: the list stands in the screen's middle, and the members' names, the sample's
+// longest among them, stay apart inside their slots.
+TEST_F(CollectionsSampleContentTest, TheListStandsInTheScreensMiddleAndTheMembersNamesApart)
+{
+    RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
+    if (HasFatalFailure())
+        return;
+    constexpr ob::misc::IntVector kScreen{2048, 1536};
+    struct Screen
+    {
+        Screen() { game::SetWindowEnvironment({{}, [] { return kScreen; }, {}}); }
+        ~Screen() { game::SetWindowEnvironment({}); }
+    } screen;
+    m_Parent->SetSize(static_cast<float>(kScreen.x), static_cast<float>(kScreen.y));
+    Player(50);
+    Give("idol");
+    auto* collections = game::OpenCenteredWindow<game::CArtefactCollectionsWindow>(*m_Parent, "");
+    ASSERT_NE(collections->GetScrollWidget(), nullptr);
+    const testing_support::ScreenBox list = testing_support::DrawnBox(*collections->GetScrollWidget());
+    EXPECT_FLOAT_EQ((list.left + list.right) / 2, kScreen.x / 2.0f) << list;
+    const game::CCollectionWidget* relics = collections->GetScrollWidget()->FindPanelByHeadName("relic_set");
+    ASSERT_NE(relics, nullptr);
+    // Two members shown side by side, each named as the sample's garden tools' watering can.
+    std::vector<testing_support::ScreenBox> names;
+    for (const char* slot : {"artefact_1", "artefact_2"})
+    {
+        const ob::gui::CBaseWidget* member = game::FindChildWidget(*relics, slot);
+        ASSERT_NE(member, nullptr);
+        const std::string name = std::string("artefact_name_") + slot[9];
+        auto* label = dynamic_cast<ob::gui::CLabelWidget*>(game::FindChildWidget(*member, name.c_str()));
+        ASSERT_NE(label, nullptr);
+        label->SetText(u"WATERING CAN");
+        names.push_back(testing_support::DrawnBox(*label));
+        EXPECT_TRUE(testing_support::DrawnBox(*member).Holds(names.back())) << names.back() << " leaves " << slot;
+    }
+    EXPECT_EQ(testing_support::Overlapping(names), "");
 }
 
 } // namespace
