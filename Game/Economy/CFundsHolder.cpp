@@ -107,8 +107,6 @@ CFundsHolder::CFundsHolder(boost::shared_ptr<ob::core::CSettingsGroup> gameConfi
     m_PostReward = GameAttribute(m_GameConfig, "fb_post_reward");
     m_CommunityVisitCrystals = GameAttribute(m_GameConfig, "community_visit_crystals");
     m_MapBoosters = Service<IEconomyMapSeam>()->CreateMapBoosterManager();
-    if (!m_MapBoosters)
-        m_MapBoosters = IEconomyMapBoosters::CreateInert();
 }
 
 CFundsHolder::~CFundsHolder() = default;
