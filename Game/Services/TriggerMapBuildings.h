@@ -7,6 +7,8 @@
 // current map on every call; the inert default, like that answer while no map is current, is "no
 // map": no buildings, no blockers, no occupiers.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +54,7 @@ public:
     virtual void Occupy(const std::string& building, const std::string& occupier) = 0;
 
     static std::shared_ptr<ITriggerMapBuildings> CreateInert();
+    inline static const CServiceDeclaration<ITriggerMapBuildings> kServiceDeclaration{};
 };
 
 } // namespace game

@@ -13,7 +13,6 @@
 #include "Game/Services/MapWindowTutorial.h"
 #include "Game/Services/MapWindowsStartup.h"
 #include "Game/Services/QuestsStartup.h"
-#include "Game/Services/RewardsMapSeam.h"
 #include "Game/Services/TutorialMapLevel.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Classes/CTutorialState.h"
@@ -24,9 +23,6 @@
 #include "qe/CScene.h"
 
 #include <cassert>
-#include <cstdint>
-#include <optional>
-#include <string_view>
 #include <utility>
 
 namespace game
@@ -146,28 +142,6 @@ public:
     void PostExternalEvent(const TriggerTutorialMessage&) override {}
 };
 
-// The rewards' map before the map window opens and after it closed: no current map, so no drop
-// manager, decor store, quests list or booster panel to fly to. The map window puts its own in front
-// while it exists (the visit's layer sits between).
-class CNoMapWindowRewards final : public IRewardsMapSeam
-{
-public:
-    CDropManager* GetCurrentMapDropManager() override { return nullptr; }
-    const ob::gui::CBaseWidget* GetMapWindow() override { return nullptr; }
-    bool GetMapStateFlag(std::string_view) override { return false; }
-    bool IsVisitShown() override { return false; }
-    CDropManager* GetFriendMapDropManager() override { return nullptr; }
-    const ob::gui::CBaseWidget* GetFriendMapScreen() override { return nullptr; }
-    bool GrantDecor(std::string_view) override { return false; }
-    ob::gui::WidgetPtr GetDecorDropSlot() override { return {}; }
-    ob::gui::WidgetPtr FindQuestWidgetSpendingArtefact(std::string_view) override { return {}; }
-    bool AddQuestConditionProgress(std::string_view, int32_t) override { return false; }
-    std::optional<ob::misc::FloatVector> GetMapBoosterTargetPosition(std::string_view) override
-    {
-        return std::nullopt;
-    }
-};
-
 template <class I> void InstallUnlessPresent(std::shared_ptr<I> impl)
 {
     if (!CServiceRegistry::Instance().IsInstalled<I>())
@@ -200,7 +174,7 @@ void InstallMapWindowsServices()
     InstallUnlessPresent<IDecorQuestList>(MakeMapDecorQuestList());
     InstallUnlessPresent<IMapMessageBox>(std::make_shared<CMapMessageBox>());
     InstallUnlessPresent<ITutorialMapLevel>(std::make_shared<CNoMapWindowLevel>());
-    InstallUnlessPresent<IRewardsMapSeam>(std::make_shared<CNoMapWindowRewards>());
+    InstallNoMapWindowServices();
 }
 
 } // namespace game
