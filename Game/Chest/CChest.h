@@ -13,7 +13,7 @@
 #include "Game/Economy/CFund.h"
 #include "Game/Hog/Windows/HogRound.h"
 #include "Game/Schedules/CAppearanceScheduler.h"
-#include "Game/Services/EconomyMapSeam.h"
+#include "Game/Services/EconomyMap.h"
 #include "Game/State/Classes/CMapState.h"
 #include "Game/Windows/Common/CSignal.h"
 #include "Game/Windows/Rewards/CAttentionEffect.h"

@@ -3,7 +3,7 @@
 // buildings: the saved levels of its houses and goal houses, its blockers, the artefacts their
 // requirements name, and the occupation of a building. Everything is answered as copies, never as
 // pointers into the map, so a completion that changes the map while a caller walks an answer harms
-// nothing. The game installs the map model's answer (Game/Map/MapSeams.h), which looks up the
+// nothing. The game installs the map model's answer (Game/Map/MapModelServices.h), which looks up the
 // current map on every call; the inert default, like that answer while no map is current, is "no
 // map": no buildings, no blockers, no occupiers.
 

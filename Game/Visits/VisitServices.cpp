@@ -2,7 +2,7 @@
 
 #include "Game/Services/MapFrameServices.h"
 #include "Game/Services/MapVisit.h"
-#include "Game/Services/RewardsMapSeam.h"
+#include "Game/Services/RewardsMap.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Visits/CVisit.h"
 #include "Game/Visits/CVisitManager.h"

@@ -19,7 +19,7 @@
 #include "Game/Services/EventsStartup.h"
 #include "Game/Services/MapEventWindow.h"
 #include "Game/Services/MapServicesList.h"
-#include "Game/Services/RewardsMapSeam.h"
+#include "Game/Services/RewardsMap.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Windows/Base/MessageBoxes.h"
 #include "Game/Windows/Rewards/CDropManager.h"

@@ -8,8 +8,8 @@
 #include "Game/Services/HogMapWindow.h"
 #include "Game/Services/MapQuestsList.h"
 #include "Game/Services/MapScreen.h"
-#include "Game/Services/OccupationWindowsSeam.h"
-#include "Game/Services/RewardsMapSeam.h"
+#include "Game/Services/OccupationWindows.h"
+#include "Game/Services/RewardsMap.h"
 #include "Game/Services/ServiceRegistry.h"
 
 #include <cstdint>

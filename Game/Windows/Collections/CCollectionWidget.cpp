@@ -6,7 +6,7 @@
 #include "Game/Services/CollectionsScreen.h"
 #include "Game/Services/CollectionsStatistics.h"
 #include "Game/Services/QuestManager.h"
-#include "Game/Services/RewardsMapSeam.h"
+#include "Game/Services/RewardsMap.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Services/Statistics.h"
 #include "Game/Windows/Base/MessageBoxes.h"
