@@ -110,6 +110,11 @@ function(ob_tests library)
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${library} ob_testing ${ARG_LINKS} GTest::gmock_main)
+  # The game's libraries ask each other through the services registry; their tests answer with the
+  # test doubles (testing/services) wherever a test installs nothing.
+  if(library MATCHES "^game_")
+    target_link_libraries(${target} PRIVATE game_service_doubles_at_start)
+  endif()
   ob_defaults(${target})
   target_compile_definitions(${target} PRIVATE
     OB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/data")

@@ -4,9 +4,9 @@
 // and the info window. Every recorder appends to one shared journal, so a test can check the order
 // of calls across services. Header-only: tests that use it link game_services.
 
-#include "Game/Services/EconomyHintSeam.h"
-#include "Game/Services/EconomyMapSeam.h"
-#include "Game/Services/EconomyWindowsSeam.h"
+#include "Game/Services/EconomyHints.h"
+#include "Game/Services/EconomyMap.h"
+#include "Game/Services/EconomyWindows.h"
 #include "Game/Services/QuestManager.h"
 #include "Game/Services/SaveManager.h"
 #include "Game/Services/ServiceRegistry.h"

@@ -8,9 +8,9 @@
 // handed to the bank's open window only by Deliver, on the test's (main) thread, as the purchase
 // handler's frame update does.
 
-#include "Game/Services/BankPurchasesSeam.h"
-#include "Game/Services/EconomyBankSeam.h"
-#include "Game/Services/OccupationWindowsSeam.h"
+#include "Game/Services/BankPurchases.h"
+#include "Game/Services/EconomyBank.h"
+#include "Game/Services/OccupationWindows.h"
 #include "Game/Services/UserIdentity.h"
 
 #include <condition_variable>

@@ -1,11 +1,11 @@
 #pragma once
-// Stand-ins for the rewards' seams (Game/Services/RewardsMapSeam.h, RewardsEventSeam.h): scripted
+// Stand-ins for the rewards' seams (Game/Services/RewardsMap.h, RewardsEvent.h): scripted
 // answers set by the test, and a journal of every change they are asked to make. Header-only.
 
 #include "Game/Economy/CFundElement.h"
 #include "Game/Events/CEventArtefact.h"
-#include "Game/Services/RewardsEventSeam.h"
-#include "Game/Services/RewardsMapSeam.h"
+#include "Game/Services/RewardsEvent.h"
+#include "Game/Services/RewardsMap.h"
 #include "Game/Services/ServiceRegistry.h"
 
 #include <map>

@@ -385,7 +385,8 @@ void CGameApplication::LoadGameData()
     quests->LoadQuests();
     data->ApplySavedFunds();
     m_Purchases->Start(CGamePaths::Instance().GetSavesPath().ToUtf8() + "/purchases");
-    if (m_Purchases->Handler() && !CServiceRegistry::Instance().IsInstalled<IPurchaseObservers>())
+    if (m_Purchases->Handler() && (!CServiceRegistry::Instance().IsInstalled<IPurchaseObservers>() ||
+                                   Service<IPurchaseObservers>() == NoPurchaseHandlerObservers()))
         InstallService<IPurchaseObservers>(std::make_shared<CHandlerObservers>(m_Purchases->Handler()));
     auto online = Service<IOnlineStartup>();
     online->BindDownloadStates();

@@ -77,6 +77,15 @@ void ReportInertAnswers()
         });
 }
 
+std::vector<std::string> ReportUninstalledServices()
+{
+    std::vector<std::string> missing = CServiceRegistry::Instance().Uninstalled();
+    for (const std::string& name : missing)
+        ob::diag::CLog::Instance().Write("services", 3, "Nothing installed for %s when the game starts",
+                                         name.c_str());
+    return missing;
+}
+
 void InstallReplaySources(uint32_t seed)
 {
     InstallService<IGameClock>(std::make_shared<CReplayClock>());
@@ -143,6 +152,7 @@ int RunGame(const std::vector<std::string>& args, ob::core::CSystemIntegration* 
     qe::RegisterEngineHooks(&game::GetClipLength);
     ProvideSubsystemCreators();
     InstallSubsystemServices();
+    ReportUninstalledServices();
     PreInit();
 
     bool started = false;

@@ -22,9 +22,14 @@ constexpr int64_t kReplayStartMs = 1767225600000;
 // A replay run's clock and random source: the fixed start moved on by the replay, and the seed.
 void InstallReplaySources(uint32_t seed);
 
-// The game program's report of a missing connection: each interface that answers its inert default
-// logs one error line naming it ("services"). Off again with the registry's SetInertReporter(null).
+// The game program's report of a missing connection: an interface asked for with nothing installed
+// logs one error line naming it ("services") before the program stops. Off again with the registry's
+// SetInertReporter(null).
 void ReportInertAnswers();
+
+// The start-up check, once the subsystems' services are installed: one error line ("services") for
+// each interface the game's code can ask for that has no implementation; answers their names.
+std::vector<std::string> ReportUninstalledServices();
 
 // The text of the "Version" box.
 extern const char* const kVersionLine;

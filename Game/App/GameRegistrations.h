@@ -5,8 +5,12 @@
 // from the creator table (Game/Services/GameCreators.h); a row without one is skipped with one log
 // line, so the engine's or the quest engine's own answer for that name stays.
 
+#include <memory>
+
 namespace game
 {
+
+class IPurchaseObservers;
 
 // The 20 widget rows. "button_widget" replaces the engine's button only once the game's creator
 // exists.
@@ -19,9 +23,13 @@ void RegisterGameMinigames();
 // Where each later subsystem provides its creators (its own registration function, called from
 // here before the application starts).
 void ProvideSubsystemCreators();
-// Where each built subsystem installs the services the others reach it through (Game/Services),
-// replacing their inert defaults (one installed earlier, such as a test's stand-in, stays); called
-// before the application starts.
+// Where each subsystem installs the services the others reach it through (Game/Services); one
+// installed earlier, such as a test's stand-in, stays. Called before the application starts; every
+// interface has its implementation afterwards (the start-up check, ReportUninstalledServices).
 void InstallSubsystemServices();
+
+// The purchase observers installed until the application has its purchase handler (nothing to observe
+// yet); the application replaces them, and only them, with the handler's.
+std::shared_ptr<IPurchaseObservers> NoPurchaseHandlerObservers();
 
 } // namespace game

@@ -47,7 +47,7 @@
 #include "Game/Hog/Windows/HogWindowsServices.h"
 #include "Game/Map/CMapBoosters.h"
 #include "Game/Map/MapMinigames.h"
-#include "Game/Map/MapSeams.h"
+#include "Game/Map/MapModelServices.h"
 #include "Game/Map/Windows/Buildings/BuildingWindowsServices.h"
 #include "Game/Map/Windows/CServicesList.h"
 #include "Game/Map/Windows/MapWindowsServices.h"
@@ -62,15 +62,17 @@
 #include "Game/Sales/SalesServices.h"
 #include "Game/Sales/Windows/SaleWindows.h"
 #include "Game/Saves/SavesStartup.h"
-#include "Game/Services/BankPurchasesSeam.h"
-#include "Game/Services/EconomyHintSeam.h"
-#include "Game/Services/EconomyMapSeam.h"
-#include "Game/Services/EconomyWindowsSeam.h"
+#include "Game/Services/BankPurchases.h"
+#include "Game/Services/EconomyHints.h"
+#include "Game/Services/EconomyMap.h"
+#include "Game/Services/EconomyWindows.h"
 #include "Game/Services/EntryAddress.h"
 #include "Game/Services/EventsFolder.h"
 #include "Game/Services/EventsMapHogs.h"
 #include "Game/Services/HogHintReports.h"
 #include "Game/Services/IGameSession.h"
+#include "Game/Services/PurchaseObservers.h"
+#include "Game/Services/SessionSettings.h"
 #include "Game/Services/IOnlineLogFolder.h"
 #include "Game/Services/IOnlineMessageBox.h"
 #include "Game/Services/MapModelStartup.h"
@@ -424,6 +426,41 @@ public:
     void DisconnectActivation(const void*) override {}
 };
 
+// The session before the application is made and after it has gone: the game has not started, the
+// purchase proof stays on and there is no local state to save.
+class CNoApplicationSession final : public IGameSession
+{
+public:
+    bool HasGameStarted() override { return false; }
+    bool GetProofPurchase() override { return true; }
+    void SetProofPurchase(bool) override {}
+    void SaveLocalState() override {}
+};
+
+// The settings window's session before the application is made: full volumes, a window, no player.
+class CNoApplicationSettings final : public ISessionSettings
+{
+public:
+    float GetSoundVolume() override { return 1.0f; }
+    void SetSoundVolume(float) override {}
+    float GetMusicVolume() override { return 1.0f; }
+    void SetMusicVolume(float) override {}
+    bool GetScreenMode() override { return false; }
+    void SetScreenMode(bool) override {}
+    void ApplyScreenMode(bool) override {}
+    void RunCloseHandling() override {}
+    std::string GetPlayerGuid() override { return {}; }
+    std::string GetLocalVersion() override { return {}; }
+};
+
+// The purchase observers before the application has made its purchase handler: nothing to observe.
+class CNoPurchaseHandlerObservers final : public IPurchaseObservers
+{
+public:
+    void AddObserver(IProductPurchaseObserver*, int) override {}
+    void RemoveObserver(IProductPurchaseObserver*) override {}
+};
+
 // An implementation installed earlier (a test's stand-in) stays.
 template <class I> void InstallUnlessPresent(std::shared_ptr<I> impl)
 {
@@ -433,9 +470,18 @@ template <class I> void InstallUnlessPresent(std::shared_ptr<I> impl)
 
 } // namespace
 
+std::shared_ptr<IPurchaseObservers> NoPurchaseHandlerObservers()
+{
+    static const std::shared_ptr<IPurchaseObservers> observers = std::make_shared<CNoPurchaseHandlerObservers>();
+    return observers;
+}
+
 void InstallSubsystemServices()
 {
     InstallUnlessPresent<IScheduleHost>(std::make_shared<CNoApplicationScheduleHost>());
+    InstallUnlessPresent<IGameSession>(std::make_shared<CNoApplicationSession>());
+    InstallUnlessPresent<ISessionSettings>(std::make_shared<CNoApplicationSettings>());
+    InstallUnlessPresent<IPurchaseObservers>(NoPurchaseHandlerObservers());
     InstallUnlessPresent<IGameDataStartup>(MakeEconomyStartup());
     InstallUnlessPresent<IEconomyWindows>(MakeEconomyWindows());
     if (!CServiceRegistry::Instance().IsInstalled<IWindowsCoreStartup>())

@@ -30,6 +30,7 @@
 #include "qe/actions/Actions.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 
 namespace game
@@ -1161,8 +1162,9 @@ class CChestMapDecorations final : public IMapDecorations
 {
 public:
     explicit CChestMapDecorations(std::shared_ptr<IMapDecorations> rest)
-        : m_Rest(rest ? std::move(rest) : IMapDecorations::CreateInert())
+        : m_Rest(std::move(rest))
     {
+        assert(m_Rest && "the chest answers only its own part of the map's decorations");
     }
     void InitChest() override
     {

@@ -13,7 +13,7 @@
 #include "Game/Economy/CFund.h"
 #include "Game/Hog/Windows/HogRound.h"
 #include "Game/Schedules/CAppearanceScheduler.h"
-#include "Game/Services/EconomyMapSeam.h"
+#include "Game/Services/EconomyMap.h"
 #include "Game/State/Classes/CMapState.h"
 #include "Game/Windows/Common/CSignal.h"
 #include "Game/Windows/Rewards/CAttentionEffect.h"
@@ -234,8 +234,8 @@ class IHogChestLoot;
 std::shared_ptr<IHogChestLoot> MakeHogChestLoot();
 class IMapDecorations;
 // The map window's chest: the current map's chest initialised once the camera is restored; the
-// decorations' part goes to `rest` (inert without one).
-std::shared_ptr<IMapDecorations> MakeChestMapDecorations(std::shared_ptr<IMapDecorations> rest = nullptr);
+// decorations' part (the decor store, its panel and quest) goes to `rest`.
+std::shared_ptr<IMapDecorations> MakeChestMapDecorations(std::shared_ptr<IMapDecorations> rest);
 
 // What the economy reads of the current map's chest (IEconomyMapSeam).
 std::optional<EconomyChestView> GetCurrentChestView();

@@ -12,7 +12,7 @@
 #include "Game/Services/DecorScreen.h"
 #include "Game/Services/HogRoundLevels.h"
 #include "Game/Services/GameCreators.h"
-#include "Game/Services/RewardsMapSeam.h"
+#include "Game/Services/RewardsMap.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Classes/CMapState.h"
 #include "Game/Windows/Base/WindowEnvironment.h"

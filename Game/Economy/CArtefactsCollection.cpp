@@ -3,7 +3,7 @@
 #include "Game/Economy/CFund.h"
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Economy/EconomyData.h"
-#include "Game/Services/EconomyMapSeam.h"
+#include "Game/Services/EconomyMap.h"
 #include "Game/Services/QuestManager.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Services/TriggerManager.h"

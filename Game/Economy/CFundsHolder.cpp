@@ -3,9 +3,9 @@
 #include "Game/Data/DataMessages.h"
 #include "Game/Economy/CHogHint.h"
 #include "Game/Economy/EconomyData.h"
-#include "Game/Services/EconomyHintSeam.h"
-#include "Game/Services/EconomyMapSeam.h"
-#include "Game/Services/EconomyWindowsSeam.h"
+#include "Game/Services/EconomyHints.h"
+#include "Game/Services/EconomyMap.h"
+#include "Game/Services/EconomyWindows.h"
 #include "Game/Services/QuestManager.h"
 #include "Game/Services/SaveManager.h"
 #include "Game/Services/ServiceRegistry.h"
@@ -107,8 +107,6 @@ CFundsHolder::CFundsHolder(boost::shared_ptr<ob::core::CSettingsGroup> gameConfi
     m_PostReward = GameAttribute(m_GameConfig, "fb_post_reward");
     m_CommunityVisitCrystals = GameAttribute(m_GameConfig, "community_visit_crystals");
     m_MapBoosters = Service<IEconomyMapSeam>()->CreateMapBoosterManager();
-    if (!m_MapBoosters)
-        m_MapBoosters = IEconomyMapBoosters::CreateInert();
 }
 
 CFundsHolder::~CFundsHolder() = default;

@@ -121,6 +121,7 @@ public:
     CArtefactCollections& GetCollections() { return m_Collections; }
     const CArtefactCollections& GetCollections() const { return m_Collections; }
     CHogBoostersList& GetHogBoosters() { return m_HogBoosters; }
+    // The map model's booster manager; null when no map model gives one.
     const std::shared_ptr<IEconomyMapBoosters>& GetMapBoosters() const { return m_MapBoosters; }
     CSignal<>& GetFundsChanged() { return m_FundsChanged; }
     CFundsState* GetFundsState() const { return m_FundsState; }

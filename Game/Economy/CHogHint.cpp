@@ -2,7 +2,7 @@
 
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Economy/EconomyData.h"
-#include "Game/Services/EconomyHintSeam.h"
+#include "Game/Services/EconomyHints.h"
 #include "Game/Services/ServiceRegistry.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Events/EventReplies.h"
 #include "Game/Online/ServerSettings.h"
-#include "Game/Services/EconomyMapSeam.h"
+#include "Game/Services/EconomyMap.h"
 #include "Game/Services/EventsDebugMode.h"
 #include "Game/Services/EventsFolder.h"
 #include "Game/Services/EventsMapHogs.h"

@@ -9,7 +9,7 @@
 #include "Game/Hog/HogWidgetParts.h"
 #include "Game/Hog/IHogWindow.h"
 #include "Game/Misc/Misc.h"
-#include "Game/Services/EconomyMapSeam.h"
+#include "Game/Services/EconomyMap.h"
 #include "Game/Services/HogRoundLevels.h"
 #include "Game/Services/HogRoundWindows.h"
 #include "Game/Services/ServiceRegistry.h"

@@ -7,7 +7,7 @@
 #include "Game/Hog/CHogSceneEffects.h"
 #include "Game/Hog/CHogView.h"
 #include "Game/Hog/HogObjects.h"
-#include "Game/Services/EconomyMapSeam.h"
+#include "Game/Services/EconomyMap.h"
 #include "qe/CScene.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "Game/Hog/CHogSceneEffects.h"
 #include "Game/Hog/HogObjects.h"
 #include "Game/Misc/Misc.h"
-#include "Game/Services/HogTutorialSeam.h"
+#include "Game/Services/HogTutorial.h"
 #include "Game/Services/ServiceRegistry.h"
 
 #include "engine/core/CTimeSystem.h"

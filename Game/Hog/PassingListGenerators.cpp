@@ -6,7 +6,7 @@
 #include "Game/Hog/HogHistory.h"
 #include "Game/Hog/HogObjects.h"
 #include "Game/Hog/HogRandom.h"
-#include "Game/Services/HogTutorialSeam.h"
+#include "Game/Services/HogTutorial.h"
 #include "Game/Services/ServiceRegistry.h"
 
 #include "engine/diag/CLog.h"

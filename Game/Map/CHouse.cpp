@@ -7,7 +7,7 @@
 #include "Game/Services/GameClock.h"
 #include "Game/Services/MapScreen.h"
 #include "Game/Services/MapVisit.h"
-#include "Game/Services/RewardsMapSeam.h"
+#include "Game/Services/RewardsMap.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Classes/CMapState.h"
 #include "Game/Windows/Rewards/CDropManager.h"

@@ -6,8 +6,8 @@
 #include "Game/Services/CurrentMap.h"
 #include "Game/Services/MapScreen.h"
 #include "Game/Services/MapServices.h"
-#include "Game/Services/RewardsEventSeam.h"
-#include "Game/Services/RewardsMapSeam.h"
+#include "Game/Services/RewardsEvent.h"
+#include "Game/Services/RewardsMap.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Classes/CMapState.h"
 

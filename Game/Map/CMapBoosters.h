@@ -7,7 +7,7 @@
 // Main thread only; the changed signal is emitted with no lock held.
 
 #include "Game/Economy/CFund.h"
-#include "Game/Services/EconomyMapSeam.h"
+#include "Game/Services/EconomyMap.h"
 #include "Game/Windows/Common/CSignal.h"
 #include "engine/ObString.h"
 #include "engine/WChar.h"

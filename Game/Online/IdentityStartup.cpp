@@ -3,6 +3,7 @@
 #include "Game/Online/CPushStreamClient.h"
 #include "Game/Online/CStatistics.h"
 #include "Game/Online/CUserManager.h"
+#include "Game/Online/CVersionChecker.h"
 
 namespace game
 {
@@ -47,6 +48,10 @@ public:
             CPushStreamClient::Instance().Tick();
     }
     void FetchPushNow() override { CPushStreamClient::Instance().KickFetch(); }
+
+    void CreateVersionChecker() override { CVersionChecker::Instance(); }
+    void TickVersionChecker() override { CVersionChecker::Instance().Tick(); }
+    void DestroyVersionChecker() override { CVersionChecker::DestroyInstance(); }
 };
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "Game/Purchase/CBank.h"
 #include "Game/Purchase/CPurchaseItem.h"
 #include "Game/Purchase/CPurchaseManager.h"
-#include "Game/Services/EconomyBankSeam.h"
+#include "Game/Services/EconomyBank.h"
 #include "Game/Services/MapServices.h"
 #include "Game/Services/PurchaseMapBank.h"
 #include "Game/Services/ServiceRegistry.h"

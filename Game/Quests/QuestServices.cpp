@@ -6,6 +6,8 @@
 #include "Game/Services/QuestsStartup.h"
 #include "Game/Services/TriggerQuestSink.h"
 
+#include <cassert>
+
 namespace game
 {
 namespace
@@ -105,8 +107,7 @@ class CQuestsStartup final : public IQuestsStartup
 public:
     explicit CQuestsStartup(std::shared_ptr<IQuestsStartup> rest) : m_Rest(std::move(rest))
     {
-        if (!m_Rest)
-            m_Rest = IQuestsStartup::CreateInert();
+        assert(m_Rest && "the quests' start-up layer sits on the triggers' chain");
     }
     void RegisterScriptCommands() override { m_Rest->RegisterScriptCommands(); }
     void LoadTutorialLevel() override { m_Rest->LoadTutorialLevel(); }

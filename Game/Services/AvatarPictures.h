@@ -5,6 +5,8 @@
 // must not be touched, so callers hand in a callback that checks its own lifetime. The inert
 // default never answers: the widgets keep their placeholder.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +30,7 @@ public:
                        std::function<void(Picture)> done) = 0;
 
     static std::shared_ptr<IAvatarPictures> CreateInert();
+    inline static const CServiceDeclaration<IAvatarPictures> kServiceDeclaration{};
 };
 
 } // namespace game

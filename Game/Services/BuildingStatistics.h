@@ -3,6 +3,8 @@
 // fire paid into a building, fire bought for crystals, and the crystals spent on it. The building
 // windows' library installs the statistics client's senders; the inert default sends nothing.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string_view>
 
@@ -21,6 +23,7 @@ public:
     virtual void SendLightsGemsSpent(std::string_view quest, std::string_view item, int promo, int real) = 0;
 
     static std::shared_ptr<IBuildingStatistics> CreateInert();
+    inline static const CServiceDeclaration<IBuildingStatistics> kServiceDeclaration{};
 };
 
 } // namespace game

@@ -2,6 +2,8 @@
 // What the chest tells the trigger manager and the statistics: a won chest round ("hog_search" with
 // the chest's object id), an opened chest and a bought extension. The inert default drops them.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string>
 
@@ -19,6 +21,7 @@ public:
     virtual void SendExtendGemsSpent(int promo, int real) = 0;
 
     static std::shared_ptr<IChestFeeds> CreateInert();
+    inline static const CServiceDeclaration<IChestFeeds> kServiceDeclaration{};
 };
 
 } // namespace game

@@ -4,6 +4,8 @@
 // chest as the round's observer; and the finish window of a chest round. The round's windows install
 // the real ones; the inert default opens nothing and never calls back.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,6 +54,7 @@ public:
     virtual void OpenFinishWindow(const ChestFinishArgs& args, std::function<void()> closed) = 0;
 
     static std::shared_ptr<IChestRoundWindows> CreateInert();
+    inline static const CServiceDeclaration<IChestRoundWindows> kServiceDeclaration{};
 };
 
 } // namespace game

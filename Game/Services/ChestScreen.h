@@ -3,6 +3,8 @@
 // window and the event screen install themselves here). The requirements widget of map windows is
 // filled by the map windows. The inert default knows no window: nothing opens, nothing is filled.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string>
 
@@ -30,6 +32,7 @@ public:
                                   CWindow& window, int sourceKind, const std::string& ownerId) = 0;
 
     static std::shared_ptr<IChestScreen> CreateInert();
+    inline static const CServiceDeclaration<IChestScreen> kServiceDeclaration{};
 };
 
 } // namespace game

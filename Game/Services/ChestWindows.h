@@ -6,6 +6,8 @@
 // Each window reaches the chest through the pointer it is given and the chest's alive token: a window
 // left open after the chest has gone does nothing.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +36,7 @@ public:
     virtual void OpenOfflineInfo(const std::string& image, Closed closed) = 0;
 
     static std::shared_ptr<IChestWindows> CreateInert();
+    inline static const CServiceDeclaration<IChestWindows> kServiceDeclaration{};
 };
 
 } // namespace game

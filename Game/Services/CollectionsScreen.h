@@ -4,6 +4,8 @@
 // badges, and whether the event screen or a hidden-object round is open. The map window installs it
 // while it exists; the inert default has no map: no sources, cost 0, nothing moves or opens.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +45,7 @@ public:
     virtual bool IsHogRoundOpen() = 0;
 
     static std::shared_ptr<ICollectionsScreen> CreateInert();
+    inline static const CServiceDeclaration<ICollectionsScreen> kServiceDeclaration{};
 };
 
 } // namespace game

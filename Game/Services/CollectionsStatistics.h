@@ -2,6 +2,8 @@
 // The statistics senders of the requirement strip and the collection panels that the statistics
 // client does not have yet. The inert default sends nothing.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string_view>
 
@@ -29,6 +31,7 @@ public:
     virtual void SendEventHintGemsSpent(bool upgraded, std::string_view item, int promo, int real) = 0;
 
     static std::shared_ptr<ICollectionsStatistics> CreateInert();
+    inline static const CServiceDeclaration<ICollectionsStatistics> kServiceDeclaration{};
 };
 
 } // namespace game

@@ -4,6 +4,8 @@
 // ("community_reward"). The building windows' library installs the game's own; the inert default
 // has no addresses and keeps the flag for the run only.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +24,7 @@ public:
     virtual void SetRewardTaken() = 0;
 
     static std::shared_ptr<ICommunityLinks> CreateInert();
+    inline static const CServiceDeclaration<ICommunityLinks> kServiceDeclaration{};
 };
 
 } // namespace game

@@ -5,6 +5,8 @@
 // collection windows. The map window installs it while it exists; the inert default has no map: no
 // buildings, nothing moves or opens, and no callback ever runs.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -86,6 +88,7 @@ public:
     virtual void ShowHintCollections(int tab, const std::string& hint) = 0;
 
     static std::shared_ptr<IConditionGuidance> CreateInert();
+    inline static const CServiceDeclaration<IConditionGuidance> kServiceDeclaration{};
 };
 
 } // namespace game

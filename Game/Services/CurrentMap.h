@@ -3,6 +3,8 @@
 // capacities and its part of the saved game. The map model installs itself while it exists; the
 // inert default is "no current map".
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string>
 
@@ -23,6 +25,7 @@ public:
 
     // No map: capacity 0, nothing written.
     static std::shared_ptr<ICurrentMap> CreateInert();
+    inline static const CServiceDeclaration<ICurrentMap> kServiceDeclaration{};
 };
 
 } // namespace game

@@ -3,6 +3,8 @@
 // button action (the earned decor, else the reminder window). Installed while the map window's
 // decor quest exists; the inert default does nothing.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 
 namespace game
@@ -13,6 +15,7 @@ class IDecorQuestButton
 public:
     virtual ~IDecorQuestButton() = default;
     static std::shared_ptr<IDecorQuestButton> CreateInert();
+    inline static const CServiceDeclaration<IDecorQuestButton> kServiceDeclaration{};
 
     virtual void OnDecorQuestButton() = 0;
 };

@@ -2,6 +2,7 @@
 // What the decor quest needs of the map's quests list: its widget shown as the list's extra entry
 // at the top while a period runs, and taken out of the list again. The inert default shows nothing.
 
+#include "Game/Services/ServiceRegistry.h"
 #include "engine/gui/CWidget.h"
 
 #include <memory>
@@ -14,6 +15,7 @@ class IDecorQuestList
 public:
     virtual ~IDecorQuestList() = default;
     static std::shared_ptr<IDecorQuestList> CreateInert();
+    inline static const CServiceDeclaration<IDecorQuestList> kServiceDeclaration{};
 
     // Puts the widget at the top of the list (again: nothing changes).
     virtual void ShowEntry(const ob::gui::WidgetPtr& widget) = 0;

@@ -4,6 +4,8 @@
 // round's start window followed by the hidden-object window with the quest as observer, and the
 // decor quest finish window. The inert default opens nothing and never calls back.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +37,7 @@ class IDecorQuestWindows
 public:
     virtual ~IDecorQuestWindows() = default;
     static std::shared_ptr<IDecorQuestWindows> CreateInert();
+    inline static const CServiceDeclaration<IDecorQuestWindows> kServiceDeclaration{};
 
     // Queued over the event window when one is open, else over the map window; `closed` gets the exit
     // code once.

@@ -5,6 +5,7 @@
 // and the "get_decor" statistics event. The inert default has no window, ignores the flag and the
 // mode and drops the event.
 
+#include "Game/Services/ServiceRegistry.h"
 #include "engine/graphics/Vectors.h"
 #include "engine/gui/CBaseWidget.h"
 
@@ -19,6 +20,7 @@ class IDecorScreen
 public:
     virtual ~IDecorScreen() = default;
     static std::shared_ptr<IDecorScreen> CreateInert();
+    inline static const CServiceDeclaration<IDecorScreen> kServiceDeclaration{};
 
     // The map window as a widget parent; null without one.
     virtual ob::gui::BaseWidgetPtr GetWindowWidget() = 0;

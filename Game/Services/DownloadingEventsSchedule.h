@@ -4,6 +4,8 @@
 //
 // Inert until the events install it: no event to drop, a schedule in state 0 that never reloads.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 
 namespace game
@@ -14,6 +16,7 @@ class IDownloadingEventsSchedule
 public:
     virtual ~IDownloadingEventsSchedule() = default;
     static std::shared_ptr<IDownloadingEventsSchedule> CreateInert();
+    inline static const CServiceDeclaration<IDownloadingEventsSchedule> kServiceDeclaration{};
 
     // The schedule waiting for event content to arrive.
     static constexpr int kWaitingForContent = 9;

@@ -7,6 +7,8 @@
 // progress in memory only), an empty root folder and download address, packages ignored, no tutorial
 // step completed, and a close request that is only logged.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string>
 
@@ -21,6 +23,7 @@ class IDownloadingHost
 public:
     virtual ~IDownloadingHost() = default;
     static std::shared_ptr<IDownloadingHost> CreateInert();
+    inline static const CServiceDeclaration<IDownloadingHost> kServiceDeclaration{};
 
     // The local state's "downloader_state"; null when there is no local state.
     virtual CContentDownloaderState* GetDownloaderState() = 0;

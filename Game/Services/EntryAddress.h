@@ -5,6 +5,8 @@
 //
 // Until the online services install themselves: an empty host, which the monitor never checks.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string>
 
@@ -22,6 +24,7 @@ class IEntryAddress
 public:
     virtual ~IEntryAddress() = default;
     static std::shared_ptr<IEntryAddress> CreateInert();
+    inline static const CServiceDeclaration<IEntryAddress> kServiceDeclaration{};
 
     virtual EntryHostPort GetEntryHostPort() = 0;
 };

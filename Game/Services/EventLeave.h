@@ -3,6 +3,8 @@
 // the network-pending overlay over an event round's clip). The events schedule installs it; until
 // then leaving does nothing.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 
 namespace game
@@ -13,6 +15,7 @@ class IEventLeave
 public:
     virtual ~IEventLeave() = default;
     static std::shared_ptr<IEventLeave> CreateInert();
+    inline static const CServiceDeclaration<IEventLeave> kServiceDeclaration{};
 
     // Silent: no message on the way back to the map.
     virtual void LeaveEvent(bool silent) = 0;

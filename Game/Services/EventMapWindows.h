@@ -4,6 +4,8 @@
 // closed result says whether the player chose to restore the entity. Inert until the entity, energy
 // and collection windows land: nothing opens, and an entity window counts as closed with 0 at once.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <functional>
 #include <memory>
 
@@ -20,6 +22,7 @@ class IEventMapWindows
 public:
     virtual ~IEventMapWindows() = default;
     static std::shared_ptr<IEventMapWindows> CreateInert();
+    inline static const CServiceDeclaration<IEventMapWindows> kServiceDeclaration{};
 
     // Centred over the event window.
     virtual void OpenEnergyHouseInfo() = 0;

@@ -3,6 +3,8 @@
 // event server is asked to start the running event again ("start-event"), and what it answers
 // becomes the event's resources. Without a running event nothing is asked.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 
 namespace game
@@ -15,6 +17,7 @@ public:
     virtual void OnSaleBought() = 0;
 
     static std::shared_ptr<IEventPurchases> CreateInert();
+    inline static const CServiceDeclaration<IEventPurchases> kServiceDeclaration{};
 };
 
 } // namespace game

@@ -7,6 +7,8 @@
 // message box and the window itself as parent of the windows they open. Inert until the event
 // window lands: no event window is ever open, and the map keeps no event button.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +26,7 @@ class IEventScreen
 public:
     virtual ~IEventScreen() = default;
     static std::shared_ptr<IEventScreen> CreateInert();
+    inline static const CServiceDeclaration<IEventScreen> kServiceDeclaration{};
 
     virtual bool IsEventWindowOpen() = 0;
     // Closes the event window with its full-screen fade; onClosed runs once it has closed (at once

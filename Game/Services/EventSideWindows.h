@@ -4,6 +4,8 @@
 // panel opened over the event window. Inert until those windows install themselves: nothing opens and
 // the map panel's buttons do nothing.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 
 namespace game
@@ -16,6 +18,7 @@ class IEventSideWindows
 public:
     virtual ~IEventSideWindows() = default;
     static std::shared_ptr<IEventSideWindows> CreateInert();
+    inline static const CServiceDeclaration<IEventSideWindows> kServiceDeclaration{};
 
     // Each opened centred over the event window as its modal child.
     virtual void OpenLeaderboard(CWindow& eventWindow) = 0;

@@ -3,6 +3,8 @@
 // absent), and the save that follows each change of one (the session save id stored, the game
 // state saved through the tutorial gate). The inert default has no game state: no record, no save.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string>
 
@@ -16,6 +18,7 @@ class IEventStates
 public:
     virtual ~IEventStates() = default;
     static std::shared_ptr<IEventStates> CreateInert();
+    inline static const CServiceDeclaration<IEventStates> kServiceDeclaration{};
 
     // Null without a game state.
     virtual CEventState* GetEventState(const std::string& scheduleId) = 0;

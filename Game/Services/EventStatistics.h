@@ -2,6 +2,8 @@
 // The statistics the running event reports: entity announcements, stage steps and the resources
 // and artefacts held when a stage ends. The inert default drops them.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,6 +17,7 @@ class IEventStatistics
 public:
     virtual ~IEventStatistics() = default;
     static std::shared_ptr<IEventStatistics> CreateInert();
+    inline static const CServiceDeclaration<IEventStatistics> kServiceDeclaration{};
 
     // "show" for the event's "event_" name, the stage name and the entity's level name.
     virtual void SendShowEvent(const std::string& eventName, const std::string& stage,

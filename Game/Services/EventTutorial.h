@@ -2,6 +2,8 @@
 // What the events need of the event tutorial: the stage to show, the step the server keeps, and
 // whether it is showing a step now. Inert until the event tutorial lands: never active.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string>
 
@@ -13,6 +15,7 @@ class IEventTutorial
 public:
     virtual ~IEventTutorial() = default;
     static std::shared_ptr<IEventTutorial> CreateInert();
+    inline static const CServiceDeclaration<IEventTutorial> kServiceDeclaration{};
 
     // "stage_1a" once the event is announced.
     virtual void SetStage(const std::string& stage) = 0;

@@ -3,6 +3,8 @@
 // closed with its full-screen fade. Inert until the events install themselves: no event window is
 // open.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 
 namespace game
@@ -13,6 +15,7 @@ class IEventWindowClose
 public:
     virtual ~IEventWindowClose() = default;
     static std::shared_ptr<IEventWindowClose> CreateInert();
+    inline static const CServiceDeclaration<IEventWindowClose> kServiceDeclaration{};
 
     // Closes the current event window with its full-screen fade; nothing when none is open.
     virtual void CloseOpenEventWindow() = 0;

@@ -4,6 +4,8 @@
 // description. Inert until the event windows land: nothing opens, and a completion window that
 // cannot open counts as closed at once so that its rewards are still collected.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@ class IEventWindows
 public:
     virtual ~IEventWindows() = default;
     static std::shared_ptr<IEventWindows> CreateInert();
+    inline static const CServiceDeclaration<IEventWindows> kServiceDeclaration{};
 
     // Queued on the map window; onClosed runs when it closes.
     virtual void QueueEventComplete(const std::string& eventId, const std::u16string& eventName,

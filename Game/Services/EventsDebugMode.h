@@ -3,6 +3,8 @@
 // ("debug_event" = "true" in the game configuration's settings), in which event requests are
 // answered from canned reply files. The inert default is off: every request goes to the server.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 
 namespace game
@@ -13,6 +15,7 @@ class IEventsDebugMode
 public:
     virtual ~IEventsDebugMode() = default;
     static std::shared_ptr<IEventsDebugMode> CreateInert();
+    inline static const CServiceDeclaration<IEventsDebugMode> kServiceDeclaration{};
 
     virtual bool IsDebugEvent() = 0;
 };

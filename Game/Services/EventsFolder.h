@@ -3,6 +3,8 @@
 // replies of debug-event mode are below it, in "json/"). The inert default knows no folder, so no
 // canned reply is found.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string>
 
@@ -14,6 +16,7 @@ class IEventsFolder
 public:
     virtual ~IEventsFolder() = default;
     static std::shared_ptr<IEventsFolder> CreateInert();
+    inline static const CServiceDeclaration<IEventsFolder> kServiceDeclaration{};
 
     // UTF-8 path without a trailing "/"; empty when there is none.
     virtual std::string GetEventsFolder() = 0;

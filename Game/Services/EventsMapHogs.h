@@ -4,6 +4,8 @@
 // event round, the map's entry of the round's scene lowers its relaxing counters. The inert default
 // has no map: 0, and nothing to lower.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string>
 
@@ -15,6 +17,7 @@ class IEventsMapHogs
 public:
     virtual ~IEventsMapHogs() = default;
     static std::shared_ptr<IEventsMapHogs> CreateInert();
+    inline static const CServiceDeclaration<IEventsMapHogs> kServiceDeclaration{};
 
     virtual int CountOpenHogEntries() = 0;
     virtual void DecrementRelaxing(const std::string& /*hogId*/) {}

@@ -4,6 +4,8 @@
 // client cancels its requests the pending values are applied. The inert default has no running
 // event: nothing is offered and nothing applied.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 
 namespace Json
@@ -19,6 +21,7 @@ class IEventRunningReplies
 public:
     virtual ~IEventRunningReplies() = default;
     static std::shared_ptr<IEventRunningReplies> CreateInert();
+    inline static const CServiceDeclaration<IEventRunningReplies> kServiceDeclaration{};
 
     // False while no event runs; the two operations below are then not called.
     virtual bool HasRunningEvent() = 0;

@@ -2,6 +2,8 @@
 // What the application needs of the events at close: the event window's drop manager. Inert until
 // that subsystem installs itself: no event window is open.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 
 namespace game
@@ -12,6 +14,7 @@ class IEventsStartup
 public:
     virtual ~IEventsStartup() = default;
     static std::shared_ptr<IEventsStartup> CreateInert();
+    inline static const CServiceDeclaration<IEventsStartup> kServiceDeclaration{};
 
     // When the event window is open: finishes every drop and collect effect of its drop manager at
     // once and answers true; false when no event window is open.

@@ -2,6 +2,8 @@
 // The game's wall clock: milliseconds since 1970. Every building, booster, chest, decoration and
 // schedule timer reads it, so that a test moves all of them at once by installing one fake.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -21,6 +23,7 @@ public:
 
     // The system's wall clock.
     static std::shared_ptr<IGameClock> CreateInert();
+    inline static const CServiceDeclaration<IGameClock> kServiceDeclaration{};
 };
 
 // Shorthands for the installed clock.

@@ -3,6 +3,8 @@
 // check, the static descriptions, the funds holder. Inert until that subsystem installs itself: no
 // check (the files pass), no descriptions, no funds holder.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string>
 
@@ -16,6 +18,7 @@ class IGameDataStartup
 public:
     virtual ~IGameDataStartup() = default;
     static std::shared_ptr<IGameDataStartup> CreateInert();
+    inline static const CServiceDeclaration<IGameDataStartup> kServiceDeclaration{};
 
     // True when the data files match "properties/resources.crc"; textHolder is the caller's holder,
     // created empty when absent.

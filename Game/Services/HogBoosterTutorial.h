@@ -4,6 +4,8 @@
 // offered the start window's presses first.
 // The inert default shows nothing.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 
 namespace ob::gui
@@ -28,6 +30,7 @@ public:
     virtual bool HideArrow(ob::gui::CBaseWidget& /*startWindow*/) { return false; }
 
     static std::shared_ptr<IHogBoosterTutorial> CreateInert();
+    inline static const CServiceDeclaration<IHogBoosterTutorial> kServiceDeclaration{};
 };
 
 } // namespace game

@@ -3,6 +3,8 @@
 // the chest's planted artefacts, and the artefacts the chest drops in that scene now. The inert
 // default (no chest) counts nothing and drops nothing.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +24,7 @@ public:
     virtual std::vector<std::pair<std::string, int32_t>> GetArtefactDrops(std::string_view sceneId) = 0;
 
     static std::shared_ptr<IHogChestLoot> CreateInert();
+    inline static const CServiceDeclaration<IHogChestLoot> kServiceDeclaration{};
 };
 
 } // namespace game

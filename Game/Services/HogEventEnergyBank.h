@@ -2,6 +2,8 @@
 // The running event's energy bank ("store_energy_window") as the event's round start window opens
 // it. Inert until the events' windows land: nothing opens.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <functional>
 #include <memory>
 
@@ -22,6 +24,7 @@ public:
     virtual bool Open(ob::gui::CWindow& parent, std::function<void(int result)> onClosed) = 0;
 
     static std::shared_ptr<IHogEventEnergyBank> CreateInert();
+    inline static const CServiceDeclaration<IHogEventEnergyBank> kServiceDeclaration{};
 };
 
 } // namespace game

@@ -4,6 +4,8 @@
 // hints of one friend. Friends are handed out as copies, so a window keeps what it showed however
 // the registry is rebuilt meanwhile. The inert default knows no persons.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -48,6 +50,7 @@ public:
     }
 
     static std::shared_ptr<IHogFriends> CreateInert();
+    inline static const CServiceDeclaration<IHogFriends> kServiceDeclaration{};
 };
 
 } // namespace game

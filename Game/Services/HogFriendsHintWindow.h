@@ -3,6 +3,7 @@
 // round, opened over the round's start window. Inert until the window lands: nothing opens and
 // neither callback runs.
 
+#include "Game/Services/ServiceRegistry.h"
 #include "Game/Services/HogFriends.h"
 
 #include <functional>
@@ -34,6 +35,7 @@ public:
                       std::function<void()> onClosed) = 0;
 
     static std::shared_ptr<IHogFriendsHintWindow> CreateInert();
+    inline static const CServiceDeclaration<IHogFriendsHintWindow> kServiceDeclaration{};
 };
 
 } // namespace game

@@ -3,6 +3,8 @@
 // the trigger manager ("use_hint", "friend_hint", the tutorial's "start_hog"), the statistics, the
 // friend who lent the hint and the push-message client. The inert default tells nobody.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -15,6 +17,7 @@ class IHogHintReports
 public:
     virtual ~IHogHintReports() = default;
     static std::shared_ptr<IHogHintReports> CreateInert();
+    inline static const CServiceDeclaration<IHogHintReports> kServiceDeclaration{};
 
     // The trigger manager's hint events; level is the hint's upgrade level.
     virtual void OnUseHint(std::string_view hintName, int32_t level) = 0;

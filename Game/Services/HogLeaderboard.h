@@ -8,6 +8,7 @@
 // The inert default is a player without an id: nothing is sent and both calls answer false. Its rows
 // add no widgets but count the rows they were given, so a window waiting for a row goes on.
 
+#include "Game/Services/ServiceRegistry.h"
 #include "engine/graphics/Vectors.h"
 
 #include <cstddef>
@@ -71,6 +72,7 @@ public:
                            int32_t type) = 0;
 
     static std::shared_ptr<IHogLeaderboard> CreateInert();
+    inline static const CServiceDeclaration<IHogLeaderboard> kServiceDeclaration{};
 };
 
 } // namespace game

@@ -3,6 +3,7 @@
 // finish window as a modal child. The map window installs itself while it exists; the inert default
 // has none, and nothing opens.
 
+#include "Game/Services/ServiceRegistry.h"
 #include "engine/gui/CWindow.h"
 
 #include <memory>
@@ -18,6 +19,7 @@ public:
     virtual ob::gui::WindowPtr GetMapWindow() = 0;
 
     static std::shared_ptr<IHogMapWindow> CreateInert();
+    inline static const CServiceDeclaration<IHogMapWindow> kServiceDeclaration{};
 };
 
 } // namespace game

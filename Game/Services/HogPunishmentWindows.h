@@ -3,6 +3,7 @@
 // the hidden-object window and the round's scene description. The round's windows install it; the
 // inert default makes none, so nothing opens.
 
+#include "Game/Services/ServiceRegistry.h"
 #include "engine/gui/CWindow.h"
 
 #include <memory>
@@ -22,6 +23,7 @@ public:
                                                       const HogDescription& description) = 0;
 
     static std::shared_ptr<IHogPunishmentWindows> CreateInert();
+    inline static const CServiceDeclaration<IHogPunishmentWindows> kServiceDeclaration{};
 };
 
 } // namespace game

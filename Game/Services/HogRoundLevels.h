@@ -3,6 +3,8 @@
 // current event (its first level range holding the total, 1-based) or of the round's decoration
 // quest (its last threshold not above the total). The inert default knows no event and no quest: 0.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 
 namespace game
@@ -16,6 +18,7 @@ public:
     virtual int GetDecorQuestLevelForScore(int total) = 0;
 
     static std::shared_ptr<IHogRoundLevels> CreateInert();
+    inline static const CServiceDeclaration<IHogRoundLevels> kServiceDeclaration{};
 };
 
 } // namespace game

@@ -4,6 +4,8 @@
 // reports its closed result (0 declined, non-zero bought) to the callback, later, on the main
 // thread. The inert default opens nothing and reports 0 at once.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +37,7 @@ public:
                                      bool decorQuest, Closed closed) = 0;
 
     static std::shared_ptr<IHogRoundWindows> CreateInert();
+    inline static const CServiceDeclaration<IHogRoundWindows> kServiceDeclaration{};
 };
 
 } // namespace game

@@ -4,6 +4,8 @@
 // opened for them keeps them whatever the manager does meanwhile. The inert default runs no sales
 // and opens nothing.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +42,7 @@ public:
                                 std::function<void(int result)> onClosed) = 0;
 
     static std::shared_ptr<IHogStartSales> CreateInert();
+    inline static const CServiceDeclaration<IHogStartSales> kServiceDeclaration{};
 };
 
 } // namespace game

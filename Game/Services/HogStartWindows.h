@@ -4,6 +4,8 @@
 // start window has closed, with the friend's hint chosen there (null for none). The inert default
 // opens nothing, answers false and never calls back.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +37,7 @@ public:
                                           std::function<void(CHogHint* friendHint)> start) = 0;
 
     static std::shared_ptr<IHogStartWindows> CreateInert();
+    inline static const CServiceDeclaration<IHogStartWindows> kServiceDeclaration{};
 };
 
 } // namespace game

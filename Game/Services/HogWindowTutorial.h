@@ -4,6 +4,7 @@
 // step after a find) and the areas the tutorial overlay of "hidden_witch" puts over scene objects.
 // Inert until the tutorial is installed: the lesson counts as passed and no area is placed.
 
+#include "Game/Services/ServiceRegistry.h"
 #include "engine/graphics/Vectors.h"
 
 #include <functional>
@@ -30,6 +31,7 @@ class IHogWindowTutorial
 public:
     virtual ~IHogWindowTutorial() = default;
     static std::shared_ptr<IHogWindowTutorial> CreateInert();
+    inline static const CServiceDeclaration<IHogWindowTutorial> kServiceDeclaration{};
 
     virtual bool IsComboPassed() = 0;
     virtual bool IsComboTutorial() = 0;

@@ -3,22 +3,6 @@
 namespace game
 {
 
-namespace
-{
-
-class CInertEventsSchedule : public IEventsSchedule
-{
-public:
-    std::shared_ptr<IGameEvent> GetCurrentEvent() override { return nullptr; }
-};
-
-} // namespace
-
-std::shared_ptr<IEventsSchedule> IEventsSchedule::CreateInert()
-{
-    return std::make_shared<CInertEventsSchedule>();
-}
-
 std::string MakeEventPrefixedName(const IGameEvent& event)
 {
     return "event_" + event.GetName();

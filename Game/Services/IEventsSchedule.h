@@ -3,6 +3,8 @@
 //
 // Until the events are installed no event runs.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +28,7 @@ class IEventsSchedule
 public:
     virtual ~IEventsSchedule() = default;
     static std::shared_ptr<IEventsSchedule> CreateInert();
+    inline static const CServiceDeclaration<IEventsSchedule> kServiceDeclaration{};
 
     // The running event; empty when none runs.
     virtual std::shared_ptr<IGameEvent> GetCurrentEvent() = 0;

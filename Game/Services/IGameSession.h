@@ -6,6 +6,8 @@
 // Until the application installs itself: the game has not started, "proof_purchase" is on (as in a
 // new local state), and changes and saves are dropped.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 
 namespace game
@@ -16,6 +18,7 @@ class IGameSession
 public:
     virtual ~IGameSession() = default;
     static std::shared_ptr<IGameSession> CreateInert();
+    inline static const CServiceDeclaration<IGameSession> kServiceDeclaration{};
 
     // True once the game data load has finished.
     virtual bool HasGameStarted() = 0;

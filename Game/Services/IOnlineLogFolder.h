@@ -3,6 +3,8 @@
 // folder). Until the application installs its paths, the inert default answers the empty text, and
 // the clients log to standard output only.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string>
 
@@ -17,6 +19,7 @@ public:
     virtual std::string GetLogFolder() = 0;
 
     static std::shared_ptr<IOnlineLogFolder> CreateInert();
+    inline static const CServiceDeclaration<IOnlineLogFolder> kServiceDeclaration{};
 };
 
 } // namespace game

@@ -4,6 +4,8 @@
 // nothing and reports the box closed at once with result 0 (the result of OK and of every other way
 // of closing).
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@ public:
     virtual void Show(const std::string& text, std::function<void(int result)> onClosed) = 0;
 
     static std::shared_ptr<IOnlineMessageBox> CreateInert();
+    inline static const CServiceDeclaration<IOnlineMessageBox> kServiceDeclaration{};
 };
 
 } // namespace game

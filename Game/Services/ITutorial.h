@@ -4,6 +4,7 @@
 //
 // Until the tutorial is installed: no step runs, and the overlay is an empty widget that ignores presses.
 
+#include "Game/Services/ServiceRegistry.h"
 #include "engine/gui/CWidget.h"
 
 #include <memory>
@@ -30,6 +31,7 @@ class ITutorial
 public:
     virtual ~ITutorial() = default;
     static std::shared_ptr<ITutorial> CreateInert();
+    inline static const CServiceDeclaration<ITutorial> kServiceDeclaration{};
 
     // True while a tutorial step runs and the tutorial is not suspended.
     virtual bool IsActive() = 0;

@@ -3,6 +3,8 @@
 // running event to send its start request again, and each start of a booster is reported. The inert
 // defaults request and report nothing.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string>
 
@@ -19,6 +21,7 @@ public:
     virtual void RequestStart(IGameEvent& event, bool boosted) = 0;
 
     static std::shared_ptr<IMapBoosterEvents> CreateInert();
+    inline static const CServiceDeclaration<IMapBoosterEvents> kServiceDeclaration{};
 };
 
 class IMapBoosterStatistics
@@ -29,6 +32,7 @@ public:
     virtual void SendBoosterUse(const std::string& boosterId) = 0;
 
     static std::shared_ptr<IMapBoosterStatistics> CreateInert();
+    inline static const CServiceDeclaration<IMapBoosterStatistics> kServiceDeclaration{};
 };
 
 } // namespace game

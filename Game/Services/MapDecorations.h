@@ -5,6 +5,7 @@
 // frame steps; the decor mode and the panel's selection. The inert default has no chest, no store,
 // no quest and no panel.
 
+#include "Game/Services/ServiceRegistry.h"
 #include "engine/gui/CWidget.h"
 
 #include <memory>
@@ -25,6 +26,7 @@ class IMapDecorations
 public:
     virtual ~IMapDecorations() = default;
     static std::shared_ptr<IMapDecorations> CreateInert();
+    inline static const CServiceDeclaration<IMapDecorations> kServiceDeclaration{};
 
     // The current map's chest ("chest"), initialised; nothing without one.
     virtual void InitChest() = 0;

@@ -8,6 +8,8 @@
 // Inert until the event windows are installed: schedule state 0 with no time left, no content, no
 // notice; nothing opens, and an info window counts as closed at once with result 0.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +27,7 @@ public:
 
     virtual ~IMapEventWindow() = default;
     static std::shared_ptr<IMapEventWindow> CreateInert();
+    inline static const CServiceDeclaration<IMapEventWindow> kServiceDeclaration{};
 
     virtual int GetScheduleState() = 0;
     // Milliseconds; in state 5 the remaining time of the schedule's running countdown.

@@ -3,6 +3,8 @@
 // its part of a live save, and its drop manager at close. Inert until that subsystem installs
 // itself: there is no current map.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 
 namespace game
@@ -15,6 +17,7 @@ class IMapModelStartup
 public:
     virtual ~IMapModelStartup() = default;
     static std::shared_ptr<IMapModelStartup> CreateInert();
+    inline static const CServiceDeclaration<IMapModelStartup> kServiceDeclaration{};
 
     virtual bool HasCurrentMap() = 0;
     // Before a live save: the current map, when one exists, writes its part.

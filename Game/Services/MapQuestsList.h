@@ -4,6 +4,7 @@
 // installs itself while it exists; the inert default has no list: nothing flashes, no widget is
 // found and nothing is fed.
 
+#include "Game/Services/ServiceRegistry.h"
 #include "engine/gui/CWidget.h"
 
 #include <cstdint>
@@ -25,6 +26,7 @@ public:
     virtual bool AddQuestConditionProgress(std::string_view artefact, int32_t count) = 0;
 
     static std::shared_ptr<IMapQuestsList> CreateInert();
+    inline static const CServiceDeclaration<IMapQuestsList> kServiceDeclaration{};
 };
 
 } // namespace game

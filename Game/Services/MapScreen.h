@@ -7,6 +7,8 @@
 //
 // Windows reach the map model as `IWindowHandle`: a window the model can close and wait for.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -115,6 +117,7 @@ public:
     virtual void ShowStoreArtefacts(Building* building, const std::string& selectedArtefact) = 0;
 
     static std::shared_ptr<IMapScreen> CreateInert();
+    inline static const CServiceDeclaration<IMapScreen> kServiceDeclaration{};
 };
 
 } // namespace game

@@ -5,6 +5,8 @@
 // setting "proof_purchase", the bank options and the game's message box. Each has an inert default (nothing
 // owned, nothing fed, reports dropped); the subsystems install theirs when they start.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +50,7 @@ public:
 
     // No funds: 0 crystals, nothing paid, no resources.
     static std::shared_ptr<IMapFunds> CreateInert();
+    inline static const CServiceDeclaration<IMapFunds> kServiceDeclaration{};
 };
 
 // A trigger built from a configuration element and bound to its saved state.
@@ -93,6 +96,7 @@ public:
 
     // Feeds nothing and builds no trigger.
     static std::shared_ptr<IMapTriggers> CreateInert();
+    inline static const CServiceDeclaration<IMapTriggers> kServiceDeclaration{};
 };
 
 // The statistics senders.
@@ -106,6 +110,7 @@ public:
 
     // Drops every report.
     static std::shared_ptr<IMapStatistics> CreateInert();
+    inline static const CServiceDeclaration<IMapStatistics> kServiceDeclaration{};
 };
 
 // The quest manager.
@@ -117,6 +122,7 @@ public:
     virtual std::string GetCurrentStoryQuestId() const = 0;
 
     static std::shared_ptr<IMapQuests> CreateInert();
+    inline static const CServiceDeclaration<IMapQuests> kServiceDeclaration{};
 };
 
 // The save manager.
@@ -128,6 +134,7 @@ public:
     virtual void StoreSessionSaveId() = 0;
 
     static std::shared_ptr<IMapSaveManager> CreateInert();
+    inline static const CServiceDeclaration<IMapSaveManager> kServiceDeclaration{};
 };
 
 // The local settings.
@@ -140,6 +147,7 @@ public:
 
     // "proof_purchase" at its default, on.
     static std::shared_ptr<IMapLocalSettings> CreateInert();
+    inline static const CServiceDeclaration<IMapLocalSettings> kServiceDeclaration{};
 };
 
 // The bank options of the map and the purchase items made for them.
@@ -155,6 +163,7 @@ public:
 
     // No bank: no options, no items.
     static std::shared_ptr<IMapBank> CreateInert();
+    inline static const CServiceDeclaration<IMapBank> kServiceDeclaration{};
 };
 
 // What the map objects ask of the tutorial.
@@ -173,6 +182,7 @@ public:
 
     // No step, no introduction quest.
     static std::shared_ptr<IMapTutorial> CreateInert();
+    inline static const CServiceDeclaration<IMapTutorial> kServiceDeclaration{};
 };
 
 // The game's message box over a window (the map window for null).
@@ -186,6 +196,7 @@ public:
                                 const std::u16string& message, int templateIndex, bool green) = 0;
 
     static std::shared_ptr<IMapMessageBox> CreateInert();
+    inline static const CServiceDeclaration<IMapMessageBox> kServiceDeclaration{};
 };
 
 } // namespace game

@@ -3,6 +3,7 @@
 // window drives it: filled once at construction, updated every frame, and the buttons map objects
 // add and remove through the map screen. Inert: no buttons.
 
+#include "Game/Services/ServiceRegistry.h"
 #include "engine/graphics/Vectors.h"
 
 #include <memory>
@@ -23,6 +24,7 @@ class IMapServicesList
 public:
     virtual ~IMapServicesList() = default;
     static std::shared_ptr<IMapServicesList> CreateInert();
+    inline static const CServiceDeclaration<IMapServicesList> kServiceDeclaration{};
 
     virtual void Fill(ob::gui::CWindow& window) = 0;
     virtual void Update() = 0;

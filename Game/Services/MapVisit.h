@@ -4,6 +4,8 @@
 // screen's friend-location button starts a visit. The inert default has no visit: nothing helped,
 // no helps allowed, a help request is answered at once with a failure, and no visit starts.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,6 +49,7 @@ public:
     virtual void VisitRandomFriend() {}
 
     static std::shared_ptr<IMapVisit> CreateInert();
+    inline static const CServiceDeclaration<IMapVisit> kServiceDeclaration{};
 };
 
 } // namespace game

@@ -4,6 +4,8 @@
 // Inert until the tutorial installs it: no level, nothing sent, version 0, no step, the intro quest
 // not complete.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 
 namespace game
@@ -14,6 +16,7 @@ class IMapWindowTutorial
 public:
     virtual ~IMapWindowTutorial() = default;
     static std::shared_ptr<IMapWindowTutorial> CreateInert();
+    inline static const CServiceDeclaration<IMapWindowTutorial> kServiceDeclaration{};
 
     // Makes the tutorial exist and updates its level when it has one.
     virtual void UpdateLevel() = 0;

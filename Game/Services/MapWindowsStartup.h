@@ -2,6 +2,7 @@
 // What the game data load needs of the map windows: the map window, which creates the map with its
 // scene. Inert until that subsystem installs itself: no map window.
 
+#include "Game/Services/ServiceRegistry.h"
 #include "engine/gui/CBaseWidget.h"
 
 #include <memory>
@@ -14,6 +15,7 @@ class IMapWindowsStartup
 public:
     virtual ~IMapWindowsStartup() = default;
     static std::shared_ptr<IMapWindowsStartup> CreateInert();
+    inline static const CServiceDeclaration<IMapWindowsStartup> kServiceDeclaration{};
 
     // A new map window (it creates the map); the application makes it the root window. Null when
     // none can be made.

@@ -2,6 +2,8 @@
 // What the map screens report of the player's zoom gestures to the triggers and quests. Inert until
 // the trigger manager is installed behind it: the reports are dropped.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 
 namespace game
@@ -17,6 +19,7 @@ public:
     virtual void OnZoomScroll() = 0;
 
     static std::shared_ptr<IMapZoomEvents> CreateInert();
+    inline static const CServiceDeclaration<IMapZoomEvents> kServiceDeclaration{};
 };
 
 } // namespace game

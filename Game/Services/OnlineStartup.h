@@ -9,10 +9,12 @@
 // announces status 2 to its listeners, a save manager that has no stored game to apply and goes on
 // with the start, no requests, no push client, no friend's map.
 
+#include "Game/Services/ServiceRegistry.h"
 #include "Game/Services/StartupHost.h"
 #include "Game/Services/WindowsCoreStartup.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -24,6 +26,7 @@ class IOnlineStartup
 public:
     virtual ~IOnlineStartup() = default;
     static std::shared_ptr<IOnlineStartup> CreateInert();
+    inline static const CServiceDeclaration<IOnlineStartup> kServiceDeclaration{};
 
     // Downloading holder: created (replacing any previous one) with "properties/downloading.xml".
     virtual void CreateDownloadingHolder() = 0;
@@ -100,13 +103,78 @@ public:
     virtual bool FinishVisitDrops() = 0;
 };
 
+// The bottom of the start-up chain: every step belongs to a layer above it, so what reaches here has
+// nothing left to do. The chain never stalls on it: the mandatory downloads go on to the login, a login
+// is announced to its listeners at once and the load before the game's start goes on at once.
+class COnlineStartupEnd final : public IOnlineStartup
+{
+public:
+    void CreateDownloadingHolder() override {}
+    void StartDownloadingProfile() override {}
+    void UpdateDownloadingHolder() override {}
+    void BindDownloadStates() override {}
+    void StartAdditionalProfile() override {}
+    void DownloadMandatoryItems(std::shared_ptr<ILoadingWindow>, IStartupHost& host) override
+    {
+        host.StartLogin();
+    }
+    void DestroyDownloadingHolder() override {}
+    void CreateSalesManager() override {}
+    void DestroySalesManager() override {}
+    void CreateStatistics() override {}
+    void UpdateStatistics() override {}
+    void SendSessionStart() override {}
+    void CancelAndDestroyStatistics() override {}
+    bool HasUserManager() override { return false; }
+    void ConnectLoginListener(const void* owner, std::function<void(int)> listener) override
+    {
+        if (listener)
+            m_Listeners[owner] = std::move(listener);
+    }
+    void RemoveLoginListener(const void* owner) override { m_Listeners.erase(owner); }
+    // Copied first: a listener removes itself while it runs.
+    void AnnounceLogin() override
+    {
+        const auto listeners = m_Listeners;
+        for (const auto& [owner, listener] : listeners)
+            listener(2);
+    }
+    void RequestPlayerId() override {}
+    void UpdateUserManager() override {}
+    void DestroyUserManager() override { m_Listeners.clear(); }
+    void CreateSaveManager() override {}
+    void LoadBeforeGameStart(std::function<void()> continuation) override
+    {
+        if (continuation)
+            continuation();
+    }
+    void DestroySaveManager() override {}
+    void CreateSaveSynchronizerIfAbsent() override {}
+    void UpdateSyncClient() override {}
+    void DestroySaveSynchronizer() override {}
+    void CreatePushClient() override {}
+    bool HasPushClient() override { return false; }
+    void UpdatePushClient() override {}
+    void FetchPushNow() override {}
+    void BuildPersonsRegistry() override {}
+    bool IsPersonsRegistryBuilt() override { return false; }
+    void UpdatePersonsRegistry() override {}
+    void CreateVersionChecker() override {}
+    void TickVersionChecker() override {}
+    void DestroyVersionChecker() override {}
+    bool FinishVisitDrops() override { return false; }
+
+private:
+    std::map<const void*, std::function<void(int)>> m_Listeners;
+};
+
 // A layer of the start-up chain: one subsystem answers its own operations and hands every other one
-// to the layer below (the inert default at the bottom). Layers override only what is theirs.
+// to the layer below (the chain's end at the bottom). Layers override only what is theirs.
 class COnlineStartupLayer : public IOnlineStartup
 {
 public:
     explicit COnlineStartupLayer(std::shared_ptr<IOnlineStartup> rest)
-        : m_Rest(rest != nullptr ? std::move(rest) : IOnlineStartup::CreateInert())
+        : m_Rest(rest != nullptr ? std::move(rest) : std::make_shared<COnlineStartupEnd>())
     {
     }
 

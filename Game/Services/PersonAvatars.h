@@ -3,6 +3,8 @@
 // person's avatar in a widget. Inert until the online services install theirs: nothing is shown
 // beyond the placeholder.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 
 namespace game
@@ -18,6 +20,7 @@ public:
     virtual void ShowAvatar(CPerson& person, CAvatarImageWidget& widget) = 0;
 
     static std::shared_ptr<IPersonAvatars> CreateInert();
+    inline static const CServiceDeclaration<IPersonAvatars> kServiceDeclaration{};
 };
 
 } // namespace game

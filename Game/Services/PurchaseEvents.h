@@ -2,6 +2,8 @@
 // What the purchase handler needs of the events: the running event, by its "event_" name and its
 // current stage as text. Inert: no event runs.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string>
 
@@ -13,6 +15,7 @@ class IPurchaseEvents
 public:
     virtual ~IPurchaseEvents() = default;
     static std::shared_ptr<IPurchaseEvents> CreateInert();
+    inline static const CServiceDeclaration<IPurchaseEvents> kServiceDeclaration{};
 
     // False when no event runs.
     virtual bool GetCurrentEvent(std::string& prefixedName, std::string& stageText) = 0;

@@ -2,6 +2,8 @@
 // What the purchase layer needs of the funds holder: bought gems added (which also signals the funds
 // change and saves the game state). Main thread only. Inert until the funds holder is installed.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 
 namespace game
@@ -12,6 +14,7 @@ class IPurchaseGems
 public:
     virtual ~IPurchaseGems() = default;
     static std::shared_ptr<IPurchaseGems> CreateInert();
+    inline static const CServiceDeclaration<IPurchaseGems> kServiceDeclaration{};
 
     virtual void AddRealGems(int amount) = 0;
 };

@@ -3,6 +3,8 @@
 // holds both the bought gems and the digest of the token that paid for them. Inert (no saved game):
 // nothing recorded, and every store counts as done, so the purchase file alone records the grant.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string>
 
@@ -14,6 +16,7 @@ class IPurchaseGrants
 public:
     virtual ~IPurchaseGrants() = default;
     static std::shared_ptr<IPurchaseGrants> CreateInert();
+    inline static const CServiceDeclaration<IPurchaseGrants> kServiceDeclaration{};
 
     // Whether the game state records the token digest as granted.
     virtual bool WasGranted(const std::string& digest) const = 0;

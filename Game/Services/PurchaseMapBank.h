@@ -2,6 +2,8 @@
 // What the purchase layer needs of the map model: the bank of the current map, shared so that it
 // stays valid while a purchase is applied even if the map goes meanwhile. Inert: no current map.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 
 class CBank;
@@ -14,6 +16,7 @@ class IPurchaseMapBank
 public:
     virtual ~IPurchaseMapBank() = default;
     static std::shared_ptr<IPurchaseMapBank> CreateInert();
+    inline static const CServiceDeclaration<IPurchaseMapBank> kServiceDeclaration{};
 
     // Null before the game data is loaded (no current map).
     virtual std::shared_ptr<CBank> CurrentBank() = 0;

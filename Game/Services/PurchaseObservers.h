@@ -3,6 +3,8 @@
 // outcomes of store products reach each observer by priority on the main thread. The inert default
 // (no purchase layer) keeps nobody: no notice ever comes.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 
 namespace game
@@ -15,6 +17,7 @@ class IPurchaseObservers
 public:
     virtual ~IPurchaseObservers() = default;
     static std::shared_ptr<IPurchaseObservers> CreateInert();
+    inline static const CServiceDeclaration<IPurchaseObservers> kServiceDeclaration{};
 
     // An observer already in the list stays where it is.
     virtual void AddObserver(IProductPurchaseObserver* observer, int priority) = 0;

@@ -2,6 +2,8 @@
 // What the purchase handler needs of the save manager: the session's save id stored into the game
 // state, which saves it. Inert: nothing saved.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 
 namespace game
@@ -12,6 +14,7 @@ class IPurchaseSaveManager
 public:
     virtual ~IPurchaseSaveManager() = default;
     static std::shared_ptr<IPurchaseSaveManager> CreateInert();
+    inline static const CServiceDeclaration<IPurchaseSaveManager> kServiceDeclaration{};
 
     virtual void StoreSessionSaveId() = 0;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // The purchase statistics the purchase handler sends for a bought pack. Inert: reports dropped.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string>
 
@@ -12,6 +14,7 @@ class IPurchaseStatistics
 public:
     virtual ~IPurchaseStatistics() = default;
     static std::shared_ptr<IPurchaseStatistics> CreateInert();
+    inline static const CServiceDeclaration<IPurchaseStatistics> kServiceDeclaration{};
 
     // "premium_buying" for a bank pack.
     virtual void SendPremiumBuying(const std::string& purchaseId, int centPrice) = 0;

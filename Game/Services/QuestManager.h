@@ -2,6 +2,8 @@
 // What the economy asks the quest manager. The inert default knows no quests: none is available or
 // complete, the story quest is "no_quest", no balance rule drops anything and no heart was rewarded.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -36,6 +38,7 @@ public:
     }
 
     static std::shared_ptr<IQuestManager> CreateInert();
+    inline static const CServiceDeclaration<IQuestManager> kServiceDeclaration{};
 };
 
 } // namespace game

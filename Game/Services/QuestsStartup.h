@@ -3,6 +3,8 @@
 // that subsystem installs itself: no script commands, no tutorial level, no triggers or quests; no
 // tutorial step runs and the intro quest is not complete (so the everyday save is refused).
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 
 namespace game
@@ -13,6 +15,7 @@ class IQuestsStartup
 public:
     virtual ~IQuestsStartup() = default;
     static std::shared_ptr<IQuestsStartup> CreateInert();
+    inline static const CServiceDeclaration<IQuestsStartup> kServiceDeclaration{};
 
     // The game's script commands into the quest engine's command registry.
     virtual void RegisterScriptCommands() = 0;

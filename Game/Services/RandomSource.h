@@ -2,6 +2,8 @@
 // The game's one pseudo-random source: every draw that would take the C library's generator (award
 // picks, search modes, throw offsets) takes this one, so that a seed replays a whole run.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -22,6 +24,7 @@ public:
 
     // A source seeded from the system's entropy.
     static std::shared_ptr<IRandomSource> CreateInert();
+    inline static const CServiceDeclaration<IRandomSource> kServiceDeclaration{};
 };
 
 class CSeededRandom final : public IRandomSource

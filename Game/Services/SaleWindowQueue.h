@@ -3,6 +3,7 @@
 // children, each laid out and centred over it. The inert default opens the window at once, centred
 // over the parent.
 
+#include "Game/Services/ServiceRegistry.h"
 #include "engine/gui/CWindow.h"
 
 #include <memory>
@@ -15,6 +16,7 @@ class ICenteredWindowQueue
 public:
     virtual ~ICenteredWindowQueue() = default;
     static std::shared_ptr<ICenteredWindowQueue> CreateInert();
+    inline static const CServiceDeclaration<ICenteredWindowQueue> kServiceDeclaration{};
 
     virtual void QueueCenteredWindow(ob::gui::CWindow& parent, const ob::gui::WindowPtr& window) = 0;
 };

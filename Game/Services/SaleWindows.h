@@ -4,6 +4,8 @@
 // window of a sale button, opened at once over the pressing window. Sales are shared, so a window
 // keeps its sale whatever the manager does meanwhile. The inert default opens nothing.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 
 namespace ob::gui
@@ -21,6 +23,7 @@ class ISaleWindows
 public:
     virtual ~ISaleWindows() = default;
     static std::shared_ptr<ISaleWindows> CreateInert();
+    inline static const CServiceDeclaration<ISaleWindows> kServiceDeclaration{};
 
     virtual void OpenScheduledSale(const std::shared_ptr<CSale>& sale) = 0;
     virtual void OpenSaleFromButton(ob::gui::CWindow& over, const std::shared_ptr<CSale>& sale) = 0;

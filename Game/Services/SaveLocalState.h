@@ -3,6 +3,8 @@
 // device last uploaded ("session_save_id"), and writing the local state file. The inert default
 // keeps the id in memory only and writes nothing.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string>
 
@@ -19,6 +21,7 @@ public:
     virtual void Save() = 0;
 
     static std::shared_ptr<ISaveLocalState> CreateInert();
+    inline static const CServiceDeclaration<ISaveLocalState> kServiceDeclaration{};
 };
 
 } // namespace game

@@ -2,6 +2,8 @@
 // The save manager's everyday save. The inert default saves nothing: without the save manager there
 // is no session to store the game under.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 
 namespace game
@@ -16,6 +18,7 @@ public:
     virtual void StoreSessionSaveId() = 0;
 
     static std::shared_ptr<ISaveManager> CreateInert();
+    inline static const CServiceDeclaration<ISaveManager> kServiceDeclaration{};
 };
 
 } // namespace game

@@ -3,6 +3,8 @@
 // are downloaded into, and the main window's activation. The inert default knows no folder (no
 // schedule file is read or kept) and never reports an activation.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@ class IScheduleHost
 public:
     virtual ~IScheduleHost() = default;
     static std::shared_ptr<IScheduleHost> CreateInert();
+    inline static const CServiceDeclaration<IScheduleHost> kServiceDeclaration{};
 
     // UTF-8 path without a trailing "/"; empty when there is none.
     virtual std::string GetPropertiesFolder() = 0;

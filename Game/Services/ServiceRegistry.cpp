@@ -1,6 +1,8 @@
 #include "Game/Services/ServiceRegistry.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
 
@@ -32,6 +34,37 @@ std::string CServiceRegistry::InterfaceName(const std::type_info& type)
     std::string name = status == 0 && readable != nullptr ? readable : type.name();
     std::free(readable);
     return name;
+}
+
+std::vector<std::string> CServiceRegistry::Uninstalled()
+{
+    std::vector<const std::type_info*> missing;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const Entry& entry : m_slots)
+            if (entry.type != nullptr && !entry.installed)
+                missing.push_back(entry.type);
+    }
+    std::vector<std::string> names;
+    names.reserve(missing.size());
+    for (const std::type_info* type : missing)
+        names.push_back(InterfaceName(*type));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void CServiceRegistry::NothingInstalled(const std::type_info& type)
+{
+    const std::string name = InterfaceName(type);
+    InertReporter reporter;
+    {
+        std::lock_guard lock(m_mutex);
+        reporter = m_InertReporter;
+    }
+    if (reporter)
+        reporter(name);
+    std::fprintf(stderr, "Nothing installed for %s: a subsystem was not connected\n", name.c_str());
+    std::abort();
 }
 
 void CServiceRegistry::Clear()

@@ -1,19 +1,20 @@
 #pragma once
 
 // The game's subsystems call each other across a seam: an abstract interface per neighbouring
-// subsystem, installed here by the subsystem that implements it. Until one is installed, `Service<I>()`
-// answers the interface's inert default (`I::CreateInert()`), so a caller never tests for null and a
-// subsystem that has not landed behaves as "nothing there": no tutorial step, no current map, reports
-// dropped.
+// subsystem, installed here by the subsystem that implements it. The game program installs every
+// interface before its first frame; the start-up check (`Uninstalled`) names any it missed.
 //
-// An interface is any class with a virtual destructor and
+// An interface is any class with a virtual destructor that declares itself to the registry:
+//     inline static const CServiceDeclaration<I> kServiceDeclaration{};
+// so the registry knows it from the program's start, not only once it is asked for. Its
 //     static std::shared_ptr<I> CreateInert();
-// Implementations are shared: a caller that keeps the pointer keeps the object alive even if another is
-// installed meanwhile. The registry holds its lock only while it looks up or swaps a pointer; it never
-// calls into an implementation under it.
+// is the test double that answers "nothing there"; it is built into the tests only (testing/services),
+// which register the doubles with `SetDouble`. Implementations are shared: a caller that keeps the
+// pointer keeps the object alive even if another is installed meanwhile. The registry holds its lock
+// only while it looks up or swaps a pointer; it never calls into an implementation under it.
 //
-// The game program sets an inert reporter: an inert answer there is a connection that is missing,
-// so the first one of each interface is reported with the interface's name. Unit tests set none.
+// Asking for an interface that has neither an implementation nor a double is a missing connection:
+// it is reported by name and the program stops, rather than running on a null answer.
 
 #include <functional>
 #include <memory>
@@ -43,10 +44,11 @@ public:
         return std::static_pointer_cast<I>(previous);
     }
 
-    // The installed implementation, else the interface's inert default (made once per interface).
+    // The installed implementation, else the interface's test double (made once per interface).
     template <class I> std::shared_ptr<I> Get()
     {
         const size_t slot = SlotOf<I>();
+        DoubleMaker make;
         {
             std::lock_guard lock(m_mutex);
             if (slot < m_slots.size())
@@ -54,33 +56,56 @@ public:
                 const Entry& entry = m_slots[slot];
                 if (entry.installed)
                     return std::static_pointer_cast<I>(entry.installed);
-                if (entry.inert)
-                    return std::static_pointer_cast<I>(entry.inert);
+                if (entry.double_)
+                    return std::static_pointer_cast<I>(entry.double_);
+                make = entry.makeDouble;
             }
         }
-        std::shared_ptr<I> inert = I::CreateInert();
+        if (!make)
+            NothingInstalled(typeid(I));
+        std::shared_ptr<void> made = make();
         std::shared_ptr<void> answer;
         InertReporter reporter;
         {
             std::lock_guard lock(m_mutex);
             Entry& entry = At(slot);
-            if (!entry.inert)
+            if (!entry.double_)
             {
-                entry.inert = std::move(inert);
+                entry.double_ = std::move(made);
                 reporter = m_InertReporter;
             }
-            answer = entry.inert;
+            answer = entry.double_;
         }
-        // Once per interface: only the call that stored the default reports it.
+        // Once per interface: only the call that stored the double reports it.
         if (reporter)
             reporter(InterfaceName(typeid(I)));
         return std::static_pointer_cast<I>(answer);
     }
 
+    // The test double `Get` answers while nothing is installed (tests only; the game has none).
+    template <class I> void SetDouble(std::function<std::shared_ptr<I>()> make)
+    {
+        const size_t slot = SlotOf<I>();
+        std::lock_guard lock(m_mutex);
+        Entry& entry = At(slot);
+        entry.makeDouble = [make = std::move(make)]() -> std::shared_ptr<void> { return make(); };
+    }
+
     // Called, outside the registry's lock, with the interface's name the first time an interface
-    // answers its inert default. Null stops the reports.
+    // answers its test double, and with the name of one asked for with neither an implementation nor
+    // a double, just before the program stops. Null stops the reports.
     using InertReporter = std::function<void(const std::string& interfaceName)>;
     void SetInertReporter(InertReporter reporter);
+
+    // Records an interface by its declaration (`CServiceDeclaration`), before anything asks for it.
+    template <class I> void Declare()
+    {
+        const size_t slot = SlotOf<I>();
+        std::lock_guard lock(m_mutex);
+        At(slot).type = &typeid(I);
+    }
+    // The names of the declared interfaces that have no implementation installed, sorted.
+    std::vector<std::string> Uninstalled();
 
     // The readable name of an interface's type ("game::IGameClock").
     static std::string InterfaceName(const std::type_info& type);
@@ -97,13 +122,17 @@ public:
     void Clear();
 
 private:
+    using DoubleMaker = std::function<std::shared_ptr<void>()>;
     struct Entry
     {
+        const std::type_info* type = nullptr; // null until declared or given a double
         std::shared_ptr<void> installed;
-        std::shared_ptr<void> inert;
+        DoubleMaker makeDouble;
+        std::shared_ptr<void> double_;
     };
 
     CServiceRegistry() = default;
+    [[noreturn]] void NothingInstalled(const std::type_info& type);
 
     // Each interface gets a slot number on first use: look-ups are on hot paths (every game event
     // asks for its sinks), and hashing the type's name each time cost more than the work behind it.
@@ -124,6 +153,13 @@ private:
     std::mutex m_mutex;
     std::vector<Entry> m_slots;
     InertReporter m_InertReporter;
+};
+
+// An interface's member `inline static const CServiceDeclaration<I> kServiceDeclaration{};` makes
+// it known to the registry as the program starts, in every program that holds code using it.
+template <class I> struct CServiceDeclaration
+{
+    CServiceDeclaration() { CServiceRegistry::Instance().Declare<I>(); }
 };
 
 template <class I> std::shared_ptr<I> Service()

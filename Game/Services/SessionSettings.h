@@ -8,6 +8,8 @@
 // Until the application installs itself: full volumes, windowed, nothing applied or kept, no
 // close handling, an empty guid and version.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string>
 
@@ -19,6 +21,7 @@ class ISessionSettings
 public:
     virtual ~ISessionSettings() = default;
     static std::shared_ptr<ISessionSettings> CreateInert();
+    inline static const CServiceDeclaration<ISessionSettings> kServiceDeclaration{};
 
     virtual float GetSoundVolume() = 0;
     virtual void SetSoundVolume(float value) = 0;

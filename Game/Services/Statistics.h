@@ -3,6 +3,8 @@
 // payment (earned "promo", bought "real") is one event, sent only when it is not 0; the senders marked
 // "twice" send under the caller's context and again under "all". The inert default sends nothing.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string_view>
 
@@ -47,6 +49,7 @@ public:
                                           int real) = 0;
 
     static std::shared_ptr<IStatistics> CreateInert();
+    inline static const CServiceDeclaration<IStatistics> kServiceDeclaration{};
 };
 
 } // namespace game

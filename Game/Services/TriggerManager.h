@@ -3,6 +3,8 @@
 // members collected while assembling. The trigger manager feeds them to the triggers, the quests and
 // the tutorial. The inert default drops them.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string_view>
 
@@ -21,6 +23,7 @@ public:
     virtual void OnArtefactCollected(std::string_view name) = 0;
 
     static std::shared_ptr<ITriggerManager> CreateInert();
+    inline static const CServiceDeclaration<ITriggerManager> kServiceDeclaration{};
 };
 
 } // namespace game

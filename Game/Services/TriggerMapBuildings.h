@@ -3,9 +3,11 @@
 // buildings: the saved levels of its houses and goal houses, its blockers, the artefacts their
 // requirements name, and the occupation of a building. Everything is answered as copies, never as
 // pointers into the map, so a completion that changes the map while a caller walks an answer harms
-// nothing. The game installs the map model's answer (Game/Map/MapSeams.h), which looks up the
+// nothing. The game installs the map model's answer (Game/Map/MapModelServices.h), which looks up the
 // current map on every call; the inert default, like that answer while no map is current, is "no
 // map": no buildings, no blockers, no occupiers.
+
+#include "Game/Services/ServiceRegistry.h"
 
 #include <memory>
 #include <string>
@@ -52,6 +54,7 @@ public:
     virtual void Occupy(const std::string& building, const std::string& occupier) = 0;
 
     static std::shared_ptr<ITriggerMapBuildings> CreateInert();
+    inline static const CServiceDeclaration<ITriggerMapBuildings> kServiceDeclaration{};
 };
 
 } // namespace game

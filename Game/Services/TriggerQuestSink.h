@@ -7,6 +7,8 @@
 // Quests are handed out shared: the deferred calls and the fan-out keep the quests they walk alive,
 // whatever the quest manager does to its lists meanwhile.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,6 +65,7 @@ public:
 
     // No quests.
     static std::shared_ptr<ITriggerQuestSink> CreateInert();
+    inline static const CServiceDeclaration<ITriggerQuestSink> kServiceDeclaration{};
 };
 
 } // namespace game

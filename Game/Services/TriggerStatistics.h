@@ -2,6 +2,8 @@
 // The statistics the trigger manager's deferred quest calls send: "quest_start" when a quest becomes
 // available, "quest_end" when it is completed. The inert default sends nothing.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string_view>
 
@@ -17,6 +19,7 @@ public:
                                 bool started) = 0;
 
     static std::shared_ptr<ITriggerStatistics> CreateInert();
+    inline static const CServiceDeclaration<ITriggerStatistics> kServiceDeclaration{};
 };
 
 } // namespace game

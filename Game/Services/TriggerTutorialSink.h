@@ -3,6 +3,8 @@
 // script runners, and whether a tutorial step runs (no condition can be skipped for gems then). The
 // tutorial installs its sink when it exists; the inert default drops the messages and runs no step.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,6 +28,7 @@ public:
     virtual bool IsActive() = 0;
 
     static std::shared_ptr<ITriggerTutorialSink> CreateInert();
+    inline static const CServiceDeclaration<ITriggerTutorialSink> kServiceDeclaration{};
 };
 
 } // namespace game

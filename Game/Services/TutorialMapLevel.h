@@ -3,6 +3,7 @@
 // scripts as well. Inert until the map screen installs it: there is no map level, the message is
 // skipped.
 
+#include "Game/Services/ServiceRegistry.h"
 #include "Game/Services/TriggerTutorialSink.h"
 
 #include <memory>
@@ -18,6 +19,7 @@ public:
     virtual void PostExternalEvent(const TriggerTutorialMessage& message) = 0;
 
     static std::shared_ptr<ITutorialMapLevel> CreateInert();
+    inline static const CServiceDeclaration<ITutorialMapLevel> kServiceDeclaration{};
 };
 
 } // namespace game

@@ -2,6 +2,8 @@
 // The player's game-server user id, as the user manager knows it. The bank sells nothing to a player
 // the game server does not know. The inert default knows no id.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string>
 
@@ -16,6 +18,7 @@ public:
     virtual std::string GetUserId() const = 0;
 
     static std::shared_ptr<IUserIdentity> CreateInert();
+    inline static const CServiceDeclaration<IUserIdentity> kServiceDeclaration{};
 };
 
 } // namespace game

@@ -4,6 +4,8 @@
 // countdown without a window is over at once, an intro without a window ended normally), the
 // system cursor, no monitor.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +28,7 @@ class IWindowsCoreStartup
 public:
     virtual ~IWindowsCoreStartup() = default;
     static std::shared_ptr<IWindowsCoreStartup> CreateInert();
+    inline static const CServiceDeclaration<IWindowsCoreStartup> kServiceDeclaration{};
 
     // Creates the loading window, centres it and makes it the root window.
     virtual std::shared_ptr<ILoadingWindow> ShowLoadGameWindow() = 0;

@@ -79,21 +79,20 @@ public:
     }
 };
 
-// The start-up chain's triggers; everything else of the quests and tutorial as the inert default.
+// The start-up chain's triggers, at the bottom of the chain: the script commands, the tutorial and the
+// quests are the layers above it, which answer their own steps; what reaches here of theirs has
+// nothing left to do.
 class CTriggersStartup final : public IQuestsStartup
 {
 public:
-    void RegisterScriptCommands() override { m_Rest->RegisterScriptCommands(); }
-    void LoadTutorialLevel() override { m_Rest->LoadTutorialLevel(); }
+    void RegisterScriptCommands() override {}
+    void LoadTutorialLevel() override {}
     void LoadTriggers() override { CTriggerManager::Instance().LoadTriggers(); }
-    void LoadQuests() override { m_Rest->LoadQuests(); }
-    void StartQuests() override { m_Rest->StartQuests(); }
+    void LoadQuests() override {}
+    void StartQuests() override {}
     void CheckAllTriggers() override { CTriggerManager::Instance().CheckAll(); }
-    bool IsTutorialActive() override { return m_Rest->IsTutorialActive(); }
-    bool IsIntroQuestComplete() override { return m_Rest->IsIntroQuestComplete(); }
-
-private:
-    std::shared_ptr<IQuestsStartup> m_Rest = IQuestsStartup::CreateInert();
+    bool IsTutorialActive() override { return false; }
+    bool IsIntroQuestComplete() override { return false; }
 };
 
 } // namespace

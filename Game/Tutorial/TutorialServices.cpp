@@ -6,6 +6,7 @@
 #include "Game/Tutorial/CTutorialWidget.h"
 #include "Game/Tutorial/HogWindowTutorial.h"
 
+#include <cassert>
 #include <utility>
 
 namespace game
@@ -77,8 +78,9 @@ class CTutorialQuestsStartup final : public IQuestsStartup
 {
 public:
     CTutorialQuestsStartup(CTutorial& tutorial, std::shared_ptr<IQuestsStartup> rest)
-        : m_Tutorial(tutorial), m_Rest(rest ? std::move(rest) : IQuestsStartup::CreateInert())
+        : m_Tutorial(tutorial), m_Rest(std::move(rest))
     {
+        assert(m_Rest && "the tutorial's start-up layer sits on the quests' and triggers' chain");
     }
     void RegisterScriptCommands() override { m_Rest->RegisterScriptCommands(); }
     void LoadTutorialLevel() override { m_Tutorial.LoadLevel(); }

@@ -4,7 +4,7 @@
 // the game state, and the start-up chain's tutorial level. One object answers them all over one
 // tutorial. Main thread only.
 
-#include "Game/Services/HogTutorialSeam.h"
+#include "Game/Services/HogTutorial.h"
 #include "Game/Services/ITutorial.h"
 #include "Game/Services/MapServices.h"
 #include "Game/Services/TriggerTutorialSink.h"

@@ -2,7 +2,7 @@
 
 #include "Game/Services/MapFrameServices.h"
 #include "Game/Services/MapVisit.h"
-#include "Game/Services/RewardsMapSeam.h"
+#include "Game/Services/RewardsMap.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Visits/CVisit.h"
 #include "Game/Visits/CVisitManager.h"
@@ -146,11 +146,8 @@ void InstallVisitServices()
     const auto visit = std::make_shared<CMapVisit>();
     InstallUnlessPresent<IMapVisit>(visit);
     InstallUnlessPresent<IMapVisitTick>(visit);
-    // Below the layer, before the map window exists: no map.
-    const std::shared_ptr<IRewardsMapSeam> below = CServiceRegistry::Instance().IsInstalled<IRewardsMapSeam>()
-                                                       ? Service<IRewardsMapSeam>()
-                                                       : IRewardsMapSeam::CreateInert();
-    InstallService<IRewardsMapSeam>(std::make_shared<CVisitRewardsLayer>(below));
+    // Over the map windows' one, which has no map until the map window opens over both.
+    InstallService<IRewardsMapSeam>(std::make_shared<CVisitRewardsLayer>(Service<IRewardsMapSeam>()));
 }
 
 std::shared_ptr<IOnlineStartup> CreateVisitsOnlineStartup(std::shared_ptr<IOnlineStartup> rest)

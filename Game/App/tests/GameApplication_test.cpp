@@ -6,7 +6,7 @@
 #include "Game/App/CGamePaths.h"
 #include "Game/App/CLocalState.h"
 #include "Game/Economy/Windows/CBankWindow.h"
-#include "Game/Services/BankPurchasesSeam.h"
+#include "Game/Services/BankPurchases.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Services/SessionSettings.h"
 #include "Game/State/Root/CGameState.h"

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -85,20 +87,22 @@ TEST_F(GameEntryTest, VersionAnywhereShowsOnlyTheVersionBox)
 struct IUnplugged
 {
     virtual ~IUnplugged() = default;
-    static std::shared_ptr<IUnplugged> CreateInert() { return std::make_shared<IUnplugged>(); }
+    inline static const game::CServiceDeclaration<IUnplugged> kServiceDeclaration{};
 };
 
-// What the run tests look for: one error line per interface that answered its inert default.
-TEST_F(GameEntryTest, TheGameReportsEachInertAnswerOnceByItsInterface)
+// What the run tests look for: the start-up check names each declared interface that nothing
+// installed, once, at error level; one installed is not named.
+TEST_F(GameEntryTest, TheStartUpCheckNamesEachInterfaceNothingInstalled)
 {
-    game::ReportInertAnswers();
-    (void)game::Service<IUnplugged>();
-    (void)game::Service<IUnplugged>();
-    game::CServiceRegistry::Instance().SetInertReporter(nullptr);
-    EXPECT_EQ(m_Log->Count("[services][3]: Nothing installed for (anonymous namespace)::IUnplugged: its inert "
-                           "default answers"),
+    const auto named = [](const std::vector<std::string>& names, const std::string& name)
+    { return std::find(names.begin(), names.end(), name) != names.end(); };
+    EXPECT_TRUE(named(game::ReportUninstalledServices(), "(anonymous namespace)::IUnplugged"));
+    EXPECT_EQ(m_Log->Count("[services][3]: Nothing installed for (anonymous namespace)::IUnplugged when the game "
+                           "starts"),
               1u)
         << m_Log->Text();
+    game::CScopedService<IUnplugged> plugged(std::make_shared<IUnplugged>());
+    EXPECT_FALSE(named(game::ReportUninstalledServices(), "(anonymous namespace)::IUnplugged"));
 }
 
 TEST_F(GameEntryTest, ADataFileMismatchShowsItsBoxShutsDownAndExitsWithOne)

@@ -34,6 +34,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -76,6 +77,18 @@ protected:
     testing_support::LogCapture m_Log{m_Dir / "test.oblog"};
     game::CFundsState m_Funds{nullptr, ob::ShortString("funds_state")};
 };
+
+// Every interface of the game's services has its implementation once the subsystems have installed
+// theirs; only the clock and the draws are the entry's, installed before (RunGame).
+TEST_F(SubsystemServicesTest, EveryServiceIsInstalledWhenTheSubsystemsAreIn)
+{
+    game::InstallSubsystemServices();
+    std::vector<std::string> missing;
+    for (const std::string& name : game::CServiceRegistry::Instance().Uninstalled())
+        if (name.rfind("game::", 0) == 0 && name != "game::IGameClock" && name != "game::IRandomSource")
+            missing.push_back(name);
+    EXPECT_EQ(missing, std::vector<std::string>{});
+}
 
 TEST_F(SubsystemServicesTest, TheMapPaysThroughTheFundsHolder)
 {

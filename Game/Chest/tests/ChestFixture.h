@@ -9,7 +9,7 @@
 #include "Game/Map/CMapBoosters.h"
 #include "Game/Map/tests/MapKindsFixture.h"
 #include "Game/Online/CHttpClient.h"
-#include "Game/Services/EconomyMapSeam.h"
+#include "Game/Services/EconomyMap.h"
 #include "Game/Services/IOnlineMessageBox.h"
 #include "Game/Services/SaveManager.h"
 #include "Game/State/Classes/CFundsState.h"

@@ -1,7 +1,7 @@
 #include "Game/Economy/Windows/CBankWindow.h"
 
 #include "Game/Economy/CFundsHolder.h"
-#include "Game/Services/BankPurchasesSeam.h"
+#include "Game/Services/BankPurchases.h"
 #include "Game/Services/SaveManager.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Services/UserIdentity.h"

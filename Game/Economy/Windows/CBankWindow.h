@@ -10,7 +10,7 @@
 // thread of their own (RequestBankPricesThread), which holds a copy of the product ids and nothing of
 // the window; prices are queued under a lock and shown by the next Update.
 
-#include "Game/Services/EconomyBankSeam.h"
+#include "Game/Services/EconomyBank.h"
 #include "Game/Windows/Base/CWindow.h"
 
 #include <chrono>

@@ -3,7 +3,7 @@
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Economy/Windows/CBankWindow.h"
 #include "Game/Services/IGameSession.h"
-#include "Game/Services/OccupationWindowsSeam.h"
+#include "Game/Services/OccupationWindows.h"
 #include "Game/Services/QuestManager.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Services/Statistics.h"

@@ -11,7 +11,7 @@
 #include "Game/Hog/Start/CHogStartEventWindow.h"
 #include "Game/Hog/Windows/CHogClipWindow.h"
 #include "Game/Hog/Windows/CHogWindow.h"
-#include "Game/Services/EconomyMapSeam.h"
+#include "Game/Services/EconomyMap.h"
 #include "Game/Services/EventScreen.h"
 #include "Game/Services/HogFriends.h"
 #include "Game/Services/ServiceRegistry.h"

@@ -18,7 +18,7 @@
 #include "Game/Services/IEventsSchedule.h"
 #include "Game/Services/MapBoosterServices.h"
 #include "Game/Services/MapFrameServices.h"
-#include "Game/Services/RewardsEventSeam.h"
+#include "Game/Services/RewardsEvent.h"
 #include "Game/Services/SaveManager.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Root/CGameState.h"

@@ -10,6 +10,7 @@
 #include "Game/Events/Windows/CEventWindow.h"
 #include "Game/Events/Windows/CStandardEventCollectionsWindow.h"
 #include "Game/Events/Windows/StandardEntityInfoWindow.h"
+#include "Game/Map/Windows/CMapWindow.h"
 #include "Game/Services/EventMapWindows.h"
 #include "Game/Services/EventScreen.h"
 #include "Game/Services/EventSideWindows.h"
@@ -17,6 +18,7 @@
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Windows/Base/MessageBoxes.h"
 
+#include <string_view>
 #include <utility>
 
 namespace game
@@ -35,11 +37,6 @@ std::shared_ptr<CStandardEvent> RunningStandardEvent()
 class CEventDialogMapWindows final : public IEventMapWindows
 {
 public:
-    explicit CEventDialogMapWindows(std::shared_ptr<IEventMapWindows> previous)
-        : m_Previous(std::move(previous))
-    {
-    }
-
     void OpenEnergyHouseInfo() override
     {
         CEventWindow* eventWindow = CEventWindow::Current();
@@ -89,19 +86,11 @@ public:
             window->closed.Connect(std::move(onClosed));
         QueueCenteredWindow(*eventWindow, window);
     }
-
-private:
-    std::shared_ptr<IEventMapWindows> m_Previous;
 };
 
 class CEventDialogSideWindows final : public IEventSideWindows
 {
 public:
-    explicit CEventDialogSideWindows(std::shared_ptr<IEventSideWindows> previous)
-        : m_Previous(std::move(previous))
-    {
-    }
-
     void OpenLeaderboard(CWindow& eventWindow) override
     {
         OpenCenteredWindow<CEventLeaderboardWindowPC>(eventWindow);
@@ -122,10 +111,16 @@ public:
         else if (const std::shared_ptr<CStandardEvent> event = RunningStandardEvent())
             OpenCenteredWindow<CStandardEventNextRewardWindow>(eventWindow, event);
     }
-    void ConnectMapCheats(CWindow& panel) override { m_Previous->ConnectMapCheats(panel); }
-
-private:
-    std::shared_ptr<IEventSideWindows> m_Previous;
+    // The map's cheats, run from the panel over the event window as from the map's own.
+    void ConnectMapCheats(CWindow& panel) override
+    {
+        panel.event.Connect(&panel,
+                            [](CWindow* cheats, const char* name, ob::gui::CBaseWidget* sender)
+                            {
+                                if (sender != nullptr && std::string_view(name) == "pressed")
+                                    CMapWindow::RunCheat(*cheats, sender->GetName().View());
+                            });
+    }
 };
 
 class CEventDialogEnergyBank final : public IHogEventEnergyBank
@@ -142,22 +137,12 @@ public:
     }
 };
 
-template <class I> std::shared_ptr<I> Installed()
-{
-    return CServiceRegistry::Instance().IsInstalled<I>() ? Service<I>() : I::CreateInert();
-}
-
 } // namespace
 
 void InstallEventDialogsServices()
 {
-    // Asked only once installed: a look at the inert default would count as a missing connection.
-    if (dynamic_cast<CEventDialogMapWindows*>(Installed<IEventMapWindows>().get()) == nullptr)
-        InstallService<IEventMapWindows>(
-            std::make_shared<CEventDialogMapWindows>(Installed<IEventMapWindows>()));
-    if (dynamic_cast<CEventDialogSideWindows*>(Installed<IEventSideWindows>().get()) == nullptr)
-        InstallService<IEventSideWindows>(
-            std::make_shared<CEventDialogSideWindows>(Installed<IEventSideWindows>()));
+    InstallService<IEventMapWindows>(std::make_shared<CEventDialogMapWindows>());
+    InstallService<IEventSideWindows>(std::make_shared<CEventDialogSideWindows>());
     InstallService<IHogEventEnergyBank>(std::make_shared<CEventDialogEnergyBank>());
 }
 

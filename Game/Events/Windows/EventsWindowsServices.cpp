@@ -19,8 +19,10 @@
 #include "Game/Services/EventsStartup.h"
 #include "Game/Services/MapEventWindow.h"
 #include "Game/Services/MapServicesList.h"
+#include "Game/Services/RewardsMap.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Windows/Base/MessageBoxes.h"
+#include "Game/Windows/Rewards/CDropManager.h"
 #include "engine/gui/CToolTipHelperWidget.h"
 #include "qe/CScene.h"
 
@@ -38,13 +40,11 @@ CServicesList* MapServicesList()
     return list != nullptr ? list->GetList() : nullptr;
 }
 
-// The event window's parts of the screen seam; the map window's parts (its event screen and the way
-// back) go to the screen installed before this one, or the inert one.
+// The event window and the map window's way into it and back; without a map window there is no
+// event screen to open or leave.
 class CEventScreen final : public IEventScreen
 {
 public:
-    explicit CEventScreen(std::shared_ptr<IEventScreen> mapPart) : m_MapPart(std::move(mapPart)) {}
-
     bool IsEventWindowOpen() override { return CEventWindow::Current() != nullptr; }
     void CloseEventWindow(std::function<void()> onClosed) override
     {
@@ -72,7 +72,13 @@ public:
             window->GetDropManager().ThrowAll();
             return;
         }
-        m_MapPart->DropFundAtScreenCentre(fund);
+        // Else the visited friend's map's, else the player's map's.
+        const std::shared_ptr<IRewardsMapSeam> map = Service<IRewardsMapSeam>();
+        CDropManager* drops = map->IsVisitShown() ? map->GetFriendMapDropManager() : map->GetCurrentMapDropManager();
+        if (!CDropManager::IsLive(drops))
+            return;
+        drops->DropFundAtScreenCentre(fund);
+        drops->ThrowAll();
     }
     bool HasDropsInFlight() override
     {
@@ -84,27 +90,21 @@ public:
     {
         if (CMapWindow* map = CMapWindow::Current())
             map->OpenEventWindow();
-        else
-            m_MapPart->OpenEventWindow();
     }
     void ReturnFromEvent(bool silent) override
     {
         if (CMapWindow* map = CMapWindow::Current())
             map->ReturnFromEvent(silent);
-        else
-            m_MapPart->ReturnFromEvent(silent);
     }
     void AddEventButton(const std::string& eventId) override
     {
         if (CServicesList* list = MapServicesList())
             list->SetEventButton(true, eventId);
-        m_MapPart->AddEventButton(eventId);
     }
     void RemoveEventButton() override
     {
         if (CServicesList* list = MapServicesList())
             list->SetEventButton(false, std::string());
-        m_MapPart->RemoveEventButton();
     }
     CDropManager* GetDropManager() override
     {
@@ -141,9 +141,6 @@ public:
             ShowMessageBox(*window, ob::WString(), message, 0, true);
     }
     CWindow* GetEventWindow() override { return CEventWindow::Current(); }
-
-private:
-    std::shared_ptr<IEventScreen> m_MapPart;
 };
 
 // The map window's way into the event screen, its wait window and the event's reminder. The info
@@ -287,13 +284,10 @@ template <class I> void InstallUnlessPresent(std::shared_ptr<I> impl)
 
 void InstallEventsWindowsServices()
 {
-    CServiceRegistry& registry = CServiceRegistry::Instance();
-    if (registry.IsInstalled<IEventScreen>() &&
+    if (CServiceRegistry::Instance().IsInstalled<IEventScreen>() &&
         dynamic_cast<CEventScreen*>(Service<IEventScreen>().get()) != nullptr)
         return;
-    std::shared_ptr<IEventScreen> mapPart =
-        registry.IsInstalled<IEventScreen>() ? Service<IEventScreen>() : IEventScreen::CreateInert();
-    InstallService<IEventScreen>(std::make_shared<CEventScreen>(std::move(mapPart)));
+    InstallService<IEventScreen>(std::make_shared<CEventScreen>());
     InstallService<IMapEventWindow>(std::make_shared<CMapEventWindow>());
     InstallService<IEventWindows>(MakeEventWindows());
     InstallUnlessPresent<IEventTutorial>(std::make_shared<CEventTutorialService>());

@@ -7,7 +7,7 @@
 #include "Game/Data/HogDescription.h"
 #include "Game/Hog/CHogHintView.h"
 #include "Game/Hog/HogHintNames.h"
-#include "Game/Services/EconomyHintSeam.h"
+#include "Game/Services/EconomyHints.h"
 
 namespace game
 {

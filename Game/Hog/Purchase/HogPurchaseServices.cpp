@@ -17,11 +17,6 @@ namespace
 class CHogRoundWindows final : public IHogRoundWindows
 {
 public:
-    explicit CHogRoundWindows(std::shared_ptr<IHogRoundWindows> rest)
-        : m_Rest(rest ? std::move(rest) : IHogRoundWindows::CreateInert())
-    {
-    }
-
     void OpenTimePurchase(ob::gui::CBaseWidget& parent, int level, bool eventRound, Closed closed) override
     {
         if (ob::gui::CWindow* window = Over(parent, closed))
@@ -62,15 +57,13 @@ private:
         if (closed)
             window->closed.Connect(std::move(closed));
     }
-
-    std::shared_ptr<IHogRoundWindows> m_Rest;
 };
 
 } // namespace
 
-std::shared_ptr<IHogRoundWindows> MakeHogRoundWindows(std::shared_ptr<IHogRoundWindows> rest)
+std::shared_ptr<IHogRoundWindows> MakeHogRoundWindows()
 {
-    return std::make_shared<CHogRoundWindows>(std::move(rest));
+    return std::make_shared<CHogRoundWindows>();
 }
 
 } // namespace game

@@ -1,8 +1,7 @@
 #pragma once
 // The round's purchase windows behind IHogRoundWindows: the time purchase, the hint buying window
 // and the booster purchase open over the nearest window of the widget they are given, centred, as
-// its modal child, and report their result when they close. `rest` is kept for the operations a
-// later seam adds.
+// its modal child, and report their result when they close.
 
 #include "Game/Services/HogRoundWindows.h"
 
@@ -11,6 +10,6 @@
 namespace game
 {
 
-std::shared_ptr<IHogRoundWindows> MakeHogRoundWindows(std::shared_ptr<IHogRoundWindows> rest = nullptr);
+std::shared_ptr<IHogRoundWindows> MakeHogRoundWindows();
 
 } // namespace game

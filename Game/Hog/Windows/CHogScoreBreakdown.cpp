@@ -4,7 +4,7 @@
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Hog/HogWidgetParts.h"
 #include "Game/Hog/Windows/HogWindowParts.h"
-#include "Game/Services/EconomyMapSeam.h"
+#include "Game/Services/EconomyMap.h"
 #include "Game/Windows/Base/WindowParts.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
 #include "engine/gui/CClipWidget.h"

@@ -17,7 +17,7 @@
 #include "Game/Misc/Misc.h"
 #include "Game/Services/GameClock.h"
 #include "Game/Services/HogHintReports.h"
-#include "Game/Services/HogTutorialSeam.h"
+#include "Game/Services/HogTutorial.h"
 #include "Game/Services/HogWindowTutorial.h"
 #include "Game/Services/ITutorial.h"
 #include "Game/Services/ServiceRegistry.h"

@@ -4,7 +4,7 @@
 #include "HogRoundFixture.h"
 
 #include "Game/Hog/CHogViewSingleScene.h"
-#include "Game/Services/EconomyMapSeam.h"
+#include "Game/Services/EconomyMap.h"
 #include "engine/misc/anim/CTextObject.h"
 
 #include <gtest/gtest.h>

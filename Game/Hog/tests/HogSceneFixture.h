@@ -4,7 +4,7 @@
 // and HUDs play.
 
 #include "Game/Hog/CQuestSceneView.h"
-#include "Game/Services/HogTutorialSeam.h"
+#include "Game/Services/HogTutorial.h"
 #include "Game/Services/ServiceRegistry.h"
 
 #include "engine/core/CTimeSystem.h"

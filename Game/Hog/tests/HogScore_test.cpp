@@ -9,7 +9,7 @@
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Hog/CHogSceneEffects.h"
 #include "Game/Hog/CHogScore.h"
-#include "Game/Services/EconomyMapSeam.h"
+#include "Game/Services/EconomyMap.h"
 #include "engine/core/CSettingsGroup.h"
 #include "testing/EconomyServiceRecorders.h"
 

@@ -8,7 +8,7 @@
 #include "Game/Map/Windows/CMapWindow.h"
 #include "Game/Services/EventWindowClose.h"
 #include "Game/Services/MapScreen.h"
-#include "Game/Services/RewardsEventSeam.h"
+#include "Game/Services/RewardsEvent.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Windows/Base/MessageBoxes.h"
 #include "Game/Windows/Collections/CArtefactCollectionsWindow.h"

@@ -5,7 +5,7 @@
 // hint collections windows.
 
 #include "Game/Services/CollectionsScreen.h"
-#include "Game/Services/OccupationWindowsSeam.h"
+#include "Game/Services/OccupationWindows.h"
 
 #include <memory>
 

@@ -13,7 +13,7 @@
 #include "Game/Services/MapQuestsList.h"
 #include "Game/Services/MapScreen.h"
 #include "Game/Services/MapServicesList.h"
-#include "Game/Services/RewardsMapSeam.h"
+#include "Game/Services/RewardsMap.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Services/TutorialMapLevel.h"
 #include "Game/State/Classes/CMapState.h"

@@ -22,6 +22,7 @@
 
 #include "qe/CScene.h"
 
+#include <cassert>
 #include <utility>
 
 namespace game
@@ -67,8 +68,9 @@ class CScriptCommandsStartup final : public IQuestsStartup
 {
 public:
     explicit CScriptCommandsStartup(std::shared_ptr<IQuestsStartup> rest)
-        : m_Rest(rest ? std::move(rest) : IQuestsStartup::CreateInert())
+        : m_Rest(std::move(rest))
     {
+        assert(m_Rest && "the script commands' start-up layer sits on the tutorial's and quests' chain");
     }
     void RegisterScriptCommands() override
     {
@@ -172,6 +174,7 @@ void InstallMapWindowsServices()
     InstallUnlessPresent<IDecorQuestList>(MakeMapDecorQuestList());
     InstallUnlessPresent<IMapMessageBox>(std::make_shared<CMapMessageBox>());
     InstallUnlessPresent<ITutorialMapLevel>(std::make_shared<CNoMapWindowLevel>());
+    InstallNoMapWindowServices();
 }
 
 } // namespace game

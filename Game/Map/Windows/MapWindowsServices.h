@@ -23,7 +23,12 @@ std::shared_ptr<IQuestsStartup> MakeScriptCommandsStartup(std::shared_ptr<IQuest
 std::shared_ptr<IDecorQuestList> MakeMapDecorQuestList();
 
 // Installs the map window startup, its tutorial seam, the services list, the decor quest's list entry
-// and the map model's message boxes, each unless a test installed its own.
+// and the map model's message boxes, each unless a test installed its own, and the answers of the
+// game without a map window (InstallNoMapWindowServices).
 void InstallMapWindowsServices();
+
+// What the game answers while no map window is open: no map screen, current map, quests list, decor
+// screen, guidance or rewards' map (NoMapWindowServices.cpp); each unless something is installed.
+void InstallNoMapWindowServices();
 
 } // namespace game

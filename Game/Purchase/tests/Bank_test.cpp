@@ -6,7 +6,7 @@
 #include "Game/Purchase/CPurchaseItem.h"
 #include "Game/Purchase/CPurchaseManager.h"
 #include "Game/Purchase/MapBankServices.h"
-#include "Game/Services/EconomyBankSeam.h"
+#include "Game/Services/EconomyBank.h"
 #include "Game/Services/MapServices.h"
 #include "Game/Services/PurchaseMapBank.h"
 #include "engine/core/CSettingsGroup.h"

@@ -1,10 +1,12 @@
-// The registry answers the inert default until something is installed, restores what a scope
-// replaced, and lets an implementation's destructor use the registry.
+// The registry answers the test double until something is installed, restores what a scope replaced,
+// lets an implementation's destructor use the registry, and names the declared interfaces that
+// nothing installed.
 
 #include "Game/Services/ServiceRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +48,7 @@ struct CReinstallingGreeter : IGreeter
 TEST(ServiceRegistryTest, InertUntilInstalledAndScopesRestore)
 {
     game::CServiceRegistry::Instance().Clear();
+    game::CServiceRegistry::Instance().SetDouble<IGreeter>(&IGreeter::CreateInert);
     auto inert = game::Service<IGreeter>();
     EXPECT_EQ(inert->Greet(), 0);
     EXPECT_EQ(game::Service<IGreeter>(), inert) << "one inert default per interface";
@@ -69,6 +72,7 @@ TEST(ServiceRegistryTest, InertUntilInstalledAndScopesRestore)
 
 TEST(ServiceRegistryTest, ClearReleasesOutsideItsLock)
 {
+    game::CServiceRegistry::Instance().SetDouble<IGreeter>(&IGreeter::CreateInert);
     game::CServiceRegistry::Instance().Clear();
     game::InstallService<IGreeter>(std::make_shared<CReinstallingGreeter>());
     EXPECT_EQ(game::Service<IGreeter>()->Greet(), 5);
@@ -101,6 +105,8 @@ TEST(ServiceRegistryTest, TheFirstInertAnswerOfEachInterfaceIsReportedByName)
             reports.push_back(name);
             (void)game::Service<IInstalledWaver>();
         });
+    registry.SetDouble<IWaver>(&IWaver::CreateInert);
+    registry.SetDouble<IInstalledWaver>(&IInstalledWaver::CreateInert);
     game::CScopedService<IInstalledWaver> installed(std::make_shared<IInstalledWaver>());
     (void)game::Service<IWaver>();
     (void)game::Service<IWaver>();
@@ -108,6 +114,47 @@ TEST(ServiceRegistryTest, TheFirstInertAnswerOfEachInterfaceIsReportedByName)
     registry.SetInertReporter(nullptr);
     EXPECT_EQ(reports, std::vector<std::string>{"(anonymous namespace)::IWaver"});
     EXPECT_EQ(game::CServiceRegistry::InterfaceName(typeid(IGreeter)), "(anonymous namespace)::IGreeter");
+}
+
+struct IDeclared
+{
+    virtual ~IDeclared() = default;
+    inline static const game::CServiceDeclaration<IDeclared> kServiceDeclaration{};
+};
+
+struct INeverAskedFor
+{
+    virtual ~INeverAskedFor() = default;
+    inline static const game::CServiceDeclaration<INeverAskedFor> kServiceDeclaration{};
+};
+
+// An interface is known by its declaration from the program's start: one never asked for is listed
+// as missing until something installs it.
+TEST(ServiceRegistryTest, EveryDeclaredInterfaceWithoutAnImplementationIsListed)
+{
+    auto& registry = game::CServiceRegistry::Instance();
+    registry.Clear();
+    const auto listed = [&](const std::string& name)
+    {
+        const std::vector<std::string> missing = registry.Uninstalled();
+        return std::find(missing.begin(), missing.end(), name) != missing.end();
+    };
+    EXPECT_TRUE(listed("(anonymous namespace)::IDeclared"));
+    EXPECT_TRUE(listed("(anonymous namespace)::INeverAskedFor"));
+    {
+        game::CScopedService<IDeclared> installed(std::make_shared<IDeclared>());
+        EXPECT_FALSE(listed("(anonymous namespace)::IDeclared"));
+        EXPECT_TRUE(listed("(anonymous namespace)::INeverAskedFor"));
+    }
+    EXPECT_TRUE(listed("(anonymous namespace)::IDeclared"));
+}
+
+// With neither an implementation nor a double, the program stops naming the interface rather than
+// run on a null answer.
+TEST(ServiceRegistryDeathTest, AnInterfaceWithNothingToAnswerStopsTheProgramByName)
+{
+    EXPECT_DEATH((void)game::Service<INeverAskedFor>(),
+                 "Nothing installed for \\(anonymous namespace\\)::INeverAskedFor");
 }
 
 } // namespace

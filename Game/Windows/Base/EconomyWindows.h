@@ -1,7 +1,7 @@
 #pragma once
 // The windows the economy opens, installed as its IEconomyWindows: the game's info window.
 
-#include "Game/Services/EconomyWindowsSeam.h"
+#include "Game/Services/EconomyWindows.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "Game/Windows/Rewards/CDropEntry.h"
 
 #include "Game/Economy/CFundsHolder.h"
-#include "Game/Services/RewardsEventSeam.h"
-#include "Game/Services/RewardsMapSeam.h"
+#include "Game/Services/RewardsEvent.h"
+#include "Game/Services/RewardsMap.h"
 #include "Game/Services/SaveManager.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Windows/Rewards/CDropManager.h"

@@ -1,6 +1,6 @@
 #include "Game/Windows/Rewards/MusicCrossFade.h"
 
-#include "Game/Services/RewardsMapSeam.h"
+#include "Game/Services/RewardsMap.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "engine/sound/CAudioManager.h"
 

@@ -1,6 +1,7 @@
-// The running game asks only for services something installed: the game program reports each
-// interface that answered its inert default with one error line, and neither a first start playing
-// the play-through nor a second start on its saved game writes one.
+// The running game has every service installed: the start-up check names, with one error line each,
+// the interfaces nothing installed when the subsystems' services are in, and an interface asked for
+// with nothing installed is named before the program stops; neither a first start playing the
+// play-through nor a second start on its saved game writes such a line.
 #include "testing/run/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ class InertAnswersTest : public testing_support::GameRunTest
 protected:
     InertAnswersTest() : GameRunTest(OB_RUN_SCRIPT, OB_BUILD_TREE) {}
 
-    // The log's lines that report an inert answer.
+    // The log's lines that name an interface nothing installed.
     static std::string InertLines(const std::string& log)
     {
         std::string lines;

@@ -4,7 +4,7 @@
 #include "EconomyWindowsFixture.h"
 
 #include "Game/Economy/Windows/CBankWindow.h"
-#include "Game/Services/BankPurchasesSeam.h"
+#include "Game/Services/BankPurchases.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "testing/LogCapture.h"
 #include "testing/TempDir.h"

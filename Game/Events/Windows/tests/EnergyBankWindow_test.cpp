@@ -12,7 +12,7 @@
 #include "Game/Purchase/CBank.h"
 #include "Game/Purchase/CPurchaseHandler.h"
 #include "Game/Purchase/CPurchaseManager.h"
-#include "Game/Services/BankPurchasesSeam.h"
+#include "Game/Services/BankPurchases.h"
 #include "Game/Services/EventSideWindows.h"
 #include "Game/Services/HogEventEnergyBank.h"
 #include "Game/Services/PurchaseMapBank.h"

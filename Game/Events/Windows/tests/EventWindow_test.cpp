@@ -7,6 +7,7 @@
 
 #include "Game/Events/Map/tests/EventMapFixture.h"
 #include "Game/Events/Windows/CEventTutorial.h"
+#include "Game/Events/Windows/EventDialogsServices.h"
 #include "Game/Events/Windows/EventsWindowsServices.h"
 #include "Game/Hog/Start/CHogStartEventWindow.h"
 #include "Game/Services/EventScreen.h"
@@ -381,6 +382,27 @@ TEST_F(EventWindow, TheCheatPanelAsksTheServerAndReloadsTheEvent)
     EXPECT_FALSE(panel->Actions().IsEmpty())
         << "closing even though the schedule sends nothing outside state 7";
     EXPECT_EQ(Count("finish-event-cheat"), 0u);
+}
+
+// The map's cheat panel over the event window runs the map's cheats: its close button closes it.
+TEST_F(EventWindow, TheMapCheatPanelOverTheEventWindowRunsTheMapsCheats)
+{
+    ASSERT_TRUE(m_Assets.AddGui("map_cheats_window",
+                                R"(<?xml version="1.0"?><GUI><window id="map_cheats_window" width="300" height="200">)"
+                                R"(<button_widget id="close" button_template="b" x="10" y="150" width="40" height="20"/>)"
+                                R"(</window></GUI>)",
+                                kTemplates));
+    game::InstallEventDialogsServices();
+    SetDebug();
+    Open(R"({"score": 10})");
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+    Press(*m_Window, "all_cheats_button");
+    auto* panel = dynamic_cast<game::CWindow*>(m_Window->GetModalChild().get());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetName().View(), "map_cheats_window");
+    EXPECT_TRUE(panel->Actions().IsEmpty());
+    Press(*panel, "close");
+    EXPECT_FALSE(panel->Actions().IsEmpty()) << "the map's close cheat plays the panel's close effect";
 }
 
 TEST_F(EventWindow, TheEventScreenSeamFollowsTheWindow)

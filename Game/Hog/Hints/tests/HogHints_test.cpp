@@ -15,7 +15,7 @@
 #include "Game/Hog/Hints/HogHints.h"
 #include "Game/Hog/HogHintNames.h"
 #include "Game/Hog/HogHuds.h"
-#include "Game/Services/EconomyHintSeam.h"
+#include "Game/Services/EconomyHints.h"
 #include "engine/graphics/CViewCamera.h"
 #include "engine/misc/anim/CClip.h"
 

@@ -13,7 +13,7 @@
 #include "Game/Hog/HogHudWidgets.h"
 #include "Game/Hog/HogObjects.h"
 #include "Game/Hog/Windows/CHogPunishmentWindow.h"
-#include "Game/Services/EconomyHintSeam.h"
+#include "Game/Services/EconomyHints.h"
 #include "Game/Services/GameCreators.h"
 #include "Game/State/Classes/CFundsState.h"
 #include "engine/graphics/CGraphicsFactory.h"

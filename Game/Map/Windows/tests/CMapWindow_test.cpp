@@ -7,7 +7,7 @@
 #include "Game/Services/MapServices.h"
 
 #include "Game/Services/CollectionsScreen.h"
-#include "Game/Services/OccupationWindowsSeam.h"
+#include "Game/Services/OccupationWindows.h"
 #include "Game/Windows/Collections/CArtefactCollectionsWindow.h"
 #include "Game/Windows/Collections/CArtefactInfoWindow.h"
 #include "Game/Windows/Collections/HintWindows.h"
@@ -15,7 +15,7 @@
 #include "Game/Economy/Windows/COccupationWindow.h"
 #include "Game/Misc/Misc.h"
 #include "Game/Services/MapScreen.h"
-#include "Game/Services/RewardsMapSeam.h"
+#include "Game/Services/RewardsMap.h"
 #include "Game/Services/TutorialMapLevel.h"
 #include "Game/Triggers/CTriggerManager.h"
 #include "Game/Windows/Base/CDarkWidget.h"

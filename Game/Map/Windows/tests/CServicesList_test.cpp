@@ -8,7 +8,7 @@
 #include "Game/Map/CMapBoosterWindows.h"
 #include "Game/Map/CMapBoosters.h"
 #include "Game/Sales/CSalesManager.h"
-#include "Game/Services/EconomyMapSeam.h"
+#include "Game/Services/EconomyMap.h"
 #include "Game/Services/GameClock.h"
 #include "Game/Services/SaleWindows.h"
 #include "Game/State/Classes/CFundsState.h"

@@ -3,6 +3,8 @@
 // artefact collections windows, opened over a window with a callback for their close, and the map
 // window hidden and shown again. The inert default opens nothing and has no map window.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +32,7 @@ public:
     virtual void SetMapWindowHidden(bool hidden) = 0;
 
     static std::shared_ptr<IOccupationWindows> CreateInert();
+    inline static const CServiceDeclaration<IOccupationWindows> kServiceDeclaration{};
 };
 
 } // namespace game

@@ -1,4 +1,4 @@
-#include "Game/Services/HogTutorialSeam.h"
+#include "Game/Services/HogTutorial.h"
 
 namespace game
 {

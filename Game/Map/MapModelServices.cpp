@@ -1,4 +1,4 @@
-#include "Game/Map/MapSeams.h"
+#include "Game/Map/MapModelServices.h"
 
 #include "Game/Economy/CFund.h"
 #include "Game/Map/Building.h"

@@ -1,4 +1,4 @@
-#include "Game/Services/BankPurchasesSeam.h"
+#include "Game/Services/BankPurchases.h"
 
 namespace game
 {

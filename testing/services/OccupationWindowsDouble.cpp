@@ -1,4 +1,4 @@
-#include "Game/Services/OccupationWindowsSeam.h"
+#include "Game/Services/OccupationWindows.h"
 
 namespace game
 {

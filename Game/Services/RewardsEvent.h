@@ -8,6 +8,8 @@
 //
 // The inert default has no event screen and no running event.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -39,6 +41,7 @@ class IRewardsEventSeam
 public:
     virtual ~IRewardsEventSeam() = default;
     static std::shared_ptr<IRewardsEventSeam> CreateInert();
+    inline static const CServiceDeclaration<IRewardsEventSeam> kServiceDeclaration{};
 
     // Null while the event screen is not open.
     virtual const ob::gui::CBaseWidget* GetEventScreen() = 0;

@@ -2,6 +2,8 @@
 // What the hidden-object round set-up needs of the tutorial: the current step's name, whether that
 // step is paused, and the first-round mark. Inert until the tutorial is installed: no step, no mark.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string>
 
@@ -13,6 +15,7 @@ class IHogTutorial
 public:
     virtual ~IHogTutorial() = default;
     static std::shared_ptr<IHogTutorial> CreateInert();
+    inline static const CServiceDeclaration<IHogTutorial> kServiceDeclaration{};
 
     // Empty when no step runs.
     virtual std::string CurrentStepName() = 0;

@@ -1,4 +1,4 @@
-#include "Game/Services/RewardsEventSeam.h"
+#include "Game/Services/RewardsEvent.h"
 
 namespace game
 {

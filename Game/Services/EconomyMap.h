@@ -4,6 +4,8 @@
 // pointers into the map. The inert default has no current map, so no chest, and a booster manager
 // without boosters.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <optional>
 #include <set>
@@ -47,6 +49,8 @@ public:
     // The funds holder hands over the funds state it loaded: the boosters' saved states live there.
     virtual void BindFundsState(CFundsState& /*funds*/) {}
 
+    // No boosters: what the test double of IEconomyMapSeam hands out. Not a service of its own: the
+    // funds holder owns the manager the map model makes.
     static std::shared_ptr<IEconomyMapBoosters> CreateInert();
 };
 
@@ -74,6 +78,7 @@ public:
     virtual std::shared_ptr<IEconomyMapBoosters> CreateMapBoosterManager() = 0;
 
     static std::shared_ptr<IEconomyMapSeam> CreateInert();
+    inline static const CServiceDeclaration<IEconomyMapSeam> kServiceDeclaration{};
 };
 
 } // namespace game

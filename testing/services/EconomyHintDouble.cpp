@@ -1,4 +1,4 @@
-#include "Game/Services/EconomyHintSeam.h"
+#include "Game/Services/EconomyHints.h"
 
 namespace game
 {

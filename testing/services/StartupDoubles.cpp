@@ -126,67 +126,6 @@ public:
     bool FinishEventWindowDrops() override { return false; }
 };
 
-class CInertOnline : public IOnlineStartup
-{
-public:
-    void CreateDownloadingHolder() override {}
-    void StartDownloadingProfile() override {}
-    void UpdateDownloadingHolder() override {}
-    void BindDownloadStates() override {}
-    void StartAdditionalProfile() override {}
-    void DownloadMandatoryItems(std::shared_ptr<ILoadingWindow>, IStartupHost& host) override
-    {
-        host.StartLogin();
-    }
-    void DestroyDownloadingHolder() override {}
-    void CreateSalesManager() override {}
-    void DestroySalesManager() override {}
-    void CreateStatistics() override {}
-    void UpdateStatistics() override {}
-    void SendSessionStart() override {}
-    void CancelAndDestroyStatistics() override {}
-    bool HasUserManager() override { return false; }
-    void ConnectLoginListener(const void* owner, std::function<void(int)> listener) override
-    {
-        if (listener)
-            m_Listeners[owner] = std::move(listener);
-    }
-    void RemoveLoginListener(const void* owner) override { m_Listeners.erase(owner); }
-    // Copied first: a listener removes itself while it runs.
-    void AnnounceLogin() override
-    {
-        const auto listeners = m_Listeners;
-        for (const auto& [owner, listener] : listeners)
-            listener(2);
-    }
-    void RequestPlayerId() override {}
-    void UpdateUserManager() override {}
-    void DestroyUserManager() override { m_Listeners.clear(); }
-    void CreateSaveManager() override {}
-    void LoadBeforeGameStart(std::function<void()> continuation) override
-    {
-        if (continuation)
-            continuation();
-    }
-    void DestroySaveManager() override {}
-    void CreateSaveSynchronizerIfAbsent() override {}
-    void UpdateSyncClient() override {}
-    void DestroySaveSynchronizer() override {}
-    void CreatePushClient() override {}
-    bool HasPushClient() override { return false; }
-    void UpdatePushClient() override {}
-    void FetchPushNow() override {}
-    void BuildPersonsRegistry() override {}
-    bool IsPersonsRegistryBuilt() override { return false; }
-    void UpdatePersonsRegistry() override {}
-    void CreateVersionChecker() override {}
-    void TickVersionChecker() override {}
-    void DestroyVersionChecker() override {}
-    bool FinishVisitDrops() override { return false; }
-
-private:
-    std::map<const void*, std::function<void(int)>> m_Listeners;
-};
 
 } // namespace
 
@@ -238,7 +177,7 @@ std::shared_ptr<IOnlineStartup> IOnlineStartup::CreateInert()
 {
     Missing("online services", "no downloads, requests or push messages; the login is announced at once "
                                "and no stored game is applied");
-    return std::make_shared<CInertOnline>();
+    return std::make_shared<COnlineStartupEnd>();
 }
 
 } // namespace game

@@ -3,6 +3,8 @@
 // window it knows. The map model owns the bank; the purchase handler reaches the open window through
 // it, on the main thread. The inert default has no current map: no options, and nothing registered.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +55,7 @@ public:
     virtual void ClearOpenWindow(IOpenBankWindow* window) = 0;
 
     static std::shared_ptr<IEconomyBank> CreateInert();
+    inline static const CServiceDeclaration<IEconomyBank> kServiceDeclaration{};
 };
 
 } // namespace game

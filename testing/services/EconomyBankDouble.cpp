@@ -1,4 +1,4 @@
-#include "Game/Services/EconomyBankSeam.h"
+#include "Game/Services/EconomyBank.h"
 
 namespace game
 {

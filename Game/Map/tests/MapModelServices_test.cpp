@@ -5,7 +5,7 @@
 #include "Game/Map/CGoalHouse.h"
 #include "Game/Map/CHouse.h"
 #include "Game/Map/COccupier.h"
-#include "Game/Map/MapSeams.h"
+#include "Game/Map/MapModelServices.h"
 #include "Game/Map/tests/MapKindsFixture.h"
 
 #include "Game/Services/EventsMapHogs.h"

@@ -1,4 +1,4 @@
-#include "Game/Services/RewardsMapSeam.h"
+#include "Game/Services/RewardsMap.h"
 
 namespace game
 {

@@ -3,6 +3,8 @@
 // of products. Prices and outcomes come back later through the purchase handler and the bank's open
 // window. The inert default has no store: nothing is bought and no price ever arrives.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +24,7 @@ public:
     virtual void RequestPrices(const std::vector<std::string>& productIds) = 0;
 
     static std::shared_ptr<IBankPurchases> CreateInert();
+    inline static const CServiceDeclaration<IBankPurchases> kServiceDeclaration{};
 };
 
 } // namespace game

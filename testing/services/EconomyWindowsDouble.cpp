@@ -1,4 +1,4 @@
-#include "Game/Services/EconomyWindowsSeam.h"
+#include "Game/Services/EconomyWindows.h"
 
 namespace game
 {

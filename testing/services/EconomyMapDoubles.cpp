@@ -1,4 +1,4 @@
-#include "Game/Services/EconomyMapSeam.h"
+#include "Game/Services/EconomyMap.h"
 
 namespace game
 {

@@ -4,6 +4,8 @@
 // friends' hint widgets. The inert default leaves a hint as constructed (search mode 4, upgrade level
 // 0) and has no fenrik hint.
 
+#include "Game/Services/ServiceRegistry.h"
+
 #include <memory>
 
 namespace game
@@ -22,6 +24,7 @@ public:
     virtual std::shared_ptr<CHogHint> CreateFenrikHint() = 0;
 
     static std::shared_ptr<IEconomyHintSeam> CreateInert();
+    inline static const CServiceDeclaration<IEconomyHintSeam> kServiceDeclaration{};
 };
 
 } // namespace game

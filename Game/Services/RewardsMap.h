@@ -11,6 +11,7 @@
 //
 // The inert default has no current map, no visit, no decor store, no quests and no booster panel.
 
+#include "Game/Services/ServiceRegistry.h"
 #include "engine/graphics/Vectors.h"
 #include "engine/gui/CWidget.h"
 
@@ -34,6 +35,7 @@ class IRewardsMapSeam
 public:
     virtual ~IRewardsMapSeam() = default;
     static std::shared_ptr<IRewardsMapSeam> CreateInert();
+    inline static const CServiceDeclaration<IRewardsMapSeam> kServiceDeclaration{};
 
     // ---- The current map and its window
     virtual CDropManager* GetCurrentMapDropManager() = 0;

@@ -2,6 +2,7 @@
 // The game window the economy opens: the info window that tells the player what a purchase gave.
 // The game's message boxes install it. The inert default opens nothing.
 
+#include "Game/Services/ServiceRegistry.h"
 #include "engine/WChar.h"
 
 #include <memory>
@@ -25,6 +26,7 @@ public:
                                              const ob::WString& message) = 0;
 
     static std::shared_ptr<IEconomyWindows> CreateInert();
+    inline static const CServiceDeclaration<IEconomyWindows> kServiceDeclaration{};
 };
 
 } // namespace game
