@@ -2,7 +2,6 @@
 
 #include "Game/Chest/CChest.h"
 #include "Game/Economy/CFundsHolder.h"
-#include "Game/Economy/Windows/CBankWindow.h"
 #include "Game/Economy/Windows/CrystalsPurchase.h"
 #include "Game/Map/Building.h"
 #include "Game/Map/CMapBoosters.h"
@@ -10,10 +9,8 @@
 #include "Game/Services/ChestScreen.h"
 #include "Game/Services/GameClock.h"
 #include "Game/Services/MapScreen.h"
-#include "Game/Services/MapServices.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Windows/Base/MessageBoxes.h"
-#include "Game/Windows/Base/PurchaseWindows.h"
 #include "Game/Windows/Base/WindowEnvironment.h"
 #include "Game/Windows/Base/WindowParts.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
