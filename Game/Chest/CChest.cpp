@@ -697,15 +697,9 @@ void CChest::OnTimeoutClosed(int result, int modeAtOpen)
 
 bool CChest::PayExtension()
 {
-    CFundsHolder* holder = CFundsHolder::Instance();
-    if (holder == nullptr)
-        return false;
-    const CGemPayment payment =
-        holder->PayGems(m_ContinuePrice, [this] { m_State->m_Timer.Set(Now() + m_ContinueTime); });
-    if (!payment.paid)
-        return false;
-    Service<IChestFeeds>()->SendExtendGemsSpent(payment.earned, payment.bought);
-    return true;
+    return PayGemsFor(
+        m_ContinuePrice, [this] { m_State->m_Timer.Set(Now() + m_ContinueTime); },
+        [](int32_t earned, int32_t bought) { Service<IChestFeeds>()->SendExtendGemsSpent(earned, bought); });
 }
 
 void CChest::OpenStartWindow()

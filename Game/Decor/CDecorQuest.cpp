@@ -561,15 +561,9 @@ void CDecorQuest::Save()
 
 bool CDecorQuest::PayContinuation()
 {
-    CFundsHolder* holder = CFundsHolder::Instance();
-    if (holder == nullptr)
-        return false;
-    const CGemPayment payment =
-        holder->PayGems(m_ContinuePrice, [this] { m_State->m_Timer.Set(Now() + m_ContinueTime); });
-    if (!payment.paid)
-        return false;
-    CStatistics::SendContinueTimeGemsSpent(payment.earned, payment.bought);
-    return true;
+    return PayGemsFor(
+        m_ContinuePrice, [this] { m_State->m_Timer.Set(Now() + m_ContinueTime); },
+        [](int32_t earned, int32_t bought) { CStatistics::SendContinueTimeGemsSpent(earned, bought); });
 }
 
 void CDecorQuest::OnDecorQuestButton()
