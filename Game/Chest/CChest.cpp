@@ -8,6 +8,7 @@
 #include "Game/Map/CMap.h"
 #include "Game/Map/CMapBoosters.h"
 #include "Game/Map/CProgressBar.h"
+#include "Game/Map/MapPlaceParts.h"
 #include "Game/Misc/Misc.h"
 #include "Game/Services/ChestFeeds.h"
 #include "Game/Services/ChestRoundWindows.h"
@@ -31,7 +32,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <charconv>
 
 namespace game
 {
@@ -50,20 +50,15 @@ int64_t Now()
 }
 
 // A whole decimal number; absent or empty reads 0, anything else that is no number is logged and reads 0.
+// The chest's file has no error of its own for a bad number (the decor quest's raises "bad cast"):
+// it is logged and reads 0.
 int32_t ReadInt(const ob::core::CSettingsGroup& element, const char* key)
 {
-    const ob::core::SettingsAttribute* attribute = element.FindAttribute(ob::ShortString(key));
-    if (attribute == nullptr || attribute->Value().empty())
-        return 0;
-    const std::string& text = attribute->Value();
     int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-    {
+    if (!ReadWholeInt(element, key, value))
         ob::diag::CLog::Instance().Write(kChannel, 3, "%s: \"%s\" of \"%s\" is not a number: '%s'",
-                                         kChestsConfigPath, key, element.GetName().c_str(), text.c_str());
-        return 0;
-    }
+                                         kChestsConfigPath, key, element.GetName().c_str(),
+                                         element.GetAttributeString(ob::ShortString(key)).c_str());
     return value;
 }
 
@@ -287,14 +282,9 @@ void CChest::Init()
     m_MainClipDone = nullptr;
     m_MainClipCountdown = 0;
 
-    if (m_Scene != nullptr)
-        if (qe::CSceneObject* icon = FindChild(ob::ShortString("icon")))
-            if ((m_HogIcons = m_Scene->CloneObject(ob::ShortString("hog_icons"))) != nullptr)
-            {
-                const ob::misc::FloatVector at = icon->GetPosition();
-                m_HogIcons->SetPosition(at.x, at.y);
-                m_Scene->InsertObject(m_HogIcons, this, false);
-            }
+    // The chest shows its scene's mode only where its place has an "icon" for it.
+    if (m_Scene != nullptr && FindChild(ob::ShortString("icon")) != nullptr)
+        m_HogIcons = AddPlaceHogIcons(*m_Scene, *this);
 
     UpdateHogIcons();
     if (m_ConfigDocument)
@@ -708,15 +698,9 @@ void CChest::OnTimeoutClosed(int result, int modeAtOpen)
 
 bool CChest::PayExtension()
 {
-    CFundsHolder* holder = CFundsHolder::Instance();
-    if (holder == nullptr)
-        return false;
-    const CGemPayment payment =
-        holder->PayGems(m_ContinuePrice, [this] { m_State->m_Timer.Set(Now() + m_ContinueTime); });
-    if (!payment.paid)
-        return false;
-    Service<IChestFeeds>()->SendExtendGemsSpent(payment.earned, payment.bought);
-    return true;
+    return PayGemsFor(
+        m_ContinuePrice, [this] { m_State->m_Timer.Set(Now() + m_ContinueTime); },
+        [](int32_t earned, int32_t bought) { Service<IChestFeeds>()->SendExtendGemsSpent(earned, bought); });
 }
 
 void CChest::OpenStartWindow()
@@ -754,21 +738,11 @@ void CChest::FocusChest(bool withArrow)
     if (withArrow && m_Scene != nullptr)
     {
         if (m_Arrow == nullptr)
-            if (qe::CClipObject* arrow = FindClip("arrow"))
-            {
-                m_Arrow = static_cast<qe::CClipObject*>(arrow->Clone());
-                m_Arrow->m_Flags = qe::kFlagNoInput | qe::kFlagHidden;
-                const ob::misc::FloatVector at = arrow->GetPosition();
-                m_Arrow->SetPosition(at.x, at.y);
-                m_Scene->InsertObject(m_Arrow, m_Scene->FindObject(ob::ShortString("arrow_layer")), false);
-            }
+            m_Arrow = AddPlaceArrow(*m_Scene, *this);
         if (m_Arrow != nullptr)
             m_Attention.Start(m_Arrow);
     }
-    const qe::CSceneObject* area = FindChild(ob::ShortString("area"));
-    const ob::misc::FloatVector at = area != nullptr ? area->GetPosition() : GetPosition();
-    Service<IMapScreen>()->ScrollTo(static_cast<float>(static_cast<int>(at.x)),
-                                    static_cast<float>(static_cast<int>(at.y)), kFocusMs, [] {});
+    ScrollToPlaceArea(*this, kFocusMs);
 }
 
 void CChest::UpdateServiceButton()
@@ -796,8 +770,7 @@ void CChest::DropPrize()
     {
         drops->m_BatchTags.push_back(reinterpret_cast<uintptr_t>(this));
         const CGameResource prize(ob::ShortString(m_PrizeBooster->id.c_str()), 1);
-        const qe::CSceneObject* area = FindChild(ob::ShortString("area"));
-        drops->Drop(area != nullptr ? area->GetPosition() : GetPosition(), CDropEntry(prize, drops));
+        drops->Drop(PlaceAreaPosition(*this), CDropEntry(prize, drops));
         drops->ThrowAll();
         std::weak_ptr<char> alive = m_Alive;
         drops->batchFinished.Connect(this,
@@ -866,40 +839,17 @@ void CChest::UpdateHogIcons()
     if (m_HogIcons == nullptr)
         return;
     if (m_Mode != kSearching)
-    {
         HideSceneObject(m_HogIcons);
-        return;
-    }
-    ShowSceneObject(m_HogIcons);
-    if (auto* group = dynamic_cast<qe::CGroupObject*>(m_HogIcons))
-    {
-        const ob::ShortString mode = m_State->m_HogState.GetModeName();
-        for (qe::CSceneObject* child : group->Children())
-            if (child->GetName() == mode)
-                ShowSceneObject(child);
-            else
-                HideSceneObject(child);
-    }
+    else
+        ShowHogModeIcon(m_HogIcons, m_State->m_HogState.GetModeName());
 }
 
 void CChest::CreateProgressBar()
 {
     if (m_Scene == nullptr || m_ProgressBarObject != nullptr)
         return;
-    const qe::CSceneObject* progress = FindChild(ob::ShortString("progress"));
-    if (progress == nullptr)
-        return;
-    m_ProgressBarObject = m_Scene->CloneObject(ob::ShortString("progress_bar"));
-    if (m_ProgressBarObject == nullptr)
-        return;
-    const ob::misc::FloatVector at = progress->GetPosition();
-    m_ProgressBarObject->SetPosition(at.x, at.y);
-    m_Scene->InsertObject(m_ProgressBarObject,
-                          m_Scene->FindObject(ob::ShortString("house_progressbar_layer")), false);
+    m_ProgressBarObject = AddPlaceProgressBar(*m_Scene, *this);
     m_ProgressBar = dynamic_cast<CProgressBar*>(m_ProgressBarObject);
-    if (m_ProgressBar != nullptr)
-        m_ProgressBar->SetValue(0.0f);
-    HideSceneObject(m_ProgressBarObject);
 }
 
 void CChest::ShowProgressBar(bool shown)
@@ -914,12 +864,7 @@ void CChest::ShowProgressBar(bool shown)
 
 void CChest::UpdateProgressBar()
 {
-    const int64_t timer = m_State->m_Timer.Get();
-    if (m_ProgressBar == nullptr || timer <= 0 || m_PlayTime <= 0)
-        return;
-    const int64_t elapsed = std::clamp<int64_t>(m_PlayTime - (timer - Now()), 0, m_PlayTime);
-    m_ProgressBar->SetTotalTime(static_cast<float>(m_PlayTime));
-    m_ProgressBar->SetValue(static_cast<float>(elapsed) / static_cast<float>(m_PlayTime));
+    ShowPeriodProgress(m_ProgressBar, m_State->m_Timer.Get(), m_PlayTime);
 }
 
 // ---- requirements and drops ----

@@ -7,7 +7,9 @@
 #include "Game/Hog/HogHistory.h"
 #include "Game/Map/Building.h"
 #include "Game/Map/CMap.h"
+#include "Game/Map/CMapBoosters.h"
 #include "Game/Map/CProgressBar.h"
+#include "Game/Map/MapPlaceParts.h"
 #include "Game/Misc/Misc.h"
 #include "Game/Online/CStatistics.h"
 #include "Game/Services/DecorQuestList.h"
@@ -32,7 +34,6 @@
 #include "qe/actions/Actions.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace game
 {
@@ -52,18 +53,11 @@ int64_t Now()
 // A decimal number; absent or empty reads 0. Any other text is shown once and reads 0.
 int32_t ReadInt(const ob::core::CSettingsGroup& element, const char* key)
 {
-    const ob::core::SettingsAttribute* attribute = element.FindAttribute(ob::ShortString(key));
-    if (attribute == nullptr || attribute->Value().empty())
-        return 0;
-    const std::string& text = attribute->Value();
     int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-    {
+    if (!ReadWholeInt(element, key, value))
         ob::diag::ShowMessage(2, "bad cast", "%s: \"%s\" of \"%s\" is not a number: '%s'",
-                              kDecorQuestConfigPath, key, element.GetName().c_str(), text.c_str());
-        return 0;
-    }
+                              kDecorQuestConfigPath, key, element.GetName().c_str(),
+                              element.GetAttributeString(ob::ShortString(key)).c_str());
     return value;
 }
 
@@ -113,28 +107,11 @@ void CDecorQuestPlace::Bind(CDecorQuest* quest)
     if (quest == nullptr || scene == nullptr)
         return;
     if (m_ProgressBar == nullptr)
-        if (const qe::CSceneObject* progress = FindChild(ob::ShortString("progress")))
-            if ((m_ProgressBar = scene->CloneObject(ob::ShortString("progress_bar"))) != nullptr)
-            {
-                const ob::misc::FloatVector at = progress->GetPosition();
-                m_ProgressBar->SetPosition(at.x, at.y);
-                scene->InsertObject(m_ProgressBar,
-                                    scene->FindObject(ob::ShortString("house_progressbar_layer")), false);
-                if (auto* bar = dynamic_cast<CProgressBar*>(m_ProgressBar))
-                    bar->SetValue(0.0f);
-                HideSceneObject(m_ProgressBar);
-            }
+        m_ProgressBar = AddPlaceProgressBar(*scene, *this);
+    // Unlike the chest's, the quest's icons stand where the copy does when the place has no "icon".
     if (m_HogIcons == nullptr && scene->FindObject(ob::ShortString("hog_icons")) != nullptr)
-        if ((m_HogIcons = scene->CloneObject(ob::ShortString("hog_icons"))) != nullptr)
-        {
-            if (const qe::CSceneObject* icon = FindChild(ob::ShortString("icon")))
-            {
-                const ob::misc::FloatVector at = icon->GetPosition();
-                m_HogIcons->SetPosition(at.x, at.y);
-            }
-            scene->InsertObject(m_HogIcons, this, false);
+        if ((m_HogIcons = AddPlaceHogIcons(*scene, *this)) != nullptr)
             HideSceneObject(m_HogIcons);
-        }
 }
 
 void CDecorQuestPlace::ShowProgressBar(bool shown)
@@ -147,13 +124,9 @@ void CDecorQuestPlace::ShowProgressBar(bool shown)
         HideSceneObject(m_ProgressBar);
 }
 
-void CDecorQuestPlace::SetProgress(int32_t totalSeconds, float fraction)
+void CDecorQuestPlace::ShowPeriod(int64_t endSeconds, int32_t periodSeconds)
 {
-    if (auto* bar = dynamic_cast<CProgressBar*>(m_ProgressBar))
-    {
-        bar->SetTotalTime(static_cast<float>(totalSeconds));
-        bar->SetValue(fraction);
-    }
+    ShowPeriodProgress(dynamic_cast<CProgressBar*>(m_ProgressBar), endSeconds, periodSeconds);
 }
 
 void CDecorQuestPlace::SetHogClip(const ob::ShortString& clipId)
@@ -178,20 +151,11 @@ void CDecorQuestPlace::SetHogClip(const ob::ShortString& clipId)
 
 void CDecorQuestPlace::SetHogMode(const ob::ShortString& modeName)
 {
-    auto* group = dynamic_cast<qe::CGroupObject*>(m_HogIcons);
-    if (group == nullptr)
-        return;
+    // Unlike the chest's, the place's icons go with no mode: only an active period names one.
     if (modeName.Empty())
-    {
         HideSceneObject(m_HogIcons);
-        return;
-    }
-    ShowSceneObject(m_HogIcons);
-    for (qe::CSceneObject* child : group->Children())
-        if (child->GetName() == modeName)
-            ShowSceneObject(child);
-        else
-            HideSceneObject(child);
+    else
+        ShowHogModeIcon(m_HogIcons, modeName);
 }
 
 void CDecorQuestPlace::Update()
@@ -207,15 +171,7 @@ void CDecorQuestPlace::ShowArrow(bool on)
     if (on && scene != nullptr)
     {
         if (m_Arrow == nullptr)
-            if (qe::CSceneObject* arrow = FindChild(ob::ShortString("arrow"));
-                arrow != nullptr && arrow->GetType() == qe::kTypeClip)
-            {
-                m_Arrow = static_cast<qe::CClipObject*>(arrow->Clone());
-                m_Arrow->m_Flags = qe::kFlagNoInput | qe::kFlagHidden;
-                const ob::misc::FloatVector at = arrow->GetPosition();
-                m_Arrow->SetPosition(at.x, at.y);
-                scene->InsertObject(m_Arrow, scene->FindObject(ob::ShortString("arrow_layer")), false);
-            }
+            m_Arrow = AddPlaceArrow(*scene, *this);
         if (m_Arrow != nullptr)
             m_Attention.Start(m_Arrow);
     }
@@ -290,15 +246,12 @@ void CDecorQuestPlace::OnDisappeared(void* self, qe::actions::CAction& action)
 
 ob::misc::FloatVector CDecorQuestPlace::GetAreaPosition() const
 {
-    const qe::CSceneObject* area = FindChild(ob::ShortString("area"));
-    return area != nullptr ? area->GetPosition() : GetPosition();
+    return PlaceAreaPosition(*this);
 }
 
 void CDecorQuestPlace::ScrollToArea()
 {
-    const ob::misc::FloatVector at = GetAreaPosition();
-    Service<IMapScreen>()->ScrollTo(static_cast<float>(static_cast<int>(at.x)),
-                                    static_cast<float>(static_cast<int>(at.y)), kScrollMs, [] {});
+    ScrollToPlaceArea(*this, kScrollMs);
 }
 
 qe::CSceneObject* CreateDecorQuestPlaceObject(qe::CScene* scene)
@@ -387,12 +340,8 @@ void CDecorQuest::Tick()
 {
     m_Scheduler->Advance();
     UpdateMode();
-    if (m_Place != nullptr && m_State->m_Timer.Get() > 0 && m_PlayTime > 0)
-    {
-        const int64_t gone =
-            std::clamp<int64_t>(m_PlayTime - (m_State->m_Timer.Get() - Now()), 0, m_PlayTime);
-        m_Place->SetProgress(m_PlayTime, static_cast<float>(gone) / static_cast<float>(m_PlayTime));
-    }
+    if (m_Place != nullptr)
+        m_Place->ShowPeriod(m_State->m_Timer.Get(), m_PlayTime);
     if (m_Mode == kActive && m_Widget)
         if (auto* timer = dynamic_cast<ob::gui::CLabelWidget*>(
                 m_Widget->FindChild(ob::ShortString("timer"), true).get()))
@@ -612,15 +561,9 @@ void CDecorQuest::Save()
 
 bool CDecorQuest::PayContinuation()
 {
-    CFundsHolder* holder = CFundsHolder::Instance();
-    if (holder == nullptr)
-        return false;
-    const CGemPayment payment =
-        holder->PayGems(m_ContinuePrice, [this] { m_State->m_Timer.Set(Now() + m_ContinueTime); });
-    if (!payment.paid)
-        return false;
-    CStatistics::SendContinueTimeGemsSpent(payment.earned, payment.bought);
-    return true;
+    return PayGemsFor(
+        m_ContinuePrice, [this] { m_State->m_Timer.Set(Now() + m_ContinueTime); },
+        [](int32_t earned, int32_t bought) { CStatistics::SendContinueTimeGemsSpent(earned, bought); });
 }
 
 void CDecorQuest::OnDecorQuestButton()
@@ -658,10 +601,18 @@ void CDecorQuest::StartRound()
     args.m_State = &hog;
     args.m_RestCounters = m_Relaxing.get();
     CMap* map = CMap::Current();
+    CFundRates base;
     for (const char* resource : kRewardResources)
-        args.m_BaseReward.emplace_back(resource,
-                                       map != nullptr ? map->GetProductionValue(resource) / games : 0);
-    args.m_Reward = args.m_BaseReward;
+    {
+        const int amount = map != nullptr ? map->GetProductionValue(resource) / games : 0;
+        args.m_BaseReward.emplace_back(resource, amount);
+        base.AddResource(CGameResource(ob::ShortString(resource), amount));
+    }
+    // Through the running map boosters, as every other round's.
+    const CMapBoosterManager* boosters = CMapBoosterManager::Current();
+    const CFundRates boosted = boosters != nullptr ? boosters->ApplyHogPriceBoosters(base) : base;
+    for (const CGameResource& resource : boosted.GetBaseResources())
+        args.m_Reward.emplace_back(resource.GetName().c_str(), resource.GetCount());
     args.m_Observer = this;
     args.m_ObserverAlive = m_Alive;
     Service<IDecorQuestWindows>()->OpenRound(args);

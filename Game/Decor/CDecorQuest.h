@@ -79,8 +79,9 @@ public:
     int GetState() const { return m_State; }
     qe::CClipObject* GetArrow() const { return m_Arrow; }
     void ShowProgressBar(bool shown);
-    // The bar's total and fraction of the period gone; nothing without a bar.
-    void SetProgress(int32_t totalSeconds, float fraction);
+    // The bar shows the share gone of the period of periodSeconds ending at endSeconds; nothing
+    // without a bar, an end or a period.
+    void ShowPeriod(int64_t endSeconds, int32_t periodSeconds);
     // Shows the child of the hog icons named for the search mode, hides the others; an empty name
     // hides them all.
     void SetHogMode(const ob::ShortString& modeName);

@@ -5,6 +5,7 @@
 #include "Game/Map/Building.h"
 #include "Game/Map/CCluster.h"
 #include "Game/Map/CMap.h"
+#include "Game/Misc/Misc.h"
 #include "Game/Services/DecorScreen.h"
 #include "Game/Services/MapScreen.h"
 #include "Game/Services/ServiceRegistry.h"
@@ -15,7 +16,6 @@
 #include "qe/CScene.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace game
@@ -34,18 +34,11 @@ constexpr float kLogicalHeight = 1536.0f;
 // attribute costs only its own value.
 int32_t ReadInt(const ob::core::CSettingsGroup& element, const char* key)
 {
-    const ob::core::SettingsAttribute* attribute = element.FindAttribute(ob::ShortString(key));
-    if (attribute == nullptr || attribute->Value().empty())
-        return 0;
-    const std::string& text = attribute->Value();
     int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-    {
+    if (!ReadWholeInt(element, key, value))
         ob::diag::ShowMessage(2, "bad cast", "%s: \"%s\" of \"%s\" is not a number: '%s'", kDecorsConfigPath,
-                              key, element.GetName().c_str(), text.c_str());
-        return 0;
-    }
+                              key, element.GetName().c_str(),
+                              element.GetAttributeString(ob::ShortString(key)).c_str());
     return value;
 }
 

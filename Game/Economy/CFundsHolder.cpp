@@ -500,4 +500,18 @@ std::shared_ptr<IFundsStateWriter> MakeFundsStateWriter()
     return std::make_shared<CFundsStateWriter>();
 }
 
+bool PayGemsFor(int32_t price, const std::function<void()>& grant,
+                const std::function<void(int32_t earned, int32_t bought)>& spent)
+{
+    CFundsHolder* holder = CFundsHolder::Instance();
+    if (holder == nullptr)
+        return false;
+    const CGemPayment payment = holder->PayGems(price, grant);
+    if (!payment.paid)
+        return false;
+    if (spent)
+        spent(payment.earned, payment.bought);
+    return true;
+}
+
 } // namespace game

@@ -171,4 +171,9 @@ std::shared_ptr<CHogHint> GetHogHint(std::string_view hintName);
 // The funds holder's part of a live save, for the game state's links.
 std::shared_ptr<IFundsStateWriter> MakeFundsStateWriter();
 
+// PayGems on the player's funds, its spent parts (earned, bought) handed to `spent` when it was
+// paid; false without funds or when refused.
+bool PayGemsFor(int32_t price, const std::function<void()>& grant,
+                const std::function<void(int32_t earned, int32_t bought)>& spent);
+
 } // namespace game

@@ -14,6 +14,7 @@
 #include "os/locale.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdlib>
 
@@ -254,6 +255,21 @@ ob::ShortString GetSplashClipName()
     if (language.Empty() || language == "en")
         return name;
     return name + "_" + language.c_str();
+}
+
+bool ReadWholeInt(const ob::core::CSettingsGroup& element, const char* key, int32_t& value)
+{
+    value = 0;
+    const ob::core::SettingsAttribute* attribute = element.FindAttribute(ob::ShortString(key));
+    if (attribute == nullptr || attribute->Value().empty())
+        return true;
+    const std::string& text = attribute->Value();
+    int32_t read = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
+    if (error != std::errc() || end != text.data() + text.size())
+        return false;
+    value = read;
+    return true;
 }
 
 } // namespace game

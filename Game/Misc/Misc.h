@@ -65,6 +65,10 @@ bool IsLogEnabled(const ob::core::CSettingsGroup* root);
 // represented.
 int64_t MakeTimeUtc(const std::tm& utc);
 
+// A configuration attribute read as a whole decimal number: absent or empty reads 0; any other text
+// that is not one reads 0 and answers false, for the caller to report as its file's rules say.
+bool ReadWholeInt(const ob::core::CSettingsGroup& element, const char* key, int32_t& value);
+
 ob::WString ReplaceFirst(ob::WString text, ob::WString what, ob::WString with);
 // The first maximum characters and "..." when the text is longer.
 ob::WString TruncateWithEllipsis(const ob::WString& text, size_t maximum);

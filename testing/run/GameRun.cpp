@@ -169,10 +169,27 @@ bool GameRunTest::WaitFor(const std::function<std::string()>& file, const std::s
     return false;
 }
 
-::testing::AssertionResult GameRunTest::WriteReplayFromPlan(const std::string& plan, const std::string& outPath)
+std::string GameRunTest::SourceTree() const
 {
     // <source>/scripts/run names the source tree.
-    const std::string source = m_RunScript.substr(0, m_RunScript.rfind("/scripts/"));
+    return m_RunScript.substr(0, m_RunScript.rfind("/scripts/"));
+}
+
+::testing::AssertionResult GameRunTest::PutInGameProperties(const std::string& file, const std::string& name)
+{
+    // The game's folders follow content/game.xml's company and product.
+    const std::string folder = m_AppData + "/Vestra Fernwick/fernhollow/properties";
+    std::string text;
+    if (!os::ReadWholeFile(SourceTree() + "/content/replays/" + file, text))
+        return ::testing::AssertionFailure() << "no content/replays/" << file;
+    if (!os::CreateFolders(folder, 0700) || !os::WriteFileAtomic(folder + "/" + name, text.data(), text.size()))
+        return ::testing::AssertionFailure() << "cannot write into " << folder;
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult GameRunTest::WriteReplayFromPlan(const std::string& plan, const std::string& outPath)
+{
+    const std::string source = SourceTree();
     std::string text;
     if (!os::ReadWholeFile(source + "/content/replays/" + plan, text))
         return ::testing::AssertionFailure() << "no plan " << source << "/content/replays/" << plan;

@@ -60,6 +60,11 @@ protected:
     // The plan content/replays/<plan> of the source tree, written by replaygen's library over the
     // built content (<build>/content) into the replay file outPath.
     ::testing::AssertionResult WriteReplayFromPlan(const std::string& plan, const std::string& outPath);
+    // The source tree the run command belongs to.
+    std::string SourceTree() const;
+    // The file content/replays/<file> of the source tree in the game's properties folder as `name`:
+    // a path's debug schedule, which the game reads in place of the downloaded one.
+    ::testing::AssertionResult PutInGameProperties(const std::string& file, const std::string& name);
 
     std::string m_RunScript, m_BuildTree;
 };

@@ -2,17 +2,15 @@
 
 #include "Game/Chest/CChest.h"
 #include "Game/Economy/CFundsHolder.h"
-#include "Game/Economy/Windows/CBankWindow.h"
+#include "Game/Economy/Windows/CrystalsPurchase.h"
 #include "Game/Map/Building.h"
 #include "Game/Map/CMapBoosters.h"
 #include "Game/Misc/Misc.h"
 #include "Game/Services/ChestScreen.h"
 #include "Game/Services/GameClock.h"
 #include "Game/Services/MapScreen.h"
-#include "Game/Services/MapServices.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Windows/Base/MessageBoxes.h"
-#include "Game/Windows/Base/PurchaseWindows.h"
 #include "Game/Windows/Base/WindowEnvironment.h"
 #include "Game/Windows/Base/WindowParts.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
@@ -291,44 +289,16 @@ void CChestTimeoutWindow::OnEvent(const char* name, ob::gui::CBaseWidget* sender
     }
     if (m_Alive.expired())
         return;
-    CFundsHolder* holder = CFundsHolder::Instance();
-    const int crystals = holder != nullptr ? holder->GetGems() : 0;
-    if (crystals < m_Chest->GetContinuePrice())
+    CrystalsPurchase purchase;
+    purchase.m_Price = m_Chest->GetContinuePrice();
+    purchase.m_Available = [this] { return !m_Alive.expired(); };
+    purchase.m_Pay = [this] { return m_Chest->PayExtension(); };
+    purchase.m_Paid = [this]
     {
-        // Over this window: opened over the map it would replace this window, and the chest with it.
-        ShowChildWindow<CCrystalsBankWindow>(*this);
-        return;
-    }
-    if (!Service<IMapLocalSettings>()->IsProofPurchase())
-    {
-        Pay();
-        return;
-    }
-    auto confirm = ob::misc::MakeRef<CPurchaseConfirmWindow>(m_Chest->GetContinuePrice());
-    std::weak_ptr<char> self = m_Self;
-    confirm->closed.Connect(
-        [this, self](int result)
-        {
-            if (!self.expired() && result == CPurchaseConfirmWindow::kResultBuy)
-                Pay();
-        });
-    LayOut(*confirm);
-    CenterOver(*confirm, *this);
-    ShowModal(confirm);
-}
-
-void CChestTimeoutWindow::Pay()
-{
-    if (m_Alive.expired())
-        return;
-    // The whole price or nothing: crystals that fell meanwhile buy nothing, and the bank opens.
-    if (!m_Chest->PayExtension())
-    {
-        ShowChildWindow<CCrystalsBankWindow>(*this);
-        return;
-    }
-    SetResult(1);
-    PlayCloseEffect();
+        SetResult(1);
+        PlayCloseEffect();
+    };
+    BuyWithCrystals(*this, m_Self, std::move(purchase));
 }
 
 // ---- chest window ----

@@ -113,8 +113,6 @@ public:
     void OnEvent(const char* name, ob::gui::CBaseWidget* sender) override;
 
 private:
-    void Pay();
-
     CChest* m_Chest;
     std::weak_ptr<void> m_Alive;
     std::shared_ptr<char> m_Self = std::make_shared<char>();

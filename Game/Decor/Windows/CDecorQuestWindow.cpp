@@ -3,15 +3,12 @@
 #include "Game/Decor/CDecorQuest.h"
 #include "Game/Decor/CDecorStore.h"
 #include "Game/Economy/CFundsHolder.h"
-#include "Game/Economy/Windows/CBankWindow.h"
+#include "Game/Economy/Windows/CrystalsPurchase.h"
 #include "Game/Map/Building.h"
 #include "Game/Misc/Misc.h"
 #include "Game/Services/GameClock.h"
-#include "Game/Services/MapServices.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Classes/CMapState.h"
-#include "Game/Windows/Base/MessageBoxes.h"
-#include "Game/Windows/Base/PurchaseWindows.h"
 #include "Game/Windows/Base/WindowParts.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
 #include "engine/gui/CButtonWidget.h"
@@ -186,43 +183,17 @@ void CDecorQuestWindow::OnContinue()
     CDecorQuest* quest = Quest();
     if (quest == nullptr)
         return;
-    const CFundsHolder* holder = CFundsHolder::Instance();
-    if ((holder != nullptr ? holder->GetGems() : 0) < quest->GetContinuePrice())
+    CrystalsPurchase purchase;
+    purchase.m_Price = quest->GetContinuePrice();
+    // A window already closing takes no payment.
+    purchase.m_Available = [this] { return Quest() != nullptr && !HasFlags(ob::gui::kWidgetPendingRemoval); };
+    purchase.m_Pay = [this] { return Quest()->PayContinuation(); };
+    purchase.m_Paid = [this]
     {
-        OpenCenteredWindow<CCrystalsBankWindow>(*this);
-        return;
-    }
-    if (!Service<IMapLocalSettings>()->IsProofPurchase())
-    {
-        Pay();
-        return;
-    }
-    auto confirm = ob::misc::MakeRef<CPurchaseConfirmWindow>(quest->GetContinuePrice());
-    std::weak_ptr<char> self = m_Self;
-    confirm->closed.Connect(
-        [this, self](int result)
-        {
-            if (!self.expired() && result == CPurchaseConfirmWindow::kResultBuy)
-                Pay();
-        });
-    LayOut(*confirm);
-    CenterOver(*confirm, *this);
-    ShowModal(confirm);
-}
-
-void CDecorQuestWindow::Pay()
-{
-    CDecorQuest* quest = Quest();
-    if (quest == nullptr || HasFlags(ob::gui::kWidgetPendingRemoval))
-        return;
-    // The whole price or nothing; crystals that fell meanwhile buy nothing and the bank opens.
-    if (!quest->PayContinuation())
-    {
-        OpenCenteredWindow<CCrystalsBankWindow>(*this);
-        return;
-    }
-    SetResult(kExitContinued);
-    PlayCloseEffect();
+        SetResult(kExitContinued);
+        PlayCloseEffect();
+    };
+    BuyWithCrystals(*this, m_Self, std::move(purchase));
 }
 
 } // namespace game

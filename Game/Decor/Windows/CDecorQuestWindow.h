@@ -46,7 +46,6 @@ public:
 private:
     CDecorQuest* Quest() const;
     void OnContinue();
-    void Pay();
 
     CDecorQuest* m_Quest;
     std::weak_ptr<void> m_QuestAlive;

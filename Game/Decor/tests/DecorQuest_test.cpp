@@ -5,7 +5,11 @@
 
 #include "Game/Hog/HogHistory.h"
 
+#include "Game/Map/CHouse.h"
+#include "Game/Map/CMapBoosters.h"
 #include "Game/Map/CProgressBar.h"
+#include "Game/Services/EconomyMap.h"
+#include "Game/State/Classes/CMapState.h"
 
 namespace decor_test
 {
@@ -133,6 +137,68 @@ TEST_F(DecorQuestTest, EachRoundGetsTheRestCountersOfItsScene)
         << "made for the new scene";
     // The counts themselves are the saved hog state's.
     EXPECT_EQ(m_Windows->m_Rounds[2].m_RestCounters->Counter(ob::ShortString("lamp")), 1);
+}
+
+// The round's price: the map's production over "games_per_session", through the map boosters the
+// funds holder runs, as every other round's.
+TEST_F(DecorQuestTest, TheRoundsPriceIsTheProductionShareThroughTheRunningMapBoosters)
+{
+    class Seam final : public game::IEconomyMapSeam
+    {
+    public:
+        std::optional<game::EconomyChestView> GetCurrentChest() const override { return std::nullopt; }
+        std::set<std::string> GetChestDropArtefacts(std::string_view) const override { return {}; }
+        std::shared_ptr<game::IEconomyMapBoosters> CreateMapBoosterManager() override
+        {
+            auto document = ob::core::CSettingsGroup::MakeEmpty();
+            const std::string text = "<?xml version=\"1.0\"?><boosters>"
+                                     "<b id=\"map_booster_hog_cost\" type=\"hog_cost\" value=\"50\" "
+                                     "duration=\"3600\"/></boosters>";
+            document->ReadXml(text.data(), text.size());
+            return std::make_shared<game::CMapBoosterManager>(*document, nullptr);
+        }
+    };
+    game::CScopedService<game::IEconomyMapSeam> seam{std::make_shared<Seam>()};
+    game::CFundsHolder::Destroy();
+    auto config = ob::core::CSettingsGroup::MakeEmpty();
+    const std::string game = "<?xml version=\"1.0\"?><game/>";
+    ASSERT_TRUE(config->ReadXml(game.data(), game.size()));
+    game::CFundsHolder::Create(config).Load(m_Funds);
+    auto* boosters = game::CMapBoosterManager::Current();
+    ASSERT_NE(boosters, nullptr);
+    boosters->BindState(m_Funds);
+
+    // A sawmill at work producing 91 wood a cycle: 30 a round of three.
+    m_Config = ob::core::CSettingsGroup::MakeEmpty();
+    Config(R"(<Map><S><Buildings><House id="sawmill"/></Buildings></S></Map>
+        <Houses><House id="sawmill" type="saw"/></Houses>
+        <HouseTypes><HouseType id="saw" product="wood"><Level id="1" time="60000" value="91"/></HouseType></HouseTypes>)");
+    MapScene().Add(map_test::MapBuilding("sawmill", "House", 100, 100, {true, true, false, true}));
+    game::CHouseState& sawmill = m_State.GetHouseState(ob::ShortString("sawmill"));
+    sawmill.m_Enabled.Set(true);
+    sawmill.m_Level.Set(1);
+    sawmill.m_State.Set(static_cast<game::HouseStateValue>(game::CHouse::kWork));
+    sawmill.m_Active.Set(true);
+
+    game::CDecorQuest& quest = StartQuest();
+    RunToActive();
+    m_Windows->Close(game::CDecorQuest::kAnnouncement, 0);
+    Run(500);
+    using Amounts = std::vector<std::pair<std::string, int>>;
+    quest.StartRound();
+    ASSERT_EQ(m_Windows->m_Rounds.size(), 1u);
+    EXPECT_EQ(m_Windows->m_Rounds[0].m_BaseReward, (Amounts{{"wood", 30}, {"food", 0}, {"gold", 0}}));
+    EXPECT_EQ(m_Windows->m_Rounds[0].m_Reward, m_Windows->m_Rounds[0].m_BaseReward) << "no booster runs";
+
+    const std::shared_ptr<game::CMapBooster> cost = boosters->Find("map_booster_hog_cost");
+    ASSERT_NE(cost, nullptr);
+    cost->SetQuantity(1);
+    cost->Activate();
+    quest.StartRound();
+    ASSERT_EQ(m_Windows->m_Rounds.size(), 2u);
+    EXPECT_EQ(m_Windows->m_Rounds[1].m_BaseReward, m_Windows->m_Rounds[0].m_BaseReward);
+    EXPECT_EQ(m_Windows->m_Rounds[1].m_Reward, (Amounts{{"wood", 15}, {"food", 0}, {"gold", 0}}))
+        << "half the price while the cost booster runs";
 }
 
 TEST_F(DecorQuestTest, EnoughGreenfiresEarnTheDecorWhichDropsIntoThePanel)
@@ -267,7 +333,7 @@ TEST_F(DecorQuestTest, TheSampleConfigurationsRead)
     EXPECT_EQ(m_Store->GetDecors().size(), 2u);
     EXPECT_EQ(m_Store->GetConditions().size(), 1u);
     game::CDecorQuest& sample = StartQuest(quest.substr(quest.find("<decor_quest")));
-    EXPECT_EQ(sample.GetFiresForDecor(), 5);
+    EXPECT_EQ(sample.GetFiresForDecor(), 3);
     EXPECT_EQ(sample.GetGreenfiresForScore(1000), 3);
     EXPECT_EQ(m_Log.Count("[message][2]"), 0u) << m_Log.Text();
 }

@@ -25,7 +25,11 @@ std::function<int()>& RandomSource()
 
 int DropRandom()
 {
-    return RandomSource() ? RandomSource()() : std::rand();
+    if (RandomSource())
+        return RandomSource()();
+    // The throws and waits are scaled for draws of 0 to 32767; the C library's here reaches 2^31 - 1,
+    // which threw drops millions of units off the map to lie there for hours.
+    return std::rand() % (kDropRandomMax + 1);
 }
 
 void SetDropRandomSource(std::function<int()> source)

@@ -23,7 +23,9 @@ class CBaseWidget;
 namespace game
 {
 
-// The draws of the throws and waits: std::rand unless replaced (tests script them; empty restores it).
+// The draws of the throws and waits, 0 to kDropRandomMax: std::rand's unless replaced (tests script
+// them; empty restores it).
+inline constexpr int kDropRandomMax = 32767;
 int DropRandom();
 void SetDropRandomSource(std::function<int()> source);
 

@@ -5,8 +5,6 @@
 // chest's round until the chest is found, and plays the old library's round, where the chest planted
 // a piece of its collection; the saved game the shell stand-in stored holds the waiting chest and the
 // landed piece.
-#include "os/file.h"
-#include "os/folders.h"
 #include "testing/run/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +27,6 @@ class ChestPathTest : public testing_support::GameRunTest
 protected:
     ChestPathTest() : GameRunTest(OB_RUN_SCRIPT, OB_BUILD_TREE) {}
 
-    static std::string SourceTree()
-    {
-        const std::string script = OB_RUN_SCRIPT; // <source>/scripts/run
-        return script.substr(0, script.rfind("/scripts/"));
-    }
-
     static pugi::xml_document Load(const std::string& path)
     {
         pugi::xml_document document;
@@ -46,27 +38,13 @@ protected:
     {
         return Load(std::string(OB_BUILD_TREE) + "/content/" + file);
     }
-
-    // The path's schedule as the game's debug schedule, in the game's properties folder (its company
-    // and product folders follow content/game.xml).
-    ::testing::AssertionResult PutSchedule()
-    {
-        const std::string folder = m_AppData + "/Vestra Fernwick/fernhollow/properties";
-        std::string text;
-        if (!os::ReadWholeFile(SourceTree() + "/content/replays/chests_schedule.xml", text))
-            return ::testing::AssertionFailure() << "no content/replays/chests_schedule.xml";
-        if (!os::CreateFolders(folder, 0700) ||
-            !os::WriteFileAtomic(folder + "/chests_schedule.debug.xml", text.data(), text.size()))
-            return ::testing::AssertionFailure() << "cannot write into " << folder;
-        return ::testing::AssertionSuccess();
-    }
 };
 
 TEST_F(ChestPathTest, TheScheduledChestIsFoundInItsRoundAndItsPieceDropsInTheLibrary)
 {
     const std::string replay = m_Dir / "chest.replay";
     ASSERT_TRUE(WriteReplayFromPlan("chest.xml", replay));
-    ASSERT_TRUE(PutSchedule());
+    ASSERT_TRUE(PutInGameProperties("chests_schedule.xml", "chests_schedule.debug.xml"));
     testing_support::ChildProcess run;
     ASSERT_TRUE(Start(run, "chest", {"--replay", replay}));
     int code = -1;

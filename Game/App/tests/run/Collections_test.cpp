@@ -23,12 +23,6 @@ protected:
     CollectionsRunTest() : GameRunTest(OB_RUN_SCRIPT, OB_BUILD_TREE) {}
 };
 
-std::string SourceTree()
-{
-    const std::string script = OB_RUN_SCRIPT; // <source>/scripts/run
-    return script.substr(0, script.rfind("/scripts/"));
-}
-
 // One value of a document: the "value" (or another) attribute of the first node the query finds.
 int Number(const std::string& path, const char* query, const char* attribute = "value")
 {

@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(m_Clips.AddGui(
             "decor_quest_window",
             "<?xml version=\"1.0\"?><GUI><window id=\"decor_quest_window\" width=\"600\" "
-            "height=\"400\">" +
+            "height=\"400\" packages=\"decor_quest_pack\">" +
                 widgets + Abs("clip_widget", "preview") + "<box_widget id=\"time_left\" abs_pos=\"true\">" +
                 Abs("label_widget", "time") + "</box_widget>" +
                 "<box_widget id=\"timeout_buttons\" abs_pos=\"true\" x=\"300\" y=\"250\" width=\"200\" "
@@ -131,6 +131,8 @@ TEST_F(DecorQuestWindowTest, EachKindShowsItsGiverTextsAndButtons)
     }
     auto timeout = Make(game::CDecorQuest::kTimeOut);
     EXPECT_EQ(Label(*timeout, "price"), "25");
+    // The window holds the packages its template names, as every packages holder does.
+    EXPECT_EQ(timeout->GetPackageNames(), std::vector<ob::ShortString>{ob::ShortString("decor_quest_pack")});
     EXPECT_EQ(Label(*timeout, "continue_hours"), "0 h") << "600 s is 0 whole hours";
 
     map_test::MapKindsTest::Own(game::kGreenfire, 4);

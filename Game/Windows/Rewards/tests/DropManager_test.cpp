@@ -9,6 +9,7 @@
 #include "Game/Windows/Rewards/RewardsRegistrations.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace rewards_test
 {
@@ -135,6 +136,31 @@ TEST_F(DropManager, ThrownItemsLandNearTheOriginWaitThenFlyToTheirCountersAndCre
     EXPECT_EQ(OwnArtefact("hammer"), 3);
     EXPECT_TRUE(m_Drops->DroppedItems().empty());
     EXPECT_TRUE(m_Drops->FlyingItems().empty());
+}
+
+// Unscripted, the draws are the C library's, whose range here is far wider than the 0 to 32767 the
+// throws and waits are scaled for: an item still lands within reach and flies within three seconds.
+TEST_F(DropManager, WithTheLibrarysOwnDrawsAnItemLandsWithinReachAndFliesWithinThreeSeconds)
+{
+    game::SetDropRandomSource(nullptr);
+    std::srand(7);
+    const FloatVector origin{400.0f, 500.0f};
+    for (int i = 0; i < 64; ++i)
+    {
+        const int draw = game::DropRandom();
+        EXPECT_TRUE(draw >= 0 && draw <= game::kDropRandomMax) << draw;
+    }
+    m_Drops->DropFund(origin, WoodAndHammer());
+    m_Drops->ThrowAll();
+    FramesFor(1240);
+    for (const game::CDroppedItem* item : Dropped())
+    {
+        const float dx = std::fabs(item->GetPosition().x - origin.x);
+        const float dy = std::fabs(item->GetPosition().y - origin.y);
+        EXPECT_TRUE(dx >= 85.0f && dx <= 170.0f && dy >= 85.0f && dy <= 170.0f) << dx << " " << dy;
+    }
+    FramesFor(3100);
+    EXPECT_TRUE(Dropped().empty()) << "every item left the ground to fly";
 }
 
 TEST_F(DropManager, ATapStartsTheFlightAtOnceFromWhereTheItemIsAndASecondTapDoesNothing)
