@@ -8,6 +8,7 @@
 #include "tools/replaygen/ReplayPlan.h"
 
 #include <json/writer.h>
+#include <pugixml.hpp>
 #include <zlib.h>
 
 #include <unistd.h>
@@ -425,6 +426,15 @@ int ArtefactOf(const Json::Value& game, const std::string& artefact)
     if (errors.empty())
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the log has lines of error level:\n" << errors;
+}
+
+int ContentNumber(const std::string& path, const std::string& query, const char* attribute)
+{
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_file(path.c_str())) << path;
+    const pugi::xml_node node = document.select_node(query.c_str()).node();
+    EXPECT_TRUE(node) << path << ": " << query;
+    return node.attribute(attribute).as_int();
 }
 
 } // namespace testing_support

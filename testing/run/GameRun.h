@@ -29,6 +29,10 @@ struct StandIns
 };
 StandIns ReadStandIns(const std::string& output);
 
+// How long a replay run through the run command may take before its test gives up: a replay's
+// length is fixed, a loaded machine (every slow run side by side under ASan) only makes it slower.
+inline constexpr int kReplayRunLimitMs = 840000;
+
 class GameRunTest : public TempTreeTest
 {
 protected:
@@ -94,6 +98,9 @@ int ArtefactOf(const Json::Value& game, const std::string& artefact);
 ::testing::AssertionResult SyncedSave(const Json::Value& data, Json::Value& game);
 // The saved game in synced data is the stored one ("game_state" compared).
 ::testing::AssertionResult SyncedEqualsStored(const Json::Value& stored, const Json::Value& synced);
+// The whole number in attribute of the node that query (XPath) selects in the XML file path: a
+// figure read from the built content, so that a check follows the content.
+int ContentNumber(const std::string& path, const std::string& query, const char* attribute = "value");
 // No log line of level 3 (error) or worse, but for those whose text matches one of allowed.
 ::testing::AssertionResult NoErrorLines(const std::string& log, const std::vector<std::string>& allowed = {});
 

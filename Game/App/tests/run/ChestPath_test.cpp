@@ -49,7 +49,7 @@ TEST_F(ChestPathTest, TheScheduledChestIsFoundInItsRoundAndItsPieceDropsInTheLib
     ASSERT_TRUE(Start(run, "chest", {"--replay", replay}));
     int code = -1;
     // A guard against a hung run only: two rounds take a few minutes in a sanitizer build.
-    ASSERT_TRUE(run.Wait(540000, code)) << FileText(m_Dir / "chest.out");
+    ASSERT_TRUE(run.Wait(testing_support::kReplayRunLimitMs, code)) << FileText(m_Dir / "chest.out");
     const std::string log = FileText(GameFolder() + "/log.oblog");
     ASSERT_EQ(code, 0) << FileText(m_Dir / "chest.out") << "\n" << log;
     // Nothing the path's windows name is missing, and no artefact is read empty and lost.

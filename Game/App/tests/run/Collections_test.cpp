@@ -15,6 +15,7 @@
 namespace
 {
 
+using testing_support::ContentNumber;
 using testing_support::FileText;
 
 class CollectionsRunTest : public testing_support::GameRunTest
@@ -24,15 +25,6 @@ protected:
 };
 
 // One value of a document: the "value" (or another) attribute of the first node the query finds.
-int Number(const std::string& path, const char* query, const char* attribute = "value")
-{
-    pugi::xml_document document;
-    EXPECT_TRUE(document.load_file(path.c_str())) << path;
-    const pugi::xml_node node = document.select_node(query).node();
-    EXPECT_TRUE(node) << path << ": " << query;
-    return node.attribute(attribute).as_int();
-}
-
 const Json::Value* SavedCollection(const Json::Value& game, const std::string& id)
 {
     for (const Json::Value& collection : game["game_state"]["funds_state"]["artefacts_collections_container_state"]
@@ -50,7 +42,7 @@ TEST_F(CollectionsRunTest, TheOldCoinsAreBoughtWholeAndAssembledFromTheCollectio
     ASSERT_TRUE(Start(run, "collections", {"--replay", replay}));
     int code = -1;
     // A guard against a hung run only: a round and the window take a few minutes in a sanitizer build.
-    ASSERT_TRUE(run.Wait(540000, code)) << FileText(m_Dir / "collections.out");
+    ASSERT_TRUE(run.Wait(testing_support::kReplayRunLimitMs, code)) << FileText(m_Dir / "collections.out");
     const std::string log = FileText(GameFolder() + "/log.oblog");
     ASSERT_EQ(code, 0) << FileText(m_Dir / "collections.out") << "\n" << log;
     // The price was confirmed, and the assembly ended with its notice.
@@ -70,15 +62,19 @@ TEST_F(CollectionsRunTest, TheOldCoinsAreBoughtWholeAndAssembledFromTheCollectio
     const std::string descriptions = SourceTree() + "/content/sources/descriptions/adventure.xml";
     const char* const collection = "//collection[@id='old_coins']";
     const int price =
-        Number(descriptions, (std::string(collection) + "//artefact[@id='silver_coin']").c_str(), "skipping_price") +
-        Number(descriptions, (std::string(collection) + "//artefact[@id='gold_coin']").c_str(), "skipping_price");
+        ContentNumber(descriptions, (std::string(collection) + "//artefact[@id='silver_coin']").c_str(),
+                      "skipping_price") +
+        ContentNumber(descriptions, (std::string(collection) + "//artefact[@id='gold_coin']").c_str(),
+                      "skipping_price");
     const std::string game = std::string(OB_BUILD_TREE) + "/content/properties/game.xml";
-    EXPECT_EQ(stored["game_state"]["funds_state"]["gems"].asInt(), Number(game, "/game", "initial_gems") - price);
+    EXPECT_EQ(stored["game_state"]["funds_state"]["gems"].asInt(),
+              ContentNumber(game, "/game", "initial_gems") - price);
     // The gold: a new game's, the library round's at its first level, and the collection's reward.
-    const int gold = Number(game, "/game/initial_resources/Resource[@type='gold']") +
-                     Number(std::string(OB_BUILD_TREE) + "/content/properties/map/hogs/hog_old_library.xml",
-                            "/HogEntry/Level[@id='0']/Rewards/Resource[@type='gold']") +
-                     Number(descriptions, (std::string(collection) + "/rewards_list/reward[@id='gold']").c_str());
+    const int gold =
+        ContentNumber(game, "/game/initial_resources/Resource[@type='gold']") +
+        ContentNumber(std::string(OB_BUILD_TREE) + "/content/properties/map/hogs/hog_old_library.xml",
+                      "/HogEntry/Level[@id='0']/Rewards/Resource[@type='gold']") +
+        ContentNumber(descriptions, (std::string(collection) + "/rewards_list/reward[@id='gold']").c_str());
     EXPECT_EQ(testing_support::FundsOf(stored, "gold"), gold);
 }
 

@@ -39,7 +39,7 @@ TEST_F(DecorPathTest, TheScheduledQuestsRoundEarnsTheLanternWhichIsPlacedFromThe
     ASSERT_TRUE(Start(run, "decor", {"--replay", replay}));
     int code = -1;
     // A guard against a hung run only: two rounds take a few minutes in a sanitizer build.
-    ASSERT_TRUE(run.Wait(540000, code)) << FileText(m_Dir / "decor.out");
+    ASSERT_TRUE(run.Wait(testing_support::kReplayRunLimitMs, code)) << FileText(m_Dir / "decor.out");
     const std::string log = FileText(GameFolder() + "/log.oblog");
     ASSERT_EQ(code, 0) << FileText(m_Dir / "decor.out") << "\n" << log;
 

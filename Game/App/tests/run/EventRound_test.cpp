@@ -63,7 +63,7 @@ TEST_F(EventRoundTest, ARoundFromItsSlotAnEntityAndTheHouseReachTheEventsRun)
     ASSERT_TRUE(Start(run, "event_round", {"--replay", replay}));
     int code = -1;
     // A guard against a hung run only: two rounds take a few minutes in a sanitizer build.
-    ASSERT_TRUE(run.Wait(540000, code)) << FileText(m_Dir / "event_round.out");
+    ASSERT_TRUE(run.Wait(testing_support::kReplayRunLimitMs, code)) << FileText(m_Dir / "event_round.out");
     const std::string log = FileText(GameFolder() + "/log.oblog");
     ASSERT_EQ(code, 0) << FileText(m_Dir / "event_round.out") << "\n" << log;
     // Designed lines of that level: the windows, the scripts' blocks, the downloads, a new player's

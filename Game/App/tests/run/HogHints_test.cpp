@@ -16,6 +16,7 @@
 namespace
 {
 
+using testing_support::ContentNumber;
 using testing_support::FileText;
 
 class HogHintsTest : public testing_support::GameRunTest
@@ -23,21 +24,6 @@ class HogHintsTest : public testing_support::GameRunTest
 protected:
     HogHintsTest() : GameRunTest(OB_RUN_SCRIPT, OB_BUILD_TREE) {}
 };
-
-std::string SourceTree()
-{
-    const std::string script = OB_RUN_SCRIPT; // <source>/scripts/run
-    return script.substr(0, script.rfind("/scripts/"));
-}
-
-int Number(const std::string& path, const std::string& query, const char* attribute)
-{
-    pugi::xml_document document;
-    EXPECT_TRUE(document.load_file(path.c_str())) << path;
-    const pugi::xml_node node = document.select_node(query.c_str()).node();
-    EXPECT_TRUE(node) << path << ": " << query;
-    return node.attribute(attribute).as_int();
-}
 
 TEST_F(HogHintsTest, TheGlassIsUsedUpBoughtInTheRoundAndUsedAgain)
 {
@@ -47,7 +33,7 @@ TEST_F(HogHintsTest, TheGlassIsUsedUpBoughtInTheRoundAndUsedAgain)
     ASSERT_TRUE(Start(run, "hog_hints", {"--replay", replay}));
     int code = -1;
     // A guard against a hung run only: the round and its waits take a few minutes in a sanitizer build.
-    ASSERT_TRUE(run.Wait(540000, code)) << FileText(m_Dir / "hog_hints.out");
+    ASSERT_TRUE(run.Wait(testing_support::kReplayRunLimitMs, code)) << FileText(m_Dir / "hog_hints.out");
     const std::string log = FileText(GameFolder() + "/log.oblog");
     ASSERT_EQ(code, 0) << FileText(m_Dir / "hog_hints.out") << "\n" << log;
     for (const char* window : {"hint_buying_hog_window", "purchase_confirm_window", "info_window"})
@@ -64,17 +50,19 @@ TEST_F(HogHintsTest, TheGlassIsUsedUpBoughtInTheRoundAndUsedAgain)
     // The crystals a new game holds, less the two pieces' prices.
     const std::string descriptions = SourceTree() + "/content/sources/descriptions/adventure.xml";
     const std::string charms = "//collection[@id='search_charms']";
-    const int price = Number(descriptions, charms + "//artefact[@id='owl_feather']", "skipping_price") +
-                      Number(descriptions, charms + "//artefact[@id='lens']", "skipping_price");
+    const int price =
+        ContentNumber(descriptions, charms + "//artefact[@id='owl_feather']", "skipping_price") +
+        ContentNumber(descriptions, charms + "//artefact[@id='lens']", "skipping_price");
     const std::string game = std::string(OB_BUILD_TREE) + "/content/properties/game.xml";
-    EXPECT_EQ(funds["gems"].asInt(), Number(game, "/game", "initial_gems") - price) << funds.toStyledString();
+    EXPECT_EQ(funds["gems"].asInt(), ContentNumber(game, "/game", "initial_gems") - price)
+        << funds.toStyledString();
     // The three glasses a new game holds and the bought one, each used.
     bool used = false;
     for (const Json::Value& hint : funds["hints"])
-        used =
-            used || (hint["id"].asString() == "hint_glass" &&
-                     hint["usage_cnt"].asInt() ==
-                         Number(game, "/game/initial_resources/Artefact[@type='hint_glass']", "value") + 1);
+        used = used ||
+               (hint["id"].asString() == "hint_glass" &&
+                hint["usage_cnt"].asInt() ==
+                    ContentNumber(game, "/game/initial_resources/Artefact[@type='hint_glass']", "value") + 1);
     EXPECT_TRUE(used) << funds["hints"].toStyledString();
     // The pieces went into the glass, and every glass was used.
     EXPECT_EQ(testing_support::ArtefactOf(stored, "owl_feather"), 0);

@@ -56,7 +56,7 @@ TEST_F(MapBuildingsTest, TheCrowLeavesTheTowerIsUpgradedTheSawmillCollectedAndUp
     ASSERT_TRUE(Start(run, "map_buildings", {"--replay", replay}));
     int code = -1;
     // A guard against a hung run only: a round and two minutes of map time in a sanitizer build.
-    ASSERT_TRUE(run.Wait(540000, code)) << FileText(m_Dir / "map_buildings.out");
+    ASSERT_TRUE(run.Wait(testing_support::kReplayRunLimitMs, code)) << FileText(m_Dir / "map_buildings.out");
     const std::string log = FileText(GameFolder() + "/log.oblog");
     ASSERT_EQ(code, 0) << FileText(m_Dir / "map_buildings.out") << "\n" << log;
     for (const char* window :

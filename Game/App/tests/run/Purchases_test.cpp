@@ -44,7 +44,7 @@ TEST_F(PurchasesTest, TheCrystalsPackTheShopsFoodAndTheScheduledSaleAreGrantedOn
     ASSERT_TRUE(Start(run, "purchases", {"--replay", replay}));
     int code = -1;
     // A guard against a hung run only: a round and the purchases take a few minutes in a sanitizer build.
-    ASSERT_TRUE(run.Wait(540000, code)) << FileText(m_Dir / "purchases.out");
+    ASSERT_TRUE(run.Wait(testing_support::kReplayRunLimitMs, code)) << FileText(m_Dir / "purchases.out");
     const std::string log = FileText(GameFolder() + "/log.oblog");
     ASSERT_EQ(code, 0) << FileText(m_Dir / "purchases.out") << "\n" << log;
     EXPECT_EQ(log.find("the shop is empty"), std::string::npos) << log;

@@ -42,7 +42,7 @@ TEST_F(QuestRewardsTest, TheSecondQuestsHeartAndTrowelReachTheSavedGame)
     ASSERT_TRUE(Start(run, "second_quest", {"--replay", replay}));
     int code = -1;
     // A guard against a hung run only: two rounds take a few minutes in a sanitizer build.
-    ASSERT_TRUE(run.Wait(540000, code)) << FileText(m_Dir / "second_quest.out");
+    ASSERT_TRUE(run.Wait(testing_support::kReplayRunLimitMs, code)) << FileText(m_Dir / "second_quest.out");
     const std::string log = FileText(GameFolder() + "/log.oblog");
     ASSERT_EQ(code, 0) << FileText(m_Dir / "second_quest.out") << "\n" << log;
     // An artefact the player's collections do not know is read empty and lost: neither may happen.

@@ -38,7 +38,7 @@ TEST_F(TutorialPathTest, AFirstStartFollowsTheLibraryAndGlassLessonsAndTheCheckp
     ASSERT_TRUE(Start(run, "tutorial", {"--replay", replay}));
     int code = -1;
     // A guard against a hung run only: a round takes a few minutes in a sanitizer build.
-    ASSERT_TRUE(run.Wait(540000, code)) << FileText(m_Dir / "tutorial.out");
+    ASSERT_TRUE(run.Wait(testing_support::kReplayRunLimitMs, code)) << FileText(m_Dir / "tutorial.out");
     const std::string log = FileText(GameFolder() + "/log.oblog");
     ASSERT_EQ(code, 0) << FileText(m_Dir / "tutorial.out") << "\n" << log;
     EXPECT_TRUE(testing_support::NoErrorLines(log, kDesignedLevelThreeLines));

@@ -60,7 +60,7 @@ TEST_F(VisitFriendTest, TwoVisitsToTheFriendsMapEachHelpOnceAndComeHome)
     ASSERT_TRUE(Start(run, "visit_friend", {"--replay", replay}));
     int code = -1;
     // A guard against a hung run only: a round and two visits take a few minutes in a sanitizer build.
-    ASSERT_TRUE(run.Wait(540000, code)) << FileText(m_Dir / "visit_friend.out");
+    ASSERT_TRUE(run.Wait(testing_support::kReplayRunLimitMs, code)) << FileText(m_Dir / "visit_friend.out");
     const std::string log = FileText(GameFolder() + "/log.oblog");
     ASSERT_EQ(code, 0) << FileText(m_Dir / "visit_friend.out") << "\n" << log;
     // Each visit opened the friend's map; a refused one, or a help refused, opens a message box.
