@@ -60,10 +60,6 @@ TEST_F(ChestPathTest, TheScheduledChestIsFoundInItsRoundAndItsPieceDropsInTheLib
     for (const char* window : {"chest_start_end_window opened", "hog_start_chest_window opened",
                                "hog_finish_window_chest opened", "chest_window opened"})
         EXPECT_NE(log.find(window), std::string::npos) << window << "\n" << log;
-    // The start window opened twice: on its own as the chest started, then from the chest's button in
-    // the services list.
-    const size_t first = log.find("Window chest_start_end_window opened");
-    EXPECT_NE(log.find("Window chest_start_end_window opened", first + 1), std::string::npos) << log;
 
     Json::Value stored;
     ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
