@@ -67,9 +67,9 @@ void EnterProgramFolder()
 } // namespace
 
 // In the game every interface has its implementation; an inert answer is a missing connection.
-void ReportInertAnswers()
+void ReportDoubleAnswers()
 {
-    CServiceRegistry::Instance().SetInertReporter(
+    CServiceRegistry::Instance().SetDoubleReporter(
         [](const std::string& name)
         {
             ob::diag::CLog::Instance().Write("services", 3, "Nothing installed for %s: its inert default answers",
@@ -111,10 +111,10 @@ int RunGame(const std::vector<std::string>& args, ob::core::CSystemIntegration* 
         return 1;
     }
 
-    ReportInertAnswers();
+    ReportDoubleAnswers();
     struct StopReports
     {
-        ~StopReports() { CServiceRegistry::Instance().SetInertReporter(nullptr); }
+        ~StopReports() { CServiceRegistry::Instance().SetDoubleReporter(nullptr); }
     } stopReports;
     // The clock and the draws before anything reads them.
     if (!options.headless.replay.empty())

@@ -15,7 +15,7 @@ class IDownloadingEventsSchedule
 {
 public:
     virtual ~IDownloadingEventsSchedule() = default;
-    static std::shared_ptr<IDownloadingEventsSchedule> CreateInert();
+    static std::shared_ptr<IDownloadingEventsSchedule> CreateDouble();
     inline static const CServiceDeclaration<IDownloadingEventsSchedule> kServiceDeclaration{};
 
     // The schedule waiting for event content to arrive.

@@ -22,7 +22,7 @@ class IDownloadingHost
 {
 public:
     virtual ~IDownloadingHost() = default;
-    static std::shared_ptr<IDownloadingHost> CreateInert();
+    static std::shared_ptr<IDownloadingHost> CreateDouble();
     inline static const CServiceDeclaration<IDownloadingHost> kServiceDeclaration{};
 
     // The local state's "downloader_state"; null when there is no local state.

@@ -21,7 +21,7 @@ class IEventMapWindows
 {
 public:
     virtual ~IEventMapWindows() = default;
-    static std::shared_ptr<IEventMapWindows> CreateInert();
+    static std::shared_ptr<IEventMapWindows> CreateDouble();
     inline static const CServiceDeclaration<IEventMapWindows> kServiceDeclaration{};
 
     // Centred over the event window.

@@ -25,7 +25,7 @@ class IEventScreen
 {
 public:
     virtual ~IEventScreen() = default;
-    static std::shared_ptr<IEventScreen> CreateInert();
+    static std::shared_ptr<IEventScreen> CreateDouble();
     inline static const CServiceDeclaration<IEventScreen> kServiceDeclaration{};
 
     virtual bool IsEventWindowOpen() = 0;

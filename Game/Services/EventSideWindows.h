@@ -17,7 +17,7 @@ class IEventSideWindows
 {
 public:
     virtual ~IEventSideWindows() = default;
-    static std::shared_ptr<IEventSideWindows> CreateInert();
+    static std::shared_ptr<IEventSideWindows> CreateDouble();
     inline static const CServiceDeclaration<IEventSideWindows> kServiceDeclaration{};
 
     // Each opened centred over the event window as its modal child.

@@ -14,7 +14,7 @@ class IEventTutorial
 {
 public:
     virtual ~IEventTutorial() = default;
-    static std::shared_ptr<IEventTutorial> CreateInert();
+    static std::shared_ptr<IEventTutorial> CreateDouble();
     inline static const CServiceDeclaration<IEventTutorial> kServiceDeclaration{};
 
     // "stage_1a" once the event is announced.

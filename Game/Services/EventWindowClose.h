@@ -14,7 +14,7 @@ class IEventWindowClose
 {
 public:
     virtual ~IEventWindowClose() = default;
-    static std::shared_ptr<IEventWindowClose> CreateInert();
+    static std::shared_ptr<IEventWindowClose> CreateDouble();
     inline static const CServiceDeclaration<IEventWindowClose> kServiceDeclaration{};
 
     // Closes the current event window with its full-screen fade; nothing when none is open.

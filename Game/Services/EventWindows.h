@@ -20,7 +20,7 @@ class IEventWindows
 {
 public:
     virtual ~IEventWindows() = default;
-    static std::shared_ptr<IEventWindows> CreateInert();
+    static std::shared_ptr<IEventWindows> CreateDouble();
     inline static const CServiceDeclaration<IEventWindows> kServiceDeclaration{};
 
     // Queued on the map window; onClosed runs when it closes.

@@ -13,7 +13,7 @@ class IEventsStartup
 {
 public:
     virtual ~IEventsStartup() = default;
-    static std::shared_ptr<IEventsStartup> CreateInert();
+    static std::shared_ptr<IEventsStartup> CreateDouble();
     inline static const CServiceDeclaration<IEventsStartup> kServiceDeclaration{};
 
     // When the event window is open: finishes every drop and collect effect of its drop manager at

@@ -22,7 +22,7 @@ public:
     static int64_t FloorSeconds(int64_t ms) { return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000); }
 
     // The system's wall clock.
-    static std::shared_ptr<IGameClock> CreateInert();
+    static std::shared_ptr<IGameClock> CreateDouble();
     inline static const CServiceDeclaration<IGameClock> kServiceDeclaration{};
 };
 

@@ -17,7 +17,7 @@ class IGameDataStartup
 {
 public:
     virtual ~IGameDataStartup() = default;
-    static std::shared_ptr<IGameDataStartup> CreateInert();
+    static std::shared_ptr<IGameDataStartup> CreateDouble();
     inline static const CServiceDeclaration<IGameDataStartup> kServiceDeclaration{};
 
     // True when the data files match "properties/resources.crc"; textHolder is the caller's holder,

@@ -23,7 +23,7 @@ public:
     // pack was bought, 0 when it was closed). False when nothing opened.
     virtual bool Open(ob::gui::CWindow& parent, std::function<void(int result)> onClosed) = 0;
 
-    static std::shared_ptr<IHogEventEnergyBank> CreateInert();
+    static std::shared_ptr<IHogEventEnergyBank> CreateDouble();
     inline static const CServiceDeclaration<IHogEventEnergyBank> kServiceDeclaration{};
 };
 

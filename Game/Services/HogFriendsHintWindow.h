@@ -34,7 +34,7 @@ public:
                       const std::string& modeName, ChoiceHandler onChoice,
                       std::function<void()> onClosed) = 0;
 
-    static std::shared_ptr<IHogFriendsHintWindow> CreateInert();
+    static std::shared_ptr<IHogFriendsHintWindow> CreateDouble();
     inline static const CServiceDeclaration<IHogFriendsHintWindow> kServiceDeclaration{};
 };
 

@@ -14,7 +14,7 @@ class IHogTutorial
 {
 public:
     virtual ~IHogTutorial() = default;
-    static std::shared_ptr<IHogTutorial> CreateInert();
+    static std::shared_ptr<IHogTutorial> CreateDouble();
     inline static const CServiceDeclaration<IHogTutorial> kServiceDeclaration{};
 
     // Empty when no step runs.

@@ -30,7 +30,7 @@ class IHogWindowTutorial
 {
 public:
     virtual ~IHogWindowTutorial() = default;
-    static std::shared_ptr<IHogWindowTutorial> CreateInert();
+    static std::shared_ptr<IHogWindowTutorial> CreateDouble();
     inline static const CServiceDeclaration<IHogWindowTutorial> kServiceDeclaration{};
 
     virtual bool IsComboPassed() = 0;

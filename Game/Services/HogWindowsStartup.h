@@ -25,7 +25,7 @@ class IHogWindowsStartup
 {
 public:
     virtual ~IHogWindowsStartup() = default;
-    static std::shared_ptr<IHogWindowsStartup> CreateInert();
+    static std::shared_ptr<IHogWindowsStartup> CreateDouble();
     inline static const CServiceDeclaration<IHogWindowsStartup> kServiceDeclaration{};
 
     // The open hidden-object window, or null.

@@ -27,7 +27,7 @@ class IEventsSchedule
 {
 public:
     virtual ~IEventsSchedule() = default;
-    static std::shared_ptr<IEventsSchedule> CreateInert();
+    static std::shared_ptr<IEventsSchedule> CreateDouble();
     inline static const CServiceDeclaration<IEventsSchedule> kServiceDeclaration{};
 
     // The running event; empty when none runs.

@@ -26,7 +26,7 @@ public:
     static constexpr int kStateRunning = 5;
 
     virtual ~IMapEventWindow() = default;
-    static std::shared_ptr<IMapEventWindow> CreateInert();
+    static std::shared_ptr<IMapEventWindow> CreateDouble();
     inline static const CServiceDeclaration<IMapEventWindow> kServiceDeclaration{};
 
     virtual int GetScheduleState() = 0;

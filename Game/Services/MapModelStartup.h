@@ -16,7 +16,7 @@ class IMapModelStartup
 {
 public:
     virtual ~IMapModelStartup() = default;
-    static std::shared_ptr<IMapModelStartup> CreateInert();
+    static std::shared_ptr<IMapModelStartup> CreateDouble();
     inline static const CServiceDeclaration<IMapModelStartup> kServiceDeclaration{};
 
     virtual bool HasCurrentMap() = 0;

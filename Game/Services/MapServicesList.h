@@ -23,7 +23,7 @@ class IMapServicesList
 {
 public:
     virtual ~IMapServicesList() = default;
-    static std::shared_ptr<IMapServicesList> CreateInert();
+    static std::shared_ptr<IMapServicesList> CreateDouble();
     inline static const CServiceDeclaration<IMapServicesList> kServiceDeclaration{};
 
     virtual void Fill(ob::gui::CWindow& window) = 0;

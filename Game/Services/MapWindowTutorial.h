@@ -15,7 +15,7 @@ class IMapWindowTutorial
 {
 public:
     virtual ~IMapWindowTutorial() = default;
-    static std::shared_ptr<IMapWindowTutorial> CreateInert();
+    static std::shared_ptr<IMapWindowTutorial> CreateDouble();
     inline static const CServiceDeclaration<IMapWindowTutorial> kServiceDeclaration{};
 
     // Makes the tutorial exist and updates its level when it has one.

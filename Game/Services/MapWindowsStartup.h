@@ -14,7 +14,7 @@ class IMapWindowsStartup
 {
 public:
     virtual ~IMapWindowsStartup() = default;
-    static std::shared_ptr<IMapWindowsStartup> CreateInert();
+    static std::shared_ptr<IMapWindowsStartup> CreateDouble();
     inline static const CServiceDeclaration<IMapWindowsStartup> kServiceDeclaration{};
 
     // A new map window (it creates the map); the application makes it the root window. Null when

@@ -18,7 +18,7 @@ public:
     // "zoom_scroll": the wheel zoomed by more than a fifth since the last report.
     virtual void OnZoomScroll() = 0;
 
-    static std::shared_ptr<IMapZoomEvents> CreateInert();
+    static std::shared_ptr<IMapZoomEvents> CreateDouble();
     inline static const CServiceDeclaration<IMapZoomEvents> kServiceDeclaration{};
 };
 

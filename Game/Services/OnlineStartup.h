@@ -25,7 +25,7 @@ class IOnlineStartup
 {
 public:
     virtual ~IOnlineStartup() = default;
-    static std::shared_ptr<IOnlineStartup> CreateInert();
+    static std::shared_ptr<IOnlineStartup> CreateDouble();
     inline static const CServiceDeclaration<IOnlineStartup> kServiceDeclaration{};
 
     // Downloading holder: created (replacing any previous one) with "properties/downloading.xml".

@@ -19,7 +19,7 @@ public:
     virtual ~IPersonAvatars() = default;
     virtual void ShowAvatar(CPerson& person, CAvatarImageWidget& widget) = 0;
 
-    static std::shared_ptr<IPersonAvatars> CreateInert();
+    static std::shared_ptr<IPersonAvatars> CreateDouble();
     inline static const CServiceDeclaration<IPersonAvatars> kServiceDeclaration{};
 };
 

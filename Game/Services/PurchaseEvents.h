@@ -14,7 +14,7 @@ class IPurchaseEvents
 {
 public:
     virtual ~IPurchaseEvents() = default;
-    static std::shared_ptr<IPurchaseEvents> CreateInert();
+    static std::shared_ptr<IPurchaseEvents> CreateDouble();
     inline static const CServiceDeclaration<IPurchaseEvents> kServiceDeclaration{};
 
     // False when no event runs.

@@ -13,7 +13,7 @@ class IPurchaseGems
 {
 public:
     virtual ~IPurchaseGems() = default;
-    static std::shared_ptr<IPurchaseGems> CreateInert();
+    static std::shared_ptr<IPurchaseGems> CreateDouble();
     inline static const CServiceDeclaration<IPurchaseGems> kServiceDeclaration{};
 
     virtual void AddRealGems(int amount) = 0;

@@ -15,7 +15,7 @@ class IPurchaseGrants
 {
 public:
     virtual ~IPurchaseGrants() = default;
-    static std::shared_ptr<IPurchaseGrants> CreateInert();
+    static std::shared_ptr<IPurchaseGrants> CreateDouble();
     inline static const CServiceDeclaration<IPurchaseGrants> kServiceDeclaration{};
 
     // Whether the game state records the token digest as granted.

@@ -15,7 +15,7 @@ class IPurchaseMapBank
 {
 public:
     virtual ~IPurchaseMapBank() = default;
-    static std::shared_ptr<IPurchaseMapBank> CreateInert();
+    static std::shared_ptr<IPurchaseMapBank> CreateDouble();
     inline static const CServiceDeclaration<IPurchaseMapBank> kServiceDeclaration{};
 
     // Null before the game data is loaded (no current map).

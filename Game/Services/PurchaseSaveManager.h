@@ -13,7 +13,7 @@ class IPurchaseSaveManager
 {
 public:
     virtual ~IPurchaseSaveManager() = default;
-    static std::shared_ptr<IPurchaseSaveManager> CreateInert();
+    static std::shared_ptr<IPurchaseSaveManager> CreateDouble();
     inline static const CServiceDeclaration<IPurchaseSaveManager> kServiceDeclaration{};
 
     virtual void StoreSessionSaveId() = 0;

@@ -13,7 +13,7 @@ class IPurchaseStatistics
 {
 public:
     virtual ~IPurchaseStatistics() = default;
-    static std::shared_ptr<IPurchaseStatistics> CreateInert();
+    static std::shared_ptr<IPurchaseStatistics> CreateDouble();
     inline static const CServiceDeclaration<IPurchaseStatistics> kServiceDeclaration{};
 
     // "premium_buying" for a bank pack.

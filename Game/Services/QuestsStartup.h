@@ -14,7 +14,7 @@ class IQuestsStartup
 {
 public:
     virtual ~IQuestsStartup() = default;
-    static std::shared_ptr<IQuestsStartup> CreateInert();
+    static std::shared_ptr<IQuestsStartup> CreateDouble();
     inline static const CServiceDeclaration<IQuestsStartup> kServiceDeclaration{};
 
     // The game's script commands into the quest engine's command registry.

@@ -23,7 +23,7 @@ public:
     int Below(int n) { return n < 1 ? 0 : Next() % n; }
 
     // A source seeded from the system's entropy.
-    static std::shared_ptr<IRandomSource> CreateInert();
+    static std::shared_ptr<IRandomSource> CreateDouble();
     inline static const CServiceDeclaration<IRandomSource> kServiceDeclaration{};
 };
 

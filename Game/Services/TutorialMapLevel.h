@@ -18,7 +18,7 @@ public:
     // To the external-event blocks of the current map level's scene scripts.
     virtual void PostExternalEvent(const TriggerTutorialMessage& message) = 0;
 
-    static std::shared_ptr<ITutorialMapLevel> CreateInert();
+    static std::shared_ptr<ITutorialMapLevel> CreateDouble();
     inline static const CServiceDeclaration<ITutorialMapLevel> kServiceDeclaration{};
 };
 

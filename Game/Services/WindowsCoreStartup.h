@@ -27,7 +27,7 @@ class IWindowsCoreStartup
 {
 public:
     virtual ~IWindowsCoreStartup() = default;
-    static std::shared_ptr<IWindowsCoreStartup> CreateInert();
+    static std::shared_ptr<IWindowsCoreStartup> CreateDouble();
     inline static const CServiceDeclaration<IWindowsCoreStartup> kServiceDeclaration{};
 
     // Creates the loading window, centres it and makes it the root window.

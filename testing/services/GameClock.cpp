@@ -16,12 +16,12 @@ public:
 };
 } // namespace
 
-std::shared_ptr<IGameClock> IGameClock::CreateInert()
+std::shared_ptr<IGameClock> IGameClock::CreateDouble()
 {
     return std::make_shared<CSystemClock>();
 }
 
-std::shared_ptr<IRandomSource> IRandomSource::CreateInert()
+std::shared_ptr<IRandomSource> IRandomSource::CreateDouble()
 {
     uint32_t seed = 0;
     if (!os::RandomBytes(&seed, sizeof seed))
