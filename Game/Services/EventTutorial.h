@@ -1,6 +1,6 @@
 #pragma once
 // What the events need of the event tutorial: the stage to show, the step the server keeps, and
-// whether it is showing a step now. Inert until the event tutorial lands: never active.
+// whether it is showing a step now. Its test double (testing/services): never active.
 
 #include "Game/Services/ServiceRegistry.h"
 

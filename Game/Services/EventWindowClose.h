@@ -1,6 +1,6 @@
 #pragma once
 // What the user manager needs of the events when the player's guid changes: the open event window
-// closed with its full-screen fade. Inert until the events install themselves: no event window is
+// closed with its full-screen fade. Its test double (testing/services): no event window is
 // open.
 
 #include "Game/Services/ServiceRegistry.h"

@@ -1,6 +1,6 @@
 #pragma once
-// What the application needs of the events at close: the event window's drop manager. Inert until
-// that subsystem installs itself: no event window is open.
+// What the application needs of the events at close: the event window's drop manager. Its test double
+// (testing/services): no event window is open.
 
 #include "Game/Services/ServiceRegistry.h"
 

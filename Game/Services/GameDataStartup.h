@@ -1,6 +1,6 @@
 #pragma once
 // What the start-up chain and the saved game need of the game data and economy: the data-file
-// check, the static descriptions, the funds holder. Inert until that subsystem installs itself: no
+// check, the static descriptions, the funds holder. Its test double (testing/services): no
 // check (the files pass), no descriptions, no funds holder.
 
 #include "Game/Services/ServiceRegistry.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The running event's energy bank ("store_energy_window") as the event's round start window opens
-// it. Inert until the events' windows land: nothing opens.
+// it. Its test double (testing/services): nothing opens.
 
 #include "Game/Services/ServiceRegistry.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the map screens report of the player's zoom gestures to the triggers and quests. Inert until
-// the trigger manager is installed behind it: the reports are dropped.
+// What the map screens report of the player's zoom gestures to the triggers and quests. Its test double
+// (testing/services): the reports are dropped.
 
 #include "Game/Services/ServiceRegistry.h"
 

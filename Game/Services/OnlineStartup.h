@@ -4,7 +4,7 @@
 // login, the save manager and synchroniser, the push client, the persons registry, the version
 // checker and the friend's map at close.
 //
-// Inert until that subsystem installs itself, taking the paths for "nothing there": no downloadable
+// Its test double (testing/services) takes the paths for "nothing there": no downloadable
 // item (so the mandatory download is done at once and the login starts), a user manager that
 // announces status 2 to its listeners, a save manager that has no stored game to apply and goes on
 // with the start, no requests, no push client, no friend's map.

@@ -1,7 +1,8 @@
 #pragma once
-// Where a purchase's grant is recorded beside what it granted: the saved game, so that one store
-// holds both the bought gems and the digest of the token that paid for them. Inert (no saved game):
-// nothing recorded, and every store counts as done, so the purchase file alone records the grant.
+// Where a purchase's grant is recorded beside what it granted: the saved game, so that one store holds both
+// the bought gems and the digest of the token that paid for them. Its test double (testing/services) (no
+// saved game): nothing recorded, and every store counts as done, so the purchase file alone records the
+// grant.
 
 #include "Game/Services/ServiceRegistry.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// What the purchase layer needs of the map model: the bank of the current map, shared so that it
-// stays valid while a purchase is applied even if the map goes meanwhile. Inert: no current map.
+// What the purchase layer needs of the map model: the bank of the current map, shared so that it stays valid
+// while a purchase is applied even if the map goes meanwhile. Its test double (testing/services): no current
+// map.
 
 #include "Game/Services/ServiceRegistry.h"
 

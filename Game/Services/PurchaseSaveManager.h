@@ -1,6 +1,6 @@
 #pragma once
 // What the purchase handler needs of the save manager: the session's save id stored into the game
-// state, which saves it. Inert: nothing saved.
+// state, which saves it. Its test double (testing/services): nothing saved.
 
 #include "Game/Services/ServiceRegistry.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// The purchase statistics the purchase handler sends for a bought pack. Inert: reports dropped.
+// The purchase statistics the purchase handler sends for a bought pack. Its test double (testing/services):
+// reports dropped.
 
 #include "Game/Services/ServiceRegistry.h"
 
