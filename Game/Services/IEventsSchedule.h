@@ -35,6 +35,9 @@ public:
 };
 
 // "event_" followed by the event's name.
-std::string MakeEventPrefixedName(const IGameEvent& event);
+inline std::string MakeEventPrefixedName(const IGameEvent& event)
+{
+    return "event_" + event.GetName();
+}
 
 } // namespace game

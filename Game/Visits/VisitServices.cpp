@@ -1,5 +1,6 @@
 #include "Game/Visits/VisitServices.h"
 
+#include "Game/Online/OnlineStartupChain.h"
 #include "Game/Services/MapFrameServices.h"
 #include "Game/Services/MapVisit.h"
 #include "Game/Services/RewardsMap.h"

@@ -1,4 +1,4 @@
-// The inert defaults of the seams the online services use.
+// The test doubles of the interfaces the online services use.
 
 #include "Game/Services/IOnlineLogFolder.h"
 #include "Game/Services/IOnlineMessageBox.h"

@@ -1,4 +1,4 @@
-// The inert defaults of the purchase layer's seams.
+// The test doubles of the purchase layer's interfaces.
 
 #include "Game/Services/PurchaseEvents.h"
 #include "Game/Services/PurchaseGems.h"

@@ -1,6 +1,7 @@
-// The inert defaults of the start-up chain's interfaces: each says once, when it is first asked
+// The test doubles of the start-up chain's interfaces: each says once, when it is first asked
 // for, which subsystem is missing and what the game does without it.
 
+#include "Game/Online/OnlineStartupChain.h"
 #include "Game/Services/EventsStartup.h"
 #include "Game/Services/GameDataStartup.h"
 #include "Game/Services/HogWindowsStartup.h"
