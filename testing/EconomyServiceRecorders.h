@@ -184,7 +184,7 @@ public:
     std::vector<std::shared_ptr<game::MapBoosterRecord>> records;
 };
 
-class EconomyScriptedMap final : public game::IEconomyMapSeam
+class EconomyScriptedMap final : public game::IEconomyMap
 {
 public:
     std::optional<game::EconomyChestView> GetCurrentChest() const override { return chest; }
@@ -203,7 +203,7 @@ public:
 };
 
 // The hint code: `init` runs for every hint part built (the test sets search mode or level there).
-class EconomyScriptedHints final : public game::IEconomyHintSeam
+class EconomyScriptedHints final : public game::IEconomyHints
 {
 public:
     void InitHint(game::CHogHint& hint, const game::HintAdditionalInfoDescr& description) override
@@ -267,8 +267,8 @@ struct EconomyServices
     game::CScopedService<game::IQuestManager> questsScope{quests};
     game::CScopedService<game::ISaveManager> savesScope{saves};
     game::CScopedService<game::IStatistics> statisticsScope{statistics};
-    game::CScopedService<game::IEconomyMapSeam> mapScope{map};
-    game::CScopedService<game::IEconomyHintSeam> hintsScope{hints};
+    game::CScopedService<game::IEconomyMap> mapScope{map};
+    game::CScopedService<game::IEconomyHints> hintsScope{hints};
     game::CScopedService<game::IEconomyWindows> windowsScope{windows};
 };
 

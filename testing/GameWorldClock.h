@@ -5,6 +5,7 @@
 // the frame, the wall clock by its own step. Header-only: tests that use it link ob_core and
 // game_services.
 
+#include "Game/App/ClockAndRandom.h"
 #include "Game/Services/GameClock.h"
 #include "Game/Services/RandomSource.h"
 #include "Game/Services/ServiceRegistry.h"

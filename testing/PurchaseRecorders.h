@@ -157,7 +157,7 @@ public:
 };
 
 // Every seam of the purchase layer recorded, and a bank as the current map's.
-struct PurchaseSeams
+struct PurchaseRecordingServices
 {
     std::shared_ptr<PurchaseGemsRecorder> gems = std::make_shared<PurchaseGemsRecorder>();
     std::shared_ptr<PurchaseStatisticsRecorder> statistics = std::make_shared<PurchaseStatisticsRecorder>();
@@ -166,7 +166,7 @@ struct PurchaseSeams
     std::shared_ptr<PurchaseMapBankStandIn> map = std::make_shared<PurchaseMapBankStandIn>();
     std::shared_ptr<CBank> bank = std::make_shared<CBank>();
 
-    PurchaseSeams() { map->SetBank(bank); }
+    PurchaseRecordingServices() { map->SetBank(bank); }
 
 private:
     game::CScopedService<game::IPurchaseGems> m_Gems{gems};

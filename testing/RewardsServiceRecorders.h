@@ -24,7 +24,7 @@ struct RewardsJournal
     std::vector<std::string> lines;
 };
 
-class RewardsScriptedMap final : public game::IRewardsMapSeam
+class RewardsScriptedMap final : public game::IRewardsMap
 {
 public:
     explicit RewardsScriptedMap(RewardsJournal& journal) : m_Journal(journal) {}
@@ -96,7 +96,7 @@ private:
     RewardsJournal& m_Journal;
 };
 
-class RewardsScriptedEvents final : public game::IRewardsEventSeam
+class RewardsScriptedEvents final : public game::IRewardsEvent
 {
 public:
     explicit RewardsScriptedEvents(RewardsJournal& journal) : m_Journal(journal) {}
@@ -122,8 +122,8 @@ struct RewardsServices
 
     void StartEvent() { events->running = std::make_shared<RewardsRecordingEvent>(journal); }
 
-    game::CScopedService<game::IRewardsMapSeam> mapScope{map};
-    game::CScopedService<game::IRewardsEventSeam> eventsScope{events};
+    game::CScopedService<game::IRewardsMap> mapScope{map};
+    game::CScopedService<game::IRewardsEvent> eventsScope{events};
 };
 
 } // namespace testing_support

@@ -1,6 +1,7 @@
 #include "Game/App/GameEntry.h"
 
 #include "Game/App/CGameApplication.h"
+#include "Game/App/ClockAndRandom.h"
 #include "Game/App/GameOptions.h"
 #include "Game/App/GameRegistrations.h"
 #include "Game/Misc/Misc.h"
@@ -17,9 +18,7 @@
 #include "kesh/AllServices.h"
 #include "kesh/Entry.h"
 #include "os/known_folders.h"
-#include "os/clock.h"
 #include "os/message_box.h"
-#include "os/random.h"
 #include "qe/ParsePoint.h"
 
 #include <cstdio>
@@ -40,21 +39,6 @@ public:
     int64_t NowMs() override { return kReplayStartMs + ob::core::InputReplay::Instance().PlayedTime(); }
 };
 
-// The system's wall clock, for a run that plays no replay.
-class CSystemClock final : public IGameClock
-{
-public:
-    int64_t NowMs() override { return os::UnixTimeMs(); }
-};
-
-uint32_t RandomSeed()
-{
-    uint32_t seed = 0;
-    if (!os::RandomBytes(&seed, sizeof seed))
-        seed = static_cast<uint32_t>(os::UnixTimeMs());
-    return seed;
-}
-
 void EnterProgramFolder()
 {
     const std::string program = os::ExecutablePath();
@@ -67,9 +51,9 @@ void EnterProgramFolder()
 } // namespace
 
 // In the game every interface has its implementation; an inert answer is a missing connection.
-void ReportInertAnswers()
+void ReportDoubleAnswers()
 {
-    CServiceRegistry::Instance().SetInertReporter(
+    CServiceRegistry::Instance().SetDoubleReporter(
         [](const std::string& name)
         {
             ob::diag::CLog::Instance().Write("services", 3, "Nothing installed for %s: its inert default answers",
@@ -111,10 +95,10 @@ int RunGame(const std::vector<std::string>& args, ob::core::CSystemIntegration* 
         return 1;
     }
 
-    ReportInertAnswers();
+    ReportDoubleAnswers();
     struct StopReports
     {
-        ~StopReports() { CServiceRegistry::Instance().SetInertReporter(nullptr); }
+        ~StopReports() { CServiceRegistry::Instance().SetDoubleReporter(nullptr); }
     } stopReports;
     // The clock and the draws before anything reads them.
     if (!options.headless.replay.empty())
@@ -122,7 +106,7 @@ int RunGame(const std::vector<std::string>& args, ob::core::CSystemIntegration* 
     else
     {
         InstallService<IGameClock>(std::make_shared<CSystemClock>());
-        InstallService<IRandomSource>(std::make_shared<CSeededRandom>(RandomSeed()));
+        InstallService<IRandomSource>(std::make_shared<CSeededRandom>(EntropySeed()));
     }
 
     // The folder first: the crash handler's dump folder comes from the configuration, which is read

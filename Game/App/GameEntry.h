@@ -24,8 +24,8 @@ void InstallReplaySources(uint32_t seed);
 
 // The game program's report of a missing connection: an interface asked for with nothing installed
 // logs one error line naming it ("services") before the program stops. Off again with the registry's
-// SetInertReporter(null).
-void ReportInertAnswers();
+// SetDoubleReporter(null).
+void ReportDoubleAnswers();
 
 // The start-up check, once the subsystems' services are installed: one error line ("services") for
 // each interface the game's code can ask for that has no implementation; answers their names.

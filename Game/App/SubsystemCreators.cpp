@@ -293,7 +293,7 @@ public:
 };
 
 // What the economy reads of the map: the current map's chest and the booster manager it owns.
-class CEconomyMapSeam : public IEconomyMapSeam
+class CCurrentMapEconomy : public IEconomyMap
 {
 public:
     std::optional<EconomyChestView> GetCurrentChest() const override { return GetCurrentChestView(); }
@@ -496,7 +496,7 @@ void InstallSubsystemServices()
     InstallMapBankServices();
     InstallUnlessPresent<IMapFunds>(std::make_shared<CMapFunds>());
     InstallUnlessPresent<IMapLocalSettings>(std::make_shared<CMapLocalSettings>());
-    InstallUnlessPresent<IEconomyMapSeam>(std::make_shared<CEconomyMapSeam>());
+    InstallUnlessPresent<IEconomyMap>(std::make_shared<CCurrentMapEconomy>());
     InstallChestWindowServices();
     InstallDecorWindowServices();
     InstallUnlessPresent<IHogChestLoot>(MakeHogChestLoot());
@@ -554,7 +554,7 @@ void InstallSubsystemServices()
     InstallUnlessPresent<IHogBoosterTutorial>(MakeHogBoosterHint());
     InstallMapWindowsServices();
     InstallVisitServices();
-    InstallUnlessPresent<IEconomyHintSeam>(MakeHogHintSeam());
+    InstallUnlessPresent<IEconomyHints>(MakeHogEconomyHints());
     InstallUnlessPresent<IHogHintReports>(MakeHogHintReports());
 }
 

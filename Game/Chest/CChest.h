@@ -237,7 +237,7 @@ class IMapDecorations;
 // decorations' part (the decor store, its panel and quest) goes to `rest`.
 std::shared_ptr<IMapDecorations> MakeChestMapDecorations(std::shared_ptr<IMapDecorations> rest);
 
-// What the economy reads of the current map's chest (IEconomyMapSeam).
+// What the economy reads of the current map's chest (IEconomyMap).
 std::optional<EconomyChestView> GetCurrentChestView();
 std::set<std::string> GetCurrentChestDropArtefacts(std::string_view sceneId);
 

@@ -54,10 +54,10 @@ private:
 };
 
 // The rewards' decor hooks answered by the store; everything else by the seam beneath.
-class CDecorRewards final : public IRewardsMapSeam
+class CDecorRewards final : public IRewardsMap
 {
 public:
-    explicit CDecorRewards(std::shared_ptr<IRewardsMapSeam> below) : m_Below(std::move(below)) {}
+    explicit CDecorRewards(std::shared_ptr<IRewardsMap> below) : m_Below(std::move(below)) {}
 
     CDropManager* GetCurrentMapDropManager() override { return m_Below->GetCurrentMapDropManager(); }
     const ob::gui::CBaseWidget* GetMapWindow() override { return m_Below->GetMapWindow(); }
@@ -91,7 +91,7 @@ public:
         return m_Below->GetMapBoosterTargetPosition(booster);
     }
 
-    std::shared_ptr<IRewardsMapSeam> m_Below;
+    std::shared_ptr<IRewardsMap> m_Below;
 };
 
 class CQuestButton final : public IDecorQuestButton
@@ -148,8 +148,8 @@ public:
             return;
         m_Screen = std::make_shared<CWindowDecorScreen>(window);
         m_PreviousScreen = InstallService<IDecorScreen>(m_Screen);
-        m_Rewards = std::make_shared<CDecorRewards>(Service<IRewardsMapSeam>());
-        m_PreviousRewards = InstallService<IRewardsMapSeam>(m_Rewards);
+        m_Rewards = std::make_shared<CDecorRewards>(Service<IRewardsMap>());
+        m_PreviousRewards = InstallService<IRewardsMap>(m_Rewards);
         m_Store = std::make_unique<CDecorStore>(map->GetMapScene(), *state);
         g_CurrentStore = m_Store.get();
         m_Quest = std::make_unique<CDecorQuest>(*m_Store, state->m_DecorQuest, map->GetMapScene());
@@ -213,8 +213,8 @@ public:
         g_CurrentStore = nullptr;
         m_Store.reset();
         m_Quest.reset();
-        if (m_Rewards && registry.Get<IRewardsMapSeam>() == m_Rewards)
-            InstallService<IRewardsMapSeam>(std::move(m_PreviousRewards));
+        if (m_Rewards && registry.Get<IRewardsMap>() == m_Rewards)
+            InstallService<IRewardsMap>(std::move(m_PreviousRewards));
         m_Rewards.reset();
         m_PreviousRewards.reset();
         if (m_Screen)
@@ -236,7 +236,7 @@ private:
     std::shared_ptr<CWindowDecorScreen> m_Screen;
     std::shared_ptr<IDecorScreen> m_PreviousScreen;
     std::shared_ptr<CDecorRewards> m_Rewards;
-    std::shared_ptr<IRewardsMapSeam> m_PreviousRewards;
+    std::shared_ptr<IRewardsMap> m_PreviousRewards;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Game/Dlc/CDownloadingProfile.h"
 #include "Game/Dlc/CDownloadingProfiles.h"
+#include "Game/Online/OnlineStartupChain.h"
 
 namespace game
 {

@@ -158,7 +158,7 @@ std::set<std::string> CArtefactsCollection::GetDropCandidates() const
 bool CArtefactsCollection::IsAvailable() const
 {
     const std::string name(m_Name.View());
-    if (const std::optional<EconomyChestView> chest = Service<IEconomyMapSeam>()->GetCurrentChest();
+    if (const std::optional<EconomyChestView> chest = Service<IEconomyMap>()->GetCurrentChest();
         chest && chest->collections.count(name) != 0)
         return chest->mode == kChestModeOpen &&
                std::find(chest->prizeArtefacts.begin(), chest->prizeArtefacts.end(), name) !=
@@ -397,7 +397,7 @@ std::set<std::string> CollectDropArtefacts(const CFundRates& rates, int32_t play
             if (collection.IsAvailable())
                 names.merge(collection.GetDropCandidates());
     names.merge(Service<IQuestManager>()->GetBalanceModeArtefacts(sceneId));
-    const std::shared_ptr<IEconomyMapSeam> map = Service<IEconomyMapSeam>();
+    const std::shared_ptr<IEconomyMap> map = Service<IEconomyMap>();
     if (map->GetCurrentChest())
         names.merge(map->GetChestDropArtefacts(sceneId));
     return names;

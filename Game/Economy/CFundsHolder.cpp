@@ -106,7 +106,7 @@ CFundsHolder::CFundsHolder(boost::shared_ptr<ob::core::CSettingsGroup> gameConfi
         m_Collections = CArtefactCollections(holder);
     m_PostReward = GameAttribute(m_GameConfig, "fb_post_reward");
     m_CommunityVisitCrystals = GameAttribute(m_GameConfig, "community_visit_crystals");
-    m_MapBoosters = Service<IEconomyMapSeam>()->CreateMapBoosterManager();
+    m_MapBoosters = Service<IEconomyMap>()->CreateMapBoosterManager();
 }
 
 CFundsHolder::~CFundsHolder() = default;
@@ -447,7 +447,7 @@ void ReportArtefactBought(const CFundsHolder& holder, const CGameArtefact& artef
         return;
     }
     if (collection != nullptr)
-        if (const auto chest = Service<IEconomyMapSeam>()->GetCurrentChest();
+        if (const auto chest = Service<IEconomyMap>()->GetCurrentChest();
             chest && chest->collections.count(std::string(collection->GetName().View())) != 0)
         {
             statistics->SendItemGemsSpent(name, payment.earned, payment.bought);
@@ -491,7 +491,7 @@ std::shared_ptr<CHogHint> GetHogHint(std::string_view)
 {
     static std::shared_ptr<CHogHint> fenrik;
     if (!fenrik)
-        fenrik = Service<IEconomyHintSeam>()->CreateFenrikHint();
+        fenrik = Service<IEconomyHints>()->CreateFenrikHint();
     return fenrik;
 }
 

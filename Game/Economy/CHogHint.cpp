@@ -28,7 +28,7 @@ CHintSuperArtefact::CHintSuperArtefact(const ArtefactDescr& description, bool ow
     : CGameArtefact(description, ownImage)
 {
     if (const HintAdditionalInfoDescr hint = economy::FindHintDescription(GetName()))
-        Service<IEconomyHintSeam>()->InitHint(*this, hint);
+        Service<IEconomyHints>()->InitHint(*this, hint);
     // The level-0 image; the artefact part's GetImage, since the list is still empty.
     m_Images.push_back(MakeHintUpgradeName(CGameArtefact::GetImage(), 0));
 }

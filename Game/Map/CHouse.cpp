@@ -668,7 +668,7 @@ void CHouse::OnFriendClick()
                 m_VisitorClicked = false;
                 RefreshFriendAssignment();
                 if (success)
-                    if (CDropManager* drops = Service<IRewardsMapSeam>()->GetFriendMapDropManager())
+                    if (CDropManager* drops = Service<IRewardsMap>()->GetFriendMapDropManager())
                     {
                         for (const auto& [name, amount] : merged)
                             drops->Drop(

@@ -172,11 +172,11 @@ void CMap::OccupyBuilding(Building* building, const std::string& occupierId)
 
 CDropManager* CMap::GetActiveDropManager()
 {
-    const auto events = Service<IRewardsEventSeam>();
+    const auto events = Service<IRewardsEvent>();
     if (events->GetEventScreen() != nullptr)
         if (CDropManager* manager = events->GetEventScreenDropManager())
             return manager;
-    const auto rewards = Service<IRewardsMapSeam>();
+    const auto rewards = Service<IRewardsMap>();
     if (rewards->IsVisitShown())
         if (CDropManager* manager = rewards->GetFriendMapDropManager())
             return manager;

@@ -160,7 +160,7 @@ private:
     CFundsState* m_Funds = nullptr;
 };
 
-// What the map's side of IEconomyMapSeam hands the funds holder.
+// What the map's side of IEconomyMap hands the funds holder.
 std::shared_ptr<IEconomyMapBoosters> CreateMapBoosterManager();
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include "Game/Online/CStatistics.h"
 #include "Game/Online/CUserManager.h"
 #include "Game/Online/CVersionChecker.h"
+#include "Game/Online/OnlineStartupChain.h"
 
 namespace game
 {

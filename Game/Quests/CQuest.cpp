@@ -481,12 +481,12 @@ void CQuest::DropFund(const CFund& fund) const
         return;
     const CFund copy = fund;
     CDropManager* manager = nullptr;
-    if (Service<IRewardsEventSeam>()->GetEventScreen() != nullptr)
-        manager = Service<IRewardsEventSeam>()->GetEventScreenDropManager();
-    else if (Service<IRewardsMapSeam>()->IsVisitShown())
-        manager = Service<IRewardsMapSeam>()->GetFriendMapDropManager();
+    if (Service<IRewardsEvent>()->GetEventScreen() != nullptr)
+        manager = Service<IRewardsEvent>()->GetEventScreenDropManager();
+    else if (Service<IRewardsMap>()->IsVisitShown())
+        manager = Service<IRewardsMap>()->GetFriendMapDropManager();
     else
-        manager = Service<IRewardsMapSeam>()->GetCurrentMapDropManager();
+        manager = Service<IRewardsMap>()->GetCurrentMapDropManager();
     if (manager == nullptr || !CDropManager::IsLive(manager))
         return;
     manager->DropFundAtScreenCentre(copy);

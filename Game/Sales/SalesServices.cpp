@@ -1,6 +1,7 @@
 #include "Game/Sales/SalesServices.h"
 
 #include "Game/Online/CUserManager.h"
+#include "Game/Online/OnlineStartupChain.h"
 #include "Game/Sales/CSalesManager.h"
 #include "Game/Services/MapFrameServices.h"
 #include "Game/Services/ServiceRegistry.h"

@@ -1,6 +1,7 @@
 #include "Game/Saves/SavesStartup.h"
 
 #include "Game/Online/CUserManager.h"
+#include "Game/Online/OnlineStartupChain.h"
 #include "Game/Saves/CSaveManager.h"
 #include "Game/Services/MapServices.h"
 #include "Game/Services/PurchaseSaveManager.h"

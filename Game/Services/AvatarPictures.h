@@ -29,7 +29,7 @@ public:
     virtual void Fetch(const std::string& address, const std::string& fileName,
                        std::function<void(Picture)> done) = 0;
 
-    static std::shared_ptr<IAvatarPictures> CreateInert();
+    static std::shared_ptr<IAvatarPictures> CreateDouble();
     inline static const CServiceDeclaration<IAvatarPictures> kServiceDeclaration{};
 };
 

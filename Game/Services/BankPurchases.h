@@ -23,7 +23,7 @@ public:
     // its own, never on the main thread.
     virtual void RequestPrices(const std::vector<std::string>& productIds) = 0;
 
-    static std::shared_ptr<IBankPurchases> CreateInert();
+    static std::shared_ptr<IBankPurchases> CreateDouble();
     inline static const CServiceDeclaration<IBankPurchases> kServiceDeclaration{};
 };
 

@@ -22,7 +22,7 @@ public:
     // The crystals of that purchase: the current story quest, the item, earned and bought parts.
     virtual void SendLightsGemsSpent(std::string_view quest, std::string_view item, int promo, int real) = 0;
 
-    static std::shared_ptr<IBuildingStatistics> CreateInert();
+    static std::shared_ptr<IBuildingStatistics> CreateDouble();
     inline static const CServiceDeclaration<IBuildingStatistics> kServiceDeclaration{};
 };
 

@@ -20,7 +20,7 @@ public:
     // The item "extend": the item report, then the categories "all" and "chests", each with both parts.
     virtual void SendExtendGemsSpent(int promo, int real) = 0;
 
-    static std::shared_ptr<IChestFeeds> CreateInert();
+    static std::shared_ptr<IChestFeeds> CreateDouble();
     inline static const CServiceDeclaration<IChestFeeds> kServiceDeclaration{};
 };
 

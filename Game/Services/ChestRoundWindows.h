@@ -53,7 +53,7 @@ public:
     // `closed` runs once the finish window has closed.
     virtual void OpenFinishWindow(const ChestFinishArgs& args, std::function<void()> closed) = 0;
 
-    static std::shared_ptr<IChestRoundWindows> CreateInert();
+    static std::shared_ptr<IChestRoundWindows> CreateDouble();
     inline static const CServiceDeclaration<IChestRoundWindows> kServiceDeclaration{};
 };
 

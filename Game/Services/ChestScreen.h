@@ -31,7 +31,7 @@ public:
     virtual void FillRequirements(ob::gui::CBaseWidget& widget, const CFundRates& requirements,
                                   CWindow& window, int sourceKind, const std::string& ownerId) = 0;
 
-    static std::shared_ptr<IChestScreen> CreateInert();
+    static std::shared_ptr<IChestScreen> CreateDouble();
     inline static const CServiceDeclaration<IChestScreen> kServiceDeclaration{};
 };
 

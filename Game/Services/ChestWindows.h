@@ -35,7 +35,7 @@ public:
     // The info window titled "$2431" with the image and the text "$5163".
     virtual void OpenOfflineInfo(const std::string& image, Closed closed) = 0;
 
-    static std::shared_ptr<IChestWindows> CreateInert();
+    static std::shared_ptr<IChestWindows> CreateDouble();
     inline static const CServiceDeclaration<IChestWindows> kServiceDeclaration{};
 };
 

@@ -44,7 +44,7 @@ public:
     virtual void CloseEventScreen() = 0;
     virtual bool IsHogRoundOpen() = 0;
 
-    static std::shared_ptr<ICollectionsScreen> CreateInert();
+    static std::shared_ptr<ICollectionsScreen> CreateDouble();
     inline static const CServiceDeclaration<ICollectionsScreen> kServiceDeclaration{};
 };
 

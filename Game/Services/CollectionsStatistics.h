@@ -30,7 +30,7 @@ public:
     // event and its stage.
     virtual void SendEventHintGemsSpent(bool upgraded, std::string_view item, int promo, int real) = 0;
 
-    static std::shared_ptr<ICollectionsStatistics> CreateInert();
+    static std::shared_ptr<ICollectionsStatistics> CreateDouble();
     inline static const CServiceDeclaration<ICollectionsStatistics> kServiceDeclaration{};
 };
 

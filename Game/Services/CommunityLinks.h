@@ -23,7 +23,7 @@ public:
     // Marks the reward taken in the saved game (saved with the gems the follow grants).
     virtual void SetRewardTaken() = 0;
 
-    static std::shared_ptr<ICommunityLinks> CreateInert();
+    static std::shared_ptr<ICommunityLinks> CreateDouble();
     inline static const CServiceDeclaration<ICommunityLinks> kServiceDeclaration{};
 };
 

@@ -87,7 +87,7 @@ public:
     // The hint collections window on the tab, with the hint selected.
     virtual void ShowHintCollections(int tab, const std::string& hint) = 0;
 
-    static std::shared_ptr<IConditionGuidance> CreateInert();
+    static std::shared_ptr<IConditionGuidance> CreateDouble();
     inline static const CServiceDeclaration<IConditionGuidance> kServiceDeclaration{};
 };
 

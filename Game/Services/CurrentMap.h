@@ -24,7 +24,7 @@ public:
     virtual void SaveToMapState(CMapState* state) = 0;
 
     // No map: capacity 0, nothing written.
-    static std::shared_ptr<ICurrentMap> CreateInert();
+    static std::shared_ptr<ICurrentMap> CreateDouble();
     inline static const CServiceDeclaration<ICurrentMap> kServiceDeclaration{};
 };
 

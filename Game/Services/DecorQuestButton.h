@@ -14,7 +14,7 @@ class IDecorQuestButton
 {
 public:
     virtual ~IDecorQuestButton() = default;
-    static std::shared_ptr<IDecorQuestButton> CreateInert();
+    static std::shared_ptr<IDecorQuestButton> CreateDouble();
     inline static const CServiceDeclaration<IDecorQuestButton> kServiceDeclaration{};
 
     virtual void OnDecorQuestButton() = 0;

@@ -14,7 +14,7 @@ class IDecorQuestList
 {
 public:
     virtual ~IDecorQuestList() = default;
-    static std::shared_ptr<IDecorQuestList> CreateInert();
+    static std::shared_ptr<IDecorQuestList> CreateDouble();
     inline static const CServiceDeclaration<IDecorQuestList> kServiceDeclaration{};
 
     // Puts the widget at the top of the list (again: nothing changes).

@@ -36,7 +36,7 @@ class IDecorQuestWindows
 {
 public:
     virtual ~IDecorQuestWindows() = default;
-    static std::shared_ptr<IDecorQuestWindows> CreateInert();
+    static std::shared_ptr<IDecorQuestWindows> CreateDouble();
     inline static const CServiceDeclaration<IDecorQuestWindows> kServiceDeclaration{};
 
     // Queued over the event window when one is open, else over the map window; `closed` gets the exit

@@ -19,7 +19,7 @@ class IDecorScreen
 {
 public:
     virtual ~IDecorScreen() = default;
-    static std::shared_ptr<IDecorScreen> CreateInert();
+    static std::shared_ptr<IDecorScreen> CreateDouble();
     inline static const CServiceDeclaration<IDecorScreen> kServiceDeclaration{};
 
     // The map window as a widget parent; null without one.

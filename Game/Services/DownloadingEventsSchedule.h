@@ -2,7 +2,7 @@
 // What the downloadable-content update needs of the events schedule: new event content installed
 // while the game runs drops the running event, and a schedule that waits for that content reloads.
 //
-// Inert until the events install it: no event to drop, a schedule in state 0 that never reloads.
+// Its test double (testing/services): no event to drop, a schedule in state 0 that never reloads.
 
 #include "Game/Services/ServiceRegistry.h"
 
@@ -15,7 +15,7 @@ class IDownloadingEventsSchedule
 {
 public:
     virtual ~IDownloadingEventsSchedule() = default;
-    static std::shared_ptr<IDownloadingEventsSchedule> CreateInert();
+    static std::shared_ptr<IDownloadingEventsSchedule> CreateDouble();
     inline static const CServiceDeclaration<IDownloadingEventsSchedule> kServiceDeclaration{};
 
     // The schedule waiting for event content to arrive.

@@ -3,7 +3,7 @@
 // progress in, the game state's record of offered downloads, the game's folders and configuration,
 // the engine packages that installed content brings, and closing the game.
 //
-// Inert until the application installs itself: no local or game state (the profiles then keep their
+// Its test double (testing/services): no local or game state (the profiles then keep their
 // progress in memory only), an empty root folder and download address, packages ignored, no tutorial
 // step completed, and a close request that is only logged.
 
@@ -22,7 +22,7 @@ class IDownloadingHost
 {
 public:
     virtual ~IDownloadingHost() = default;
-    static std::shared_ptr<IDownloadingHost> CreateInert();
+    static std::shared_ptr<IDownloadingHost> CreateDouble();
     inline static const CServiceDeclaration<IDownloadingHost> kServiceDeclaration{};
 
     // The local state's "downloader_state"; null when there is no local state.

@@ -54,7 +54,7 @@ public:
     // Forgets the window when it is the open one; a newer window stays registered.
     virtual void ClearOpenWindow(IOpenBankWindow* window) = 0;
 
-    static std::shared_ptr<IEconomyBank> CreateInert();
+    static std::shared_ptr<IEconomyBank> CreateDouble();
     inline static const CServiceDeclaration<IEconomyBank> kServiceDeclaration{};
 };
 

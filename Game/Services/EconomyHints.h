@@ -14,17 +14,17 @@ namespace game
 class CHogHint;
 class HintAdditionalInfoDescr;
 
-class IEconomyHintSeam
+class IEconomyHints
 {
 public:
-    virtual ~IEconomyHintSeam() = default;
+    virtual ~IEconomyHints() = default;
     // Sets the hint's kind, search mode, upgrade level 0 and upgrade attributes from the description.
     virtual void InitHint(CHogHint& hint, const HintAdditionalInfoDescr& description) = 0;
     // A new fenrik hint ("hint_fenrik", one charge); null when there is none.
     virtual std::shared_ptr<CHogHint> CreateFenrikHint() = 0;
 
-    static std::shared_ptr<IEconomyHintSeam> CreateInert();
-    inline static const CServiceDeclaration<IEconomyHintSeam> kServiceDeclaration{};
+    static std::shared_ptr<IEconomyHints> CreateDouble();
+    inline static const CServiceDeclaration<IEconomyHints> kServiceDeclaration{};
 };
 
 } // namespace game

@@ -49,9 +49,9 @@ public:
     // The funds holder hands over the funds state it loaded: the boosters' saved states live there.
     virtual void BindFundsState(CFundsState& /*funds*/) {}
 
-    // No boosters: what the test double of IEconomyMapSeam hands out. Not a service of its own: the
+    // No boosters: what the test double of IEconomyMap hands out. Not a service of its own: the
     // funds holder owns the manager the map model makes.
-    static std::shared_ptr<IEconomyMapBoosters> CreateInert();
+    static std::shared_ptr<IEconomyMapBoosters> CreateDouble();
 };
 
 // A copy of what the economy reads of the current map's chest.
@@ -66,10 +66,10 @@ struct EconomyChestView
 
 inline constexpr int kChestModeOpen = 6;
 
-class IEconomyMapSeam
+class IEconomyMap
 {
 public:
-    virtual ~IEconomyMapSeam() = default;
+    virtual ~IEconomyMap() = default;
     // The current map's chest; none without a current map or when the map has no chest.
     virtual std::optional<EconomyChestView> GetCurrentChest() const = 0;
     // The artefacts the chest lets that hidden-object scene drop; empty unless the mode is 6.
@@ -77,8 +77,8 @@ public:
     // A new map booster manager, read from the map's booster file; the funds holder owns it.
     virtual std::shared_ptr<IEconomyMapBoosters> CreateMapBoosterManager() = 0;
 
-    static std::shared_ptr<IEconomyMapSeam> CreateInert();
-    inline static const CServiceDeclaration<IEconomyMapSeam> kServiceDeclaration{};
+    static std::shared_ptr<IEconomyMap> CreateDouble();
+    inline static const CServiceDeclaration<IEconomyMap> kServiceDeclaration{};
 };
 
 } // namespace game

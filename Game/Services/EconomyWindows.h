@@ -25,7 +25,7 @@ public:
     virtual ob::gui::CWindow* ShowInfoWindow(ob::gui::CWindow* parent, int titleId, const std::string& image,
                                              const ob::WString& message) = 0;
 
-    static std::shared_ptr<IEconomyWindows> CreateInert();
+    static std::shared_ptr<IEconomyWindows> CreateDouble();
     inline static const CServiceDeclaration<IEconomyWindows> kServiceDeclaration{};
 };
 

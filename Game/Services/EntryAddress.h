@@ -23,7 +23,7 @@ class IEntryAddress
 {
 public:
     virtual ~IEntryAddress() = default;
-    static std::shared_ptr<IEntryAddress> CreateInert();
+    static std::shared_ptr<IEntryAddress> CreateDouble();
     inline static const CServiceDeclaration<IEntryAddress> kServiceDeclaration{};
 
     virtual EntryHostPort GetEntryHostPort() = 0;

@@ -14,7 +14,7 @@ class IEventLeave
 {
 public:
     virtual ~IEventLeave() = default;
-    static std::shared_ptr<IEventLeave> CreateInert();
+    static std::shared_ptr<IEventLeave> CreateDouble();
     inline static const CServiceDeclaration<IEventLeave> kServiceDeclaration{};
 
     // Silent: no message on the way back to the map.

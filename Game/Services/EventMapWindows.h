@@ -1,8 +1,8 @@
 #pragma once
-// The event windows that the event map's objects open: the energy house's info window (the house's
-// fill and the player's energy, read from the running event) and an entity's info window, whose
-// closed result says whether the player chose to restore the entity. Inert until the entity, energy
-// and collection windows land: nothing opens, and an entity window counts as closed with 0 at once.
+// The event windows that the event map's objects open: the energy house's info window (the house's fill and
+// the player's energy, read from the running event) and an entity's info window, whose closed result says
+// whether the player chose to restore the entity. Its test double (testing/services): nothing opens, and an
+// entity window counts as closed with 0 at once.
 
 #include "Game/Services/ServiceRegistry.h"
 
@@ -21,7 +21,7 @@ class IEventMapWindows
 {
 public:
     virtual ~IEventMapWindows() = default;
-    static std::shared_ptr<IEventMapWindows> CreateInert();
+    static std::shared_ptr<IEventMapWindows> CreateDouble();
     inline static const CServiceDeclaration<IEventMapWindows> kServiceDeclaration{};
 
     // Centred over the event window.

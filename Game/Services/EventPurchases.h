@@ -16,7 +16,7 @@ public:
     virtual ~IEventPurchases() = default;
     virtual void OnSaleBought() = 0;
 
-    static std::shared_ptr<IEventPurchases> CreateInert();
+    static std::shared_ptr<IEventPurchases> CreateDouble();
     inline static const CServiceDeclaration<IEventPurchases> kServiceDeclaration{};
 };
 

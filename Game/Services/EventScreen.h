@@ -1,11 +1,11 @@
 #pragma once
-// What the events schedule and the running event need of the event screen and of the map window's
-// event parts: whether the event window is open, closing it with its full-screen fade, finishing its
-// drops, the event button in the map's services column and the way back to the map; and what the
-// event's map objects, rounds and entities use of the open event window: its drop manager, the
-// centre of its scene, clips played over it, the leaderboard position and the info panel, its
-// message box and the window itself as parent of the windows they open. Inert until the event
-// window lands: no event window is ever open, and the map keeps no event button.
+// What the events schedule and the running event need of the event screen and of the map window's event
+// parts: whether the event window is open, closing it with its full-screen fade, finishing its drops, the
+// event button in the map's services column and the way back to the map; and what the event's map objects,
+// rounds and entities use of the open event window: its drop manager, the centre of its scene, clips played
+// over it, the leaderboard position and the info panel, its message box and the window itself as parent of
+// the windows they open. Its test double (testing/services): no event window is ever open, and the map keeps
+// no event button.
 
 #include "Game/Services/ServiceRegistry.h"
 
@@ -25,7 +25,7 @@ class IEventScreen
 {
 public:
     virtual ~IEventScreen() = default;
-    static std::shared_ptr<IEventScreen> CreateInert();
+    static std::shared_ptr<IEventScreen> CreateDouble();
     inline static const CServiceDeclaration<IEventScreen> kServiceDeclaration{};
 
     virtual bool IsEventWindowOpen() = 0;

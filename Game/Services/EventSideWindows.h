@@ -1,7 +1,7 @@
 #pragma once
 // What the event window opens that comes from elsewhere: the event's leaderboard, collections,
 // energy bank, next-reward and no-reward windows, and the map's cheat handler for the map cheat
-// panel opened over the event window. Inert until those windows install themselves: nothing opens and
+// panel opened over the event window. Its test double (testing/services): nothing opens and
 // the map panel's buttons do nothing.
 
 #include "Game/Services/ServiceRegistry.h"
@@ -17,7 +17,7 @@ class IEventSideWindows
 {
 public:
     virtual ~IEventSideWindows() = default;
-    static std::shared_ptr<IEventSideWindows> CreateInert();
+    static std::shared_ptr<IEventSideWindows> CreateDouble();
     inline static const CServiceDeclaration<IEventSideWindows> kServiceDeclaration{};
 
     // Each opened centred over the event window as its modal child.

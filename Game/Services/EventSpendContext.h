@@ -15,7 +15,7 @@ class IEventSpendContext
 {
 public:
     virtual ~IEventSpendContext() = default;
-    static std::shared_ptr<IEventSpendContext> CreateInert();
+    static std::shared_ptr<IEventSpendContext> CreateDouble();
     inline static const CServiceDeclaration<IEventSpendContext> kServiceDeclaration{};
     // False outside an event; the two texts are then left as they are.
     virtual bool GetEventStage(std::string& prefixedName, std::string& stageName) = 0;

@@ -17,7 +17,7 @@ class IEventStates
 {
 public:
     virtual ~IEventStates() = default;
-    static std::shared_ptr<IEventStates> CreateInert();
+    static std::shared_ptr<IEventStates> CreateDouble();
     inline static const CServiceDeclaration<IEventStates> kServiceDeclaration{};
 
     // Null without a game state.

@@ -16,7 +16,7 @@ class IEventStatistics
 {
 public:
     virtual ~IEventStatistics() = default;
-    static std::shared_ptr<IEventStatistics> CreateInert();
+    static std::shared_ptr<IEventStatistics> CreateDouble();
     inline static const CServiceDeclaration<IEventStatistics> kServiceDeclaration{};
 
     // "show" for the event's "event_" name, the stage name and the entity's level name.

@@ -1,6 +1,6 @@
 #pragma once
 // What the events need of the event tutorial: the stage to show, the step the server keeps, and
-// whether it is showing a step now. Inert until the event tutorial lands: never active.
+// whether it is showing a step now. Its test double (testing/services): never active.
 
 #include "Game/Services/ServiceRegistry.h"
 
@@ -14,7 +14,7 @@ class IEventTutorial
 {
 public:
     virtual ~IEventTutorial() = default;
-    static std::shared_ptr<IEventTutorial> CreateInert();
+    static std::shared_ptr<IEventTutorial> CreateDouble();
     inline static const CServiceDeclaration<IEventTutorial> kServiceDeclaration{};
 
     // "stage_1a" once the event is announced.

@@ -1,7 +1,7 @@
 #pragma once
 // The windows the events schedule and the running event open: the completion window with the
 // player's place and rewards, the reload window after a content update, the reminder and the
-// description. Inert until the event windows land: nothing opens, and a completion window that
+// description. Its test double (testing/services): nothing opens, and a completion window that
 // cannot open counts as closed at once so that its rewards are still collected.
 
 #include "Game/Services/ServiceRegistry.h"
@@ -20,7 +20,7 @@ class IEventWindows
 {
 public:
     virtual ~IEventWindows() = default;
-    static std::shared_ptr<IEventWindows> CreateInert();
+    static std::shared_ptr<IEventWindows> CreateDouble();
     inline static const CServiceDeclaration<IEventWindows> kServiceDeclaration{};
 
     // Queued on the map window; onClosed runs when it closes.

@@ -14,7 +14,7 @@ class IEventsDebugMode
 {
 public:
     virtual ~IEventsDebugMode() = default;
-    static std::shared_ptr<IEventsDebugMode> CreateInert();
+    static std::shared_ptr<IEventsDebugMode> CreateDouble();
     inline static const CServiceDeclaration<IEventsDebugMode> kServiceDeclaration{};
 
     virtual bool IsDebugEvent() = 0;

@@ -15,7 +15,7 @@ class IEventsFolder
 {
 public:
     virtual ~IEventsFolder() = default;
-    static std::shared_ptr<IEventsFolder> CreateInert();
+    static std::shared_ptr<IEventsFolder> CreateDouble();
     inline static const CServiceDeclaration<IEventsFolder> kServiceDeclaration{};
 
     // UTF-8 path without a trailing "/"; empty when there is none.

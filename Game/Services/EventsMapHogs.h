@@ -16,7 +16,7 @@ class IEventsMapHogs
 {
 public:
     virtual ~IEventsMapHogs() = default;
-    static std::shared_ptr<IEventsMapHogs> CreateInert();
+    static std::shared_ptr<IEventsMapHogs> CreateDouble();
     inline static const CServiceDeclaration<IEventsMapHogs> kServiceDeclaration{};
 
     virtual int CountOpenHogEntries() = 0;

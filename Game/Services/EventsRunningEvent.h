@@ -20,7 +20,7 @@ class IEventRunningReplies
 {
 public:
     virtual ~IEventRunningReplies() = default;
-    static std::shared_ptr<IEventRunningReplies> CreateInert();
+    static std::shared_ptr<IEventRunningReplies> CreateDouble();
     inline static const CServiceDeclaration<IEventRunningReplies> kServiceDeclaration{};
 
     // False while no event runs; the two operations below are then not called.

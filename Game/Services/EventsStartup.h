@@ -1,6 +1,6 @@
 #pragma once
-// What the application needs of the events at close: the event window's drop manager. Inert until
-// that subsystem installs itself: no event window is open.
+// What the application needs of the events at close: the event window's drop manager. Its test double
+// (testing/services): no event window is open.
 
 #include "Game/Services/ServiceRegistry.h"
 
@@ -13,7 +13,7 @@ class IEventsStartup
 {
 public:
     virtual ~IEventsStartup() = default;
-    static std::shared_ptr<IEventsStartup> CreateInert();
+    static std::shared_ptr<IEventsStartup> CreateDouble();
     inline static const CServiceDeclaration<IEventsStartup> kServiceDeclaration{};
 
     // When the event window is open: finishes every drop and collect effect of its drop manager at

@@ -21,13 +21,19 @@ public:
 
     static int64_t FloorSeconds(int64_t ms) { return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000); }
 
-    // The system's wall clock.
-    static std::shared_ptr<IGameClock> CreateInert();
+    // The system's wall clock (the game's CSystemClock, Game/App/ClockAndRandom.h).
+    static std::shared_ptr<IGameClock> CreateDouble();
     inline static const CServiceDeclaration<IGameClock> kServiceDeclaration{};
 };
 
 // Shorthands for the installed clock.
-int64_t WallClockMs();
-int64_t WallClockSeconds();
+inline int64_t WallClockMs()
+{
+    return Service<IGameClock>()->NowMs();
+}
+inline int64_t WallClockSeconds()
+{
+    return Service<IGameClock>()->NowSeconds();
+}
 
 } // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 // What the start-up chain and the saved game need of the game data and economy: the data-file
-// check, the static descriptions, the funds holder. Inert until that subsystem installs itself: no
+// check, the static descriptions, the funds holder. Its test double (testing/services): no
 // check (the files pass), no descriptions, no funds holder.
 
 #include "Game/Services/ServiceRegistry.h"
@@ -17,7 +17,7 @@ class IGameDataStartup
 {
 public:
     virtual ~IGameDataStartup() = default;
-    static std::shared_ptr<IGameDataStartup> CreateInert();
+    static std::shared_ptr<IGameDataStartup> CreateDouble();
     inline static const CServiceDeclaration<IGameDataStartup> kServiceDeclaration{};
 
     // True when the data files match "properties/resources.crc"; textHolder is the caller's holder,

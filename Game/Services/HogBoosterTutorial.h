@@ -29,7 +29,7 @@ public:
     // press through.
     virtual bool HideArrow(ob::gui::CBaseWidget& /*startWindow*/) { return false; }
 
-    static std::shared_ptr<IHogBoosterTutorial> CreateInert();
+    static std::shared_ptr<IHogBoosterTutorial> CreateDouble();
     inline static const CServiceDeclaration<IHogBoosterTutorial> kServiceDeclaration{};
 };
 

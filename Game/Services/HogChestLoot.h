@@ -23,7 +23,7 @@ public:
     // Artefact names with their counts.
     virtual std::vector<std::pair<std::string, int32_t>> GetArtefactDrops(std::string_view sceneId) = 0;
 
-    static std::shared_ptr<IHogChestLoot> CreateInert();
+    static std::shared_ptr<IHogChestLoot> CreateDouble();
     inline static const CServiceDeclaration<IHogChestLoot> kServiceDeclaration{};
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // The running event's energy bank ("store_energy_window") as the event's round start window opens
-// it. Inert until the events' windows land: nothing opens.
+// it. Its test double (testing/services): nothing opens.
 
 #include "Game/Services/ServiceRegistry.h"
 
@@ -23,7 +23,7 @@ public:
     // pack was bought, 0 when it was closed). False when nothing opened.
     virtual bool Open(ob::gui::CWindow& parent, std::function<void(int result)> onClosed) = 0;
 
-    static std::shared_ptr<IHogEventEnergyBank> CreateInert();
+    static std::shared_ptr<IHogEventEnergyBank> CreateDouble();
     inline static const CServiceDeclaration<IHogEventEnergyBank> kServiceDeclaration{};
 };
 

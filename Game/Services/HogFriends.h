@@ -49,7 +49,7 @@ public:
         return nowSeconds - person.lastHintTime > GetHogFriendCooldown();
     }
 
-    static std::shared_ptr<IHogFriends> CreateInert();
+    static std::shared_ptr<IHogFriends> CreateDouble();
     inline static const CServiceDeclaration<IHogFriends> kServiceDeclaration{};
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // The friends hint window, where the player picks the friend (and the friend's hint) to borrow for a
-// round, opened over the round's start window. Inert until the window lands: nothing opens and
+// round, opened over the round's start window. Its test double (testing/services): nothing opens and
 // neither callback runs.
 
 #include "Game/Services/ServiceRegistry.h"
@@ -34,7 +34,7 @@ public:
                       const std::string& modeName, ChoiceHandler onChoice,
                       std::function<void()> onClosed) = 0;
 
-    static std::shared_ptr<IHogFriendsHintWindow> CreateInert();
+    static std::shared_ptr<IHogFriendsHintWindow> CreateDouble();
     inline static const CServiceDeclaration<IHogFriendsHintWindow> kServiceDeclaration{};
 };
 

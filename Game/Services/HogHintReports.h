@@ -16,7 +16,7 @@ class IHogHintReports
 {
 public:
     virtual ~IHogHintReports() = default;
-    static std::shared_ptr<IHogHintReports> CreateInert();
+    static std::shared_ptr<IHogHintReports> CreateDouble();
     inline static const CServiceDeclaration<IHogHintReports> kServiceDeclaration{};
 
     // The trigger manager's hint events; level is the hint's upgrade level.

@@ -71,7 +71,7 @@ public:
     virtual void OnGesture(ob::gui::CBaseWidget& scrollArea, const ob::misc::IntVector& point,
                            int32_t type) = 0;
 
-    static std::shared_ptr<IHogLeaderboard> CreateInert();
+    static std::shared_ptr<IHogLeaderboard> CreateDouble();
     inline static const CServiceDeclaration<IHogLeaderboard> kServiceDeclaration{};
 };
 

@@ -18,7 +18,7 @@ public:
     // A game window (game::CWindow); null without a map window.
     virtual ob::gui::WindowPtr GetMapWindow() = 0;
 
-    static std::shared_ptr<IHogMapWindow> CreateInert();
+    static std::shared_ptr<IHogMapWindow> CreateDouble();
     inline static const CServiceDeclaration<IHogMapWindow> kServiceDeclaration{};
 };
 

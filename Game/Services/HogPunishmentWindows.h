@@ -22,7 +22,7 @@ public:
     virtual ob::gui::WindowPtr CreatePunishmentWindow(IHogWindow& window,
                                                       const HogDescription& description) = 0;
 
-    static std::shared_ptr<IHogPunishmentWindows> CreateInert();
+    static std::shared_ptr<IHogPunishmentWindows> CreateDouble();
     inline static const CServiceDeclaration<IHogPunishmentWindows> kServiceDeclaration{};
 };
 

@@ -17,7 +17,7 @@ public:
     virtual int GetEventLevelForScore(int total) = 0;
     virtual int GetDecorQuestLevelForScore(int total) = 0;
 
-    static std::shared_ptr<IHogRoundLevels> CreateInert();
+    static std::shared_ptr<IHogRoundLevels> CreateDouble();
     inline static const CServiceDeclaration<IHogRoundLevels> kServiceDeclaration{};
 };
 

@@ -36,7 +36,7 @@ public:
     virtual void OpenBoosterPurchase(ob::gui::CBaseWidget& owner, CHogBooster& booster, bool chestRound,
                                      bool decorQuest, Closed closed) = 0;
 
-    static std::shared_ptr<IHogRoundWindows> CreateInert();
+    static std::shared_ptr<IHogRoundWindows> CreateDouble();
     inline static const CServiceDeclaration<IHogRoundWindows> kServiceDeclaration{};
 };
 

@@ -41,7 +41,7 @@ public:
     virtual bool OpenSaleWindow(ob::gui::CWindow& parent, const std::vector<HogSalePtr>& sales,
                                 std::function<void(int result)> onClosed) = 0;
 
-    static std::shared_ptr<IHogStartSales> CreateInert();
+    static std::shared_ptr<IHogStartSales> CreateDouble();
     inline static const CServiceDeclaration<IHogStartSales> kServiceDeclaration{};
 };
 

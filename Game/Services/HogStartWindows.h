@@ -36,7 +36,7 @@ public:
     virtual bool OpenAdventureStartWindow(const HogAdventureStart& request,
                                           std::function<void(CHogHint* friendHint)> start) = 0;
 
-    static std::shared_ptr<IHogStartWindows> CreateInert();
+    static std::shared_ptr<IHogStartWindows> CreateDouble();
     inline static const CServiceDeclaration<IHogStartWindows> kServiceDeclaration{};
 };
 

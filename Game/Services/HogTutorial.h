@@ -1,6 +1,6 @@
 #pragma once
 // What the hidden-object round set-up needs of the tutorial: the current step's name, whether that
-// step is paused, and the first-round mark. Inert until the tutorial is installed: no step, no mark.
+// step is paused, and the first-round mark. Its test double (testing/services): no step, no mark.
 
 #include "Game/Services/ServiceRegistry.h"
 
@@ -14,7 +14,7 @@ class IHogTutorial
 {
 public:
     virtual ~IHogTutorial() = default;
-    static std::shared_ptr<IHogTutorial> CreateInert();
+    static std::shared_ptr<IHogTutorial> CreateDouble();
     inline static const CServiceDeclaration<IHogTutorial> kServiceDeclaration{};
 
     // Empty when no step runs.

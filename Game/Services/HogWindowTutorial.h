@@ -2,7 +2,7 @@
 // What the hidden-object window needs of the tutorial in the first rounds: the combo lesson of the
 // scene "hidden_square" (its saved "combo_passed", the round's unsaved lesson flag and the lesson's
 // step after a find) and the areas the tutorial overlay of "hidden_witch" puts over scene objects.
-// Inert until the tutorial is installed: the lesson counts as passed and no area is placed.
+// Its test double (testing/services): the lesson counts as passed and no area is placed.
 
 #include "Game/Services/ServiceRegistry.h"
 #include "engine/graphics/Vectors.h"
@@ -30,7 +30,7 @@ class IHogWindowTutorial
 {
 public:
     virtual ~IHogWindowTutorial() = default;
-    static std::shared_ptr<IHogWindowTutorial> CreateInert();
+    static std::shared_ptr<IHogWindowTutorial> CreateDouble();
     inline static const CServiceDeclaration<IHogWindowTutorial> kServiceDeclaration{};
 
     virtual bool IsComboPassed() = 0;

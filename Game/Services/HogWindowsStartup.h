@@ -1,6 +1,6 @@
 #pragma once
 // What the application needs of the hidden-object windows: the open round's window, hidden while
-// the main window is inactive. Inert until that subsystem installs itself: no round is open.
+// the main window is inactive. Its test double (testing/services): no round is open.
 
 #include "Game/Services/ServiceRegistry.h"
 #include "engine/gui/CBaseWidget.h"
@@ -25,7 +25,7 @@ class IHogWindowsStartup
 {
 public:
     virtual ~IHogWindowsStartup() = default;
-    static std::shared_ptr<IHogWindowsStartup> CreateInert();
+    static std::shared_ptr<IHogWindowsStartup> CreateDouble();
     inline static const CServiceDeclaration<IHogWindowsStartup> kServiceDeclaration{};
 
     // The open hidden-object window, or null.

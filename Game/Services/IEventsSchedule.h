@@ -27,7 +27,7 @@ class IEventsSchedule
 {
 public:
     virtual ~IEventsSchedule() = default;
-    static std::shared_ptr<IEventsSchedule> CreateInert();
+    static std::shared_ptr<IEventsSchedule> CreateDouble();
     inline static const CServiceDeclaration<IEventsSchedule> kServiceDeclaration{};
 
     // The running event; empty when none runs.
@@ -35,6 +35,9 @@ public:
 };
 
 // "event_" followed by the event's name.
-std::string MakeEventPrefixedName(const IGameEvent& event);
+inline std::string MakeEventPrefixedName(const IGameEvent& event)
+{
+    return "event_" + event.GetName();
+}
 
 } // namespace game

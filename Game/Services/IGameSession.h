@@ -17,7 +17,7 @@ class IGameSession
 {
 public:
     virtual ~IGameSession() = default;
-    static std::shared_ptr<IGameSession> CreateInert();
+    static std::shared_ptr<IGameSession> CreateDouble();
     inline static const CServiceDeclaration<IGameSession> kServiceDeclaration{};
 
     // True once the game data load has finished.

@@ -18,7 +18,7 @@ public:
     // UTF-8 path of the folder, without a trailing "/"; empty when there is none.
     virtual std::string GetLogFolder() = 0;
 
-    static std::shared_ptr<IOnlineLogFolder> CreateInert();
+    static std::shared_ptr<IOnlineLogFolder> CreateDouble();
     inline static const CServiceDeclaration<IOnlineLogFolder> kServiceDeclaration{};
 };
 

@@ -22,7 +22,7 @@ public:
     // a lock of the caller held (callers hold none).
     virtual void Show(const std::string& text, std::function<void(int result)> onClosed) = 0;
 
-    static std::shared_ptr<IOnlineMessageBox> CreateInert();
+    static std::shared_ptr<IOnlineMessageBox> CreateDouble();
     inline static const CServiceDeclaration<IOnlineMessageBox> kServiceDeclaration{};
 };
 

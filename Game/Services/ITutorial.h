@@ -30,7 +30,7 @@ class ITutorial
 {
 public:
     virtual ~ITutorial() = default;
-    static std::shared_ptr<ITutorial> CreateInert();
+    static std::shared_ptr<ITutorial> CreateDouble();
     inline static const CServiceDeclaration<ITutorial> kServiceDeclaration{};
 
     // True while a tutorial step runs and the tutorial is not suspended.

@@ -20,7 +20,7 @@ public:
     // The running event sends its "start-event" request again, "boosted" as given.
     virtual void RequestStart(IGameEvent& event, bool boosted) = 0;
 
-    static std::shared_ptr<IMapBoosterEvents> CreateInert();
+    static std::shared_ptr<IMapBoosterEvents> CreateDouble();
     inline static const CServiceDeclaration<IMapBoosterEvents> kServiceDeclaration{};
 };
 
@@ -31,7 +31,7 @@ public:
     // "use" in category "boosters" with the booster's id.
     virtual void SendBoosterUse(const std::string& boosterId) = 0;
 
-    static std::shared_ptr<IMapBoosterStatistics> CreateInert();
+    static std::shared_ptr<IMapBoosterStatistics> CreateDouble();
     inline static const CServiceDeclaration<IMapBoosterStatistics> kServiceDeclaration{};
 };
 

@@ -25,7 +25,7 @@ class IMapDecorations
 {
 public:
     virtual ~IMapDecorations() = default;
-    static std::shared_ptr<IMapDecorations> CreateInert();
+    static std::shared_ptr<IMapDecorations> CreateDouble();
     inline static const CServiceDeclaration<IMapDecorations> kServiceDeclaration{};
 
     // The current map's chest ("chest"), initialised; nothing without one.

@@ -5,7 +5,7 @@
 // notice, and the windows the map opens for an event: the event window itself, the wait window, the
 // reminder and the event's info window.
 //
-// Inert until the event windows are installed: schedule state 0 with no time left, no content, no
+// Its test double (testing/services): schedule state 0 with no time left, no content, no
 // notice; nothing opens, and an info window counts as closed at once with result 0.
 
 #include "Game/Services/ServiceRegistry.h"
@@ -26,7 +26,7 @@ public:
     static constexpr int kStateRunning = 5;
 
     virtual ~IMapEventWindow() = default;
-    static std::shared_ptr<IMapEventWindow> CreateInert();
+    static std::shared_ptr<IMapEventWindow> CreateDouble();
     inline static const CServiceDeclaration<IMapEventWindow> kServiceDeclaration{};
 
     virtual int GetScheduleState() = 0;

@@ -15,7 +15,7 @@ class IMapEventSchedule
 {
 public:
     virtual ~IMapEventSchedule() = default;
-    static std::shared_ptr<IMapEventSchedule> CreateInert();
+    static std::shared_ptr<IMapEventSchedule> CreateDouble();
     inline static const CServiceDeclaration<IMapEventSchedule> kServiceDeclaration{};
     virtual void Update() = 0;
 };
@@ -24,7 +24,7 @@ class IMapSales
 {
 public:
     virtual ~IMapSales() = default;
-    static std::shared_ptr<IMapSales> CreateInert();
+    static std::shared_ptr<IMapSales> CreateDouble();
     inline static const CServiceDeclaration<IMapSales> kServiceDeclaration{};
     virtual void Update() = 0;
     // Asks the server for the current sales again.
@@ -35,7 +35,7 @@ class IMapVisitTick
 {
 public:
     virtual ~IMapVisitTick() = default;
-    static std::shared_ptr<IMapVisitTick> CreateInert();
+    static std::shared_ptr<IMapVisitTick> CreateDouble();
     inline static const CServiceDeclaration<IMapVisitTick> kServiceDeclaration{};
     // The visit client's poll, then the visit record drops the entries whose end has passed.
     virtual void Tick() = 0;
@@ -45,7 +45,7 @@ class IMapFriendsTick
 {
 public:
     virtual ~IMapFriendsTick() = default;
-    static std::shared_ptr<IMapFriendsTick> CreateInert();
+    static std::shared_ptr<IMapFriendsTick> CreateDouble();
     inline static const CServiceDeclaration<IMapFriendsTick> kServiceDeclaration{};
     // The time-out countdown, then the friends client's poll.
     virtual void Tick() = 0;
@@ -55,7 +55,7 @@ class IMapCrossPromotion
 {
 public:
     virtual ~IMapCrossPromotion() = default;
-    static std::shared_ptr<IMapCrossPromotion> CreateInert();
+    static std::shared_ptr<IMapCrossPromotion> CreateDouble();
     inline static const CServiceDeclaration<IMapCrossPromotion> kServiceDeclaration{};
     virtual bool IsCheckRequested() = 0;
     virtual void CheckQuests() = 0;

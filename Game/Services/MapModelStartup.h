@@ -1,7 +1,6 @@
 #pragma once
-// What the application and the saved game need of the map model: whether the current map exists,
-// its part of a live save, and its drop manager at close. Inert until that subsystem installs
-// itself: there is no current map.
+// What the application and the saved game need of the map model: whether the current map exists, its part of
+// a live save, and its drop manager at close. Its test double (testing/services): there is no current map.
 
 #include "Game/Services/ServiceRegistry.h"
 
@@ -16,7 +15,7 @@ class IMapModelStartup
 {
 public:
     virtual ~IMapModelStartup() = default;
-    static std::shared_ptr<IMapModelStartup> CreateInert();
+    static std::shared_ptr<IMapModelStartup> CreateDouble();
     inline static const CServiceDeclaration<IMapModelStartup> kServiceDeclaration{};
 
     virtual bool HasCurrentMap() = 0;

@@ -25,7 +25,7 @@ public:
     // Hands the count to that quest's condition; false when no listed quest spends the artefact.
     virtual bool AddQuestConditionProgress(std::string_view artefact, int32_t count) = 0;
 
-    static std::shared_ptr<IMapQuestsList> CreateInert();
+    static std::shared_ptr<IMapQuestsList> CreateDouble();
     inline static const CServiceDeclaration<IMapQuestsList> kServiceDeclaration{};
 };
 

@@ -116,7 +116,7 @@ public:
     // The artefact store for a building, scrolled to the artefact when one is named.
     virtual void ShowStoreArtefacts(Building* building, const std::string& selectedArtefact) = 0;
 
-    static std::shared_ptr<IMapScreen> CreateInert();
+    static std::shared_ptr<IMapScreen> CreateDouble();
     inline static const CServiceDeclaration<IMapScreen> kServiceDeclaration{};
 };
 

@@ -49,7 +49,7 @@ public:
     virtual void EmitFundsChanged() = 0;
 
     // No funds: 0 crystals, nothing paid, no resources.
-    static std::shared_ptr<IMapFunds> CreateInert();
+    static std::shared_ptr<IMapFunds> CreateDouble();
     inline static const CServiceDeclaration<IMapFunds> kServiceDeclaration{};
 };
 
@@ -95,7 +95,7 @@ public:
     virtual void AddTrigger(std::shared_ptr<IMapTrigger> trigger) = 0;
 
     // Feeds nothing and builds no trigger.
-    static std::shared_ptr<IMapTriggers> CreateInert();
+    static std::shared_ptr<IMapTriggers> CreateDouble();
     inline static const CServiceDeclaration<IMapTriggers> kServiceDeclaration{};
 };
 
@@ -109,7 +109,7 @@ public:
                                     const std::string& product, int promo, int real) = 0;
 
     // Drops every report.
-    static std::shared_ptr<IMapStatistics> CreateInert();
+    static std::shared_ptr<IMapStatistics> CreateDouble();
     inline static const CServiceDeclaration<IMapStatistics> kServiceDeclaration{};
 };
 
@@ -121,7 +121,7 @@ public:
     // The active story quest's id, "no_quest" without one.
     virtual std::string GetCurrentStoryQuestId() const = 0;
 
-    static std::shared_ptr<IMapQuests> CreateInert();
+    static std::shared_ptr<IMapQuests> CreateDouble();
     inline static const CServiceDeclaration<IMapQuests> kServiceDeclaration{};
 };
 
@@ -133,7 +133,7 @@ public:
     // Copies the session save id into the game state and saves it when the tutorial allows.
     virtual void StoreSessionSaveId() = 0;
 
-    static std::shared_ptr<IMapSaveManager> CreateInert();
+    static std::shared_ptr<IMapSaveManager> CreateDouble();
     inline static const CServiceDeclaration<IMapSaveManager> kServiceDeclaration{};
 };
 
@@ -146,7 +146,7 @@ public:
     virtual bool IsProofPurchase() const = 0;
 
     // "proof_purchase" at its default, on.
-    static std::shared_ptr<IMapLocalSettings> CreateInert();
+    static std::shared_ptr<IMapLocalSettings> CreateDouble();
     inline static const CServiceDeclaration<IMapLocalSettings> kServiceDeclaration{};
 };
 
@@ -162,7 +162,7 @@ public:
     virtual void CreatePurchaseItem(const std::string& productId) = 0;
 
     // No bank: no options, no items.
-    static std::shared_ptr<IMapBank> CreateInert();
+    static std::shared_ptr<IMapBank> CreateDouble();
     inline static const CServiceDeclaration<IMapBank> kServiceDeclaration{};
 };
 
@@ -181,7 +181,7 @@ public:
     virtual bool IsIntroQuestComplete() const = 0;
 
     // No step, no introduction quest.
-    static std::shared_ptr<IMapTutorial> CreateInert();
+    static std::shared_ptr<IMapTutorial> CreateDouble();
     inline static const CServiceDeclaration<IMapTutorial> kServiceDeclaration{};
 };
 
@@ -195,7 +195,7 @@ public:
     virtual void ShowMessageBox(IWindowHandle* parent, const std::u16string& title,
                                 const std::u16string& message, int templateIndex, bool green) = 0;
 
-    static std::shared_ptr<IMapMessageBox> CreateInert();
+    static std::shared_ptr<IMapMessageBox> CreateDouble();
     inline static const CServiceDeclaration<IMapMessageBox> kServiceDeclaration{};
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The map's column of service buttons (sales, chest, events, map boosters, downloads) as the map
 // window drives it: filled once at construction, updated every frame, and the buttons map objects
-// add and remove through the map screen. Inert: no buttons.
+// add and remove through the map screen. Its test double (testing/services): no buttons.
 
 #include "Game/Services/ServiceRegistry.h"
 #include "engine/graphics/Vectors.h"
@@ -23,7 +23,7 @@ class IMapServicesList
 {
 public:
     virtual ~IMapServicesList() = default;
-    static std::shared_ptr<IMapServicesList> CreateInert();
+    static std::shared_ptr<IMapServicesList> CreateDouble();
     inline static const CServiceDeclaration<IMapServicesList> kServiceDeclaration{};
 
     virtual void Fill(ob::gui::CWindow& window) = 0;

@@ -48,7 +48,7 @@ public:
     // Asks the game server for a random player and visits that player's map.
     virtual void VisitRandomFriend() {}
 
-    static std::shared_ptr<IMapVisit> CreateInert();
+    static std::shared_ptr<IMapVisit> CreateDouble();
     inline static const CServiceDeclaration<IMapVisit> kServiceDeclaration{};
 };
 

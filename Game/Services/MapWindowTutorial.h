@@ -1,7 +1,7 @@
 #pragma once
 // What the map window needs of the tutorial beyond its overlay: its level updated every frame, the
 // "enable_tutorial" message, the saved tutorial version, the intro quest and whether a step runs.
-// Inert until the tutorial installs it: no level, nothing sent, version 0, no step, the intro quest
+// Its test double (testing/services): no level, nothing sent, version 0, no step, the intro quest
 // not complete.
 
 #include "Game/Services/ServiceRegistry.h"
@@ -15,7 +15,7 @@ class IMapWindowTutorial
 {
 public:
     virtual ~IMapWindowTutorial() = default;
-    static std::shared_ptr<IMapWindowTutorial> CreateInert();
+    static std::shared_ptr<IMapWindowTutorial> CreateDouble();
     inline static const CServiceDeclaration<IMapWindowTutorial> kServiceDeclaration{};
 
     // Makes the tutorial exist and updates its level when it has one.

@@ -1,6 +1,6 @@
 #pragma once
 // What the game data load needs of the map windows: the map window, which creates the map with its
-// scene. Inert until that subsystem installs itself: no map window.
+// scene. Its test double (testing/services): no map window.
 
 #include "Game/Services/ServiceRegistry.h"
 #include "engine/gui/CBaseWidget.h"
@@ -14,7 +14,7 @@ class IMapWindowsStartup
 {
 public:
     virtual ~IMapWindowsStartup() = default;
-    static std::shared_ptr<IMapWindowsStartup> CreateInert();
+    static std::shared_ptr<IMapWindowsStartup> CreateDouble();
     inline static const CServiceDeclaration<IMapWindowsStartup> kServiceDeclaration{};
 
     // A new map window (it creates the map); the application makes it the root window. Null when

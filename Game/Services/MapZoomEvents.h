@@ -1,6 +1,6 @@
 #pragma once
-// What the map screens report of the player's zoom gestures to the triggers and quests. Inert until
-// the trigger manager is installed behind it: the reports are dropped.
+// What the map screens report of the player's zoom gestures to the triggers and quests. Its test double
+// (testing/services): the reports are dropped.
 
 #include "Game/Services/ServiceRegistry.h"
 
@@ -18,7 +18,7 @@ public:
     // "zoom_scroll": the wheel zoomed by more than a fifth since the last report.
     virtual void OnZoomScroll() = 0;
 
-    static std::shared_ptr<IMapZoomEvents> CreateInert();
+    static std::shared_ptr<IMapZoomEvents> CreateDouble();
     inline static const CServiceDeclaration<IMapZoomEvents> kServiceDeclaration{};
 };
 

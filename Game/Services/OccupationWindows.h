@@ -31,7 +31,7 @@ public:
     // Hides the map window (flag 1) or clears that flag, with its hook; nothing without one.
     virtual void SetMapWindowHidden(bool hidden) = 0;
 
-    static std::shared_ptr<IOccupationWindows> CreateInert();
+    static std::shared_ptr<IOccupationWindows> CreateDouble();
     inline static const CServiceDeclaration<IOccupationWindows> kServiceDeclaration{};
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the purchase handler needs of the events: the running event, by its "event_" name and its
-// current stage as text. Inert: no event runs.
+// current stage as text. Its test double (testing/services): no event runs.
 
 #include "Game/Services/ServiceRegistry.h"
 
@@ -14,7 +14,7 @@ class IPurchaseEvents
 {
 public:
     virtual ~IPurchaseEvents() = default;
-    static std::shared_ptr<IPurchaseEvents> CreateInert();
+    static std::shared_ptr<IPurchaseEvents> CreateDouble();
     inline static const CServiceDeclaration<IPurchaseEvents> kServiceDeclaration{};
 
     // False when no event runs.

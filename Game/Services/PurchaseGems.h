@@ -1,6 +1,6 @@
 #pragma once
 // What the purchase layer needs of the funds holder: bought gems added (which also signals the funds
-// change and saves the game state). Main thread only. Inert until the funds holder is installed.
+// change and saves the game state). Main thread only. Its test double (testing/services) has no funds holder.
 
 #include "Game/Services/ServiceRegistry.h"
 
@@ -13,7 +13,7 @@ class IPurchaseGems
 {
 public:
     virtual ~IPurchaseGems() = default;
-    static std::shared_ptr<IPurchaseGems> CreateInert();
+    static std::shared_ptr<IPurchaseGems> CreateDouble();
     inline static const CServiceDeclaration<IPurchaseGems> kServiceDeclaration{};
 
     virtual void AddRealGems(int amount) = 0;

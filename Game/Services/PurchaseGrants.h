@@ -1,7 +1,8 @@
 #pragma once
-// Where a purchase's grant is recorded beside what it granted: the saved game, so that one store
-// holds both the bought gems and the digest of the token that paid for them. Inert (no saved game):
-// nothing recorded, and every store counts as done, so the purchase file alone records the grant.
+// Where a purchase's grant is recorded beside what it granted: the saved game, so that one store holds both
+// the bought gems and the digest of the token that paid for them. Its test double (testing/services) (no
+// saved game): nothing recorded, and every store counts as done, so the purchase file alone records the
+// grant.
 
 #include "Game/Services/ServiceRegistry.h"
 
@@ -15,7 +16,7 @@ class IPurchaseGrants
 {
 public:
     virtual ~IPurchaseGrants() = default;
-    static std::shared_ptr<IPurchaseGrants> CreateInert();
+    static std::shared_ptr<IPurchaseGrants> CreateDouble();
     inline static const CServiceDeclaration<IPurchaseGrants> kServiceDeclaration{};
 
     // Whether the game state records the token digest as granted.

@@ -1,6 +1,7 @@
 #pragma once
-// What the purchase layer needs of the map model: the bank of the current map, shared so that it
-// stays valid while a purchase is applied even if the map goes meanwhile. Inert: no current map.
+// What the purchase layer needs of the map model: the bank of the current map, shared so that it stays valid
+// while a purchase is applied even if the map goes meanwhile. Its test double (testing/services): no current
+// map.
 
 #include "Game/Services/ServiceRegistry.h"
 
@@ -15,7 +16,7 @@ class IPurchaseMapBank
 {
 public:
     virtual ~IPurchaseMapBank() = default;
-    static std::shared_ptr<IPurchaseMapBank> CreateInert();
+    static std::shared_ptr<IPurchaseMapBank> CreateDouble();
     inline static const CServiceDeclaration<IPurchaseMapBank> kServiceDeclaration{};
 
     // Null before the game data is loaded (no current map).

@@ -16,7 +16,7 @@ class IPurchaseObservers
 {
 public:
     virtual ~IPurchaseObservers() = default;
-    static std::shared_ptr<IPurchaseObservers> CreateInert();
+    static std::shared_ptr<IPurchaseObservers> CreateDouble();
     inline static const CServiceDeclaration<IPurchaseObservers> kServiceDeclaration{};
 
     // An observer already in the list stays where it is.

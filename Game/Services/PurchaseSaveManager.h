@@ -1,6 +1,6 @@
 #pragma once
 // What the purchase handler needs of the save manager: the session's save id stored into the game
-// state, which saves it. Inert: nothing saved.
+// state, which saves it. Its test double (testing/services): nothing saved.
 
 #include "Game/Services/ServiceRegistry.h"
 
@@ -13,7 +13,7 @@ class IPurchaseSaveManager
 {
 public:
     virtual ~IPurchaseSaveManager() = default;
-    static std::shared_ptr<IPurchaseSaveManager> CreateInert();
+    static std::shared_ptr<IPurchaseSaveManager> CreateDouble();
     inline static const CServiceDeclaration<IPurchaseSaveManager> kServiceDeclaration{};
 
     virtual void StoreSessionSaveId() = 0;

@@ -1,5 +1,6 @@
 #pragma once
-// The purchase statistics the purchase handler sends for a bought pack. Inert: reports dropped.
+// The purchase statistics the purchase handler sends for a bought pack. Its test double (testing/services):
+// reports dropped.
 
 #include "Game/Services/ServiceRegistry.h"
 
@@ -13,7 +14,7 @@ class IPurchaseStatistics
 {
 public:
     virtual ~IPurchaseStatistics() = default;
-    static std::shared_ptr<IPurchaseStatistics> CreateInert();
+    static std::shared_ptr<IPurchaseStatistics> CreateDouble();
     inline static const CServiceDeclaration<IPurchaseStatistics> kServiceDeclaration{};
 
     // "premium_buying" for a bank pack.

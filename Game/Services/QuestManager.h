@@ -37,7 +37,7 @@ public:
         return {};
     }
 
-    static std::shared_ptr<IQuestManager> CreateInert();
+    static std::shared_ptr<IQuestManager> CreateDouble();
     inline static const CServiceDeclaration<IQuestManager> kServiceDeclaration{};
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// What the start-up chain and the saved game need of the quests, triggers and tutorial. Inert until
-// that subsystem installs itself: no script commands, no tutorial level, no triggers or quests; no
-// tutorial step runs and the intro quest is not complete (so the everyday save is refused).
+// What the start-up chain and the saved game need of the quests, triggers and tutorial. Its test double
+// (testing/services): no script commands, no tutorial level, no triggers or quests; no tutorial step runs and
+// the intro quest is not complete (so the everyday save is refused).
 
 #include "Game/Services/ServiceRegistry.h"
 
@@ -14,7 +14,7 @@ class IQuestsStartup
 {
 public:
     virtual ~IQuestsStartup() = default;
-    static std::shared_ptr<IQuestsStartup> CreateInert();
+    static std::shared_ptr<IQuestsStartup> CreateDouble();
     inline static const CServiceDeclaration<IQuestsStartup> kServiceDeclaration{};
 
     // The game's script commands into the quest engine's command registry.

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <random>
 
 namespace game
 {
@@ -22,19 +21,9 @@ public:
     // Next() modulo n, as callers of the C library's generator take it; 0 when n < 1.
     int Below(int n) { return n < 1 ? 0 : Next() % n; }
 
-    // A source seeded from the system's entropy.
-    static std::shared_ptr<IRandomSource> CreateInert();
+    // A source seeded from the system's entropy (the game's CSeededRandom, Game/App/ClockAndRandom.h).
+    static std::shared_ptr<IRandomSource> CreateDouble();
     inline static const CServiceDeclaration<IRandomSource> kServiceDeclaration{};
-};
-
-class CSeededRandom final : public IRandomSource
-{
-public:
-    explicit CSeededRandom(uint32_t seed) : m_Engine(seed) {}
-    int Next() override { return static_cast<int>(m_Engine() >> 17) & kMax; }
-
-private:
-    std::mt19937 m_Engine;
 };
 
 } // namespace game

@@ -36,12 +36,12 @@ public:
     virtual void AddArtefact(const CEventArtefact& artefact) = 0;
 };
 
-class IRewardsEventSeam
+class IRewardsEvent
 {
 public:
-    virtual ~IRewardsEventSeam() = default;
-    static std::shared_ptr<IRewardsEventSeam> CreateInert();
-    inline static const CServiceDeclaration<IRewardsEventSeam> kServiceDeclaration{};
+    virtual ~IRewardsEvent() = default;
+    static std::shared_ptr<IRewardsEvent> CreateDouble();
+    inline static const CServiceDeclaration<IRewardsEvent> kServiceDeclaration{};
 
     // Null while the event screen is not open.
     virtual const ob::gui::CBaseWidget* GetEventScreen() = 0;

@@ -30,12 +30,12 @@ namespace game
 
 class CDropManager;
 
-class IRewardsMapSeam
+class IRewardsMap
 {
 public:
-    virtual ~IRewardsMapSeam() = default;
-    static std::shared_ptr<IRewardsMapSeam> CreateInert();
-    inline static const CServiceDeclaration<IRewardsMapSeam> kServiceDeclaration{};
+    virtual ~IRewardsMap() = default;
+    static std::shared_ptr<IRewardsMap> CreateDouble();
+    inline static const CServiceDeclaration<IRewardsMap> kServiceDeclaration{};
 
     // ---- The current map and its window
     virtual CDropManager* GetCurrentMapDropManager() = 0;

@@ -15,7 +15,7 @@ class ICenteredWindowQueue
 {
 public:
     virtual ~ICenteredWindowQueue() = default;
-    static std::shared_ptr<ICenteredWindowQueue> CreateInert();
+    static std::shared_ptr<ICenteredWindowQueue> CreateDouble();
     inline static const CServiceDeclaration<ICenteredWindowQueue> kServiceDeclaration{};
 
     virtual void QueueCenteredWindow(ob::gui::CWindow& parent, const ob::gui::WindowPtr& window) = 0;

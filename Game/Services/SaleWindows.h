@@ -22,7 +22,7 @@ class ISaleWindows
 {
 public:
     virtual ~ISaleWindows() = default;
-    static std::shared_ptr<ISaleWindows> CreateInert();
+    static std::shared_ptr<ISaleWindows> CreateDouble();
     inline static const CServiceDeclaration<ISaleWindows> kServiceDeclaration{};
 
     virtual void OpenScheduledSale(const std::shared_ptr<CSale>& sale) = 0;

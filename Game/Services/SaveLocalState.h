@@ -20,7 +20,7 @@ public:
     virtual void SetSessionSaveId(const std::string& id) = 0;
     virtual void Save() = 0;
 
-    static std::shared_ptr<ISaveLocalState> CreateInert();
+    static std::shared_ptr<ISaveLocalState> CreateDouble();
     inline static const CServiceDeclaration<ISaveLocalState> kServiceDeclaration{};
 };
 

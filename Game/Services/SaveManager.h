@@ -17,7 +17,7 @@ public:
     // through the tutorial gate and clears the pending flag.
     virtual void StoreSessionSaveId() = 0;
 
-    static std::shared_ptr<ISaveManager> CreateInert();
+    static std::shared_ptr<ISaveManager> CreateDouble();
     inline static const CServiceDeclaration<ISaveManager> kServiceDeclaration{};
 };
 

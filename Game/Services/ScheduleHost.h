@@ -16,7 +16,7 @@ class IScheduleHost
 {
 public:
     virtual ~IScheduleHost() = default;
-    static std::shared_ptr<IScheduleHost> CreateInert();
+    static std::shared_ptr<IScheduleHost> CreateDouble();
     inline static const CServiceDeclaration<IScheduleHost> kServiceDeclaration{};
 
     // UTF-8 path without a trailing "/"; empty when there is none.

@@ -21,10 +21,10 @@ size_t CServiceRegistry::NextSlot()
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
-void CServiceRegistry::SetInertReporter(InertReporter reporter)
+void CServiceRegistry::SetDoubleReporter(DoubleReporter reporter)
 {
     std::lock_guard lock(m_mutex);
-    m_InertReporter = std::move(reporter);
+    m_DoubleReporter = std::move(reporter);
 }
 
 std::string CServiceRegistry::InterfaceName(const std::type_info& type)
@@ -56,10 +56,10 @@ std::vector<std::string> CServiceRegistry::Uninstalled()
 void CServiceRegistry::NothingInstalled(const std::type_info& type)
 {
     const std::string name = InterfaceName(type);
-    InertReporter reporter;
+    DoubleReporter reporter;
     {
         std::lock_guard lock(m_mutex);
-        reporter = m_InertReporter;
+        reporter = m_DoubleReporter;
     }
     if (reporter)
         reporter(name);

@@ -7,7 +7,7 @@
 // An interface is any class with a virtual destructor that declares itself to the registry:
 //     inline static const CServiceDeclaration<I> kServiceDeclaration{};
 // so the registry knows it from the program's start, not only once it is asked for. Its
-//     static std::shared_ptr<I> CreateInert();
+//     static std::shared_ptr<I> CreateDouble();
 // is the test double that answers "nothing there"; it is built into the tests only (testing/services),
 // which register the doubles with `SetDouble`. Implementations are shared: a caller that keeps the
 // pointer keeps the object alive even if another is installed meanwhile. The registry holds its lock
@@ -65,14 +65,14 @@ public:
             NothingInstalled(typeid(I));
         std::shared_ptr<void> made = make();
         std::shared_ptr<void> answer;
-        InertReporter reporter;
+        DoubleReporter reporter;
         {
             std::lock_guard lock(m_mutex);
             Entry& entry = At(slot);
             if (!entry.double_)
             {
                 entry.double_ = std::move(made);
-                reporter = m_InertReporter;
+                reporter = m_DoubleReporter;
             }
             answer = entry.double_;
         }
@@ -94,8 +94,8 @@ public:
     // Called, outside the registry's lock, with the interface's name the first time an interface
     // answers its test double, and with the name of one asked for with neither an implementation nor
     // a double, just before the program stops. Null stops the reports.
-    using InertReporter = std::function<void(const std::string& interfaceName)>;
-    void SetInertReporter(InertReporter reporter);
+    using DoubleReporter = std::function<void(const std::string& interfaceName)>;
+    void SetDoubleReporter(DoubleReporter reporter);
 
     // Records an interface by its declaration (`CServiceDeclaration`), before anything asks for it.
     template <class I> void Declare()
@@ -152,7 +152,7 @@ private:
 
     std::mutex m_mutex;
     std::vector<Entry> m_slots;
-    InertReporter m_InertReporter;
+    DoubleReporter m_DoubleReporter;
 };
 
 // An interface's member `inline static const CServiceDeclaration<I> kServiceDeclaration{};` makes

@@ -20,7 +20,7 @@ class ISessionSettings
 {
 public:
     virtual ~ISessionSettings() = default;
-    static std::shared_ptr<ISessionSettings> CreateInert();
+    static std::shared_ptr<ISessionSettings> CreateDouble();
     inline static const CServiceDeclaration<ISessionSettings> kServiceDeclaration{};
 
     virtual float GetSoundVolume() = 0;

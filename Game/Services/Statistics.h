@@ -48,7 +48,7 @@ public:
     virtual void SendHogBoostersGemsSpent(std::string_view context, std::string_view item, int promo,
                                           int real) = 0;
 
-    static std::shared_ptr<IStatistics> CreateInert();
+    static std::shared_ptr<IStatistics> CreateDouble();
     inline static const CServiceDeclaration<IStatistics> kServiceDeclaration{};
 };
 

@@ -22,7 +22,7 @@ public:
     // OnGetArtifact (name, 1), then the collect conditions of the active quests.
     virtual void OnArtefactCollected(std::string_view name) = 0;
 
-    static std::shared_ptr<ITriggerManager> CreateInert();
+    static std::shared_ptr<ITriggerManager> CreateDouble();
     inline static const CServiceDeclaration<ITriggerManager> kServiceDeclaration{};
 };
 

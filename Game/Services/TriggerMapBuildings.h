@@ -53,7 +53,7 @@ public:
     // The building takes the occupier (its occupy operation, which saves the occupation).
     virtual void Occupy(const std::string& building, const std::string& occupier) = 0;
 
-    static std::shared_ptr<ITriggerMapBuildings> CreateInert();
+    static std::shared_ptr<ITriggerMapBuildings> CreateDouble();
     inline static const CServiceDeclaration<ITriggerMapBuildings> kServiceDeclaration{};
 };
 

@@ -64,7 +64,7 @@ public:
     virtual void PromoteWaitingQuests() = 0;
 
     // No quests.
-    static std::shared_ptr<ITriggerQuestSink> CreateInert();
+    static std::shared_ptr<ITriggerQuestSink> CreateDouble();
     inline static const CServiceDeclaration<ITriggerQuestSink> kServiceDeclaration{};
 };
 

@@ -18,7 +18,7 @@ public:
     virtual void SendQuestEvent(std::string_view questId, std::string_view lineId, bool isQuestLine,
                                 bool started) = 0;
 
-    static std::shared_ptr<ITriggerStatistics> CreateInert();
+    static std::shared_ptr<ITriggerStatistics> CreateDouble();
     inline static const CServiceDeclaration<ITriggerStatistics> kServiceDeclaration{};
 };
 

@@ -27,7 +27,7 @@ public:
     // A tutorial step runs and the tutorial is not suspended.
     virtual bool IsActive() = 0;
 
-    static std::shared_ptr<ITriggerTutorialSink> CreateInert();
+    static std::shared_ptr<ITriggerTutorialSink> CreateDouble();
     inline static const CServiceDeclaration<ITriggerTutorialSink> kServiceDeclaration{};
 };
 

@@ -17,7 +17,7 @@ public:
     // Empty while the game server has not identified the player.
     virtual std::string GetUserId() const = 0;
 
-    static std::shared_ptr<IUserIdentity> CreateInert();
+    static std::shared_ptr<IUserIdentity> CreateDouble();
     inline static const CServiceDeclaration<IUserIdentity> kServiceDeclaration{};
 };
 

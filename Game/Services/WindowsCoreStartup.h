@@ -1,6 +1,6 @@
 #pragma once
 // What the start-up chain needs of the game windows core: the loading and intro windows, the
-// cursors and the internet monitor. Inert until that subsystem installs itself: no windows (a
+// cursors and the internet monitor. Its test double (testing/services): no windows (a
 // countdown without a window is over at once, an intro without a window ended normally), the
 // system cursor, no monitor.
 
@@ -27,7 +27,7 @@ class IWindowsCoreStartup
 {
 public:
     virtual ~IWindowsCoreStartup() = default;
-    static std::shared_ptr<IWindowsCoreStartup> CreateInert();
+    static std::shared_ptr<IWindowsCoreStartup> CreateDouble();
     inline static const CServiceDeclaration<IWindowsCoreStartup> kServiceDeclaration{};
 
     // Creates the loading window, centres it and makes it the root window.

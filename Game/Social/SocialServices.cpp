@@ -1,6 +1,7 @@
 #include "Game/Social/SocialServices.h"
 
 #include "Game/Online/CUserManager.h"
+#include "Game/Online/OnlineStartupChain.h"
 #include "Game/Services/AvatarPictures.h"
 #include "Game/Services/HogFriends.h"
 #include "Game/Services/HogLeaderboard.h"

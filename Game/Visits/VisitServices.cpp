@@ -1,5 +1,6 @@
 #include "Game/Visits/VisitServices.h"
 
+#include "Game/Online/OnlineStartupChain.h"
 #include "Game/Services/MapFrameServices.h"
 #include "Game/Services/MapVisit.h"
 #include "Game/Services/RewardsMap.h"
@@ -80,10 +81,10 @@ private:
 };
 
 // The friend's map screen; everything else is the seam below.
-class CVisitRewardsLayer final : public IRewardsMapSeam
+class CVisitRewardsLayer final : public IRewardsMap
 {
 public:
-    explicit CVisitRewardsLayer(std::shared_ptr<IRewardsMapSeam> rest) : m_Rest(std::move(rest)) {}
+    explicit CVisitRewardsLayer(std::shared_ptr<IRewardsMap> rest) : m_Rest(std::move(rest)) {}
 
     CDropManager* GetCurrentMapDropManager() override { return m_Rest->GetCurrentMapDropManager(); }
     const ob::gui::CBaseWidget* GetMapWindow() override { return m_Rest->GetMapWindow(); }
@@ -115,7 +116,7 @@ private:
     {
         return CVisitManager::Exists() ? CVisitManager::Instance().GetVisitMapWindow() : nullptr;
     }
-    std::shared_ptr<IRewardsMapSeam> m_Rest;
+    std::shared_ptr<IRewardsMap> m_Rest;
 };
 
 class CVisitsOnlineStartup final : public COnlineStartupLayer
@@ -147,7 +148,7 @@ void InstallVisitServices()
     InstallUnlessPresent<IMapVisit>(visit);
     InstallUnlessPresent<IMapVisitTick>(visit);
     // Over the map windows' one, which has no map until the map window opens over both.
-    InstallService<IRewardsMapSeam>(std::make_shared<CVisitRewardsLayer>(Service<IRewardsMapSeam>()));
+    InstallService<IRewardsMap>(std::make_shared<CVisitRewardsLayer>(Service<IRewardsMap>()));
 }
 
 std::shared_ptr<IOnlineStartup> CreateVisitsOnlineStartup(std::shared_ptr<IOnlineStartup> rest)

@@ -6,7 +6,7 @@ namespace game
 namespace
 {
 
-class CInertAvatarPictures final : public IAvatarPictures
+class CAvatarPicturesDouble final : public IAvatarPictures
 {
 public:
     void Fetch(const std::string&, const std::string&, std::function<void(Picture)>) override {}
@@ -14,9 +14,9 @@ public:
 
 } // namespace
 
-std::shared_ptr<IAvatarPictures> IAvatarPictures::CreateInert()
+std::shared_ptr<IAvatarPictures> IAvatarPictures::CreateDouble()
 {
-    return std::make_shared<CInertAvatarPictures>();
+    return std::make_shared<CAvatarPicturesDouble>();
 }
 
 } // namespace game

@@ -14,7 +14,7 @@ public:
 
 } // namespace
 
-std::shared_ptr<IBankPurchases> IBankPurchases::CreateInert()
+std::shared_ptr<IBankPurchases> IBankPurchases::CreateDouble()
 {
     return std::make_shared<CNoStore>();
 }

@@ -27,12 +27,12 @@ private:
 
 } // namespace
 
-std::shared_ptr<IBuildingStatistics> IBuildingStatistics::CreateInert()
+std::shared_ptr<IBuildingStatistics> IBuildingStatistics::CreateDouble()
 {
     return std::make_shared<CNoBuildingStatistics>();
 }
 
-std::shared_ptr<ICommunityLinks> ICommunityLinks::CreateInert()
+std::shared_ptr<ICommunityLinks> ICommunityLinks::CreateDouble()
 {
     return std::make_shared<CNoCommunityLinks>();
 }

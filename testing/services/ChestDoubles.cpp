@@ -47,22 +47,22 @@ public:
 
 } // namespace
 
-std::shared_ptr<IChestScreen> IChestScreen::CreateInert()
+std::shared_ptr<IChestScreen> IChestScreen::CreateDouble()
 {
     return std::make_shared<CNoChestScreen>();
 }
 
-std::shared_ptr<IChestWindows> IChestWindows::CreateInert()
+std::shared_ptr<IChestWindows> IChestWindows::CreateDouble()
 {
     return std::make_shared<CNoChestWindows>();
 }
 
-std::shared_ptr<IChestRoundWindows> IChestRoundWindows::CreateInert()
+std::shared_ptr<IChestRoundWindows> IChestRoundWindows::CreateDouble()
 {
     return std::make_shared<CNoChestRoundWindows>();
 }
 
-std::shared_ptr<IChestFeeds> IChestFeeds::CreateInert()
+std::shared_ptr<IChestFeeds> IChestFeeds::CreateDouble()
 {
     return std::make_shared<CNoChestFeeds>();
 }

@@ -36,12 +36,12 @@ public:
 
 } // namespace
 
-std::shared_ptr<ICollectionsScreen> ICollectionsScreen::CreateInert()
+std::shared_ptr<ICollectionsScreen> ICollectionsScreen::CreateDouble()
 {
     return std::make_shared<CNoCollectionsScreen>();
 }
 
-std::shared_ptr<ICollectionsStatistics> ICollectionsStatistics::CreateInert()
+std::shared_ptr<ICollectionsStatistics> ICollectionsStatistics::CreateDouble()
 {
     return std::make_shared<CNoCollectionsStatistics>();
 }

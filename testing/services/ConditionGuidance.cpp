@@ -27,7 +27,7 @@ public:
 
 } // namespace
 
-std::shared_ptr<IConditionGuidance> IConditionGuidance::CreateInert()
+std::shared_ptr<IConditionGuidance> IConditionGuidance::CreateDouble()
 {
     return std::make_shared<CNoGuidance>();
 }

@@ -5,16 +5,16 @@ namespace game
 
 namespace
 {
-class CInertDecorQuestButton final : public IDecorQuestButton
+class CDecorQuestButtonDouble final : public IDecorQuestButton
 {
 public:
     void OnDecorQuestButton() override {}
 };
 } // namespace
 
-std::shared_ptr<IDecorQuestButton> IDecorQuestButton::CreateInert()
+std::shared_ptr<IDecorQuestButton> IDecorQuestButton::CreateDouble()
 {
-    return std::make_shared<CInertDecorQuestButton>();
+    return std::make_shared<CDecorQuestButtonDouble>();
 }
 
 } // namespace game

@@ -5,7 +5,7 @@ namespace game
 
 namespace
 {
-class CInertDecorQuestList final : public IDecorQuestList
+class CDecorQuestListDouble final : public IDecorQuestList
 {
 public:
     void ShowEntry(const ob::gui::WidgetPtr&) override {}
@@ -13,9 +13,9 @@ public:
 };
 } // namespace
 
-std::shared_ptr<IDecorQuestList> IDecorQuestList::CreateInert()
+std::shared_ptr<IDecorQuestList> IDecorQuestList::CreateDouble()
 {
-    return std::make_shared<CInertDecorQuestList>();
+    return std::make_shared<CDecorQuestListDouble>();
 }
 
 } // namespace game

@@ -5,7 +5,7 @@ namespace game
 
 namespace
 {
-class CInertDecorQuestWindows final : public IDecorQuestWindows
+class CDecorQuestWindowsDouble final : public IDecorQuestWindows
 {
 public:
     void ShowQuestWindow(CDecorQuest&, int, std::function<void(int)>) override {}
@@ -14,9 +14,9 @@ public:
 };
 } // namespace
 
-std::shared_ptr<IDecorQuestWindows> IDecorQuestWindows::CreateInert()
+std::shared_ptr<IDecorQuestWindows> IDecorQuestWindows::CreateDouble()
 {
-    return std::make_shared<CInertDecorQuestWindows>();
+    return std::make_shared<CDecorQuestWindowsDouble>();
 }
 
 } // namespace game

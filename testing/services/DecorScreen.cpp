@@ -5,7 +5,7 @@ namespace game
 
 namespace
 {
-class CInertDecorScreen final : public IDecorScreen
+class CDecorScreenDouble final : public IDecorScreen
 {
 public:
     ob::gui::BaseWidgetPtr GetWindowWidget() override { return {}; }
@@ -16,9 +16,9 @@ public:
 };
 } // namespace
 
-std::shared_ptr<IDecorScreen> IDecorScreen::CreateInert()
+std::shared_ptr<IDecorScreen> IDecorScreen::CreateDouble()
 {
-    return std::make_shared<CInertDecorScreen>();
+    return std::make_shared<CDecorScreenDouble>();
 }
 
 } // namespace game

@@ -14,7 +14,7 @@ public:
 };
 } // namespace
 
-std::shared_ptr<IDownloadingEventsSchedule> IDownloadingEventsSchedule::CreateInert()
+std::shared_ptr<IDownloadingEventsSchedule> IDownloadingEventsSchedule::CreateDouble()
 {
     return std::make_shared<CNoDownloadingEventsSchedule>();
 }

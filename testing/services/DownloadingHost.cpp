@@ -26,7 +26,7 @@ public:
 };
 } // namespace
 
-std::shared_ptr<IDownloadingHost> IDownloadingHost::CreateInert()
+std::shared_ptr<IDownloadingHost> IDownloadingHost::CreateDouble()
 {
     return std::make_shared<CNoDownloadingHost>();
 }

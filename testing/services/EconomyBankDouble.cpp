@@ -15,7 +15,7 @@ public:
 
 } // namespace
 
-std::shared_ptr<IEconomyBank> IEconomyBank::CreateInert()
+std::shared_ptr<IEconomyBank> IEconomyBank::CreateDouble()
 {
     return std::make_shared<CNoBank>();
 }

@@ -5,7 +5,7 @@ namespace game
 namespace
 {
 
-class CNoHintCode final : public IEconomyHintSeam
+class CNoHintCode final : public IEconomyHints
 {
 public:
     void InitHint(CHogHint&, const HintAdditionalInfoDescr&) override {}
@@ -14,7 +14,7 @@ public:
 
 } // namespace
 
-std::shared_ptr<IEconomyHintSeam> IEconomyHintSeam::CreateInert()
+std::shared_ptr<IEconomyHints> IEconomyHints::CreateDouble()
 {
     return std::make_shared<CNoHintCode>();
 }

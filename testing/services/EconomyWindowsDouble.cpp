@@ -16,7 +16,7 @@ public:
 
 } // namespace
 
-std::shared_ptr<IEconomyWindows> IEconomyWindows::CreateInert()
+std::shared_ptr<IEconomyWindows> IEconomyWindows::CreateDouble()
 {
     return std::make_shared<CNoWindows>();
 }

@@ -6,7 +6,7 @@ namespace game
 namespace
 {
 
-class CInertEntryAddress : public IEntryAddress
+class CEntryAddressDouble : public IEntryAddress
 {
 public:
     EntryHostPort GetEntryHostPort() override { return {}; }
@@ -14,9 +14,9 @@ public:
 
 } // namespace
 
-std::shared_ptr<IEntryAddress> IEntryAddress::CreateInert()
+std::shared_ptr<IEntryAddress> IEntryAddress::CreateDouble()
 {
-    return std::make_shared<CInertEntryAddress>();
+    return std::make_shared<CEntryAddressDouble>();
 }
 
 } // namespace game

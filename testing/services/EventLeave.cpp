@@ -6,7 +6,7 @@ namespace game
 namespace
 {
 
-class CInertEventLeave final : public IEventLeave
+class CEventLeaveDouble final : public IEventLeave
 {
 public:
     void LeaveEvent(bool) override {}
@@ -14,9 +14,9 @@ public:
 
 } // namespace
 
-std::shared_ptr<IEventLeave> IEventLeave::CreateInert()
+std::shared_ptr<IEventLeave> IEventLeave::CreateDouble()
 {
-    return std::make_shared<CInertEventLeave>();
+    return std::make_shared<CEventLeaveDouble>();
 }
 
 } // namespace game

@@ -13,7 +13,7 @@ public:
 
 } // namespace
 
-std::shared_ptr<IEventPurchases> IEventPurchases::CreateInert()
+std::shared_ptr<IEventPurchases> IEventPurchases::CreateDouble()
 {
     return std::make_shared<CNoEventPurchases>();
 }

@@ -80,27 +80,27 @@ public:
 
 } // namespace
 
-std::shared_ptr<IEventScreen> IEventScreen::CreateInert()
+std::shared_ptr<IEventScreen> IEventScreen::CreateDouble()
 {
     return std::make_shared<CNoEventScreen>();
 }
 
-std::shared_ptr<IEventMapWindows> IEventMapWindows::CreateInert()
+std::shared_ptr<IEventMapWindows> IEventMapWindows::CreateDouble()
 {
     return std::make_shared<CNoEventMapWindows>();
 }
 
-std::shared_ptr<IEventWindows> IEventWindows::CreateInert()
+std::shared_ptr<IEventWindows> IEventWindows::CreateDouble()
 {
     return std::make_shared<CNoEventWindows>();
 }
 
-std::shared_ptr<IEventTutorial> IEventTutorial::CreateInert()
+std::shared_ptr<IEventTutorial> IEventTutorial::CreateDouble()
 {
     return std::make_shared<CNoEventTutorial>();
 }
 
-std::shared_ptr<IEventStatistics> IEventStatistics::CreateInert()
+std::shared_ptr<IEventStatistics> IEventStatistics::CreateDouble()
 {
     return std::make_shared<CNoEventStatistics>();
 }
@@ -122,7 +122,7 @@ public:
 };
 } // namespace
 
-std::shared_ptr<IEventStates> IEventStates::CreateInert()
+std::shared_ptr<IEventStates> IEventStates::CreateDouble()
 {
     return std::make_shared<CNoEventStates>();
 }

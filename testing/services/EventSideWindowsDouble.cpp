@@ -18,7 +18,7 @@ public:
 
 } // namespace
 
-std::shared_ptr<IEventSideWindows> IEventSideWindows::CreateInert()
+std::shared_ptr<IEventSideWindows> IEventSideWindows::CreateDouble()
 {
     return std::make_shared<CNoEventSideWindows>();
 }

@@ -13,7 +13,7 @@ public:
 
 } // namespace
 
-std::shared_ptr<IEventSpendContext> IEventSpendContext::CreateInert()
+std::shared_ptr<IEventSpendContext> IEventSpendContext::CreateDouble()
 {
     return std::make_shared<CNoEventSpendContext>();
 }

@@ -5,16 +5,16 @@ namespace game
 
 namespace
 {
-class CInertEventWindowClose : public IEventWindowClose
+class CEventWindowCloseDouble : public IEventWindowClose
 {
 public:
     void CloseOpenEventWindow() override {}
 };
 } // namespace
 
-std::shared_ptr<IEventWindowClose> IEventWindowClose::CreateInert()
+std::shared_ptr<IEventWindowClose> IEventWindowClose::CreateDouble()
 {
-    return std::make_shared<CInertEventWindowClose>();
+    return std::make_shared<CEventWindowCloseDouble>();
 }
 
 } // namespace game

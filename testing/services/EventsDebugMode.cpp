@@ -5,16 +5,16 @@ namespace game
 
 namespace
 {
-class CInertEventsDebugMode : public IEventsDebugMode
+class CEventsDebugModeDouble : public IEventsDebugMode
 {
 public:
     bool IsDebugEvent() override { return false; }
 };
 } // namespace
 
-std::shared_ptr<IEventsDebugMode> IEventsDebugMode::CreateInert()
+std::shared_ptr<IEventsDebugMode> IEventsDebugMode::CreateDouble()
 {
-    return std::make_shared<CInertEventsDebugMode>();
+    return std::make_shared<CEventsDebugModeDouble>();
 }
 
 } // namespace game

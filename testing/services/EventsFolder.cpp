@@ -12,7 +12,7 @@ public:
 };
 } // namespace
 
-std::shared_ptr<IEventsFolder> IEventsFolder::CreateInert()
+std::shared_ptr<IEventsFolder> IEventsFolder::CreateDouble()
 {
     return std::make_shared<CNoEventsFolder>();
 }

@@ -12,7 +12,7 @@ public:
 };
 } // namespace
 
-std::shared_ptr<IEventsMapHogs> IEventsMapHogs::CreateInert()
+std::shared_ptr<IEventsMapHogs> IEventsMapHogs::CreateDouble()
 {
     return std::make_shared<CNoMapHogs>();
 }

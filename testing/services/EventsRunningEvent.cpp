@@ -14,7 +14,7 @@ public:
 };
 } // namespace
 
-std::shared_ptr<IEventRunningReplies> IEventRunningReplies::CreateInert()
+std::shared_ptr<IEventRunningReplies> IEventRunningReplies::CreateDouble()
 {
     return std::make_shared<CNoRunningEvent>();
 }

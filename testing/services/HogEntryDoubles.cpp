@@ -7,7 +7,7 @@ namespace game
 namespace
 {
 
-class CInertStartWindows final : public IHogStartWindows
+class CStartWindowsDouble final : public IHogStartWindows
 {
 public:
     bool OpenAdventureStartWindow(const HogAdventureStart&, std::function<void(CHogHint*)>) override
@@ -16,13 +16,13 @@ public:
     }
 };
 
-class CInertMapWindow final : public IHogMapWindow
+class CMapWindowDouble final : public IHogMapWindow
 {
 public:
     ob::gui::WindowPtr GetMapWindow() override { return nullptr; }
 };
 
-class CInertChestLoot final : public IHogChestLoot
+class CChestLootDouble final : public IHogChestLoot
 {
 public:
     void CountDropPassing(std::string_view) override {}
@@ -31,19 +31,19 @@ public:
 
 } // namespace
 
-std::shared_ptr<IHogStartWindows> IHogStartWindows::CreateInert()
+std::shared_ptr<IHogStartWindows> IHogStartWindows::CreateDouble()
 {
-    return std::make_shared<CInertStartWindows>();
+    return std::make_shared<CStartWindowsDouble>();
 }
 
-std::shared_ptr<IHogMapWindow> IHogMapWindow::CreateInert()
+std::shared_ptr<IHogMapWindow> IHogMapWindow::CreateDouble()
 {
-    return std::make_shared<CInertMapWindow>();
+    return std::make_shared<CMapWindowDouble>();
 }
 
-std::shared_ptr<IHogChestLoot> IHogChestLoot::CreateInert()
+std::shared_ptr<IHogChestLoot> IHogChestLoot::CreateDouble()
 {
-    return std::make_shared<CInertChestLoot>();
+    return std::make_shared<CChestLootDouble>();
 }
 
 } // namespace game

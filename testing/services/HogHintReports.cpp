@@ -21,7 +21,7 @@ public:
 
 } // namespace
 
-std::shared_ptr<IHogHintReports> IHogHintReports::CreateInert()
+std::shared_ptr<IHogHintReports> IHogHintReports::CreateDouble()
 {
     return std::make_shared<CNoHintReports>();
 }

@@ -5,7 +5,7 @@ namespace game
 namespace
 {
 
-class CInertRows final : public IHogLeaderboardRows
+class CRowsDouble final : public IHogLeaderboardRows
 {
 public:
     void Show(ob::gui::CBaseWidget&, const std::vector<HogLeaderboardUser>& users) override
@@ -19,7 +19,7 @@ private:
     size_t m_Count = 0;
 };
 
-class CInertLeaderboard final : public IHogLeaderboard
+class CLeaderboardDouble final : public IHogLeaderboard
 {
 public:
     bool UpdateUserScore(int32_t, const std::string&, ScoreReply) override { return false; }
@@ -27,7 +27,7 @@ public:
     std::unique_ptr<IHogLeaderboardRows> CreateRows(const std::string&, const std::string&,
                                                     const std::string&) override
     {
-        return std::make_unique<CInertRows>();
+        return std::make_unique<CRowsDouble>();
     }
     void ArrangeItems(ob::gui::CBaseWidget&, int32_t) override {}
     void OnGesture(ob::gui::CBaseWidget&, const ob::misc::IntVector&, int32_t) override {}
@@ -35,9 +35,9 @@ public:
 
 } // namespace
 
-std::shared_ptr<IHogLeaderboard> IHogLeaderboard::CreateInert()
+std::shared_ptr<IHogLeaderboard> IHogLeaderboard::CreateDouble()
 {
-    return std::make_shared<CInertLeaderboard>();
+    return std::make_shared<CLeaderboardDouble>();
 }
 
 } // namespace game

@@ -13,7 +13,7 @@ public:
 
 } // namespace
 
-std::shared_ptr<IHogPunishmentWindows> IHogPunishmentWindows::CreateInert()
+std::shared_ptr<IHogPunishmentWindows> IHogPunishmentWindows::CreateDouble()
 {
     return std::make_shared<CNoPunishmentWindows>();
 }

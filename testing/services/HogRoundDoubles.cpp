@@ -46,17 +46,17 @@ public:
 
 } // namespace
 
-std::shared_ptr<IHogRoundWindows> IHogRoundWindows::CreateInert()
+std::shared_ptr<IHogRoundWindows> IHogRoundWindows::CreateDouble()
 {
     return std::make_shared<CNoRoundWindows>();
 }
 
-std::shared_ptr<IHogRoundLevels> IHogRoundLevels::CreateInert()
+std::shared_ptr<IHogRoundLevels> IHogRoundLevels::CreateDouble()
 {
     return std::make_shared<CNoRoundLevels>();
 }
 
-std::shared_ptr<IHogBoosterTutorial> IHogBoosterTutorial::CreateInert()
+std::shared_ptr<IHogBoosterTutorial> IHogBoosterTutorial::CreateDouble()
 {
     return std::make_shared<CNoBoosterTutorial>();
 }

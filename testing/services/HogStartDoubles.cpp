@@ -47,22 +47,22 @@ public:
 
 } // namespace
 
-std::shared_ptr<IHogFriends> IHogFriends::CreateInert()
+std::shared_ptr<IHogFriends> IHogFriends::CreateDouble()
 {
     return std::make_shared<CNoFriends>();
 }
 
-std::shared_ptr<IHogFriendsHintWindow> IHogFriendsHintWindow::CreateInert()
+std::shared_ptr<IHogFriendsHintWindow> IHogFriendsHintWindow::CreateDouble()
 {
     return std::make_shared<CNoFriendsHintWindow>();
 }
 
-std::shared_ptr<IHogStartSales> IHogStartSales::CreateInert()
+std::shared_ptr<IHogStartSales> IHogStartSales::CreateDouble()
 {
     return std::make_shared<CNoSales>();
 }
 
-std::shared_ptr<IHogEventEnergyBank> IHogEventEnergyBank::CreateInert()
+std::shared_ptr<IHogEventEnergyBank> IHogEventEnergyBank::CreateDouble()
 {
     return std::make_shared<CNoEnergyBank>();
 }

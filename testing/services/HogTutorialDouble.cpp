@@ -6,7 +6,7 @@ namespace game
 namespace
 {
 
-class CInertHogTutorial : public IHogTutorial
+class CHogTutorialDouble : public IHogTutorial
 {
 public:
     std::string CurrentStepName() override { return std::string(); }
@@ -16,9 +16,9 @@ public:
 
 } // namespace
 
-std::shared_ptr<IHogTutorial> IHogTutorial::CreateInert()
+std::shared_ptr<IHogTutorial> IHogTutorial::CreateDouble()
 {
-    return std::make_shared<CInertHogTutorial>();
+    return std::make_shared<CHogTutorialDouble>();
 }
 
 } // namespace game

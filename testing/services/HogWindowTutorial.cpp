@@ -30,7 +30,7 @@ private:
 
 } // namespace
 
-std::shared_ptr<IHogWindowTutorial> IHogWindowTutorial::CreateInert()
+std::shared_ptr<IHogWindowTutorial> IHogWindowTutorial::CreateDouble()
 {
     return std::make_shared<CNoHogWindowTutorial>();
 }

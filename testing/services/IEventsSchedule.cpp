@@ -6,7 +6,7 @@ namespace game
 namespace
 {
 
-class CInertEventsSchedule : public IEventsSchedule
+class CEventsScheduleDouble : public IEventsSchedule
 {
 public:
     std::shared_ptr<IGameEvent> GetCurrentEvent() override { return nullptr; }
@@ -14,9 +14,9 @@ public:
 
 } // namespace
 
-std::shared_ptr<IEventsSchedule> IEventsSchedule::CreateInert()
+std::shared_ptr<IEventsSchedule> IEventsSchedule::CreateDouble()
 {
-    return std::make_shared<CInertEventsSchedule>();
+    return std::make_shared<CEventsScheduleDouble>();
 }
 
 } // namespace game

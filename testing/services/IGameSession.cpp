@@ -6,7 +6,7 @@ namespace game
 namespace
 {
 
-class CInertGameSession : public IGameSession
+class CGameSessionDouble : public IGameSession
 {
 public:
     bool HasGameStarted() override { return false; }
@@ -17,9 +17,9 @@ public:
 
 } // namespace
 
-std::shared_ptr<IGameSession> IGameSession::CreateInert()
+std::shared_ptr<IGameSession> IGameSession::CreateDouble()
 {
-    return std::make_shared<CInertGameSession>();
+    return std::make_shared<CGameSessionDouble>();
 }
 
 } // namespace game

@@ -6,33 +6,33 @@ namespace game
 namespace
 {
 
-class CInertTutorialWidget : public ITutorialWidget
+class CTutorialWidgetDouble : public ITutorialWidget
 {
 public:
-    CInertTutorialWidget() : ITutorialWidget(ob::ShortString("tutorial_widget")) {}
+    CTutorialWidgetDouble() : ITutorialWidget(ob::ShortString("tutorial_widget")) {}
     void OnButtonPressed(const ob::misc::IntVector&) override {}
     ob::misc::CRefPtr<ob::gui::CBaseWidget> Clone() override
     {
-        return ob::misc::MakeRef<CInertTutorialWidget>();
+        return ob::misc::MakeRef<CTutorialWidgetDouble>();
     }
 };
 
-class CInertTutorial : public ITutorial
+class CTutorialDouble : public ITutorial
 {
 public:
     bool IsActive() override { return false; }
     ob::misc::CRefPtr<ITutorialWidget> CreateTutorialWidget(const ob::ShortString&,
                                                             ob::gui::CWindow&) override
     {
-        return ob::misc::MakeRef<CInertTutorialWidget>();
+        return ob::misc::MakeRef<CTutorialWidgetDouble>();
     }
 };
 
 } // namespace
 
-std::shared_ptr<ITutorial> ITutorial::CreateInert()
+std::shared_ptr<ITutorial> ITutorial::CreateDouble()
 {
-    return std::make_shared<CInertTutorial>();
+    return std::make_shared<CTutorialDouble>();
 }
 
 } // namespace game

@@ -5,13 +5,13 @@ namespace game
 namespace
 {
 
-class CInertBoosterEvents final : public IMapBoosterEvents
+class CBoosterEventsDouble final : public IMapBoosterEvents
 {
 public:
     void RequestStart(IGameEvent&, bool) override {}
 };
 
-class CInertBoosterStatistics final : public IMapBoosterStatistics
+class CBoosterStatisticsDouble final : public IMapBoosterStatistics
 {
 public:
     void SendBoosterUse(const std::string&) override {}
@@ -19,14 +19,14 @@ public:
 
 } // namespace
 
-std::shared_ptr<IMapBoosterEvents> IMapBoosterEvents::CreateInert()
+std::shared_ptr<IMapBoosterEvents> IMapBoosterEvents::CreateDouble()
 {
-    return std::make_shared<CInertBoosterEvents>();
+    return std::make_shared<CBoosterEventsDouble>();
 }
 
-std::shared_ptr<IMapBoosterStatistics> IMapBoosterStatistics::CreateInert()
+std::shared_ptr<IMapBoosterStatistics> IMapBoosterStatistics::CreateDouble()
 {
-    return std::make_shared<CInertBoosterStatistics>();
+    return std::make_shared<CBoosterStatisticsDouble>();
 }
 
 } // namespace game

@@ -26,7 +26,7 @@ public:
 
 } // namespace
 
-std::shared_ptr<IMapEventWindow> IMapEventWindow::CreateInert()
+std::shared_ptr<IMapEventWindow> IMapEventWindow::CreateDouble()
 {
     return std::make_shared<CNoMapEventWindow>();
 }

@@ -17,7 +17,7 @@ public:
 
 } // namespace
 
-std::shared_ptr<IMapQuestsList> IMapQuestsList::CreateInert()
+std::shared_ptr<IMapQuestsList> IMapQuestsList::CreateDouble()
 {
     return std::make_shared<CNoQuestsList>();
 }

@@ -149,51 +149,51 @@ public:
 
 } // namespace
 
-std::shared_ptr<IMapScreen> IMapScreen::CreateInert()
+std::shared_ptr<IMapScreen> IMapScreen::CreateDouble()
 {
     return std::make_shared<CNoMapScreen>();
 }
-std::shared_ptr<IMapFunds> IMapFunds::CreateInert()
+std::shared_ptr<IMapFunds> IMapFunds::CreateDouble()
 {
     return std::make_shared<CNoFunds>();
 }
-std::shared_ptr<IMapTriggers> IMapTriggers::CreateInert()
+std::shared_ptr<IMapTriggers> IMapTriggers::CreateDouble()
 {
     return std::make_shared<CNoTriggers>();
 }
-std::shared_ptr<IMapStatistics> IMapStatistics::CreateInert()
+std::shared_ptr<IMapStatistics> IMapStatistics::CreateDouble()
 {
     return std::make_shared<CNoStatistics>();
 }
-std::shared_ptr<IMapQuests> IMapQuests::CreateInert()
+std::shared_ptr<IMapQuests> IMapQuests::CreateDouble()
 {
     return std::make_shared<CNoQuests>();
 }
-std::shared_ptr<IMapSaveManager> IMapSaveManager::CreateInert()
+std::shared_ptr<IMapSaveManager> IMapSaveManager::CreateDouble()
 {
     return std::make_shared<CNoSaveManager>();
 }
-std::shared_ptr<IMapLocalSettings> IMapLocalSettings::CreateInert()
+std::shared_ptr<IMapLocalSettings> IMapLocalSettings::CreateDouble()
 {
     return std::make_shared<CDefaultLocalSettings>();
 }
-std::shared_ptr<IMapBank> IMapBank::CreateInert()
+std::shared_ptr<IMapBank> IMapBank::CreateDouble()
 {
     return std::make_shared<CNoBank>();
 }
-std::shared_ptr<IMapVisit> IMapVisit::CreateInert()
+std::shared_ptr<IMapVisit> IMapVisit::CreateDouble()
 {
     return std::make_shared<CNoVisit>();
 }
-std::shared_ptr<IMapTutorial> IMapTutorial::CreateInert()
+std::shared_ptr<IMapTutorial> IMapTutorial::CreateDouble()
 {
     return std::make_shared<CNoTutorial>();
 }
-std::shared_ptr<IMapMessageBox> IMapMessageBox::CreateInert()
+std::shared_ptr<IMapMessageBox> IMapMessageBox::CreateDouble()
 {
     return std::make_shared<CNoMessageBox>();
 }
-std::shared_ptr<ICurrentMap> ICurrentMap::CreateInert()
+std::shared_ptr<ICurrentMap> ICurrentMap::CreateDouble()
 {
     return std::make_shared<CNoCurrentMap>();
 }

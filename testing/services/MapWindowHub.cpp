@@ -9,7 +9,7 @@ namespace game
 namespace
 {
 
-class CInertServicesList final : public IMapServicesList
+class CServicesListDouble final : public IMapServicesList
 {
 public:
     void Fill(ob::gui::CWindow&) override {}
@@ -21,32 +21,32 @@ public:
     bool OnEvent(const char*, ob::gui::CBaseWidget*) override { return false; }
 };
 
-class CInertEventSchedule final : public IMapEventSchedule
+class CEventScheduleDouble final : public IMapEventSchedule
 {
 public:
     void Update() override {}
 };
 
-class CInertSales final : public IMapSales
+class CSalesDouble final : public IMapSales
 {
 public:
     void Update() override {}
     void RequestSales() override {}
 };
 
-class CInertVisitTick final : public IMapVisitTick
+class CVisitTickDouble final : public IMapVisitTick
 {
 public:
     void Tick() override {}
 };
 
-class CInertFriendsTick final : public IMapFriendsTick
+class CFriendsTickDouble final : public IMapFriendsTick
 {
 public:
     void Tick() override {}
 };
 
-class CInertCrossPromotion final : public IMapCrossPromotion
+class CCrossPromotionDouble final : public IMapCrossPromotion
 {
 public:
     bool IsCheckRequested() override { return false; }
@@ -54,7 +54,7 @@ public:
     void MarkStartedOnMap() override {}
 };
 
-class CInertDecorations final : public IMapDecorations
+class CDecorationsDouble final : public IMapDecorations
 {
 public:
     void InitChest() override {}
@@ -67,7 +67,7 @@ public:
     void Destroy() override {}
 };
 
-class CInertMapWindowTutorial final : public IMapWindowTutorial
+class CMapWindowTutorialDouble final : public IMapWindowTutorial
 {
 public:
     void UpdateLevel() override {}
@@ -80,44 +80,44 @@ public:
 
 } // namespace
 
-std::shared_ptr<IMapServicesList> IMapServicesList::CreateInert()
+std::shared_ptr<IMapServicesList> IMapServicesList::CreateDouble()
 {
-    return std::make_shared<CInertServicesList>();
+    return std::make_shared<CServicesListDouble>();
 }
 
-std::shared_ptr<IMapEventSchedule> IMapEventSchedule::CreateInert()
+std::shared_ptr<IMapEventSchedule> IMapEventSchedule::CreateDouble()
 {
-    return std::make_shared<CInertEventSchedule>();
+    return std::make_shared<CEventScheduleDouble>();
 }
 
-std::shared_ptr<IMapSales> IMapSales::CreateInert()
+std::shared_ptr<IMapSales> IMapSales::CreateDouble()
 {
-    return std::make_shared<CInertSales>();
+    return std::make_shared<CSalesDouble>();
 }
 
-std::shared_ptr<IMapVisitTick> IMapVisitTick::CreateInert()
+std::shared_ptr<IMapVisitTick> IMapVisitTick::CreateDouble()
 {
-    return std::make_shared<CInertVisitTick>();
+    return std::make_shared<CVisitTickDouble>();
 }
 
-std::shared_ptr<IMapFriendsTick> IMapFriendsTick::CreateInert()
+std::shared_ptr<IMapFriendsTick> IMapFriendsTick::CreateDouble()
 {
-    return std::make_shared<CInertFriendsTick>();
+    return std::make_shared<CFriendsTickDouble>();
 }
 
-std::shared_ptr<IMapCrossPromotion> IMapCrossPromotion::CreateInert()
+std::shared_ptr<IMapCrossPromotion> IMapCrossPromotion::CreateDouble()
 {
-    return std::make_shared<CInertCrossPromotion>();
+    return std::make_shared<CCrossPromotionDouble>();
 }
 
-std::shared_ptr<IMapDecorations> IMapDecorations::CreateInert()
+std::shared_ptr<IMapDecorations> IMapDecorations::CreateDouble()
 {
-    return std::make_shared<CInertDecorations>();
+    return std::make_shared<CDecorationsDouble>();
 }
 
-std::shared_ptr<IMapWindowTutorial> IMapWindowTutorial::CreateInert()
+std::shared_ptr<IMapWindowTutorial> IMapWindowTutorial::CreateDouble()
 {
-    return std::make_shared<CInertMapWindowTutorial>();
+    return std::make_shared<CMapWindowTutorialDouble>();
 }
 
 } // namespace game

@@ -6,7 +6,7 @@ namespace game
 namespace
 {
 
-class CInertMapZoomEvents : public IMapZoomEvents
+class CMapZoomEventsDouble : public IMapZoomEvents
 {
 public:
     void OnZoomDoubleClick() override {}
@@ -15,9 +15,9 @@ public:
 
 } // namespace
 
-std::shared_ptr<IMapZoomEvents> IMapZoomEvents::CreateInert()
+std::shared_ptr<IMapZoomEvents> IMapZoomEvents::CreateDouble()
 {
-    return std::make_shared<CInertMapZoomEvents>();
+    return std::make_shared<CMapZoomEventsDouble>();
 }
 
 } // namespace game

@@ -21,7 +21,7 @@ public:
 
 } // namespace
 
-std::shared_ptr<IOccupationWindows> IOccupationWindows::CreateInert()
+std::shared_ptr<IOccupationWindows> IOccupationWindows::CreateDouble()
 {
     return std::make_shared<CNoMapWindows>();
 }

@@ -1,4 +1,4 @@
-// The inert defaults of the seams the online services use.
+// The test doubles of the interfaces the online services use.
 
 #include "Game/Services/IOnlineLogFolder.h"
 #include "Game/Services/IOnlineMessageBox.h"
@@ -9,7 +9,7 @@ namespace game
 namespace
 {
 
-class CInertOnlineMessageBox : public IOnlineMessageBox
+class COnlineMessageBoxDouble : public IOnlineMessageBox
 {
 public:
     void Show(const std::string&, std::function<void(int)> onClosed) override
@@ -19,7 +19,7 @@ public:
     }
 };
 
-class CInertOnlineLogFolder : public IOnlineLogFolder
+class COnlineLogFolderDouble : public IOnlineLogFolder
 {
 public:
     std::string GetLogFolder() override { return {}; }
@@ -27,14 +27,14 @@ public:
 
 } // namespace
 
-std::shared_ptr<IOnlineMessageBox> IOnlineMessageBox::CreateInert()
+std::shared_ptr<IOnlineMessageBox> IOnlineMessageBox::CreateDouble()
 {
-    return std::make_shared<CInertOnlineMessageBox>();
+    return std::make_shared<COnlineMessageBoxDouble>();
 }
 
-std::shared_ptr<IOnlineLogFolder> IOnlineLogFolder::CreateInert()
+std::shared_ptr<IOnlineLogFolder> IOnlineLogFolder::CreateDouble()
 {
-    return std::make_shared<CInertOnlineLogFolder>();
+    return std::make_shared<COnlineLogFolderDouble>();
 }
 
 } // namespace game

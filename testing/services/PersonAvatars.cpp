@@ -6,7 +6,7 @@ namespace game
 namespace
 {
 
-class CInertPersonAvatars : public IPersonAvatars
+class CPersonAvatarsDouble : public IPersonAvatars
 {
 public:
     void ShowAvatar(CPerson&, CAvatarImageWidget&) override {}
@@ -14,9 +14,9 @@ public:
 
 } // namespace
 
-std::shared_ptr<IPersonAvatars> IPersonAvatars::CreateInert()
+std::shared_ptr<IPersonAvatars> IPersonAvatars::CreateDouble()
 {
-    return std::make_shared<CInertPersonAvatars>();
+    return std::make_shared<CPersonAvatarsDouble>();
 }
 
 } // namespace game

@@ -1,4 +1,4 @@
-// The inert defaults of the purchase layer's seams.
+// The test doubles of the purchase layer's interfaces.
 
 #include "Game/Services/PurchaseEvents.h"
 #include "Game/Services/PurchaseGems.h"
@@ -13,13 +13,13 @@ namespace game
 namespace
 {
 
-class CInertPurchaseGems : public IPurchaseGems
+class CPurchaseGemsDouble : public IPurchaseGems
 {
 public:
     void AddRealGems(int) override {}
 };
 
-class CInertPurchaseStatistics : public IPurchaseStatistics
+class CPurchaseStatisticsDouble : public IPurchaseStatistics
 {
 public:
     void SendPremiumBuying(const std::string&, int) override {}
@@ -27,13 +27,13 @@ public:
     void SendEventPremiumBuying(const std::string&, const std::string&, const std::string&, int) override {}
 };
 
-class CInertPurchaseSaveManager : public IPurchaseSaveManager
+class CPurchaseSaveManagerDouble : public IPurchaseSaveManager
 {
 public:
     void StoreSessionSaveId() override {}
 };
 
-class CInertPurchaseGrants : public IPurchaseGrants
+class CPurchaseGrantsDouble : public IPurchaseGrants
 {
 public:
     bool WasGranted(const std::string&) const override { return false; }
@@ -41,13 +41,13 @@ public:
     bool Store() override { return true; }
 };
 
-class CInertPurchaseEvents : public IPurchaseEvents
+class CPurchaseEventsDouble : public IPurchaseEvents
 {
 public:
     bool GetCurrentEvent(std::string&, std::string&) override { return false; }
 };
 
-class CInertPurchaseMapBank : public IPurchaseMapBank
+class CPurchaseMapBankDouble : public IPurchaseMapBank
 {
 public:
     std::shared_ptr<CBank> CurrentBank() override { return nullptr; }
@@ -55,34 +55,34 @@ public:
 
 } // namespace
 
-std::shared_ptr<IPurchaseGems> IPurchaseGems::CreateInert()
+std::shared_ptr<IPurchaseGems> IPurchaseGems::CreateDouble()
 {
-    return std::make_shared<CInertPurchaseGems>();
+    return std::make_shared<CPurchaseGemsDouble>();
 }
 
-std::shared_ptr<IPurchaseStatistics> IPurchaseStatistics::CreateInert()
+std::shared_ptr<IPurchaseStatistics> IPurchaseStatistics::CreateDouble()
 {
-    return std::make_shared<CInertPurchaseStatistics>();
+    return std::make_shared<CPurchaseStatisticsDouble>();
 }
 
-std::shared_ptr<IPurchaseSaveManager> IPurchaseSaveManager::CreateInert()
+std::shared_ptr<IPurchaseSaveManager> IPurchaseSaveManager::CreateDouble()
 {
-    return std::make_shared<CInertPurchaseSaveManager>();
+    return std::make_shared<CPurchaseSaveManagerDouble>();
 }
 
-std::shared_ptr<IPurchaseGrants> IPurchaseGrants::CreateInert()
+std::shared_ptr<IPurchaseGrants> IPurchaseGrants::CreateDouble()
 {
-    return std::make_shared<CInertPurchaseGrants>();
+    return std::make_shared<CPurchaseGrantsDouble>();
 }
 
-std::shared_ptr<IPurchaseEvents> IPurchaseEvents::CreateInert()
+std::shared_ptr<IPurchaseEvents> IPurchaseEvents::CreateDouble()
 {
-    return std::make_shared<CInertPurchaseEvents>();
+    return std::make_shared<CPurchaseEventsDouble>();
 }
 
-std::shared_ptr<IPurchaseMapBank> IPurchaseMapBank::CreateInert()
+std::shared_ptr<IPurchaseMapBank> IPurchaseMapBank::CreateDouble()
 {
-    return std::make_shared<CInertPurchaseMapBank>();
+    return std::make_shared<CPurchaseMapBankDouble>();
 }
 
 } // namespace game

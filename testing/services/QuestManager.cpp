@@ -5,7 +5,7 @@ namespace game
 namespace
 {
 
-class CInertQuestManager final : public IQuestManager
+class CQuestManagerDouble final : public IQuestManager
 {
 public:
     bool IsQuestAvailable(std::string_view) const override { return false; }
@@ -17,9 +17,9 @@ public:
 
 } // namespace
 
-std::shared_ptr<IQuestManager> IQuestManager::CreateInert()
+std::shared_ptr<IQuestManager> IQuestManager::CreateDouble()
 {
-    return std::make_shared<CInertQuestManager>();
+    return std::make_shared<CQuestManagerDouble>();
 }
 
 } // namespace game

@@ -5,7 +5,7 @@ namespace game
 namespace
 {
 
-class CNoEvent final : public IRewardsEventSeam
+class CNoEvent final : public IRewardsEvent
 {
 public:
     const ob::gui::CBaseWidget* GetEventScreen() override { return nullptr; }
@@ -16,7 +16,7 @@ public:
 
 } // namespace
 
-std::shared_ptr<IRewardsEventSeam> IRewardsEventSeam::CreateInert()
+std::shared_ptr<IRewardsEvent> IRewardsEvent::CreateDouble()
 {
     return std::make_shared<CNoEvent>();
 }

@@ -5,7 +5,7 @@ namespace game
 namespace
 {
 
-class CNoMap final : public IRewardsMapSeam
+class CNoMap final : public IRewardsMap
 {
 public:
     CDropManager* GetCurrentMapDropManager() override { return nullptr; }
@@ -26,7 +26,7 @@ public:
 
 } // namespace
 
-std::shared_ptr<IRewardsMapSeam> IRewardsMapSeam::CreateInert()
+std::shared_ptr<IRewardsMap> IRewardsMap::CreateDouble()
 {
     return std::make_shared<CNoMap>();
 }

@@ -8,7 +8,7 @@ namespace game
 namespace
 {
 
-class CInertSaleWindows final : public ISaleWindows
+class CSaleWindowsDouble final : public ISaleWindows
 {
 public:
     void OpenScheduledSale(const std::shared_ptr<CSale>&) override {}
@@ -29,7 +29,7 @@ public:
     }
 };
 
-class CInertPurchaseObservers final : public IPurchaseObservers
+class CPurchaseObserversDouble final : public IPurchaseObservers
 {
 public:
     void AddObserver(IProductPurchaseObserver*, int) override {}
@@ -38,17 +38,17 @@ public:
 
 } // namespace
 
-std::shared_ptr<IPurchaseObservers> IPurchaseObservers::CreateInert()
+std::shared_ptr<IPurchaseObservers> IPurchaseObservers::CreateDouble()
 {
-    return std::make_shared<CInertPurchaseObservers>();
+    return std::make_shared<CPurchaseObserversDouble>();
 }
 
-std::shared_ptr<ISaleWindows> ISaleWindows::CreateInert()
+std::shared_ptr<ISaleWindows> ISaleWindows::CreateDouble()
 {
-    return std::make_shared<CInertSaleWindows>();
+    return std::make_shared<CSaleWindowsDouble>();
 }
 
-std::shared_ptr<ICenteredWindowQueue> ICenteredWindowQueue::CreateInert()
+std::shared_ptr<ICenteredWindowQueue> ICenteredWindowQueue::CreateDouble()
 {
     return std::make_shared<CImmediateWindowQueue>();
 }

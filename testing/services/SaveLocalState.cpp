@@ -18,7 +18,7 @@ private:
 
 } // namespace
 
-std::shared_ptr<ISaveLocalState> ISaveLocalState::CreateInert()
+std::shared_ptr<ISaveLocalState> ISaveLocalState::CreateDouble()
 {
     return std::make_shared<CMemoryLocalState>();
 }

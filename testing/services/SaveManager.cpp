@@ -5,7 +5,7 @@ namespace game
 namespace
 {
 
-class CInertSaveManager final : public ISaveManager
+class CSaveManagerDouble final : public ISaveManager
 {
 public:
     void StoreSessionSaveId() override {}
@@ -13,9 +13,9 @@ public:
 
 } // namespace
 
-std::shared_ptr<ISaveManager> ISaveManager::CreateInert()
+std::shared_ptr<ISaveManager> ISaveManager::CreateDouble()
 {
-    return std::make_shared<CInertSaveManager>();
+    return std::make_shared<CSaveManagerDouble>();
 }
 
 } // namespace game

@@ -14,7 +14,7 @@ public:
 };
 } // namespace
 
-std::shared_ptr<IScheduleHost> IScheduleHost::CreateInert()
+std::shared_ptr<IScheduleHost> IScheduleHost::CreateDouble()
 {
     return std::make_shared<CNoScheduleHost>();
 }

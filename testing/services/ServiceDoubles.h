@@ -1,5 +1,5 @@
 #pragma once
-// The services' test doubles: each interface's `CreateInert`, the "nothing there" answer (no current
+// The services' test doubles: each interface's `CreateDouble`, the "nothing there" answer (no current
 // map, no event, reports dropped). The game program carries none of them; a test program links them
 // and answers each interface's double until the test installs its own implementation.
 
@@ -17,7 +17,7 @@ void RegisterServiceDoubles();
 // One interface's double only, for a program that wants the others to stay missing.
 template <class I> void RegisterServiceDouble()
 {
-    game::CServiceRegistry::Instance().SetDouble<I>(&I::CreateInert);
+    game::CServiceRegistry::Instance().SetDouble<I>(&I::CreateDouble);
 }
 
 } // namespace testing_support

@@ -6,7 +6,7 @@ namespace game
 namespace
 {
 
-class CInertSessionSettings : public ISessionSettings
+class CSessionSettingsDouble : public ISessionSettings
 {
 public:
     float GetSoundVolume() override { return 1.0f; }
@@ -23,9 +23,9 @@ public:
 
 } // namespace
 
-std::shared_ptr<ISessionSettings> ISessionSettings::CreateInert()
+std::shared_ptr<ISessionSettings> ISessionSettings::CreateDouble()
 {
-    return std::make_shared<CInertSessionSettings>();
+    return std::make_shared<CSessionSettingsDouble>();
 }
 
 } // namespace game

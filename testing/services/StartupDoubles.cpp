@@ -1,6 +1,7 @@
-// The inert defaults of the start-up chain's interfaces: each says once, when it is first asked
+// The test doubles of the start-up chain's interfaces: each says once, when it is first asked
 // for, which subsystem is missing and what the game does without it.
 
+#include "Game/Online/OnlineStartupChain.h"
 #include "Game/Services/EventsStartup.h"
 #include "Game/Services/GameDataStartup.h"
 #include "Game/Services/HogWindowsStartup.h"
@@ -26,7 +27,7 @@ void Missing(const char* subsystem, const char* without)
     ob::diag::CLog::Instance().Write("game", 1, "%s: not built yet, %s", subsystem, without);
 }
 
-class CInertGameData : public IGameDataStartup
+class CGameDataDouble : public IGameDataStartup
 {
 public:
     bool CheckResourcesChecksum(std::string&) override { return true; }
@@ -40,7 +41,7 @@ public:
 };
 
 // Without a window nothing counts down: a countdown that is set is over at once.
-class CInertLoadingWindow : public ILoadingWindow
+class CLoadingWindowDouble : public ILoadingWindow
 {
 public:
     void SetCountdown(int32_t milliseconds) override
@@ -70,12 +71,12 @@ private:
     std::vector<std::function<void()>> m_Listeners;
 };
 
-class CInertWindowsCore : public IWindowsCoreStartup
+class CWindowsCoreDouble : public IWindowsCoreStartup
 {
 public:
     std::shared_ptr<ILoadingWindow> ShowLoadGameWindow() override
     {
-        return std::make_shared<CInertLoadingWindow>();
+        return std::make_shared<CLoadingWindowDouble>();
     }
     void ShowIntroWindow(std::function<void(int)> onFinished) override
     {
@@ -86,14 +87,14 @@ public:
     void StartInternetMonitor() override {}
 };
 
-class CInertHogWindows : public IHogWindowsStartup
+class CHogWindowsDouble : public IHogWindowsStartup
 {
 public:
     ob::misc::CRefPtr<ob::gui::CBaseWidget> OpenHogWindow() override { return nullptr; }
     std::optional<HogRoundFacts> GetOpenRound() override { return std::nullopt; }
 };
 
-class CInertMapModel : public IMapModelStartup
+class CMapModelDouble : public IMapModelStartup
 {
 public:
     bool HasCurrentMap() override { return false; }
@@ -101,13 +102,13 @@ public:
     void FinishMapDrops() override {}
 };
 
-class CInertMapWindows : public IMapWindowsStartup
+class CMapWindowsDouble : public IMapWindowsStartup
 {
 public:
     ob::misc::CRefPtr<ob::gui::CBaseWidget> CreateMapWindow() override { return nullptr; }
 };
 
-class CInertQuests : public IQuestsStartup
+class CQuestsDouble : public IQuestsStartup
 {
 public:
     void RegisterScriptCommands() override {}
@@ -120,7 +121,7 @@ public:
     bool IsIntroQuestComplete() override { return false; }
 };
 
-class CInertEvents : public IEventsStartup
+class CEventsDouble : public IEventsStartup
 {
 public:
     bool FinishEventWindowDrops() override { return false; }
@@ -129,51 +130,51 @@ public:
 
 } // namespace
 
-std::shared_ptr<IGameDataStartup> IGameDataStartup::CreateInert()
+std::shared_ptr<IGameDataStartup> IGameDataStartup::CreateDouble()
 {
     Missing("game data and economy", "the data files are not checked; no descriptions, no funds holder");
-    return std::make_shared<CInertGameData>();
+    return std::make_shared<CGameDataDouble>();
 }
 
-std::shared_ptr<IWindowsCoreStartup> IWindowsCoreStartup::CreateInert()
+std::shared_ptr<IWindowsCoreStartup> IWindowsCoreStartup::CreateDouble()
 {
     Missing("game windows", "no loading or intro window (their countdown and the intro end at once), no "
                             "game cursors, no internet monitor");
-    return std::make_shared<CInertWindowsCore>();
+    return std::make_shared<CWindowsCoreDouble>();
 }
 
-std::shared_ptr<IHogWindowsStartup> IHogWindowsStartup::CreateInert()
+std::shared_ptr<IHogWindowsStartup> IHogWindowsStartup::CreateDouble()
 {
     Missing("hidden-object windows", "no round window");
-    return std::make_shared<CInertHogWindows>();
+    return std::make_shared<CHogWindowsDouble>();
 }
 
-std::shared_ptr<IMapModelStartup> IMapModelStartup::CreateInert()
+std::shared_ptr<IMapModelStartup> IMapModelStartup::CreateDouble()
 {
     Missing("map model", "no current map");
-    return std::make_shared<CInertMapModel>();
+    return std::make_shared<CMapModelDouble>();
 }
 
-std::shared_ptr<IMapWindowsStartup> IMapWindowsStartup::CreateInert()
+std::shared_ptr<IMapWindowsStartup> IMapWindowsStartup::CreateDouble()
 {
     Missing("map windows", "no map window: the start ends without a map screen");
-    return std::make_shared<CInertMapWindows>();
+    return std::make_shared<CMapWindowsDouble>();
 }
 
-std::shared_ptr<IQuestsStartup> IQuestsStartup::CreateInert()
+std::shared_ptr<IQuestsStartup> IQuestsStartup::CreateDouble()
 {
     Missing("quests, triggers and tutorial",
             "no script commands, tutorial, triggers or quests; the game state is not saved");
-    return std::make_shared<CInertQuests>();
+    return std::make_shared<CQuestsDouble>();
 }
 
-std::shared_ptr<IEventsStartup> IEventsStartup::CreateInert()
+std::shared_ptr<IEventsStartup> IEventsStartup::CreateDouble()
 {
     Missing("events", "no event window");
-    return std::make_shared<CInertEvents>();
+    return std::make_shared<CEventsDouble>();
 }
 
-std::shared_ptr<IOnlineStartup> IOnlineStartup::CreateInert()
+std::shared_ptr<IOnlineStartup> IOnlineStartup::CreateDouble()
 {
     Missing("online services", "no downloads, requests or push messages; the login is announced at once "
                                "and no stored game is applied");

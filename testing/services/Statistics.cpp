@@ -5,7 +5,7 @@ namespace game
 namespace
 {
 
-class CInertStatistics final : public IStatistics
+class CStatisticsDouble final : public IStatistics
 {
 public:
     void SendGemsSpent(std::string_view, std::string_view, std::string_view, int, int) override {}
@@ -23,9 +23,9 @@ public:
 
 } // namespace
 
-std::shared_ptr<IStatistics> IStatistics::CreateInert()
+std::shared_ptr<IStatistics> IStatistics::CreateDouble()
 {
-    return std::make_shared<CInertStatistics>();
+    return std::make_shared<CStatisticsDouble>();
 }
 
 } // namespace game

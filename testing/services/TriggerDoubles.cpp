@@ -8,7 +8,7 @@ namespace game
 namespace
 {
 
-class CInertTriggerQuestSink final : public ITriggerQuestSink
+class CTriggerQuestSinkDouble final : public ITriggerQuestSink
 {
 public:
     std::shared_ptr<ITriggerQuest> FindQuest(std::string_view) override { return nullptr; }
@@ -26,7 +26,7 @@ public:
     void PromoteWaitingQuests() override {}
 };
 
-class CInertTriggerTutorialSink final : public ITriggerTutorialSink
+class CTriggerTutorialSinkDouble final : public ITriggerTutorialSink
 {
 public:
     void PostMessage(const TriggerTutorialMessage&) override {}
@@ -34,7 +34,7 @@ public:
     bool IsActive() override { return false; }
 };
 
-class CInertTriggerMapBuildings final : public ITriggerMapBuildings
+class CTriggerMapBuildingsDouble final : public ITriggerMapBuildings
 {
 public:
     std::vector<TriggerHouseView> GetHouses() override { return {}; }
@@ -47,7 +47,7 @@ public:
     void Occupy(const std::string&, const std::string&) override {}
 };
 
-class CInertTriggerStatistics final : public ITriggerStatistics
+class CTriggerStatisticsDouble final : public ITriggerStatistics
 {
 public:
     void SendQuestEvent(std::string_view, std::string_view, bool, bool) override {}
@@ -55,24 +55,24 @@ public:
 
 } // namespace
 
-std::shared_ptr<ITriggerQuestSink> ITriggerQuestSink::CreateInert()
+std::shared_ptr<ITriggerQuestSink> ITriggerQuestSink::CreateDouble()
 {
-    return std::make_shared<CInertTriggerQuestSink>();
+    return std::make_shared<CTriggerQuestSinkDouble>();
 }
 
-std::shared_ptr<ITriggerTutorialSink> ITriggerTutorialSink::CreateInert()
+std::shared_ptr<ITriggerTutorialSink> ITriggerTutorialSink::CreateDouble()
 {
-    return std::make_shared<CInertTriggerTutorialSink>();
+    return std::make_shared<CTriggerTutorialSinkDouble>();
 }
 
-std::shared_ptr<ITriggerMapBuildings> ITriggerMapBuildings::CreateInert()
+std::shared_ptr<ITriggerMapBuildings> ITriggerMapBuildings::CreateDouble()
 {
-    return std::make_shared<CInertTriggerMapBuildings>();
+    return std::make_shared<CTriggerMapBuildingsDouble>();
 }
 
-std::shared_ptr<ITriggerStatistics> ITriggerStatistics::CreateInert()
+std::shared_ptr<ITriggerStatistics> ITriggerStatistics::CreateDouble()
 {
-    return std::make_shared<CInertTriggerStatistics>();
+    return std::make_shared<CTriggerStatisticsDouble>();
 }
 
 } // namespace game

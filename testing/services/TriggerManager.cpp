@@ -5,7 +5,7 @@ namespace game
 namespace
 {
 
-class CInertTriggerManager final : public ITriggerManager
+class CTriggerManagerDouble final : public ITriggerManager
 {
 public:
     void OnGetResource(std::string_view, int) override {}
@@ -15,9 +15,9 @@ public:
 
 } // namespace
 
-std::shared_ptr<ITriggerManager> ITriggerManager::CreateInert()
+std::shared_ptr<ITriggerManager> ITriggerManager::CreateDouble()
 {
-    return std::make_shared<CInertTriggerManager>();
+    return std::make_shared<CTriggerManagerDouble>();
 }
 
 } // namespace game

@@ -6,7 +6,7 @@ namespace game
 namespace
 {
 
-class CInertTutorialMapLevel : public ITutorialMapLevel
+class CTutorialMapLevelDouble : public ITutorialMapLevel
 {
 public:
     void PostExternalEvent(const TriggerTutorialMessage&) override {}
@@ -14,9 +14,9 @@ public:
 
 } // namespace
 
-std::shared_ptr<ITutorialMapLevel> ITutorialMapLevel::CreateInert()
+std::shared_ptr<ITutorialMapLevel> ITutorialMapLevel::CreateDouble()
 {
-    return std::make_shared<CInertTutorialMapLevel>();
+    return std::make_shared<CTutorialMapLevelDouble>();
 }
 
 } // namespace game

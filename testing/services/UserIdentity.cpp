@@ -13,7 +13,7 @@ public:
 
 } // namespace
 
-std::shared_ptr<IUserIdentity> IUserIdentity::CreateInert()
+std::shared_ptr<IUserIdentity> IUserIdentity::CreateDouble()
 {
     return std::make_shared<CNoUser>();
 }

@@ -151,7 +151,7 @@ TEST_F(SubsystemServicesTest, TheEconomyAndTheMapFeedTheTriggerManager)
     game::CTriggerManager::Instance().Clear();
 }
 
-TEST_F(SubsystemServicesTest, TheQuestSeamsAnswerFromTheQuestManager)
+TEST_F(SubsystemServicesTest, TheQuestServicesAnswerFromTheQuestManager)
 {
     game::InstallSubsystemServices();
     game::CTriggerManager::Instance().Clear();

@@ -29,7 +29,7 @@ public:
     int m_Stores = 0;
 };
 
-class BoosterSeam final : public game::IEconomyMapSeam
+class BoosterEconomyMap final : public game::IEconomyMap
 {
 public:
     std::optional<game::EconomyChestView> GetCurrentChest() const override
@@ -182,7 +182,7 @@ protected:
     std::shared_ptr<game_test::CRecordingChestFeeds> m_Feeds =
         std::make_shared<game_test::CRecordingChestFeeds>();
     std::shared_ptr<CountingSaves> m_Saves = std::make_shared<CountingSaves>();
-    game::CScopedService<game::IEconomyMapSeam> m_SeamService{std::make_shared<BoosterSeam>()};
+    game::CScopedService<game::IEconomyMap> m_EconomyMapService{std::make_shared<BoosterEconomyMap>()};
     game::CScopedService<game::IScheduleHost> m_HostService{m_Host};
     game::CScopedService<game::IChestWindows> m_WindowsService{m_Windows};
     game::CScopedService<game::IChestRoundWindows> m_RoundsService{m_Rounds};

@@ -143,7 +143,7 @@ TEST_F(DecorQuestTest, EachRoundGetsTheRestCountersOfItsScene)
 // funds holder runs, as every other round's.
 TEST_F(DecorQuestTest, TheRoundsPriceIsTheProductionShareThroughTheRunningMapBoosters)
 {
-    class Seam final : public game::IEconomyMapSeam
+    class ScriptedEconomyMap final : public game::IEconomyMap
     {
     public:
         std::optional<game::EconomyChestView> GetCurrentChest() const override { return std::nullopt; }
@@ -158,7 +158,7 @@ TEST_F(DecorQuestTest, TheRoundsPriceIsTheProductionShareThroughTheRunningMapBoo
             return std::make_shared<game::CMapBoosterManager>(*document, nullptr);
         }
     };
-    game::CScopedService<game::IEconomyMapSeam> seam{std::make_shared<Seam>()};
+    game::CScopedService<game::IEconomyMap> seam{std::make_shared<ScriptedEconomyMap>()};
     game::CFundsHolder::Destroy();
     auto config = ob::core::CSettingsGroup::MakeEmpty();
     const std::string game = "<?xml version=\"1.0\"?><game/>";

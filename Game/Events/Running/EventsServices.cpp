@@ -218,7 +218,7 @@ private:
 };
 
 // The event screen's part comes with the event window; until then it is never open.
-class CRewardsEvents final : public IRewardsEventSeam
+class CRewardsEvents final : public IRewardsEvent
 {
 public:
     const ob::gui::CBaseWidget* GetEventScreen() override
@@ -257,7 +257,7 @@ void InstallEventsServices()
     InstallUnlessPresent<IHogRoundLevels>(std::make_shared<CEventRoundLevels>());
     InstallUnlessPresent<IEventStates>(std::make_shared<CGameStateEventStates>());
     InstallUnlessPresent<IEventStatistics>(std::make_shared<CStatisticsEvents>());
-    InstallUnlessPresent<IRewardsEventSeam>(std::make_shared<CRewardsEvents>());
+    InstallUnlessPresent<IRewardsEvent>(std::make_shared<CRewardsEvents>());
 }
 
 } // namespace game

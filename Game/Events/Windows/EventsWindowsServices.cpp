@@ -73,7 +73,7 @@ public:
             return;
         }
         // Else the visited friend's map's, else the player's map's.
-        const std::shared_ptr<IRewardsMapSeam> map = Service<IRewardsMapSeam>();
+        const std::shared_ptr<IRewardsMap> map = Service<IRewardsMap>();
         CDropManager* drops = map->IsVisitShown() ? map->GetFriendMapDropManager() : map->GetCurrentMapDropManager();
         if (!CDropManager::IsLive(drops))
             return;

@@ -33,7 +33,7 @@ bool HasHogMode(const HintAdditionalInfoDescr& description)
     return false;
 }
 
-class CHogHintSeam final : public IEconomyHintSeam
+class CHogEconomyHints final : public IEconomyHints
 {
 public:
     void InitHint(CHogHint& hint, const HintAdditionalInfoDescr& description) override
@@ -136,9 +136,9 @@ const ob::WString& CHogHintFenrik::GetTitle() const
     return kEmpty;
 }
 
-std::shared_ptr<IEconomyHintSeam> MakeHogHintSeam()
+std::shared_ptr<IEconomyHints> MakeHogEconomyHints()
 {
-    return std::make_shared<CHogHintSeam>();
+    return std::make_shared<CHogEconomyHints>();
 }
 
 } // namespace game

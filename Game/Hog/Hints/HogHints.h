@@ -1,8 +1,8 @@
 #pragma once
 // The hints of a hidden-object round as the hint code fills them: a hint's kind, search mode,
 // parameters, prices and times from its description, and game::CHogHintFenrik, the friend hint a
-// round gets from the start window. The economy reaches this code through IEconomyHintSeam
-// (MakeHogHintSeam). Main thread only.
+// round gets from the start window. The economy reaches this code through IEconomyHints
+// (MakeHogEconomyHints). Main thread only.
 
 #include "Game/Economy/CHogHint.h"
 
@@ -12,7 +12,7 @@ namespace game
 {
 
 class HintAdditionalInfoDescr;
-class IEconomyHintSeam;
+class IEconomyHints;
 
 // The kind of the description's name (0 for a name that is no hint's).
 int HogHintKindFromName(const HintAdditionalInfoDescr& description);
@@ -43,6 +43,6 @@ private:
 };
 
 // The hint code behind the economy's seam.
-std::shared_ptr<IEconomyHintSeam> MakeHogHintSeam();
+std::shared_ptr<IEconomyHints> MakeHogEconomyHints();
 
 } // namespace game

@@ -62,7 +62,7 @@ void CollectResourceWidgets(ob::gui::CBaseWidget& widget, std::vector<ob::gui::C
 // map's, else the friend's map's during a visit.
 CDropManager* CurrentDropManager()
 {
-    const std::shared_ptr<IRewardsMapSeam> map = Service<IRewardsMapSeam>();
+    const std::shared_ptr<IRewardsMap> map = Service<IRewardsMap>();
     if (CDropManager* manager = map->GetCurrentMapDropManager(); CDropManager::IsLive(manager))
         return manager;
     if (CDropManager* manager = map->GetFriendMapDropManager(); CDropManager::IsLive(manager))

@@ -231,7 +231,7 @@ TEST_F(HogClassicChanger, ActiveScoreBoosterLoadsTheWeegleBorder)
         std::shared_ptr<game::MapBoosterRecord> record = std::make_shared<game::MapBoosterRecord>(
             game::MapBoosterRecord{"x5", game::kMapBoosterHogX5, 5, true});
     };
-    class CMap : public game::IEconomyMapSeam
+    class CMap : public game::IEconomyMap
     {
     public:
         std::optional<game::EconomyChestView> GetCurrentChest() const override { return std::nullopt; }
@@ -241,7 +241,7 @@ TEST_F(HogClassicChanger, ActiveScoreBoosterLoadsTheWeegleBorder)
             return std::make_shared<CBoosters>();
         }
     };
-    game::CScopedService<game::IEconomyMapSeam> map{std::make_shared<CMap>()};
+    game::CScopedService<game::IEconomyMap> map{std::make_shared<CMap>()};
     Holder("");
     CHogRoundWindow window(0, 0);
     window.Open();

@@ -148,7 +148,7 @@ void CMapWindowCollections::UpdateHintsCountBadge()
 
 bool CMapWindowCollections::IsEventScreenOpen()
 {
-    return Service<IRewardsEventSeam>()->GetEventScreen() != nullptr;
+    return Service<IRewardsEvent>()->GetEventScreen() != nullptr;
 }
 
 void CMapWindowCollections::CloseEventScreen()

@@ -92,10 +92,10 @@ private:
 
 } // namespace
 
-class CMapWindow::CScreenService final : public IMapScreen, public ITutorialMapLevel, public IRewardsMapSeam
+class CMapWindow::CScreenService final : public IMapScreen, public ITutorialMapLevel, public IRewardsMap
 {
 public:
-    CScreenService(CMapWindow* window, std::shared_ptr<IRewardsMapSeam> rewards)
+    CScreenService(CMapWindow* window, std::shared_ptr<IRewardsMap> rewards)
         : m_Window(window), m_Handle(std::make_shared<CMapWindowHandle>(window)),
           m_Rewards(std::move(rewards))
     {
@@ -259,7 +259,7 @@ public:
         scripts->OnExternalEvent(pairs);
     }
 
-    // ---- IRewardsMapSeam: the current map; the rest is the previous seam's ----
+    // ---- IRewardsMap: the current map; the rest is the previous seam's ----
     CDropManager* GetCurrentMapDropManager() override
     {
         return m_Window != nullptr && m_Window->GetMap() != nullptr ? &m_Window->GetMap()->GetDropManager()
@@ -301,10 +301,10 @@ public:
 
     CMapWindow* m_Window;
     std::shared_ptr<CMapWindowHandle> m_Handle;
-    std::shared_ptr<IRewardsMapSeam> m_Rewards;
+    std::shared_ptr<IRewardsMap> m_Rewards;
     std::shared_ptr<IMapScreen> m_PreviousScreen;
     std::shared_ptr<ITutorialMapLevel> m_PreviousLevel;
-    std::shared_ptr<IRewardsMapSeam> m_PreviousRewards;
+    std::shared_ptr<IRewardsMap> m_PreviousRewards;
     std::shared_ptr<CHogMapWindowService> m_HogMap = std::make_shared<CHogMapWindowService>(m_Window);
     std::shared_ptr<IHogMapWindow> m_PreviousHogMap;
     std::shared_ptr<CMapWindowCollections> m_Collections = std::make_shared<CMapWindowCollections>(m_Window);
@@ -313,10 +313,10 @@ public:
 
 void CMapWindow::InstallScreenService()
 {
-    m_Screen = std::make_shared<CScreenService>(this, Service<IRewardsMapSeam>());
+    m_Screen = std::make_shared<CScreenService>(this, Service<IRewardsMap>());
     m_Screen->m_PreviousScreen = InstallService<IMapScreen>(m_Screen);
     m_Screen->m_PreviousLevel = InstallService<ITutorialMapLevel>(m_Screen);
-    m_Screen->m_PreviousRewards = InstallService<IRewardsMapSeam>(m_Screen);
+    m_Screen->m_PreviousRewards = InstallService<IRewardsMap>(m_Screen);
     m_Screen->m_PreviousHogMap = InstallService<IHogMapWindow>(m_Screen->m_HogMap);
     m_Screen->m_Collections->Install();
     m_Screen->m_Guidance->Install();
@@ -332,8 +332,8 @@ void CMapWindow::UninstallScreenService()
         InstallService<IMapScreen>(std::move(m_Screen->m_PreviousScreen));
     if (registry.Get<ITutorialMapLevel>() == m_Screen)
         InstallService<ITutorialMapLevel>(std::move(m_Screen->m_PreviousLevel));
-    if (registry.Get<IRewardsMapSeam>() == m_Screen)
-        InstallService<IRewardsMapSeam>(std::move(m_Screen->m_PreviousRewards));
+    if (registry.Get<IRewardsMap>() == m_Screen)
+        InstallService<IRewardsMap>(std::move(m_Screen->m_PreviousRewards));
     if (registry.Get<IHogMapWindow>() == m_Screen->m_HogMap)
         InstallService<IHogMapWindow>(std::move(m_Screen->m_PreviousHogMap));
 }

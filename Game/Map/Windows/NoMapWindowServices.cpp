@@ -171,7 +171,7 @@ public:
 
 // The rewards' map: no drop manager, decor store, quests list or booster panel to fly to (the visit's
 // layer sits between this and the map window's).
-class CNoMapWindowRewards final : public IRewardsMapSeam
+class CNoMapWindowRewards final : public IRewardsMap
 {
 public:
     CDropManager* GetCurrentMapDropManager() override { return nullptr; }
@@ -209,7 +209,7 @@ void InstallNoMapWindowServices()
     InstallUnlessPresent<IMapQuestsList>(std::make_shared<CNoMapWindowQuestsList>());
     InstallUnlessPresent<IDecorScreen>(std::make_shared<CNoMapWindowDecorScreen>());
     InstallUnlessPresent<IDecorQuestButton>(std::make_shared<CNoMapWindowDecorQuestButton>());
-    InstallUnlessPresent<IRewardsMapSeam>(std::make_shared<CNoMapWindowRewards>());
+    InstallUnlessPresent<IRewardsMap>(std::make_shared<CNoMapWindowRewards>());
 }
 
 } // namespace game

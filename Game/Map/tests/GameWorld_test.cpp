@@ -63,7 +63,7 @@ TEST(GameWorld, ASeedReplaysItsValues)
     EXPECT_NE(first, third);
 }
 
-TEST(GameWorld, WithoutStandInsTheServicesAreInert)
+TEST(GameWorld, WithoutStandInsTheServicesAnswerNothing)
 {
     const auto screen = game::Service<game::IMapScreen>();
     EXPECT_FALSE(screen->Exists());

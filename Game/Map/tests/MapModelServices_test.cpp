@@ -38,12 +38,12 @@ boost::shared_ptr<ob::core::CSettingsGroup> Document(const std::string& xml)
     return document;
 }
 
-class MapSeams : public MapKindsTest
+class MapModelAnswers : public MapKindsTest
 {
 protected:
     // The conditions' skip prices come from the test, not from a file of the working folder.
-    MapSeams() { game::CSkipCosts::Set(game::CSkipCosts::Read(*Document("<skip_costs/>"))); }
-    ~MapSeams() override { game::CSkipCosts::Reset(); }
+    MapModelAnswers() { game::CSkipCosts::Set(game::CSkipCosts::Read(*Document("<skip_costs/>"))); }
+    ~MapModelAnswers() override { game::CSkipCosts::Reset(); }
 
     void SetUp() override
     {
@@ -120,7 +120,7 @@ protected:
     game::CScopedService<game::IEventsMapHogs> m_Hogs{game::MakeEventsMapHogs()};
 };
 
-TEST_F(MapSeams, AnUpgradeCountSeesTheSavedLevelsOfTheOpenClusters)
+TEST_F(MapModelAnswers, AnUpgradeCountSeesTheSavedLevelsOfTheOpenClusters)
 {
     BuildMap();
     auto mills =
@@ -156,7 +156,7 @@ TEST_F(MapSeams, AnUpgradeCountSeesTheSavedLevelsOfTheOpenClusters)
                                                 "farm_1:farm"}));
 }
 
-TEST_F(MapSeams, BlockersAndTheGoalCheckSeeTheRealMap)
+TEST_F(MapModelAnswers, BlockersAndTheGoalCheckSeeTheRealMap)
 {
     BuildMap();
     auto gate = Condition(R"(<c type="pass_blocker" id="gate_a"/>)");
@@ -181,7 +181,7 @@ TEST_F(MapSeams, BlockersAndTheGoalCheckSeeTheRealMap)
     EXPECT_EQ(requirements, (std::vector<std::string>{"goal_a: hammer ruby", "gate_a:", "wall_b: ruby"}));
 }
 
-TEST_F(MapSeams, TheOccupationActionOccupiesOnlyAFreeBuildingWithAKnownOccupier)
+TEST_F(MapModelAnswers, TheOccupationActionOccupiesOnlyAFreeBuildingWithAKnownOccupier)
 {
     BuildMap();
     Act(R"(<action type="occupation" target_id="mill_1" id="troll"/>)");
@@ -200,7 +200,7 @@ TEST_F(MapSeams, TheOccupationActionOccupiesOnlyAFreeBuildingWithAKnownOccupier)
     EXPECT_TRUE(m_State.GetHouseState(ob::ShortString("farm_1")).m_OccupierId.Get().Empty());
 }
 
-TEST_F(MapSeams, TheEventsAndTheApplicationSeeTheCurrentMapAndNoMapAnswersNothing)
+TEST_F(MapModelAnswers, TheEventsAndTheApplicationSeeTheCurrentMapAndNoMapAnswersNothing)
 {
     BuildMap();
     EXPECT_EQ(game::Service<game::IEventsMapHogs>()->CountOpenHogEntries(), 1)

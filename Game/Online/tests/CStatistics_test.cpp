@@ -138,7 +138,7 @@ TEST_F(StatisticsTest, FieldValuesAreEscaped)
                                       "st2=sale%3Bv%3D9%26x%3D1%20%C3%BC;st3=;v=;&md5=");
 }
 
-TEST_F(StatisticsTest, TheSeamsReachTheSenders)
+TEST_F(StatisticsTest, TheServicesReachTheSenders)
 {
     game::CScopedService<game::IStatistics> economy(nullptr);
     game::CScopedService<game::IMapStatistics> map(nullptr);

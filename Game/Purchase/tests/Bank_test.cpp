@@ -105,7 +105,7 @@ TEST(Bank, AnAttributeThatIsNotAWholeNumberRejectsItsOption)
 
 TEST(Bank, PrefixesGroupsAndGrants)
 {
-    testing_support::PurchaseSeams seams;
+    testing_support::PurchaseRecordingServices seams;
     CBank& bank = *seams.bank;
     bank.AddOption(CBankOption("crystals_1", "crystals", "c1", 100, "i", 199));
     bank.AddOption(CBankOption("sale_crystals_1", "sale_crystals", "s1", 300, "i", 299));

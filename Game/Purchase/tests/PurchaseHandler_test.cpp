@@ -169,7 +169,7 @@ protected:
     const std::string folder = dir / "saves/purchases";
     ShellPeer peer;
     FakeShellBilling shell;
-    testing_support::PurchaseSeams seams;
+    testing_support::PurchaseRecordingServices seams;
     std::shared_ptr<testing_support::BankWindowRecorder> window =
         std::make_shared<testing_support::BankWindowRecorder>();
 };
@@ -321,7 +321,7 @@ protected:
         return item;
     }
 
-    testing_support::PurchaseSeams seams;
+    testing_support::PurchaseRecordingServices seams;
     std::shared_ptr<testing_support::BankWindowRecorder> window =
         std::make_shared<testing_support::BankWindowRecorder>();
     game::CPurchaseHandler handler;

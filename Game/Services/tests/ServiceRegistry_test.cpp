@@ -18,17 +18,17 @@ struct IGreeter
 {
     virtual ~IGreeter() = default;
     virtual int Greet() = 0;
-    static std::shared_ptr<IGreeter> CreateInert();
+    static std::shared_ptr<IGreeter> CreateDouble();
 };
 
-struct CInertGreeter : IGreeter
+struct CGreeterDouble : IGreeter
 {
     int Greet() override { return 0; }
 };
 
-std::shared_ptr<IGreeter> IGreeter::CreateInert()
+std::shared_ptr<IGreeter> IGreeter::CreateDouble()
 {
-    return std::make_shared<CInertGreeter>();
+    return std::make_shared<CGreeterDouble>();
 }
 
 struct CGreeter : IGreeter
@@ -45,10 +45,10 @@ struct CReinstallingGreeter : IGreeter
     int Greet() override { return 5; }
 };
 
-TEST(ServiceRegistryTest, InertUntilInstalledAndScopesRestore)
+TEST(ServiceRegistryTest, TheDoubleAnswersUntilInstalledAndScopesRestore)
 {
     game::CServiceRegistry::Instance().Clear();
-    game::CServiceRegistry::Instance().SetDouble<IGreeter>(&IGreeter::CreateInert);
+    game::CServiceRegistry::Instance().SetDouble<IGreeter>(&IGreeter::CreateDouble);
     auto inert = game::Service<IGreeter>();
     EXPECT_EQ(inert->Greet(), 0);
     EXPECT_EQ(game::Service<IGreeter>(), inert) << "one inert default per interface";
@@ -72,7 +72,7 @@ TEST(ServiceRegistryTest, InertUntilInstalledAndScopesRestore)
 
 TEST(ServiceRegistryTest, ClearReleasesOutsideItsLock)
 {
-    game::CServiceRegistry::Instance().SetDouble<IGreeter>(&IGreeter::CreateInert);
+    game::CServiceRegistry::Instance().SetDouble<IGreeter>(&IGreeter::CreateDouble);
     game::CServiceRegistry::Instance().Clear();
     game::InstallService<IGreeter>(std::make_shared<CReinstallingGreeter>());
     EXPECT_EQ(game::Service<IGreeter>()->Greet(), 5);
@@ -84,34 +84,34 @@ TEST(ServiceRegistryTest, ClearReleasesOutsideItsLock)
 struct IWaver
 {
     virtual ~IWaver() = default;
-    static std::shared_ptr<IWaver> CreateInert() { return std::make_shared<IWaver>(); }
+    static std::shared_ptr<IWaver> CreateDouble() { return std::make_shared<IWaver>(); }
 };
 
 struct IInstalledWaver
 {
     virtual ~IInstalledWaver() = default;
-    static std::shared_ptr<IInstalledWaver> CreateInert() { return std::make_shared<IInstalledWaver>(); }
+    static std::shared_ptr<IInstalledWaver> CreateDouble() { return std::make_shared<IInstalledWaver>(); }
 };
 
 // The reporter hears of each interface's first inert answer once, by name, and may itself use the
 // registry; an installed interface is never reported.
-TEST(ServiceRegistryTest, TheFirstInertAnswerOfEachInterfaceIsReportedByName)
+TEST(ServiceRegistryTest, TheFirstDoubleAnswerOfEachInterfaceIsReportedByName)
 {
     auto& registry = game::CServiceRegistry::Instance();
     std::vector<std::string> reports;
-    registry.SetInertReporter(
+    registry.SetDoubleReporter(
         [&](const std::string& name)
         {
             reports.push_back(name);
             (void)game::Service<IInstalledWaver>();
         });
-    registry.SetDouble<IWaver>(&IWaver::CreateInert);
-    registry.SetDouble<IInstalledWaver>(&IInstalledWaver::CreateInert);
+    registry.SetDouble<IWaver>(&IWaver::CreateDouble);
+    registry.SetDouble<IInstalledWaver>(&IInstalledWaver::CreateDouble);
     game::CScopedService<IInstalledWaver> installed(std::make_shared<IInstalledWaver>());
     (void)game::Service<IWaver>();
     (void)game::Service<IWaver>();
     (void)game::Service<IInstalledWaver>();
-    registry.SetInertReporter(nullptr);
+    registry.SetDoubleReporter(nullptr);
     EXPECT_EQ(reports, std::vector<std::string>{"(anonymous namespace)::IWaver"});
     EXPECT_EQ(game::CServiceRegistry::InterfaceName(typeid(IGreeter)), "(anonymous namespace)::IGreeter");
 }

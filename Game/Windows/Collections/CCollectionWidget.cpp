@@ -45,7 +45,7 @@ constexpr size_t kNoticeLimit = 256;
 // collections, as a single piece bought from them counts.
 bool IsChestCollection(const CArtefactsCollection& collection)
 {
-    const std::optional<EconomyChestView> chest = Service<IEconomyMapSeam>()->GetCurrentChest();
+    const std::optional<EconomyChestView> chest = Service<IEconomyMap>()->GetCurrentChest();
     return chest && chest->collections.count(std::string(collection.GetName().View())) != 0;
 }
 
@@ -550,7 +550,7 @@ void CCollectionWidget::DropHeadForQuest()
     if (collection == nullptr)
         return;
     const CGameArtefact& head = collection->GetHeadItem();
-    if (!Service<IRewardsMapSeam>()->FindQuestWidgetSpendingArtefact(head.GetName().View()))
+    if (!Service<IRewardsMap>()->FindQuestWidgetSpendingArtefact(head.GetName().View()))
         return;
     CGameArtefact piece(head.GetName(), 1);
     CFund fund;

@@ -136,12 +136,12 @@ void CDropEntry::Assign(const CFundElement& element, CDropManager* manager)
     }
     if (manager == nullptr)
     {
-        if (Service<IRewardsEventSeam>()->GetEventScreen() != nullptr)
-            manager = Service<IRewardsEventSeam>()->GetEventScreenDropManager();
-        else if (Service<IRewardsMapSeam>()->IsVisitShown())
-            manager = Service<IRewardsMapSeam>()->GetFriendMapDropManager();
+        if (Service<IRewardsEvent>()->GetEventScreen() != nullptr)
+            manager = Service<IRewardsEvent>()->GetEventScreenDropManager();
+        else if (Service<IRewardsMap>()->IsVisitShown())
+            manager = Service<IRewardsMap>()->GetFriendMapDropManager();
         else
-            manager = Service<IRewardsMapSeam>()->GetCurrentMapDropManager();
+            manager = Service<IRewardsMap>()->GetCurrentMapDropManager();
     }
     m_Manager = manager;
 }
@@ -183,7 +183,7 @@ CDropManager* CDropEntry::GetManager() const
 void CDropEntry::Credit() const
 {
     CFundsHolder* holder = CFundsHolder::Instance();
-    auto events = Service<IRewardsEventSeam>();
+    auto events = Service<IRewardsEvent>();
     if (m_Resource)
     {
         const CGameResource& resource = *m_Resource;
@@ -220,7 +220,7 @@ void CDropEntry::Credit() const
         }
         if (name.substr(0, kDecorPrefix.size()) == kDecorPrefix)
         {
-            if (!Service<IRewardsMapSeam>()->GrantDecor(name))
+            if (!Service<IRewardsMap>()->GrantDecor(name))
                 LogDropped("no such decor", resource.GetName(), resource.GetCount());
             return;
         }
@@ -236,7 +236,7 @@ void CDropEntry::Credit() const
     if (m_Artefact)
     {
         const CGameArtefact& artefact = *m_Artefact;
-        if (Service<IRewardsMapSeam>()->AddQuestConditionProgress(View(artefact.GetName()),
+        if (Service<IRewardsMap>()->AddQuestConditionProgress(View(artefact.GetName()),
                                                                   artefact.GetCount()))
         {
             if (holder != nullptr && holder->GetCollections().IsCollection(artefact))
@@ -267,7 +267,7 @@ std::pair<FloatVector, FloatVector> CDropEntry::FindTarget() const
     const ob::gui::CBaseWidget* window = manager != nullptr ? manager->GetWindow() : nullptr;
     if (window == nullptr)
         return {};
-    auto map = Service<IRewardsMapSeam>();
+    auto map = Service<IRewardsMap>();
     if (window == map->GetMapWindow() || window == map->GetFriendMapScreen())
     {
         if (m_Resource)
@@ -301,7 +301,7 @@ std::pair<FloatVector, FloatVector> CDropEntry::FindTarget() const
         }
         return {};
     }
-    if (window == Service<IRewardsEventSeam>()->GetEventScreen())
+    if (window == Service<IRewardsEvent>()->GetEventScreen())
     {
         if (m_Resource)
             if (const NamedTarget* row = Find(kEventTargets, View(m_Resource->GetName())))

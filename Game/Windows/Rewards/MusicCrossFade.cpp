@@ -29,7 +29,7 @@ void CrossFadeMusic(const ob::ShortString& stopTrack, const ob::ShortString& sta
 void CrossFadeMusic(ob::sound::CBaseAudioManager* audio, const ob::ShortString& stopTrack,
                     const ob::ShortString& startTrack, int32_t timeMs)
 {
-    if (Service<IRewardsMapSeam>()->GetMapStateFlag("cheat_stop_music"))
+    if (Service<IRewardsMap>()->GetMapStateFlag("cheat_stop_music"))
         return;
     if (audio == nullptr)
         return;

@@ -13,7 +13,7 @@
 namespace
 {
 
-TEST(InertServicesTest, AnswerTheAbsentSubsystemsPath)
+TEST(ServiceDoublesTest, AnswerTheAbsentSubsystemsPath)
 {
     game::CServiceRegistry::Instance().Clear();
     auto tutorial = game::Service<game::ITutorial>();
@@ -32,7 +32,7 @@ TEST(InertServicesTest, AnswerTheAbsentSubsystemsPath)
     EXPECT_EQ(game::Service<game::IEventsSchedule>()->GetCurrentEvent(), nullptr);
 }
 
-TEST(InertServicesTest, ScopedStandInsReplaceAndRestore)
+TEST(ServiceDoublesTest, ScopedStandInsReplaceAndRestore)
 {
     game::CServiceRegistry::Instance().Clear();
     auto schedule = std::make_shared<testing_support::CRecordingEventsSchedule>();

@@ -197,11 +197,11 @@ TEST_F(EnergyBank, APurchaseShowsTheBargainAndReadsTheEventsResourcesAgain)
     EXPECT_EQ(m_Event->GetEnergy(), 63);
 }
 
-TEST_F(EnergyBank, TheSeamsOpenTheBankAndAClosedBankIsForgotten)
+TEST_F(EnergyBank, TheServicesOpenTheBankAndAClosedBankIsForgotten)
 {
     ob::misc::CRefPtr<game::CWindow> guard = m_Parent;
-    game::CScopedService<game::IHogEventEnergyBank> hogScope{game::IHogEventEnergyBank::CreateInert()};
-    game::CScopedService<game::IEventSideWindows> sideScope{game::IEventSideWindows::CreateInert()};
+    game::CScopedService<game::IHogEventEnergyBank> hogScope{game::IHogEventEnergyBank::CreateDouble()};
+    game::CScopedService<game::IEventSideWindows> sideScope{game::IEventSideWindows::CreateDouble()};
     game::InstallEventDialogsServices();
     int result = -1;
     m_Store->Hold();

@@ -529,7 +529,7 @@ TEST_F(EventInfoWindows, DescriptionOpeners)
     ASSERT_TRUE(Settle());
 
     // The map's info button: the running event's description and place.
-    game::CScopedService<game::IMapEventWindow> inert{game::IMapEventWindow::CreateInert()};
+    game::CScopedService<game::IMapEventWindow> inert{game::IMapEventWindow::CreateDouble()};
     game::InstallEventsWindowsServices();
     const std::shared_ptr<game::CStandardEvent> event = MakeEvent(R"({"score": 50})");
     m_Schedule->SetCurrentEventForTests(event);

@@ -177,11 +177,11 @@ protected:
                          .Child(event_map_test::MapObject::Clip("arrow", "", 0, 0)));
         game::CEventTutorial::Instance().SetEnvironment({});
         m_Installed = std::make_unique<game::CScopedService<game::IEventMapWindows>>(
-            game::IEventMapWindows::CreateInert());
+            game::IEventMapWindows::CreateDouble());
         m_SideScope = std::make_unique<game::CScopedService<game::IEventSideWindows>>(
-            game::IEventSideWindows::CreateInert());
+            game::IEventSideWindows::CreateDouble());
         m_BankScope = std::make_unique<game::CScopedService<game::IHogEventEnergyBank>>(
-            game::IHogEventEnergyBank::CreateInert());
+            game::IHogEventEnergyBank::CreateDouble());
         game::InstallEventDialogsServices();
     }
     void TearDown() override

@@ -485,7 +485,7 @@ TEST_F(StageWindows, NoRewardClosesOnATapNothingInItTakes)
 
 // ---- the seams
 
-class EventWindowsSeams : public StageWindows
+class EventWindowsOverTheMap : public StageWindows
 {
 protected:
     void SetUp() override
@@ -493,11 +493,11 @@ protected:
         StageWindows::SetUp();
         m_Collections->mapWindow = m_Top.get();
         m_MapWindowsScope = std::make_unique<game::CScopedService<game::IEventMapWindows>>(
-            game::IEventMapWindows::CreateInert());
+            game::IEventMapWindows::CreateDouble());
         m_SideScope = std::make_unique<game::CScopedService<game::IEventSideWindows>>(
-            game::IEventSideWindows::CreateInert());
+            game::IEventSideWindows::CreateDouble());
         m_BankScope = std::make_unique<game::CScopedService<game::IHogEventEnergyBank>>(
-            game::IHogEventEnergyBank::CreateInert());
+            game::IHogEventEnergyBank::CreateDouble());
         game::InstallEventDialogsServices();
     }
     void TearDown() override
@@ -517,7 +517,7 @@ protected:
     std::unique_ptr<game::CScopedService<game::IHogEventEnergyBank>> m_BankScope;
 };
 
-TEST_F(EventWindowsSeams, TheScheduleWindowsOpenOverTheMapWindow)
+TEST_F(EventWindowsOverTheMap, TheScheduleWindowsOpenOverTheMapWindow)
 {
     const std::shared_ptr<game::IEventWindows> windows = game::MakeEventWindows();
 
@@ -564,7 +564,7 @@ TEST_F(EventWindowsSeams, TheScheduleWindowsOpenOverTheMapWindow)
     EXPECT_EQ(m_Top->GetModalChild(), nullptr);
 }
 
-TEST_F(EventWindowsSeams, TheEventWindowOpensTheCheckpointWindows)
+TEST_F(EventWindowsOverTheMap, TheEventWindowOpensTheCheckpointWindows)
 {
     RunEvent(300);
     game::Service<game::IEventSideWindows>()->OpenNextReward(*m_Top, true);

@@ -405,7 +405,7 @@ TEST_F(EventWindow, TheMapCheatPanelOverTheEventWindowRunsTheMapsCheats)
     EXPECT_FALSE(panel->Actions().IsEmpty()) << "the map's close cheat plays the panel's close effect";
 }
 
-TEST_F(EventWindow, TheEventScreenSeamFollowsTheWindow)
+TEST_F(EventWindow, TheEventScreenServiceFollowsTheWindow)
 {
     EXPECT_FALSE(game::Service<game::IEventScreen>()->IsEventWindowOpen());
     Open(R"({"score": 10})");

@@ -103,7 +103,7 @@ TEST_F(HogHints, WithoutHogModeAndWithShortTimeListsTheFallbacksHold)
 TEST_F(HogHints, TheFriendHintHasOneChargePerFriendRound)
 {
     UseDescriptions("<NEW_HINT_ADDITIONAL_INFO _id=\"hint_totem\"/>");
-    const auto seam = game::MakeHogHintSeam();
+    const auto seam = game::MakeHogEconomyHints();
     const std::shared_ptr<game::CHogHint> fenrik = seam->CreateFenrikHint();
     EXPECT_EQ(m_Log.Count("Couldn't find element 'hint_fenrik' in collection"), 1u);
     EXPECT_EQ(fenrik->GetHintKind(), 0);

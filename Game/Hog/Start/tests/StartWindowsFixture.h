@@ -92,7 +92,7 @@ protected:
         m_Scopes.push_back(std::make_shared<game::CScopedService<game::IHogStartSales>>(m_Sales));
         m_Scopes.push_back(std::make_shared<game::CScopedService<game::IHogEventEnergyBank>>(m_Bank));
         m_Scopes.push_back(std::make_shared<game::CScopedService<game::IHogFriends>>(m_Friends));
-        m_Scopes.push_back(std::make_shared<game::CScopedService<game::IRewardsMapSeam>>(m_MapSeam));
+        m_Scopes.push_back(std::make_shared<game::CScopedService<game::IRewardsMap>>(m_RewardsMap));
         m_Scopes.push_back(std::make_shared<game::CScopedService<game::IGameClock>>(m_Clock));
         m_Session->proofPurchase = false;
         m_Services->hints->fenrik = [this] { return m_Fenrik; };
@@ -114,8 +114,8 @@ protected:
         m_Map->SetSize(1024.0f, 768.0f);
         m_Drops = std::make_unique<game::CDropManager>();
         m_Drops->SetWindow(m_Map.get());
-        m_MapSeam->mapManager = m_Drops.get();
-        m_MapSeam->mapWindow = m_Map.get();
+        m_RewardsMap->mapManager = m_Drops.get();
+        m_RewardsMap->mapWindow = m_Map.get();
         m_State.m_HogId.Set(ob::ShortString("hog_a"));
         m_State.m_Mode.Set(0);
     }
@@ -251,7 +251,7 @@ protected:
     std::shared_ptr<testing_support::HogStartScriptedFriends> m_Friends =
         std::make_shared<testing_support::HogStartScriptedFriends>();
     testing_support::RewardsJournal m_RewardsJournal;
-    std::shared_ptr<testing_support::RewardsScriptedMap> m_MapSeam =
+    std::shared_ptr<testing_support::RewardsScriptedMap> m_RewardsMap =
         std::make_shared<testing_support::RewardsScriptedMap>(m_RewardsJournal);
     std::shared_ptr<game_test::CFakeGameClock> m_Clock = std::make_shared<game_test::CFakeGameClock>(kNowMs);
     std::shared_ptr<CountedHint> m_Fenrik = std::make_shared<CountedHint>();

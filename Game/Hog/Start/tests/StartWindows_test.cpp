@@ -76,7 +76,7 @@ TEST_F(StartWindowsTest, ThePriceMarksFollowThePlayersStock)
             EXPECT_TRUE(FramesUntilClosed(*m_Map));
         }
         m_Map = ob::misc::MakeRef<window_test::TestWindow>("map_window");
-        m_MapSeam->mapWindow = m_Map.get();
+        m_RewardsMap->mapWindow = m_Map.get();
         m_Drops->SetWindow(m_Map.get());
     }
 }

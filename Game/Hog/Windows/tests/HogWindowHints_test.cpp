@@ -4,6 +4,7 @@
 
 #include "HogWindowFixture.h"
 
+#include "Game/App/ClockAndRandom.h"
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Hog/CHogHintButton.h"
 #include "Game/Hog/CHogHintView.h"

@@ -341,7 +341,7 @@ TEST_F(HogWorldSampleContent, TheRoundCoversA43AndA169ScreenAndEveryObjectShowsC
 TEST_F(HogWorldSampleContent, ANewPlayersGlassHintShowsAnObjectStillToFind)
 {
     // A new game's funds from the sample's starting resources, with the hint code behind the economy.
-    game::CScopedService<game::IEconomyHintSeam> hints(game::MakeHogHintSeam());
+    game::CScopedService<game::IEconomyHints> hints(game::MakeHogEconomyHints());
     auto config = ob::core::CSettingsGroup::MakeEmpty();
     ASSERT_TRUE(config->LoadXmlFile(ob::fs::CPath::FromUtf8(kContent + "/properties/game.xml")));
     game::CFundsState funds(nullptr, ShortString("funds_state"));

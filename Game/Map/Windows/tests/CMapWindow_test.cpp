@@ -50,8 +50,8 @@ TEST_F(MapWindowTest, ConstructionRunsItsStepsInOrderAndStandsBehindTheMapScreen
     EXPECT_TRUE(screen->Exists());
     EXPECT_NE(screen->Window(), nullptr);
     EXPECT_EQ(screen->Window(), screen->Window());
-    EXPECT_EQ(game::Service<game::IRewardsMapSeam>()->GetMapWindow(), m_Window.get());
-    EXPECT_EQ(game::Service<game::IRewardsMapSeam>()->GetCurrentMapDropManager(),
+    EXPECT_EQ(game::Service<game::IRewardsMap>()->GetMapWindow(), m_Window.get());
+    EXPECT_EQ(game::Service<game::IRewardsMap>()->GetCurrentMapDropManager(),
               &m_Window->GetMap()->GetDropManager());
     EXPECT_EQ(m_Window->GetMap()->GetDropManager().GetWindow(), m_Window.get());
 

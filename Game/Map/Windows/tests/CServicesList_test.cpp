@@ -48,7 +48,7 @@ public:
 };
 
 // The funds holder's map boosters: one booster from a document.
-class BoosterMap final : public game::IEconomyMapSeam
+class BoosterMap final : public game::IEconomyMap
 {
 public:
     std::optional<game::EconomyChestView> GetCurrentChest() const override { return std::nullopt; }
@@ -246,7 +246,7 @@ TEST_F(ServicesList, APointOverTheArrowsCountsOnlyWhileAnArrowShows)
 
 TEST_F(ServicesList, OwnedMapBoostersHaveButtonsThatOpenTheirInfoWindow)
 {
-    game::CScopedService<game::IEconomyMapSeam> map{std::make_shared<BoosterMap>()};
+    game::CScopedService<game::IEconomyMap> map{std::make_shared<BoosterMap>()};
     game::CFundsState funds(nullptr, ob::ShortString("funds_state"));
     game::CMapBoosterManager* manager = MakeBoosters(funds);
     ASSERT_NE(manager, nullptr);
@@ -272,7 +272,7 @@ TEST_F(ServicesList, OwnedMapBoostersHaveButtonsThatOpenTheirInfoWindow)
 
 TEST_F(ServicesList, ABoosterFliesToItsButtonWhoseArrowShowsWhenTheGameIsActivatedIdle)
 {
-    game::CScopedService<game::IEconomyMapSeam> map{std::make_shared<BoosterMap>()};
+    game::CScopedService<game::IEconomyMap> map{std::make_shared<BoosterMap>()};
     const auto host = std::make_shared<game_test::CFolderScheduleHost>("");
     game::CScopedService<game::IScheduleHost> hostService{host};
     const auto services = std::make_shared<game::CMapServicesList>();

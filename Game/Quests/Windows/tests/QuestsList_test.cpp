@@ -122,7 +122,7 @@ TEST_F(QuestsListTest, ALineShowsOneCompleteWindowPerChild)
     EXPECT_EQ(game::questwin::CurrentChild(Quest("line"))->GetQuestId().View(), "l3");
 }
 
-TEST_F(QuestsListTest, TheMapSeamFindsAndFeedsTheQuestSpendingAnArtefact)
+TEST_F(QuestsListTest, TheRewardsMapFindsAndFeedsTheQuestSpendingAnArtefact)
 {
     Player(0);
     Load(QuestXml("q_spend", "<c type=\"spend_artifact\" id=\"hammer\" amount=\"2\"/>"));

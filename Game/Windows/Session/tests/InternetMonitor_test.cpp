@@ -145,7 +145,7 @@ TEST(InternetMonitor, AnEmptyHostIsNeverCheckedAndStaysAvailable)
     ScriptedResolver resolver({ScriptedResolver::Fail});
     game::CInternetMonitor monitor(resolver.Get(), 1ms);
     // The inert entry address gives an empty host.
-    game::CScopedService<game::IEntryAddress> entry(game::IEntryAddress::CreateInert());
+    game::CScopedService<game::IEntryAddress> entry(game::IEntryAddress::CreateDouble());
     monitor.StartPolling();
     std::this_thread::sleep_for(20ms);
     monitor.DispatchChanges();

@@ -13,13 +13,13 @@ namespace
 
 using testing_support::FileText;
 
-class InertAnswersTest : public testing_support::GameRunTest
+class NoUninstalledServiceTest : public testing_support::GameRunTest
 {
 protected:
-    InertAnswersTest() : GameRunTest(OB_RUN_SCRIPT, OB_BUILD_TREE) {}
+    NoUninstalledServiceTest() : GameRunTest(OB_RUN_SCRIPT, OB_BUILD_TREE) {}
 
     // The log's lines that name an interface nothing installed.
-    static std::string InertLines(const std::string& log)
+    static std::string UninstalledLines(const std::string& log)
     {
         std::string lines;
         size_t at = 0;
@@ -35,24 +35,24 @@ protected:
     const std::string m_Replay = std::string(OB_BUILD_TREE) + "/content/replays/playthrough.replay";
 };
 
-TEST_F(InertAnswersTest, AFirstStartThatPlaysThePlayThroughAsksForNothingUninstalled)
+TEST_F(NoUninstalledServiceTest, AFirstStartThatPlaysThePlayThroughAsksForNothingUninstalled)
 {
     ASSERT_TRUE(Run("first", {"--replay", m_Replay}));
     const std::string log = FileText(GameFolder() + "/log.oblog");
     ASSERT_NE(log.find("Window hog_window opened"), std::string::npos) << log;
-    EXPECT_EQ(InertLines(log), "");
+    EXPECT_EQ(UninstalledLines(log), "");
     // Error lines also reach the run's output, with those written before the log was opened.
-    EXPECT_EQ(InertLines(FileText(m_Dir / "first.out")), "");
+    EXPECT_EQ(UninstalledLines(FileText(m_Dir / "first.out")), "");
 }
 
-TEST_F(InertAnswersTest, ASecondStartOnTheSavedGameAsksForNothingUninstalled)
+TEST_F(NoUninstalledServiceTest, ASecondStartOnTheSavedGameAsksForNothingUninstalled)
 {
     ASSERT_TRUE(Run("first", {"--replay", m_Replay}));
     ASSERT_TRUE(Run("second", {"--frames", "240"}));
     const std::string log = FileText(GameFolder() + "/log.oblog");
     ASSERT_NE(log.find("Window map_window opened"), std::string::npos) << log;
-    EXPECT_EQ(InertLines(log), "");
-    EXPECT_EQ(InertLines(FileText(m_Dir / "second.out")), "");
+    EXPECT_EQ(UninstalledLines(log), "");
+    EXPECT_EQ(UninstalledLines(FileText(m_Dir / "second.out")), "");
 }
 
 } // namespace
