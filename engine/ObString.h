@@ -84,6 +84,29 @@ public:
         Assign(raw);
         return *this;
     }
+    // The text of a stored image's character area: `chars` has N readable units and a terminator
+    // at `length` (< N), as a checked image has. The area is copied whole, which is cheaper than
+    // by character; the length is the text's before its first zero, as Assign gives.
+    void AssignImageChars(const T* chars, size_t length) noexcept requires std::is_same_v<T, char>
+    {
+        std::memcpy(m_Chars, chars, sizeof m_Chars);
+        // The first zero byte, eight at a time: the terminator at `length` bounds the search, and
+        // every word read lies within the N places.
+        static_assert(N % 8 == 0);
+        size_t first = length;
+        for (size_t at = 0; at <= length; at += 8)
+        {
+            uint64_t word;
+            std::memcpy(&word, m_Chars + at, sizeof word);
+            const uint64_t zeros = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
+            if (zeros != 0)
+            {
+                first = at + static_cast<size_t>(std::countr_zero(zeros)) / 8;
+                break;
+            }
+        }
+        SetLength(first < length ? first : length);
+    }
 
     // Every character through tolower; wide characters above 255 are left as they are.
     void MakeLower() noexcept

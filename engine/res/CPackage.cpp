@@ -191,29 +191,38 @@ CXmlAssetDesc* CPackage::BuildDescription(size_t index, const uint8_t* record, s
                                           std::string_view type)
 {
     // The description is an object of the type's own class, filled from the stored record, made in
-    // the package's store when the factory can make it there.
-    const ob::ShortString typeName(type), idName(id);
+    // the package's store when the factory can make it there. The id and type are views of the
+    // record's checked images, so their whole character areas can be copied; the type is mostly
+    // the one the factory was just looked up by, whose hash is already known.
+    ob::ShortString idName, ownType;
+    idName.AssignImageChars(id.data(), id.size());
+    const ob::ShortString* typeName = &m_LastFactory.type;
+    if (typeName->View() != type)
+    {
+        ownType.AssignImageChars(type.data(), type.size());
+        typeName = &ownType;
+    }
     // A store that holds twice the package's descriptions holds mostly ones its reloads replaced;
     // it is left to whoever still holds them.
     const size_t count = m_Descriptions.size();
     if (!m_Store || m_Store->Count() >= 2 * count + 64)
     {
-        m_Store = std::make_shared<DescriptionStore>();
+        m_Store = std::make_shared<DescriptionStore>(m_Profile);
         m_Store->Reserve(count);
     }
     CXmlAssetDesc* desc =
-        factory ? factory->CreateAssetDescIn(*m_Store, idName, m_Profile, typeName) : nullptr;
+        factory ? factory->CreateAssetDescIn(*m_Store, idName, m_Store->Profile(), *typeName) : nullptr;
     if (desc != nullptr && !m_Store->MadeLast(desc))
     {
         // Not made in the store: whose it is cannot be told, so it is neither used nor deleted.
         ob::diag::CLog::Instance().Write(
             "res", 3, "Package '%s': the factory of '%s' made the description of '%s' elsewhere",
-            GetName().c_str(), typeName.c_str(), idName.c_str());
+            GetName().c_str(), typeName->c_str(), idName.c_str());
         return nullptr;
     }
     bool inStore = desc != nullptr;
     if (desc == nullptr && factory != nullptr)
-        desc = factory->CreateAssetDesc(idName, m_Profile, typeName);
+        desc = factory->CreateAssetDesc(idName, m_Profile, *typeName);
     if (desc == nullptr)
     {
         desc = m_Store->Make<CCommonAssetDesc>();

@@ -126,7 +126,8 @@ public:
 private:
     friend class CPackageAsset;
     // The description of asset `index` built from its record through the factory (see
-    // CPackageAsset::Description); null and logged when the record does not fit the class.
+    // CPackageAsset::Description); null and logged when the record does not fit the class. id and
+    // type are the texts of checked string images in the record (their 88 characters readable).
     CXmlAssetDesc* BuildDescription(size_t index, const uint8_t* record, size_t available,
                                     CResourceFactory* factory, std::string_view id, std::string_view type);
     void SelectProfile();

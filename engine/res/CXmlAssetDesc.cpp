@@ -27,10 +27,19 @@ void ParseShortString(const XmlText& value, ob::ShortString& out)
 
 CXmlAssetDesc::CXmlAssetDesc() = default;
 
+thread_local const ob::ShortString* CXmlAssetDesc::t_ShareableProfile = nullptr;
+
 CXmlAssetDesc::CXmlAssetDesc(const ob::ShortString& type, const ob::ShortString& id,
                              const ob::ShortString& profile)
-    : m_Id(id), m_Type(type), m_Profile(new ob::ShortString(profile))
+    : m_Id(id), m_Type(type)
 {
+    if (&profile == t_ShareableProfile)
+    {
+        m_Profile = const_cast<ob::ShortString*>(&profile);
+        m_ProfileShared = true;
+    }
+    else
+        m_Profile = new ob::ShortString(profile);
 }
 
 CXmlAssetDesc::CXmlAssetDesc(const CXmlAssetDesc& other)
@@ -45,19 +54,21 @@ CXmlAssetDesc::~CXmlAssetDesc()
 {
     if (m_Owned == 0 && !m_HeldByPackage)
         ob::diag::CLog::Instance().Write("res", 3, "Error using CXmlAssetDesc");
-    delete m_Profile;
+    ReleaseProfile();
 }
 
 void CXmlAssetDesc::SetProfile(const ob::ShortString& profile)
 {
-    delete m_Profile;
+    ReleaseProfile();
     m_Profile = new ob::ShortString(profile);
 }
 
 void CXmlAssetDesc::ReleaseProfile()
 {
-    delete m_Profile;
+    if (!m_ProfileShared)
+        delete m_Profile;
     m_Profile = nullptr;
+    m_ProfileShared = false;
 }
 
 ob::ShortString CXmlAssetDesc::GetBaseType() const
@@ -147,7 +158,7 @@ bool ReadName(const uint8_t* record, size_t at, ob::ShortString& out)
     uint16_t hash = 0;
     if (!pkg::ReadStringImage(record + at, pkg::StringImage::kSize, chars, hash))
         return false;
-    out.Assign(chars);
+    out.AssignImageChars(chars.data(), chars.size());
     return true;
 }
 

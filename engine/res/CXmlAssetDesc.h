@@ -94,6 +94,13 @@ public:
 
 private:
     friend class CPackage;
+    friend class DescriptionStore;
+    // The profile a description store is making descriptions with (its own copy, set only while
+    // it makes one): a description constructed with it points at it instead of copying it, since
+    // a stored record fills the description and drops the profile at once.
+    static thread_local const ob::ShortString* t_ShareableProfile;
+    // m_Profile is the store's, not this object's.
+    bool m_ProfileShared = false;
     // Set while a package shares this object for one of its assets (m_Owned 0); its last shared
     // reference destroys it, which is then no misuse.
     bool m_HeldByPackage = false;

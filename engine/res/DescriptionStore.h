@@ -34,6 +34,9 @@ class DescriptionStore
 {
 public:
     DescriptionStore() = default;
+    // A store for descriptions of this resource profile: made with Profile() as their profile, they
+    // share this copy instead of each allocating its own.
+    explicit DescriptionStore(const ob::ShortString& profile) : m_Profile(profile) {}
     ~DescriptionStore();
     DescriptionStore(const DescriptionStore&) = delete;
     DescriptionStore& operator=(const DescriptionStore&) = delete;
@@ -45,10 +48,23 @@ public:
         if (m_Made.size() == m_Made.capacity())
             m_Made.reserve(m_Made.capacity() * 2 + 64); // so the push below cannot throw
         void* place = Allocate(sizeof(T));
-        T* made = new (place) T(std::forward<Args>(args)...);
+        CXmlAssetDesc::t_ShareableProfile = &m_Profile;
+        T* made;
+        try
+        {
+            made = new (place) T(std::forward<Args>(args)...);
+        }
+        catch (...)
+        {
+            CXmlAssetDesc::t_ShareableProfile = nullptr;
+            throw;
+        }
+        CXmlAssetDesc::t_ShareableProfile = nullptr;
         m_Made.push_back(made);
         return made;
     }
+
+    const ob::ShortString& Profile() const { return m_Profile; }
 
     // Whether desc is the last description made here (how a package tells a factory's answer
     // made in the store from one made elsewhere).
@@ -62,6 +78,8 @@ private:
     void* Allocate(size_t size);
 
     static constexpr size_t kBlockBytes = 64 * 1024;
+    // Declared first: the descriptions made here point at it until their records are read.
+    ob::ShortString m_Profile;
     std::vector<std::unique_ptr<std::byte[]>> m_Blocks;
     std::byte* m_Next = nullptr;
     size_t m_Left = 0;

@@ -1,5 +1,6 @@
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CXmlAssetDesc.h"
+#include "engine/res/DescriptionStore.h"
 #include "engine/res/GenerateGuidString.h"
 #include "engine/res/PackageFormat.h"
 #include "engine/res/ResultCodes.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -262,6 +265,69 @@ TEST_F(AssetDesc, RecordRoundTrip)
     EXPECT_FALSE(back.ReadRecord(record.data(), 495)) << "shorter than the record";
     record[pkg::DescriptionRecord::kFile] = 88; // length past the places
     EXPECT_FALSE(back.ReadRecord(record.data(), record.size()));
+}
+
+TEST_F(AssetDesc, ARecordsNamesReadAsTheirTextsBeforeAnyZero)
+{
+    // Names are read by whole character areas: what lies after a name's end must not count, and
+    // a zero inside a name ends it, as assigning the text does.
+    const std::string longest(87, 'x');
+    struct Case
+    {
+        std::string stored; // the characters up to the stored length
+        std::string read;
+    } cases[] = {{"hero", "hero"},
+                 {longest, longest},
+                 {"", ""},
+                 {std::string("he\0ro", 5), "he"},
+                 {std::string("\0hero", 5), ""},
+                 {std::string(15, 'a') + '\0' + "b", std::string(15, 'a')},
+                 {std::string(16, 'a') + '\0' + "b", std::string(16, 'a')}};
+    for (const Case& c : cases)
+    {
+        CCommonAssetDesc desc(ob::ShortString("File"), ob::ShortString("id"), ob::ShortString("low"));
+        std::vector<uint8_t> record;
+        desc.WriteRecord(record);
+        uint8_t* file = record.data() + pkg::DescriptionRecord::kFile;
+        std::memset(file + 8, 'z', 88); // garbage after the terminator
+        std::memcpy(file + 8, c.stored.data(), c.stored.size());
+        file[8 + c.stored.size()] = 0;
+        pkg::StoreU16(file, static_cast<uint16_t>(c.stored.size()));
+        CCommonAssetDesc back;
+        ASSERT_TRUE(back.ReadRecord(record.data(), record.size())) << c.read;
+        EXPECT_EQ(back.m_File.View(), c.read);
+        EXPECT_TRUE(back.m_File == ob::ShortString(c.read)) << c.read;
+        EXPECT_EQ(back.m_File.c_str()[back.m_File.Length()], '\0');
+    }
+}
+
+TEST_F(AssetDesc, DescriptionsMadeInAStoreShareItsProfileAndOthersCopyTheirs)
+{
+    auto store = std::make_unique<DescriptionStore>(ob::ShortString("low"));
+    CXmlAssetDesc* shared =
+        store->Make<CCommonAssetDesc>(ob::ShortString("File"), ob::ShortString("a"), store->Profile());
+    EXPECT_EQ(shared->m_Profile, &store->Profile());
+    // The same text elsewhere, or a description made outside the store, gets its own copy.
+    const ob::ShortString low("low");
+    CXmlAssetDesc* copied = store->Make<CCommonAssetDesc>(ob::ShortString("File"), ob::ShortString("b"), low);
+    CCommonAssetDesc outside(ob::ShortString("File"), ob::ShortString("c"), store->Profile());
+    for (const CXmlAssetDesc* desc : {static_cast<const CXmlAssetDesc*>(copied), static_cast<const CXmlAssetDesc*>(&outside)})
+    {
+        ASSERT_NE(desc->m_Profile, nullptr);
+        EXPECT_NE(desc->m_Profile, &store->Profile());
+        EXPECT_EQ(desc->m_Profile->View(), "low");
+    }
+    // Releasing or replacing a shared profile leaves the store's as it is.
+    shared->ReleaseProfile();
+    EXPECT_EQ(shared->m_Profile, nullptr);
+    shared->SetProfile(ob::ShortString("high"));
+    EXPECT_EQ(shared->m_Profile->View(), "high");
+    CXmlAssetDesc* second =
+        store->Make<CCommonAssetDesc>(ob::ShortString("File"), ob::ShortString("d"), store->Profile());
+    second->SetProfile(ob::ShortString("mid"));
+    EXPECT_EQ(store->Profile().View(), "low");
+    store.reset(); // the descriptions go with it: no profile freed twice (ASan)
+    EXPECT_EQ(outside.m_Profile->View(), "low");
 }
 
 TEST(AssetConstants, NamesAndBindumps)
