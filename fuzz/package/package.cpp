@@ -1,10 +1,12 @@
 // Packages: a package that parses has every description record and data block of every profile
 // inside it (after a layout-only parse, every block that BlocksFit accepts), and every profile it
-// names can be selected.
+// names can be selected; a description reading a record takes each name as its text before any zero.
 
+#include "engine/res/CXmlAssetDesc.h"
 #include "engine/res/PackageFormat.h"
 #include "fuzz/FuzzCheck.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,12 @@ void ReadAll(const PackageView& view, const std::vector<uint8_t>& bytes, bool la
             const uint64_t at = view.DescriptionOffset(p, a);
             const size_t available = view.DescriptionAvailable(p, a);
             FUZZ_CHECK(at + available <= bytes.size() && available >= DescriptionRecord::kSize);
+            ob::res::CCommonAssetDesc desc;
+            if (desc.ReadRecord(bytes.data() + at, available))
+                for (const ob::ShortString* name :
+                     {&desc.m_Id, &desc.m_Type, &desc.m_File, &desc.m_File2, &desc.m_Package})
+                    FUZZ_CHECK(name->Length() < ob::ShortString::kCapacity && name->c_str()[name->Length()] == 0 &&
+                               std::memchr(name->c_str(), 0, name->Length()) == nullptr);
             if (layoutOnly && !view.BlocksFit(p, a))
                 continue;
             FUZZ_CHECK(view.BlocksFit(p, a));
