@@ -7,7 +7,8 @@
 // clean-up of the previous file stays outside both timed windows, and both files must equal the
 // served bytes. Prints the throughput ratio downloader / plain loop (target >= 0.9), the time from
 // the main request to the last range request as the server saw them (target < 10 ms at 64 blocks),
-// and the bytes the server sent against the file's length. Then checks a resume: a download stopped
+// and the bytes the server sent against the file's length (with what the main request sent beyond
+// its block's end and how many slow blocks were halved). Then checks a resume: a download stopped
 // near half way, queued again, asks for exactly the ranges its ".fdstate" names as unfinished.
 
 #include "bench/BenchFiles.h"
@@ -278,31 +279,41 @@ double Median(std::vector<double> v)
 }
 
 // What the server saw of one unit: from the first request to the last of the `ranges` ranged requests
-// of the split (later ones are the halves of slow blocks), and the bytes it sent.
+// of the split (later ones are the halves of slow blocks), and the bytes it sent: in all, by the
+// unranged main request beyond the first block's end, and the number of ranged requests.
 struct UnitFigures
 {
-    explicit UnitFigures(size_t rangesOfTheSplit) : ranges(rangesOfTheSplit) {}
+    UnitFigures(size_t rangesOfTheSplit, uint64_t firstBlockEnd) : ranges(rangesOfTheSplit), firstEnd(firstBlockEnd)
+    {
+    }
     size_t ranges;
+    uint64_t firstEnd;
     std::vector<double> spreadMs;
     std::vector<double> sentBytes;
+    std::vector<double> mainBeyondEnd;
+    std::vector<double> rangedRequests;
     void Add(const std::vector<Served>& log)
     {
         if (log.empty())
             return;
         double first = log[0].startMs;
         std::vector<double> ranged;
-        long long bytes = 0;
+        long long bytes = 0, unranged = 0;
         for (const Served& r : log)
         {
             first = std::min(first, r.startMs);
             if (r.ranged)
                 ranged.push_back(r.startMs);
+            else
+                unranged += r.bytes;
             bytes += r.bytes;
         }
         std::sort(ranged.begin(), ranged.end());
         const double last = ranged.empty() ? first : ranged[std::min(ranges, ranged.size()) - 1];
         spreadMs.push_back(last - first);
         sentBytes.push_back(static_cast<double>(bytes));
+        mainBeyondEnd.push_back(std::max(0.0, static_cast<double>(unranged) - static_cast<double>(firstEnd)));
+        rangedRequests.push_back(static_cast<double>(ranged.size()));
     }
 };
 
@@ -316,8 +327,9 @@ void CompareDownloads(bench::Comparisons& runs, World& w, const Server& server, 
     auto manager = MakeManager(w, blocks);
     const auto temp = w.folder / manager->GetTempFileName(server.url).GetUtf8();
     const auto plainPath = w.folder / "plain.bin";
-    const size_t split = filedownloader::FileDownloader::PlanBlocks(kSize, blocks).size();
-    UnitFigures oursSeen(split - 1), baseSeen(split);
+    const auto plan = filedownloader::FileDownloader::PlanBlocks(kSize, blocks);
+    const size_t split = plan.size();
+    UnitFigures oursSeen(split - 1, plan[0].second), baseSeen(split, 0);
     const auto removeTemp = [&]
     {
         std::error_code ignored;
@@ -361,6 +373,13 @@ void CompareDownloads(bench::Comparisons& runs, World& w, const Server& server, 
     const double sent = Median(oursSeen.sentBytes);
     std::printf("  server sent %.1f MB for a file of %.1f MB (%.3f; the loop %.3f)\n", sent / 1e6,
                 double(kSize) / 1e6, sent / double(kSize), Median(baseSeen.sentBytes) / double(kSize));
+    // Where the excess comes from: the unranged main request runs on past its block's end, and every
+    // ranged request beyond the split's is the second half of a slow block, whose first half then
+    // runs on past its new end.
+    std::printf("  of the excess: %.1f MB by the main request beyond its block's end; %.0f ranged requests for "
+                "the split's %zu (%.0f halves of slow blocks)\n",
+                Median(oursSeen.mainBeyondEnd) / 1e6, Median(oursSeen.rangedRequests), split - 1,
+                Median(oursSeen.rangedRequests) - double(split - 1));
     std::fflush(stdout);
 }
 
