@@ -324,8 +324,7 @@ TEST(SampleRenderEffects, EveryEffectBuilds)
     graphics_test::FakePipelineHost host;
     testing_support::TempDir dir;
     testing_support::LogCapture log(dir / "log.oblog");
-    std::string path = __FILE__;
-    path = path.substr(0, path.rfind("/engine/graphics/tests/")) + "/content/properties/render_effects.xml";
+    const std::string path = std::string(OB_SOURCE_DIR) + "/content/properties/render_effects.xml";
     CRenderEffectsRegistry registry;
     CRenderEffectsRegistry* previous = CRenderEffectsRegistry::ReplaceInstance(&registry);
     registry.LoadEffects(ob::fs::CPath::FromUtf8(path));
