@@ -1,6 +1,6 @@
 #include "Game/App/GameRegistrations.h"
 
-#include "Game/Services/GameCreators.h"
+#include "Game/Windows/Common/GameCreators.h"
 
 #include "engine/diag/CLog.h"
 #include "engine/gui/CWidget.h"

@@ -2,8 +2,8 @@
 // What the game registers by name during its start: its widget types (during Init, after the
 // engine's), and its minigames and map object types (during the game data load, before the map's
 // scene exists). Rows whose class belongs to a subsystem that is not built yet take their creator
-// from the creator table (Game/Services/GameCreators.h); a row without one is skipped with one log
-// line, so the engine's or the quest engine's own answer for that name stays.
+// from the creator table (Game/Windows/Common/GameCreators.h); a row without one is skipped with
+// one log line, so the engine's or the quest engine's own answer for that name stays.
 
 #include <memory>
 

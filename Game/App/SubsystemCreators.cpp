@@ -19,6 +19,7 @@
 
 #include "Game/App/GameRegistrations.h"
 #include "Game/App/HogHintReports.h"
+#include "Game/App/NoApplicationServices.h"
 #include "Game/Chest/CChest.h"
 #include "Game/Chest/Windows/ChestRoundWindows.h"
 #include "Game/Decor/CDecorPlace.h"
@@ -413,52 +414,6 @@ public:
         if (CLocalState* state = CLocalState::Get())
             state->Save();
     }
-};
-
-// The schedules' host before the application is made and after it has gone (the schedules and
-// boosters let go of their activation listeners as they are destroyed): no properties folder, no
-// activation to hear. The application puts itself in front while it exists.
-class CNoApplicationScheduleHost : public IScheduleHost
-{
-public:
-    std::string GetPropertiesFolder() override { return {}; }
-    void ConnectActivation(const void*, std::function<void(bool)>) override {}
-    void DisconnectActivation(const void*) override {}
-};
-
-// The session before the application is made and after it has gone: the game has not started, the
-// purchase proof stays on and there is no local state to save.
-class CNoApplicationSession final : public IGameSession
-{
-public:
-    bool HasGameStarted() override { return false; }
-    bool GetProofPurchase() override { return true; }
-    void SetProofPurchase(bool) override {}
-    void SaveLocalState() override {}
-};
-
-// The settings window's session before the application is made: full volumes, a window, no player.
-class CNoApplicationSettings final : public ISessionSettings
-{
-public:
-    float GetSoundVolume() override { return 1.0f; }
-    void SetSoundVolume(float) override {}
-    float GetMusicVolume() override { return 1.0f; }
-    void SetMusicVolume(float) override {}
-    bool GetScreenMode() override { return false; }
-    void SetScreenMode(bool) override {}
-    void ApplyScreenMode(bool) override {}
-    void RunCloseHandling() override {}
-    std::string GetPlayerGuid() override { return {}; }
-    std::string GetLocalVersion() override { return {}; }
-};
-
-// The purchase observers before the application has made its purchase handler: nothing to observe.
-class CNoPurchaseHandlerObservers final : public IPurchaseObservers
-{
-public:
-    void AddObserver(IProductPurchaseObserver*, int) override {}
-    void RemoveObserver(IProductPurchaseObserver*) override {}
 };
 
 // An implementation installed earlier (a test's stand-in) stays.

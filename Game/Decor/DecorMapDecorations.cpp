@@ -11,11 +11,11 @@
 #include "Game/Services/DecorQuestButton.h"
 #include "Game/Services/DecorScreen.h"
 #include "Game/Services/HogRoundLevels.h"
-#include "Game/Services/GameCreators.h"
 #include "Game/Services/RewardsMap.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Classes/CMapState.h"
 #include "Game/Windows/Base/WindowEnvironment.h"
+#include "Game/Windows/Common/GameCreators.h"
 #include "engine/fs/CPath.h"
 
 #include <vector>

@@ -4,6 +4,7 @@
 #include "Game/Economy/EconomyData.h"
 #include "Game/Services/EconomyHints.h"
 #include "Game/Services/ServiceRegistry.h"
+#include "engine/res/CStringsFactory.h"
 
 #include <string>
 
@@ -22,6 +23,14 @@ ob::ShortString MakeHintUpgradeName(const ob::ShortString& name, int level)
 {
     const std::string suffix = "_upgr_" + std::to_string(level + 1);
     return ob::ShortString(name) + suffix.c_str();
+}
+
+ob::WString GetSearchModeTitle(int32_t mode)
+{
+    if (mode < 0 || mode > 2)
+        return ob::WString();
+    ob::res::CStringsFactory* strings = ob::res::CStringsFactory::Instance();
+    return strings != nullptr ? ob::WString(strings->GetString(1063 + mode)) : ob::WString();
 }
 
 CHintSuperArtefact::CHintSuperArtefact(const ArtefactDescr& description, bool ownImage)

@@ -69,6 +69,10 @@ private:
 // "_upgr_" and the level plus 1 after the name: the image name of a hint at that upgrade level.
 ob::ShortString MakeHintUpgradeName(const ob::ShortString& name, int level);
 
+// The title of search mode 0, 1 or 2: strings 1063 to 1065 (a missing one gives the strings
+// factory's not-found text); empty for any other mode. A hint's levels are named by these too.
+ob::WString GetSearchModeTitle(int32_t mode);
+
 class CHintSuperArtefact : public CGameArtefact, public CHogHint
 {
 public:

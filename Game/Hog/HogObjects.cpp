@@ -3,7 +3,6 @@
 #include "Game/Data/HogDescription.h"
 
 #include "engine/diag/CLog.h"
-#include "engine/res/CStringsFactory.h"
 #include "qe/CSceneObject.h"
 #include "qe/SceneObjects.h"
 
@@ -111,14 +110,6 @@ int32_t HomeDifficultyOfLevel(int32_t level)
     if (level < 8)
         return 2;
     return 3;
-}
-
-ob::WString GetSearchModeTitle(int32_t mode)
-{
-    if (mode < 0 || mode > 2)
-        return ob::WString();
-    ob::res::CStringsFactory* strings = ob::res::CStringsFactory::Instance();
-    return strings != nullptr ? ob::WString(strings->GetString(1063 + mode)) : ob::WString();
 }
 
 } // namespace game

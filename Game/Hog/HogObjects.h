@@ -5,7 +5,6 @@
 // "hint_area" are its picture, its outline, its tap area and what hints point at.
 
 #include "engine/ObString.h"
-#include "engine/WChar.h"
 #include "engine/graphics/Vectors.h"
 
 #include <cstdint>
@@ -47,7 +46,5 @@ bool IsEventObjectName(std::string_view name);
 bool IsObjectDifficultyName(std::string_view text);
 // Levels 0-1 give 0, 2-4 give 1, 5-7 give 2, 8 and above 3.
 int32_t HomeDifficultyOfLevel(int32_t level);
-// Strings 1063 to 1065 for modes 0 to 2; empty for any other mode.
-ob::WString GetSearchModeTitle(int32_t mode);
 
 } // namespace game

@@ -1,6 +1,6 @@
 #include "Game/Map/MapMinigames.h"
 
-#include "Game/Services/GameCreators.h"
+#include "Game/Windows/Common/GameCreators.h"
 
 #include "Game/Map/Building.h"
 #include "Game/Map/CBlocker.h"

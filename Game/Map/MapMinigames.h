@@ -69,8 +69,8 @@ void RegisterMapModelMinigames();
 // and "Occupier". "HogEntry" is the hidden-object entry's (Game/Hog/Entry), which needs the round's
 // windows.
 void RegisterMapModelTypes();
-// The same, given to the game's registrations (Game/Services/GameCreators.h), which register them at
-// the game data load.
+// The same, given to the game's registrations (Game/Windows/Common/GameCreators.h), which
+// register them at the game data load.
 void ProvideMapModelCreators();
 
 } // namespace game

@@ -74,6 +74,38 @@ void SendRequestTo(const std::string& url)
     CStatistics::SendUrl(url, request);
 }
 
+using Text = CStatistics::Text;
+
+// One event per non-zero part of a payment: send(part, amount) with "buying_promo" or "buying_real".
+template <class Send> void SendPaymentParts(int promo, int real, Send send)
+{
+    if (promo != 0)
+        send("buying_promo", Number(promo));
+    if (real != 0)
+        send("buying_real", Number(real));
+}
+
+// The event under the caller's second context, then under "all".
+void SendTwice(Text e, Text c1, Text c2, Text st3)
+{
+    CStatistics::SendEvent(e, c1, c2, st3, "");
+    CStatistics::SendEvent(e, c1, kAll, st3, "");
+}
+
+// The gems spent under the caller's context, then under "all".
+void SendGemsSpentTwice(Text c, Text k, Text e, int promo, int real)
+{
+    CStatistics::SendGemsSpent(c, k, e, promo, real);
+    CStatistics::SendGemsSpent(kAll, k, e, promo, real);
+}
+
+// A premium purchase's event, then its revenue.
+void SendPremiumEvent(Text productId, Text st2, int64_t cents)
+{
+    CStatistics::SendEvent(CStatistics::ProductIdTail(productId), "premium_buying", st2, "", Number(cents));
+    CStatistics::SendRevenue(cents);
+}
+
 } // namespace
 
 void CStatistics::CreateClient()
@@ -175,18 +207,14 @@ void CStatistics::SendChestBoosterUsed(Text x)
 
 void CStatistics::SendItemGemsSpent(Text e, int promo, int real)
 {
-    if (promo != 0)
-        SendEvent(e, "chests", "buying_promo", "", Number(promo));
-    if (real != 0)
-        SendEvent(e, "chests", "buying_real", "", Number(real));
+    SendPaymentParts(promo, real,
+                     [&](Text part, const std::string& v) { SendEvent(e, "chests", part, "", v); });
 }
 
 void CStatistics::SendDecorGemsSpent(Text e, Text k, int promo, int real)
 {
-    if (promo != 0)
-        SendEvent(e, "decor_adv", "buying_promo", k, Number(promo));
-    if (real != 0)
-        SendEvent(e, "decor_adv", "buying_real", k, Number(real));
+    SendPaymentParts(promo, real,
+                     [&](Text part, const std::string& v) { SendEvent(e, "decor_adv", part, k, v); });
 }
 
 void CStatistics::SendBoosterGemsSpent(Text e, int promo, int real)
@@ -228,14 +256,12 @@ void CStatistics::SendDecorGot(Text x)
 
 void CStatistics::SendShowEvent(Text c1, Text c2, Text e)
 {
-    SendEvent(e, c1, c2, "show", "");
-    SendEvent(e, c1, kAll, "show", "");
+    SendTwice(e, c1, c2, "show");
 }
 
 void CStatistics::SendInteractionEvent(Text c1, Text c2, Text e)
 {
-    SendEvent(e, c1, c2, "interaction", "");
-    SendEvent(e, c1, kAll, "interaction", "");
+    SendTwice(e, c1, c2, "interaction");
 }
 
 void CStatistics::SendArtAndResEvent(Text c1, Text c2, const std::vector<std::pair<std::string, int>>& items)
@@ -261,29 +287,22 @@ void CStatistics::SendPremiumBuying(Text c1, Text c2, Text productId, int64_t ce
 
 void CStatistics::SendPremiumPurchase(Text productId, int64_t cents)
 {
-    SendEvent(ProductIdTail(productId), "premium_buying", "", "", Number(cents));
-    SendRevenue(cents);
+    SendPremiumEvent(productId, "", cents);
 }
 
 void CStatistics::SendSalePurchase(Text productId, int64_t cents)
 {
-    SendEvent(ProductIdTail(productId), "premium_buying", "sales", "", Number(cents));
-    SendRevenue(cents);
+    SendPremiumEvent(productId, "sales", cents);
 }
 
 void CStatistics::SendHintUsed(Text c1, Text c2, bool upgraded, Text e)
 {
-    const Text kind = upgraded ? "use_hint_upgr" : "use_hint";
-    SendEvent(e, c1, c2, kind, "");
-    SendEvent(e, c1, kAll, kind, "");
+    SendTwice(e, c1, c2, upgraded ? "use_hint_upgr" : "use_hint");
 }
 
 void CStatistics::SendGemsSpentDetailed(Text c1, Text c2, Text e, int promo, int real)
 {
-    if (promo != 0)
-        SendEvent(e, c1, "buying_promo", c2, Number(promo));
-    if (real != 0)
-        SendEvent(e, c1, "buying_real", c2, Number(real));
+    SendPaymentParts(promo, real, [&](Text part, const std::string& v) { SendEvent(e, c1, part, c2, v); });
 }
 
 void CStatistics::SendHintGemsSpent(Text c1, Text c2, bool upgraded, Text e, int promo, int real)
@@ -315,9 +334,7 @@ void CStatistics::SendActiveUser(Text c1)
 
 void CStatistics::SendFreezeEvent(Text c1, Text c2, bool started)
 {
-    const Text event = started ? "on_start" : "on_end";
-    SendEvent(event, c1, c2, "use_freeze", "");
-    SendEvent(event, c1, kAll, "use_freeze", "");
+    SendTwice(started ? "on_start" : "on_end", c1, c2, "use_freeze");
 }
 
 void CStatistics::SendHintEvent(Text c1, Text mode, Text kind)
@@ -359,60 +376,47 @@ void CStatistics::SendLightsBuyEvent(int n, Text c2, Text e)
 
 void CStatistics::SendGemsSpent(Text c, Text k, Text e, int promo, int real)
 {
-    if (promo != 0)
-        SendEvent(e, "buying_promo", c, k, Number(promo));
-    if (real != 0)
-        SendEvent(e, "buying_real", c, k, Number(real));
+    SendPaymentParts(promo, real, [&](Text part, const std::string& v) { SendEvent(e, part, c, k, v); });
 }
 
 void CStatistics::SendLightsGemsSpent(Text c, Text e, int promo, int real)
 {
-    SendGemsSpent(c, "lights", e, promo, real);
-    SendGemsSpent(kAll, "lights", e, promo, real);
+    SendGemsSpentTwice(c, "lights", e, promo, real);
 }
 
 void CStatistics::SendArtefactUpgradeGemsSpent(Text c, Text e, int promo, int real)
 {
-    SendGemsSpent(c, "art_upgrade", e, promo, real);
-    SendGemsSpent(kAll, "art_upgrade", e, promo, real);
+    SendGemsSpentTwice(c, "art_upgrade", e, promo, real);
 }
 
 void CStatistics::SendCollectionGemsSpent(Text c, Text e, int promo, int real)
 {
-    SendGemsSpent(c, "collection", e, promo, real);
-    SendGemsSpent(kAll, "collection", e, promo, real);
+    SendGemsSpentTwice(c, "collection", e, promo, real);
 }
 
 void CStatistics::SendHintUpgradeGemsSpent(Text c, bool upgraded, Text e, int promo, int real)
 {
-    const Text k = upgraded ? "hint_upgr" : "hint";
-    SendGemsSpent(c, k, e, promo, real);
-    SendGemsSpent(kAll, k, e, promo, real);
+    SendGemsSpentTwice(c, upgraded ? "hint_upgr" : "hint", e, promo, real);
 }
 
 void CStatistics::SendHogBoostersGemsSpent(Text c, Text e, int promo, int real)
 {
-    SendGemsSpent(c, "hog_boosters", e, promo, real);
-    SendGemsSpent(kAll, "hog_boosters", e, promo, real);
+    SendGemsSpentTwice(c, "hog_boosters", e, promo, real);
 }
 
 void CStatistics::SendArtifactsGemsSpent(Text c, Text e, int promo, int real)
 {
-    SendGemsSpent(c, "artifacts", e, promo, real);
-    SendGemsSpent(kAll, "artifacts", e, promo, real);
+    SendGemsSpentTwice(c, "artifacts", e, promo, real);
 }
 
 void CStatistics::SendHintArtifactsGemsSpent(Text c, bool upgraded, Text e, int promo, int real)
 {
-    const Text k = upgraded ? "hint_artifacts_upgr" : "hint_artifacts";
-    SendGemsSpent(c, k, e, promo, real);
-    SendGemsSpent(kAll, k, e, promo, real);
+    SendGemsSpentTwice(c, upgraded ? "hint_artifacts_upgr" : "hint_artifacts", e, promo, real);
 }
 
 void CStatistics::SendOccupiersGemsSpent(Text c, Text e, int promo, int real)
 {
-    SendGemsSpent(c, "occupiers", e, promo, real);
-    SendGemsSpent(kAll, "occupiers", e, promo, real);
+    SendGemsSpentTwice(c, "occupiers", e, promo, real);
 }
 
 void CStatistics::SendBoostGemsSpent(Text c, Text e, Text item, int promo, int real)
@@ -447,8 +451,7 @@ void CStatistics::SendTaskGemsSpent(Text c, Text x, Text y, int promo, int real)
 
 void CStatistics::SendSaleGemsSpent(int promo, int real, Text c, Text k, Text e)
 {
-    SendGemsSpent(c, k, e, promo, real);
-    SendGemsSpent(kAll, k, e, promo, real);
+    SendGemsSpentTwice(c, k, e, promo, real);
 }
 
 void CStatistics::SendSaleShown(Text c2)
@@ -468,22 +471,22 @@ void CStatistics::SendDownloadingResource(Text x)
 
 void CStatistics::SendDownloadingRequest()
 {
-    SendEvent("downloading_request", "downloading_resources", "", "", "");
+    SendDownloadingResource("downloading_request");
 }
 
 void CStatistics::SendDownloadingStart()
 {
-    SendEvent("downloading_start", "downloading_resources", "", "", "");
+    SendDownloadingResource("downloading_start");
 }
 
 void CStatistics::SendDownloadingCancel()
 {
-    SendEvent("downloading_cancel", "downloading_resources", "", "", "");
+    SendDownloadingResource("downloading_cancel");
 }
 
 void CStatistics::SendDownloadingFinish()
 {
-    SendEvent("downloading_finish", "downloading_resources", "", "", "");
+    SendDownloadingResource("downloading_finish");
 }
 
 void CStatistics::SendLackResource(Text x)

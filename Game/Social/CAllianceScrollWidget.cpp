@@ -1,6 +1,6 @@
 #include "Game/Social/CAllianceScrollWidget.h"
 
-#include "Game/Services/GameCreators.h"
+#include "Game/Windows/Common/GameCreators.h"
 
 #include "engine/graphics/CRenderer.h"
 

@@ -378,9 +378,8 @@ void CUseHintCondition::GoTo()
     }
     if (fenrik)
         return;
-    static constexpr int32_t kKindNames[] = {1063, 1064, 1065};
-    const ob::WString kindName = kind < 3 ? StringNumber(kKindNames[kind]) : ob::WString();
-    Message(ob::FormatPlaceholders(kNoEntryLimit, StringNumber(1706).c_str(), hint->GetTitle(), kindName));
+    Message(ob::FormatPlaceholders(kNoEntryLimit, StringNumber(1706).c_str(), hint->GetTitle(),
+                                   GetSearchModeTitle(kind)));
 }
 
 ob::ShortString CUseHintCondition::GetIconName() const

@@ -1,27 +1,9 @@
-#include "Game/Services/CollectionsScreen.h"
 #include "Game/Services/CollectionsStatistics.h"
 
 namespace game
 {
 namespace
 {
-
-class CNoCollectionsScreen final : public ICollectionsScreen
-{
-public:
-    bool HasArtefactSource(const std::string&) override { return false; }
-    void GoToArtefactSource(const std::string&) override {}
-    void GoToArtefactSourceAfterClose(const std::string&, ob::gui::CWindow*) override {}
-    void GoToSuggestedHogEntry() override {}
-    int32_t GetFireCost() override { return 0; }
-    bool GetBuildingCluster(const std::string&, std::string&) override { return false; }
-    ob::gui::CWindow* GetMapWindow() override { return nullptr; }
-    void UpdateArtefactsBadge() override {}
-    void UpdateHintsCountBadge() override {}
-    bool IsEventScreenOpen() override { return false; }
-    void CloseEventScreen() override {}
-    bool IsHogRoundOpen() override { return false; }
-};
 
 class CNoCollectionsStatistics final : public ICollectionsStatistics
 {
@@ -35,11 +17,6 @@ public:
 };
 
 } // namespace
-
-std::shared_ptr<ICollectionsScreen> ICollectionsScreen::CreateDouble()
-{
-    return std::make_shared<CNoCollectionsScreen>();
-}
 
 std::shared_ptr<ICollectionsStatistics> ICollectionsStatistics::CreateDouble()
 {

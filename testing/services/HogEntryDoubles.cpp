@@ -1,5 +1,4 @@
 #include "Game/Services/HogChestLoot.h"
-#include "Game/Services/HogMapWindow.h"
 #include "Game/Services/HogStartWindows.h"
 
 namespace game
@@ -16,12 +15,6 @@ public:
     }
 };
 
-class CMapWindowDouble final : public IHogMapWindow
-{
-public:
-    ob::gui::WindowPtr GetMapWindow() override { return nullptr; }
-};
-
 class CChestLootDouble final : public IHogChestLoot
 {
 public:
@@ -34,11 +27,6 @@ public:
 std::shared_ptr<IHogStartWindows> IHogStartWindows::CreateDouble()
 {
     return std::make_shared<CStartWindowsDouble>();
-}
-
-std::shared_ptr<IHogMapWindow> IHogMapWindow::CreateDouble()
-{
-    return std::make_shared<CMapWindowDouble>();
 }
 
 std::shared_ptr<IHogChestLoot> IHogChestLoot::CreateDouble()

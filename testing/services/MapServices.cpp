@@ -1,7 +1,5 @@
 #include "Game/Services/MapServices.h"
 
-#include "Game/Services/CurrentMap.h"
-#include "Game/Services/MapScreen.h"
 #include "Game/Services/MapVisit.h"
 
 namespace game
@@ -9,47 +7,6 @@ namespace game
 
 namespace
 {
-
-class CNoMapScreen final : public IMapScreen
-{
-public:
-    bool Exists() const override { return false; }
-    std::shared_ptr<IWindowHandle> Window() override { return nullptr; }
-    bool IsDecorMode() const override { return false; }
-    bool IsInputOff() const override { return false; }
-    int GetHudSliderState() const override { return kHudShown; }
-    Camera GetCamera() const override { return {}; }
-    void ScrollTo(float, float, int, std::function<void()>) override {}
-    void ZoomTo(float, float, float, std::function<void()>) override {}
-    void FocusObject(Building*) override {}
-    void ShowHouseWidget(Building*) override {}
-    void HideHouseWidget() override {}
-    void RefreshQuestLines() override {}
-    void AddServiceButton(const void*, const std::string&, int) override {}
-    void RemoveServiceButton(const void*) override {}
-    void ShowAfterBlockerWindow(Building*) override {}
-    void ShowCrystalsBank() override {}
-    void ShowPurchaseConfirm(int, WindowClosed) override {}
-    void ShowInfoWindow(int, const std::string&, const std::u16string&, const std::u16string&,
-                        WindowClosed) override
-    {
-    }
-    void ShowHintCollections(int, int, const std::string&) override {}
-    void ShowArtefactCollections(const std::string&, std::shared_ptr<IWindowHandle>) override {}
-    void ShowBoostWindow(Building*, WindowClosed) override {}
-    void ShowUpgradeHouseWindow(Building*, WindowClosed) override {}
-    void ShowUpgradeGoalHouseWindow(Building*, WindowClosed) override {}
-    void ShowOccupationWindow(const std::u16string&, const std::u16string&, const CFundRates&,
-                              WindowClosed) override
-    {
-    }
-    void ShowBlockerDialog(const std::u16string&, const std::u16string&, const CFundRates&, bool, Building*,
-                           WindowClosed) override
-    {
-    }
-    void ShowBlockerWindow(Building*) override {}
-    void ShowStoreArtefacts(Building*, const std::string&) override {}
-};
 
 class CNoFunds final : public IMapFunds
 {
@@ -139,20 +96,8 @@ public:
     void ShowMessageBox(IWindowHandle*, const std::u16string&, const std::u16string&, int, bool) override {}
 };
 
-class CNoCurrentMap final : public ICurrentMap
-{
-public:
-    bool Exists() const override { return false; }
-    int GetResourceCapacity(const std::string&) override { return 0; }
-    void SaveToMapState(CMapState*) override {}
-};
-
 } // namespace
 
-std::shared_ptr<IMapScreen> IMapScreen::CreateDouble()
-{
-    return std::make_shared<CNoMapScreen>();
-}
 std::shared_ptr<IMapFunds> IMapFunds::CreateDouble()
 {
     return std::make_shared<CNoFunds>();
@@ -192,10 +137,6 @@ std::shared_ptr<IMapTutorial> IMapTutorial::CreateDouble()
 std::shared_ptr<IMapMessageBox> IMapMessageBox::CreateDouble()
 {
     return std::make_shared<CNoMessageBox>();
-}
-std::shared_ptr<ICurrentMap> ICurrentMap::CreateDouble()
-{
-    return std::make_shared<CNoCurrentMap>();
 }
 
 } // namespace game

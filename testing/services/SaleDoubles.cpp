@@ -1,4 +1,3 @@
-#include "Game/Services/PurchaseObservers.h"
 #include "Game/Services/SaleWindowQueue.h"
 #include "Game/Services/SaleWindows.h"
 
@@ -29,19 +28,7 @@ public:
     }
 };
 
-class CPurchaseObserversDouble final : public IPurchaseObservers
-{
-public:
-    void AddObserver(IProductPurchaseObserver*, int) override {}
-    void RemoveObserver(IProductPurchaseObserver*) override {}
-};
-
 } // namespace
-
-std::shared_ptr<IPurchaseObservers> IPurchaseObservers::CreateDouble()
-{
-    return std::make_shared<CPurchaseObserversDouble>();
-}
 
 std::shared_ptr<ISaleWindows> ISaleWindows::CreateDouble()
 {

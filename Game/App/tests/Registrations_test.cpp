@@ -4,7 +4,7 @@
 #include "Game/App/GameRegistrations.h"
 #include "Game/Hog/CHogHintButton.h"
 #include "Game/Hog/HogHudWidgets.h"
-#include "Game/Services/GameCreators.h"
+#include "Game/Windows/Common/GameCreators.h"
 
 #include "engine/gui/CButtonWidget.h"
 #include "engine/gui/WidgetTypeRegistry.h"

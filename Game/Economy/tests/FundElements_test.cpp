@@ -4,6 +4,7 @@
 
 #include "Game/Economy/CFund.h"
 #include "Game/Economy/CHogHint.h"
+#include "testing/StringsTableFixture.h"
 
 #include <limits>
 #include <string>
@@ -169,6 +170,18 @@ TEST_F(FundElements, HintSuperArtefactIsAnArtefactAndAHint)
     std::unique_ptr<CGameArtefact> copy = lamp.Clone();
     ASSERT_TRUE(copy->IsHintItem());
     EXPECT_EQ(dynamic_cast<game::CHintSuperArtefact&>(*copy).GetImages(), lamp.GetImages());
+}
+
+// The collection panel's hint levels and the quests' "no place for this hint" message name the
+// search modes through one look-up; a title the strings lack shows the strings' not-found text.
+TEST_F(FundElements, SearchModeTitlesAreStrings1063To1065)
+{
+    testing_support::AddStringsTable(m_Strings, {{1063, u"text"}, {1065, u"pairs"}});
+    EXPECT_EQ(Narrow(game::GetSearchModeTitle(0)), "text");
+    EXPECT_EQ(Narrow(game::GetSearchModeTitle(2)), "pairs");
+    EXPECT_EQ(Narrow(game::GetSearchModeTitle(1)), "! string 1064 is not found !");
+    for (const int mode : {-1, 3, game::CHogHint::kNoSearchMode})
+        EXPECT_TRUE(game::GetSearchModeTitle(mode).empty()) << mode;
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "Game/Events/Map/CEventEnergyHouse.h"
 #include "Game/Events/Map/CEventHogPlace.h"
 #include "Game/Events/Map/CStandardEntityPlace.h"
-#include "Game/Services/GameCreators.h"
+#include "Game/Windows/Common/GameCreators.h"
 
 namespace game
 {

@@ -8,7 +8,6 @@
 #include "Game/Map/CMapBoosters.h"
 #include "Game/Map/CProgressBar.h"
 #include "Game/Map/MapMinigames.h"
-#include "Game/Services/GameCreators.h"
 #include "Game/Services/HogChestLoot.h"
 #include "Game/Services/HogMapWindow.h"
 #include "Game/Services/HogStartWindows.h"
@@ -18,6 +17,7 @@
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Classes/CMapState.h"
 #include "Game/Windows/Base/CWindow.h"
+#include "Game/Windows/Common/GameCreators.h"
 
 #include "engine/WideFormat.h"
 #include "engine/core/CSettingsGroup.h"

@@ -118,8 +118,8 @@ private:
 
 // Registers "HogEntry" with the quest engine's object types (tests).
 void RegisterHogEntryType();
-// The same, given to the game's registrations (Game/Services/GameCreators.h); it replaces the map
-// model's plain building.
+// The same, given to the game's registrations (Game/Windows/Common/GameCreators.h); it replaces
+// the map model's plain building.
 void ProvideHogEntryCreators();
 
 } // namespace game

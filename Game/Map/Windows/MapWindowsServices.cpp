@@ -7,18 +7,17 @@
 #include "Game/Map/Windows/GameScriptCommands.h"
 #include "Game/Quests/Windows/CQuestsListWidget.h"
 #include "Game/Services/DecorQuestList.h"
-#include "Game/Services/GameCreators.h"
 #include "Game/Services/MapScreen.h"
 #include "Game/Services/MapServices.h"
 #include "Game/Services/MapWindowTutorial.h"
 #include "Game/Services/MapWindowsStartup.h"
 #include "Game/Services/QuestsStartup.h"
-#include "Game/Services/TutorialMapLevel.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Classes/CTutorialState.h"
 #include "Game/State/Root/CGameState.h"
 #include "Game/Tutorial/CTutorial.h"
 #include "Game/Windows/Base/MessageBoxes.h"
+#include "Game/Windows/Common/GameCreators.h"
 
 #include "qe/CScene.h"
 
@@ -134,14 +133,6 @@ public:
     }
 };
 
-// The tutorial's messages before the map window opens and after it closed: no map level is loaded,
-// so no level script hears them. The map window puts its own in front while it exists.
-class CNoMapWindowLevel final : public ITutorialMapLevel
-{
-public:
-    void PostExternalEvent(const TriggerTutorialMessage&) override {}
-};
-
 template <class I> void InstallUnlessPresent(std::shared_ptr<I> impl)
 {
     if (!CServiceRegistry::Instance().IsInstalled<I>())
@@ -173,7 +164,6 @@ void InstallMapWindowsServices()
     InstallUnlessPresent<IMapServicesList>(std::make_shared<CMapServicesList>());
     InstallUnlessPresent<IDecorQuestList>(MakeMapDecorQuestList());
     InstallUnlessPresent<IMapMessageBox>(std::make_shared<CMapMessageBox>());
-    InstallUnlessPresent<ITutorialMapLevel>(std::make_shared<CNoMapWindowLevel>());
     InstallNoMapWindowServices();
 }
 

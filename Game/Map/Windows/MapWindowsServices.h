@@ -28,7 +28,8 @@ std::shared_ptr<IDecorQuestList> MakeMapDecorQuestList();
 void InstallMapWindowsServices();
 
 // What the game answers while no map window is open: no map screen, current map, quests list, decor
-// screen, guidance or rewards' map (NoMapWindowServices.cpp); each unless something is installed.
+// screen, guidance, rewards' map or map level (NoMapWindowServices.h); each unless something is
+// installed.
 void InstallNoMapWindowServices();
 
 } // namespace game

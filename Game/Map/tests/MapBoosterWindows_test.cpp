@@ -10,10 +10,9 @@
 #include "Game/Windows/Common/WidgetHelpers.h"
 #include "engine/core/CSettingsGroup.h"
 #include "engine/gui/CButtonWidget.h"
-#include "engine/gui/CLabelWidget.h"
-#include "os/text.h"
 #include "testing/GameWorldClock.h"
 #include "testing/PressWidget.h"
+#include "testing/WidgetQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +21,9 @@
 
 namespace
 {
+
+using testing_support::Hidden;
+using testing_support::Text;
 
 constexpr char kBoosters[] = R"(<?xml version="1.0"?><boosters>
     <b id="score" type="hog_score" value="50" duration="3600" button="booster_button"/>
@@ -81,17 +83,6 @@ protected:
         std::shared_ptr<game::CMapBooster> booster = m_Manager->Find(id);
         booster->SetQuantity(quantity);
         return booster;
-    }
-    static bool Hidden(const ob::gui::CBaseWidget& root, const char* name)
-    {
-        const ob::gui::CBaseWidget* widget = game::FindChildWidget(root, name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget != nullptr && widget->HasFlags(ob::gui::kWidgetHidden);
-    }
-    static std::string Text(const ob::gui::CBaseWidget& root, const char* name)
-    {
-        const auto* label = dynamic_cast<const ob::gui::CLabelWidget*>(game::FindChildWidget(root, name));
-        return label != nullptr ? os::Utf16ToUtf8(label->GetText()) : "<none>";
     }
     void Press(game::CMapBoosterInfoWindow& window, const char* name)
     {

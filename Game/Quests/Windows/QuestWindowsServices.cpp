@@ -1,7 +1,7 @@
 #include "Game/Quests/Windows/QuestWindowsServices.h"
 
 #include "Game/Quests/Windows/CQuestsListWidget.h"
-#include "Game/Services/GameCreators.h"
+#include "Game/Windows/Common/GameCreators.h"
 
 namespace game
 {

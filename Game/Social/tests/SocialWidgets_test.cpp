@@ -2,7 +2,6 @@
 // notice, in the game window tests' world.
 
 #include "Game/Services/AvatarPictures.h"
-#include "Game/Services/GameCreators.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Social/CAllianceScrollWidget.h"
 #include "Game/Social/CLeaderboardRows.h"
@@ -10,17 +9,17 @@
 #include "Game/Social/Windows/COvertakeWindow.h"
 #include "Game/State/Classes/CAllianceState.h"
 #include "Game/Windows/Base/tests/WindowFixture.h"
+#include "Game/Windows/Common/GameCreators.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
 #include "Game/Windows/Widgets/CustomWidgets.h"
 #include "Game/Windows/Widgets/WidgetRegistrations.h"
 
 #include "engine/gui/CClipWidget.h"
-#include "engine/gui/CLabelWidget.h"
-#include "os/text.h"
 
 #include <json/reader.h>
 
 #include "testing/PressWidget.h"
+#include "testing/WidgetQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +29,7 @@ namespace
 {
 
 using game::CAllianceScrollWidget;
+using testing_support::Text;
 
 Json::Value ParseJson(const std::string& text)
 {
@@ -38,12 +38,6 @@ Json::Value ParseJson(const std::string& text)
     std::string errors;
     EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), stream, &value, &errors)) << text;
     return value;
-}
-
-std::string Text(const ob::gui::CBaseWidget& root, const char* name)
-{
-    const auto* label = dynamic_cast<const ob::gui::CLabelWidget*>(game::FindChildWidget(root, name));
-    return label != nullptr ? os::Utf16ToUtf8(label->GetText()) : "<none>";
 }
 
 // What the avatar widgets asked for; answers nothing.

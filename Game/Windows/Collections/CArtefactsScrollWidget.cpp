@@ -1,8 +1,8 @@
 #include "Game/Windows/Collections/CArtefactsScrollWidget.h"
 
-#include "Game/Services/GameCreators.h"
 #include "Game/Windows/Base/WindowParts.h"
 #include "Game/Windows/Collections/CRequirementsWidget.h"
+#include "Game/Windows/Common/GameCreators.h"
 #include "engine/diag/CLog.h"
 #include "engine/graphics/CRenderer.h"
 #include "engine/res/CGuiFactory.h"

@@ -3,7 +3,6 @@
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Economy/CHogHint.h"
 #include "Game/Economy/Windows/CBankWindow.h"
-#include "Game/Hog/HogObjects.h"
 #include "Game/Misc/Misc.h"
 #include "Game/Services/CollectionsScreen.h"
 #include "Game/Services/CollectionsStatistics.h"

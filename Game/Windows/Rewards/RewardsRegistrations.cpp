@@ -1,6 +1,6 @@
 #include "Game/Windows/Rewards/RewardsRegistrations.h"
 
-#include "Game/Services/GameCreators.h"
+#include "Game/Windows/Common/GameCreators.h"
 #include "Game/Windows/Rewards/CDroppedItem.h"
 
 namespace game

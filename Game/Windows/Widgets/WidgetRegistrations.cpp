@@ -1,6 +1,6 @@
 #include "Game/Windows/Widgets/WidgetRegistrations.h"
 
-#include "Game/Services/GameCreators.h"
+#include "Game/Windows/Common/GameCreators.h"
 #include "Game/Windows/Widgets/CCarouselWidget.h"
 #include "Game/Windows/Widgets/CListScrollWidget.h"
 #include "Game/Windows/Widgets/CScrolledList.h"

@@ -12,13 +12,10 @@
 #include "Game/Economy/Windows/CBankWindow.h"
 #include "Game/Services/IGameSession.h"
 #include "Game/State/Classes/CFundsState.h"
-#include "Game/Windows/Common/WidgetHelpers.h"
-#include "engine/gui/CButtonWidget.h"
-#include "engine/gui/CLabelWidget.h"
-#include "os/text.h"
 #include "testing/EconomyServiceRecorders.h"
 #include "testing/EconomyWindowsStandIns.h"
 #include "testing/PressWidget.h"
+#include "testing/WidgetQueries.h"
 
 #include <memory>
 #include <string>
@@ -40,7 +37,7 @@ inline std::string Box(const std::string& id, const std::string& attributes = ""
     return "<box_widget id=\"" + id + "\" " + attributes + "/>";
 }
 
-class EconomyWindowsTest : public window_test::WindowFixture
+class EconomyWindowsTest : public window_test::WindowFixture, protected testing_support::WidgetQueries
 {
 protected:
     void SetUp() override
@@ -112,32 +109,10 @@ protected:
         m_Bank->Add("sale_crystals", 1, 300, 0, "sale_gems");
     }
 
+    // The part, failing the test when there is none.
     static ob::gui::CBaseWidget* Part(const ob::gui::CBaseWidget& root, const char* name)
     {
-        ob::gui::CBaseWidget* widget = game::FindChildWidget(root, name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    static std::string Text(const ob::gui::CBaseWidget& root, const char* name)
-    {
-        ob::gui::CBaseWidget* widget = Part(root, name);
-        if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(widget))
-            widget = button->GetLabel().get();
-        auto* label = dynamic_cast<ob::gui::CLabelWidget*>(widget);
-        return label != nullptr ? os::Utf16ToUtf8(label->GetText()) : std::string("<no label>");
-    }
-    // A button's disabled state, or another widget's disabled flag.
-    static bool Disabled(const ob::gui::CBaseWidget& root, const char* name)
-    {
-        ob::gui::CBaseWidget* widget = Part(root, name);
-        if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(widget))
-            return button->GetState() == ob::gui::kButtonDisabled;
-        return widget != nullptr && widget->HasFlags(ob::gui::kWidgetDisabled);
-    }
-    static bool Hidden(const ob::gui::CBaseWidget& root, const char* name)
-    {
-        ob::gui::CBaseWidget* widget = Part(root, name);
-        return widget != nullptr && widget->HasFlags(ob::gui::kWidgetHidden);
+        return testing_support::ExpectedPart(root, name);
     }
     // A player's press at the named widget's place (testing/PressWidget.h).
     static void Press(ob::gui::CBaseWidget& root, const char* name)

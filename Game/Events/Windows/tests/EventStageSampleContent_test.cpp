@@ -2,8 +2,8 @@
 
 #include "Game/Events/Windows/CEventCompleteWindow.h"
 
-#include "Game/Services/GameCreators.h"
 #include "Game/Windows/Base/tests/WindowFixture.h"
+#include "Game/Windows/Common/GameCreators.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
 #include "Game/Windows/Widgets/CScrolledList.h"
 #include "Game/Windows/Widgets/WidgetRegistrations.h"

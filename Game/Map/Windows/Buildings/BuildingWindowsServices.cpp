@@ -10,11 +10,11 @@
 #include "Game/Online/ServerSettings.h"
 #include "Game/Services/BuildingStatistics.h"
 #include "Game/Services/CommunityLinks.h"
-#include "Game/Services/GameCreators.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Root/CGameState.h"
 #include "Game/Windows/Base/MessageBoxes.h"
 #include "Game/Windows/Collections/CRequirementsWidget.h"
+#include "Game/Windows/Common/GameCreators.h"
 #include "engine/TextConv.h"
 #include "engine/diag/CLog.h"
 

@@ -60,7 +60,7 @@ TEST_F(QuestWindowsTest, RewardsFillTheSlotsFromTheHighestDown)
     game::CFund fund;
     fund.Load(*Document(kRewards)->GetChildren().front());
     game::FillRewardList(*panel, fund, 2, buttons);
-    EXPECT_EQ(Text(*panel, "reward2"), "<no label>");
+    EXPECT_EQ(Text(*panel, "reward2"), "<none>") << "a slot, not a label";
     EXPECT_EQ(Text(*game::FindChildWidget(*panel, "reward2"), "amount_reward"), "1");
     EXPECT_EQ(Text(*game::FindChildWidget(*panel, "reward1"), "amount_reward"), "2");
     EXPECT_EQ(buttons.size(), 2u);

@@ -19,15 +19,16 @@
 #include "Game/Windows/Common/WidgetHelpers.h"
 #include "engine/core/CSettingsGroup.h"
 #include "engine/gui/CButtonWidget.h"
-#include "engine/gui/CLabelWidget.h"
-#include "os/text.h"
 #include "testing/GameWorldClock.h"
 #include "testing/PressWidget.h"
+#include "testing/WidgetQueries.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+
+using testing_support::Text;
 
 class Settings final : public game::IMapLocalSettings
 {
@@ -164,11 +165,6 @@ protected:
                   : std::make_shared<game::CSale>(*m_Manager, schedule, *document->GetFirstChild(), state);
         sale->Activate();
         return sale;
-    }
-    static std::string Text(const ob::gui::CBaseWidget& root, const char* name)
-    {
-        const auto* label = dynamic_cast<const ob::gui::CLabelWidget*>(game::FindChildWidget(root, name));
-        return label != nullptr ? os::Utf16ToUtf8(label->GetText()) : "<none>";
     }
     static void Press(ob::gui::CBaseWidget& window, const char* name)
     {

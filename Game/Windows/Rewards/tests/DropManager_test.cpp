@@ -3,9 +3,9 @@
 
 #include "RewardsFixture.h"
 
-#include "Game/Services/GameCreators.h"
 #include "Game/State/Classes/CFundsState.h"
 #include "Game/Windows/Base/CWindow.h"
+#include "Game/Windows/Common/GameCreators.h"
 #include "Game/Windows/Rewards/RewardsRegistrations.h"
 
 #include <cmath>

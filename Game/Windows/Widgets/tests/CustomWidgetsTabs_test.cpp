@@ -1,9 +1,9 @@
 // The game's button under "button_widget" and its cursor codes, the custom image's tap signal, the
 // avatar widget's cover fit and its item, and the tab switcher.
 
-#include "Game/Services/GameCreators.h"
 #include "Game/Services/PersonAvatars.h"
 #include "Game/Services/ServiceRegistry.h"
+#include "Game/Windows/Common/GameCreators.h"
 #include "Game/Windows/Widgets/CTabSwitcher.h"
 #include "Game/Windows/Widgets/CustomWidgets.h"
 #include "Game/Windows/Widgets/WidgetRegistrations.h"

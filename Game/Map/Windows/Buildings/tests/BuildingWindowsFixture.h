@@ -17,17 +17,14 @@
 #include "Game/Windows/Base/WindowEnvironment.h"
 #include "Game/Windows/Base/tests/WindowFixture.h"
 #include "Game/Windows/Collections/CRequirementsWidget.h"
-#include "Game/Windows/Common/WidgetHelpers.h"
 #include "Game/Windows/Widgets/CCarouselWidget.h"
 #include "Game/Windows/Widgets/CScrolledList.h"
-#include "engine/gui/CButtonWidget.h"
-#include "engine/gui/CLabelWidget.h"
 #include "engine/gui/WidgetTypeRegistry.h"
-#include "os/text.h"
 #include "os/url_opener.h"
 #include "testing/CollectionsRecorders.h"
-#include "testing/WindowsRecordingServices.h"
 #include "testing/PressWidget.h"
+#include "testing/WidgetQueries.h"
+#include "testing/WindowsRecordingServices.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +90,7 @@ private:
     std::vector<std::string>& m_Journal;
 };
 
-class BuildingWindowsTest : public map_test::MapKindsTest
+class BuildingWindowsTest : public map_test::MapKindsTest, protected testing_support::WidgetQueries
 {
 protected:
     void SetUp() override
@@ -194,36 +191,10 @@ protected:
         }
     }
 
+    // The part, failing the test when there is none.
     static ob::gui::CBaseWidget* Part(const ob::gui::CBaseWidget& root, const char* name)
     {
-        ob::gui::CBaseWidget* widget = game::FindChildWidget(root, name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    static std::string Text(const ob::gui::CBaseWidget& root, const char* name)
-    {
-        ob::gui::CBaseWidget* widget = Part(root, name);
-        if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(widget))
-            widget = button->GetLabel().get();
-        auto* label = dynamic_cast<ob::gui::CLabelWidget*>(widget);
-        return label != nullptr ? os::Utf16ToUtf8(label->GetText()) : std::string("<no label>");
-    }
-    static bool Disabled(const ob::gui::CBaseWidget& root, const char* name)
-    {
-        ob::gui::CBaseWidget* widget = Part(root, name);
-        if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(widget))
-            return button->GetState() == ob::gui::kButtonDisabled;
-        return widget != nullptr && widget->HasFlags(ob::gui::kWidgetDisabled);
-    }
-    static bool Hidden(const ob::gui::CBaseWidget& root, const char* name)
-    {
-        ob::gui::CBaseWidget* widget = Part(root, name);
-        return widget != nullptr && widget->HasFlags(ob::gui::kWidgetHidden);
-    }
-    static bool Removed(const ob::gui::CBaseWidget& root, const char* name)
-    {
-        ob::gui::CBaseWidget* widget = game::FindChildWidget(root, name);
-        return widget == nullptr || widget->HasFlags(ob::gui::kWidgetPendingRemoval);
+        return testing_support::ExpectedPart(root, name);
     }
     // A player's press at the named widget's place (testing/PressWidget.h).
     static void Press(ob::gui::CBaseWidget& root, const char* name)

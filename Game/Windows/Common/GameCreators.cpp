@@ -1,4 +1,4 @@
-#include "Game/Services/GameCreators.h"
+#include "Game/Windows/Common/GameCreators.h"
 
 namespace game
 {
