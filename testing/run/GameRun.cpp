@@ -147,7 +147,7 @@ bool GameRunTest::Start(ChildProcess& run, const std::string& name, const std::v
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << name << " ended with " << code << "\n"
                                          << FileText(m_Dir / (name + ".out")) << "\n"
-                                         << FileText(GameFolder() + "/log.oblog");
+                                         << GameLog();
 }
 
 ::testing::AssertionResult GameRunTest::Run(const std::string& name, const std::vector<std::string>& gameArgs)
@@ -168,6 +168,41 @@ bool GameRunTest::WaitFor(const std::function<std::string()>& file, const std::s
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
+}
+
+std::string GameRunTest::GameLogPath()
+{
+    const std::string folder = GameFolder();
+    return folder.empty() ? std::string() : folder + "/log.oblog";
+}
+
+bool GameRunTest::WaitForLog(const std::string& text)
+{
+    return WaitFor([this] { return GameLogPath(); }, text);
+}
+
+::testing::AssertionResult GameRunTest::PlayPlan(const std::string& name, std::string& log, int limitMs)
+{
+    log.clear();
+    const std::string replay = m_Dir / (name + ".replay");
+    const ::testing::AssertionResult written = WriteReplayFromPlan(name + ".xml", replay);
+    if (!written)
+        return written;
+    ChildProcess run;
+    if (!Start(run, name, {"--replay", replay}))
+        return ::testing::AssertionFailure() << "bash did not start";
+    int code = -1;
+    if (!run.Wait(limitMs, code))
+    {
+        run.Stop();
+        return ::testing::AssertionFailure() << name << " did not end\n" << FileText(m_Dir / (name + ".out"));
+    }
+    log = GameLog();
+    if (code != 0)
+        return ::testing::AssertionFailure() << name << " ended with " << code << "\n"
+                                             << FileText(m_Dir / (name + ".out")) << "\n"
+                                             << log;
+    return ::testing::AssertionSuccess();
 }
 
 std::string GameRunTest::SourceTree() const
@@ -194,13 +229,21 @@ std::string GameRunTest::SourceTree() const
     std::string text;
     if (!os::ReadWholeFile(source + "/content/replays/" + plan, text))
         return ::testing::AssertionFailure() << "no plan " << source << "/content/replays/" << plan;
+    const ::testing::AssertionResult written = WriteReplayFromText(text, outPath);
+    if (!written)
+        return ::testing::AssertionFailure() << plan << ": " << written.message();
+    return written;
+}
+
+::testing::AssertionResult GameRunTest::WriteReplayFromText(const std::string& text, const std::string& outPath)
+{
     const std::string content = m_BuildTree + "/content/";
     std::vector<tools::replaygen::Record> records;
     std::string error;
     if (!tools::replaygen::BuildReplay(
             text, [&](const std::string& path, std::string& out) { return os::ReadWholeFile(content + path, out); },
             records, error))
-        return ::testing::AssertionFailure() << plan << ": " << error;
+        return ::testing::AssertionFailure() << error;
     const std::vector<uint8_t> bytes = tools::replaygen::Serialise(records);
     if (!os::WriteFileAtomic(outPath, bytes.data(), bytes.size()))
         return ::testing::AssertionFailure() << "could not write " << outPath;
@@ -405,6 +448,13 @@ int ArtefactOf(const Json::Value& game, const std::string& artefact)
     if (Root(stored) == Root(game))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the synchronised save differs from the stored one";
+}
+
+std::vector<std::string> DesignedLevelThreeLinesAnd(const std::vector<std::string>& more)
+{
+    std::vector<std::string> lines = kDesignedLevelThreeLines;
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
 }
 
 ::testing::AssertionResult NoErrorLines(const std::string& log, const std::vector<std::string>& allowed)

@@ -33,6 +33,18 @@ StandIns ReadStandIns(const std::string& output);
 // length is fixed, a loaded machine (every slow run side by side under ASan) only makes it slower.
 inline constexpr int kReplayRunLimitMs = 840000;
 
+// Lines the game logs at level 3 (error) by design on every played path: the windows, the
+// scripts' blocks, the downloads, a new player's missing cloud save.
+inline const std::vector<std::string> kDesignedLevelThreeLines = {
+    "Window \\S+ opened", "block '[^']*' complete", "Download1", "Download link is:",
+    "Package not found: progress_data"};
+// Those and the lines a path adds.
+std::vector<std::string> DesignedLevelThreeLinesAnd(const std::vector<std::string>& more);
+// Each missed tap in a round once the introduction is done, logged at that level: a pass over a
+// round's objects taps some it does not ask for yet (never five within 3 s, which would punish).
+inline const std::string kMissedTapLine =
+    "\\[CHogPunishmentController::OnTapGesture\\(\\)\\]\\[3\\]: app time = [0-9]+$";
+
 class GameRunTest : public TempTreeTest
 {
 protected:
@@ -53,6 +65,16 @@ protected:
     ::testing::AssertionResult Run(const std::string& name, const std::vector<std::string>& gameArgs);
     // Waits until text shows in the file file() names (or the guard runs out).
     bool WaitFor(const std::function<std::string()>& file, const std::string& text);
+    // The game's log ("" before the game made its data folder), and waiting for text in it.
+    std::string GameLogPath();
+    std::string GameLog() { return FileText(GameLogPath()); }
+    bool WaitForLog(const std::string& text);
+
+    // The plan content/replays/<name>.xml played through the run command: its replay written into
+    // the test's folder, the run (named name) waited for up to limitMs, a guard against a hung run
+    // only, and ended with 0. Gives the game's log; a failure carries the run's output and the log.
+    ::testing::AssertionResult PlayPlan(const std::string& name, std::string& log,
+                                        int limitMs = kReplayRunLimitMs);
 
     // The per-user data (the game's and the stand-ins'), copied whole to folder and back, so that
     // two runs start from the same data.
@@ -64,6 +86,8 @@ protected:
     // The plan content/replays/<plan> of the source tree, written by replaygen's library over the
     // built content (<build>/content) into the replay file outPath.
     ::testing::AssertionResult WriteReplayFromPlan(const std::string& plan, const std::string& outPath);
+    // The same for a plan's text.
+    ::testing::AssertionResult WriteReplayFromText(const std::string& text, const std::string& outPath);
     // The source tree the run command belongs to.
     std::string SourceTree() const;
     // The file content/replays/<file> of the source tree in the game's properties folder as `name`:

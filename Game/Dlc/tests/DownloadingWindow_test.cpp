@@ -8,6 +8,8 @@
 #include "engine/gui/CButtonWidget.h"
 #include "engine/gui/CLabelWidget.h"
 #include "engine/gui/CProgressBarWidget.h"
+#include "engine/graphics/CGraphicsFactory.h"
+#include "testing/PressWidget.h"
 
 namespace dlc_test
 {
@@ -52,7 +54,9 @@ protected:
     }
     void Press(CDownloadingWindow& window, const char* name)
     {
-        window.OnEvent("pressed", game::FindChildWidget(window, name));
+        ob::gui::CBaseWidget* widget = game::FindChildWidget(window, name);
+        ASSERT_NE(widget, nullptr) << name;
+        testing_support::PressWidget(*widget);
     }
     bool Removed(CDownloadingWindow& window, const char* name)
     {
@@ -79,6 +83,8 @@ protected:
         ASSERT_FALSE(m_Monitor.IsAvailable());
     }
 
+    // The sample's buttons take their size from their pictures.
+    ob::res::CGraphicsFactory m_Images;
     ob::misc::CRefPtr<window_test::TestWindow> m_Parent;
 };
 

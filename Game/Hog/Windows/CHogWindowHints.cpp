@@ -308,7 +308,10 @@ bool CHogWindow::ShowHintTutorialClip(const ob::ShortString& name)
         auto button = ob::misc::MakeRef<ob::gui::CButtonWidget>(ob::graphics::CImage(), ob::gui::WidgetPtr(),
                                                                 ob::ShortString(kTutorialEndButton), 0, 0u);
         button->UpdateTree();
-        button->SetPosition(size.x / 2.0f - button->GetSize().x / 2.0f, button->GetPosition().y);
+        // It has no picture, so no size of its own: it takes the whole clip, so that a player's
+        // press on the lesson ends it (a button of no size would hold the round in the lesson).
+        button->SetSize(size.x, size.y);
+        button->SetPosition(0.0f, 0.0f);
         widget.AddChild(button);
         // The y is taken from the screen's width, as the layout was made for.
         widget.SetPosition(cover.x, (kScreenWidth - size.x) / 2.0f);

@@ -5,6 +5,7 @@
 #include "HogRoundFixture.h"
 
 #include "Game/Hog/HogBoosterHint.h"
+#include "testing/PressWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +130,7 @@ TEST_F(HogHudWidgets, HintPurchaseHoldsTheRoundAndRebuildsTheButtons)
     window.Open();
     game::CHogHintButton* button = Button(window, "hint_button_2");
     ob::gui::CBaseWidget* buy = button->FindChild(ob::ShortString("buy_button"), true).get();
-    button->OnEvent("pressed", buy);
+    testing_support::PressWidget(*buy);
     ASSERT_EQ(m_Windows->opened.size(), 1u);
     EXPECT_EQ(m_Windows->opened[0].kind, "hint");
     EXPECT_EQ(m_Windows->opened[0].name, "hint_glass");
@@ -146,6 +147,8 @@ TEST_F(HogHudWidgets, HintPurchaseHoldsTheRoundAndRebuildsTheButtons)
     EXPECT_FALSE(Hidden(button->FindChild(ob::ShortString("count_image"), true).get()))
         << "rebuilt with charges";
 
+    // The button's rule per event, raised directly: another event of the buy button, and a press
+    // whose sender is the hint button itself.
     button->OnEvent("value_changed", buy);
     button->OnEvent("pressed", button);
     EXPECT_EQ(m_Windows->opened.size(), 1u) << "only the buy button's press buys";
@@ -217,13 +220,15 @@ TEST_F(HogHudWidgets, TheBoosterHintPointsAtTheNewBoosterThenAtTheSearch)
     EXPECT_FALSE(Hidden(clip));
     EXPECT_TRUE(hint->HideArrow(*start) == false && Hidden(arrow)) << "no arrow before the toggle";
 
-    view->OnEvent("pressed", view->FindChild(ob::ShortString("icon_button")).get());
+    ob::gui::CBaseWidget* icon = view->FindChild(ob::ShortString("icon_button")).get();
+    ASSERT_NE(icon, nullptr);
+    testing_support::PressWidget(*icon);
     EXPECT_TRUE(Booster("hint_freezing").IsUserSelected());
     EXPECT_TRUE(Hidden(clip));
     EXPECT_FALSE(Hidden(arrow));
     EXPECT_FALSE(hint->HideArrow(*start)) << "the press goes on to the window";
     EXPECT_TRUE(Hidden(arrow));
-    view->OnEvent("pressed", view->FindChild(ob::ShortString("icon_button")).get());
+    testing_support::PressWidget(*icon);
     EXPECT_TRUE(Hidden(arrow)) << "the hint is over";
 }
 
@@ -242,7 +247,8 @@ TEST_F(HogHudWidgets, BoosterViewSelectsHeldBoostersAndSellsTheOthers)
     ob::gui::CBaseWidget* check = view->FindChild(ob::ShortString("check_image_circle")).get();
     EXPECT_TRUE(Hidden(check)) << "none held: not usable";
 
-    view->OnEvent("pressed", icon);
+    ASSERT_NE(icon, nullptr);
+    testing_support::PressWidget(*icon);
     ASSERT_EQ(m_Windows->opened.size(), 1u) << "none held: the press sells";
     EXPECT_EQ(m_Windows->opened[0].kind, "booster");
     booster.SetCount(2);
@@ -252,7 +258,7 @@ TEST_F(HogHudWidgets, BoosterViewSelectsHeldBoostersAndSellsTheOthers)
         << "the animated look plays";
     EXPECT_TRUE(Hidden(view->FindChild(ob::ShortString("add_button")).get()));
 
-    view->OnEvent("pressed", icon);
+    testing_support::PressWidget(*icon);
     EXPECT_FALSE(booster.IsUserSelected());
     EXPECT_TRUE(Hidden(check));
     EXPECT_EQ(m_BoosterTutorial->log.back(), "shown booster_widget_1");

@@ -64,13 +64,15 @@ inline std::string HogWindowGui()
            "<box_widget id=\"score_progress\"><box_widget id=\"border\"/>"
            "<clip_widget id=\"progress_clip_glow\" clip=\"glow\" hidden=\"true\"/></box_widget>"
            "<label_widget id=\"score_label\"/><label_widget id=\"time_label\"/>"
-           "<box_widget id=\"buttons_panel\">" +
+           "<box_widget id=\"buttons_panel\" width=\"480\" height=\"120\">" +
            buttons + "</box_widget><box_widget id=\"booster_panel\">" + boosters +
            "</box_widget><box_widget id=\"hidden_objects_count\"/>"
            "<gui_hog_panel_list_widget id=\"gui_hog_panel_list_widget\"/></widget>"
-           "<hog_hint_button id=\"hint_button\"><box_widget id=\"count_image\"/><label_widget "
+           "<hog_hint_button id=\"hint_button\" width=\"100\" height=\"100\"><box_widget id=\"count_image\"/>"
+           "<label_widget "
            "id=\"count_label\"/>"
-           "<button_widget id=\"buy_button\"/><box_widget id=\"timer_image\"/><label_widget "
+           "<button_widget id=\"buy_button\" x=\"60\" y=\"60\" width=\"40\" height=\"40\"/>"
+           "<box_widget id=\"timer_image\"/><label_widget "
            "id=\"timer_label\"/>"
            "</hog_hint_button>"
            "<widget id=\"hog_hint_freezing_widget\"><clip_widget id=\"timer_freezing\" clip=\"freezing\" "
@@ -84,20 +86,20 @@ inline std::string StartWindowGui()
     std::string view =
         "<image_widget id=\"icon\"/><box_widget id=\"super_count\"><label_widget id=\"count\"/>"
         "</box_widget><button_widget id=\"add_button\"/><button_widget id=\"info_button\"/>"
-        "<button_widget id=\"icon_button\"/><box_widget id=\"check_image_circle\" hidden=\"true\"/>"
+        "<button_widget id=\"icon_button\" x=\"50\" y=\"75\" width=\"40\" height=\"40\"/>"
+        "<box_widget id=\"check_image_circle\" hidden=\"true\"/>"
         "<clip_widget id=\"tutorial_clip\" hidden=\"true\"/>";
     for (const char* clip : {"clip_buster_glow_up", "clip_buster_glow_down", "clip_buster_glow1_up",
                              "clip_buster_glow1_down", "clip_buster_glow_up_loop"})
         view += std::string("<clip_widget id=\"") + clip + "\" clip=\"glow\" hidden=\"true\"/>";
     return "<GUI><widget id=\"hog_start_window\"><hog_boosters_list_widget id=\"boosters\" abs_pos=\"true\" "
-           "x=\"20\" "
-           "y=\"310\"/>"
+           "x=\"20\" y=\"310\" width=\"300\" height=\"150\"/>"
            "<box_widget id=\"tutorial_research_arrow\" hidden=\"true\"/></widget>"
            "<hog_boosters_list_widget id=\"list\"><hog_booster_widget id=\"booster_widget_1\"/>"
            "<hog_booster_widget id=\"booster_widget_2\" x=\"100\" y=\"20\"/><hog_booster_widget "
            "id=\"booster_widget_3\"/>"
            "</hog_boosters_list_widget>"
-           "<hog_booster_widget id=\"booster\" x=\"7\" y=\"9\">" +
+           "<hog_booster_widget id=\"booster\" x=\"7\" y=\"9\" width=\"100\" height=\"130\">" +
            view + "</hog_booster_widget></GUI>";
 }
 

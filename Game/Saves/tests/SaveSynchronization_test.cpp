@@ -296,6 +296,8 @@ TEST_F(ConflictWindowTest, EveryPressClosesWithItsResult)
         window->OnEvent("clicked", game::FindChildWidget(*window, "server_button"));
         EXPECT_FALSE(window->HasFlags(ob::gui::kWidgetPendingRemoval)) << "other events are swallowed";
         EXPECT_EQ(window->GetResult(), 0);
+        // The window's rule per sender, raised directly: no player presses without a sender (the
+        // buttons' presses go through the input dispatch in SaveManagerTest).
         window->OnEvent("pressed", c.widget != nullptr ? game::FindChildWidget(*window, c.widget) : nullptr);
         EXPECT_EQ(window->GetResult(), c.result);
         // Before the game data are loaded it goes at once; after, through the close effect.

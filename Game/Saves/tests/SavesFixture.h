@@ -12,6 +12,7 @@
 #include "Game/Windows/Base/tests/WindowFixture.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
 #include "Game/Windows/Session/CInternetMonitor.h"
+#include "engine/graphics/CGraphicsFactory.h"
 #include "engine/gui/CToolTipHelperWidget.h"
 
 #include "F2PVestraClientSDK/F2PWrapperRPC.h"
@@ -19,6 +20,7 @@
 #include "kesh/common/GZipUtils.h"
 #include "testing/KeshEntryForTest.h"
 #include "testing/OnlineTestSupport.h"
+#include "testing/PressWidget.h"
 #include "testing/SavesFakeSyncClient.h"
 #include "testing/ShellPeer.h"
 
@@ -171,9 +173,11 @@ protected:
     {
         ob::gui::CBaseWidget* widget = game::FindChildWidget(root, name);
         ASSERT_NE(widget, nullptr) << name;
-        root.OnEvent("pressed", widget);
+        testing_support::PressWidget(*widget);
     }
 
+    // The sample's buttons take their size from their pictures.
+    ob::res::CGraphicsFactory m_Images;
     window_test::TestWindowPtr m_Parent;
     testing_support::ShellPeer m_Peer;
     std::mutex m_Mutex;

@@ -20,6 +20,7 @@
 #include "outside/server/StandInServer.h"
 #include "testing/KeshEntryForTest.h"
 #include "testing/OnlineTestSupport.h"
+#include "testing/PressWidget.h"
 
 #include <chrono>
 #include <thread>
@@ -82,7 +83,7 @@ protected:
                "<box_widget id=\"one\"><box_widget id=\"wood\"><label_widget "
                "id=\"resource_value\"/></box_widget>"
                "</box_widget><label_widget id=\"label_friend\"/><label_widget id=\"label_sign\"/>" +
-               Button("close_button") + "</window></GUI>";
+               PlacedButton("close_button", 100) + "</window></GUI>";
     }
     void WriteGameScript(const std::string& json)
     {
@@ -114,11 +115,14 @@ protected:
         }
         return done();
     }
-    static void Press(ob::gui::CBaseWidget& window, const char* name)
+    // A player's press on the friend's map once it has shown: until its fade-in ends, a blocker
+    // over it takes every press.
+    void Press(game::CVisitMapWindow& window, const char* name)
     {
+        ASSERT_TRUE(FramesUntil([&] { return window.GetModalChild() == nullptr; })) << "the map never showed";
         ob::gui::CBaseWidget* widget = game::FindChildWidget(window, name);
         ASSERT_NE(widget, nullptr) << name;
-        window.OnEvent("pressed", widget);
+        testing_support::PressWidget(*widget);
     }
     game::CVisitManager& Manager() { return game::CVisitManager::Instance(); }
     game::CVisitMapWindow* FriendWindow() { return Manager().GetVisitMapWindow(); }

@@ -17,7 +17,6 @@
 namespace
 {
 
-using testing_support::FileText;
 
 // The replay's clock starts at 2026-01-01 00:00:00 UTC (the game's kReplayStartMs).
 constexpr long long kReplayStartSeconds = 1767225600;
@@ -42,16 +41,9 @@ protected:
 
 TEST_F(ChestPathTest, TheScheduledChestIsFoundInItsRoundAndItsPieceDropsInTheLibrary)
 {
-    const std::string replay = m_Dir / "chest.replay";
-    ASSERT_TRUE(WriteReplayFromPlan("chest.xml", replay));
     ASSERT_TRUE(PutInGameProperties("chests_schedule.xml", "chests_schedule.debug.xml"));
-    testing_support::ChildProcess run;
-    ASSERT_TRUE(Start(run, "chest", {"--replay", replay}));
-    int code = -1;
-    // A guard against a hung run only: two rounds take a few minutes in a sanitizer build.
-    ASSERT_TRUE(run.Wait(testing_support::kReplayRunLimitMs, code)) << FileText(m_Dir / "chest.out");
-    const std::string log = FileText(GameFolder() + "/log.oblog");
-    ASSERT_EQ(code, 0) << FileText(m_Dir / "chest.out") << "\n" << log;
+    std::string log;
+    ASSERT_TRUE(PlayPlan("chest", log));
     // Nothing the path's windows name is missing, and no artefact is read empty and lost.
     for (const char* line : {"Couldn't find element", "No row widget", "has no widget", "drop target widget",
                              "FitLabelBoxToText", "in none of the player's collections"})

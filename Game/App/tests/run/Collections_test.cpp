@@ -16,7 +16,6 @@ namespace
 {
 
 using testing_support::ContentNumber;
-using testing_support::FileText;
 
 class CollectionsRunTest : public testing_support::GameRunTest
 {
@@ -36,15 +35,8 @@ const Json::Value* SavedCollection(const Json::Value& game, const std::string& i
 
 TEST_F(CollectionsRunTest, TheOldCoinsAreBoughtWholeAndAssembledFromTheCollectionsWindow)
 {
-    const std::string replay = m_Dir / "collections.replay";
-    ASSERT_TRUE(WriteReplayFromPlan("collections.xml", replay));
-    testing_support::ChildProcess run;
-    ASSERT_TRUE(Start(run, "collections", {"--replay", replay}));
-    int code = -1;
-    // A guard against a hung run only: a round and the window take a few minutes in a sanitizer build.
-    ASSERT_TRUE(run.Wait(testing_support::kReplayRunLimitMs, code)) << FileText(m_Dir / "collections.out");
-    const std::string log = FileText(GameFolder() + "/log.oblog");
-    ASSERT_EQ(code, 0) << FileText(m_Dir / "collections.out") << "\n" << log;
+    std::string log;
+    ASSERT_TRUE(PlayPlan("collections", log));
     // The price was confirmed, and the assembly ended with its notice.
     for (const char* window : {"artefact_collections_window", "purchase_confirm_window", "info_window"})
         EXPECT_NE(log.find(std::string("Window ") + window + " opened"), std::string::npos) << window << "\n" << log;

@@ -15,7 +15,6 @@
 namespace
 {
 
-using testing_support::FileText;
 
 class DecorPathTest : public testing_support::GameRunTest
 {
@@ -32,16 +31,9 @@ protected:
 
 TEST_F(DecorPathTest, TheScheduledQuestsRoundEarnsTheLanternWhichIsPlacedFromTheDecorPanel)
 {
-    const std::string replay = m_Dir / "decor.replay";
-    ASSERT_TRUE(WriteReplayFromPlan("decor.xml", replay));
     ASSERT_TRUE(PutInGameProperties("decor_schedule.xml", "decor_schedule.debug.xml"));
-    testing_support::ChildProcess run;
-    ASSERT_TRUE(Start(run, "decor", {"--replay", replay}));
-    int code = -1;
-    // A guard against a hung run only: two rounds take a few minutes in a sanitizer build.
-    ASSERT_TRUE(run.Wait(testing_support::kReplayRunLimitMs, code)) << FileText(m_Dir / "decor.out");
-    const std::string log = FileText(GameFolder() + "/log.oblog");
-    ASSERT_EQ(code, 0) << FileText(m_Dir / "decor.out") << "\n" << log;
+    std::string log;
+    ASSERT_TRUE(PlayPlan("decor", log));
 
     // Every window of the path opened once: the quest's round was started once, from its place.
     for (const char* window : {"decor_quest_window opened", "hog_start_decor_quest_window opened",

@@ -57,22 +57,11 @@ int Described(const char* query)
 
 TEST_F(EventRoundTest, ARoundFromItsSlotAnEntityAndTheHouseReachTheEventsRun)
 {
-    const std::string replay = m_Dir / "event_round.replay";
-    ASSERT_TRUE(WriteReplayFromPlan("event_round.xml", replay));
-    testing_support::ChildProcess run;
-    ASSERT_TRUE(Start(run, "event_round", {"--replay", replay}));
-    int code = -1;
-    // A guard against a hung run only: two rounds take a few minutes in a sanitizer build.
-    ASSERT_TRUE(run.Wait(testing_support::kReplayRunLimitMs, code)) << FileText(m_Dir / "event_round.out");
-    const std::string log = FileText(GameFolder() + "/log.oblog");
-    ASSERT_EQ(code, 0) << FileText(m_Dir / "event_round.out") << "\n" << log;
-    // Designed lines of that level: the windows, the scripts' blocks, the downloads, a new player's
-    // missing cloud save, and each missed tap once the introduction is done (a pass over the
-    // round's objects taps some it does not ask for yet; never five within 3 s, which would punish).
+    std::string log;
+    ASSERT_TRUE(PlayPlan("event_round", log));
+    // Designed lines of that level, and each missed tap once the introduction is done.
     EXPECT_TRUE(testing_support::NoErrorLines(
-        log, {"Window \\S+ opened", "block '[^']*' complete", "Download1", "Download link is:",
-              "Package not found: progress_data",
-              "\\[CHogPunishmentController::OnTapGesture\\(\\)\\]\\[3\\]: app time = [0-9]+$"}));
+        log, testing_support::DesignedLevelThreeLinesAnd({testing_support::kMissedTapLine})));
     EXPECT_EQ(log.find("Start Punish"), std::string::npos) << log;
     // The windows the path goes through, in the order the replay opens them.
     size_t at = 0;

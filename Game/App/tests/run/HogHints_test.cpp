@@ -17,7 +17,6 @@ namespace
 {
 
 using testing_support::ContentNumber;
-using testing_support::FileText;
 
 class HogHintsTest : public testing_support::GameRunTest
 {
@@ -27,21 +26,12 @@ protected:
 
 TEST_F(HogHintsTest, TheGlassIsUsedUpBoughtInTheRoundAndUsedAgain)
 {
-    const std::string replay = m_Dir / "hog_hints.replay";
-    ASSERT_TRUE(WriteReplayFromPlan("hog_hints.xml", replay));
-    testing_support::ChildProcess run;
-    ASSERT_TRUE(Start(run, "hog_hints", {"--replay", replay}));
-    int code = -1;
-    // A guard against a hung run only: the round and its waits take a few minutes in a sanitizer build.
-    ASSERT_TRUE(run.Wait(testing_support::kReplayRunLimitMs, code)) << FileText(m_Dir / "hog_hints.out");
-    const std::string log = FileText(GameFolder() + "/log.oblog");
-    ASSERT_EQ(code, 0) << FileText(m_Dir / "hog_hints.out") << "\n" << log;
+    std::string log;
+    ASSERT_TRUE(PlayPlan("hog_hints", log));
     for (const char* window : {"hint_buying_hog_window", "purchase_confirm_window", "info_window"})
         EXPECT_NE(log.find(std::string("Window ") + window + " opened"), std::string::npos) << window << "\n"
                                                                                             << log;
-    EXPECT_TRUE(
-        testing_support::NoErrorLines(log, {"Window \\S+ opened", "block '[^']*' complete", "Download1",
-                                            "Download link is:", "Package not found: progress_data"}));
+    EXPECT_TRUE(testing_support::NoErrorLines(log, testing_support::kDesignedLevelThreeLines));
 
     Json::Value stored;
     ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));

@@ -15,7 +15,7 @@
 namespace
 {
 
-using testing_support::FileText;
+using testing_support::kDesignedLevelThreeLines;
 
 class MapBuildingsTest : public testing_support::GameRunTest
 {
@@ -43,22 +43,10 @@ Json::Value Building(const Json::Value& game, const char* list, const std::strin
     return Json::Value();
 }
 
-// Lines of level 3 the game logs by design on this path.
-const std::vector<std::string> kDesignedLevelThreeLines = {
-    "Window \\S+ opened", "block '[^']*' complete", "Download1", "Download link is:",
-    "Package not found: progress_data"};
-
 TEST_F(MapBuildingsTest, TheCrowLeavesTheTowerIsUpgradedTheSawmillCollectedAndUpgradedAndTheRocksCleared)
 {
-    const std::string replay = m_Dir / "map_buildings.replay";
-    ASSERT_TRUE(WriteReplayFromPlan("map_buildings.xml", replay));
-    testing_support::ChildProcess run;
-    ASSERT_TRUE(Start(run, "map_buildings", {"--replay", replay}));
-    int code = -1;
-    // A guard against a hung run only: a round and two minutes of map time in a sanitizer build.
-    ASSERT_TRUE(run.Wait(testing_support::kReplayRunLimitMs, code)) << FileText(m_Dir / "map_buildings.out");
-    const std::string log = FileText(GameFolder() + "/log.oblog");
-    ASSERT_EQ(code, 0) << FileText(m_Dir / "map_buildings.out") << "\n" << log;
+    std::string log;
+    ASSERT_TRUE(PlayPlan("map_buildings", log));
     for (const char* window :
          {"occupier_info_window", "upgrade_goal_house_window", "upgrade_house_window", "window_blocker"})
         EXPECT_NE(log.find(std::string("Window ") + window + " opened"), std::string::npos) << window;

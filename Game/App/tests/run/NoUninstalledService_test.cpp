@@ -38,7 +38,7 @@ protected:
 TEST_F(NoUninstalledServiceTest, AFirstStartThatPlaysThePlayThroughAsksForNothingUninstalled)
 {
     ASSERT_TRUE(Run("first", {"--replay", m_Replay}));
-    const std::string log = FileText(GameFolder() + "/log.oblog");
+    const std::string log = GameLog();
     ASSERT_NE(log.find("Window hog_window opened"), std::string::npos) << log;
     EXPECT_EQ(UninstalledLines(log), "");
     // Error lines also reach the run's output, with those written before the log was opened.
@@ -49,7 +49,7 @@ TEST_F(NoUninstalledServiceTest, ASecondStartOnTheSavedGameAsksForNothingUninsta
 {
     ASSERT_TRUE(Run("first", {"--replay", m_Replay}));
     ASSERT_TRUE(Run("second", {"--frames", "240"}));
-    const std::string log = FileText(GameFolder() + "/log.oblog");
+    const std::string log = GameLog();
     ASSERT_NE(log.find("Window map_window opened"), std::string::npos) << log;
     EXPECT_EQ(UninstalledLines(log), "");
     EXPECT_EQ(UninstalledLines(FileText(m_Dir / "second.out")), "");

@@ -38,15 +38,8 @@ int ContentNumber(const std::string& file, const char* query, const char* attrib
 
 TEST_F(PurchasesTest, TheCrystalsPackTheShopsFoodAndTheScheduledSaleAreGrantedOnce)
 {
-    const std::string replay = m_Dir / "purchases.replay";
-    ASSERT_TRUE(WriteReplayFromPlan("purchases.xml", replay));
-    testing_support::ChildProcess run;
-    ASSERT_TRUE(Start(run, "purchases", {"--replay", replay}));
-    int code = -1;
-    // A guard against a hung run only: a round and the purchases take a few minutes in a sanitizer build.
-    ASSERT_TRUE(run.Wait(testing_support::kReplayRunLimitMs, code)) << FileText(m_Dir / "purchases.out");
-    const std::string log = FileText(GameFolder() + "/log.oblog");
-    ASSERT_EQ(code, 0) << FileText(m_Dir / "purchases.out") << "\n" << log;
+    std::string log;
+    ASSERT_TRUE(PlayPlan("purchases", log));
     EXPECT_EQ(log.find("the shop is empty"), std::string::npos) << log;
 
     Json::Value stored;

@@ -13,7 +13,6 @@
 namespace
 {
 
-using testing_support::FileText;
 
 class QuestLineTest : public testing_support::GameRunTest
 {
@@ -43,23 +42,13 @@ int QuestReward(const std::string& quest, const std::string& kind, const std::st
 
 TEST_F(QuestLineTest, EveryQuestOfTheSampleIsConfirmedAndEachRewardLands)
 {
-    const std::string replay = m_Dir / "quest_line.replay";
-    ASSERT_TRUE(WriteReplayFromPlan("quest_line.xml", replay));
-    testing_support::ChildProcess run;
-    ASSERT_TRUE(Start(run, "quest_line", {"--replay", replay}));
-    int code = -1;
+    std::string log;
     // A guard against a hung run only: five rounds take up to ten minutes in a sanitizer build on a
     // loaded machine.
-    ASSERT_TRUE(run.Wait(1150000, code)) << FileText(m_Dir / "quest_line.out");
-    const std::string log = FileText(GameFolder() + "/log.oblog");
-    ASSERT_EQ(code, 0) << FileText(m_Dir / "quest_line.out") << "\n" << log;
-    // Designed lines of that level: the windows, the scripts' blocks, the downloads, a new player's
-    // missing cloud save, and each missed tap once the introduction is done (a pass over the
-    // round's objects taps some it does not ask for yet; never five within 3 s, which would punish).
+    ASSERT_TRUE(PlayPlan("quest_line", log, 1150000));
+    // Designed lines of that level, and each missed tap once the introduction is done.
     EXPECT_TRUE(testing_support::NoErrorLines(
-        log, {"Window \\S+ opened", "block '[^']*' complete", "Download1", "Download link is:",
-              "Package not found: progress_data",
-              "\\[CHogPunishmentController::OnTapGesture\\(\\)\\]\\[3\\]: app time = [0-9]+$"}));
+        log, testing_support::DesignedLevelThreeLinesAnd({testing_support::kMissedTapLine})));
     EXPECT_EQ(log.find("Start Punish"), std::string::npos) << log;
 
     Json::Value stored;

@@ -13,7 +13,6 @@
 namespace
 {
 
-using testing_support::FileText;
 
 class QuestRewardsTest : public testing_support::GameRunTest
 {
@@ -36,15 +35,8 @@ std::vector<std::pair<std::string, int>> Rewards(const std::string& quest, const
 
 TEST_F(QuestRewardsTest, TheSecondQuestsHeartAndTrowelReachTheSavedGame)
 {
-    const std::string replay = m_Dir / "second_quest.replay";
-    ASSERT_TRUE(WriteReplayFromPlan("second_quest.xml", replay));
-    testing_support::ChildProcess run;
-    ASSERT_TRUE(Start(run, "second_quest", {"--replay", replay}));
-    int code = -1;
-    // A guard against a hung run only: two rounds take a few minutes in a sanitizer build.
-    ASSERT_TRUE(run.Wait(testing_support::kReplayRunLimitMs, code)) << FileText(m_Dir / "second_quest.out");
-    const std::string log = FileText(GameFolder() + "/log.oblog");
-    ASSERT_EQ(code, 0) << FileText(m_Dir / "second_quest.out") << "\n" << log;
+    std::string log;
+    ASSERT_TRUE(PlayPlan("second_quest", log));
     // An artefact the player's collections do not know is read empty and lost: neither may happen.
     for (const char* line : {"Couldn't find element", "in none of the player's collections"})
         EXPECT_EQ(log.find(line), std::string::npos) << line << "\n" << log;

@@ -6,7 +6,6 @@
 #include "os/single_instance.h"
 #include "outside/server/Services.h"
 #include "testing/run/GameRun.h"
-#include "tools/replaygen/ReplayPlan.h"
 
 #include <gtest/gtest.h>
 #include <json/reader.h>
@@ -30,6 +29,7 @@ namespace
 
 namespace fs = std::filesystem;
 using testing_support::FileText;
+using testing_support::kDesignedLevelThreeLines;
 using testing_support::ProcessAlive;
 using testing_support::ReadStandIns;
 using testing_support::StandIns;
@@ -73,18 +73,8 @@ protected:
     // Writes the replay of a plan over the built content into the test's folder; gives its path.
     std::string WriteReplay(const std::string& plan, const std::string& name)
     {
-        const std::string content = std::string(OB_BUILD_TREE) + "/content/";
-        std::vector<tools::replaygen::Record> records;
-        std::string error;
-        EXPECT_TRUE(tools::replaygen::BuildReplay(
-            plan,
-            [&](const std::string& path, std::string& text)
-            { return os::ReadWholeFile(content + path, text); },
-            records, error))
-            << error;
-        const std::vector<uint8_t> bytes = tools::replaygen::Serialise(records);
         const std::string path = m_Dir / name;
-        EXPECT_TRUE(os::WriteFileAtomic(path, bytes.data(), bytes.size()));
+        EXPECT_TRUE(WriteReplayFromText(plan, path));
         return path;
     }
 
@@ -147,7 +137,7 @@ protected:
     // creation is watched (inotify), not looked for.
     std::string KillAt(testing_support::ChildProcess& run, const KillPoint& point, const std::string& out)
     {
-        const std::string log = GameFolder() + "/log.oblog";
+        const std::string log = GameLogPath();
         std::string stored;
         int inotify = -1;
         size_t from = 0;
@@ -239,9 +229,7 @@ protected:
             const std::string name = "killed" + std::to_string(i);
             const std::string out = m_Dir / (name + ".out");
             ASSERT_TRUE(Start(run, name, {"--replay", replay}));
-            const auto log = [this]
-            { return GameFolder().empty() ? std::string() : GameFolder() + "/log.oblog"; };
-            ASSERT_TRUE(WaitFor(log, "replay " + replay + " started")) << FileText(out);
+            ASSERT_TRUE(WaitForLog("replay " + replay + " started")) << FileText(out);
             const std::string before = KillAt(run, point, out);
             int code = -1;
             ASSERT_TRUE(run.Wait(240000, code));
@@ -289,7 +277,7 @@ protected:
 
             // Two seconds: a start on no saved game shows the intro's title first.
             ASSERT_TRUE(Run("restart" + std::to_string(i), {"--frames", "120"}));
-            const std::string restartLog = FileText(log());
+            const std::string restartLog = GameLog();
             EXPECT_NE(restartLog.find("Window map_window opened"), std::string::npos) << restartLog;
             EXPECT_EQ(restartLog.find("cannot be read"), std::string::npos) << restartLog;
             if (!after.empty())
@@ -385,8 +373,7 @@ TEST_F(RunCommandTest, ASecondRunWhileOneRunsIsToldSoStartsNothingAndLeavesTheFi
 {
     testing_support::ChildProcess first;
     ASSERT_TRUE(Start(first, "first", {}));
-    ASSERT_TRUE(WaitFor([this] { return GameFolder().empty() ? std::string() : GameFolder() + "/log.oblog"; },
-                        "Window map_window opened"))
+    ASSERT_TRUE(WaitForLog("Window map_window opened"))
         << FileText(m_Dir / "first.out");
     const StandIns running = ReadStandIns(FileText(m_Dir / "first.out"));
     ASSERT_GT(running.shellPort, 0);
@@ -439,7 +426,7 @@ TEST_F(RunCommandTest, AReplayRunEndsByItselfAndTwoRunsFromTheSameStartDataSaveT
     const StandIns first = ReadStandIns(FileText(m_Dir / "first.out"));
     EXPECT_FALSE(ProcessAlive(first.serverPid));
     EXPECT_FALSE(ProcessAlive(first.shellPid));
-    const std::string log = FileText(GameFolder() + "/log.oblog");
+    const std::string log = GameLog();
     EXPECT_NE(log.find("replay " + replay + " played 6 records"), std::string::npos) << log;
     const std::map<std::string, std::string> saves = Saves();
     EXPECT_TRUE(saves.count("local_state.save")) << "the run ended as a quit does: it saved";
@@ -462,7 +449,7 @@ TEST_F(RunCommandTest, StartedWithoutTheStandInsItNamesTheSilentShellAndStillWri
     int code = -1;
     ASSERT_TRUE(game.Wait(240000, code));
     const std::string out = FileText(m_Dir / "alone.out");
-    const std::string log = FileText(GameFolder() + "/log.oblog");
+    const std::string log = GameLog();
     EXPECT_EQ(code, 0) << out << log;
     EXPECT_NE(out.find("THE SAVED GAME CANNOT BE READ"), std::string::npos) << out;
     EXPECT_NE(log.find("The saved game cannot be read: the shell does not answer"), std::string::npos) << log;
@@ -567,16 +554,11 @@ protected:
 const std::vector<std::string> kMissingNameLines = {"Couldn't find element", "No row widget", "has no widget",
                                                     "drop target widget", "FitLabelBoxToText"};
 
-// The lines the game writes at the error level by design on this path.
-const std::vector<std::string> kDesignedLevelThreeLines = {
-    "Window \\S+ opened", "block '[^']*' complete", "Download1",
-    "Download link is:", "Package not found: progress_data"};
-
 TEST_F(PlaythroughTest, WinsTheFirstRoundCompletesTheFirstQuestAndTwoRunsSaveTheSameBytes)
 {
     KeepData(m_Dir / "start");
     ASSERT_TRUE(Run("first", {"--replay", m_Replay}));
-    const std::string log = FileText(GameFolder() + "/log.oblog");
+    const std::string log = GameLog();
     EXPECT_NE(log.find("Window hog_window opened"), std::string::npos) << log;
     EXPECT_NE(log.find("Window quest_simple_end_window opened"), std::string::npos) << log;
     EXPECT_TRUE(testing_support::NoErrorLines(log, kDesignedLevelThreeLines));
@@ -697,7 +679,7 @@ TEST_F(SavesConflictTest, ANewDeviceTakesTheServerCopyUploadsItAndEndsAndItsNext
     const std::string shipped = std::string(OB_BUILD_TREE) + "/content/serverdata/sync";
     // A first start: the new player has no package on the sync stand-in yet, which is no fault.
     ASSERT_TRUE(Run("new", {"--frames", "90"}));
-    const std::string firstLog = FileText(GameFolder() + "/log.oblog");
+    const std::string firstLog = GameLog();
     EXPECT_NE(firstLog.find("[OnSyncError][3]: Package not found: progress_data"), std::string::npos)
         << firstLog;
     EXPECT_TRUE(testing_support::NoErrorLines(firstLog, kDesignedLevelThreeLines));
@@ -714,7 +696,7 @@ TEST_F(SavesConflictTest, ANewDeviceTakesTheServerCopyUploadsItAndEndsAndItsNext
 
     const std::string replay = TakeServerCopyReplay();
     ASSERT_TRUE(Run("conflict", {"--replay", replay}));
-    const std::string log = FileText(GameFolder() + "/log.oblog");
+    const std::string log = GameLog();
     EXPECT_NE(log.find("Window save_window opened"), std::string::npos) << log;
     EXPECT_NE(log.find("ReloadSavesDuringGameplay"), std::string::npos) << log;
     EXPECT_NE(log.find("Window message_box_ok opened"), std::string::npos) << log;
@@ -741,7 +723,7 @@ TEST_F(SavesConflictTest, ANewDeviceTakesTheServerCopyUploadsItAndEndsAndItsNext
 
     // The next start runs on the chosen copy: its intro was played, so the map comes at once.
     ASSERT_TRUE(Run("next", {"--frames", "90"}));
-    const std::string nextLog = FileText(GameFolder() + "/log.oblog");
+    const std::string nextLog = GameLog();
     EXPECT_EQ(nextLog.find("Window intro_window opened"), std::string::npos) << nextLog;
     EXPECT_NE(nextLog.find("Window map_window opened"), std::string::npos) << nextLog;
     EXPECT_EQ(nextLog.find("Window save_window opened"), std::string::npos) << nextLog;

@@ -18,14 +18,11 @@ namespace
 {
 
 using testing_support::FileText;
+using testing_support::kDesignedLevelThreeLines;
 
 // Another device's session, and this device's.
 constexpr const char* kServerSession = "0ther5e55100fdev1ce";
 constexpr const char* kLocalSession = "10ca15e55100fde5k";
-
-// The lines the game writes at the error level by design on this path.
-const std::vector<std::string> kDesignedLines = {"Window \\S+ opened", "block '[^']*' complete", "Download1",
-                                                 "Download link is:", "Package not found: progress_data"};
 
 Json::Value Resource(const char* type, int quantity)
 {
@@ -152,7 +149,7 @@ protected:
         EXPECT_TRUE(testing_support::WriteStoredGame(StandInsFolder(), m_Local));
         EXPECT_TRUE(testing_support::ReadStoredGameBytes(StandInsFolder(), m_LocalBytes));
         EXPECT_TRUE(Run("conflict", {"--replay", m_Replay}));
-        const std::string log = FileText(GameFolder() + "/log.oblog");
+        const std::string log = GameLog();
         EXPECT_NE(log.find("Window save_window opened"), std::string::npos) << log;
         EXPECT_NE(log.find("ReloadSavesDuringGameplay"), std::string::npos) << log;
         return log;
@@ -176,7 +173,7 @@ TEST_F(SaveConflictTest, TheServerCopyTakenReplacesTheWholeLocalGameAndIsUploade
     const std::string log = Conflict(1);
     EXPECT_NE(log.find("Window message_box_ok opened"), std::string::npos) << log;
     EXPECT_EQ(log.find("replay " + m_Replay + " played"), std::string::npos) << "the OK on \"$82\" ended the game";
-    EXPECT_TRUE(testing_support::NoErrorLines(log, kDesignedLines));
+    EXPECT_TRUE(testing_support::NoErrorLines(log, kDesignedLevelThreeLines));
 
     Json::Value stored;
     ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
@@ -211,9 +208,8 @@ TEST_F(SaveConflictTest, AServerCopyThatDoesNotLoadLeavesBothCopiesAndTellsThePl
     EXPECT_NE(log.find("replay " + m_Replay + " played"), std::string::npos)
         << "the box's OK went on playing, as no \"$82\" ends the game\n"
         << log;
-    std::vector<std::string> allowed = kDesignedLines;
-    allowed.push_back("the server copy does not read");
-    EXPECT_TRUE(testing_support::NoErrorLines(log, allowed));
+    EXPECT_TRUE(testing_support::NoErrorLines(
+        log, testing_support::DesignedLevelThreeLinesAnd({"the server copy does not read"})));
 
     std::string stored;
     ASSERT_TRUE(testing_support::ReadStoredGameBytes(StandInsFolder(), stored));

@@ -13,17 +13,13 @@
 namespace
 {
 
-using testing_support::FileText;
+using testing_support::kDesignedLevelThreeLines;
 
 class TutorialPathTest : public testing_support::GameRunTest
 {
 protected:
     TutorialPathTest() : GameRunTest(OB_RUN_SCRIPT, OB_BUILD_TREE) {}
 };
-
-const std::vector<std::string> kDesignedLevelThreeLines = {
-    "Window \\S+ opened", "block '[^']*' complete", "Download1", "Download link is:",
-    "Package not found: progress_data"};
 
 // What the quest engine and the tutorial log when the level's scripts name what is not there.
 const std::vector<std::string> kScriptFaults = {"Command is not registered", "no tutorial level",
@@ -32,15 +28,8 @@ const std::vector<std::string> kScriptFaults = {"Command is not registered", "no
 
 TEST_F(TutorialPathTest, AFirstStartFollowsTheLibraryAndGlassLessonsAndTheCheckpointStoresThem)
 {
-    const std::string replay = m_Dir / "tutorial.replay";
-    ASSERT_TRUE(WriteReplayFromPlan("tutorial.xml", replay));
-    testing_support::ChildProcess run;
-    ASSERT_TRUE(Start(run, "tutorial", {"--replay", replay}));
-    int code = -1;
-    // A guard against a hung run only: a round takes a few minutes in a sanitizer build.
-    ASSERT_TRUE(run.Wait(testing_support::kReplayRunLimitMs, code)) << FileText(m_Dir / "tutorial.out");
-    const std::string log = FileText(GameFolder() + "/log.oblog");
-    ASSERT_EQ(code, 0) << FileText(m_Dir / "tutorial.out") << "\n" << log;
+    std::string log;
+    ASSERT_TRUE(PlayPlan("tutorial", log));
     EXPECT_TRUE(testing_support::NoErrorLines(log, kDesignedLevelThreeLines));
     for (const std::string& line : kScriptFaults)
         EXPECT_EQ(log.find(line), std::string::npos) << line << "\n" << log;

@@ -54,15 +54,8 @@ int CountLines(const std::string& text, const std::string& part)
 
 TEST_F(VisitFriendTest, TwoVisitsToTheFriendsMapEachHelpOnceAndComeHome)
 {
-    const std::string replay = m_Dir / "visit_friend.replay";
-    ASSERT_TRUE(WriteReplayFromPlan("visit_friend.xml", replay));
-    testing_support::ChildProcess run;
-    ASSERT_TRUE(Start(run, "visit_friend", {"--replay", replay}));
-    int code = -1;
-    // A guard against a hung run only: a round and two visits take a few minutes in a sanitizer build.
-    ASSERT_TRUE(run.Wait(testing_support::kReplayRunLimitMs, code)) << FileText(m_Dir / "visit_friend.out");
-    const std::string log = FileText(GameFolder() + "/log.oblog");
-    ASSERT_EQ(code, 0) << FileText(m_Dir / "visit_friend.out") << "\n" << log;
+    std::string log;
+    ASSERT_TRUE(PlayPlan("visit_friend", log));
     // Each visit opened the friend's map; a refused one, or a help refused, opens a message box.
     EXPECT_EQ(CountLines(log, "Window friend_location_quilo_window opened"), 2) << log;
     EXPECT_EQ(CountLines(log, "Window message_box_window opened"), 0) << log;

@@ -549,7 +549,7 @@ TEST_F(Collections, TheGreenButtonOfAnEntityNotOnTheMapExplainsAndKeepsTheWindow
     ASSERT_NE(statue, nullptr);
     EXPECT_FALSE(statue->IsEntityPresent());
     EXPECT_FALSE(Disabled(*statue, "button_green"));
-    statue->OnEvent("pressed", Part(*statue, "button_green"));
+    testing_support::PressWidget(*Part(*statue, "button_green"));
     EXPECT_NE(dynamic_cast<game::CMessageBox*>(window.GetModalChild().get()), nullptr);
     EXPECT_FALSE(window.HasFlags(ob::gui::kWidgetPendingRemoval));
     Frames(60);
@@ -564,10 +564,10 @@ TEST_F(Collections, TheMagnifierOfAResourceClosesAndPointsAtEveryPlace)
     ASSERT_NE(gate, nullptr);
     int result = -1;
     window.closed.Connect([&result](int r) { result = r; });
-    gate->OnEvent("pressed", Part(*gate, "button_magnifer_3"));
+    testing_support::PressWidget(*Part(*gate, "button_magnifer_3"));
     Frames(100);
     EXPECT_EQ(result, 0) << "closed";
-    // Names of no known form are ignored.
+    // Names of no known form are ignored: the row's rule, raised directly, as no layout has them.
     game::CStandardEventCollectionsWindow& again = OpenCollections();
     game::CStandardEventArtefactWidget* row = Row(again, "Gate");
     ASSERT_NE(row, nullptr);
@@ -589,7 +589,7 @@ TEST_F(Collections, ThePresentEntityWithEverythingHeldIsDestroyedOnceClosed)
     ASSERT_NE(tree, nullptr);
     ASSERT_TRUE(tree->IsEntityPresent());
     EXPECT_FALSE(Disabled(*tree, "button_green"));
-    tree->OnEvent("pressed", Part(*tree, "button_green"));
+    testing_support::PressWidget(*Part(*tree, "button_green"));
     Frames(100);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Count("destroy-entity"), 1u);

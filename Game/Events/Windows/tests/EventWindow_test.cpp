@@ -312,14 +312,21 @@ TEST_F(EventWindow, AFailedPositionWaitsThirtySecondsAndNoScoreAsksNothing)
 
 TEST_F(EventWindow, EscapeAsksAndOnlyYesEndsTheGame)
 {
+    ASSERT_TRUE(m_Assets.AddGui(
+        "message_box_window",
+        R"(<?xml version="1.0"?><GUI><window id="message_box_yes_no" width="400" height="300"><button_widget id="yes_button" )"
+        R"(button_template="b" x="40" y="200" width="100" height="40"/><button_widget id="no_button" )"
+        R"(button_template="b" x="220" y="200" width="100" height="40"/></window></GUI>)",
+        kTemplates));
     Open(R"({"score": 10})");
     for (const auto& [button, ends] : {std::pair{"no_button", false}, std::pair{"yes_button", true}})
     {
         EXPECT_TRUE(m_Window->OnKeyDown(ob::gui::kKeyEscape, 0, 0, false));
         auto* box = dynamic_cast<game::CMessageBox*>(m_Window->GetModalChild().get());
         ASSERT_NE(box, nullptr);
-        auto sender = ob::misc::MakeRef<ob::gui::CWidget>(ob::ShortString(button), 0, 0u);
-        box->OnEvent("pressed", sender.get());
+        ob::gui::CBaseWidget* answer = game::FindChildWidget(*box, button);
+        ASSERT_NE(answer, nullptr) << button;
+        testing_support::PressWidget(*answer);
         m_Window->CloseModalChild();
         m_Window->UpdateTree();
         EXPECT_EQ(m_Session->log.empty(), !ends) << button;

@@ -27,6 +27,7 @@
 #include "testing/EconomyServiceRecorders.h"
 #include "testing/GameWorldClock.h"
 #include "testing/HogStartStandIns.h"
+#include "testing/PressWidget.h"
 #include "testing/RewardsServiceRecorders.h"
 #include "testing/StringsTableFixture.h"
 
@@ -38,9 +39,16 @@
 namespace startwin_test
 {
 
-inline std::string Button(const std::string& id)
+// A button; without a place of its own, the fixture's templates give it one (PlaceButtons).
+inline std::string Button(const std::string& id, const std::string& place = "")
 {
-    return "<button_widget id=\"" + id + "\" button_template=\"b\" text=\"B\"/>";
+    return "<button_widget id=\"" + id + "\" button_template=\"b\" text=\"B\" " + place + "/>";
+}
+// A place of x, y and a size of w x h, for a widget's attributes.
+inline std::string At(int x, int y, int w, int h)
+{
+    return "x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) +
+           "\" height=\"" + std::to_string(h) + "\"";
 }
 inline std::string Label(const std::string& id, const std::string& text = "")
 {
@@ -51,13 +59,14 @@ inline std::string Box(const std::string& id, const std::string& inner = "",
 {
     return "<box_widget id=\"" + id + "\" " + attributes + ">" + inner + "</box_widget>";
 }
-inline std::string ResourceRow(const std::string& resource)
+// A row of the price, side by side with the others at x.
+inline std::string ResourceRow(const std::string& resource, int x)
 {
     return Box(resource + "_resource",
                "<image_widget id=\"resource_icon\" x=\"10\" y=\"20\" width=\"30\" height=\"30\"/>" +
                    Label("resource_value_label") + Box("check_resource_icon") +
-                   Button("add_resource_button") + Label("new_price") + Box("line_red"),
-               "x=\"50\" y=\"100\" width=\"100\" height=\"60\" abs_pos=\"true\"");
+                   Button("add_resource_button", At(60, 20, 30, 30)) + Label("new_price") + Box("line_red"),
+               At(x, 100, 100, 60) + " abs_pos=\"true\"");
 }
 
 // A hint whose charges the test reads.
@@ -223,13 +232,12 @@ protected:
         auto* button = dynamic_cast<ob::gui::CButtonWidget*>(Part(root, name));
         return button != nullptr && button->GetState() == ob::gui::kButtonDisabled;
     }
-    // A press as a button raises it: "pressed" on its parent, with the button as the sender.
+    // A player's press, through the input dispatch at the widget's place.
     static void Press(ob::gui::CBaseWidget& root, const char* name)
     {
         ob::gui::CBaseWidget* widget = Part(root, name);
         ASSERT_NE(widget, nullptr) << name;
-        ASSERT_NE(widget->GetParent(), nullptr);
-        widget->GetParent()->OnEvent("pressed", widget);
+        testing_support::PressWidget(*widget);
     }
     template <typename T> static T* ModalChild(ob::gui::CWindow& window)
     {
@@ -264,6 +272,11 @@ protected:
     std::unique_ptr<game::CDropManager> m_Drops;
 
 private:
+    // A template whose buttons a player can press: each without a place gets one.
+    void AddGui(const std::string& id, const std::string& gui, const std::string& styles)
+    {
+        AddGuiAsset(id, testing_support::PlaceButtons(gui), styles);
+    }
     void AddTemplates()
     {
         const std::string styles = "<GUITemplates><button_template id=\"b\" label_template=\"l\"/>"
@@ -272,20 +285,26 @@ private:
             Box("title_image", Label("title_label")) + Label("score_label_1") + Box("one_fire_progress") +
             "<progress_bar_widget id=\"one_fire_score_progress\" width=\"100\" height=\"10\"/>" +
             Label("one_fire_score_label");
+        int x = 20;
         for (const char* resource : {"gold", "food", "wood", "fire", "energy"})
-            body += ResourceRow(resource);
+        {
+            body += ResourceRow(resource, x);
+            x += 110;
+        }
         body +=
             Box("discount_title", Label("procent_to_sale")) +
             "<scrolled_list id=\"reward_list\" width=\"120\" height=\"50\"/>" +
             Box("list_boosters", Label("title")) +
-            Box("friend_hint_widget", Box("friends_hint") + Box("no_friends_hint", Label("cooldown_timer")) +
-                                          Button("change_friend")) +
-            Button("close_button") + Button("search_button") + Button("list_button_left") +
-            Button("list_button_right");
+            Box("friend_hint_widget",
+                Box("friends_hint") + Box("no_friends_hint", Label("cooldown_timer")) +
+                    Button("change_friend", At(0, 70, 80, 24)),
+                At(420, 230, 160, 100)) +
+            Button("close_button", At(560, 8, 30, 30)) + Button("search_button", At(460, 340, 100, 40)) +
+            Button("list_button_left", At(20, 250, 30, 30)) + Button("list_button_right", At(370, 250, 30, 30));
         const std::string window = "<window id=\"%s\" width=\"600\" height=\"400\">";
         auto windowOf = [&](const std::string& id, const std::string& extra)
         { return "<window id=\"" + id + "\" width=\"600\" height=\"400\">" + body + extra + "</window>"; };
-        AddGuiAsset(
+        AddGui(
             "hog_start_window_02",
             "<GUI>" + windowOf("hog_start_window_02", "") +
                 windowOf("hog_start_chest_window",
@@ -294,30 +313,33 @@ private:
                                                              "<image_widget id=\"decor_image\"/>" +
                                                              Label("greenfires", "as laid out")) +
                 Box("hog_start_window_reward_icon",
-                    "<image_widget id=\"icon\"/>" + Box("artefact_button", Label("fake_artefact_name")),
+                    std::string("<image_widget id=\"icon\"/><button_widget id=\"artefact_button\" "
+                                "button_template=\"b\" ") +
+                        At(0, 0, 50, 50) + ">" +
+                        Label("fake_artefact_name") + "</button_widget>",
                     "width=\"50\" height=\"50\"") +
                 "</GUI>",
             styles);
-        AddGuiAsset("buy_in_addition_window",
+        AddGui("buy_in_addition_window",
                     "<GUI><window id=\"buy_in_addition_window\" width=\"300\" height=\"200\">" +
                         Box("gold", Label("count")) + Box("food", Label("count")) +
                         Box("wood", Label("count")) + Label("price") + Button("find_button") +
                         Button("buy_button") + Button("close_button") + "</window></GUI>",
                     styles);
         std::string bank = "<GUI><window id=\"bank_window\">" + Label("crystals_value") + Box("close_button");
-        AddGuiAsset("bank_window", bank + "</window></GUI>", styles);
-        AddGuiAsset(
+        AddGui("bank_window", bank + "</window></GUI>", styles);
+        AddGui(
             "purchase_confirm_window",
-            "<GUI><window id=\"purchase_confirm_window\"><checkbox_widget id=\"check_purchase_confirm\" "
-            "checkbox_template=\"c\"/>" +
-                Label("price_label") + Label("crystals") + Box("buy_button") + Box("no_button") +
+            "<GUI><window id=\"purchase_confirm_window\" width=\"300\" height=\"200\">"
+            "<checkbox_widget id=\"check_purchase_confirm\" checkbox_template=\"c\"/>" +
+                Label("price_label") + Label("crystals") + Button("buy_button") + Button("no_button") +
                 "</window></GUI>",
             styles);
-        AddGuiAsset("shop_window",
+        AddGui("shop_window",
                     "<GUI><window id=\"shop_window\">" + Label("gems_count") + Box("close_button") +
                         "</window></GUI>",
                     styles);
-        AddGuiAsset("hog_friends_hint_window",
+        AddGui("hog_friends_hint_window",
                     "<GUI><window id=\"hog_friends_hint_window\" width=\"600\" height=\"400\">" +
                         Box("friends_scroll_widget") + Button("choose_button") + Button("close_button") +
                         "</window><widget id=\"friend_widget\" width=\"100\" height=\"120\">" +
@@ -328,7 +350,7 @@ private:
                         "<clip_widget id=\"selection\" hidden=\"true\"/></widget>"
                         "<widget id=\"facebook_widget\" width=\"100\" height=\"120\"/></GUI>",
                     styles);
-        AddGuiAsset("info_window",
+        AddGui("info_window",
                     "<GUI><window id=\"info_window\">" + Box("title_image", Label("title_label")) +
                         "<image_widget id=\"icon\"/>" + Label("desc") + "</window></GUI>",
                     styles);

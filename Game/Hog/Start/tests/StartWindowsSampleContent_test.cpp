@@ -11,6 +11,7 @@
 #include "Game/Social/CAllianceScrollWidget.h"
 #include "Game/Windows/Widgets/CScrolledList.h"
 #include "Game/Windows/Widgets/CustomWidgets.h"
+#include "engine/graphics/CGraphicsFactory.h"
 
 namespace
 {
@@ -21,6 +22,8 @@ class StartWindowsSampleContentTest : public StartWindowsTest
 {
 protected:
     bool PacksTemplates() const override { return false; }
+    // The sample's buttons take their size from their pictures.
+    ob::res::CGraphicsFactory m_Images;
 };
 
 class NoEvent final : public game::IHogStartEvent

@@ -13,6 +13,7 @@
 #include "Game/Services/EventLeave.h"
 #include "Game/Windows/Base/tests/WindowFixture.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
+#include "Game/Windows/Session/CNetworkPendingWidget.h"
 #include "engine/gui/CClipWidget.h"
 #include "engine/gui/KeyCodes.h"
 #include "engine/misc/anim/CTextObject.h"
@@ -251,14 +252,26 @@ TEST_F(HogRoundWindowsTest, ClipWindowWithAClipThatDoesNotLoadWaitsAtZeroAndItsC
 
     auto window = ob::misc::MakeRef<game::CHogClipWindow>(ShortString("hidden_show_end"), 0);
     EXPECT_EQ(window->GetRemainingMs(), 0);
+    Tick(*window, 16);
+    EXPECT_FALSE(window->HasFlags(ob::gui::kWidgetPendingRemoval)) << "it waits at 0";
+
+    // The game's network-pending overlay over the waiting window, and the player's press on its
+    // cancel button.
+    AddGuiAsset("disconnect_window_new",
+                "<GUI><widget id=\"network_pending_widget\"><button_widget id=\"network_pending_cancel_button\" "
+                "button_template=\"b\" x=\"10\" y=\"10\" width=\"40\" height=\"20\"/></widget></GUI>",
+                kButtonStyle);
+    game::RegisterNetworkPendingOverlay();
+    window->ShowNetworkPending();
+    game::CWindow::SetNetworkPendingCreator({});
+    ob::gui::CBaseWidget* cancel = game::FindChildWidget(*window, "network_pending_cancel_button");
+    ASSERT_NE(cancel, nullptr);
+    testing_support::PressWidget(*cancel);
+    EXPECT_EQ(leave->calls, std::vector<bool>{true});
+
     window->SetCloseWhenDone(true);
     Tick(*window, 16);
     EXPECT_EQ(window->GetResult(), game::CHogClipWindow::kResultOther);
-
-    auto cancel = ob::misc::MakeRef<ob::gui::CWidget>(ShortString("network_pending_cancel_button"), 0, 0u);
-    window->AddChild(cancel);
-    window->OnEvent("pressed", cancel.get());
-    EXPECT_EQ(leave->calls, std::vector<bool>{true});
 }
 
 // ---- pause window

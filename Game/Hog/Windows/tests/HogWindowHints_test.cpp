@@ -148,7 +148,11 @@ protected:
             AddParticles(name);
         m_Clips.Add("hint_show_area", OnceClip(1000));
         m_Clips.Add("tutorial_lamp_description", OnceClip(1000));
-        m_Clips.Add("tutorial_lamp", OnceClip(1000));
+        // The lesson's clip of a size, as a drawn one has: its end button covers it.
+        std::string lesson = OnceClip(1000);
+        const std::string size = "width=\"100\" height=\"50\"";
+        lesson.replace(lesson.find(size), size.size(), "w=\"400\" h=\"200\"");
+        m_Clips.Add("tutorial_lamp", lesson);
         m_Clips.Add("tutorial_fenrik_description", OnceClip(1000));
     }
     void TearDown() override
@@ -282,7 +286,7 @@ TEST_F(HogWindowHints, ANewLampIsExplainedBeforeItsViewStartsAndTheRoundStandsMe
     EXPECT_TRUE(ButtonDisabled(button));
 
     // The end button fades the clip over 250 ms; the hint starts after it.
-    window->OnEvent("pressed", end);
+    testing_support::PressWidget(*end);
     EXPECT_EQ(window->GetHintTutorialPhase(), 0);
     Ticks(10);
     EXPECT_FALSE(clip->HasFlags(ob::gui::kWidgetPendingRemoval)) << "160 ms into the fade";

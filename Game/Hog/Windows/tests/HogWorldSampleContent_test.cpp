@@ -17,6 +17,7 @@
 #include "Game/State/Classes/CFundsState.h"
 #include "Game/Windows/Common/GameCreators.h"
 #include "engine/graphics/CGraphicsFactory.h"
+#include "testing/PressWidget.h"
 #include "engine/misc/anim/CClip.h"
 #include "os/file.h"
 
@@ -47,7 +48,7 @@ void Press(ob::gui::CBaseWidget& root, const char* name)
 {
     ob::gui::CBaseWidget* widget = game::FindChildWidget(root, name);
     ASSERT_NE(widget, nullptr) << name;
-    root.OnEvent("pressed", widget);
+    testing_support::PressWidget(*widget);
 }
 
 // The ids of the sample strings of the hidden-object scenes.
@@ -367,7 +368,7 @@ TEST_F(HogWorldSampleContent, ANewPlayersGlassHintShowsAnObjectStillToFind)
         EXPECT_TRUE(m_Graphics.GetImage(ShortString(image))) << image;
     EXPECT_EQ(hint.GetImageName().View(), "art_hint_glass_upgr_1");
 
-    window->OnEvent("pressed", button);
+    testing_support::PressWidget(*button);
     EXPECT_EQ(hint.GetCount(), 2) << "one charge";
     EXPECT_EQ(funds.GetHintState("hint_glass").m_UsageCnt.Get(), 1);
     auto* view = dynamic_cast<game::CHogHintGlassView*>(button->GetActiveView().get());

@@ -22,16 +22,26 @@
 #include "os/text.h"
 #include "testing/ChestServiceRecorders.h"
 #include "testing/GameWorldClock.h"
+#include "testing/PressWidget.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
 
+// The column's owner: as the map window does, it hands the presses it gets to its services list.
 class OwnerWindow : public game::CWindow
 {
 public:
     OwnerWindow() { LoadWindowTemplate("svc_owner", "svc_owner"); }
+    void OnEvent(const char* name, ob::gui::CBaseWidget* sender) override
+    {
+        if (!list || !list(name, sender))
+            game::CWindow::OnEvent(name, sender);
+    }
+    std::function<bool(const char*, ob::gui::CBaseWidget*)> list;
 };
 
 class RecordingSaleWindows final : public game::ISaleWindows
@@ -92,6 +102,7 @@ protected:
                     R"(<GUI><box_widget id="chest_button_widget" width="100" height="60"/></GUI>)", styles);
         AddGuiAsset("booster_btn",
                     R"(<GUI><box_widget id="booster_btn" width="100" height="60">
+                        <button_widget id="start" button_template="b" width="100" height="60"/>
                         <box_widget id="arrow" hidden="true"/></box_widget></GUI>)",
                     styles);
         AddGuiAsset("download_widget",
@@ -187,9 +198,11 @@ TEST_F(ServicesList, ShowsTheButtonsByLayerAndHidesTheArrowsWhenTheyFit)
         dynamic_cast<const ob::gui::CLabelWidget*>(game::FindChildWidget(*button, "time_label"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(os::Utf16ToUtf8(label->GetText()), "01:00:00");
-    EXPECT_TRUE(services.OnEvent("pressed", button));
+    m_Owner->list = [&](const char* name, ob::gui::CBaseWidget* sender) { return services.OnEvent(name, sender); };
+    testing_support::PressWidget(*button);
     EXPECT_EQ(m_Windows->m_Over, m_Owner.get());
     EXPECT_EQ(m_Windows->m_Sale, sale);
+    m_Owner->list = nullptr;
 
     // The sale ends: its button goes in the same frame.
     sale->End();
@@ -238,8 +251,10 @@ TEST_F(ServicesList, APointOverTheArrowsCountsOnlyWhileAnArrowShows)
     EXPECT_FALSE(list.IsPointOver({900, 150}));
     EXPECT_FALSE(list.IsPointOver({810, 105}));
     // A second press while the scroll runs does nothing.
-    EXPECT_TRUE(list.OnEvent("pressed", list.GetArrowDown()));
+    m_Owner->list = [&](const char* name, ob::gui::CBaseWidget* sender) { return list.OnEvent(name, sender); };
+    testing_support::PressWidget(*list.GetArrowDown());
     EXPECT_EQ(list.GetList()->GetState(), game::CScrolledList::kAnimating);
+    m_Owner->list = nullptr;
     list.ScrollToNextPage();
     EXPECT_EQ(list.GetList()->GetState(), game::CScrolledList::kAnimating);
 }
@@ -259,9 +274,13 @@ TEST_F(ServicesList, OwnedMapBoostersHaveButtonsThatOpenTheirInfoWindow)
         ASSERT_TRUE(list.HasKey(booster.get()));
         ob::gui::CBaseWidget* button = list.FindByKey(booster.get());
         EXPECT_EQ(dynamic_cast<ob::gui::CWidget*>(button)->GetLayer(), game::kMapBoosterButtonLayer);
-        EXPECT_TRUE(list.OnEvent("pressed", button));
+        m_Owner->list = [&](const char* name, ob::gui::CBaseWidget* sender) { return list.OnEvent(name, sender); };
+        ob::gui::CBaseWidget* start = game::FindChildWidget(*button, "start");
+        ASSERT_NE(start, nullptr);
+        testing_support::PressWidget(*start);
         EXPECT_TRUE(dynamic_cast<game::CMapBoosterInfoWindow*>(m_Owner->GetModalChild().get()));
         m_Owner->CloseModalChild();
+        m_Owner->list = nullptr;
         booster->SetQuantity(0);
         EXPECT_FALSE(list.HasKey(booster.get()));
     }

@@ -253,12 +253,7 @@ std::pair<float, float> TextRows(const ob::gui::CBaseWidget& root, const char* n
 
 // What a player reads in both windows on the sample's templates: the giver's name clear of the title,
 // the giver's portrait a picture the packages hold, every reward its own picture and no "?" over it.
-// The pictures of the packages load, so picture boxes take the sizes a player sees.
-class QuestWindowsOnScreenTest : public QuestWindowsTest
-{
-protected:
-    ob::res::CGraphicsFactory m_Images;
-};
+using QuestWindowsOnScreenTest = QuestWindowsTest;
 
 TEST_F(QuestWindowsOnScreenTest, WindowsShowThePortraitTheNameClearOfTheTitleAndTheRewardsPictures)
 {

@@ -18,6 +18,8 @@
 #include "Game/Triggers/SkipCosts.h"
 #include "Game/Windows/Widgets/CScrolledList.h"
 #include "Game/Windows/Widgets/CWidgetSlider.h"
+#include "engine/graphics/CGraphicsFactory.h"
+#include "testing/PressWidget.h"
 #include "testing/QuestWindowsGuidance.h"
 
 #include <string>
@@ -56,14 +58,13 @@ class QuestWindowsTest : public CollectionsTest
 protected:
     bool PacksTemplates() const override { return false; }
 
-    // Not yet a player's press: the sample's buttons take their size from their pictures, which
-    // these tests do not load, so "pressed" is raised on the parent directly.
+    // A player's press: the sample's buttons take their size from their pictures, which m_Images
+    // gives them.
     static void Press(ob::gui::CBaseWidget& root, const char* name)
     {
         ob::gui::CBaseWidget* widget = Part(root, name);
         ASSERT_NE(widget, nullptr) << name;
-        ASSERT_NE(widget->GetParent(), nullptr);
-        widget->GetParent()->OnEvent("pressed", widget);
+        testing_support::PressWidget(*widget);
     }
 
     void SetUp() override
@@ -133,6 +134,9 @@ protected:
         return widget == nullptr || widget->HasFlags(ob::gui::kWidgetPendingRemoval);
     }
 
+    // The pictures of the packages load, so that buttons and picture boxes take the sizes a player
+    // sees.
+    ob::res::CGraphicsFactory m_Images;
     game::CQuestsListState m_Quests{nullptr, ob::ShortString("quests_state")};
 };
 

@@ -192,6 +192,7 @@ TEST_F(GameWindowTest, TheTutorialOverlayComesAtTheFourthUpdateAndGetsPressedCen
     int events = 0;
     w->event.Connect([&](game::CWindow* from, const char*, ob::gui::CBaseWidget*)
                      { events += from == w.get(); });
+    // The window's rule per sender, raised directly: a press without a sender is no player's.
     w->OnEvent("pressed", nullptr);
     w->OnEvent("pressed", button.get());
     EXPECT_EQ(events, 1) << "no sender: nothing";

@@ -210,6 +210,7 @@ TEST_F(SystemWindowsTest, NetworkPendingOverlayGivesPressesToEveryChildAndCancel
     EXPECT_TRUE(overlay->OnTap({5, 5}, false));
 
     Press(*overlay, "network_pending_cancel_button");
+    // The overlay's rule for another child's press, raised directly: it is not the owner's.
     overlay->OnEvent("pressed", far.get());
     EXPECT_EQ(owner->events, std::vector<std::string>({"pressed:network_pending_cancel_button"}));
 }
