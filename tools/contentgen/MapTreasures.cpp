@@ -158,6 +158,8 @@ std::vector<ClipFile> TreasureClips()
     const std::vector<Key> bubbleAt = {{0, 0.2, 90, 0}, {250, 1.1, 90, 1}, {350, 1.0, 90, 1}};
     const std::vector<Key> bubbleBob = {{0, 1.0, 90, 1}, {700, 1.0, 100, 1}};
     const std::vector<Key> bubbleGone = {{0, 1.0, 90, 1}, {300, 1.4, 90, 0}};
+    const std::vector<Key> grow = {{0, 0.5, 0, 0}, {600, 2.5, 0, 1}, {3000, 2.5, 0, 1}};
+    const std::vector<Key> openBig = {{0, 2.5, 0, 1}, {700, 2.5, 10, 1}, {1200, 2.5, 10, 0}};
     return {
         {"clips/map_chest_show.xml", Clip("treasure_chest", 160, 128, 2, still)},
         {"clips/map_chest_open.xml", Clip("treasure_chest_open", 160, 128, 0, open)},
@@ -168,6 +170,10 @@ std::vector<ClipFile> TreasureClips()
         {"clips/map_chest_hog_appear.xml", Clip("treasure_search_book", 160, 160, 0, fadeIn)},
         {"clips/map_chest_hog_show.xml", Clip("treasure_search_book", 160, 160, 2, pulse)},
         {"clips/map_chest_hog_disappear.xml", Clip("treasure_search_book", 160, 160, 0, fadeOut)},
+        // The appear window's: the found chest grows in and waits, then opens and fades; both in
+        // frames of 400 x 400, so the window's clip keeps its place when it takes the second.
+        {"clips/chest_appear_show.xml", Clip("treasure_chest", 160, 128, 0, grow)},
+        {"clips/chest_appear_open.xml", Clip("treasure_chest_open", 160, 128, 0, openBig)},
     };
 }
 

@@ -3276,6 +3276,11 @@ const GameString kGameStrings[] = {
     {2431, "A CHEST PRIZE", "EIN TRUHENPREIS"},
     {5163, "THE CHEST BOOSTER IS YOURS.", "DER VERSTAERKER DER TRUHE GEHOERT DIR."},
     {4981, "A CHEST IS HIDDEN ON THE MAP", "EINE TRUHE IST AUF DER KARTE VERSTECKT"},
+    // The chest's prize boosters (properties/map_boosters.xml); "%i" is the booster's value.
+    {4991, "CHEAPER SEARCHES", "GUENSTIGERE SUCHEN"},
+    {4992, "SEARCHES COST %i PERCENT LESS FOR AN HOUR.", "SUCHEN KOSTEN EINE STUNDE LANG %i PROZENT WENIGER."},
+    {4993, "HIGHER SCORES", "HOEHERE PUNKTE"},
+    {4994, "SEARCHES SCORE %i PERCENT MORE FOR AN HOUR.", "SUCHEN BRINGEN EINE STUNDE LANG %i PROZENT MEHR PUNKTE."},
     {5002, "LEAVE THIS OFFER", "DIESES ANGEBOT VERLASSEN"},
     {5003, "LEAVE", "VERLASSEN"},
     {5004, "STAY", "BLEIBEN"},
@@ -3568,7 +3573,8 @@ int main(int argc, char** argv)
                   Button("buy_button", "BUY", 0) + Button("no_button", "NO", 180) + "  </window>\n"));
     // The chest's windows: one layout for the start and the time-out window (each hides the other's
     // parts; the title is a label box the window fits to its text), the chest window with its requirements, the appear window's two clips and the
-    // services-list button.
+    // services-list button. The appear window is the screen's size, so the chest it shows stands in
+    // the middle (a window without a size moved its clip off the screen's corner).
     ok = ok &&
          write(out + "/gui/chest_start_end_window.xml",
                Gui("  <window id=\"chest_start_end_window\" window_template=\"game_dialog\" "
@@ -3597,9 +3603,10 @@ int main(int argc, char** argv)
                    "    <label_widget id=\"message2\" label_template=\"game_text\" x=\"120\" y=\"40\"/>\n" +
                    RequirementsStrip(20, 70) + Button("ok_button", "OPEN", 0) + Button("cancel_button", "NO", 180) + "  </window>\n")) &&
          write(out + "/gui/chest_appear_window.xml",
-               Gui("  <window id=\"chest_appear_window\" fullscreen=\"true\">\n"
-                   "    <clip_widget id=\"clip1\"/>\n"
-                   "    <clip_widget id=\"clip2\"/>\n"
+               Gui("  <window id=\"chest_appear_window\" width=\"2048\" height=\"1536\">\n"
+                   "    <clip_widget id=\"clip1\" clip=\"chest_appear_show\" "
+                   "x=\"824\" y=\"568\" width=\"400\" height=\"400\"/>\n"
+                   "    <clip_widget id=\"clip2\" clip=\"chest_appear_open\" hidden=\"true\"/>\n"
                    "  </window>\n")) &&
          // The chest's button in the services column, the size of the column's other buttons (the
          // event's, a sale's): a window without a size of its own stood its button below its slot.

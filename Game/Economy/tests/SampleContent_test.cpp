@@ -200,5 +200,26 @@ TEST_F(EconomySampleContent, EveryResourceTheGameNamesIsDescribed)
     EXPECT_EQ(log.Count("Couldn't find element"), 0u) << log.Text();
 }
 
+// The chest drops its prize booster on the map as a resource of the booster's id: each booster the
+// sample chest gives is described, so the drop finds its picture and shows no error box.
+TEST_F(EconomySampleContent, EachChestPrizeIsDescribed)
+{
+    testing_support::TempDir dir;
+    testing_support::LogCapture log(dir / "test.log");
+    auto chests = ob::core::CSettingsGroup::MakeEmpty();
+    ASSERT_TRUE(chests->LoadXmlFile(
+        ob::fs::CPath::FromUtf8(std::string(OB_SOURCE_DIR) + "/content/properties/map/Chests.xml")));
+    const ob::core::CSettingsGroup* boosters = chests->FindGroup(S("boosters"), true);
+    ASSERT_NE(boosters, nullptr);
+    game::CFundsState state(nullptr, S("funds_state"));
+    game::CFundsHolder& holder = game::CFundsHolder::Create(ob::core::CSettingsGroup::MakeEmpty());
+    holder.Load(state);
+    for (const ob::core::SettingsGroupPtr& booster : boosters->GetChildren())
+        EXPECT_FALSE(holder.GetResource(booster->GetFixedString(S("id"))).GetImage().Empty())
+            << booster->GetAttributeValue(S("id"));
+    EXPECT_FALSE(boosters->GetChildren().empty());
+    EXPECT_EQ(log.Count("Couldn't find element"), 0u) << log.Text();
+}
+
 } // namespace
 } // namespace economy_test

@@ -3,20 +3,21 @@
 // chests_schedule.xml, the game's debug schedule file, which the chest's scheduler reads in place of
 // the downloaded one and times by the stand-in server's clock), wins the
 // chest's round until the chest is found, and plays the old library's round, where the chest planted
-// a piece of its collection; the saved game the shell stand-in stored holds the waiting chest and the
-// landed piece.
+// a piece of its collection; then it buys the rest of that collection in the collections window and
+// opens the chest. The saved game the shell stand-in stored holds the opened chest, its prize and the
+// funds it took.
 #include "testing/run/GameRun.h"
 
 #include <gtest/gtest.h>
 #include <json/value.h>
 #include <pugixml.hpp>
 
-#include <set>
 #include <string>
 
 namespace
 {
 
+using testing_support::ContentNumber;
 
 // The replay's clock starts at 2026-01-01 00:00:00 UTC (the game's kReplayStartMs).
 constexpr long long kReplayStartSeconds = 1767225600;
@@ -39,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(ChestPathTest, TheScheduledChestIsFoundInItsRoundAndItsPieceDropsInTheLibrary)
+TEST_F(ChestPathTest, TheScheduledChestIsFoundItsPieceDropsInTheLibraryAndItOpensWithItsRequirements)
 {
     ASSERT_TRUE(PutInGameProperties("chests_schedule.xml", "chests_schedule.debug.xml"));
     std::string log;
@@ -50,8 +51,13 @@ TEST_F(ChestPathTest, TheScheduledChestIsFoundInItsRoundAndItsPieceDropsInTheLib
         EXPECT_EQ(log.find(line), std::string::npos) << line << "\n" << log;
     // Every window of the path opened: the round's dialogs prove the taps reached the chest.
     for (const char* window : {"chest_start_end_window opened", "hog_start_chest_window opened",
-                               "hog_finish_window_chest opened", "chest_window opened"})
+                               "hog_finish_window_chest opened", "chest_window opened",
+                               "artefact_collections_window opened", "purchase_confirm_window opened"})
         EXPECT_NE(log.find(window), std::string::npos) << window << "\n" << log;
+    // The start window opened twice: on its own as the chest started, then from the chest's button in
+    // the services list.
+    const size_t first = log.find("Window chest_start_end_window opened");
+    EXPECT_NE(log.find("Window chest_start_end_window opened", first + 1), std::string::npos) << log;
 
     Json::Value stored;
     ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
@@ -64,47 +70,69 @@ TEST_F(ChestPathTest, TheScheduledChestIsFoundInItsRoundAndItsPieceDropsInTheLib
     EXPECT_EQ(chest["id"].asString(), entry.attribute("id").value()) << chest.toStyledString();
     EXPECT_EQ(chest["booster"].asString(), entry.child("map_booster").attribute("id").value());
 
-    // Found and waiting (mode 6), its deadline the play time after its start, its round's score at
-    // least the configured one.
+    // Opened with OPEN: the cooldown runs (mode 10, its end the cooldown after the opening, which
+    // came within the play time), and the cooldown's start moved the chest on to the next configured
+    // collection and emptied the drop rules of the scene it searched.
     const pugi::xml_document config = Content("properties/map/Chests.xml");
     const pugi::xml_node chests = config.child("chests");
-    EXPECT_EQ(chest["mode"].asInt(), 6) << chest.toStyledString();
-    const long long deadline = chest["timer"].asInt64() - kReplayStartSeconds;
-    const long long playTime = chests.attribute("play_time").as_llong();
-    EXPECT_GT(deadline, playTime);
-    EXPECT_LT(deadline, playTime + 120);
-    const Json::Value& hog = chest["hog_state"];
-    EXPECT_EQ(hog["hog_id"].asString(), chests.child("hogs").first_child().attribute("id").value());
-    EXPECT_GE(hog["score"].asInt(), chests.attribute("score_for_chest").as_int()) << hog.toStyledString();
-    EXPECT_GT(hog["score_record"].asInt(), 0);
+    EXPECT_EQ(chest["mode"].asInt(), 10) << chest.toStyledString();
+    const long long cooldownEnd = chest["timer"].asInt64() - kReplayStartSeconds;
+    const long long cooldown = chests.attribute("cooldown").as_llong();
+    EXPECT_GT(cooldownEnd, cooldown) << chest.toStyledString();
+    EXPECT_LT(cooldownEnd, cooldown + chests.attribute("play_time").as_llong());
+    const pugi::xml_node requirements = chests.child("Requirements");
+    const pugi::xml_node collections = requirements.child("collections");
+    const std::string purse = collections.first_child().attribute("id").value();
+    EXPECT_EQ(chest["collection"].asString(), collections.first_child().next_sibling().attribute("id").value());
+    EXPECT_EQ(chest["balance_mode_states"].size(), 0u) << chest.toStyledString();
 
-    // The required collection is the first configured, its pieces planted one to a scene.
-    const pugi::xml_node collections = chests.child("Requirements").child("collections");
-    const std::string collection = collections.first_child().attribute("id").value();
-    EXPECT_EQ(chest["collection"].asString(), collection);
+    // The prize: one of the chest's booster, dropped on the map and counted in the saved boosters.
+    int prizes = -1;
+    for (const Json::Value& booster : stored["game_state"]["funds_state"]["map_boosters"])
+        if (booster["id"].asString() == chest["booster"].asString())
+            prizes = booster["quantity"].asInt();
+    EXPECT_EQ(prizes, 1) << stored["game_state"]["funds_state"]["map_boosters"].toStyledString();
+
+    // Its requirements taken: the purse and every coin, and the configured wood, spent only there and
+    // on the chest's round (a twentieth of the storage: 25 at the start, as Chests.xml says). The gold
+    // also comes and goes with the rounds, the quest and the purse's reward.
     const pugi::xml_document adventure = Load(SourceTree() + "/content/sources/descriptions/adventure.xml");
-    std::set<std::string> pieces;
-    const std::string query = "//collection[artefact/@id='" + collection + "']/artefacts_list/artefact";
-    for (const pugi::xpath_node& node : adventure.select_nodes(query.c_str()))
-        pieces.insert(node.node().attribute("id").value());
-    ASSERT_FALSE(pieces.empty()) << collection;
-    std::set<std::string> scenes;
-    std::string libraryPiece;
-    for (const Json::Value& rule : chest["balance_mode_states"])
+    const std::string collectionQuery = "//collection[artefact/@id='" + purse + "']";
+    const std::string collection =
+        adventure.select_node(collectionQuery.c_str()).node().attribute("id").value();
+    bool purseFound = false;
+    for (const Json::Value& saved : stored["game_state"]["funds_state"]["artefacts_collections_container_state"]
+                                          ["artefacts_collections_states"])
+        if (saved["id"].asString() == collection)
+        {
+            purseFound = true;
+            EXPECT_EQ(saved["super_artefact_state"]["count"].asInt(), 0) << saved.toStyledString();
+        }
+    EXPECT_TRUE(purseFound) << collection;
+    const std::string query = "//collection[artefact/@id='" + purse + "']/artefacts_list/artefact";
+    const pugi::xpath_node_set coins = adventure.select_nodes(query.c_str());
+    ASSERT_FALSE(coins.empty()) << purse;
+    int allCoins = 0;
+    for (const pugi::xpath_node& coin : coins)
     {
-        EXPECT_EQ(pieces.count(rule["art_id"].asString()), 1u) << rule.toStyledString();
-        EXPECT_EQ(rule["min_passings"].asInt(), collections.attribute("passings_all").as_int() / 4);
-        EXPECT_TRUE(scenes.insert(rule["hog_id"].asString()).second) << "one piece a scene";
-        if (rule["hog_id"].asString() == "hog_old_library")
-            libraryPiece = rule["art_id"].asString();
+        EXPECT_EQ(testing_support::ArtefactOf(stored, coin.node().attribute("id").value()), 0);
+        allCoins += coin.node().attribute("skipping_price").as_int();
     }
-    ASSERT_FALSE(libraryPiece.empty()) << chest["balance_mode_states"].toStyledString();
+    const std::string game = std::string(OB_BUILD_TREE) + "/content/properties/game.xml";
+    const auto required = [&](const char* type)
+    { return requirements.find_child_by_attribute("Resource", "type", type).attribute("value").as_int(); };
+    constexpr int kRoundShare = 25;
+    EXPECT_EQ(testing_support::FundsOf(stored, "wood"),
+              ContentNumber(game, "/game/initial_resources/Resource[@type='wood']") - kRoundShare - required("wood"));
 
-    // The library's round dropped its piece, which landed in the player's collections.
+    // The library's round dropped its planted coin: the red button bought only the other two, so the
+    // crystals paid are all the coins' prices less one coin's.
     EXPECT_TRUE(testing_support::RoundWon(stored, "hog_old_library"));
-    EXPECT_EQ(testing_support::ArtefactOf(stored, libraryPiece), 1)
-        << libraryPiece << "\n"
-        << stored["game_state"]["funds_state"]["artefacts_collections_container_state"].toStyledString();
+    const int paid = ContentNumber(game, "/game", "initial_gems") - stored["game_state"]["funds_state"]["gems"].asInt();
+    bool oneCoinHeld = false;
+    for (const pugi::xpath_node& coin : coins)
+        oneCoinHeld = oneCoinHeld || paid == allCoins - coin.node().attribute("skipping_price").as_int();
+    EXPECT_TRUE(oneCoinHeld) << "paid " << paid << " of " << allCoins;
 }
 
 } // namespace

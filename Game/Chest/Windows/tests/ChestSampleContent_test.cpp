@@ -4,13 +4,20 @@
 #include "Game/Chest/Windows/ChestRoundWindows.h"
 #include "Game/Chest/Windows/ChestWindows.h"
 #include "Game/Economy/CFundsHolder.h"
+#include "Game/Misc/Misc.h"
 #include "Game/State/Classes/CFundsState.h"
+#include "Game/Windows/Base/WindowEnvironment.h"
+#include "Game/Windows/Base/WindowParts.h"
 #include "Game/Windows/Base/tests/WindowFixture.h"
 #include "Game/Services/ChestScreen.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Windows/Collections/CRequirementsWidget.h"
 #include "Game/Windows/Common/WidgetHelpers.h"
 #include "Game/Windows/Widgets/CScrolledList.h"
+#include "engine/graphics/CGraphicsFactory.h"
+#include "testing/ScreenBoxes.h"
+#include "engine/gui/CClipWidget.h"
+#include "engine/res/CClipsFactory.h"
 #include "engine/gui/WidgetTypeRegistry.h"
 #include "os/file.h"
 
@@ -67,6 +74,39 @@ TEST_F(ChestSampleContent, EveryChestWindowFindsItsTemplateAndWidgets)
     // The start and time-out windows fit their title's box to its text.
     EXPECT_EQ(m_Log.Count("FitLabelBoxToText"), 0u) << m_Log.Text();
     game::CFundsHolder::Destroy();
+}
+
+// The appear window shows the found chest in the screen's middle and holds the opening it plays when
+// it advances: with empty clips a player saw three seconds of nothing.
+TEST_F(ChestSampleContent, TheAppearWindowShowsTheChestAndHoldsItsOpening)
+{
+    ob::res::CClipsFactory clips;
+    ob::res::CGraphicsFactory graphics;
+    RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
+    if (HasFatalFailure())
+        return;
+    // The game lays its windows out on a screen of 2048 x 1536 units.
+    game::SetWindowEnvironment({[this] { return m_Step; }, [] { return ob::misc::IntVector{2048, 1536}; },
+                                [this](const ob::gui::WindowPtr& w) { m_Roots.push_back(w); }});
+    auto appear = ob::misc::MakeRef<game::CChestAppearWindow>();
+    game::LayOut(*appear);
+    auto* first = dynamic_cast<ob::gui::CClipWidget*>(game::FindChildWidget(*appear, "clip1"));
+    auto* second = dynamic_cast<ob::gui::CClipWidget*>(game::FindChildWidget(*appear, "clip2"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_GT(game::GetClipLength(first->GetClip()), 0);
+    EXPECT_GT(game::GetClipLength(second->GetClip()), 0);
+    EXPECT_NE(first->GetClip().m_Id, second->GetClip().m_Id);
+    EXPECT_TRUE(second->HasFlags(ob::gui::kWidgetHidden));
+    // The window covers the screen and its chest stands in the middle.
+    const ob::misc::IntVector screen = game::GetScreenSize();
+    EXPECT_EQ(appear->GetSize().x, static_cast<float>(screen.x));
+    EXPECT_EQ(appear->GetSize().y, static_cast<float>(screen.y));
+    const testing_support::ScreenBox chest = testing_support::DrawnBox(*first);
+    EXPECT_GT(chest.right, chest.left);
+    EXPECT_NEAR((chest.left + chest.right) / 2, static_cast<float>(screen.x) / 2, 1.0f) << chest;
+    EXPECT_NEAR((chest.top + chest.bottom) / 2, static_cast<float>(screen.y) / 2, 1.0f) << chest;
+    EXPECT_EQ(m_Log.Count("is missing or does not read"), 0u) << m_Log.Text();
 }
 
 // The chest window's requirements are the sample chest's, one row each, through the chest screen the
