@@ -266,4 +266,54 @@ TEST_F(HousePanel, TheTutorialPointersFollowTheSawmillAndTheButtons)
     m_Window.reset();
 }
 
+// A lesson's arrow over a hidden-object entry stands on the entry's centre, and stays on it when the
+// player drags the map (no step runs, so the drag reaches the camera) and zooms it.
+TEST_F(HousePanel, TheTutorialsArrowOnARoundsEntryFollowsADraggedCamera)
+{
+    MapScene().Add(MapBuilding("hog_a", "HogEntry", 300, 200));
+    m_Config = ob::core::CSettingsGroup::MakeEmpty();
+    Config(R"(<Map><S><Buildings><House id="house_a"/><House id="house_locked"/>
+              <House id="res_sawmill_cluster01"/><HogEntry id="hog_a"/></Buildings></S></Map>
+            <Houses><House id="house_a" type="sawmill"/><House id="res_sawmill_cluster01" type="sawmill"/>
+              <House id="house_locked" type="sawmill"><unlock_trigger/></House></Houses>
+            <HouseTypes>
+              <HouseType id="sawmill" product="wood" name_id="10">
+                <Level id="1" time="3600000" value="20" build_time="60000" boost_cost="100" icon="saw_1"/>
+                <Level id="2" time="3600000" value="40" build_time="120000" boost_cost="100" icon="saw_2"/>
+              </HouseType>
+            </HouseTypes>)");
+    game_test::CMapSceneBuilder overlay;
+    game_test::MapScene& scene = overlay.Scene("map_window");
+    scene.m_Width = kScreenW;
+    scene.m_Height = kScreenH;
+    // The arrow 100 above the point it marks, both written at places of their own.
+    scene.Add(MapObject::Area("area_hog_a", 0, 0, 10, 10));
+    scene.Add(MapObject::Area("arrow_hog_a", 0, -100, 10, 10));
+    overlay.Write(m_Dir / "tutorial", "tutorial_level");
+    game::TutorialEnvironment environment;
+    game::CTutorial tutorial(environment, ob::fs::CPath::FromUtf8(m_Dir / "tutorial"));
+    tutorial.LoadLevel();
+    game::CScopedService<game::ITutorial> overlays(std::make_shared<game::CTutorialServices>(tutorial));
+
+    m_Window.reset();
+    Open();
+    WindowFrames(5);
+    auto* widget = dynamic_cast<game::CTutorialWidget*>(m_Window->GetTutorialWidget());
+    ASSERT_NE(widget, nullptr);
+    ASSERT_EQ(m_Window->GetMap()->GetHogEntries().size(), 1u);
+    const auto at = [&](const char* name)
+    { return widget->GetScene()->FindObject(ob::ShortString(name))->GetPosition(); };
+    EXPECT_FLOAT_EQ(at("area_hog_a").x, 300.0f);
+    EXPECT_FLOAT_EQ(at("area_hog_a").y, 200.0f);
+    EXPECT_FLOAT_EQ(at("arrow_hog_a").y, 100.0f);
+
+    m_Window->GetSceneView()->MoveTo({-120, -40});
+    WindowFrames(1);
+    EXPECT_FLOAT_EQ(at("area_hog_a").x, 180.0f);
+    EXPECT_FLOAT_EQ(at("area_hog_a").y, 160.0f);
+    EXPECT_FLOAT_EQ(at("arrow_hog_a").x, 180.0f);
+    EXPECT_FLOAT_EQ(at("arrow_hog_a").y, 60.0f);
+    m_Window.reset();
+}
+
 } // namespace
