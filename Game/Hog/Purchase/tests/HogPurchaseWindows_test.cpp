@@ -373,14 +373,18 @@ TEST_F(HogPurchaseTest, AFreezeSoldInNoPackOffersNoBuy)
 class HogPurchaseSampleContentTest : public HogPurchaseTest
 {
 protected:
+    void SetUp() override
+    {
+        HogPurchaseTest::SetUp();
+        RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
+    }
     bool PacksTemplates() const override { return false; }
+    // The packages' pictures load, so buttons take the sizes a player sees.
+    ob::res::CGraphicsFactory m_Images;
 };
 
 TEST_F(HogPurchaseSampleContentTest, BothWindowsFindTheirWidgets)
 {
-    RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
-    if (HasFatalFailure())
-        return;
     Player(100);
     CHogBoosterPurchaseWindow* booster = OpenBoosterPurchase();
     ASSERT_NE(booster, nullptr);
@@ -398,15 +402,11 @@ TEST_F(HogPurchaseSampleContentTest, BothWindowsFindTheirWidgets)
     EXPECT_EQ(Text(*time, "price_label"), "25");
 }
 
-// On the sample's templates with their pictures: the title sits on the box the window fits to it, and
+// On the sample's templates: the title sits on the box the window fits to it, and
 // a player's presses buy the first pack, close its notice and then the window, which the opener
 // learns.
 TEST_F(HogPurchaseSampleContentTest, APressOnAPackBuysItAndTheWindowClosesForTheRound)
 {
-    const ob::res::CGraphicsFactory images;
-    RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
-    if (HasFatalFailure())
-        return;
     Player(100);
     CHogBoosterPurchaseWindow* booster = OpenBoosterPurchase();
     ASSERT_NE(booster, nullptr);
