@@ -191,6 +191,17 @@ Image Button(bool pressed, int scale = 1)
     return img;
 }
 
+// The collection panel's buttons at the dialogs' scale: four frames of 56 x 60, so that a member's buy
+// and find buttons keep the 60 units of height the panel gives them.
+Image PanelButton()
+{
+    Image img(224, 60);
+    img.Fill(0, 0, img.w, img.h, 60, 30, 10);
+    for (int frame = 0; frame < 4; ++frame)
+        img.Fill(frame * 56 + 3, 3, frame * 56 + 53, 57, 220, 150, 30);
+    return img;
+}
+
 // A cursor: a white arrow, a hand (a square palm with a finger) or a ring, on transparency.
 Image Cursor(int shape, uint8_t r, uint8_t g, uint8_t b)
 {
@@ -240,6 +251,7 @@ const char* kList = R"(<?xml version="1.0" encoding="utf-8"?>
   <asset id="button" type="Image"><Image id="profile1" file="images/button.png"/></asset>
   <asset id="button_pressed" type="Image"><Image id="profile1" file="images/button_pressed.png"/></asset>
   <asset id="dialog_button" type="Image"><Image id="profile1" file="images/dialog_button.png"/></asset>
+  <asset id="panel_button" type="Image"><Image id="profile1" file="images/panel_button.png"/></asset>
   <asset id="font_tex" type="Image"><Image id="profile1" file="images/font.png"/></asset>
   <asset id="black_back" type="Image"><Image id="profile1" file="images/black_back.png"/></asset>
   <asset id="192_cursor_normal" type="Image"><Image id="profile1" file="images/cursor_normal.png"/></asset>
@@ -501,6 +513,8 @@ const char* kWindowsTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
   <button_template id="dialog_button" image="dialog_button" label_template="dialog_text"
                    justification="center" sound_on_press="sound_click"/>
   <button_template id="event_button" image="event_button" label_template="game_text" justification="center"/>
+  <button_template id="panel_button" image="panel_button" label_template="dialog_text" justification="center"
+                   sound_on_press="sound_click"/>
   <button_template id="picture_button" image="clear_button" label_template="game_text" sound_on_press="sound_click"/>
   <checkbox_template id="game_check" box_image="check_box" check_image="check_mark"/>
   <slider_template id="game_slider" slider_image="button" thumb_image="check_mark"/>
@@ -621,7 +635,9 @@ std::string BoosterPurchaseWindow()
     std::string body =
         "  <window id=\"event_hint_buy_window\" window_template=\"game_dialog\">\n" +
         LabelAt("crystals_value", 20, 20) + LabelAt("circle_value", 200, 20) +
-        LabelAt("title_label", 20, 60) + LabelAt("descr", 20, 100) +
+        // The title on a box the window fits to it, as the start window's.
+        "    <box_widget id=\"title_image\" x=\"20\" y=\"60\">\n" + LabelAt("title_label", 0, 0) +
+        "    </box_widget>\n" + LabelAt("descr", 20, 100) +
         "    <image_widget id=\"hint_icon\" x=\"380\" y=\"20\" width=\"96\" height=\"96\"/>\n" +
         ButtonAt("add_resource_button", "+", 120, 20) + ButtonAt("close_button", "X", 480, 8);
     for (int n = 1; n <= 3; ++n)
@@ -1034,8 +1050,8 @@ const char kEventDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
     <checkpoint id="1500"><Resource type="gold" value="150"/></checkpoint>
   </checkpoints>
   <rewards>
-    <reward start="1" end="1"><Resource type="gold" value="500"/></reward>
-    <reward start="2" end="10"><Resource type="gold" value="100"/></reward>
+    <reward start="1" end="3"><Resource type="gold" value="500"/></reward>
+    <reward start="4" end="10"><Resource type="gold" value="100"/></reward>
   </rewards>
   <hog_fires>
     <fire from="0" to="500"/>
@@ -1363,11 +1379,12 @@ std::string ArtefactInfoWindow()
            ButtonAt("close_button", "X", 300, 8) + "  </window>\n";
 }
 
-// A button at its own size: the game button's picture is wider than a member's slot.
+// A button at its own size: the game button's picture is wider than a member's slot. A button is
+// never smaller than its picture, so the panel's buttons take its small one.
 std::string SizedButton(const std::string& id, const char* text, int x, int y, int w, int h,
-                        const std::string& inside = "")
+                        const std::string& inside = "", const char* style = "game_button")
 {
-    return "    <button_widget id=\"" + id + "\" button_template=\"game_button\" text=\"" + text + "\" x=\"" +
+    return "    <button_widget id=\"" + id + "\" button_template=\"" + style + "\" text=\"" + text + "\" x=\"" +
            std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) +
            "\" height=\"" + std::to_string(h) + "\"" + (inside.empty() ? "/>\n" : ">\n" + inside + "    </button_widget>\n");
 }
@@ -1385,7 +1402,7 @@ std::string CollectionPanel(const char* id, bool assembleClip)
                     "height=\"200\" disabled=\"true\"/>\n"
                     "    <image_widget id=\"panel2\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"600\" "
                     "height=\"200\" hidden=\"true\" disabled=\"true\"/>\n") +
-        SizedButton("buy_button_red", "", 470, 150, 110, 36, LabelAt("price_label", 8, 8)) +
+        SizedButton("buy_button_red", "", 470, 150, 110, 36, LabelAt("price_label", 8, 8), "panel_button") +
         LabelAt("collection_name", 20, 6);
     for (int i = 1; i <= 4; ++i)
     {
@@ -1403,14 +1420,15 @@ std::string CollectionPanel(const char* id, bool assembleClip)
                 "\" image=\"check_mark\" x=\"70\" y=\"0\"/>\n" + LabelAt("count_text_" + n, 56, 64) +
                 "    <image_widget id=\"check_image_" + n +
                 "\" image=\"check_mark\" x=\"40\" y=\"40\"/>\n" +
-                SizedButton("button_artefact_buy_" + n, "", 0, 104, 56, 30, LabelAt("price_label", 6, 6)) +
-                SizedButton("button_magnifer_" + n, "?", 62, 104, 30, 30) + "    <image_widget id=\"icon_magnifer_" +
+                SizedButton("button_artefact_buy_" + n, "", 0, 104, 56, 30, LabelAt("price_label", 6, 6),
+                            "panel_button") +
+                SizedButton("button_magnifer_" + n, "?", 62, 104, 30, 30, "", "panel_button") + "    <image_widget id=\"icon_magnifer_" +
                 n +
                 "\" image=\"check_mark\" x=\"62\" y=\"104\" "
                 "hidden=\"true\"/>\n"
                 "    </box_widget>\n";
     }
-    body += SizedButton("buy_button_green", "ASSEMBLE", 470, 150, 110, 36) +
+    body += SizedButton("buy_button_green", "ASSEMBLE", 470, 150, 110, 36, "", "panel_button") +
             SizedButton("superartefact_button", "I", 550, 30, 30, 30) +
             "    <image_widget id=\"super_icon\" x=\"460\" y=\"30\" width=\"80\" height=\"80\"/>\n"
             "    <image_widget id=\"super_count\" image=\"check_mark\" x=\"520\" y=\"90\"/>\n" +
@@ -2077,7 +2095,9 @@ std::string EventBannerWindow()
            LabelAt("title_label", 20, 12) + LabelAt("subtitle_label", 20, 36) +
            "    <image_widget id=\"banner\" image=\"dialog_plate\" x=\"20\" y=\"60\"/>\n"
            "    <image_widget id=\"substrate_image\" image=\"check_box\" x=\"400\" y=\"60\"/>\n" +
-           LabelAt("your_place", 440, 70, "PLACE: ") + LabelAt("places_label", 20, 290, "TOP %i") +
+           LabelAt("your_place", 440, 70, "PLACE: ") +
+           // The first prize's places in the prize's words: the rest of the window names no number.
+           LabelAt("places_label", 20, 290, "$6382") +
            "    <box_widget id=\"decor_super_widget\" x=\"20\" y=\"310\" width=\"300\" height=\"80\">\n"
            "    <image_widget id=\"banner_decoration\" image=\"check_box\" x=\"0\" y=\"0\"/>\n"
            "    <image_widget id=\"decor_icon\" image=\"check_box\" x=\"60\" y=\"0\"/>\n"
@@ -3507,6 +3527,7 @@ int main(int argc, char** argv)
          WritePng(out + "/images/button.png", Button(false)) &&
          WritePng(out + "/images/button_pressed.png", Button(true)) &&
          WritePng(out + "/images/dialog_button.png", Button(false, 2)) &&
+         WritePng(out + "/images/panel_button.png", PanelButton()) &&
          WritePng(out + "/images/font.png", FontImage());
     Image black(8, 8);
     black.Fill(0, 0, 8, 8, 0, 0, 0);

@@ -265,6 +265,13 @@ void CMapWindow::Update()
     }
     if (m_HouseWidget)
         m_HouseWidget->Follow();
+    // A drag or a zoom outside a step moves the map under the overlay: its pointers follow.
+    if (GetTutorialWidget() != nullptr && m_SceneView != nullptr)
+    {
+        const ob::misc::IntVector offset = m_SceneView->GetPosition();
+        if (m_SceneView->GetZoom() != m_HintsZoom || offset.x != m_HintsOffset.x || offset.y != m_HintsOffset.y)
+            PlaceTutorialHints();
+    }
 
     Service<IMapWindowTutorial>()->UpdateLevel();
 
@@ -418,6 +425,8 @@ void CMapWindow::PlaceTutorialHints()
         return;
     const float zoom = m_SceneView->GetZoom();
     const ob::misc::IntVector offset = m_SceneView->GetPosition();
+    m_HintsZoom = zoom;
+    m_HintsOffset = offset;
     const auto centerOf = [](const qe::CGroupObject& object) -> const qe::CSceneObject*
     { return object.FindChild(ob::ShortString("center")); };
 
@@ -445,6 +454,14 @@ void CMapWindow::PlaceTutorialHints()
                                          ob::ShortString("clip_sawmill_first_usually"), *center, zoom,
                                          offset);
             }
+    // A lesson that leads to a round points at its entry: "area_" and "arrow_" with the entry's name.
+    for (Building* entry : m_Map->GetHogEntries())
+        if (const qe::CSceneObject* center = centerOf(*entry))
+        {
+            const std::string name(entry->GetName().c_str());
+            widget->AlignToMapObject(ob::ShortString(("area_" + name).c_str()),
+                                     ob::ShortString(("arrow_" + name).c_str()), *center, zoom, offset);
+        }
     struct WidgetHint
     {
         const char* widget;

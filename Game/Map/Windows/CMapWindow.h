@@ -148,6 +148,9 @@ private:
     CInternetMonitor* m_Monitor = nullptr;
     ob::misc::CRefPtr<CHouseWidget> m_HouseWidget;
     bool m_CloseHouse = false;
+    // The camera the tutorial's pointers were last placed for; a moved camera places them again.
+    float m_HintsZoom = 0.0f;
+    ob::misc::IntVector m_HintsOffset;
     ob::gui::CBaseWidget* m_QuestsWidget = nullptr; // a descendant, kept alive by the tree
     CWidgetSlider m_Slider;
     int64_t m_CountdownStart = 0; // wall-clock ms of the one-second countdown's start

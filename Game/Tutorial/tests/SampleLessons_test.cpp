@@ -94,16 +94,16 @@ protected:
 
 TEST_F(SampleLessons, TheArrowTheStartWindowsStepAndTheGlassStepLeadToTheCheckpointAfterTheWonRound)
 {
-    EXPECT_TRUE(Hidden("map_window", "arrow_library"));
+    EXPECT_TRUE(Hidden("map_window", "arrow_hog_old_library"));
     m_Tutorial->SendEnableTutorial();
-    EXPECT_FALSE(Hidden("map_window", "arrow_library"));
+    EXPECT_FALSE(Hidden("map_window", "arrow_hog_old_library"));
     EXPECT_FALSE(m_Tutorial->IsActive()) << "no step on the map: its windows must close";
 
     qe::CScene& start = Scene("hog_start_window_02");
     start.Open();
     EXPECT_EQ(m_Tutorial->GetCurrentStep(), ob::ShortString("step_01_library"));
     EXPECT_TRUE(m_Tutorial->IsClickEnabled());
-    EXPECT_TRUE(Hidden("map_window", "arrow_library"));
+    EXPECT_TRUE(Hidden("map_window", "arrow_hog_old_library"));
     EXPECT_FALSE(start.OnPress({1120, 20}, ob::ShortString())) << "the close button is held";
     EXPECT_TRUE(start.OnClick({1112, 876}, ob::ShortString()));
     EXPECT_TRUE(m_Tutorial->GetCurrentStep().Empty());

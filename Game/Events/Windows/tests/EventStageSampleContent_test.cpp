@@ -1,6 +1,14 @@
 // The sample content's layouts of the event's complete window and its checkpoint windows.
 
 #include "Game/Events/Windows/CEventCompleteWindow.h"
+#include "Game/Events/Windows/CEventNoticeWindows.h"
+
+#include "Game/Events/EventData.h"
+#include "engine/gui/CLabelWidget.h"
+#include "engine/res/CStringsFactory.h"
+#include "os/text.h"
+#include "testing/ScreenBoxes.h"
+#include "testing/StringsTableFixture.h"
 
 #include "Game/Windows/Base/tests/WindowFixture.h"
 #include "Game/Windows/Common/GameCreators.h"
@@ -89,6 +97,32 @@ TEST_F(EventStageSampleContent, TheLayoutsHaveTheirWidgets)
         for (const char* name : layout.widgets)
             EXPECT_NE(game::FindChildWidget(*window, name), nullptr) << layout.id << ": " << name;
     }
+}
+
+// The reminder of the sample's event, whose rewards grant no decoration: the places line reads the
+// prize's text with the first prize's last place, in the window.
+TEST_F(EventStageSampleContent, TheBannerNamesTheFirstPrizesPlaces)
+{
+    RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
+    if (HasFatalFailure())
+        return;
+    ob::res::CStringsFactory strings{false};
+    testing_support::AddStringsTable(strings, {{6382, u"TOP %i WIN A PRIZE"}});
+    auto file = ob::core::CSettingsGroup::MakeEmpty();
+    ASSERT_TRUE(file->LoadXmlFile(ob::fs::CPath::FromUtf8(std::string(OB_BUILT_CONTENT_DIR) +
+                                                            "/properties/events/harvest_moon_standard_event.xml")));
+    const ob::core::CSettingsGroup* group = file->FindGroup(ob::ShortString("standard_event"));
+    ASSERT_NE(group, nullptr);
+    const game::EventData description = game::ReadEventDescription(*group);
+    ASSERT_FALSE(description.m_Rewards.empty());
+    const int32_t places = description.m_Rewards.front().m_End;
+    ASSERT_GT(places, 1) << "a prize for more than the winner";
+    const auto banner = ob::misc::MakeRef<game::CEventRemindWindow>(description, 0);
+    auto* label = dynamic_cast<ob::gui::CLabelWidget*>(game::FindChildWidget(*banner, "places_label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(os::Utf16ToUtf8(label->GetText()), "TOP " + std::to_string(places) + " WIN A PRIZE");
+    const testing_support::ScreenBox window = testing_support::DrawnBox(*banner);
+    EXPECT_TRUE(window.Holds(testing_support::DrawnBox(*label))) << testing_support::DrawnBox(*label);
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "Game/Hog/Purchase/HogPurchaseServices.h"
 #include "Game/Services/EventSpendContext.h"
 #include "Game/Windows/Base/PurchaseWindows.h"
+#include "engine/graphics/CGraphicsFactory.h"
 #include "testing/ClipFixture.h"
+#include "testing/PressWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -371,14 +373,18 @@ TEST_F(HogPurchaseTest, AFreezeSoldInNoPackOffersNoBuy)
 class HogPurchaseSampleContentTest : public HogPurchaseTest
 {
 protected:
+    void SetUp() override
+    {
+        HogPurchaseTest::SetUp();
+        RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
+    }
     bool PacksTemplates() const override { return false; }
+    // The packages' pictures load, so buttons take the sizes a player sees.
+    ob::res::CGraphicsFactory m_Images;
 };
 
 TEST_F(HogPurchaseSampleContentTest, BothWindowsFindTheirWidgets)
 {
-    RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
-    if (HasFatalFailure())
-        return;
     Player(100);
     CHogBoosterPurchaseWindow* booster = OpenBoosterPurchase();
     ASSERT_NE(booster, nullptr);
@@ -394,6 +400,35 @@ TEST_F(HogPurchaseSampleContentTest, BothWindowsFindTheirWidgets)
                              "close_button", "timer_clip"})
         EXPECT_NE(game::FindChildWidget(*time, name), nullptr) << name;
     EXPECT_EQ(Text(*time, "price_label"), "25");
+}
+
+// On the sample's templates: the title sits on the box the window fits to it, and
+// a player's presses buy the first pack, close its notice and then the window, which the opener
+// learns.
+TEST_F(HogPurchaseSampleContentTest, APressOnAPackBuysItAndTheWindowClosesForTheRound)
+{
+    Player(100);
+    CHogBoosterPurchaseWindow* booster = OpenBoosterPurchase();
+    ASSERT_NE(booster, nullptr);
+    EXPECT_EQ(m_Log.Count("FitLabelBoxToText"), 0u) << m_Log.Text();
+    ob::gui::CBaseWidget* pack = Part(*booster, "pack_1");
+    ASSERT_NE(pack, nullptr);
+    ob::gui::CBaseWidget* buy = Part(*pack, "0");
+    ASSERT_NE(buy, nullptr);
+    testing_support::PressWidget(*buy);
+    EXPECT_EQ(Count("hog_booster_x6"), 4) << "3 and a bonus of 1";
+    EXPECT_EQ(Gems(), 70);
+    auto* bargain = ModalChild<game::CBargainWindow>(*booster);
+    ASSERT_NE(bargain, nullptr);
+    ob::gui::CBaseWidget* ok = Part(*bargain, "ok_button");
+    ASSERT_NE(ok, nullptr);
+    testing_support::PressWidget(*ok);
+    FramesUntil(*m_Parent, [booster] { return booster->GetModalChild() == nullptr; }, 60);
+    ob::gui::CBaseWidget* close = Part(*booster, "close_button");
+    ASSERT_NE(close, nullptr);
+    testing_support::PressWidget(*close);
+    EXPECT_TRUE(ClosedWith(1));
+    EXPECT_EQ(Gems(), 70) << "paid once";
 }
 
 } // namespace

@@ -35,8 +35,18 @@ protected:
                     house.Child(HiddenPart(std::string(state) + "_0" + digit));
             MapScene().Add(house);
         }
-        Config(R"(<Map><S><Buildings><House id="house_a"/><House id="house_locked"/>
-              <House id="res_sawmill_cluster01"/></Buildings></S></Map>
+        Config(MapConfig(""));
+        m_World.m_Funds->m_Capacities["wood"] = 1000;
+        m_State.m_MapScale.Set(1.0f);
+        m_State.m_MapPosX.Set(0);
+        m_State.m_MapPosY.Set(0);
+    }
+    // The map's description: the three houses, and what a test adds to their buildings.
+    static std::string MapConfig(const std::string& buildings)
+    {
+        return R"(<Map><S><Buildings><House id="house_a"/><House id="house_locked"/>
+              <House id="res_sawmill_cluster01"/>)" +
+               buildings + R"(</Buildings></S></Map>
             <Houses><House id="house_a" type="sawmill"/><House id="res_sawmill_cluster01" type="sawmill"/>
               <House id="house_locked" type="sawmill"><unlock_trigger/></House></Houses>
             <HouseTypes>
@@ -44,11 +54,7 @@ protected:
                 <Level id="1" time="3600000" value="20" build_time="60000" boost_cost="100" icon="saw_1"/>
                 <Level id="2" time="3600000" value="40" build_time="120000" boost_cost="100" icon="saw_2"/>
               </HouseType>
-            </HouseTypes>)");
-        m_World.m_Funds->m_Capacities["wood"] = 1000;
-        m_State.m_MapScale.Set(1.0f);
-        m_State.m_MapPosX.Set(0);
-        m_State.m_MapPosY.Set(0);
+            </HouseTypes>)";
     }
     void Working(const char* name, int level, int64_t ago)
     {
@@ -60,6 +66,31 @@ protected:
         state.m_StartProgress.Set(Now() - ago);
         state.m_IsFull.Set(false);
         state.m_ProductValue.Set(0);
+    }
+    // The tutorial's level with a "map_window" overlay of the screen's size holding the areas, and
+    // the tutorial as the game's service; a map window opened after this gets that overlay.
+    struct Overlay
+    {
+        game::TutorialEnvironment environment;
+        std::unique_ptr<game::CTutorial> tutorial;
+        std::unique_ptr<game::CScopedService<game::ITutorial>> service;
+    };
+    std::unique_ptr<Overlay> TutorialOverlay(const std::vector<MapObject>& areas)
+    {
+        game_test::CMapSceneBuilder overlay;
+        game_test::MapScene& scene = overlay.Scene("map_window");
+        scene.m_Width = kScreenW;
+        scene.m_Height = kScreenH;
+        for (const MapObject& area : areas)
+            scene.Add(area);
+        overlay.Write(m_Dir / "tutorial", "tutorial_level");
+        auto made = std::make_unique<Overlay>();
+        made->tutorial =
+            std::make_unique<game::CTutorial>(made->environment, ob::fs::CPath::FromUtf8(m_Dir / "tutorial"));
+        made->tutorial->LoadLevel();
+        made->service = std::make_unique<game::CScopedService<game::ITutorial>>(
+            std::make_shared<game::CTutorialServices>(*made->tutorial));
+        return made;
     }
     game::CHouse& House(const char* name = "house_a")
     {
@@ -227,18 +258,11 @@ TEST_F(HousePanel, AClosedPanelRecordsItselfWithItsHouse)
 // collections button, and move with the camera.
 TEST_F(HousePanel, TheTutorialPointersFollowTheSawmillAndTheButtons)
 {
-    game_test::CMapSceneBuilder overlay;
-    game_test::MapScene& scene = overlay.Scene("map_window");
-    scene.m_Width = kScreenW;
-    scene.m_Height = kScreenH;
+    std::vector<MapObject> areas;
     for (const char* name :
          {"area_sawmill_3", "clip_sawmill_first_usually", "area_art", "clip_arrow_direction"})
-        scene.Add(MapObject::Area(name, 0, 0, 10, 10));
-    overlay.Write(m_Dir / "tutorial", "tutorial_level");
-    game::TutorialEnvironment environment;
-    game::CTutorial tutorial(environment, ob::fs::CPath::FromUtf8(m_Dir / "tutorial"));
-    tutorial.LoadLevel();
-    game::CScopedService<game::ITutorial> overlays(std::make_shared<game::CTutorialServices>(tutorial));
+        areas.push_back(MapObject::Area(name, 0, 0, 10, 10));
+    const std::unique_ptr<Overlay> overlay = TutorialOverlay(areas);
 
     m_Window.reset();
     Open();
@@ -263,6 +287,38 @@ TEST_F(HousePanel, TheTutorialPointersFollowTheSawmillAndTheButtons)
     m_Window->PlaceTutorialHints();
     EXPECT_FLOAT_EQ(at("area_sawmill_3").x, 500.0f);
     EXPECT_FLOAT_EQ(at("area_sawmill_3").y, 450.0f);
+    m_Window.reset();
+}
+
+// A lesson's arrow over a hidden-object entry stands on the entry's centre, and stays on it when the
+// player drags the map (no step runs, so the drag reaches the camera) and zooms it.
+TEST_F(HousePanel, TheTutorialsArrowOnARoundsEntryFollowsADraggedCamera)
+{
+    MapScene().Add(MapBuilding("hog_a", "HogEntry", 300, 200));
+    m_Config = ob::core::CSettingsGroup::MakeEmpty();
+    Config(MapConfig("<HogEntry id=\"hog_a\"/>"));
+    // The arrow 100 above the point it marks, both written at places of their own.
+    const std::unique_ptr<Overlay> overlay = TutorialOverlay(
+        {MapObject::Area("area_hog_a", 0, 0, 10, 10), MapObject::Area("arrow_hog_a", 0, -100, 10, 10)});
+
+    m_Window.reset();
+    Open();
+    WindowFrames(5);
+    auto* widget = dynamic_cast<game::CTutorialWidget*>(m_Window->GetTutorialWidget());
+    ASSERT_NE(widget, nullptr);
+    ASSERT_EQ(m_Window->GetMap()->GetHogEntries().size(), 1u);
+    const auto at = [&](const char* name)
+    { return widget->GetScene()->FindObject(ob::ShortString(name))->GetPosition(); };
+    EXPECT_FLOAT_EQ(at("area_hog_a").x, 300.0f);
+    EXPECT_FLOAT_EQ(at("area_hog_a").y, 200.0f);
+    EXPECT_FLOAT_EQ(at("arrow_hog_a").y, 100.0f);
+
+    m_Window->GetSceneView()->MoveTo({-120, -40});
+    WindowFrames(1);
+    EXPECT_FLOAT_EQ(at("area_hog_a").x, 180.0f);
+    EXPECT_FLOAT_EQ(at("area_hog_a").y, 160.0f);
+    EXPECT_FLOAT_EQ(at("arrow_hog_a").x, 180.0f);
+    EXPECT_FLOAT_EQ(at("arrow_hog_a").y, 60.0f);
     m_Window.reset();
 }
 

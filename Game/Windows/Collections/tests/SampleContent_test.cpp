@@ -9,6 +9,7 @@
 #include "Game/Windows/Collections/CRequirementsWidget.h"
 #include "Game/Windows/Collections/HintWindows.h"
 #include "Game/Windows/Widgets/CScrolledList.h"
+#include "engine/graphics/CGraphicsFactory.h"
 #include "engine/gui/WidgetEventMask.h"
 
 namespace
@@ -143,6 +144,47 @@ TEST_F(CollectionsSampleContentTest, TheListStandsInTheScreensMiddleAndTheMember
         EXPECT_TRUE(testing_support::DrawnBox(*member).Holds(names.back())) << names.back() << " leaves " << slot;
     }
     EXPECT_EQ(testing_support::Overlapping(names), "");
+}
+
+// With the sample's pictures loaded (a button is never smaller than its picture), a panel's member
+// buttons stay inside their slots, and no button or text of the panel lies on another.
+TEST_F(CollectionsSampleContentTest, APanelsMemberButtonsStandClearOfItsDescriptionAndButtons)
+{
+    const ob::res::CGraphicsFactory images;
+    RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
+    if (HasFatalFailure())
+        return;
+    Player(50);
+    auto* collections = game::OpenCenteredWindow<game::CArtefactCollectionsWindow>(*m_Parent, "");
+    ASSERT_NE(collections->GetScrollWidget(), nullptr);
+    Frames(*m_Parent, 2);
+    game::CCollectionWidget* relics = collections->GetScrollWidget()->FindPanelByHeadName("relic_set");
+    ASSERT_NE(relics, nullptr);
+    auto* description = dynamic_cast<ob::gui::CLabelWidget*>(game::FindChildWidget(*relics, "super_descr"));
+    ASSERT_NE(description, nullptr);
+    // A description of a full line, as the sample's longest.
+    description->SetText(u"THE RELICS OF THE OLD HOUSE");
+    std::vector<testing_support::ScreenBox> parts =
+        testing_support::DrawnBoxes(*relics, {"super_descr", "buy_button_red", "collection_name"});
+    ASSERT_EQ(parts.size(), 3u);
+    const testing_support::ScreenBox panel = testing_support::DrawnBox(*relics);
+    for (const char* slot : {"artefact_1", "artefact_2"})
+    {
+        ob::gui::CBaseWidget* member = game::FindChildWidget(*relics, slot);
+        ASSERT_NE(member, nullptr);
+        const std::string n(1, slot[9]);
+        const std::vector<testing_support::ScreenBox> buttons =
+            testing_support::DrawnBoxes(*member, {"button_artefact_buy_" + n, "button_magnifer_" + n});
+        ASSERT_EQ(buttons.size(), 2u) << slot << ": both members are missing";
+        for (const testing_support::ScreenBox& button : buttons)
+        {
+            EXPECT_TRUE(testing_support::DrawnBox(*member).Holds(button)) << button << " leaves " << slot;
+            parts.push_back(button);
+        }
+    }
+    for (const testing_support::ScreenBox& part : parts)
+        EXPECT_TRUE(panel.Holds(part)) << part << " leaves the panel " << panel;
+    EXPECT_EQ(testing_support::Overlapping(parts), "");
 }
 
 } // namespace
