@@ -15,7 +15,6 @@ namespace
 {
 
 using testing_support::ContentNumber;
-using testing_support::FileText;
 
 class HogBoosterTest : public testing_support::GameRunTest
 {
@@ -25,28 +24,17 @@ protected:
 
 TEST_F(HogBoosterTest, AFreezeBoughtInTheStartWindowIsTakenIntoTheRound)
 {
-    const std::string replay = m_Dir / "hog_booster.replay";
-    ASSERT_TRUE(WriteReplayFromPlan("hog_booster.xml", replay));
-    testing_support::ChildProcess run;
-    ASSERT_TRUE(Start(run, "hog_booster", {"--replay", replay}));
-    int code = -1;
-    // A guard against a hung run only: two rounds take a few minutes in a sanitizer build.
-    ASSERT_TRUE(run.Wait(testing_support::kReplayRunLimitMs, code)) << FileText(m_Dir / "hog_booster.out");
-    const std::string log = FileText(GameFolder() + "/log.oblog");
-    ASSERT_EQ(code, 0) << FileText(m_Dir / "hog_booster.out") << "\n" << log;
+    std::string log;
+    ASSERT_TRUE(PlayPlan("hog_booster", log));
     // The second round opened after the purchase.
     size_t rounds = 0;
     for (size_t at = log.find("Window hog_window opened"); at != std::string::npos;
          at = log.find("Window hog_window opened", at + 1))
         ++rounds;
     EXPECT_EQ(rounds, 2u) << log;
-    // Designed lines of that level: the windows, the scripts' blocks, the downloads, a new player's
-    // missing cloud save, and each missed tap of the second round (a pass over the round's objects
-    // taps some it does not ask for yet; never five within 3 s, which would punish).
+    // Each missed tap of the second round is logged at that level too.
     EXPECT_TRUE(testing_support::NoErrorLines(
-        log, {"Window \\S+ opened", "block '[^']*' complete", "Download1", "Download link is:",
-              "Package not found: progress_data",
-              "\\[CHogPunishmentController::OnTapGesture\\(\\)\\]\\[3\\]: app time = [0-9]+$"}));
+        log, testing_support::DesignedLevelThreeLinesAnd({testing_support::kMissedTapLine})));
     EXPECT_EQ(log.find("Start Punish"), std::string::npos) << log;
     // The purchase window opened over the second start window, and its notice.
     for (const char* window : {"event_hint_buy_window", "purchase_confirm_window", "bargain_window"})
