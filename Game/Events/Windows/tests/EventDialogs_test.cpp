@@ -29,8 +29,8 @@
 #include "engine/gui/WidgetTypeRegistry.h"
 #include "os/text.h"
 #include "testing/MapAssets.h"
-#include "testing/WidgetQueries.h"
 #include "testing/PressWidget.h"
+#include "testing/WidgetQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -263,17 +263,14 @@ protected:
     {
         return widget == nullptr || widget->HasFlags(ob::gui::kWidgetPendingRemoval);
     }
+    // The map fixture's Hidden asks of a scene object; these ask of a window's parts.
     static bool Hidden(const ob::gui::CBaseWidget& root, const char* name)
     {
-        const ob::gui::CBaseWidget* widget = Part(root, name);
-        return widget != nullptr && widget->HasFlags(ob::gui::kWidgetHidden);
+        return testing_support::Hidden(root, name);
     }
     static bool Disabled(const ob::gui::CBaseWidget& root, const char* name)
     {
-        ob::gui::CBaseWidget* widget = Part(root, name);
-        if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(widget))
-            return button->GetState() == ob::gui::kButtonDisabled;
-        return widget != nullptr && widget->HasFlags(ob::gui::kWidgetDisabled);
+        return testing_support::Disabled(root, name);
     }
     static void Press(game::CWindow& /*window*/, ob::gui::CBaseWidget* button)
     {

@@ -127,10 +127,10 @@ protected:
         }
     }
 
+    // The map fixture's Hidden asks of a scene object; this one of a window's parts.
     static bool Hidden(const ob::gui::CBaseWidget& root, const char* name)
     {
-        const ob::gui::CBaseWidget* widget = Part(root, name);
-        return widget != nullptr && widget->HasFlags(ob::gui::kWidgetHidden);
+        return testing_support::Hidden(root, name);
     }
     // Ends the close effect the window started and lets the owner unlink it.
     void FinishClose(game::CWindow& window)
