@@ -37,7 +37,7 @@ using ob::ShortString;
 inline std::string MovingClip(int lengthMs, const std::vector<std::string>& texts = {})
 {
     std::string xml =
-        "<?xml version=\"1.0\"?><Clip width=\"100\" height=\"50\"><image id=\"pic\" vis=\"true\">"
+        "<?xml version=\"1.0\"?><Clip w=\"100\" h=\"50\"><image id=\"pic\" vis=\"true\">"
         "<kp t=\"0\" p=\"0 0\" itpl=\"true\"/><kp t=\"" +
         std::to_string(lengthMs) + "\" p=\"" + std::to_string(lengthMs) + " 0\"/></image>";
     for (const std::string& text : texts)
@@ -83,7 +83,7 @@ protected:
         m_Clips.Add("finish_hidden_full_event_add_percent", MovingClip(10000, texts));
         m_Clips.Add("fire_progress", MovingClip(1000));
         m_Clips.Add("fires_8", MovingClip(800));
-        m_Clips.Add("flash", "<?xml version=\"1.0\"?><Clip width=\"100\" height=\"100\">"
+        m_Clips.Add("flash", "<?xml version=\"1.0\"?><Clip w=\"100\" h=\"100\">"
                              "<image id=\"image_fire\" vis=\"true\" bnd=\"0 0 50 50\">"
                              "<kp t=\"0\" p=\"0 0\" itpl=\"true\"/><kp t=\"200\" p=\"1 0\"/></image></Clip>");
 

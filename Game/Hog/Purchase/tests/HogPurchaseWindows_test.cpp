@@ -55,7 +55,7 @@ constexpr char kBoosters[] =
 
 std::string ClipXml(int lengthMs)
 {
-    return "<?xml version=\"1.0\"?><Clip width=\"10\" height=\"10\"><image id=\"pic\" vis=\"true\">"
+    return "<?xml version=\"1.0\"?><Clip w=\"10\" h=\"10\"><image id=\"pic\" vis=\"true\">"
            "<kp t=\"0\" p=\"0 0\" itpl=\"true\"/><kp t=\"" +
            std::to_string(lengthMs) + "\" p=\"1 0\"/></image></Clip>";
 }

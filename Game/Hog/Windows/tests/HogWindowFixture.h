@@ -86,7 +86,7 @@ public:
 inline std::string OnceClip(int lengthMs, const std::vector<std::string>& texts = {})
 {
     std::string xml =
-        "<?xml version=\"1.0\"?><Clip width=\"100\" height=\"50\"><image id=\"pic\" vis=\"true\">"
+        "<?xml version=\"1.0\"?><Clip w=\"100\" h=\"50\"><image id=\"pic\" vis=\"true\">"
         "<kp t=\"0\" p=\"0 0\" itpl=\"true\"/><kp t=\"" +
         std::to_string(lengthMs) + "\" p=\"10 0\"/></image>";
     for (const std::string& text : texts)

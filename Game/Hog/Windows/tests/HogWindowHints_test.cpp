@@ -150,7 +150,7 @@ protected:
         m_Clips.Add("tutorial_lamp_description", OnceClip(1000));
         // The lesson's clip of a size, as a drawn one has: its end button covers it.
         std::string lesson = OnceClip(1000);
-        const std::string size = "width=\"100\" height=\"50\"";
+        const std::string size = "w=\"100\" h=\"50\"";
         lesson.replace(lesson.find(size), size.size(), "w=\"400\" h=\"200\"");
         m_Clips.Add("tutorial_lamp", lesson);
         m_Clips.Add("tutorial_fenrik_description", OnceClip(1000));
