@@ -40,7 +40,8 @@ public:
 };
 
 // The settings window's session before the application is made: full volumes, a window, no player.
-class CNoApplicationSettings final : public ISessionSettings
+// Not final: a test records a call on it.
+class CNoApplicationSettings : public ISessionSettings
 {
 public:
     float GetSoundVolume() override { return 1.0f; }

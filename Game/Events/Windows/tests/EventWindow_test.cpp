@@ -5,6 +5,7 @@
 
 #include "Game/Events/Windows/CEventWindow.h"
 
+#include "Game/App/NoApplicationServices.h"
 #include "Game/Events/Map/tests/EventMapFixture.h"
 #include "Game/Events/Windows/CEventTutorial.h"
 #include "Game/Events/Windows/EventDialogsServices.h"
@@ -88,19 +89,10 @@ public:
     int draws = 0;
 };
 
-class RecordingSessionSettings final : public game::ISessionSettings
+class RecordingSessionSettings final : public game::CNoApplicationSettings
 {
 public:
-    float GetSoundVolume() override { return 1.0f; }
-    void SetSoundVolume(float) override {}
-    float GetMusicVolume() override { return 1.0f; }
-    void SetMusicVolume(float) override {}
-    bool GetScreenMode() override { return false; }
-    void SetScreenMode(bool) override {}
-    void ApplyScreenMode(bool) override {}
     void RunCloseHandling() override { log.push_back("close handling"); }
-    std::string GetPlayerGuid() override { return {}; }
-    std::string GetLocalVersion() override { return {}; }
     std::vector<std::string> log;
 };
 
@@ -394,11 +386,12 @@ TEST_F(EventWindow, TheCheatPanelAsksTheServerAndReloadsTheEvent)
 // The map's cheat panel over the event window runs the map's cheats: its close button closes it.
 TEST_F(EventWindow, TheMapCheatPanelOverTheEventWindowRunsTheMapsCheats)
 {
-    ASSERT_TRUE(m_Assets.AddGui("map_cheats_window",
-                                R"(<?xml version="1.0"?><GUI><window id="map_cheats_window" width="300" height="200">)"
-                                R"(<button_widget id="close" button_template="b" x="10" y="150" width="40" height="20"/>)"
-                                R"(</window></GUI>)",
-                                kTemplates));
+    ASSERT_TRUE(m_Assets.AddGui(
+        "map_cheats_window",
+        R"(<?xml version="1.0"?><GUI><window id="map_cheats_window" width="300" height="200">)"
+        R"(<button_widget id="close" button_template="b" x="10" y="150" width="40" height="20"/>)"
+        R"(</window></GUI>)",
+        kTemplates));
     game::InstallEventDialogsServices();
     SetDebug();
     Open(R"({"score": 10})");
