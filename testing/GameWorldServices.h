@@ -339,7 +339,12 @@ public:
     bool IsRunning() const override { return !m_Step.empty() && !m_Suspended; }
     std::string GetCurrentStep() const override { return m_Step; }
     bool IsIntroQuestComplete() const override { return m_IntroQuestComplete; }
+    void SendEvent(const std::string& event, const std::string& id) override
+    {
+        m_Events.push_back(event + " " + id);
+    }
     std::string m_Step;
+    std::vector<std::string> m_Events;
     bool m_Suspended = false;
     bool m_IntroQuestComplete = true;
 };

@@ -179,6 +179,9 @@ public:
     virtual std::string GetCurrentStep() const = 0;
     // Whether the introduction quest ("q00_orange") is complete.
     virtual bool IsIntroQuestComplete() const = 0;
+    // A message {"type": event, "id": id} to the tutorial's scripts (and the map level's); a
+    // tutorial that has no scripts drops it.
+    virtual void SendEvent(const std::string& /*event*/, const std::string& /*id*/) {}
 
     // No step, no introduction quest.
     static std::shared_ptr<IMapTutorial> CreateDouble();

@@ -61,6 +61,11 @@ bool CTutorialServices::IsIntroQuestComplete() const
     return m_Tutorial.IsIntroQuestComplete();
 }
 
+void CTutorialServices::SendEvent(const std::string& event, const std::string& id)
+{
+    m_Tutorial.SendEvent(event, id);
+}
+
 bool CTutorialServices::IsStepPaused()
 {
     return m_Tutorial.IsCancelled();

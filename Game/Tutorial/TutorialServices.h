@@ -41,6 +41,7 @@ public:
     bool IsRunning() const override;
     std::string GetCurrentStep() const override;
     bool IsIntroQuestComplete() const override;
+    void SendEvent(const std::string& event, const std::string& id) override;
     // IHogTutorial
     std::string CurrentStepName() override { return GetCurrentStep(); }
     bool IsStepPaused() override;

@@ -37,6 +37,7 @@ namespace
 constexpr int32_t kDescriptionString = 2714;
 constexpr float kMaxProgress = 0.99f;
 constexpr char kStartLayout[] = "hog_start_window_02";
+constexpr char kStartWindowEvent[] = "open_start_window";
 
 float Fraction(int32_t part, int32_t whole)
 {
@@ -381,12 +382,17 @@ void CHogEntry::OpenStartWindow()
     request.rewards = &m_BaseRewards;
     request.layout = kStartLayout;
     const std::weak_ptr<char> alive = m_Alive;
-    Service<IHogStartWindows>()->OpenAdventureStartWindow(request,
-                                                          [this, alive](CHogHint* friendHint)
-                                                          {
-                                                              if (!alive.expired())
-                                                                  StartRound(friendHint);
-                                                          });
+    const bool opened =
+        Service<IHogStartWindows>()->OpenAdventureStartWindow(request,
+                                                              [this, alive](CHogHint* friendHint)
+                                                              {
+                                                                  if (!alive.expired())
+                                                                      StartRound(friendHint);
+                                                              });
+    // Every round's start window has the same name, so its lesson learns from this which round the
+    // window is for; the window's overlay opens some frames later.
+    if (opened)
+        Service<IMapTutorial>()->SendEvent(kStartWindowEvent, GetName().c_str());
 }
 
 void CHogEntry::StartRound(CHogHint* friendHint)

@@ -4,13 +4,22 @@
 
 #include "TutorialFixture.h"
 
+#include "Game/Services/ServiceRegistry.h"
+#include "Game/Tutorial/TutorialServices.h"
+#include "Game/Windows/Base/CWindow.h"
+
+#include "engine/graphics/CImage.h"
+#include "engine/gui/CButtonWidget.h"
+#include "engine/gui/CToolTipHelperWidget.h"
 #include "qe/CScene.h"
 #include "qe/CSceneObject.h"
 #include "qe/scripts/CCommandRegistry.h"
+#include "testing/PressWidget.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace
@@ -79,10 +88,13 @@ protected:
         game::TriggerTutorialMessage message(fields.begin(), fields.end());
         m_Tutorial->PostMessage(message);
     }
+    // What the hidden-object entry says as it opens its start window.
+    void StartWindowOpens(const char* hogId) { Post({{"type", "open_start_window"}, {"id", hogId}}); }
     // The map's arrow, then the library's start window's step and its SEARCH button.
     void ReachTheRound()
     {
         m_Tutorial->SendEnableTutorial();
+        StartWindowOpens("hog_old_library");
         Scene("hog_start_window_02").Open();
         ASSERT_EQ(m_Tutorial->GetCurrentStep(), ob::ShortString("step_01_library"));
         // The button's press point (its first pixel) and its middle lie in the opening.
@@ -100,6 +112,7 @@ TEST_F(SampleLessons, TheArrowTheStartWindowsStepAndTheGlassStepLeadToTheCheckpo
     EXPECT_FALSE(m_Tutorial->IsActive()) << "no step on the map: its windows must close";
 
     qe::CScene& start = Scene("hog_start_window_02");
+    StartWindowOpens("hog_old_library");
     start.Open();
     EXPECT_EQ(m_Tutorial->GetCurrentStep(), ob::ShortString("step_01_library"));
     EXPECT_TRUE(m_Tutorial->IsClickEnabled());
@@ -136,6 +149,7 @@ TEST_F(SampleLessons, TheArrowTheStartWindowsStepAndTheGlassStepLeadToTheCheckpo
     m_Log.clear();
     Post({{"type", "hog_search"}, {"id", "hog_old_library"}});
     Scene("hog_start_window_02").Close(false);
+    StartWindowOpens("hog_old_library");
     Scene("hog_start_window_02").Open();
     EXPECT_FALSE(m_Tutorial->IsActive()) << "each lesson runs once";
     EXPECT_FALSE(Saved());
@@ -169,12 +183,101 @@ TEST_F(SampleLessons, OtherRoundsAndRoundsBeforeTheStartWindowsLessonStartNoStep
     EXPECT_TRUE(m_Tutorial->GetCompletedSteps().empty());
 
     // Then the lessons still run in order.
+    StartWindowOpens("hog_old_library");
     Scene("hog_start_window_02").Open();
     Scene("hog_start_window_02").OnClick({1112, 876}, ob::ShortString());
     Post({{"type", "start_hog"}, {"id", "chest"}, {"mode", "0"}});
     EXPECT_FALSE(m_Tutorial->IsActive()) << "a chest's round after the lesson";
     Post({{"type", "start_hog"}, {"id", "hog_old_library"}, {"mode", "2"}});
     EXPECT_EQ(m_Tutorial->GetCurrentStep(), ob::ShortString("step_02_glass"));
+}
+
+// Every round's start window is "hog_start_window_02". A game window of that name with the close
+// and SEARCH buttons where the start window has them, its overlay made by the game's tutorial seam
+// as the window makes it on its fourth frame, and presses through the engine's input dispatch.
+class SampleStartWindowLesson : public SampleLessons
+{
+protected:
+    struct StartWindow
+    {
+        ob::misc::CRefPtr<game::CWindow> window;
+        int closes = 0;
+        int searches = 0;
+        ob::misc::CRefPtr<ob::gui::CButtonWidget> close;
+        ob::misc::CRefPtr<ob::gui::CButtonWidget> search;
+    };
+
+    void SetUp() override
+    {
+        SampleLessons::SetUp();
+        m_Services = std::make_unique<game::CScopedService<game::ITutorial>>(
+            std::make_shared<game::CTutorialServices>(*m_Tutorial));
+        ob::core::SetRootWindowSource([this] { return static_cast<ob::gui::CBaseWidget*>(m_Top); });
+    }
+    void TearDown() override { ob::core::SetRootWindowSource(nullptr); }
+
+    ob::misc::CRefPtr<ob::gui::CButtonWidget> Button(game::CWindow& window, const char* name, float x,
+                                                     float y, float width, float height, int& presses)
+    {
+        auto button = ob::misc::MakeRef<ob::gui::CButtonWidget>(ob::graphics::CImage(), ob::gui::WidgetPtr(),
+                                                                ob::ShortString(name), 0, 0u);
+        button->SetPosition(x, y);
+        button->SetSize(width, height);
+        button->m_PressCallback = [&presses] { ++presses; };
+        window.AddChild(button);
+        return button;
+    }
+    // The round's entry opens its start window: first its word to the tutorial, then the window.
+    std::unique_ptr<StartWindow> Open(const char* hogId)
+    {
+        StartWindowOpens(hogId);
+        auto made = std::make_unique<StartWindow>();
+        made->window = ob::misc::MakeRef<game::CWindow>();
+        made->window->SetName("hog_start_window_02");
+        made->window->SetSize(1200, 960);
+        made->close = Button(*made->window, "close_button", 1090, 0, 60, 40, made->closes);
+        made->search = Button(*made->window, "search_button", 920, 820, 384, 112, made->searches);
+        made->window->CreateTutorialWidget();
+        EXPECT_NE(made->window->GetTutorialWidget(), nullptr);
+        m_Top = made->window.get();
+        return made;
+    }
+    // The window goes, and its overlay closes the scene.
+    void Close(std::unique_ptr<StartWindow>& start)
+    {
+        m_Top = nullptr;
+        start.reset();
+    }
+
+    std::unique_ptr<game::CScopedService<game::ITutorial>> m_Services;
+    ob::gui::CBaseWidget* m_Top = nullptr;
+};
+
+TEST_F(SampleStartWindowLesson, AnotherRoundsStartWindowClosesAsUsualWhileTheLessonWaitsForTheLibrarys)
+{
+    m_Tutorial->SendEnableTutorial();
+    // A new player taps the garden first, then a chest's round opens its start window.
+    for (const char* round : {"hog_moonlit_garden", "chest"})
+    {
+        std::unique_ptr<StartWindow> start = Open(round);
+        EXPECT_FALSE(m_Tutorial->IsActive()) << round;
+        EXPECT_TRUE(Hidden("hog_start_window_02", "arrow_search")) << round;
+        testing_support::PressWidget(*start->close);
+        EXPECT_EQ(start->closes, 1) << round << ": its close takes the press";
+        Close(start);
+    }
+    EXPECT_FALSE(Hidden("map_window", "arrow_library")) << "the map still points at the library";
+
+    std::unique_ptr<StartWindow> library = Open("hog_old_library");
+    EXPECT_EQ(m_Tutorial->GetCurrentStep(), ob::ShortString("step_01_library"));
+    EXPECT_TRUE(Hidden("map_window", "arrow_library"));
+    testing_support::PressWidget(*library->close);
+    EXPECT_EQ(library->closes, 0) << "the lesson holds the library's close";
+    testing_support::PressWidget(*library->search);
+    EXPECT_EQ(library->searches, 1);
+    EXPECT_TRUE(m_Tutorial->GetCurrentStep().Empty()) << "SEARCH ends the step";
+    EXPECT_THAT(m_Tutorial->GetCompletedSteps(), ElementsAre(ob::ShortString("step_01_library")));
+    Close(library);
 }
 
 } // namespace

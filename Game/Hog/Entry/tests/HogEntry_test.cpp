@@ -243,11 +243,14 @@ TEST_F(HogEntryTest, TapsAreSwallowedInDecorModeAndOpenTheStartWindowOtherwise)
     EXPECT_EQ(m_Starts->layouts, std::vector<std::string>{"hog_start_window_02"});
     EXPECT_EQ(m_Starts->last.state, &Hog());
     EXPECT_EQ(m_Starts->last.rewards, &entry->GetBaseRewards());
+    // Every round's start window has that one name: the tutorial learns whose it is.
+    EXPECT_EQ(m_World.m_Tutorial->m_Events, std::vector<std::string>{"open_start_window hog_a"});
 
     // Without a live "hog_entry" block the tap does nothing.
     entry->SetHogMinigame(nullptr);
     entry->OnClick({300, 200});
     EXPECT_EQ(m_Starts->layouts.size(), 1u);
+    EXPECT_EQ(m_World.m_Tutorial->m_Events.size(), 1u);
 }
 
 TEST_F(HogEntryTest, StartingTheSearchOpensTheRoundOverTheMapWindowOnce)
