@@ -266,11 +266,11 @@ TEST_F(SampleStartWindowLesson, AnotherRoundsStartWindowClosesAsUsualWhileTheLes
         EXPECT_EQ(start->closes, 1) << round << ": its close takes the press";
         Close(start);
     }
-    EXPECT_FALSE(Hidden("map_window", "arrow_library")) << "the map still points at the library";
+    EXPECT_FALSE(Hidden("map_window", "arrow_hog_old_library")) << "the map still points at the library";
 
     std::unique_ptr<StartWindow> library = Open("hog_old_library");
     EXPECT_EQ(m_Tutorial->GetCurrentStep(), ob::ShortString("step_01_library"));
-    EXPECT_TRUE(Hidden("map_window", "arrow_library"));
+    EXPECT_TRUE(Hidden("map_window", "arrow_hog_old_library"));
     testing_support::PressWidget(*library->close);
     EXPECT_EQ(library->closes, 0) << "the lesson holds the library's close";
     testing_support::PressWidget(*library->search);
