@@ -24,6 +24,7 @@
 #include "HogScenes.h"
 #include "NamedPictures.h"
 #include "MapBuildings.h"
+#include "MapBoosterGui.h"
 #include "MapTreasures.h"
 #include "QuestPictures.h"
 
@@ -3533,7 +3534,7 @@ int main(int argc, char** argv)
                WithAssets(kList, contentgen::HogSceneAssets() + contentgen::NamedPictureAssets() +
                                      contentgen::TreasureAssets() + contentgen::EventSceneAssets() +
                                      contentgen::QuestPictureAssets())) &&
-         write(out + "/fonts.xml", WithAssets(kFontList, kHogStringsAsset)) &&
+         write(out + "/fonts.xml", WithAssets(kFontList, kHogStringsAsset + contentgen::MapBoosterGuiAssets())) &&
          write(out + "/strings/en.xml", kStrings) && write(out + "/gui/demo.xml", kGui) &&
          write(out + "/gui/templates.xml", kTemplates);
     ok =
@@ -3760,6 +3761,9 @@ int main(int argc, char** argv)
                   "    <label_widget id=\"message\" label_template=\"game_text\" text=\"NO CONNECTION\" "
                   "x=\"20\" y=\"64\"/>\n" +
                   Button("ok_button", "QUIT", 100) + "  </window>\n"));
+    // The map boosters' services-list buttons and their info window.
+    for (const contentgen::GuiFile& file : contentgen::MapBoosterGuiFiles())
+        ok = ok && write(out + "/gui/" + file.id + ".xml", Gui(file.body));
     // The hidden-object scenes' pictures and texts.
     std::vector<contentgen::Picture> pictures = contentgen::DrawHogScenePictures();
     for (contentgen::Picture& picture : contentgen::DrawTreasurePictures())
