@@ -144,6 +144,10 @@ TEST_F(MapBoostersSampleContent, AnOwnedBoostersButtonStandsInTheColumnAndItsInf
             EXPECT_FALSE(Hidden(*button, "start"));
             EXPECT_TRUE(Hidden(*button, "timer"));
             EXPECT_TRUE(Hidden(*button, "arrow"));
+            // Each has the texts and the picture its info window shows.
+            EXPECT_NE(booster->m_Title, 0);
+            EXPECT_NE(booster->m_Descr, 0);
+            EXPECT_FALSE(booster->m_Image.Empty());
         }
 
         // The chest's prize: a press on its button opens its info window, START starts it.
