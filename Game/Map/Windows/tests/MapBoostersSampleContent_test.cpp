@@ -172,7 +172,8 @@ TEST_F(MapBoostersSampleContent, AnOwnedBoostersButtonStandsInTheColumnAndItsInf
         ASSERT_NE(start, nullptr);
         testing_support::PressWidget(*start);
         EXPECT_TRUE(prize->active);
-        Frames(*window, 2);
+        EXPECT_TRUE(FramesUntil(*window, [&] { return window->GetModalChild() == nullptr; }, 100))
+            << "the window closes once started";
         EXPECT_TRUE(Hidden(*button, "start"));
         EXPECT_FALSE(Hidden(*button, "timer"));
         window->list = nullptr;
