@@ -13,6 +13,7 @@
 #include "engine/gui/CImageWidget.h"
 #include "engine/gui/CLabelWidget.h"
 #include "engine/res/CGuiFactory.h"
+#include "engine/res/CResourceManager.h"
 
 #include <algorithm>
 #include <string_view>
@@ -24,6 +25,10 @@ CMapBoosterButtonWidget::CMapBoosterButtonWidget(std::shared_ptr<CMapBooster> bo
     : ob::gui::CWidget(ob::ShortString(booster ? booster->m_Button.c_str() : ""), 0, 0u),
       m_Booster(std::move(booster))
 {
+    // The template is a GUI asset of its name, loaded on first use as the column's other buttons are.
+    if (ob::res::CResourceManager* manager = ob::res::CResourceManager::Instance();
+        manager != nullptr && m_Booster && !m_Booster->m_Button.Empty())
+        manager->LoadAsset(m_Booster->m_Button);
     ob::res::CGuiFactory* factory = ob::res::CGuiFactory::Instance();
     if (m_Booster && (factory == nullptr || !factory->ApplyTemplate(m_Booster->m_Button, this)))
         ob::diag::ShowMessage(1, "game", "Booster button template '%s' is missing",

@@ -41,6 +41,7 @@ constexpr TypeKind kTypeKinds[] = {
     {"Sound", Kind::Sound},
     {"MUSIC", Kind::Sound},
     {"ParticlesSystem", Kind::Particles},
+    {"Gui", Kind::Gui},
 };
 
 // GUI widget elements that read a name from their own element: the image widgets' "image" (the
@@ -153,6 +154,13 @@ constexpr PropertyRule kPropertyRules[] = {
     {"decors.xml", "decor", "big_image", Kind::Image},
     {"decors.xml", "decor", "quest_icon", Kind::Image},
     {"decors.xml", "decor", "preview", Kind::Clip},
+    // The map boosters (Game/Map/CMapBoosters.cpp): the pictures and texts their windows show, and
+    // the services-list button, a GUI asset of its template's name.
+    {"map_boosters.xml", "*", "image", Kind::Image},
+    {"map_boosters.xml", "*", "banner", Kind::Image},
+    {"map_boosters.xml", "*", "title", Kind::String},
+    {"map_boosters.xml", "*", "descr", Kind::String},
+    {"map_boosters.xml", "*", "button", Kind::Gui},
     // The buildings (Game/Map/Building.cpp, CHouseLevel.cpp, COccupier.cpp): their pictures, and
     // "descr", "name_id" and "title_id" as string numbers (a text there is not a number: not checked).
     {"map/*", "*", "icon", Kind::Image},
@@ -419,6 +427,8 @@ const char* KindName(Kind kind)
         return "particle system";
     case Kind::String:
         return "string";
+    case Kind::Gui:
+        return "GUI asset";
     }
     return "name";
 }

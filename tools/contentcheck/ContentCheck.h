@@ -25,6 +25,8 @@ enum class Kind
     Sound,
     Particles,
     String,
+    // A GUI asset, which the game loads by the name of the template it holds.
+    Gui,
 };
 const char* KindName(Kind kind);
 

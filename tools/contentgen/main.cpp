@@ -24,6 +24,7 @@
 #include "HogScenes.h"
 #include "NamedPictures.h"
 #include "MapBuildings.h"
+#include "MapBoosterGui.h"
 #include "MapTreasures.h"
 #include "QuestPictures.h"
 
@@ -3301,6 +3302,9 @@ const GameString kGameStrings[] = {
     {4992, "SEARCHES COST %i PERCENT LESS FOR AN HOUR.", "SUCHEN KOSTEN EINE STUNDE LANG %i PROZENT WENIGER."},
     {4993, "HIGHER SCORES", "HOEHERE PUNKTE"},
     {4994, "SEARCHES SCORE %i PERCENT MORE FOR AN HOUR.", "SUCHEN BRINGEN EINE STUNDE LANG %i PROZENT MEHR PUNKTE."},
+    // The energy booster's info window (properties/map_boosters.xml).
+    {4995, "DOUBLE ENERGY", "DOPPELTE ENERGIE"},
+    {4996, "FESTIVAL ENERGY COUNTS TWICE FOR HALF AN HOUR.", "FESTENERGIE ZAEHLT EINE HALBE STUNDE DOPPELT."},
     {5002, "LEAVE THIS OFFER", "DIESES ANGEBOT VERLASSEN"},
     {5003, "LEAVE", "VERLASSEN"},
     {5004, "STAY", "BLEIBEN"},
@@ -3554,7 +3558,7 @@ int main(int argc, char** argv)
                WithAssets(kList, contentgen::HogSceneAssets() + contentgen::NamedPictureAssets() +
                                      contentgen::TreasureAssets() + contentgen::EventSceneAssets() +
                                      contentgen::QuestPictureAssets())) &&
-         write(out + "/fonts.xml", WithAssets(kFontList, kHogStringsAsset)) &&
+         write(out + "/fonts.xml", WithAssets(kFontList, kHogStringsAsset + contentgen::MapBoosterGuiAssets())) &&
          write(out + "/strings/en.xml", kStrings) && write(out + "/gui/demo.xml", kGui) &&
          write(out + "/gui/templates.xml", kTemplates);
     ok =
@@ -3781,6 +3785,9 @@ int main(int argc, char** argv)
                   "    <label_widget id=\"message\" label_template=\"game_text\" text=\"NO CONNECTION\" "
                   "x=\"20\" y=\"64\"/>\n" +
                   Button("ok_button", "QUIT", 100) + "  </window>\n"));
+    // The map boosters' services-list buttons and their info window.
+    for (const contentgen::GuiFile& file : contentgen::MapBoosterGuiFiles())
+        ok = ok && write(out + "/gui/" + file.id + ".xml", Gui(file.body));
     // The hidden-object scenes' pictures and texts.
     std::vector<contentgen::Picture> pictures = contentgen::DrawHogScenePictures();
     for (contentgen::Picture& picture : contentgen::DrawTreasurePictures())

@@ -176,6 +176,27 @@ TEST_F(ContentCheckFolder, EachKindOfMissingNameIsReported)
     }
 }
 
+// A map booster's button is the GUI asset of its template's name, which the game loads by that name.
+TEST_F(ContentCheckFolder, AMapBoosterNamesItsButtonsGuiAsset)
+{
+    Build(QuestWindow("giver_old_tom"), kPictures);
+    const auto boosters = [&](const char* button)
+    {
+        m_Dir.Write("content/properties/map_boosters.xml",
+                    std::string(R"(<?xml version="1.0"?><boosters><b id="cost" title="1001" image="button" button=")") +
+                        button + R"("/></boosters>)");
+    };
+    boosters("cost_button");
+    EXPECT_EQ(Run(), 1);
+    EXPECT_NE(m_Err.find("properties/map_boosters.xml: <b id=\"cost\">: button=\"cost_button\" names the GUI "
+                         "asset \"cost_button\", which no package holds"),
+              std::string::npos)
+        << m_Err;
+    EXPECT_NE(m_Err.find(": 1 missing,"), std::string::npos) << m_Err;
+    boosters("quest_window");
+    EXPECT_EQ(Run(), 0) << m_Err;
+}
+
 TEST_F(ContentCheckFolder, AStringTheCodeNamesInALiteralIsChecked)
 {
     // Only literals count: a "$N" in a comment, a character literal or a raw string (a template

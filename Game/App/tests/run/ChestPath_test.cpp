@@ -45,9 +45,11 @@ TEST_F(ChestPathTest, TheScheduledChestIsFoundItsPieceDropsInTheLibraryAndItOpen
     ASSERT_TRUE(PutInGameProperties("chests_schedule.xml", "chests_schedule.debug.xml"));
     std::string log;
     ASSERT_TRUE(PlayPlan("chest", log));
-    // Nothing the path's windows name is missing, and no artefact is read empty and lost.
+    // Nothing the path's windows name is missing, and no artefact is read empty and lost; the prize
+    // booster's button in the services list and its info window find their templates.
     for (const char* line : {"Couldn't find element", "No row widget", "has no widget", "drop target widget",
-                             "FitLabelBoxToText", "in none of the player's collections"})
+                             "FitLabelBoxToText", "in none of the player's collections", "template '' is missing",
+                             "Booster button template", "is missing or does not read"})
         EXPECT_EQ(log.find(line), std::string::npos) << line << "\n" << log;
     // Every window of the path opened: the round's dialogs prove the taps reached the chest.
     for (const char* window : {"chest_start_end_window opened", "hog_start_chest_window opened",
