@@ -48,6 +48,9 @@ public:
                                         const ob::misc::FloatVector& origin) = 0;
     virtual void PlaceAreaOnObject(ITutorialWidget& widget, std::string_view area, std::string_view clip,
                                    const qe::CSceneObject& object, const ob::misc::FloatVector& origin) = 0;
+    // Moves the overlay's area (and its clip) to the middle of one of the window's widgets.
+    virtual void PlaceAreaOnWidget(ITutorialWidget& widget, std::string_view area, std::string_view clip,
+                                   const ob::gui::CBaseWidget& target) = 0;
 };
 
 } // namespace game

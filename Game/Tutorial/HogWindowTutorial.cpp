@@ -43,6 +43,12 @@ public:
         if (auto* overlay = dynamic_cast<CTutorialWidget*>(&widget))
             overlay->AlignToObjectPosition(Name(area), Name(clip), object, origin);
     }
+    void PlaceAreaOnWidget(ITutorialWidget& widget, std::string_view area, std::string_view clip,
+                           const ob::gui::CBaseWidget& target) override
+    {
+        if (auto* overlay = dynamic_cast<CTutorialWidget*>(&widget))
+            overlay->AlignToWidget(Name(area), Name(clip), target);
+    }
 
 private:
     CTutorial& m_Tutorial;

@@ -23,6 +23,10 @@ public:
                            const ob::misc::FloatVector&) override
     {
     }
+    void PlaceAreaOnWidget(ITutorialWidget&, std::string_view, std::string_view,
+                           const ob::gui::CBaseWidget&) override
+    {
+    }
 
 private:
     bool m_Combo = false;

@@ -457,6 +457,7 @@ void CHogWindow::CreateTutorialWidget()
         StartNextBooster(true);
     }
     PlaceWitchTutorialAreas();
+    PlaceHintLessonAreas();
 }
 
 // ---- boosters

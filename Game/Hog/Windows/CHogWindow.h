@@ -218,6 +218,7 @@ private:
     void OnComboCameraSettled();
     // "hidden_witch": the tutorial overlay's areas over the first round's objects.
     void PlaceWitchTutorialAreas();
+    void PlaceHintLessonAreas();
     void DrawDebugObjects(ob::graphics::CRenderer& renderer);
 
     std::shared_ptr<int> m_Alive = std::make_shared<int>(0);

@@ -427,6 +427,29 @@ void CHogWindow::PlaceWitchTutorialAreas()
             tutorial.PlaceAreaOnObject(*overlay, "area_owl", "clip_object_2", *object, origin);
 }
 
+// A lesson about a hint points at the hint's button wherever the screen's size puts the panel: its
+// "area_" and "arrow_" carry the hint's name without "hint_" ("area_glass", "arrow_glass").
+void CHogWindow::PlaceHintLessonAreas()
+{
+    ITutorialWidget* overlay = GetTutorialWidget();
+    const ob::gui::CBaseWidget* panel = FindChildWidget(*this, "buttons_panel");
+    if (overlay == nullptr || panel == nullptr)
+        return;
+    IHogWindowTutorial& tutorial = *Service<IHogWindowTutorial>();
+    constexpr std::string_view kHintPrefix = "hint_";
+    for (const ob::gui::WidgetPtr& child : panel->GetChildren())
+    {
+        const auto* button = IsHintButtonName(child->GetName().View()) ? dynamic_cast<CHogHintButton*>(child.get())
+                                                                        : nullptr;
+        const CHogHint* hint = button != nullptr ? button->GetHint() : nullptr;
+        const std::string_view name = hint != nullptr ? HogHintName(hint->GetHintKind()) : "";
+        if (!name.starts_with(kHintPrefix))
+            continue;
+        const std::string kind(name.substr(kHintPrefix.size()));
+        tutorial.PlaceAreaOnWidget(*overlay, "area_" + kind, "arrow_" + kind, *button);
+    }
+}
+
 void CHogWindow::DrawDebugObjects(ob::graphics::CRenderer& renderer)
 {
     if (!m_Mechanics || !m_View)

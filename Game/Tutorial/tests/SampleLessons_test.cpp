@@ -5,6 +5,7 @@
 #include "TutorialFixture.h"
 
 #include "Game/Services/ServiceRegistry.h"
+#include "Game/Tutorial/HogWindowTutorial.h"
 #include "Game/Tutorial/TutorialServices.h"
 #include "Game/Windows/Base/CWindow.h"
 
@@ -252,6 +253,41 @@ protected:
     std::unique_ptr<game::CScopedService<game::ITutorial>> m_Services;
     ob::gui::CBaseWidget* m_Top = nullptr;
 };
+
+TEST_F(SampleStartWindowLesson, TheGlassLessonOnAWideScreenHoldsEveryButtonButTheGlassWhereverItStands)
+{
+    // A 2560 x 1440 round: the buttons panel keeps to the lower right, so the glass is not where the
+    // lesson's 2048 x 1536 layout draws it.
+    auto round = ob::misc::MakeRef<game::CWindow>();
+    round->SetName("hog_window");
+    round->SetSize(2560, 1440);
+    int glassPresses = 0;
+    int otherPresses = 0;
+    const auto glass = Button(*round, "hint_button_2", 2330, 1170, 100, 100, glassPresses);
+    const auto other = Button(*round, "hint_button_1", 1818, 1266, 100, 100, otherPresses);
+    round->CreateTutorialWidget();
+    game::ITutorialWidget* overlay = round->GetTutorialWidget();
+    ASSERT_NE(overlay, nullptr);
+    game::MakeHogWindowTutorial(*m_Tutorial)->PlaceAreaOnWidget(*overlay, "area_glass", "arrow_glass", *glass);
+
+    m_Tutorial->SendEnableTutorial();
+    std::unique_ptr<StartWindow> library = Open("hog_old_library");
+    testing_support::PressWidget(*library->search);
+    Close(library);
+    m_Top = round.get();
+    Post({{"type", "start_hog"}, {"id", "hog_old_library"}, {"mode", "0"}});
+    ASSERT_EQ(m_Tutorial->GetCurrentStep(), ob::ShortString("step_02_glass"));
+    const qe::CSceneObject* arrow = Scene("hog_window").FindObject(ob::ShortString("arrow_glass"));
+    ASSERT_NE(arrow, nullptr);
+    // The lesson's 2048-wide scene is centred on the window, so window x 2380, the glass's middle, is
+    // its x 2124.
+    EXPECT_FLOAT_EQ(arrow->GetPosition().x, 2380 - (2560 - 2048) / 2) << "the arrow stands over the glass";
+    testing_support::PressWidget(*other);
+    EXPECT_EQ(otherPresses, 0) << "the lesson holds the button where its layout put the glass";
+    testing_support::PressWidget(*glass);
+    EXPECT_EQ(glassPresses, 1);
+    m_Top = nullptr;
+}
 
 TEST_F(SampleStartWindowLesson, AnotherRoundsStartWindowClosesAsUsualWhileTheLessonWaitsForTheLibrarys)
 {

@@ -25,6 +25,7 @@
 #include "engine/misc/anim/ParticleXml.h"
 #include "engine/res/CParticlesFactory.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -101,6 +102,12 @@ public:
                            const qe::CSceneObject&, const ob::misc::FloatVector&) override
     {
         calls.push_back("area on object " + std::string(area));
+    }
+    void PlaceAreaOnWidget(game::ITutorialWidget&, std::string_view area, std::string_view clip,
+                           const ob::gui::CBaseWidget& target) override
+    {
+        calls.push_back("area " + std::string(area) + " '" + std::string(clip) + "' " +
+                        std::string(target.GetName().View()));
     }
 
     bool comboPassed = false;
@@ -393,6 +400,21 @@ TEST_F(HogWindowHints, AfterAHintTheButtonsFollowTheirCharges)
     window->SetHintButtonsDisabled(false);
     EXPECT_FALSE(ButtonDisabled(button));
     EXPECT_TRUE(ButtonDisabled(Buy(*button)));
+}
+
+TEST_F(HogWindowHints, AHintsLessonAreaIsPlacedOnTheButtonThatHoldsTheHint)
+{
+    hog_test::CTestHint& glass = Hint(2, 1);
+    game::CHogWindow* window = OpenWithHint(glass, 3);
+    UntilPlayStarts(*window);
+    ASSERT_NE(window->GetTutorialWidget(), nullptr);
+    const ob::gui::CBaseWidget* holder = nullptr;
+    for (const char* name : {"hint_button_1", "hint_button_2", "hint_button_3", "hint_button_4"})
+        if (game::CHogHintButton* button = Button(*window, name); button != nullptr && button->GetHint() == &glass)
+            holder = button;
+    ASSERT_NE(holder, nullptr);
+    EXPECT_THAT(m_WindowTutorial->calls,
+                ::testing::ElementsAre("area area_glass 'arrow_glass' " + std::string(holder->GetName().View())));
 }
 
 TEST_F(HogWindowHints, IdleButtonsGlowAfterFifteenSecondsUntilThePlayerActs)
