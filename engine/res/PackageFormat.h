@@ -125,6 +125,19 @@ inline bool ReadStringImage(const uint8_t* p, size_t available, std::string_view
 // Writes an image with the hash computed and zeros after the terminator; longer texts are cut.
 void WriteStringImage(uint8_t* p, std::string_view chars);
 
+// The five names of a base description record, read in place: views of each image's stored text,
+// whose characters run on to the image's 88 places. A description's record reader takes each name
+// as its text before any zero (as ob::String's Assign does), which is the whole view unless the
+// text holds a zero.
+struct RecordNames
+{
+    std::string_view id, type, file, file2, package;
+};
+// False, leaving `out` as it was, when fewer than DescriptionRecord::kSize bytes are available or
+// one of the names is malformed: exactly when CXmlAssetDesc::ReadRecord of a base-size
+// description refuses the record.
+bool ReadRecordNames(const uint8_t* record, size_t available, RecordNames& out);
+
 // ---- reader ------------------------------------------------------------------------------------
 
 enum class ParseStatus
