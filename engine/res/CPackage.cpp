@@ -186,21 +186,16 @@ CXmlAssetDesc* CPackageAsset::Description()
     return m_Description;
 }
 
-const pkg::RecordNames* CPackageAsset::Names()
+void CPackageAsset::ReadNames()
 {
-    if (!m_NamesAsked)
+    m_NamesAsked = true;
+    m_NamesRead = pkg::ReadRecordNames(m_Record, m_Available, m_Names);
+    if (!m_NamesRead)
     {
-        m_NamesAsked = true;
-        m_NamesRead = pkg::ReadRecordNames(m_Record, m_Available, m_Names);
-        if (!m_NamesRead)
-        {
-            ob::diag::CLog::Instance().Write("res", 3,
-                                             "Package '%s': the description of asset '%s' is malformed",
-                                             m_Package.GetName().c_str(), std::string(m_Id).c_str());
-            m_Malformed = true;
-        }
+        ob::diag::CLog::Instance().Write("res", 3, "Package '%s': the description of asset '%s' is malformed",
+                                         m_Package.GetName().c_str(), std::string(m_Id).c_str());
+        m_Malformed = true;
     }
-    return m_NamesRead ? &m_Names : nullptr;
 }
 
 CXmlAssetDesc* CPackage::BuildDescription(size_t index, const uint8_t* record, size_t available,

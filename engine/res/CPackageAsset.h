@@ -37,7 +37,12 @@ public:
     // checks them (so a factory taking them instead keeps every check of a common description);
     // null, logged as a malformed description, when the record cannot be read. Views into the
     // package data, valid while the package holds the asset.
-    const pkg::RecordNames* Names();
+    const pkg::RecordNames* Names()
+    {
+        if (!m_NamesAsked)
+            ReadNames();
+        return m_NamesRead ? &m_Names : nullptr;
+    }
 
 private:
     friend class CPackage;
@@ -47,6 +52,8 @@ private:
           m_Id(id), m_Type(type)
     {
     }
+
+    void ReadNames();
 
     CPackage& m_Package;
     size_t m_Index;

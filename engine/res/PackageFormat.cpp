@@ -63,27 +63,6 @@ bool StringAt(const uint8_t* data, size_t size, uint64_t at, std::string_view& o
 
 } // namespace
 
-bool ReadRecordNames(const uint8_t* record, size_t available, RecordNames& out)
-{
-    if (record == nullptr || available < DescriptionRecord::kSize)
-        return false;
-    const uint8_t* id = record + DescriptionRecord::kId;
-    const uint8_t* type = record + DescriptionRecord::kType;
-    const uint8_t* file = record + DescriptionRecord::kFile;
-    const uint8_t* file2 = record + DescriptionRecord::kFile2;
-    const uint8_t* package = record + DescriptionRecord::kPackage;
-    if (!ValidImage(id) || !ValidImage(type) || !ValidImage(file) || !ValidImage(file2) ||
-        !ValidImage(package))
-        return false;
-    const auto text = [](const uint8_t* image)
-    {
-        return std::string_view(reinterpret_cast<const char*>(image + StringImage::kChars),
-                                LoadU16(image + StringImage::kLength));
-    };
-    out = {text(id), text(type), text(file), text(file2), text(package)};
-    return true;
-}
-
 ParseStatus PackageView::Parse(const uint8_t* data, size_t size, ParseDepth depth)
 {
     *this = PackageView();

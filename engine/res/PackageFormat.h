@@ -135,8 +135,29 @@ struct RecordNames
 };
 // False, leaving `out` as it was, when fewer than DescriptionRecord::kSize bytes are available or
 // one of the names is malformed: exactly when CXmlAssetDesc::ReadRecord of a base-size
-// description refuses the record.
-bool ReadRecordNames(const uint8_t* record, size_t available, RecordNames& out);
+// description refuses the record. Inline: a load reads it once per asset.
+inline bool ReadRecordNames(const uint8_t* record, size_t available, RecordNames& out)
+{
+    if (record == nullptr || available < DescriptionRecord::kSize)
+        return false;
+    const auto text = [](const uint8_t* image, std::string_view& name)
+    {
+        const uint16_t length = LoadU16(image + StringImage::kLength);
+        if (length > StringImage::kMaxLength || image[StringImage::kChars + length] != 0)
+            return false;
+        name = std::string_view(reinterpret_cast<const char*>(image + StringImage::kChars), length);
+        return true;
+    };
+    RecordNames names;
+    if (!text(record + DescriptionRecord::kId, names.id) ||
+        !text(record + DescriptionRecord::kType, names.type) ||
+        !text(record + DescriptionRecord::kFile, names.file) ||
+        !text(record + DescriptionRecord::kFile2, names.file2) ||
+        !text(record + DescriptionRecord::kPackage, names.package))
+        return false;
+    out = names;
+    return true;
+}
 
 // ---- reader ------------------------------------------------------------------------------------
 
