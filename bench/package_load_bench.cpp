@@ -3,8 +3,10 @@
 //   against read(2) of the whole file followed by a digest of the same asset ranges (their offsets
 //   found once, before anything is timed). Three packages: 2,000 assets of 100 KB (200 MB), and
 //   10,000 and 60,000 assets of 1 KB. Target: at most 1.2. The factory needs no description and
-//   asks for none; the 1 KB cases are run once more with every description built in the package's
-//   store, as the engine's factories ask for them (no target).
+//   asks for none. The 1 KB cases are run twice more: with each asset taken by its record's names
+//   (checked as a description's reader checks them) through the files factory's frame, as the
+//   engine's files factory takes its assets (target at most 1.2), and with every description built
+//   in the package's store, as the factories that read descriptions ask for them (no target).
 // - One CPackage::GetAssetData look-up in a loaded package of 60,000 assets against the same in
 //   one of 1,000 (1,000 look-ups of ids spread over each). A look-up must not grow with the
 //   package: target at most 2.
@@ -18,6 +20,7 @@
 #include "engine/res/CResourceFactory.h"
 #include "engine/res/CResourceManager.h"
 #include "engine/res/DescriptionStore.h"
+#include "engine/res/FactoryFrame.h"
 #include "engine/res/PackageFormat.h"
 #include "os/file.h"
 #include "os/folders.h"
@@ -33,8 +36,16 @@
 namespace
 {
 
-// Digests every block it is handed, in hand-over order. It needs no description, so it asks for
-// none unless told to (as most factories do: the description's cost shown on its own).
+// What the factory takes of each asset besides its data.
+enum class Takes
+{
+    DataOnly,
+    Names,       // the record's names, through the frame the engine's files factory uses
+    Description, // the description object, as the factories that read descriptions ask for it
+};
+
+// Digests every block it is handed, in hand-over order. It needs no description, so it takes only
+// the data unless told otherwise (what the asset's names or its description add, on their own).
 class DigestingFactory : public ob::res::CResourceFactory
 {
 public:
@@ -42,8 +53,21 @@ public:
     uint32_t CollectDependencies(std::vector<ob::ShortString>&, const ob::ShortString&) override { return 0; }
     uint32_t OnNewAsset(ob::res::CPackageAsset& asset, ob::res::CAssetData* data) override
     {
-        if (askDescription)
+        switch (takes)
+        {
+        case Takes::Description:
             return CResourceFactory::OnNewAsset(asset, data);
+        case Takes::Names:
+            return ob::res::RunNewAssetFrame(
+                *this, asset, data, Types()[0], "invalid asset: ",
+                [&](const ob::ShortString&, const ob::res::pkg::RecordNames& names)
+                {
+                    lastFile.AssignImageChars(names.file.data(), names.file.size());
+                    return OnNewResource(nullptr, data);
+                });
+        case Takes::DataOnly:
+            break;
+        }
         return OnNewResource(nullptr, data);
     }
     uint32_t OnNewResource(ob::res::CXmlAssetDesc*, ob::res::CAssetData* data) override
@@ -71,7 +95,8 @@ public:
 
     size_t count = 0;
     uint64_t digest = 0;
-    bool askDescription = false;
+    Takes takes = Takes::DataOnly;
+    ob::ShortString lastFile;
 };
 
 std::string AssetId(size_t i)
@@ -137,10 +162,12 @@ std::vector<Range> AssetRanges(const std::string& path)
 }
 
 void CompareLoad(bench::Comparisons& runs, const bench::TempFolder& folder, size_t assets, size_t bytes,
-                 const std::string& label, bool askDescription = false)
+                 const std::string& label, Takes takes = Takes::DataOnly)
 {
-    const std::string title =
-        std::string(askDescription ? "package load with descriptions, " : "package load, ") + label;
+    const char* prefix = takes == Takes::Description ? "package load with descriptions, "
+                         : takes == Takes::Names     ? "package load with record names, "
+                                                     : "package load, ";
+    const std::string title = prefix + label;
     if (!runs.Wanted(title))
         return;
     const std::string path = folder / ("load_" + std::to_string(assets) + ".pkg");
@@ -154,7 +181,7 @@ void CompareLoad(bench::Comparisons& runs, const bench::TempFolder& folder, size
 
     ob::res::CResourceManager manager;
     DigestingFactory factory;
-    factory.askDescription = askDescription;
+    factory.takes = takes;
     const ob::fs::CPath packagePath = ob::fs::CPath::FromUtf8(path);
     std::optional<ob::res::CPackage> package;
     bench::Side ours{"CPackage Open + Load, every block digested",
@@ -183,7 +210,7 @@ void CompareLoad(bench::Comparisons& runs, const bench::TempFolder& folder, size
                              }
                              return digest;
                          }};
-    if (askDescription)
+    if (takes == Takes::Description)
         runs.Compare(title, ours, baseline, {});
     else
         runs.Compare(title, ours, baseline, {.wall = 1.2, .cpu = 1.2});
@@ -247,8 +274,10 @@ int main(int argc, char** argv)
         CompareLoad(runs, folder, 2000, 100 * 1000, "2,000 assets of 100 KB");
         CompareLoad(runs, folder, 10000, 1000, "10,000 assets of 1 KB");
         CompareLoad(runs, folder, 60000, 1000, "60,000 assets of 1 KB");
-        CompareLoad(runs, folder, 10000, 1000, "10,000 assets of 1 KB", true);
-        CompareLoad(runs, folder, 60000, 1000, "60,000 assets of 1 KB", true);
+        CompareLoad(runs, folder, 10000, 1000, "10,000 assets of 1 KB", Takes::Names);
+        CompareLoad(runs, folder, 60000, 1000, "60,000 assets of 1 KB", Takes::Names);
+        CompareLoad(runs, folder, 10000, 1000, "10,000 assets of 1 KB", Takes::Description);
+        CompareLoad(runs, folder, 60000, 1000, "60,000 assets of 1 KB", Takes::Description);
         CompareLookUp(runs, folder);
     }
     catch (const std::exception& e)

@@ -2,6 +2,7 @@
 
 #include "engine/diag/CLog.h"
 #include "engine/res/AssetConstants.h"
+#include "engine/res/CPackageAsset.h"
 #include "engine/res/PackageFormat.h"
 #include "engine/res/ResultCodes.h"
 
@@ -51,6 +52,14 @@ CClipsFactory::~CClipsFactory()
 {
     if (g_ClipsFactory == this)
         g_ClipsFactory = nullptr;
+}
+
+uint32_t CClipsFactory::OnNewAsset(CPackageAsset& asset, CAssetData* data)
+{
+    // A prebuilt block keeps its buffer's own release kind.
+    m_CheckedId.AssignImageChars(asset.Id().data(), asset.Id().size());
+    return HandOverAsset(asset, data,
+                         "CClipsFactory::OnNewResource called with invalid asset: ", 0xFFFFFFFFu);
 }
 
 uint32_t CClipsFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)

@@ -32,6 +32,7 @@ public:
 
     uint32_t CollectDependencies(std::vector<ob::ShortString>& names, const ob::ShortString& id) override;
     uint32_t OnNewResource(CXmlAssetDesc* desc, CAssetData* data) override;
+    uint32_t OnNewAsset(CPackageAsset& asset, CAssetData* data) override;
     uint32_t PrepareDataForPackaginge(CXmlAssetDesc* desc, CAssetData* data, bool wideChars) override;
 
 protected:

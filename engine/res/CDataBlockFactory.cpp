@@ -74,16 +74,7 @@ uint32_t CDataBlockFactory::HandOver(CXmlAssetDesc* desc, CAssetData* data, cons
                                        return kResBadData;
                                    const ob::fs::FileBuffer& source = data->m_Buffers[0];
                                    if (!desc->m_File.Empty() && IsBindumpName(desc->m_File))
-                                   {
-                                       if (!IsValidPrebuilt(source))
-                                           return kResBadData;
-                                       ob::fs::FileBuffer kept = source;
-                                       if (prebuiltKind != 0xFFFFFFFFu)
-                                           kept.m_Kind = prebuiltKind;
-                                       m_Blocks[desc->m_Id] = kept;
-                                       data->Destroy(false);
-                                       return kResOk;
-                                   }
+                                       return KeepPrebuilt(desc->m_Id, data, prebuiltKind);
                                    std::vector<uint8_t> block;
                                    const uint32_t converted = Convert(*desc, source, block);
                                    if (converted != kResOk)
@@ -92,6 +83,37 @@ uint32_t CDataBlockFactory::HandOver(CXmlAssetDesc* desc, CAssetData* data, cons
                                    data->Destroy(true);
                                    return kResOk;
                                });
+}
+
+uint32_t CDataBlockFactory::KeepPrebuilt(const ob::ShortString& id, CAssetData* data, uint32_t prebuiltKind)
+{
+    if (data == nullptr || data->m_Count == 0 || data->m_Buffers[0].m_Data == nullptr)
+        return kResBadData;
+    if (!IsValidPrebuilt(data->m_Buffers[0]))
+        return kResBadData;
+    ob::fs::FileBuffer kept = data->m_Buffers[0];
+    if (prebuiltKind != 0xFFFFFFFFu)
+        kept.m_Kind = prebuiltKind;
+    m_Blocks[id] = kept;
+    data->Destroy(false);
+    return kResOk;
+}
+
+uint32_t CDataBlockFactory::HandOverAsset(CPackageAsset& asset, CAssetData* data, const char* invalidText,
+                                          uint32_t prebuiltKind)
+{
+    // A prebuilt block needs only the id and the file name; source data is converted from the
+    // description, which is built for it.
+    if (const pkg::RecordNames* names = asset.Names())
+    {
+        ob::ShortString file;
+        file.AssignImageChars(names->file.data(), names->file.size());
+        if (file.Empty() || !IsBindumpName(file))
+            return CResourceFactory::OnNewAsset(asset, data);
+    }
+    return RunNewAssetFrame(*this, asset, data, m_Type, invalidText,
+                            [&](const ob::ShortString& id, const pkg::RecordNames&)
+                            { return KeepPrebuilt(id, data, prebuiltKind); });
 }
 
 uint32_t CDataBlockFactory::ReleaseResource(const ob::ShortString& id)

@@ -47,8 +47,18 @@ protected:
     virtual bool IsValidPrebuilt(const ob::fs::FileBuffer& block) const = 0;
     // Converted data is kept with this release kind unless the factory says otherwise.
     uint32_t HandOver(CXmlAssetDesc* desc, CAssetData* data, const char* invalidText, uint32_t prebuiltKind);
+    // The same for an asset of a package: a prebuilt block is taken by the record's names without
+    // building the description (the checks and answers as HandOver's).
+    uint32_t HandOverAsset(CPackageAsset& asset, CAssetData* data, const char* invalidText,
+                           uint32_t prebuiltKind);
 
     ob::ShortString m_Type;
+
+private:
+    // Keeps a checked "_b_" block under the id (0), or refuses it (0x80000006).
+    uint32_t KeepPrebuilt(const ob::ShortString& id, CAssetData* data, uint32_t prebuiltKind);
+
+protected:
     std::map<ob::ShortString, ob::fs::FileBuffer, ShortStringLess> m_Blocks;
 };
 

@@ -49,6 +49,24 @@ uint32_t CFilesFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)
                                });
 }
 
+uint32_t CFilesFactory::OnNewAsset(CPackageAsset& asset, CAssetData* data)
+{
+    // A file needs only its id, its file name and its data: the description is not built.
+    return RunNewAssetFrame(*this, asset, data, kTypeFile,
+                            "CFilesFactory::OnNewResource called with invalid asset: ",
+                            [&](const ob::ShortString& id, const pkg::RecordNames& names) -> uint32_t
+                            {
+                                FileEntry entry;
+                                if (data && data->m_Count > 0)
+                                    entry.m_Buffer = data->m_Buffers[0];
+                                entry.m_Name.AssignImageChars(names.file.data(), names.file.size());
+                                m_Files[id] = entry;
+                                if (data)
+                                    data->Destroy(false);
+                                return kResOk;
+                            });
+}
+
 namespace
 {
 

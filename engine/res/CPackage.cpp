@@ -181,9 +181,21 @@ CXmlAssetDesc* CPackageAsset::Description()
     {
         m_Asked = true;
         m_Description = m_Package.BuildDescription(m_Index, m_Record, m_Available, m_Factory, m_Id, m_Type);
-        m_Malformed = m_Description == nullptr;
+        m_Malformed = m_Malformed || m_Description == nullptr;
     }
     return m_Description;
+}
+
+void CPackageAsset::ReadNames()
+{
+    m_NamesAsked = true;
+    m_NamesRead = pkg::ReadRecordNames(m_Record, m_Available, m_Names);
+    if (!m_NamesRead)
+    {
+        ob::diag::CLog::Instance().Write("res", 3, "Package '%s': the description of asset '%s' is malformed",
+                                         m_Package.GetName().c_str(), std::string(m_Id).c_str());
+        m_Malformed = true;
+    }
 }
 
 CXmlAssetDesc* CPackage::BuildDescription(size_t index, const uint8_t* record, size_t available,

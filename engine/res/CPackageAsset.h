@@ -1,11 +1,14 @@
 #pragma once
 // One asset of a package as the package hands it to its factory (CResourceFactory::OnNewAsset):
-// its id and type, read from its stored record, and its description object, built only when the
-// factory asks for it. Most packages are loaded by factories that need the description; the ones
-// that need only the id and the data skip building and reading it.
+// its id and type, read from its stored record, the record's names read in place, and its
+// description object, built only when the factory asks for it. A factory that needs no more of
+// the description than its names (the files, clips and particles factories) takes those and the
+// data, and the object of the type's class is never built.
 //
 // The object lives for the hand-over only; what it returns stays valid while the package holds
 // the asset (the description also while a resource keeps a SharedHold of it).
+
+#include "engine/res/PackageFormat.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +33,16 @@ public:
     // filled from the stored record and shared by the package (m_Owned 0: never deleted by the
     // factory). Null, logged, when the record cannot be read into the class.
     CXmlAssetDesc* Description();
+    // The five names of the stored record, read in place and checked as the description's reader
+    // checks them (so a factory taking them instead keeps every check of a common description);
+    // null, logged as a malformed description, when the record cannot be read. Views into the
+    // package data, valid while the package holds the asset.
+    const pkg::RecordNames* Names()
+    {
+        if (!m_NamesAsked)
+            ReadNames();
+        return m_NamesRead ? &m_Names : nullptr;
+    }
 
 private:
     friend class CPackage;
@@ -40,6 +53,8 @@ private:
     {
     }
 
+    void ReadNames();
+
     CPackage& m_Package;
     size_t m_Index;
     const uint8_t* m_Record;
@@ -48,7 +63,10 @@ private:
     std::string_view m_Id;
     std::string_view m_Type;
     CXmlAssetDesc* m_Description = nullptr;
+    pkg::RecordNames m_Names;
     bool m_Asked = false;
+    bool m_NamesAsked = false;
+    bool m_NamesRead = false;
     bool m_Malformed = false;
 };
 

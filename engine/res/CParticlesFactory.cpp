@@ -2,6 +2,7 @@
 
 #include "engine/diag/CLog.h"
 #include "engine/res/AssetConstants.h"
+#include "engine/res/CPackageAsset.h"
 #include "engine/res/PackageFormat.h"
 #include "engine/res/ResultCodes.h"
 
@@ -53,6 +54,14 @@ CParticlesFactory::~CParticlesFactory()
 {
     if (g_ParticlesFactory == this)
         g_ParticlesFactory = nullptr;
+}
+
+uint32_t CParticlesFactory::OnNewAsset(CPackageAsset& asset, CAssetData* data)
+{
+    // Prebuilt blocks stay in the package's memory and are never released by the factory.
+    m_CheckedId.AssignImageChars(asset.Id().data(), asset.Id().size());
+    return HandOverAsset(asset, data, "CCParticlesFactory::OnNewResource called with invalid asset: ",
+                         ob::fs::kFileBufferLent);
 }
 
 uint32_t CParticlesFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)

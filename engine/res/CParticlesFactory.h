@@ -33,6 +33,7 @@ public:
 
     uint32_t CollectDependencies(std::vector<ob::ShortString>& names, const ob::ShortString& id) override;
     uint32_t OnNewResource(CXmlAssetDesc* desc, CAssetData* data) override;
+    uint32_t OnNewAsset(CPackageAsset& asset, CAssetData* data) override;
 
 protected:
     uint32_t Convert(const CXmlAssetDesc& desc, const ob::fs::FileBuffer& source,

@@ -6,6 +6,7 @@
 
 #include "engine/diag/CLog.h"
 #include "engine/res/CAssetData.h"
+#include "engine/res/CPackageAsset.h"
 #include "engine/res/CResourceFactory.h"
 #include "engine/res/CXmlAssetDesc.h"
 #include "engine/res/ResultCodes.h"
@@ -34,6 +35,47 @@ uint32_t RunNewResourceFrame(CResourceFactory& factory, CXmlAssetDesc* desc, CAs
         result = kResNotFound;
     }
     CXmlAssetDesc::DeleteIfOwned(desc);
+    if (result != kResOk && data)
+        data->Destroy(true);
+    return result;
+}
+
+// Whether a record's name (a RecordNames view) reads as `name`: its text before any zero.
+inline bool RecordNameIs(std::string_view stored, const ob::ShortString& name)
+{
+    return stored == name.View() ||
+           (stored.size() > name.Length() && stored.substr(0, name.Length()) == name.View() &&
+            stored[name.Length()] == 0);
+}
+
+// The same frame for an asset taken from a package by its record's names, without its description
+// (CPackageAsset::Names): a record that cannot be read destroys the data (0x80000006), as the
+// default hand-over does; then the same checks in the same order, the id and the names given to the
+// hand-over.
+template <typename HandOver>
+uint32_t RunNewAssetFrame(CResourceFactory& factory, CPackageAsset& asset, CAssetData* data,
+                          const ob::ShortString& type, const char* invalidText, HandOver&& handOver)
+{
+    const pkg::RecordNames* names = asset.Names();
+    if (names == nullptr)
+    {
+        if (data)
+            data->Destroy(false);
+        return kResBadData;
+    }
+    // The views run on within their images, so their whole character areas can be copied.
+    ob::ShortString id;
+    id.AssignImageChars(names->id.data(), names->id.size());
+    uint32_t result;
+    if (factory.IsLoaded(id))
+        result = kResDuplicate;
+    else if (RecordNameIs(names->type, type))
+        result = handOver(id, *names);
+    else
+    {
+        ob::diag::CLog::Instance().Write("res", 3, "%s%s", invalidText, id.c_str());
+        result = kResNotFound;
+    }
     if (result != kResOk && data)
         data->Destroy(true);
     return result;

@@ -125,6 +125,40 @@ inline bool ReadStringImage(const uint8_t* p, size_t available, std::string_view
 // Writes an image with the hash computed and zeros after the terminator; longer texts are cut.
 void WriteStringImage(uint8_t* p, std::string_view chars);
 
+// The five names of a base description record, read in place: views of each image's stored text,
+// whose characters run on to the image's 88 places. A description's record reader takes each name
+// as its text before any zero (as ob::String's Assign does), which is the whole view unless the
+// text holds a zero.
+struct RecordNames
+{
+    std::string_view id, type, file, file2, package;
+};
+// False, leaving `out` as it was, when fewer than DescriptionRecord::kSize bytes are available or
+// one of the names is malformed: exactly when CXmlAssetDesc::ReadRecord of a base-size
+// description refuses the record. Inline: a load reads it once per asset.
+inline bool ReadRecordNames(const uint8_t* record, size_t available, RecordNames& out)
+{
+    if (record == nullptr || available < DescriptionRecord::kSize)
+        return false;
+    const auto text = [](const uint8_t* image, std::string_view& name)
+    {
+        const uint16_t length = LoadU16(image + StringImage::kLength);
+        if (length > StringImage::kMaxLength || image[StringImage::kChars + length] != 0)
+            return false;
+        name = std::string_view(reinterpret_cast<const char*>(image + StringImage::kChars), length);
+        return true;
+    };
+    RecordNames names;
+    if (!text(record + DescriptionRecord::kId, names.id) ||
+        !text(record + DescriptionRecord::kType, names.type) ||
+        !text(record + DescriptionRecord::kFile, names.file) ||
+        !text(record + DescriptionRecord::kFile2, names.file2) ||
+        !text(record + DescriptionRecord::kPackage, names.package))
+        return false;
+    out = names;
+    return true;
+}
+
 // ---- reader ------------------------------------------------------------------------------------
 
 enum class ParseStatus

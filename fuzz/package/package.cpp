@@ -1,6 +1,7 @@
 // Packages: a package that parses has every description record and data block of every profile
 // inside it (after a layout-only parse, every block that BlocksFit accepts), and every profile it
-// names can be selected; a description reading a record takes each name as its text before any zero.
+// names can be selected; a description reading a record takes each name as its text before any zero,
+// and the record's names read in place agree with it (refused together, the same texts).
 
 #include "engine/res/CXmlAssetDesc.h"
 #include "engine/res/PackageFormat.h"
@@ -8,6 +9,8 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace ob::res::pkg;
@@ -29,11 +32,28 @@ void ReadAll(const PackageView& view, const std::vector<uint8_t>& bytes, bool la
             const size_t available = view.DescriptionAvailable(p, a);
             FUZZ_CHECK(at + available <= bytes.size() && available >= DescriptionRecord::kSize);
             ob::res::CCommonAssetDesc desc;
-            if (desc.ReadRecord(bytes.data() + at, available))
-                for (const ob::ShortString* name :
-                     {&desc.m_Id, &desc.m_Type, &desc.m_File, &desc.m_File2, &desc.m_Package})
-                    FUZZ_CHECK(name->Length() < ob::ShortString::kCapacity && name->c_str()[name->Length()] == 0 &&
+            RecordNames names;
+            const bool read = desc.ReadRecord(bytes.data() + at, available);
+            FUZZ_CHECK(ReadRecordNames(bytes.data() + at, available, names) == read);
+            if (read)
+            {
+                const std::pair<const ob::ShortString*, std::string_view> pairs[] = {
+                    {&desc.m_Id, names.id},
+                    {&desc.m_Type, names.type},
+                    {&desc.m_File, names.file},
+                    {&desc.m_File2, names.file2},
+                    {&desc.m_Package, names.package}};
+                for (const auto& [name, stored] : pairs)
+                {
+                    FUZZ_CHECK(name->Length() < ob::ShortString::kCapacity &&
+                               name->c_str()[name->Length()] == 0 &&
                                std::memchr(name->c_str(), 0, name->Length()) == nullptr);
+                    FUZZ_CHECK(stored.substr(0, stored.find('\0')) == name->View());
+                    FUZZ_CHECK(stored.data() >= reinterpret_cast<const char*>(bytes.data() + at) &&
+                               stored.data() + StringImage::kPlaces <=
+                                   reinterpret_cast<const char*>(bytes.data() + at) + available);
+                }
+            }
             if (layoutOnly && !view.BlocksFit(p, a))
                 continue;
             FUZZ_CHECK(view.BlocksFit(p, a));

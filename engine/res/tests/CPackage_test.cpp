@@ -1,3 +1,4 @@
+#include "engine/res/CFilesFactory.h"
 #include "engine/res/CPackage.h"
 #include "engine/res/CPackageAsset.h"
 #include "engine/res/CResourceManager.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <set>
 
@@ -405,6 +408,97 @@ TEST_F(Package, NamesThePackageDoesNotReadAreLeftToTheDescriptionReader)
     EXPECT_EQ(m_Factory.events, (std::vector<std::string>{"new:a"}));
     EXPECT_EQ(m_Log.Count("[res][3]: Package 'p': the description of asset 'b' is malformed"), 1u);
     package.Unload(true, false);
+}
+
+TEST_F(Package, TheFilesFactoryTakesTheRecordsNamesAsItsDescriptionWouldGiveThem)
+{
+    // Each case changes asset b's stored record; the files factory takes b by its record's names,
+    // which must read and refuse as a description built from the record does.
+    struct Case
+    {
+        const char* what;
+        size_t field;
+        std::string text; // the stored characters (their length stored with them)
+        bool taken;
+        const char* file; // the name the factory keeps, as the description reads it
+    };
+    const Case cases[] = {
+        {"as written", 0, "", true, "low"},
+        {"a file name holding a zero", pkg::DescriptionRecord::kFile, std::string("lo\0w", 4), true, "lo"},
+        {"a long file name", pkg::DescriptionRecord::kFile, std::string(87, 'f'), true, nullptr},
+        {"a file name past its places", pkg::DescriptionRecord::kFile, std::string(88, 'f'), false, nullptr},
+        {"a second file name past its places", pkg::DescriptionRecord::kFile2, std::string(90, 'g'), false,
+         nullptr},
+        {"a package name without its terminator", pkg::DescriptionRecord::kPackage, "p", false, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        auto bytes =
+            MakePackage("p", {"low"}, {AssetSpec{"a", "File", {{"a0"}}}, AssetSpec{"b", "File", {{"b0"}}}});
+        pkg::PackageView view;
+        ASSERT_EQ(view.Parse(bytes.data(), bytes.size()), pkg::ParseStatus::Ok);
+        uint8_t* record = bytes.data() + view.DescriptionOffset(0, 1);
+        if (c.field != 0)
+        {
+            uint8_t* image = record + c.field;
+            pkg::StoreU16(image + pkg::StringImage::kLength, static_cast<uint16_t>(c.text.size()));
+            std::memset(image + pkg::StringImage::kChars, c.text == "p" ? 'x' : 0, pkg::StringImage::kPlaces);
+            std::memcpy(image + pkg::StringImage::kChars, c.text.data(),
+                        std::min(c.text.size(), size_t(pkg::StringImage::kPlaces)));
+        }
+        CCommonAssetDesc described;
+        EXPECT_EQ(described.ReadRecord(record, bytes.size() - view.DescriptionOffset(0, 1)), c.taken)
+            << c.what;
+
+        CFilesFactory files;
+        CPackage package(ob::ShortString("low"));
+        ob::fs::FileBuffer buffer{bytes.data(), static_cast<uint32_t>(bytes.size()), ob::fs::kFileBufferLent};
+        ASSERT_EQ(package.OpenBuffer(buffer), kResOk) << c.what;
+        const size_t malformedBefore = m_Log.Count("Package 'p': the description of asset 'b' is malformed");
+        EXPECT_EQ(package.Load(false), kResOk) << c.what;
+        EXPECT_EQ(m_Log.Count("Package 'p': the description of asset 'b' is malformed") - malformedBefore,
+                  c.taken ? 0u : 1u)
+            << c.what;
+        EXPECT_EQ(files.IsLoaded(ob::ShortString("b")), c.taken) << c.what;
+        EXPECT_EQ(package.GetAssetData(ob::ShortString("b"), nullptr, nullptr),
+                  c.taken ? kResOk : kResNotFound)
+            << c.what << ": a refused asset is not in the table";
+        FileEntry entry;
+        ASSERT_EQ(files.GetFile(ob::ShortString("a"), entry), kResOk) << c.what;
+        EXPECT_EQ(entry.m_Name.View(), "low");
+        EXPECT_EQ(BlockText(entry.m_Buffer), "a0");
+        if (c.taken)
+        {
+            ASSERT_EQ(files.GetFile(ob::ShortString("b"), entry), kResOk) << c.what;
+            EXPECT_EQ(entry.m_Name.View(), described.m_File.View()) << c.what;
+            if (c.file)
+            {
+                EXPECT_EQ(entry.m_Name.View(), c.file) << c.what;
+            }
+            EXPECT_EQ(BlockText(entry.m_Buffer), "b0") << c.what;
+        }
+        package.Unload(true, false);
+        EXPECT_FALSE(files.IsLoaded(ob::ShortString("a"))) << c.what;
+    }
+
+    // A second package naming an id the factory holds is refused as a duplicate, and its data
+    // stays the first's.
+    const auto first = MakePackage("p", {"low"}, {AssetSpec{"a", "File", {{"one"}}}});
+    const auto second = MakePackage("q", {"low"}, {AssetSpec{"a", "File", {{"two"}}}});
+    CFilesFactory files;
+    CPackage one(ob::ShortString("low")), two(ob::ShortString("low"));
+    ob::fs::FileBuffer buffer{const_cast<uint8_t*>(first.data()), static_cast<uint32_t>(first.size()),
+                              ob::fs::kFileBufferLent};
+    ASSERT_EQ(one.OpenBuffer(buffer), kResOk);
+    buffer = {const_cast<uint8_t*>(second.data()), static_cast<uint32_t>(second.size()),
+              ob::fs::kFileBufferLent};
+    ASSERT_EQ(two.OpenBuffer(buffer), kResOk);
+    ASSERT_EQ(one.Load(false), kResOk);
+    ASSERT_EQ(two.Load(false), kResOk);
+    FileEntry entry;
+    ASSERT_EQ(files.GetFile(ob::ShortString("a"), entry), kResOk);
+    EXPECT_EQ(BlockText(entry.m_Buffer), "one");
+    EXPECT_EQ(m_Log.Count("Error using CXmlAssetDesc"), 0u);
 }
 
 TEST_F(Package, AssetWithoutFactoryIsSkipped)

@@ -3,6 +3,7 @@
 #include "engine/res/CClipsFactory.h"
 #include "engine/res/CFilesFactory.h"
 #include "engine/res/CGuiAssetDesc.h"
+#include "engine/res/CPackage.h"
 #include "engine/res/CParticlesFactory.h"
 #include "engine/res/CResourceManager.h"
 #include "engine/res/CSoundAssetDesc.h"
@@ -242,6 +243,69 @@ TEST_F(Factories, PrebuiltParticlesKeepThePackageBufferAndClipsTheirKind)
         clips.OnNewResource(Desc("Clip", "c2", "_b_c2.xml"), HeapData({std::string("\x09\0\0\0abcd", 8)})),
         kResBadData);
     EXPECT_EQ(clips.FindData(S("c2")), nullptr);
+}
+
+TEST_F(Factories, PackagedClipsAndParticlesKeepEveryCheckOfTheirHandOver)
+{
+    // A package's prebuilt blocks are taken by their records' names; a source block still builds
+    // its description to be converted. The checks and their lines are those of a description.
+    CParticlesFactory particles;
+    CClipsFactory clips;
+    ob::tools::PackageBuilder builder("p", {"low"});
+    std::string error;
+    const auto add =
+        [&](const char* type, const char* id, const char* file, const std::vector<uint8_t>& block)
+    {
+        std::unique_ptr<CXmlAssetDesc> desc(Desc(type, id, file));
+        EXPECT_TRUE(builder.AddAsset(*desc, {block}, error)) << error;
+    };
+    add("ParticlesSystem", "p1", "_b_p1.xml", ParticleBlock("p1", "sparkle"));
+    add("ParticlesSystem", "p2", "_b_p2.xml", std::vector<uint8_t>(383, 0));
+    add("Clip", "c1", "_b_c1.xml", res_test::Bytes(std::string("\x08\0\0\0abcd", 8)));
+    add("Clip", "c2", "c2.xml", res_test::Bytes("<clip/>"));
+    add("Clip", "c3", "_b_c3.xml", res_test::Bytes(std::string("\x09\0\0\0abcd", 8)));
+    add("Clip", "c4", "_b_c4.xml", res_test::Bytes(std::string("\x08\0\0\0efgh", 8)));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(builder.Build(bytes, error)) << error;
+    // c4's second file name no longer reads: its record is malformed.
+    pkg::PackageView view;
+    ASSERT_EQ(view.Parse(bytes.data(), bytes.size()), pkg::ParseStatus::Ok);
+    bytes[view.DescriptionOffset(0, 5) + pkg::DescriptionRecord::kFile2] = 88;
+
+    CPackage package(S("low"));
+    ob::fs::FileBuffer buffer{bytes.data(), static_cast<uint32_t>(bytes.size()), ob::fs::kFileBufferLent};
+    ASSERT_EQ(package.OpenBuffer(buffer), kResOk);
+    ASSERT_EQ(package.Load(false), kResOk);
+
+    const ob::fs::FileBuffer* p1 = particles.FindBlock(S("p1"));
+    ASSERT_NE(p1, nullptr);
+    EXPECT_GE(p1->m_Data, bytes.data());
+    EXPECT_LT(p1->m_Data, bytes.data() + bytes.size()) << "a prebuilt block stays in the package";
+    EXPECT_EQ(p1->m_Kind, ob::fs::kFileBufferLent);
+    EXPECT_FALSE(particles.IsLoaded(S("p2"))) << "a prebuilt particle block under 384 bytes";
+    ASSERT_NE(clips.FindBlock(S("c1")), nullptr);
+    EXPECT_EQ(clips.FindBlock(S("c1"))->m_Kind, ob::fs::kFileBufferLent) << "a clip keeps its buffer's kind";
+    EXPECT_FALSE(clips.IsLoaded(S("c2")));
+    EXPECT_EQ(m_Log.Count("Clip 'c2' can not be read: no clip compiler"), 1u) << "a source clip is converted";
+    EXPECT_FALSE(clips.IsLoaded(S("c3")));
+    EXPECT_EQ(m_Log.Count("Clip 'c3' is not clip data: its size word does not fit"), 1u);
+    EXPECT_FALSE(clips.IsLoaded(S("c4")));
+    EXPECT_EQ(m_Log.Count("Package 'p': the description of asset 'c4' is malformed"), 1u);
+    EXPECT_EQ(package.GetAssetData(S("c4"), nullptr, nullptr), kResNotFound);
+    EXPECT_EQ(package.GetAssetData(S("c3"), nullptr, nullptr), kResOk) << "a refused asset is still named";
+
+    // A second package's block under a held id is a duplicate; the first stays.
+    ob::tools::PackageBuilder again("q", {"low"});
+    std::unique_ptr<CXmlAssetDesc> desc(Desc("Clip", "c1", "_b_c1.xml"));
+    ASSERT_TRUE(again.AddAsset(*desc, {res_test::Bytes(std::string("\x08\0\0\0wxyz", 8))}, error)) << error;
+    std::vector<uint8_t> second;
+    ASSERT_TRUE(again.Build(second, error)) << error;
+    CPackage other(S("low"));
+    buffer = {second.data(), static_cast<uint32_t>(second.size()), ob::fs::kFileBufferLent};
+    ASSERT_EQ(other.OpenBuffer(buffer), kResOk);
+    ASSERT_EQ(other.Load(false), kResOk);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(clips.FindData(S("c1"))) + 4, 4), "abcd");
+    EXPECT_EQ(m_Log.Count("Error using CXmlAssetDesc"), 0u);
 }
 
 TEST_F(Factories, ParticleAndClipSourcesGoThroughTheRegisteredReaders)
