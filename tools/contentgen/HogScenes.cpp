@@ -594,7 +594,7 @@ std::string TorchClip(int length, const char* from, const char* to)
     };
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip w=\"400\" h=\"800\">\n" +
            node("handle", "torch_handle", "200 400", "-30 -150 30 -150 30 150 -30 150") +
-           node("flame", "torch_flame", "175 125", "-150 -150 150 -150 150 150 -150 150") + "</Clip>\n";
+           node("flame", "torch_flame", "175 125", "-120 -120 120 -120 120 120 -120 120") + "</Clip>\n";
 }
 
 std::vector<ClipFile> TotemAndTorchClips()
