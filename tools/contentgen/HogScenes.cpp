@@ -544,7 +544,8 @@ Picture TotemPicture(const std::string& file, int w, int h)
         return shape;
     };
     return Draw(file, w, h,
-                {at(Rect(60, 40, 100, 300, {110, 70, 40})), at(Triangle(0, 40, 60, 20, 60, 70, {200, 60, 40})),
+                {at(Rect(60, 40, 100, 300, {110, 70, 40})),
+                 at(Triangle(0, 40, 60, 20, 60, 70, {200, 60, 40})),
                  at(Triangle(160, 40, 100, 20, 100, 70, {200, 60, 40})),
                  at(Ellipse(80, 50, 40, 36, {170, 110, 50})), at(Ellipse(66, 44, 7, 7, {250, 240, 200})),
                  at(Ellipse(94, 44, 7, 7, {250, 240, 200})), at(Ellipse(80, 140, 44, 40, {60, 120, 140})),
@@ -556,7 +557,8 @@ Picture TotemPicture(const std::string& file, int w, int h)
 // The torch: a wrapped wooden handle under a flame.
 std::vector<Shape> TorchShapes(float s)
 {
-    return {Rect(44 * s, 44 * s, 58 * s, 98 * s, {110, 70, 40}), Rect(40 * s, 44 * s, 62 * s, 52 * s, {160, 150, 130}),
+    return {Rect(44 * s, 44 * s, 58 * s, 98 * s, {110, 70, 40}),
+            Rect(40 * s, 44 * s, 62 * s, 52 * s, {160, 150, 130}),
             Ellipse(51 * s, 30 * s, 18 * s, 22 * s, {230, 90, 20}),
             Triangle(33 * s, 30 * s, 69 * s, 30 * s, 51 * s, 2 * s, {230, 90, 20}),
             Ellipse(51 * s, 34 * s, 9 * s, 11 * s, {255, 210, 80})};
@@ -589,8 +591,8 @@ std::string TorchClip(int length, const char* from, const char* to)
     {
         return std::string("  <image id=\"") + id + "\" vis=\"true\" i_id=\"" + image + "\" p=\"" + at +
                "\" py=\"" + quad + "\">\n    <kp t=\"0\" itpl=\"true\" p=\"" + at + "\" py=\"" + quad +
-               "\" c=\"" + from + "\"/>\n    <kp t=\"" + std::to_string(length) + "\" p=\"" + at + "\" py=\"" +
-               quad + "\" c=\"" + to + "\"/>\n  </image>\n";
+               "\" c=\"" + from + "\"/>\n    <kp t=\"" + std::to_string(length) + "\" p=\"" + at +
+               "\" py=\"" + quad + "\" c=\"" + to + "\"/>\n  </image>\n";
     };
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip w=\"400\" h=\"800\">\n" +
            node("handle", "torch_handle", "200 400", "-30 -150 30 -150 30 150 -30 150") +

@@ -449,7 +449,8 @@ bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector
             // From the screen's middle (where the round puts a hint the player drags) to an object.
             const auto found = scenes.find(step.attribute("scene").as_string());
             if (found == scenes.end())
-                return fail(std::string("no scene \"") + step.attribute("scene").as_string() + "\" before it");
+                return fail(std::string("no scene \"") + step.attribute("scene").as_string() +
+                            "\" before it");
             const std::string id = step.attribute("object").as_string();
             const SceneObject* object = nullptr;
             for (const SceneObject& o : found->second.objects)

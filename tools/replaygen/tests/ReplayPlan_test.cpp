@@ -190,8 +190,9 @@ TEST(ReplayPlan, ADragPressesAtTheScreensMiddleMovesToTheObjectAndReleasesThere)
     EXPECT_EQ(records[7].kind, 1);
     EXPECT_EQ(std::make_pair(int(records[7].x), int(records[7].y)), object);
     EXPECT_EQ(records[8].time, records[7].time + 500);
-    for (const char* bad : {R"(<drag scene="hog" object="0_map"/>)", R"(<drag scene="town" object="0_diary"/>)",
-                            R"(<drag scene="hog" object="0_diary" ms="70000"/>)"})
+    for (const char* bad :
+         {R"(<drag scene="hog" object="0_map"/>)", R"(<drag scene="town" object="0_diary"/>)",
+          R"(<drag scene="hog" object="0_diary" ms="70000"/>)"})
         EXPECT_FALSE(BuildReplay(Plan(bad), kRead, records, error)) << bad;
 }
 

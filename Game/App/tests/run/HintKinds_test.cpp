@@ -40,8 +40,8 @@ TEST_F(HintKindsTest, TheTotemAndTheTorchAreEachUsedOnceInTheFirstRound)
     for (const auto& row : used)
     {
         // A new game owns some; each press spent one and counted one use.
-        const int owned =
-            ContentNumber(game, std::string("/game/initial_resources/Artefact[@type='") + row.hint + "']", "value");
+        const int owned = ContentNumber(
+            game, std::string("/game/initial_resources/Artefact[@type='") + row.hint + "']", "value");
         ASSERT_GE(owned, 1) << row.hint;
         int uses = -1;
         for (const Json::Value& hint : funds["hints"])
@@ -53,9 +53,8 @@ TEST_F(HintKindsTest, TheTotemAndTheTorchAreEachUsedOnceInTheFirstRound)
              funds["artefacts_collections_container_state"]["artefacts_collections_states"])
             if (collection["id"].asString() == row.collection)
                 left = collection["super_artefact_state"]["count"].asInt();
-        EXPECT_EQ(left, owned - 1)
-            << row.collection << "\n"
-            << funds["artefacts_collections_container_state"].toStyledString();
+        EXPECT_EQ(left, owned - 1) << row.collection << "\n"
+                                   << funds["artefacts_collections_container_state"].toStyledString();
     }
     // The glass, which the first round's lesson asks for first, kept its place among them.
     for (const Json::Value& hint : funds["hints"])

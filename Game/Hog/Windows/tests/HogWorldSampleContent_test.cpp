@@ -20,9 +20,9 @@
 #include "Game/State/Classes/CFundsState.h"
 #include "Game/Windows/Common/GameCreators.h"
 #include "engine/graphics/CGraphicsFactory.h"
-#include "testing/PressWidget.h"
 #include "engine/misc/anim/CClip.h"
 #include "os/file.h"
+#include "testing/PressWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -437,15 +437,15 @@ TEST_F(HogWorldSampleContent, ANewPlayersTotemMarksAskedObjectsAndTheTorchBurnsA
     ASSERT_NE(totemButton, nullptr) << "the text round offers the totem";
     ASSERT_NE(torchButton, nullptr) << "and the torch";
     EXPECT_NE(HintButton(*window, 2), nullptr) << "beside the glass";
-    for (const char* image :
-         {"hint_totem_upgr_1", "art_hint_totem_upgr_1", "totem_lvl02", "hint_torch_upgr_1", "art_hint_torch_upgr_1"})
+    for (const char* image : {"hint_totem_upgr_1", "art_hint_totem_upgr_1", "totem_lvl02",
+                              "hint_torch_upgr_1", "art_hint_torch_upgr_1"})
         EXPECT_TRUE(m_Graphics.GetImage(ShortString(image))) << image;
     const auto tap = [&](qe::CSceneObject* object)
     {
         const ob::misc::FloatVector centre = game::GetHogObjectPart(object)->GetPosition();
-        window->OnTap(
-            window->GetView()->SceneToScreenI({static_cast<int32_t>(centre.x), static_cast<int32_t>(centre.y)}),
-            false);
+        window->OnTap(window->GetView()->SceneToScreenI(
+                          {static_cast<int32_t>(centre.x), static_cast<int32_t>(centre.y)}),
+                      false);
     };
 
     // Left standing, the totem sends its ring out when its time is up and marks asked objects.
