@@ -530,6 +530,93 @@ std::vector<ClipFile> GlassHintClips()
             {"clips/glass_shine_object_upgr_1.xml", GlassShineClip()}};
 }
 
+// ---- the totem and the torch
+
+// The totem: three carved heads stacked on a pole, the top one winged. The view draws it at its
+// picture's size in the screen's middle.
+Picture TotemPicture(const std::string& file, int w, int h)
+{
+    const float sx = float(w) / 160.0f, sy = float(h) / 300.0f;
+    auto at = [&](Shape shape)
+    {
+        shape.x0 *= sx, shape.x1 *= sx, shape.x2 *= sx;
+        shape.y0 *= sy, shape.y1 *= sy, shape.y2 *= sy;
+        return shape;
+    };
+    return Draw(file, w, h,
+                {at(Rect(60, 40, 100, 300, {110, 70, 40})),
+                 at(Triangle(0, 40, 60, 20, 60, 70, {200, 60, 40})),
+                 at(Triangle(160, 40, 100, 20, 100, 70, {200, 60, 40})),
+                 at(Ellipse(80, 50, 40, 36, {170, 110, 50})), at(Ellipse(66, 44, 7, 7, {250, 240, 200})),
+                 at(Ellipse(94, 44, 7, 7, {250, 240, 200})), at(Ellipse(80, 140, 44, 40, {60, 120, 140})),
+                 at(Rect(62, 150, 98, 160, {240, 220, 120})), at(Ellipse(80, 232, 46, 40, {150, 90, 40})),
+                 at(Ellipse(64, 224, 8, 8, {30, 20, 10})), at(Ellipse(96, 224, 8, 8, {30, 20, 10}))},
+                nullptr);
+}
+
+// The torch: a wrapped wooden handle under a flame.
+std::vector<Shape> TorchShapes(float s)
+{
+    return {Rect(44 * s, 44 * s, 58 * s, 98 * s, {110, 70, 40}),
+            Rect(40 * s, 44 * s, 62 * s, 52 * s, {160, 150, 130}),
+            Ellipse(51 * s, 30 * s, 18 * s, 22 * s, {230, 90, 20}),
+            Triangle(33 * s, 30 * s, 69 * s, 30 * s, 51 * s, 2 * s, {230, 90, 20}),
+            Ellipse(51 * s, 34 * s, 9 * s, 11 * s, {255, 210, 80})};
+}
+
+std::vector<Picture> TotemAndTorchPictures()
+{
+    const std::vector<Shape> ring = {Ellipse(128, 128, 128, 128, {255, 230, 140, 200}),
+                                     Hole(Ellipse(128, 128, 112, 112, {0, 0, 0}))};
+    return {TotemPicture("images/totem_lvl02.png", 160, 300),
+            TotemPicture("images/hint_totem_upgr_1.png", 100, 100),
+            TotemPicture("images/art_hint_totem_upgr_1.png", 64, 64),
+            Glow("images/totem_glow.png", 128, {255, 200, 90}),
+            Draw("images/totem_ring_band.png", 256, 256, ring, nullptr),
+            Draw("images/hint_torch_upgr_1.png", 100, 100, TorchShapes(1.0f), nullptr),
+            Draw("images/art_hint_torch_upgr_1.png", 64, 64, TorchShapes(0.64f), nullptr),
+            Draw("images/torch_handle.png", 60, 300,
+                 {Rect(16, 0, 44, 300, {110, 70, 40}), Rect(10, 0, 50, 30, {160, 150, 130})}, nullptr),
+            Glow("images/torch_flame.png", 128, {250, 140, 30}),
+            Glow("images/torch_fire.png", 64, {255, 110, 20})};
+}
+
+// The torch as the player holds it: the handle's middle is the clip's middle (where the view puts
+// the clip and where a drag grabs it), the flame's centre 25 left of it and 275 above, as the view
+// measures its flame. The frame starts at (0, 0), so that the drag's hit test reads the handle where
+// it is drawn. from and to are the colours at the start and the end (a fade in, steady, a fade out).
+std::string TorchClip(int length, const char* from, const char* to)
+{
+    auto node = [&](const char* id, const char* image, const char* at, const char* quad)
+    {
+        return std::string("  <image id=\"") + id + "\" vis=\"true\" i_id=\"" + image + "\" p=\"" + at +
+               "\" py=\"" + quad + "\">\n    <kp t=\"0\" itpl=\"true\" p=\"" + at + "\" py=\"" + quad +
+               "\" c=\"" + from + "\"/>\n    <kp t=\"" + std::to_string(length) + "\" p=\"" + at +
+               "\" py=\"" + quad + "\" c=\"" + to + "\"/>\n  </image>\n";
+    };
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip w=\"400\" h=\"800\">\n" +
+           node("handle", "torch_handle", "200 400", "-30 -150 30 -150 30 150 -30 150") +
+           node("flame", "torch_flame", "175 125", "-120 -120 120 -120 120 120 -120 120") + "</Clip>\n";
+}
+
+std::vector<ClipFile> TotemAndTorchClips()
+{
+    return {// The totem's intro and its drop, the dark round it (the hole), and the ring: the off clip's
+            // height is the ring's reach (600 scene units from the drop at zoom 1), the ring grows to
+            // its own size over that time.
+            {"clips/totem_on_upgr_1.xml", ImageClip("totem_glow", 200, 1000, false)},
+            {"clips/totem_energy_upgr_1.xml", ImageClip("totem_glow", 160, 600, false)},
+            {"clips/totem_blackout_upgr_1.xml", ImageClip("totem_glow", 260, 1000, true)},
+            {"clips/totem_off_upgr_1.xml", ImageClip("totem_glow", 600, 1500, false)},
+            {"clips/totem_ring.xml", ImageClip("totem_ring_band", 600, 1500, true)},
+            {"clips/totem_selection.xml", ImageClip("hog_sparkle", 60, 1000, true)},
+            // The torch: lit, burning, put out; and the fire on what it burns, scaled to the object.
+            {"clips/torch_show_full_upgr_1.xml", TorchClip(600, "16777215", "-1")},
+            {"clips/torch_upgr_1.xml", TorchClip(1000, "-1", "-1")},
+            {"clips/torch_disslove_upgr_1.xml", TorchClip(600, "-1", "16777215")},
+            {"clips/torch_combustion.xml", ImageClip("torch_fire", 60, 1200, false)}};
+}
+
 } // namespace
 
 std::vector<Picture> DrawHogScenePictures()
@@ -569,6 +656,8 @@ std::vector<Picture> DrawHogScenePictures()
                         Ellipse(24, 64, 36, 22, {30, 80, 40}), Ellipse(22, 36, 10, 8, {200, 40, 40})},
                        nullptr));
     for (Picture& picture : GlassHintPictures())
+        out.push_back(std::move(picture));
+    for (Picture& picture : TotemAndTorchPictures())
         out.push_back(std::move(picture));
     return out;
 }
@@ -641,6 +730,8 @@ std::vector<ClipFile> HogRoundClips()
     };
     for (ClipFile& clip : GlassHintClips())
         clips.push_back(std::move(clip));
+    for (ClipFile& clip : TotemAndTorchClips())
+        clips.push_back(std::move(clip));
     return clips;
 }
 
@@ -709,6 +800,15 @@ const std::vector<Text>& HogSceneTexts()
         {3003, "MAGNIFYING GLASS", "LUPE"},
         {3004, "DRAG THE GLASS OVER THE SCENE. WHAT YOU SEEK SHINES UNDER IT.",
          "ZIEH DIE LUPE UEBER DIE SZENE. WAS DU SUCHST, LEUCHTET DARUNTER."},
+        // The totem and the torch: the totem's count parameter and unit, titles and descriptions.
+        {3005, "OBJECTS", "OBJEKTE"},
+        {3006, "PCS", "STK"},
+        {3007, "TOTEM", "TOTEM"},
+        {3008, "DROP THE TOTEM ON THE SCENE. ITS RING MARKS WHAT YOU SEEK.",
+         "LASS DAS TOTEM AUF DIE SZENE FALLEN. SEIN RING MARKIERT, WAS DU SUCHST."},
+        {3009, "TORCH", "FACKEL"},
+        {3010, "DRAG THE TORCH OVER THE SCENE. IT BURNS WHAT YOU NEED NOT FIND.",
+         "ZIEH DIE FACKEL UEBER DIE SZENE. SIE VERBRENNT, WAS DU NICHT SUCHST."},
         // The boosters' titles and descriptions (properties/HogBoosters.xml and their resources).
         {4101, "TIME FREEZE", "ZEITSTOPP"},
         {4102, "STOPS THE CLOCK FOR 15 SECONDS.", "HAELT DIE UHR 15 SEKUNDEN AN."},

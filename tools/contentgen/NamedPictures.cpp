@@ -34,6 +34,10 @@ constexpr Badge kBadges[] = {
     {"art_seed_bag", 64, 170, 140, 90},
     {"art_owl_feather", 64, 160, 150, 130},
     {"art_lens", 64, 170, 210, 240},
+    {"art_carved_mask", 64, 150, 100, 60},
+    {"art_totem_pole", 64, 120, 80, 50},
+    {"art_tinder", 64, 200, 170, 110},
+    {"art_torch_oil", 64, 90, 70, 40},
     // properties/decors.xml and the decor quest's funds (sources/descriptions/decor.xml).
     {"decor_fountain_icon", 64, 90, 160, 220},
     {"decor_fountain_big", 128, 90, 160, 220},

@@ -753,8 +753,8 @@ std::string HogWindow()
     return body;
 }
 
-// The hint kinds' button styles, each on the button plate; the glass, which the sample's players
-// own, shows its own picture (the round adds the upgrade level's suffix to it).
+// The hint kinds' button styles, each on the button plate; the glass, the totem and the torch, which
+// the sample's players own, show their own pictures (the round adds the upgrade level's suffix to them).
 std::string HogWindowTemplates()
 {
     std::string styles =
@@ -764,8 +764,12 @@ std::string HogWindowTemplates()
         "justification=\"center\"/>\n";
     for (const char* kind :
          {"fenrik", "totem", "glass", "torch", "compass", "lamp", "dust", "dandelion", "sphere"})
+    {
+        const std::string_view k(kind);
+        const bool owned = k == "glass" || k == "totem" || k == "torch";
         styles += std::string("  <button_template id=\"hog_hint_") + kind + "_button\" image=\"" +
-                  (std::string_view(kind) == "glass" ? "hint_glass" : "button") + "\"/>\n";
+                  (owned ? "hint_" + std::string(k) : std::string("button")) + "\"/>\n";
+    }
     return styles + "</GUITemplates>\n";
 }
 

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,8 @@ namespace
 {
 
 constexpr int kPressMs = 60; // between the move, the press and the release of one click
+constexpr int kDragStepMs = 20; // between the moves of a drag
+constexpr int kMaxDragMs = 60000;
 
 // Content numbers are doubles; a point far off any screen (or not a number) is kept off range, so
 // the range check refuses it rather than a conversion wrapping it.
@@ -145,6 +148,23 @@ struct Writer
         records.push_back({int32_t(now + kPressMs), 0, 0, x, y});
         records.push_back({int32_t(now + 2 * kPressMs), 1, 0, x, y});
         now += 2 * kPressMs + pause;
+    }
+    // A press at from, moves every kDragStepMs along the straight line to to over ms, and the release
+    // there: the round's pan and the dragged hints read it as a drag.
+    void Drag(Point from, Point to, int ms)
+    {
+        records.push_back({int32_t(now), 2, 0, int16_t(from.x), int16_t(from.y)});
+        records.push_back({int32_t(now + kPressMs), 0, 0, int16_t(from.x), int16_t(from.y)});
+        const int steps = std::max(1, ms / kDragStepMs);
+        for (int i = 1; i <= steps; ++i)
+        {
+            const double f = double(i) / steps;
+            const auto x = int16_t(std::lround(from.x + (to.x - from.x) * f));
+            const auto y = int16_t(std::lround(from.y + (to.y - from.y) * f));
+            records.push_back({int32_t(now + kPressMs + int64_t(i) * ms / steps), 2, 0, x, y});
+        }
+        records.push_back({int32_t(now + 2 * kPressMs + ms), 1, 0, int16_t(to.x), int16_t(to.y)});
+        now += 2 * kPressMs + ms + pause;
     }
     void Key(uint16_t code)
     {
@@ -422,6 +442,31 @@ bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector
             if (!ReadInt(step, "code", code, failed) || code > 0xFFFF)
                 return fail("needs a key code from 0 to 65535");
             writer.Key(uint16_t(code));
+            continue;
+        }
+        if (kind == "drag")
+        {
+            // From the screen's middle (where the round puts a hint the player drags) to an object.
+            const auto found = scenes.find(step.attribute("scene").as_string());
+            if (found == scenes.end())
+                return fail(std::string("no scene \"") + step.attribute("scene").as_string() +
+                            "\" before it");
+            const std::string id = step.attribute("object").as_string();
+            const SceneObject* object = nullptr;
+            for (const SceneObject& o : found->second.objects)
+                if (o.id == id)
+                    object = &o;
+            if (object == nullptr)
+                return fail(found->second.file + " has no object \"" + id + "\" with a tap area");
+            int ms = 1000;
+            if (step.attribute("ms") && (!ReadInt(step, "ms", ms, failed) || ms > kMaxDragMs))
+                return fail("ms needs a number from 0 to " + std::to_string(kMaxDragMs));
+            const Point from{screen.x / 2, screen.y / 2}, to = OnScreen(found->second, object->centre);
+            if (!writer.Fits(to))
+                return fail("a point is off the replay's range");
+            if (writer.now + 2 * kPressMs + ms > INT32_MAX)
+                return fail("the replay runs past its time range");
+            writer.Drag(from, to, ms);
             continue;
         }
         if (kind != "click" && kind != "find_all")

@@ -15,6 +15,8 @@
 //     <click gui="start" window="hog_start_window" button="play"/>
 //     <find_all scene="library"/>                         every top-level object with a tap area
 //     <key code="27"/>                                    key down and up (a virtual key code)
+//     <drag scene="library" object="0_key" ms="1000"/>    press at the screen's middle, move to the
+//                                                         object's tap area centre over ms, release
 //     <wait ms="3000"/>
 //   </replay>
 //

@@ -186,10 +186,11 @@ void CHogWindow::CreateRoundParts(const HogWindowArgs& args)
     m_Effects = std::make_unique<CHogSceneEffects>(m_View.get());
     const HogPassingList list = BuildPassingList(args.restCounters);
     m_View->ShowOnly(list.names);
+    // Every object the round shows, the decoys with the targets: the glass hides the decoys under
+    // its lens and the torch burns them.
     qe::CScene* scene = m_View->GetScene();
-    for (const HogTask& task : list.tasks)
-        for (const ob::ShortString& name : task.names)
-            m_RoundObjects.push_back(scene != nullptr ? scene->FindObject(name) : nullptr);
+    for (const ob::ShortString& name : list.names)
+        m_RoundObjects.push_back(scene != nullptr ? scene->FindObject(name) : nullptr);
 
     // HUD and mechanics by search mode.
     const int32_t index = HogSearchModeIndex(m_SearchMode);

@@ -166,6 +166,36 @@ TEST(ReplayPlan, AScenesCameraCentresItAndAFullScreenWindowAnchorsToTheScreensEd
         EXPECT_FALSE(BuildReplay(Plan(bad), kRead, records, error)) << bad;
 }
 
+TEST(ReplayPlan, ADragPressesAtTheScreensMiddleMovesToTheObjectAndReleasesThere)
+{
+    std::vector<Record> records;
+    std::string error;
+    ASSERT_TRUE(BuildReplay(Plan(R"(<drag scene="hog" object="0_diary" ms="100"/><key code="16"/>)"), kRead,
+                            records, error))
+        << error;
+    // Move and press at the middle, five moves 20 ms apart on the line, the release on the object.
+    ASSERT_EQ(records.size(), 2u + 5 + 1 + 2);
+    EXPECT_EQ(records[0].kind, 2);
+    EXPECT_EQ(std::make_pair(int(records[1].x), int(records[1].y)), std::make_pair(1366, 768));
+    EXPECT_EQ(records[1].kind, 0);
+    const std::pair<int, int> object{683 + 100, 384 + 120};
+    // The third move, three fifths of the way: 1366 - 583 x 0.6, 768 - 264 x 0.6.
+    EXPECT_EQ(std::make_pair(int(records[4].x), int(records[4].y)), std::make_pair(1016, 610));
+    for (size_t i = 2; i < 7; ++i)
+    {
+        EXPECT_EQ(records[i].kind, 2);
+        EXPECT_EQ(records[i].time, 1000 + 60 + int(i - 1) * 20);
+    }
+    EXPECT_EQ(std::make_pair(int(records[6].x), int(records[6].y)), object);
+    EXPECT_EQ(records[7].kind, 1);
+    EXPECT_EQ(std::make_pair(int(records[7].x), int(records[7].y)), object);
+    EXPECT_EQ(records[8].time, records[7].time + 500);
+    for (const char* bad :
+         {R"(<drag scene="hog" object="0_map"/>)", R"(<drag scene="town" object="0_diary"/>)",
+          R"(<drag scene="hog" object="0_diary" ms="70000"/>)"})
+        EXPECT_FALSE(BuildReplay(Plan(bad), kRead, records, error)) << bad;
+}
+
 TEST(ReplayPlan, ANameTheContentLacksFailsItsStepAndSaysWhich)
 {
     const struct

@@ -1,6 +1,7 @@
 // The sample world's hidden-object scenes, played on the built content: every scene's description,
 // level, pictures and texts resolve, a round of each search mode is won by tapping every object,
-// a new player's magnifying glass shows an object to find, and the quests that rounds complete name
+// a new player's magnifying glass shows an object to find, the totem marks asked objects and the
+// torch burns a decoy, and the quests that rounds complete name
 // scenes that exist.
 
 #include "HogWindowFixture.h"
@@ -8,6 +9,8 @@
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Hog/CHogHintButton.h"
 #include "Game/Hog/Hints/CHogHintGlassView.h"
+#include "Game/Hog/Hints/CHogHintTorchView.h"
+#include "Game/Hog/Hints/CHogHintTotemView.h"
 #include "Game/Hog/Hints/HintViewHelpers.h"
 #include "Game/Hog/Hints/HogHints.h"
 #include "Game/Hog/HogHudWidgets.h"
@@ -17,9 +20,9 @@
 #include "Game/State/Classes/CFundsState.h"
 #include "Game/Windows/Common/GameCreators.h"
 #include "engine/graphics/CGraphicsFactory.h"
-#include "testing/PressWidget.h"
 #include "engine/misc/anim/CClip.h"
 #include "os/file.h"
+#include "testing/PressWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -339,25 +342,38 @@ TEST_F(HogWorldSampleContent, TheRoundCoversA43AndA169ScreenAndEveryObjectShowsC
     }
 }
 
+// A new game's funds from the sample's starting resources, with the hint code behind the economy.
+struct NewPlayersFunds
+{
+    NewPlayersFunds()
+    {
+        auto config = ob::core::CSettingsGroup::MakeEmpty();
+        EXPECT_TRUE(config->LoadXmlFile(ob::fs::CPath::FromUtf8(kContent + "/properties/game.xml")));
+        game::CFundsHolder::Create(config).Load(funds);
+    }
+    ~NewPlayersFunds() { game::CFundsHolder::Destroy(); }
+
+    game::CScopedService<game::IEconomyHints> hints{game::MakeHogEconomyHints()};
+    game::CFundsState funds{nullptr, ShortString("funds_state")};
+};
+
+// The round's button of the hint kind; null when the round offers none.
+game::CHogHintButton* HintButton(game::CHogWindow& window, int kind)
+{
+    for (const ob::gui::WidgetPtr& child : game::FindChildWidget(window, "buttons_panel")->GetChildren())
+        if (auto* button = dynamic_cast<game::CHogHintButton*>(child.get()))
+            if (button->GetHint() != nullptr && button->GetHint()->GetHintKind() == kind)
+                return button;
+    return nullptr;
+}
+
 TEST_F(HogWorldSampleContent, ANewPlayersGlassHintShowsAnObjectStillToFind)
 {
-    // A new game's funds from the sample's starting resources, with the hint code behind the economy.
-    game::CScopedService<game::IEconomyHints> hints(game::MakeHogEconomyHints());
-    auto config = ob::core::CSettingsGroup::MakeEmpty();
-    ASSERT_TRUE(config->LoadXmlFile(ob::fs::CPath::FromUtf8(kContent + "/properties/game.xml")));
-    game::CFundsState funds(nullptr, ShortString("funds_state"));
-    game::CFundsHolder::Create(config).Load(funds);
-    struct DestroyFunds
-    {
-        ~DestroyFunds() { game::CFundsHolder::Destroy(); }
-    } destroyFunds;
+    NewPlayersFunds newGame;
+    game::CFundsState& funds = newGame.funds;
 
     ob::misc::CRefPtr<game::CHogWindow> window = Open(kScenes[0], 0);
-    game::CHogHintButton* button = nullptr;
-    for (const ob::gui::WidgetPtr& child : game::FindChildWidget(*window, "buttons_panel")->GetChildren())
-        if (auto* hintButton = dynamic_cast<game::CHogHintButton*>(child.get()))
-            if (hintButton->GetHint() != nullptr && hintButton->GetHint()->GetHintKind() == 2)
-                button = hintButton;
+    game::CHogHintButton* button = HintButton(*window, 2);
     ASSERT_NE(button, nullptr) << "the text round offers the glass";
     game::CHogHint& hint = *button->GetHint();
     EXPECT_EQ(hint.GetCount(), 3);
@@ -404,6 +420,103 @@ TEST_F(HogWorldSampleContent, ANewPlayersGlassHintShowsAnObjectStillToFind)
     EXPECT_EQ(button->GetActiveView(), nullptr);
     EXPECT_EQ(hint.GetCount(), 2);
     EXPECT_NE(button->GetState(), ob::gui::kButtonDisabled) << "two charges left";
+    EXPECT_FALSE(window->IsRoundFinished());
+    for (const char* line : {"Couldn't find", "Out of bounds", "has no", "is missing", "not valid"})
+        EXPECT_EQ(m_Log.Count(line), 0u) << line << "\n" << m_Log.Text();
+    m_Map->CloseModalChild();
+    Tick();
+}
+
+TEST_F(HogWorldSampleContent, ANewPlayersTotemMarksAskedObjectsAndTheTorchBurnsADecoy)
+{
+    NewPlayersFunds newGame;
+    ob::misc::CRefPtr<game::CHogWindow> window = Open(kScenes[0], 0);
+    game::CHogMechanicsController* mechanics = window->GetMechanics();
+    game::CHogHintButton* totemButton = HintButton(*window, 1);
+    game::CHogHintButton* torchButton = HintButton(*window, 3);
+    ASSERT_NE(totemButton, nullptr) << "the text round offers the totem";
+    ASSERT_NE(torchButton, nullptr) << "and the torch";
+    EXPECT_NE(HintButton(*window, 2), nullptr) << "beside the glass";
+    for (const char* image : {"hint_totem_upgr_1", "art_hint_totem_upgr_1", "totem_lvl02",
+                              "hint_torch_upgr_1", "art_hint_torch_upgr_1"})
+        EXPECT_TRUE(m_Graphics.GetImage(ShortString(image))) << image;
+    const auto tap = [&](qe::CSceneObject* object)
+    {
+        const ob::misc::FloatVector centre = game::GetHogObjectPart(object)->GetPosition();
+        window->OnTap(window->GetView()->SceneToScreenI(
+                          {static_cast<int32_t>(centre.x), static_cast<int32_t>(centre.y)}),
+                      false);
+    };
+
+    // Left standing, the totem sends its ring out when its time is up and marks asked objects.
+    testing_support::PressWidget(*totemButton);
+    EXPECT_EQ(newGame.funds.GetHintState("hint_totem").m_UsageCnt.Get(), 1);
+    auto* totem = dynamic_cast<game::CHogHintTotemView*>(totemButton->GetActiveView().get());
+    ASSERT_NE(totem, nullptr);
+    EXPECT_GT(totem->GetImageSize().x, 0) << "the totem's picture";
+    // Past its 3 s and the ring's spread (a scene unit a millisecond).
+    for (int i = 0; i < 400 && !(totem->GetPhase() == game::CHogHintTotemView::kRing &&
+                                 totem->GetClipTime() > totem->GetRingDuration());
+         ++i)
+        Tick(16);
+    ASSERT_FALSE(totem->GetMarks().empty()) << "phase " << totem->GetPhase();
+    EXPECT_GT(totem->GetRingRadius(), 0) << "the off clip gives the ring its reach";
+    std::vector<qe::CSceneObject*> marked;
+    for (const game::CHogHintView::MarkT& mark : totem->GetMarks())
+        marked.push_back(mark.object);
+    const std::vector<qe::CSceneObject*> asked = game::AskedSingleObjects(mechanics);
+    for (qe::CSceneObject* object : marked)
+        EXPECT_NE(std::find(asked.begin(), asked.end(), object), asked.end()) << object->GetName().c_str();
+    // Found, the marks fade and the view ends.
+    for (qe::CSceneObject* object : marked)
+    {
+        const int32_t before = mechanics->GetRemainingCount();
+        tap(object);
+        for (int i = 0; i < 30 && mechanics->GetRemainingCount() == before; ++i)
+            Tick();
+        EXPECT_LT(mechanics->GetRemainingCount(), before) << object->GetName().c_str();
+        for (int i = 0; i < 5; ++i)
+            Tick();
+    }
+    for (int i = 0; i < 100 && totemButton->GetActiveView(); ++i)
+        Tick();
+    EXPECT_EQ(totemButton->GetActiveView(), nullptr);
+
+    // The torch, grabbed where it stands and dragged so that its flame lies on a decoy, burns it; the
+    // torch goes out when its time is up.
+    testing_support::PressWidget(*torchButton);
+    auto* torch = dynamic_cast<game::CHogHintTorchView*>(torchButton->GetActiveView().get());
+    ASSERT_NE(torch, nullptr);
+    for (int i = 0; i < 60; ++i) // past the lighting
+        Tick();
+    const ob::misc::IntVector grab = torch->GetPosition();
+    ASSERT_TRUE(window->OnDrag(grab, 0.0f, 1, false));
+    EXPECT_TRUE(torch->IsDragging()) << "the torch's handle takes the drag where it is drawn";
+    // What shows but is not to be found: a decoy of the round (not an object just found, which has
+    // flown off).
+    std::vector<qe::CSceneObject*> remaining;
+    mechanics->GetRemainingObjects(remaining);
+    qe::CSceneObject* decoy = nullptr;
+    for (qe::CSceneObject* object : window->GetRoundObjects())
+        if (decoy == nullptr && object != nullptr && game::GetHogObjectPart(object) != nullptr &&
+            std::find(remaining.begin(), remaining.end(), object) == remaining.end() && !object->IsHidden() &&
+            object->m_Alpha != 0.0f)
+            decoy = object;
+    ASSERT_NE(decoy, nullptr) << "the round's decoys are among its objects";
+    const ob::misc::FloatVector at = game::GetHogObjectPart(decoy)->GetPosition();
+    const ob::misc::IntVector onDecoy =
+        window->GetView()->SceneToScreenI({static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)});
+    // The flame's centre stands 25 left of the torch's point and 275 above it.
+    window->OnDrag({onDecoy.x + 25, onDecoy.y + 275}, 0.0f, 2, false);
+    window->OnDrag({onDecoy.x + 25, onDecoy.y + 275}, 0.0f, 3, false);
+    EXPECT_TRUE(torch->IsBurning(decoy)) << decoy->GetName().c_str();
+    ob::misc::anim::CClip fire;
+    EXPECT_TRUE(fire.Load(ShortString("torch_combustion")));
+    for (int i = 0; i < 200 && torchButton->GetActiveView(); ++i)
+        Tick(100);
+    EXPECT_EQ(torchButton->GetActiveView(), nullptr);
+    EXPECT_EQ(decoy->m_Alpha, 0.0f) << "burnt away";
+    EXPECT_EQ(newGame.funds.GetHintState("hint_torch").m_UsageCnt.Get(), 1);
     EXPECT_FALSE(window->IsRoundFinished());
     for (const char* line : {"Couldn't find", "Out of bounds", "has no", "is missing", "not valid"})
         EXPECT_EQ(m_Log.Count(line), 0u) << line << "\n" << m_Log.Text();
