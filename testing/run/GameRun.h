@@ -20,6 +20,8 @@ namespace testing_support
 {
 
 std::string FileText(const std::string& path);
+// The lines of text that hold part.
+int CountLines(const std::string& text, const std::string& part);
 bool ProcessAlive(int pid);
 
 // What one run printed about its stand-ins.

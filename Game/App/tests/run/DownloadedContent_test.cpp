@@ -21,6 +21,7 @@
 namespace
 {
 
+using testing_support::CountLines;
 using testing_support::FileText;
 
 constexpr const char* kPackageRequest = "GET /content/files/extras/fernhollow_extras.pkg ";
@@ -34,15 +35,6 @@ protected:
     // it and leaves other files, such as the fault switches, in place.
     std::string ServerData() const { return m_AppData + "/Vestra Fernwick/fernhollow.stand-ins/serverdata"; }
 };
-
-int CountLines(const std::string& text, const std::string& part)
-{
-    int count = 0;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        count += line.find(part) != std::string::npos ? 1 : 0;
-    return count;
-}
 
 bool ReadJsonFile(const std::string& path, Json::Value& out)
 {
