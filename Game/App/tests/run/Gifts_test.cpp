@@ -1,9 +1,11 @@
-// A gift the game server keeps for a new player, taken on the product's path: content/replays/gifts.xml,
-// replayed through the run command. The stand-in's message store holds one gift message for every
-// player it does not know yet; the push-message client fetches it once the player's guid arrives,
-// the persons registry records the gift from the fake friend and credits each item, and the server
-// is told it was received. The first library round is won so that the game is stored. Judged from
-// the stored game (the gift's record, the funds) and the stand-in's store of that player's messages.
+// Gifts on the product's path, replayed through the run command. content/replays/gifts.xml: the
+// stand-in's message store holds one gift message for every player it does not know yet; the
+// push-message client fetches it once the player's guid arrives, the persons registry records the
+// gift from the fake friend and credits each item, and the server is told it was received; the first
+// library round is won so that the game is stored. Then content/replays/gift_to_friend.xml starts
+// again on that stored game with a gift for a friend waiting among its outgoing messages and two
+// saved friends, one no longer active: the gift goes to the friend's store on the server and the
+// inactive friend leaves the saved game. Judged from the stored game and the stand-in's stores.
 #include "os/file.h"
 #include "os/folders.h"
 #include "outside/server/Common.h"
@@ -42,7 +44,7 @@ constexpr const char* kGift = R"([{"id": "7", "timestamp": "1767225600", "messag
                  "items": {"resource": {"gem": "5", "food": 3, "hint_freezing": 2, "map_booster_energyx2": 1},
                            "artifact": {"silver_coin": 1}}}}])";
 
-TEST_F(GiftsTest, AGiftForANewPlayerIsRecordedCreditedOnceAndTakenFromTheServer)
+TEST_F(GiftsTest, AGiftForANewPlayerIsCreditedOnceAndOneSavedForAFriendIsSentOnTheNextStart)
 {
     ASSERT_TRUE(os::CreateFolders(Messages(), 0700));
     const std::string gift = kGift;
@@ -98,6 +100,48 @@ TEST_F(GiftsTest, AGiftForANewPlayerIsRecordedCreditedOnceAndTakenFromTheServer)
     EXPECT_TRUE(waiting.isArray());
     EXPECT_EQ(waiting.size(), 0u) << waiting.toStyledString();
     EXPECT_EQ(FileText(Messages() + "/new_player.json"), gift);
+
+    // The next start: a gift for the friend Fay waits to be sent; Gil is no longer a friend.
+    Json::Value& state = stored["game_state"];
+    Json::Value outgoing(Json::objectValue);
+    outgoing["id"] = "fay-guid";
+    outgoing["text"] = "gift";
+    outgoing["additional"] = R"({"text": "For Fay", "items": {"resource": {"food": "2"}}})";
+    outgoing["status"] = 0;
+    state["network_state"]["pushstream"]["outgoing_msgs"].append(outgoing);
+    for (const auto& [id, status] : {std::pair<const char*, int>{"fay", 1}, {"gil", 0}})
+    {
+        Json::Value person = state["alliance_state"]["fake"];
+        person["id"] = id;
+        person["guid"] = std::string(id) + "-guid";
+        person["name"] = id;
+        person["status"] = status;
+        state["alliance_state"]["people"].append(person);
+    }
+    ASSERT_TRUE(testing_support::WriteStoredGame(StandInsFolder(), stored.toStyledString()));
+    ASSERT_TRUE(PlayPlan("gift_to_friend", log));
+
+    Json::Value fay;
+    std::istringstream fayText(FileText(Messages() + "/fay-guid.json"));
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), fayText, &fay, nullptr));
+    int sent = 0;
+    for (const Json::Value& message : fay)
+        if (message["message"].asString() == "gift" && message["additional"]["text"].asString() == "For Fay")
+        {
+            ++sent;
+            EXPECT_EQ(message["additional"]["items"]["resource"]["food"].asString(), "2");
+        }
+    EXPECT_EQ(sent, 1) << fay.toStyledString();
+
+    Json::Value next;
+    ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), next));
+    EXPECT_EQ(next["game_state"]["network_state"]["pushstream"]["outgoing_msgs"].size(), 0u);
+    const Json::Value& people = next["game_state"]["alliance_state"]["people"];
+    ASSERT_EQ(people.size(), 1u) << people.toStyledString();
+    EXPECT_EQ(people[0]["id"].asString(), "fay");
+    // The gift of the first start stays credited once: no second copy of it came.
+    EXPECT_EQ(next["game_state"]["alliance_state"]["gifts"].size(), 1u);
+    EXPECT_EQ(next["game_state"]["funds_state"]["gems"].asInt(), 50 + 5);
 }
 
 } // namespace
