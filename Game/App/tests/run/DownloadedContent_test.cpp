@@ -24,7 +24,7 @@ namespace
 using testing_support::CountLines;
 using testing_support::FileText;
 
-constexpr const char* kPackageRequest = "GET /content/files/extras/fernhollow_extras.pkg ";
+constexpr const char* kPackageRequest = "GET /content/files/extras/packages/fernhollow_extras.pkg ";
 
 class DownloadedContentTest : public testing_support::GameRunTest
 {
@@ -76,9 +76,10 @@ TEST_F(DownloadedContentTest, ThePackageRefusedUntilTheProgressWindowOpensIsDown
     const std::string game = GameFolder();
     ASSERT_FALSE(game.empty());
     std::string installed, served;
-    ASSERT_TRUE(os::ReadWholeFile(game + "/fernhollow_extras.pkg", installed));
+    ASSERT_TRUE(os::ReadWholeFile(game + "/packages/fernhollow_extras.pkg", installed));
     ASSERT_TRUE(os::ReadWholeFile(
-        std::string(OB_BUILD_TREE) + "/content/serverdata/content/files/extras/fernhollow_extras.pkg", served));
+        std::string(OB_BUILD_TREE) + "/content/serverdata/content/files/extras/packages/fernhollow_extras.pkg",
+        served));
     EXPECT_FALSE(installed.empty());
     EXPECT_EQ(installed, served);
 
