@@ -206,6 +206,43 @@ HttpReply GameService::Picture(const HttpLoggedRequest& request)
     return reply;
 }
 
+std::vector<Json::Value>& GameService::MessagesOf(const std::string& uid)
+{
+    if (auto it = m_Messages.find(uid); it != m_Messages.end())
+        return it->second;
+    const std::string folder = m_Context.dataFolder + "/game/messages/";
+    std::optional<std::string> text = ReadFileText(folder + FileNameFor(uid) + ".json");
+    const bool known = text.has_value();
+    if (!known)
+        text = ReadFileText(folder + "new_player.json");
+    std::vector<Json::Value>& waiting = m_Messages[uid];
+    const std::optional<Json::Value> parsed = text ? ParseJson(*text) : std::nullopt;
+    if (parsed && parsed->isArray())
+        for (const Json::Value& message : *parsed)
+        {
+            if (!message.isObject())
+                continue;
+            waiting.push_back(message);
+            // Later messages get ids above the stored ones.
+            if (const auto id = ParseUnsigned(message["id"].isString() ? message["id"].asString() : "");
+                id && *id < 1000000000000ULL)
+                m_NextMessage = std::max(m_NextMessage, static_cast<long long>(*id) + 1);
+        }
+    if (!known && !waiting.empty())
+        StoreMessages(uid);
+    return waiting;
+}
+
+void GameService::StoreMessages(const std::string& uid)
+{
+    const std::string folder = m_Context.dataFolder + "/game/messages";
+    Json::Value list(Json::arrayValue);
+    for (const Json::Value& message : m_Messages[uid])
+        list.append(message);
+    if (MakeFolders(folder))
+        WriteFileText(folder + "/" + FileNameFor(uid) + ".json", JsonText(list));
+}
+
 HttpReply GameService::Handle(const HttpLoggedRequest& request)
 {
     QueryPairs query;
@@ -297,13 +334,14 @@ Json::Value GameService::Act(const std::string& action, const QueryPairs& query,
         std::lock_guard lock(m_Mutex);
         response["timestamp"] = static_cast<Json::Int64>(now);
         response["messages"] = Json::Value(Json::arrayValue);
-        for (const Json::Value& message : m_Messages[value("uid")])
+        for (const Json::Value& message : MessagesOf(value("uid")))
             response["messages"].append(message);
     }
     else if (action == "mark-messages-received")
     {
         std::lock_guard lock(m_Mutex);
-        m_Messages.erase(value("uid"));
+        MessagesOf(value("uid")).clear();
+        StoreMessages(value("uid"));
         response["message"] = "OK";
     }
     else if (action == "create-message")
@@ -315,8 +353,10 @@ Json::Value GameService::Act(const std::string& action, const QueryPairs& query,
         message["additional"] = parsed ? *parsed : Json::Value(additional);
         message["timestamp"] = std::to_string(now);
         std::lock_guard lock(m_Mutex);
+        std::vector<Json::Value>& waiting = MessagesOf(value("uid"));
         message["id"] = std::to_string(m_NextMessage++);
-        m_Messages[value("uid")].push_back(std::move(message));
+        waiting.push_back(std::move(message));
+        StoreMessages(value("uid"));
     }
     else if (action == "get-leaderboard" || action == "update-user-score")
     {

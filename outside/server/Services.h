@@ -122,10 +122,15 @@ private:
     };
     Json::Value Act(const std::string& action, const QueryPairs& query, const Json::Value& data,
                     int& httpStatus);
+    // A player's waiting messages (m_Mutex held): on first use read from game/messages/<uid>.json,
+    // or for a player that file does not know yet from game/messages/new_player.json.
+    std::vector<Json::Value>& MessagesOf(const std::string& uid);
+    void StoreMessages(const std::string& uid);
 
     const ServiceContext& m_Context;
     std::mutex m_Mutex;                                         // messages, players, scores
     std::map<std::string, std::vector<Json::Value>> m_Messages; // recipient uid -> waiting messages
+                                                                // (kept in game/messages/<uid>.json)
     std::map<std::string, Player> m_Players;                    // guid -> what update-user told
     std::map<std::string, std::vector<Score>> m_Boards;         // "<event_id>/<hog_id>" -> scores
     long long m_NextMessage = 1;

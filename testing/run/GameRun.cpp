@@ -98,6 +98,15 @@ std::string FileText(const std::string& path)
     return text;
 }
 
+int CountLines(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        count += line.find(part) != std::string::npos ? 1 : 0;
+    return count;
+}
+
 bool ProcessAlive(int pid)
 {
     return pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH);

@@ -20,6 +20,8 @@ namespace testing_support
 {
 
 std::string FileText(const std::string& path);
+// The lines of text that hold part.
+int CountLines(const std::string& text, const std::string& part);
 bool ProcessAlive(int pid);
 
 // What one run printed about its stand-ins.
@@ -37,7 +39,10 @@ inline constexpr int kReplayRunLimitMs = 840000;
 // scripts' blocks, the downloads, a new player's missing cloud save.
 inline const std::vector<std::string> kDesignedLevelThreeLines = {
     "Window \\S+ opened", "block '[^']*' complete", "Download1", "Download link is:",
-    "Package not found: progress_data"};
+    "Package not found: progress_data",
+    // The sample's one downloadable package starts downloading on a first start.
+    "\\[DOWNLOAD\\]\\[3\\]: Try to download: extras",
+    "\\[DOWNLOAD\\]\\[3\\]: Success download item with id: extras"};
 // Those and the lines a path adds.
 std::vector<std::string> DesignedLevelThreeLinesAnd(const std::vector<std::string>& more);
 // Each missed tap in a round once the introduction is done, logged at that level: a pass over a

@@ -814,7 +814,8 @@ std::string HogFinishTopPanel(bool entry)
     if (entry)
         top +=
             "    <box_widget id=\"records\" x=\"574\" y=\"40\" width=\"400\" height=\"600\">\n"
-            "      <box_widget id=\"records_scroll_area\" x=\"20\" y=\"60\" width=\"360\" height=\"500\"/>\n"
+            "      <alliance_scroll_widget id=\"records_scroll_area\" x=\"20\" y=\"60\" width=\"360\" "
+            "height=\"500\"/>\n"
             "      <clip_widget id=\"leaderboard_wait_clip\" clip=\"hog_wait_spinner\" x=\"180\" "
             "y=\"280\"/>\n"
             "      <label_widget id=\"no_internet\" label_template=\"game_text\" text=\"NO INTERNET\" "

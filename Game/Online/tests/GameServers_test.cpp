@@ -7,6 +7,7 @@
 #include "Game/Online/GameServerActions.h"
 #include "Game/Online/ServerSettings.h"
 #include "OnlineFixture.h"
+#include "os/file.h"
 #include "outside/server/StandInServer.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,33 @@ TEST_F(GameServersTest, MessagesWaitUntilMarkedReceived)
     EXPECT_EQ(Call("get-messages", {{"uid", "bob"}})["messages"].size(), 0u);
 }
 
+
+// The store outlives the server: each player's file, and new players start with the new-player file.
+TEST_F(GameServersTest, MessagesAreKeptOnDiskAndNewPlayersStartWithTheNewPlayerOnes)
+{
+    m_Data.Write("game/messages/new_player.json", R"([{"id": "40", "message": "gift", "additional": {}}, 3])");
+    m_Data.Write("game/messages/known.json", "[]");
+    Call("create-message", {{"uid", "carl"}, {"message", "hello"}});
+    const Json::Value carl = Call("get-messages", {{"uid", "carl"}})["messages"];
+    ASSERT_EQ(carl.size(), 2u);
+    EXPECT_EQ(carl[0]["id"].asString(), "40");
+    // Ids rise above the stored ones; the element that is no message is dropped.
+    EXPECT_EQ(carl[1]["id"].asString(), "41");
+    EXPECT_EQ(Call("get-messages", {{"uid", "known"}})["messages"].size(), 0u);
+
+    // A new server over the same folder still has them until they are marked received.
+    m_Client.reset();
+    outside::ServerConfig config;
+    config.dataFolder = m_Data.Path();
+    m_StandIn = std::make_unique<outside::StandInServer>(config);
+    m_Client = std::make_unique<game::CHttpClient>(m_StandIn->Url("/entry.php"), "");
+    EXPECT_EQ(Call("get-messages", {{"uid", "carl"}})["messages"].size(), 2u);
+    EXPECT_EQ(Call("mark-messages-received", {{"uid", "carl"}})["message"].asString(), "OK");
+    std::string stored;
+    ASSERT_TRUE(os::ReadWholeFile(m_Data / "game/messages/carl.json", stored));
+    EXPECT_EQ(stored.find("hello"), std::string::npos) << stored;
+    EXPECT_EQ(Call("get-messages", {{"uid", "carl"}})["messages"].size(), 0u);
+}
 TEST_F(GameServersTest, ScoresKeepTheBestAndRankThePlayers)
 {
     const std::vector<std::pair<std::string, std::string>> board{{"event_id", "adventure"}, {"hog_id", "h1"}};

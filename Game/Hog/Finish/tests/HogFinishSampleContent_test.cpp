@@ -2,6 +2,9 @@
 
 #include "Game/Hog/Finish/CHogFinishEventWindow.h"
 #include "Game/Hog/Finish/tests/HogFinishFixture.h"
+#include "Game/Social/CAllianceScrollWidget.h"
+#include "Game/Windows/Common/GameCreators.h"
+#include "Game/Windows/Common/WidgetHelpers.h"
 
 namespace
 {
@@ -14,6 +17,10 @@ protected:
 
 TEST_F(HogFinishSampleContent, EveryLayoutHoldsTheWidgetsItsWindowNames)
 {
+    game::ProvideSocialWidgetCreators();
+    ob::gui::WidgetTypeRegistry::Instance().Register(
+        ob::ShortString("alliance_scroll_widget"),
+        ob::gui::WidgetCreator(game::CGameCreators::Instance().Widget("alliance_scroll_widget")));
     RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
     game::HogFinishRound entry = EntryRound();
     game::HogFinishRound chest = EntryRound();
@@ -22,6 +29,13 @@ TEST_F(HogFinishSampleContent, EveryLayoutHoldsTheWidgetsItsWindowNames)
     for (game::HogFinishRound* round : {&entry, &chest})
     {
         game::CHogFinishWindow* window = Open(*round);
+        // The leaderboard's rows are laid out and scrolled by the records list.
+        if (round == &entry)
+        {
+            EXPECT_NE(dynamic_cast<game::CAllianceScrollWidget*>(
+                          game::FindChildWidget(*window, "records_scroll_area")),
+                      nullptr);
+        }
         UntilPresentation(*window);
         Ticks(10, 100);
         window->SetFlags(ob::gui::kWidgetPendingRemoval);
@@ -33,6 +47,7 @@ TEST_F(HogFinishSampleContent, EveryLayoutHoldsTheWidgetsItsWindowNames)
     Ticks(10, 100);
     EXPECT_EQ(m_Log.Count("has no widget"), 0u) << m_Log.Text();
     EXPECT_EQ(m_Log.Count("is missing"), 0u) << m_Log.Text();
+    ob::gui::WidgetTypeRegistry::Instance().Unregister(ob::ShortString("alliance_scroll_widget"));
 }
 
 } // namespace

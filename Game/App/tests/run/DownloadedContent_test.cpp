@@ -1,0 +1,123 @@
+// The package the sample does not ship, downloaded in the running game on the product's path:
+// content/replays/downloaded_content.xml, replayed through the run command. The content server
+// refuses the package's file (the stand-in's fault switch) until the profile's progress window,
+// opened from the services list's download widget, is open; then it serves it, the window closes by
+// itself, and the first library round is played and stored. Judged from what the run left: the
+// package on disk as the server holds it, the download manager's installed items, the item's saved
+// state, the offer in the stored game and the server's request log.
+#include "os/file.h"
+#include "os/folders.h"
+#include "testing/run/GameRun.h"
+
+#include <gtest/gtest.h>
+#include <json/reader.h>
+#include <json/value.h>
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+namespace
+{
+
+using testing_support::CountLines;
+using testing_support::FileText;
+
+constexpr const char* kPackageRequest = "GET /content/files/extras/packages/fernhollow_extras.pkg ";
+
+class DownloadedContentTest : public testing_support::GameRunTest
+{
+protected:
+    DownloadedContentTest() : GameRunTest(OB_RUN_SCRIPT, OB_BUILD_TREE) {}
+
+    // The stand-ins' data folder beside the game's; scripts/run copies the sample's server data into
+    // it and leaves other files, such as the fault switches, in place.
+    std::string ServerData() const { return m_AppData + "/Vestra Fernwick/fernhollow.stand-ins/serverdata"; }
+};
+
+bool ReadJsonFile(const std::string& path, Json::Value& out)
+{
+    std::istringstream text(FileText(path));
+    return Json::parseFromStream(Json::CharReaderBuilder(), text, &out, nullptr);
+}
+
+TEST_F(DownloadedContentTest, ThePackageRefusedUntilTheProgressWindowOpensIsDownloadedInstalledAndKept)
+{
+    ASSERT_TRUE(os::CreateFolders(ServerData(), 0700));
+    const std::string faults = ServerData() + "/faults.txt";
+    const std::string refuse = "/content/files/ status=503\n";
+    ASSERT_TRUE(os::WriteFileAtomic(faults, refuse.data(), refuse.size()));
+
+    const std::string replay = m_Dir / "downloaded_content.replay";
+    ASSERT_TRUE(WriteReplayFromPlan("downloaded_content.xml", replay));
+    testing_support::ChildProcess run;
+    ASSERT_TRUE(Start(run, "downloaded_content", {"--replay", replay}));
+    // While the file is refused the item stays offered; the player's tap on the widget opens the
+    // progress window. From then on the server serves the file.
+    const bool opened = WaitForLog("Window window_download_content opened");
+    std::remove(faults.c_str());
+    int code = -1;
+    if (!run.Wait(testing_support::kReplayRunLimitMs, code))
+        run.Stop();
+    ASSERT_TRUE(opened) << FileText(m_Dir / "downloaded_content.out");
+    const std::string log = GameLog();
+    ASSERT_EQ(code, 0) << FileText(m_Dir / "downloaded_content.out") << "\n" << log;
+    EXPECT_EQ(CountLines(log, "[CDownloadingProfile][1]: ShowProgressDialog"), 1) << log;
+    EXPECT_EQ(CountLines(log, "Downloading of the item 'extras' has completed"), 1) << log;
+    EXPECT_EQ(CountLines(log, "Window message_box_window opened"), 0) << log;
+
+    // Refused at least once, then served whole exactly once.
+    const std::string requests = FileText(StandInsFolder() + "/server.log");
+    EXPECT_GE(CountLines(requests, std::string(kPackageRequest) + "503 "), 1) << requests;
+    EXPECT_EQ(CountLines(requests, std::string(kPackageRequest) + "200 "), 1) << requests;
+
+    // Installed in the game's folder, byte for byte the server's file.
+    const std::string game = GameFolder();
+    ASSERT_FALSE(game.empty());
+    std::string installed, served;
+    ASSERT_TRUE(os::ReadWholeFile(game + "/packages/fernhollow_extras.pkg", installed));
+    ASSERT_TRUE(os::ReadWholeFile(
+        std::string(OB_BUILD_TREE) + "/content/serverdata/content/files/extras/packages/fernhollow_extras.pkg",
+        served));
+    EXPECT_FALSE(installed.empty());
+    EXPECT_EQ(installed, served);
+
+    // The download manager counts the item installed: its installation completed, the item listed.
+    pugi::xml_document config;
+    ASSERT_TRUE(config.load_file((game + "/downloads/config/config.xml").c_str()));
+    const pugi::xml_node manager = config.child("config").child("item_manager");
+    EXPECT_EQ(std::string(manager.attribute("update_state").value()), "0");
+    EXPECT_TRUE(manager.find_child_by_attribute("item", "id", "extras")) << "no installed item extras";
+    const pugi::xml_node installation = manager.child("installer").find_child_by_attribute("item", "id", "extras");
+    EXPECT_TRUE(installation.attribute("is_completed").as_bool());
+    EXPECT_FALSE(installation.attribute("has_error").as_bool());
+
+    // The item's own state: enabled, and back at 0 once the hot install completed.
+    Json::Value local;
+    ASSERT_TRUE(ReadJsonFile(game + "/saves/local_state.save", local));
+    const Json::Value& downloader = local["local_state"]["downloader_state"];
+    EXPECT_EQ(downloader["current_profile"].asString(), "Fernhollow_PC");
+    bool found = false;
+    for (const Json::Value& profile : downloader["profiles"])
+        for (const Json::Value& item : profile["items"])
+            if (item["Id"].asString() == "extras")
+            {
+                found = true;
+                EXPECT_TRUE(item["enabled"].asBool());
+                EXPECT_EQ(item["state"].asInt(), 0);
+            }
+    EXPECT_TRUE(found) << downloader.toStyledString();
+
+    // The stored game keeps the offer, and the round after the window was played: the window had
+    // closed by itself, as nothing in the plan closes it.
+    Json::Value stored;
+    ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
+    const Json::Value& offers = stored["game_state"]["downloading_state"]["profiles"];
+    ASSERT_EQ(offers.size(), 1u) << offers.toStyledString();
+    EXPECT_EQ(offers[0]["Id"].asString(), "Fernhollow_PC");
+    EXPECT_TRUE(offers[0]["enabled"].asBool());
+    EXPECT_TRUE(testing_support::QuestComplete(stored, "q00_orange"));
+}
+
+} // namespace
