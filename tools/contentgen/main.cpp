@@ -1118,11 +1118,12 @@ const char kEventHogInfo[] = R"(<?xml version="1.0" encoding="utf-8"?>
 </event_hog_info>
 )";
 
-// The energy packs of the event's bank.
+// The energy packs of the event's bank: the window's rows are named by the option's key, "energy_" and
+// its id.
 const char kEnergyBank[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <EnergyBank>
-  <BankOption id="small" purchase_id="fernhollow.energy.small" quantity="10" price="99" image="event_energy"/>
-  <BankOption id="large" purchase_id="fernhollow.energy.large" quantity="50" bonus="10" price="399"
+  <BankOption id="1" purchase_id="fernhollow.energy.small" quantity="10" price="99" image="event_energy"/>
+  <BankOption id="2" purchase_id="fernhollow.energy.large" quantity="50" bonus="10" price="399"
               image="event_energy"/>
 </EnergyBank>
 )";
@@ -2141,39 +2142,42 @@ std::string WaitEventWindow()
            ButtonAt("close_button", "X", 300, 8) + "  </window>\n";
 }
 
-// The event's collections: the list of entity rows, and the row's template with its three slots.
+// The event's collections: the list of entity rows, and the row's template with its three slots. The
+// window is as wide as the design screen, as the map's collections window: it centres its main
+// container by the screen's width inside itself. A row keeps the entity (name, icon, "?", score and
+// RESTORE) in its left column and gives each slot room for the longest requirement's name ("FESTIVAL
+// FIRE") above its count and magnifier.
 std::string EventArtefactCollectionsWindow()
 {
     std::string body =
-        "  <window id=\"event_artefact_collections_window\" window_template=\"game_dialog\" width=\"640\" "
+        "  <window id=\"event_artefact_collections_window\" window_template=\"game_dialog\" width=\"1024\" "
         "height=\"480\">\n"
         "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"640\" height=\"480\">\n"
-        "    <alliance_scroll_widget id=\"scroll_widget\" x=\"20\" y=\"40\" width=\"600\" height=\"420\"/>\n"
-        "    </box_widget>\n" +
-        ButtonAt("close_button", "X", 600, 8) + "  </window>\n";
-    body += "  <box_widget id=\"standard_event_artefact_collection_widget\" width=\"600\" height=\"110\">\n" +
-            LabelAt("subtitle", 4, 4) + LabelAt("entity_name", 4, 24) + LabelAt("reward_score", 4, 84) +
-            "    <image_widget id=\"entity_icon\" image=\"check_box\" x=\"4\" y=\"44\"/>\n" +
-            ButtonAt("entity_button", "?", 60, 44) + ButtonAt("button_green", "RESTORE", 500, 40);
+        "    <alliance_scroll_widget id=\"scroll_widget\" x=\"20\" y=\"40\" width=\"600\" height=\"420\"/>\n" +
+        ButtonAt("close_button", "X", 590, 8) + "    </box_widget>\n  </window>\n";
+    body += "  <box_widget id=\"standard_event_artefact_collection_widget\" width=\"600\" height=\"176\">\n" +
+            LabelAt("subtitle", 4, 4) + LabelAt("entity_name", 4, 20) + LabelAt("reward_score", 4, 96) +
+            "    <image_widget id=\"entity_icon\" image=\"check_box\" x=\"4\" y=\"40\"/>\n" +
+            ButtonAt("entity_button", "?", 60, 36) + ButtonAt("button_green", "RESTORE", 4, 116);
     for (int slot = 1; slot <= 3; ++slot)
     {
         const std::string i = std::to_string(slot);
         body += "    <box_widget id=\"artefact_widget_" + i + "\" x=\"" +
-                std::to_string(120 + (slot - 1) * 120) +
-                "\" y=\"4\" width=\"110\" height=\"100\">\n"
+                std::to_string(120 + (slot - 1) * 160) +
+                "\" y=\"2\" width=\"160\" height=\"172\">\n"
                 "    <image_widget id=\"artefact_back_" +
                 i +
-                "\" image=\"dialog_plate\" x=\"0\" y=\"0\"/>\n"
+                "\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"160\" height=\"172\"/>\n"
                 "    <image_widget id=\"artefact_icon_" +
                 i +
-                "\" image=\"check_box\" x=\"30\" y=\"4\"/>\n"
+                "\" image=\"check_box\" x=\"8\" y=\"8\"/>\n"
                 "    <image_widget id=\"check_image_" +
                 i +
-                "\" image=\"check_box\" x=\"80\" y=\"0\" "
+                "\" image=\"check_box\" x=\"40\" y=\"8\" "
                 "hidden=\"true\"/>\n" +
-                LabelAt("artefact_name_" + i, 4, 50) + LabelAt("count_text_" + i, 4, 70) +
-                ButtonAt("button_magnifer_" + i, "FIND", 60, 70) +
-                ButtonAt("artefact_button_" + i, "?", 80, 30) + "    </box_widget>\n";
+                ButtonAt("artefact_button_" + i, "?", 104, 8) + LabelAt("artefact_name_" + i, 2, 72) +
+                LabelAt("count_text_" + i, 8, 92) + ButtonAt("button_magnifer_" + i, "FIND", 8, 112) +
+                "    </box_widget>\n";
     }
     return body + "  </box_widget>\n";
 }
