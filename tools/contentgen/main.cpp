@@ -2062,15 +2062,17 @@ std::string EntityInfoWindow()
 // The event's energy bank: the event's energy, then a row per pack of the "energy" group.
 std::string StoreEnergyWindow()
 {
+    // A row per pack of the sample's bank; the price shows on the buy button, which is wide enough
+    // for it.
     std::string body =
         "  <window id=\"store_energy_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
-        LabelAt("energy_value", 20, 12) + ButtonAt("close_button", "X", 300, 8);
-    for (int id = 1; id <= 4; ++id)
+        LabelAt("energy_value", 20, 12) + ButtonAt("close_button", "X", 450, 8);
+    for (int id = 1; id <= 2; ++id)
     {
         const std::string key = "energy_" + std::to_string(id);
-        const int y = 20 + id * 28;
-        body += LabelAt("value_" + key, 20, y) + LabelAt("bonus_" + key, 100, y) +
-                ButtonAt("buy_button_" + key, "BUY", 180, y);
+        const int y = 48 + (id - 1) * 72;
+        body += LabelAt("value_" + key, 20, y + 18) + LabelAt("bonus_" + key, 100, y + 18) +
+                SizedButtonAt("buy_button_" + key, "BUY", 200, y, 160, 56);
     }
     return body + "  </window>\n";
 }
@@ -2204,49 +2206,54 @@ std::string EventDescriptionWindow()
 {
     std::string body =
         "  <window id=\"event_description_window\" window_template=\"game_dialog\" width=\"640\" "
-        "height=\"480\">\n"
-        "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"640\" height=\"480\">\n";
+        "height=\"520\">\n"
+        "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"640\" height=\"520\">\n";
+    // The selected tab's mark stands under its button, in the gap above the pages.
     const char* tabs[] = {"EVENT", "CHECKPOINTS", "REWARDS"};
     for (int tab = 0; tab < 3; ++tab)
         body += "    <button_widget id=\"tab_button_" + std::to_string(tab) +
                 "\" button_template=\"game_button\" text=\"" + tabs[tab] + "\" x=\"" +
-                std::to_string(20 + 140 * tab) +
-                "\" y=\"40\">\n"
-                "    <image_widget id=\"select\" image=\"check_box\" x=\"0\" y=\"0\" hidden=\"true\"/>\n"
+                std::to_string(20 + 160 * tab) +
+                "\" y=\"28\">\n"
+                "    <image_widget id=\"select\" image=\"check_box\" x=\"0\" y=\"58\" hidden=\"true\"/>\n"
                 "    </button_widget>\n";
-    body += "    <box_widget id=\"page_0\" x=\"0\" y=\"80\" width=\"640\" height=\"360\">\n" +
+    // The banner is drawn at a size of its own, the texts under it; the decoration's parts stand in
+    // its icon, so that an event without a decoration closes them with it.
+    body += "    <box_widget id=\"page_0\" x=\"0\" y=\"116\" width=\"640\" height=\"320\">\n" +
             LabelAt("event_name", 20, 0) +
-            "    <image_widget id=\"event_banner\" image=\"dialog_plate\" x=\"20\" y=\"24\"/>\n"
-            "    <image_widget id=\"banner_decoration\" image=\"check_box\" x=\"260\" y=\"24\"/>\n"
-            "    <image_widget id=\"decor_icon\" image=\"check_box\" x=\"320\" y=\"24\"/>\n"
-            "    <image_widget id=\"check_availability\" image=\"check_box\" x=\"360\" y=\"24\"/>\n" +
-            LabelAt("places_label", 20, 140, "TOP %i") + LabelAt("desc_decor", 20, 164, "%s FOR TOP %i") +
-            "    <button_widget id=\"artefact_button\" button_template=\"game_button\" text=\"?\" x=\"400\" "
-            "y=\"24\">\n"
+            "    <image_widget id=\"event_banner\" image=\"dialog_plate\" x=\"20\" y=\"22\" width=\"220\" "
+            "height=\"134\"/>\n"
+            "    <image_widget id=\"decor_icon\" image=\"check_box\" x=\"260\" y=\"22\">\n"
+            "    <image_widget id=\"banner_decoration\" image=\"check_box\" x=\"0\" y=\"40\"/>\n"
+            "    <image_widget id=\"check_availability\" image=\"check_box\" x=\"40\" y=\"0\"/>\n"
+            "    <button_widget id=\"artefact_button\" button_template=\"game_button\" text=\"?\" x=\"80\" "
+            "y=\"0\">\n"
             "    <label_widget id=\"artefact_id\" hidden=\"true\"/>\n"
             "    </button_widget>\n"
-            "    <box_widget id=\"hints_widget\" x=\"20\" y=\"140\" width=\"300\" height=\"48\" "
+            "    </image_widget>\n" +
+            LabelAt("places_label", 20, 162, "TOP %i") + LabelAt("desc_decor", 20, 184, "%s FOR TOP %i") +
+            "    <box_widget id=\"hints_widget\" x=\"20\" y=\"162\" width=\"300\" height=\"40\" "
             "hidden=\"true\"/>\n";
     for (int row = 1; row <= 3; ++row)
     {
         const std::string n = std::to_string(row);
         body += "    <box_widget id=\"up_gamer_rating" + n + "\" x=\"20\" y=\"" +
-                std::to_string(200 + 40 * row) + "\" width=\"400\" height=\"32\"" +
+                std::to_string(174 + 36 * row) + "\" width=\"400\" height=\"32\"" +
                 (row == 2 ? "" : " hidden=\"true\"") + ">\n" + LabelAt("place_gamer_event" + n, 0, 0) +
                 LabelAt("name_gamer_event" + n, 60, 0) + LabelAt("score_gamer_event" + n, 300, 0) +
                 "    </box_widget>\n";
     }
     body += "    </box_widget>\n"
-            "    <box_widget id=\"page_1\" x=\"0\" y=\"80\" width=\"640\" height=\"360\">\n"
+            "    <box_widget id=\"page_1\" x=\"0\" y=\"116\" width=\"640\" height=\"320\">\n"
             "    <alliance_scroll_widget id=\"checkpoints_scroll_area\" x=\"20\" y=\"0\" width=\"600\" "
-            "height=\"340\"/>\n"
+            "height=\"310\"/>\n"
             "    </box_widget>\n"
-            "    <box_widget id=\"page_2\" x=\"0\" y=\"80\" width=\"640\" height=\"360\">\n"
+            "    <box_widget id=\"page_2\" x=\"0\" y=\"116\" width=\"640\" height=\"320\">\n"
             "    <alliance_scroll_widget id=\"rewards_scroll_area\" x=\"20\" y=\"0\" width=\"600\" "
-            "height=\"340\"/>\n"
+            "height=\"310\"/>\n"
             "    </box_widget>\n"
             "    </box_widget>\n" +
-            ButtonAt("go_to_event_button", "GO", 260, 440) + ButtonAt("close_button", "X", 600, 8) +
+            ButtonAt("go_to_event_button", "GO", 280, 448) + ButtonAt("close_button", "X", 580, 8) +
             "  </window>\n";
     body += "  <box_widget id=\"event_description_checkpoint\" width=\"600\" height=\"80\">\n"
             "    <box_widget id=\"score_widget\" x=\"4\" y=\"4\" width=\"100\" height=\"30\">\n" +
