@@ -179,7 +179,10 @@ std::vector<Product> DefaultCatalogue()
 {
     return {{"gems_small", "inapp", "4.99 $", "100 Gems", "A small bag of gems"},
             {"gems_large", "inapp", "19.99 $", "500 Gems", "A chest of gems"},
-            {"com.fenrik.sale_gems", "inapp", "2.99 $", "150 Gems", "The gems of the sample sale"}};
+            {"com.fenrik.sale_gems", "inapp", "2.99 $", "150 Gems", "The gems of the sample sale"},
+            // The sample event's energy bank.
+            {"fernhollow.energy.small", "inapp", "0.99 $", "10 Energy", "A jug of event energy"},
+            {"fernhollow.energy.large", "inapp", "3.99 $", "60 Energy", "A barrel of event energy"}};
 }
 
 bool PurchaseStore::Open(const std::string& folder, std::string& error)

@@ -7,6 +7,7 @@
 #include "os/folders.h"
 #include "tools/replaygen/ReplayPlan.h"
 
+#include <json/reader.h>
 #include <json/writer.h>
 #include <pugixml.hpp>
 #include <zlib.h>
@@ -494,6 +495,36 @@ int ContentNumber(const std::string& path, const std::string& query, const char*
     const pugi::xml_node node = document.select_node(query.c_str()).node();
     EXPECT_TRUE(node) << path << ": " << query;
     return node.attribute(attribute).as_int();
+}
+
+::testing::AssertionResult ReadEventRun(const std::string& standIns, const std::string& scheduleId, Json::Value& run)
+{
+    const std::string players = standIns + "/serverdata/events/" + scheduleId + "/players";
+    std::error_code ec;
+    std::string text;
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(players, ec))
+        if (entry.path().extension() == ".json" && os::ReadWholeFile(entry.path().string(), text))
+            ++count;
+    if (count != 1)
+        return ::testing::AssertionFailure() << count << " runs in " << players;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::istringstream in(text);
+    if (!Json::parseFromStream(builder, in, &run, &errors))
+        return ::testing::AssertionFailure() << errors;
+    return ::testing::AssertionSuccess();
+}
+
+int ContentAmount(const std::string& path, const std::string& query, const std::string& resource)
+{
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_file(path.c_str())) << path;
+    int amount = 0;
+    for (const pugi::xpath_node& node : document.select_nodes(query.c_str()))
+        if (resource == node.node().attribute("type").value())
+            amount += node.node().attribute("value").as_int();
+    return amount;
 }
 
 } // namespace testing_support

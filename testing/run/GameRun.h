@@ -114,6 +114,8 @@ protected:
 ::testing::AssertionResult ReadSyncedGame(const std::string& standIns, const std::string& shipped,
                                           Json::Value& data);
 
+// The one player's run of an event (by its schedule id) that the HTTP stand-in keeps, as JSON.
+::testing::AssertionResult ReadEventRun(const std::string& standIns, const std::string& scheduleId, Json::Value& run);
 // The round played from the hidden-object entry building was won: its "score_record" above zero.
 ::testing::AssertionResult RoundWon(const Json::Value& game, const std::string& building);
 // A resource's "quantity" (0 when the game holds none).
@@ -130,6 +132,9 @@ int ArtefactOf(const Json::Value& game, const std::string& artefact);
 // The whole number in attribute of the node that query (XPath) selects in the XML file path: a
 // figure read from the built content, so that a check follows the content.
 int ContentNumber(const std::string& path, const std::string& query, const char* attribute = "value");
+// The sum of the "value" of the nodes query selects whose "type" is resource (0 for none): an amount
+// of the built content's funds.
+int ContentAmount(const std::string& path, const std::string& query, const std::string& resource);
 // No log line of level 3 (error) or worse, but for those whose text matches one of allowed.
 ::testing::AssertionResult NoErrorLines(const std::string& log, const std::vector<std::string>& allowed = {});
 

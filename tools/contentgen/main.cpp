@@ -1123,11 +1123,12 @@ const char kEventHogInfo[] = R"(<?xml version="1.0" encoding="utf-8"?>
 </event_hog_info>
 )";
 
-// The energy packs of the event's bank.
+// The energy packs of the event's bank: the window's rows are named by the option's key, "energy_" and
+// its id.
 const char kEnergyBank[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <EnergyBank>
-  <BankOption id="small" purchase_id="fernhollow.energy.small" quantity="10" price="99" image="event_energy"/>
-  <BankOption id="large" purchase_id="fernhollow.energy.large" quantity="50" bonus="10" price="399"
+  <BankOption id="1" purchase_id="fernhollow.energy.small" quantity="10" price="99" image="event_energy"/>
+  <BankOption id="2" purchase_id="fernhollow.energy.large" quantity="50" bonus="10" price="399"
               image="event_energy"/>
 </EnergyBank>
 )";
@@ -2066,15 +2067,17 @@ std::string EntityInfoWindow()
 // The event's energy bank: the event's energy, then a row per pack of the "energy" group.
 std::string StoreEnergyWindow()
 {
+    // A row per pack of the sample's bank; the price shows on the buy button, which is wide enough
+    // for it.
     std::string body =
         "  <window id=\"store_energy_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
-        LabelAt("energy_value", 20, 12) + ButtonAt("close_button", "X", 300, 8);
-    for (int id = 1; id <= 4; ++id)
+        LabelAt("energy_value", 20, 12) + ButtonAt("close_button", "X", 450, 8);
+    for (int id = 1; id <= 2; ++id)
     {
         const std::string key = "energy_" + std::to_string(id);
-        const int y = 20 + id * 28;
-        body += LabelAt("value_" + key, 20, y) + LabelAt("bonus_" + key, 100, y) +
-                ButtonAt("buy_button_" + key, "BUY", 180, y);
+        const int y = 48 + (id - 1) * 72;
+        body += LabelAt("value_" + key, 20, y + 18) + LabelAt("bonus_" + key, 100, y + 18) +
+                SizedButtonAt("buy_button_" + key, "BUY", 200, y, 160, 56);
     }
     return body + "  </window>\n";
 }
@@ -2146,39 +2149,42 @@ std::string WaitEventWindow()
            ButtonAt("close_button", "X", 300, 8) + "  </window>\n";
 }
 
-// The event's collections: the list of entity rows, and the row's template with its three slots.
+// The event's collections: the list of entity rows, and the row's template with its three slots. The
+// window is as wide as the design screen, as the map's collections window: it centres its main
+// container by the screen's width inside itself. A row keeps the entity (name, icon, "?", score and
+// RESTORE) in its left column and gives each slot room for the longest requirement's name ("FESTIVAL
+// FIRE") above its count and magnifier.
 std::string EventArtefactCollectionsWindow()
 {
     std::string body =
-        "  <window id=\"event_artefact_collections_window\" window_template=\"game_dialog\" width=\"640\" "
+        "  <window id=\"event_artefact_collections_window\" window_template=\"game_dialog\" width=\"1024\" "
         "height=\"480\">\n"
         "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"640\" height=\"480\">\n"
-        "    <alliance_scroll_widget id=\"scroll_widget\" x=\"20\" y=\"40\" width=\"600\" height=\"420\"/>\n"
-        "    </box_widget>\n" +
-        ButtonAt("close_button", "X", 600, 8) + "  </window>\n";
-    body += "  <box_widget id=\"standard_event_artefact_collection_widget\" width=\"600\" height=\"110\">\n" +
-            LabelAt("subtitle", 4, 4) + LabelAt("entity_name", 4, 24) + LabelAt("reward_score", 4, 84) +
-            "    <image_widget id=\"entity_icon\" image=\"check_box\" x=\"4\" y=\"44\"/>\n" +
-            ButtonAt("entity_button", "?", 60, 44) + ButtonAt("button_green", "RESTORE", 500, 40);
+        "    <alliance_scroll_widget id=\"scroll_widget\" x=\"20\" y=\"40\" width=\"600\" height=\"420\"/>\n" +
+        ButtonAt("close_button", "X", 590, 8) + "    </box_widget>\n  </window>\n";
+    body += "  <box_widget id=\"standard_event_artefact_collection_widget\" width=\"600\" height=\"176\">\n" +
+            LabelAt("subtitle", 4, 4) + LabelAt("entity_name", 4, 20) + LabelAt("reward_score", 4, 96) +
+            "    <image_widget id=\"entity_icon\" image=\"check_box\" x=\"4\" y=\"40\"/>\n" +
+            ButtonAt("entity_button", "?", 60, 36) + ButtonAt("button_green", "RESTORE", 4, 116);
     for (int slot = 1; slot <= 3; ++slot)
     {
         const std::string i = std::to_string(slot);
         body += "    <box_widget id=\"artefact_widget_" + i + "\" x=\"" +
-                std::to_string(120 + (slot - 1) * 120) +
-                "\" y=\"4\" width=\"110\" height=\"100\">\n"
+                std::to_string(120 + (slot - 1) * 160) +
+                "\" y=\"2\" width=\"160\" height=\"172\">\n"
                 "    <image_widget id=\"artefact_back_" +
                 i +
-                "\" image=\"dialog_plate\" x=\"0\" y=\"0\"/>\n"
+                "\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"160\" height=\"172\"/>\n"
                 "    <image_widget id=\"artefact_icon_" +
                 i +
-                "\" image=\"check_box\" x=\"30\" y=\"4\"/>\n"
+                "\" image=\"check_box\" x=\"8\" y=\"8\"/>\n"
                 "    <image_widget id=\"check_image_" +
                 i +
-                "\" image=\"check_box\" x=\"80\" y=\"0\" "
+                "\" image=\"check_box\" x=\"40\" y=\"8\" "
                 "hidden=\"true\"/>\n" +
-                LabelAt("artefact_name_" + i, 4, 50) + LabelAt("count_text_" + i, 4, 70) +
-                ButtonAt("button_magnifer_" + i, "FIND", 60, 70) +
-                ButtonAt("artefact_button_" + i, "?", 80, 30) + "    </box_widget>\n";
+                ButtonAt("artefact_button_" + i, "?", 104, 8) + LabelAt("artefact_name_" + i, 2, 72) +
+                LabelAt("count_text_" + i, 8, 92) + ButtonAt("button_magnifer_" + i, "FIND", 8, 112) +
+                "    </box_widget>\n";
     }
     return body + "  </box_widget>\n";
 }
@@ -2205,49 +2211,54 @@ std::string EventDescriptionWindow()
 {
     std::string body =
         "  <window id=\"event_description_window\" window_template=\"game_dialog\" width=\"640\" "
-        "height=\"480\">\n"
-        "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"640\" height=\"480\">\n";
+        "height=\"520\">\n"
+        "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"640\" height=\"520\">\n";
+    // The selected tab's mark stands under its button, in the gap above the pages.
     const char* tabs[] = {"EVENT", "CHECKPOINTS", "REWARDS"};
     for (int tab = 0; tab < 3; ++tab)
         body += "    <button_widget id=\"tab_button_" + std::to_string(tab) +
                 "\" button_template=\"game_button\" text=\"" + tabs[tab] + "\" x=\"" +
-                std::to_string(20 + 140 * tab) +
-                "\" y=\"40\">\n"
-                "    <image_widget id=\"select\" image=\"check_box\" x=\"0\" y=\"0\" hidden=\"true\"/>\n"
+                std::to_string(20 + 160 * tab) +
+                "\" y=\"28\">\n"
+                "    <image_widget id=\"select\" image=\"check_box\" x=\"0\" y=\"58\" hidden=\"true\"/>\n"
                 "    </button_widget>\n";
-    body += "    <box_widget id=\"page_0\" x=\"0\" y=\"80\" width=\"640\" height=\"360\">\n" +
+    // The banner is drawn at a size of its own, the texts under it; the decoration's parts stand in
+    // its icon, so that an event without a decoration closes them with it.
+    body += "    <box_widget id=\"page_0\" x=\"0\" y=\"116\" width=\"640\" height=\"320\">\n" +
             LabelAt("event_name", 20, 0) +
-            "    <image_widget id=\"event_banner\" image=\"dialog_plate\" x=\"20\" y=\"24\"/>\n"
-            "    <image_widget id=\"banner_decoration\" image=\"check_box\" x=\"260\" y=\"24\"/>\n"
-            "    <image_widget id=\"decor_icon\" image=\"check_box\" x=\"320\" y=\"24\"/>\n"
-            "    <image_widget id=\"check_availability\" image=\"check_box\" x=\"360\" y=\"24\"/>\n" +
-            LabelAt("places_label", 20, 140, "TOP %i") + LabelAt("desc_decor", 20, 164, "%s FOR TOP %i") +
-            "    <button_widget id=\"artefact_button\" button_template=\"game_button\" text=\"?\" x=\"400\" "
-            "y=\"24\">\n"
+            "    <image_widget id=\"event_banner\" image=\"dialog_plate\" x=\"20\" y=\"22\" width=\"220\" "
+            "height=\"134\"/>\n"
+            "    <image_widget id=\"decor_icon\" image=\"check_box\" x=\"260\" y=\"22\">\n"
+            "    <image_widget id=\"banner_decoration\" image=\"check_box\" x=\"0\" y=\"40\"/>\n"
+            "    <image_widget id=\"check_availability\" image=\"check_box\" x=\"40\" y=\"0\"/>\n"
+            "    <button_widget id=\"artefact_button\" button_template=\"game_button\" text=\"?\" x=\"80\" "
+            "y=\"0\">\n"
             "    <label_widget id=\"artefact_id\" hidden=\"true\"/>\n"
             "    </button_widget>\n"
-            "    <box_widget id=\"hints_widget\" x=\"20\" y=\"140\" width=\"300\" height=\"48\" "
+            "    </image_widget>\n" +
+            LabelAt("places_label", 20, 162, "TOP %i") + LabelAt("desc_decor", 20, 184, "%s FOR TOP %i") +
+            "    <box_widget id=\"hints_widget\" x=\"20\" y=\"162\" width=\"300\" height=\"40\" "
             "hidden=\"true\"/>\n";
     for (int row = 1; row <= 3; ++row)
     {
         const std::string n = std::to_string(row);
         body += "    <box_widget id=\"up_gamer_rating" + n + "\" x=\"20\" y=\"" +
-                std::to_string(200 + 40 * row) + "\" width=\"400\" height=\"32\"" +
+                std::to_string(174 + 36 * row) + "\" width=\"400\" height=\"32\"" +
                 (row == 2 ? "" : " hidden=\"true\"") + ">\n" + LabelAt("place_gamer_event" + n, 0, 0) +
                 LabelAt("name_gamer_event" + n, 60, 0) + LabelAt("score_gamer_event" + n, 300, 0) +
                 "    </box_widget>\n";
     }
     body += "    </box_widget>\n"
-            "    <box_widget id=\"page_1\" x=\"0\" y=\"80\" width=\"640\" height=\"360\">\n"
+            "    <box_widget id=\"page_1\" x=\"0\" y=\"116\" width=\"640\" height=\"320\">\n"
             "    <alliance_scroll_widget id=\"checkpoints_scroll_area\" x=\"20\" y=\"0\" width=\"600\" "
-            "height=\"340\"/>\n"
+            "height=\"310\"/>\n"
             "    </box_widget>\n"
-            "    <box_widget id=\"page_2\" x=\"0\" y=\"80\" width=\"640\" height=\"360\">\n"
+            "    <box_widget id=\"page_2\" x=\"0\" y=\"116\" width=\"640\" height=\"320\">\n"
             "    <alliance_scroll_widget id=\"rewards_scroll_area\" x=\"20\" y=\"0\" width=\"600\" "
-            "height=\"340\"/>\n"
+            "height=\"310\"/>\n"
             "    </box_widget>\n"
             "    </box_widget>\n" +
-            ButtonAt("go_to_event_button", "GO", 260, 440) + ButtonAt("close_button", "X", 600, 8) +
+            ButtonAt("go_to_event_button", "GO", 280, 448) + ButtonAt("close_button", "X", 580, 8) +
             "  </window>\n";
     body += "  <box_widget id=\"event_description_checkpoint\" width=\"600\" height=\"80\">\n"
             "    <box_widget id=\"score_widget\" x=\"4\" y=\"4\" width=\"100\" height=\"30\">\n" +

@@ -27,21 +27,7 @@ protected:
     // The one player's run of the event the stand-in keeps.
     ::testing::AssertionResult ReadRun(Json::Value& run)
     {
-        const std::string players = StandInsFolder() + "/serverdata/events/harvest_moon_1/players";
-        std::error_code ec;
-        std::string text;
-        int count = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(players, ec))
-            if (entry.path().extension() == ".json" && os::ReadWholeFile(entry.path().string(), text))
-                ++count;
-        if (count != 1)
-            return ::testing::AssertionFailure() << count << " runs in " << players;
-        Json::CharReaderBuilder builder;
-        std::string errors;
-        std::istringstream in(text);
-        if (!Json::parseFromStream(builder, in, &run, &errors))
-            return ::testing::AssertionFailure() << errors;
-        return ::testing::AssertionSuccess();
+        return testing_support::ReadEventRun(StandInsFolder(), "harvest_moon_1", run);
     }
 };
 

@@ -538,14 +538,7 @@ protected:
     // file; 0 when none names it.
     static int ContentAmount(const std::string& file, const std::string& query, const std::string& resource)
     {
-        pugi::xml_document document;
-        const std::string path = std::string(OB_BUILD_TREE) + "/content/" + file;
-        EXPECT_TRUE(document.load_file(path.c_str())) << path;
-        int amount = 0;
-        for (const pugi::xpath_node& node : document.select_nodes(query.c_str()))
-            if (resource == node.node().attribute("type").value())
-                amount += node.node().attribute("value").as_int();
-        return amount;
+        return testing_support::ContentAmount(std::string(OB_BUILD_TREE) + "/content/" + file, query, resource);
     }
 };
 

@@ -51,6 +51,15 @@ public:
 
 using TestWindowPtr = ob::misc::CRefPtr<TestWindow>;
 
+// The design's screen (2048 x 1536) for a scope, where a test reads what a player sees on the
+// sample's templates.
+struct DesignScreen
+{
+    static constexpr ob::misc::IntVector kSize{2048, 1536};
+    DesignScreen() { game::SetWindowEnvironment({{}, [] { return kSize; }, {}}); }
+    ~DesignScreen() { game::SetWindowEnvironment({}); }
+};
+
 class WindowFixture : public ::testing::Test
 {
 protected:

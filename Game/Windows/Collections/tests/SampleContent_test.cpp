@@ -115,12 +115,8 @@ TEST_F(CollectionsSampleContentTest, TheListStandsInTheScreensMiddleAndTheMember
     RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
     if (HasFatalFailure())
         return;
-    constexpr ob::misc::IntVector kScreen{2048, 1536};
-    struct Screen
-    {
-        Screen() { game::SetWindowEnvironment({{}, [] { return kScreen; }, {}}); }
-        ~Screen() { game::SetWindowEnvironment({}); }
-    } screen;
+    const window_test::DesignScreen screen;
+    constexpr ob::misc::IntVector kScreen = window_test::DesignScreen::kSize;
     m_Parent->SetSize(static_cast<float>(kScreen.x), static_cast<float>(kScreen.y));
     Player(50);
     Give("idol");

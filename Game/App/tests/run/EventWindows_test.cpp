@@ -1,0 +1,178 @@
+// The event's side windows and its end on the product's path: content/replays/event_windows.xml,
+// replayed through the run command over the sample world on a run of the event that ends three minutes
+// into the replay. The player opens the event's description from the map, goes to the event from it,
+// restores the scarecrow from the collections window, buys an energy pack in the event's bank and
+// goes back to the map, where the run ends and its complete window drops the place's reward, and the
+// map's event button shows the wait for the next run. Judged
+// from the saved game the shell stored, the player's run the HTTP stand-in keeps and the shell's
+// billing; then a start after the end.
+#include "os/file.h"
+#include "testing/run/GameRun.h"
+
+#include <gtest/gtest.h>
+#include <json/reader.h>
+#include <json/value.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using testing_support::FileText;
+
+constexpr char kRun[] = "harvest_moon_2";
+
+class EventWindowsTest : public testing_support::GameRunTest
+{
+protected:
+    EventWindowsTest() : GameRunTest(OB_RUN_SCRIPT, OB_BUILD_TREE) {}
+
+    // The game reads a downloaded events folder in place of the shipped one: the sample's files with
+    // the short run's schedule. The stand-in serves that run from its window beside the sample's.
+    ::testing::AssertionResult PutShortRun()
+    {
+        const std::string built = std::string(OB_BUILD_TREE) + "/content";
+        const fs::path events = fs::path(m_AppData) / "Vestra Fernwick/fernhollow/properties/events";
+        const fs::path window =
+            fs::path(m_AppData) / "Vestra Fernwick/fernhollow.stand-ins/serverdata/events" / kRun;
+        std::error_code ec;
+        fs::create_directories(events, ec);
+        fs::create_directories(window, ec);
+        fs::copy(built + "/properties/events", events,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            return ::testing::AssertionFailure() << "cannot copy the events folder: " << ec.message();
+        fs::copy_file(built + "/serverdata/events/harvest_moon_1/harvest_moon_standard_event.xml",
+                      window / "harvest_moon_standard_event.xml", fs::copy_options::overwrite_existing, ec);
+        std::string text;
+        if (ec || !os::ReadWholeFile(SourceTree() + "/content/replays/event_end_window.json", text) ||
+            !os::WriteFileAtomic((window / "event.json").string(), text.data(), text.size()))
+            return ::testing::AssertionFailure() << "cannot write the stand-in's window in " << window;
+        return PutInGameProperties("event_end_schedule.xml", "events/schedule.xml");
+    }
+
+    // The one player's run of the event the stand-in keeps.
+    ::testing::AssertionResult ReadRun(Json::Value& run)
+    {
+        return testing_support::ReadEventRun(StandInsFolder(), kRun, run);
+    }
+};
+
+// The saved record of an event's run: the object anywhere in the saved game whose "id" is the run's.
+const Json::Value* FindRecord(const Json::Value& value, const std::string& id)
+{
+    if (value.isObject() && value["id"].isString() && value["id"].asString() == id &&
+        value.isMember("finished"))
+        return &value;
+    if (value.isObject() || value.isArray())
+        for (const Json::Value& child : value)
+            if (const Json::Value* found = FindRecord(child, id))
+                return found;
+    return nullptr;
+}
+
+int Count(const std::string& text, const std::string& pattern)
+{
+    const std::regex expression(pattern);
+    return static_cast<int>(
+        std::distance(std::sregex_iterator(text.begin(), text.end(), expression), std::sregex_iterator()));
+}
+
+int ContentAmount(const std::string& file, const std::string& query, const std::string& resource)
+{
+    return testing_support::ContentAmount(std::string(OB_BUILD_TREE) + "/content/" + file, query, resource);
+}
+
+TEST_F(EventWindowsTest, TheDescriptionCollectionsAndBankLeadToTheRunsEndAndItsRewardGrantedOnce)
+{
+    ASSERT_TRUE(PutShortRun());
+    std::string log;
+    ASSERT_TRUE(PlayPlan("event_windows", log));
+    EXPECT_TRUE(testing_support::NoErrorLines(
+        log, testing_support::DesignedLevelThreeLinesAnd({testing_support::kMissedTapLine})));
+    // The windows the path goes through, in the order the replay opens them.
+    size_t at = 0;
+    for (const char* window :
+         {"event_description_window", "event_window", "event_artefact_collections_window",
+          "store_energy_window", "bargain_window", "event_complete_window", "wait_event_window"})
+    {
+        at = log.find(std::string("Window ") + window + " opened", at);
+        ASSERT_NE(at, std::string::npos) << window << "\n" << log;
+    }
+    EXPECT_EQ(Count(log, "Window event_complete_window opened"), 1) << log;
+    // The run was announced and running, was finished, and the schedule waits for its next run.
+    at = 0;
+    for (const char* state :
+         {"state 7 (harvest_moon_2)", "state 8 (harvest_moon_2)", "state 5 (harvest_moon_3)"})
+    {
+        at = log.find(std::string("Events schedule: ") + state, at);
+        EXPECT_NE(at, std::string::npos) << state << "\n" << log;
+    }
+
+    const std::string description = "properties/events/harvest_moon_standard_event.xml";
+    const int restore = testing_support::ContentNumber(
+        std::string(OB_BUILD_TREE) + "/content/" + description,
+        "/standard_event/entities/entity[@id='scarecrow']/Level[@id='1']/requirements/Resource");
+    const int restoreScore = testing_support::ContentNumber(
+        std::string(OB_BUILD_TREE) + "/content/" + description,
+        "/standard_event/entities/entity[@id='scarecrow']/Level[@id='1']", "reward");
+    // Three rivals score above the scarecrow's reward and none below: the player ends fourth.
+    const int placeGold =
+        ContentAmount(description, "/standard_event/rewards/reward[@start='4']/Resource", "gold");
+    ASSERT_GT(restore, 0);
+    ASSERT_GT(restoreScore, 0);
+    ASSERT_GT(placeGold, 0);
+
+    // The stand-in's run: the scarecrow restored from its row (its fire paid, its score given), the
+    // run finished at the fourth place with that place's reward.
+    Json::Value run;
+    ASSERT_TRUE(ReadRun(run));
+    EXPECT_EQ(run["entities"][0]["id"].asString(), "scarecrow");
+    EXPECT_EQ(run["entities"][0]["level"].asInt(), 2) << run.toStyledString();
+    EXPECT_EQ(run["score"].asInt(), restoreScore) << run.toStyledString();
+    EXPECT_EQ(run["resources"]["eventfire"].asInt(), 100 - restore) << run.toStyledString();
+    EXPECT_TRUE(run["finished"].asBool()) << run.toStyledString();
+    EXPECT_EQ(run["resources"]["gold"].asInt(), placeGold) << run.toStyledString();
+
+    // The game the shell stored: the run's record scored and finished, and the place's gold collected
+    // beside the introduction's round.
+    Json::Value stored;
+    ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
+    ASSERT_TRUE(testing_support::QuestComplete(stored, "q00_orange"));
+    const Json::Value* record = FindRecord(stored, kRun);
+    ASSERT_NE(record, nullptr) << stored.toStyledString();
+    EXPECT_TRUE((*record)["has"].asBool()) << record->toStyledString();
+    EXPECT_TRUE((*record)["finished"].asBool()) << record->toStyledString();
+    const std::string entry = "properties/map/hogs/hog_old_library.xml";
+    const int roundGold = ContentAmount(entry, "/HogEntry/Rewards/Resource", "gold") +
+                          ContentAmount(entry, "/HogEntry/Level[@id='0']/Rewards/Resource", "gold");
+    EXPECT_EQ(testing_support::FundsOf(stored, "gold"),
+              ContentAmount("properties/game.xml", "/game/initial_resources/Resource", "gold") + roundGold +
+                  placeGold);
+
+    // The energy pack was sold once through the shell's billing, and the purchase counted for the event.
+    const std::string shell = FileText(StandInsFolder() + "/shell.log");
+    EXPECT_EQ(Count(shell, "SellProduct 0 product=fernhollow\\.energy\\.small"), 1) << shell;
+    const std::string statistics = FileText(StandInsFolder() + "/serverdata/statistics.txt");
+    EXPECT_NE(statistics.find("fernhollow.energy.small"), std::string::npos) << statistics;
+    EXPECT_NE(statistics.find("st1=event_harvest_moon_2"), std::string::npos) << statistics;
+
+    // A start after the run's end (on the machine's clock): its record is finished, so the schedule
+    // drops the run without finishing it again, and nothing is shown or granted twice.
+    const int gold = testing_support::FundsOf(stored, "gold");
+    ASSERT_TRUE(Run("after_end", {"--frames", "360"}));
+    const std::string again = GameLog();
+    EXPECT_NE(again.find("Events schedule: state 0 ()"), std::string::npos) << again;
+    EXPECT_EQ(again.find("Events schedule: state 8"), std::string::npos) << again;
+    EXPECT_EQ(again.find("event_complete_window"), std::string::npos) << again;
+    ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
+    EXPECT_EQ(testing_support::FundsOf(stored, "gold"), gold);
+    ASSERT_TRUE(ReadRun(run));
+    EXPECT_EQ(run["resources"]["gold"].asInt(), placeGold) << run.toStyledString();
+}
+
+} // namespace
