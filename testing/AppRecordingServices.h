@@ -173,6 +173,7 @@ public:
     // online
     void CreateDownloadingHolder() override { Note("create downloading holder"); }
     void StartDownloadingProfile() override { Note("start downloading profile"); }
+    void RegisterInstalledPackages() override { Note("register installed packages"); }
     void UpdateDownloadingHolder() override { Note("update downloading holder"); }
     void BindDownloadStates() override { Note("bind download states"); }
     void StartAdditionalProfile() override { Note("start additional profile"); }

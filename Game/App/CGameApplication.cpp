@@ -282,6 +282,8 @@ bool CGameApplication::Init()
     CLocalState::Instance();
     ApplyScreenMode(CLocalState::Get()->m_ScreenMode.Get());
     LoadStartupPackages();
+    // Downloaded content lies in the game's folder, which the engine's package search does not read.
+    Service<IOnlineStartup>()->RegisterInstalledPackages();
     auto& recognizers = Input().Recognizers();
     recognizers.Add(std::make_shared<ob::gui::gestures::CTapGestureRecognizer>());
     recognizers.Add(std::make_shared<ob::gui::gestures::CDoubleTapGestureRecognizer>());

@@ -355,6 +355,13 @@ void CDownloadingProfile::InstallDownloadedItems()
         });
 }
 
+void CDownloadingProfile::RegisterInstalledPackages()
+{
+    for (const auto& item : m_Items)
+        if (!item->IsPacked() && item->IsInstalled())
+            item->RegisterPackages();
+}
+
 void CDownloadingProfile::InstallUpdatesNow()
 {
     if (m_Manager == nullptr || !m_Manager->IsUpdateReadyToInstall())

@@ -95,6 +95,8 @@ public:
     // First frame: the first missing mandatory item's window, or the login when none is missing.
     void DownloadMandatoryItems();
     void InstallDownloadedItems();
+    // Each downloaded item that is installed registers its packages.
+    void RegisterInstalledPackages();
     // Installs a downloaded update and waits for it (bounded).
     void InstallUpdatesNow();
     void ShowRestartMessage();

@@ -137,6 +137,12 @@ void CDownloadingProfiles::Start()
     m_CurrentProfile->SetUpdateCheckState(CDownloadingProfile::kIdle);
 }
 
+void CDownloadingProfiles::RegisterInstalledPackages()
+{
+    if (m_CurrentProfile != nullptr)
+        m_CurrentProfile->RegisterInstalledPackages();
+}
+
 bool CDownloadingProfiles::SwitchToPcProfile()
 {
     if (m_PcProfile == nullptr || !m_PcProfile->AreAllItemsInstalled())

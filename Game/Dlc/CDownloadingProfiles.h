@@ -41,6 +41,10 @@ public:
     // The same from a document read already.
     void Load(const ob::core::CSettingsGroup& document);
     void Start();
+    // Once the engine's packages are registered: the packages of the current profile's items that
+    // earlier runs installed, registered again (they lie in the game's folder, which the engine's
+    // package search does not read).
+    void RegisterInstalledPackages();
     bool SwitchToPcProfile();
     void BindSharedStates();
     void OfferAfterTutorial();

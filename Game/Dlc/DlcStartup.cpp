@@ -21,6 +21,11 @@ public:
         if (CDownloadingProfiles* holder = CDownloadingProfiles::Get())
             holder->Start();
     }
+    void RegisterInstalledPackages() override
+    {
+        if (CDownloadingProfiles* holder = CDownloadingProfiles::Get())
+            holder->RegisterInstalledPackages();
+    }
     void UpdateDownloadingHolder() override
     {
         if (CDownloadingProfiles* holder = CDownloadingProfiles::Get())

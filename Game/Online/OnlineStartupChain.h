@@ -21,6 +21,7 @@ class COnlineStartupEnd final : public IOnlineStartup
 public:
     void CreateDownloadingHolder() override {}
     void StartDownloadingProfile() override {}
+    void RegisterInstalledPackages() override {}
     void UpdateDownloadingHolder() override {}
     void BindDownloadStates() override {}
     void StartAdditionalProfile() override {}
@@ -90,6 +91,7 @@ public:
 
     void CreateDownloadingHolder() override { m_Rest->CreateDownloadingHolder(); }
     void StartDownloadingProfile() override { m_Rest->StartDownloadingProfile(); }
+    void RegisterInstalledPackages() override { m_Rest->RegisterInstalledPackages(); }
     void UpdateDownloadingHolder() override { m_Rest->UpdateDownloadingHolder(); }
     void BindDownloadStates() override { m_Rest->BindDownloadStates(); }
     void StartAdditionalProfile() override { m_Rest->StartAdditionalProfile(); }

@@ -31,6 +31,9 @@ public:
     virtual void CreateDownloadingHolder() = 0;
     // Selects the build profile "Fernhollow_PC" and starts it.
     virtual void StartDownloadingProfile() = 0;
+    // Once the engine's packages are loaded: the packages of downloaded items that earlier runs
+    // installed, registered and loaded again.
+    virtual void RegisterInstalledPackages() = 0;
     // Per frame: every downloadable item's step.
     virtual void UpdateDownloadingHolder() = 0;
     // Binds each item to its saved downloading state.

@@ -142,10 +142,16 @@ protected:
 TEST_F(GameApplicationTest, TheChainRunsInOrderFromPreInitToTheStartedGame)
 {
     CGameApplication& app = Start();
-    const std::vector<std::string> preInitAndInit = {
-        "create downloading holder", "create sales manager",     "start downloading profile",
-        "create statistics",         "check resources checksum", "show loading window",
-        "create save manager",       "create save synchronizer", "setup cursors"};
+    const std::vector<std::string> preInitAndInit = {"create downloading holder",
+                                                     "create sales manager",
+                                                     "start downloading profile",
+                                                     "create statistics",
+                                                     "register installed packages",
+                                                     "check resources checksum",
+                                                     "show loading window",
+                                                     "create save manager",
+                                                     "create save synchronizer",
+                                                     "setup cursors"};
     EXPECT_EQ(Record(), preInitAndInit);
     for (const char* folder : {"saves", "properties/events", "log"})
         EXPECT_TRUE(os::IsFolder(m_AppData + "/" + folder)) << folder;

@@ -236,6 +236,26 @@ TEST_F(DlcTest, AnAlreadyDownloadedItemIsNotFetchedAgain)
     EXPECT_EQ(holder.GetCurrentProfile()->FindItem("a")->GetState(), CDownloadingItem::kDownloaded);
 }
 
+TEST_F(DlcTest, ALaterStartRegistersThePackagesOfTheItemsEarlierRunsInstalled)
+{
+    m_Prepare = [](DlcFakeDownloadManager& manager)
+    {
+        manager.installed.insert("extras");
+        manager.installed.insert("mand");
+        manager.files["extras"] = {"packages\\extras.pkg", "packages/readme.txt"};
+        manager.files["mand"] = {"packages/mand.pkg"};
+        manager.files["later"] = {"packages/later.pkg"};
+    };
+    auto& holder = LoadProfiles(R"(<p id="P" default="true"><items><i id="extras" hot_install="true"/>
+        <i id="mand" mandatory="true"/><i id="later" hot_install="true"/><i id="base" packed="true"/>
+        </items></p>)");
+    holder.Start();
+    holder.RegisterInstalledPackages();
+    // The item not installed yet and the packed one bring nothing; a mandatory item re-links.
+    EXPECT_EQ(m_Host->packageFiles,
+              (Lines{m_Temp / "packages/extras.pkg", m_Temp / "packages/mand.pkg relink"}));
+}
+
 TEST_F(DlcTest, AnUpdateInstallationThatNeverCompletesEndsAtTheLimit)
 {
     m_Prepare = [](DlcFakeDownloadManager& manager) { manager.updateReady = true; };
