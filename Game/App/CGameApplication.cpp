@@ -40,6 +40,7 @@
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CPackage.h"
 #include "engine/res/CResourceManager.h"
+#include "engine/res/ResultCodes.h"
 #include "engine/res/CStringsFactory.h"
 #include "os/message_box.h"
 #include "qe/CLevelLoader.h"
@@ -645,7 +646,8 @@ void CGameApplication::RegisterPackageFile(const ob::fs::CPath& file, bool relin
         return;
     ob::ShortString name;
     // A missing or unreadable file was logged by the manager; the profile goes on without it.
-    resources->RegisterPackageFile(file, name, true);
+    if (resources->RegisterPackageFile(file, name, true) == ob::res::kResOk)
+        ob::diag::CLog::Instance().Write(kChannel, 1, "Package %s registered", name.c_str());
     if (relink)
         Relink();
 }

@@ -118,6 +118,13 @@ TEST_F(DownloadedContentTest, ThePackageRefusedUntilTheProgressWindowOpensIsDown
     EXPECT_EQ(offers[0]["Id"].asString(), "Fernhollow_PC");
     EXPECT_TRUE(offers[0]["enabled"].asBool());
     EXPECT_TRUE(testing_support::QuestComplete(stored, "q00_orange"));
+
+    // A later start registers the installed package again and fetches nothing.
+    ASSERT_TRUE(Run("later", {"--frames", "240"}));
+    const std::string later = GameLog();
+    EXPECT_EQ(CountLines(later, "Package fernhollow_extras registered"), 1) << later;
+    EXPECT_EQ(CountLines(later, "Try to download: extras"), 0) << later;
+    EXPECT_EQ(CountLines(FileText(StandInsFolder() + "/server.log"), std::string(kPackageRequest) + "200 "), 1);
 }
 
 } // namespace
