@@ -352,6 +352,8 @@ const Json::Value& Root(const Json::Value& game)
     return game.isObject() && game.isMember("game_state") ? game["game_state"] : game;
 }
 
+} // namespace
+
 const Json::Value* FindKeyed(const Json::Value& list, const char* key, const std::string& value)
 {
     if (!list.isArray())
@@ -362,7 +364,14 @@ const Json::Value* FindKeyed(const Json::Value& list, const char* key, const std
     return nullptr;
 }
 
-} // namespace
+int CountLines(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        count += line.find(part) != std::string::npos ? 1 : 0;
+    return count;
+}
 
 ::testing::AssertionResult RoundWon(const Json::Value& game, const std::string& building)
 {

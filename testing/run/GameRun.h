@@ -109,6 +109,10 @@ protected:
 ::testing::AssertionResult ReadSyncedGame(const std::string& standIns, const std::string& shipped,
                                           Json::Value& data);
 
+// The first object of the JSON array whose text member key equals value; null when none does.
+const Json::Value* FindKeyed(const Json::Value& list, const char* key, const std::string& value);
+// The lines of text that hold part.
+int CountLines(const std::string& text, const std::string& part);
 // The round played from the hidden-object entry building was won: its "score_record" above zero.
 ::testing::AssertionResult RoundWon(const Json::Value& game, const std::string& building);
 // A resource's "quantity" (0 when the game holds none).

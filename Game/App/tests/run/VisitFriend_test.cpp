@@ -17,6 +17,7 @@
 namespace
 {
 
+using testing_support::CountLines;
 using testing_support::FileText;
 
 class VisitFriendTest : public testing_support::GameRunTest
@@ -41,15 +42,6 @@ int HelpWood()
     std::istringstream text(FileText(std::string(OB_BUILD_TREE) + "/content/serverdata/game/game.json"));
     EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), text, &data, nullptr));
     return data["location_rewards"]["*"]["wood"].asInt();
-}
-
-int CountLines(const std::string& text, const std::string& part)
-{
-    int count = 0;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        count += line.find(part) != std::string::npos ? 1 : 0;
-    return count;
 }
 
 TEST_F(VisitFriendTest, TwoVisitsToTheFriendsMapEachHelpOnceAndComeHome)
