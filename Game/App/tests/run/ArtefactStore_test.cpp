@@ -1,8 +1,9 @@
 // The artefact store on the product's path: content/replays/artefact_store.xml, replayed through the
-// run command over the sample world, wins the first round (so the game is stored), pays for and
-// clears the fallen rocks, opens their store, brings the seed bag to the carousel's front, buys the
-// missing fire for crystals (confirmed), pays the fire and collects the seed bag that drops. The
-// saved game the shell stand-in stored holds the seed bag, the crystals paid once and no fire left.
+// run command over the sample world, wins the first round (so the game is stored), pays for the
+// fallen rocks, boosts their work for crystals and clears them, opens their store, brings the seed
+// bag to the carousel's front, buys the missing fire for crystals (confirmed), pays the fire and
+// collects the seed bag that drops. The saved game the shell stand-in stored holds the seed bag, the
+// crystals paid once each and no fire left.
 #include "testing/run/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +28,10 @@ TEST_F(ArtefactStoreTest, TheClearedRocksSellTheSeedBagForFireBoughtWithCrystals
 {
     std::string log;
     ASSERT_TRUE(PlayPlan("artefact_store", log));
-    for (const char* window : {"window_blocker", "store_artefacts_window", "purchase_confirm_window"})
+    for (const char* window : {"window_blocker", "boost_window", "store_artefacts_window"})
         EXPECT_NE(log.find(std::string("Window ") + window + " opened"), std::string::npos) << window << "\n"
                                                                                             << log;
+    EXPECT_EQ(CountLines(log, "Window purchase_confirm_window opened"), 2) << log;
     EXPECT_TRUE(testing_support::NoErrorLines(log, kDesignedLevelThreeLines));
     EXPECT_EQ(log.find("caption: Error"), std::string::npos) << log;
 
@@ -56,18 +58,25 @@ TEST_F(ArtefactStoreTest, TheClearedRocksSellTheSeedBagForFireBoughtWithCrystals
     for (const char* other : {"trowel", "watering_can"})
         EXPECT_EQ(testing_support::ArtefactOf(stored, other), 0) << other;
     EXPECT_EQ(testing_support::FundsOf(stored, "fire"), 0);
+    // The boost's price is its "boost_cost" less the share of the work done, at least 1; the
+    // statistics name it.
+    const std::string statistics = testing_support::FileText(StandInsFolder() + "/serverdata/statistics.txt");
+    const std::string boostLine = "st1=buying_promo\tst2=all\tst3=boost\tv=";
+    ASSERT_EQ(CountLines(statistics, boostLine), 1) << statistics;
+    const int boost = std::stoi(statistics.substr(statistics.find(boostLine) + boostLine.size()));
+    EXPECT_GE(boost, 1);
+    EXPECT_LE(boost, ContentNumber(build + "properties/map/Blockers.xml", "//Blocker[@id='blocker_rocks']",
+                                   "boost_cost"));
     EXPECT_EQ(stored["game_state"]["funds_state"]["gems"].asInt(),
-              ContentNumber(build + "properties/game.xml", "/game", "initial_gems") - missing * rate)
+              ContentNumber(build + "properties/game.xml", "/game", "initial_gems") - boost - missing * rate)
         << stored["game_state"]["funds_state"].toStyledString();
 
     // The statistics the stand-in kept: the fire bought and the fire paid, once each, for the rocks.
-    const std::string statistics = testing_support::FileText(StandInsFolder() + "/serverdata/statistics.txt");
     EXPECT_EQ(CountLines(statistics, "st1=lights_buy\tst2=cluster_01\tst3=\tv=" + std::to_string(missing)), 1)
         << statistics;
     EXPECT_EQ(CountLines(statistics, "st1=lights_change\tst2=cluster_01\tst3=\tv=" + std::to_string(needed)),
               1)
         << statistics;
-    EXPECT_EQ(CountLines(statistics, "event=blocker_rocks\t"), 2) << statistics;
 }
 
 } // namespace
