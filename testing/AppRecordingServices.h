@@ -169,6 +169,7 @@ public:
             Note("finish event drops");
         return eventWindowOpen;
     }
+    void ReleaseTutorial() override { Note("release event tutorial"); }
 
     // online
     void CreateDownloadingHolder() override { Note("create downloading holder"); }

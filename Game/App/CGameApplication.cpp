@@ -543,6 +543,8 @@ void CGameApplication::Shutdown()
     // layer and the shell client go below, so wait for those threads first (a stuck call holds the
     // quit no longer than a few of the client's time-outs).
     StopBankPriceThreads(kPriceThreadsBound);
+    // The windows the event tutorial queued close with the others, while the game state lives.
+    Service<IEventsStartup>()->ReleaseTutorial();
     CApplication::Shutdown();
     CLocalState::Destroy();
     auto online = Service<IOnlineStartup>();

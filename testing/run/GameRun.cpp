@@ -362,6 +362,8 @@ const Json::Value& Root(const Json::Value& game)
     return game.isObject() && game.isMember("game_state") ? game["game_state"] : game;
 }
 
+} // namespace
+
 const Json::Value* FindKeyed(const Json::Value& list, const char* key, const std::string& value)
 {
     if (!list.isArray())
@@ -371,8 +373,6 @@ const Json::Value* FindKeyed(const Json::Value& list, const char* key, const std
             return &element;
     return nullptr;
 }
-
-} // namespace
 
 ::testing::AssertionResult RoundWon(const Json::Value& game, const std::string& building)
 {

@@ -116,6 +116,8 @@ protected:
 
 // The one player's run of an event (by its schedule id) that the HTTP stand-in keeps, as JSON.
 ::testing::AssertionResult ReadEventRun(const std::string& standIns, const std::string& scheduleId, Json::Value& run);
+// The first object of the JSON array whose text member key equals value; null when none does.
+const Json::Value* FindKeyed(const Json::Value& list, const char* key, const std::string& value);
 // The round played from the hidden-object entry building was won: its "score_record" above zero.
 ::testing::AssertionResult RoundWon(const Json::Value& game, const std::string& building);
 // A resource's "quantity" (0 when the game holds none).

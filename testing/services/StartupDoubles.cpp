@@ -125,6 +125,7 @@ class CEventsDouble : public IEventsStartup
 {
 public:
     bool FinishEventWindowDrops() override { return false; }
+    void ReleaseTutorial() override {}
 };
 
 

@@ -169,6 +169,11 @@ constexpr PropertyRule kPropertyRules[] = {
     {"map/*", "*", "title_id", Kind::String},
     {"map/hogs/*", "HogEntry", "name_id", Kind::String},
     {"map/hogs/*", "HogEntry", "descr", Kind::String},
+    // The sales the game server's resource folder serves (serverdata/game/res, Game/Sales): the
+    // pictures their windows show.
+    {"res/*", "sale", "window_icon1", Kind::Image},
+    {"res/*", "sale", "window_icon2", Kind::Image},
+    {"res/*", "sale", "window_icon3", Kind::Image},
     // A quest's icon in the quest column (Game/Quests/Windows/CQuestsListWidget.cpp).
     {"quests/*", "quest", "icon", Kind::Image},
     // The timed events' descriptions: the artefacts' and the entities' levels' pictures.
@@ -860,6 +865,11 @@ int RunContentCheck(const Options& options, std::string& out, std::string& err)
         if (read(path, text))
             checker.CheckPropertyFile(fs::relative(path, content).generic_string(),
                                       fs::relative(path, content / "properties").generic_string(), text);
+    // The game reads the server's resource files as it reads its own properties.
+    for (const fs::path& path : xmlFiles(content / "serverdata" / "game" / "res"))
+        if (read(path, text))
+            checker.CheckPropertyFile(fs::relative(path, content).generic_string(),
+                                      "res/" + path.filename().generic_string(), text);
     if (!options.descriptions.empty())
         for (const fs::path& path : xmlFiles(options.descriptions))
             if (read(path, text))

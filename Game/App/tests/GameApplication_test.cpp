@@ -349,11 +349,15 @@ TEST_F(GameApplicationTest, ShutdownDeletesTheManagersByTheStartedFlag)
 {
     const std::vector<std::string> always = {"delete downloading holder", "delete sales manager",
                                              "delete user manager"};
+    // First of all the event tutorial lets go of the windows it queued: they close with the others.
+    const std::string release = "release event tutorial";
     {
         CGameApplication& app = Start();
         Record().clear();
         app.Shutdown();
-        EXPECT_EQ(Record(), always);
+        std::vector<std::string> unstarted = {release};
+        unstarted.insert(unstarted.end(), always.begin(), always.end());
+        EXPECT_EQ(Record(), unstarted);
         EXPECT_EQ(game::CLocalState::Get(), nullptr);
         EXPECT_NE(game::CGameState::Get(), nullptr);
         m_App.reset();
@@ -362,9 +366,13 @@ TEST_F(GameApplicationTest, ShutdownDeletesTheManagersByTheStartedFlag)
     CGameApplication& app = StartAndPlay();
     Record().clear();
     app.Shutdown();
-    std::vector<std::string> started = {"cancel and delete statistics", "delete version checker",
-                                        "delete funds holder",          "free descriptions",
-                                        "delete static data",           "delete save manager",
+    std::vector<std::string> started = {release,
+                                        "cancel and delete statistics",
+                                        "delete version checker",
+                                        "delete funds holder",
+                                        "free descriptions",
+                                        "delete static data",
+                                        "delete save manager",
                                         "delete save synchronizer"};
     started.insert(started.end(), always.begin(), always.end());
     EXPECT_EQ(Record(), started);

@@ -181,10 +181,17 @@ CEventTutorial::CEventTutorial() : m_Env(MakeGameEventTutorialEnvironment()) {}
 void CEventTutorial::SetEnvironment(EventTutorialEnvironment environment)
 {
     m_Env = std::move(environment);
+    Release();
+}
+
+void CEventTutorial::Release()
+{
     m_Showing = false;
-    m_Pending.clear();
     m_Widget = nullptr;
     m_Generation = std::make_shared<char>();
+    // Moved out first: a released window's closing may ask for another step.
+    std::deque<Request> pending;
+    pending.swap(m_Pending);
 }
 
 int CEventTutorial::IndexOf(std::string_view name)

@@ -119,6 +119,10 @@ public:
 
     // Replaces what the tutorial reads and tells (tests); also forgets the showing step and queue.
     void SetEnvironment(EventTutorialEnvironment environment);
+    // Forgets the showing step and lets go of the queued requests' windows. The game's shutdown
+    // calls it before the game state goes: this object outlives the program's main, and a queued
+    // window closed only then would tell its listeners after what they work on is gone.
+    void Release();
 
     // Shows the step over the parent when it is the next one; queues it while another step shows.
     void RequestStep(ob::gui::CWindow& parent, const std::string& name);

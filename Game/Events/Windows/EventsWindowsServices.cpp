@@ -272,6 +272,7 @@ public:
         window->FinishDrops();
         return true;
     }
+    void ReleaseTutorial() override { CEventTutorial::Instance().Release(); }
 };
 
 template <class I> void InstallUnlessPresent(std::shared_ptr<I> impl)

@@ -197,6 +197,30 @@ TEST_F(ContentCheckFolder, AMapBoosterNamesItsButtonsGuiAsset)
     EXPECT_EQ(Run(), 0) << m_Err;
 }
 
+// The sales the game server serves are read as the game's own properties: their windows' pictures
+// and "$N" texts must be held too.
+TEST_F(ContentCheckFolder, AServedSaleNamesPicturesAndStringsThePackagesHold)
+{
+    Build(QuestWindow("giver_old_tom"), kPictures);
+    const auto sales = [&](const char* icon, const char* title)
+    {
+        m_Dir.Write("content/serverdata/game/res/sales.xml",
+                    std::string(R"(<?xml version="1.0"?><sales><sale id="food_pack" title=")") + title +
+                        R"(" window_icon1="button" window_icon3=")" + icon + R"("/></sales>)");
+    };
+    sales("wood", "$1001");
+    EXPECT_EQ(Run(), 1);
+    EXPECT_NE(m_Err.find("serverdata/game/res/sales.xml: <sale id=\"food_pack\">: window_icon3=\"wood\""),
+              std::string::npos)
+        << m_Err;
+    EXPECT_NE(m_Err.find(": 1 missing,"), std::string::npos) << m_Err;
+    sales("button", "$9999");
+    EXPECT_EQ(Run(), 1);
+    EXPECT_NE(m_Err.find("title=\"$9999\""), std::string::npos) << m_Err;
+    sales("button", "$1001");
+    EXPECT_EQ(Run(), 0) << m_Err;
+}
+
 TEST_F(ContentCheckFolder, AStringTheCodeNamesInALiteralIsChecked)
 {
     // Only literals count: a "$N" in a comment, a character literal or a raw string (a template

@@ -59,12 +59,17 @@ TEST_F(PurchasesTest, TheCrystalsPackTheShopsFoodAndTheScheduledSaleAreGrantedOn
     ASSERT_GT(sale, 0);
     EXPECT_EQ(funds["real_gems"].asInt(), pack + sale) << funds.toStyledString();
     EXPECT_EQ(funds["granted_purchases"].size(), 2u) << funds.toStyledString();
-    // The scheduled sale was shown and bought: it is over for good.
+    // The scheduled sale was shown and bought: it is over for good. The food sale beside it, offered
+    // only to a round's start window that lacks food, was never shown.
     const Json::Value& sales = stored["game_state"]["sales"]["sales"];
-    ASSERT_EQ(sales.size(), 1u) << stored["game_state"]["sales"].toStyledString();
-    EXPECT_EQ(sales[0]["id"].asString(), "sample_gems_sale");
-    EXPECT_NE(sales[0]["last_shown"].asInt64(), 0);
-    EXPECT_TRUE(sales[0]["compl"].asBool());
+    const Json::Value* gemsSale = testing_support::FindKeyed(sales, "id", "sample_gems_sale");
+    ASSERT_NE(gemsSale, nullptr) << stored["game_state"]["sales"].toStyledString();
+    EXPECT_NE((*gemsSale)["last_shown"].asInt64(), 0);
+    EXPECT_TRUE((*gemsSale)["compl"].asBool());
+    const Json::Value* foodSale = testing_support::FindKeyed(sales, "id", "sample_food_sale");
+    ASSERT_NE(foodSale, nullptr) << stored["game_state"]["sales"].toStyledString();
+    EXPECT_EQ((*foodSale)["last_shown"].asInt64(), 0);
+    EXPECT_FALSE((*foodSale)["compl"].asBool());
     // The first food offer, paid from the earned gems a new game starts with.
     const int price = ContentNumber("properties/shop.xml", "//food/item[1]", "price");
     const int food = ContentNumber("properties/shop.xml", "//food/item[1]", "amount");

@@ -228,6 +228,33 @@ TEST_F(EventTutorial, NoFrontRunShowsNothingAndAGoneParentFreesTheTutorial)
     EXPECT_TRUE(Tutorial().IsShowing());
 }
 
+// The tutorial lives to the program's exit; at the quit it lets go of what it queued, so a queued
+// window closes then, not after the game state went.
+TEST_F(EventTutorial, ReleasingLetsGoOfTheQueuedWindowsAndTheShowingStep)
+{
+    struct Watched : ob::gui::CWindow
+    {
+        explicit Watched(bool& gone) : m_Gone(gone) {}
+        ~Watched() override { m_Gone = true; }
+        bool& m_Gone;
+    };
+    bool gone = false;
+    Tutorial().RequestStep(*m_Root, "stage_1a");
+    ASSERT_TRUE(Tutorial().IsShowing());
+    {
+        auto queued = ob::misc::MakeRef<Watched>(gone);
+        Tutorial().RequestStep(*queued, "stage_1b");
+    }
+    EXPECT_EQ(Tutorial().PendingCount(), 1u);
+    EXPECT_FALSE(gone) << "the queue holds its window";
+
+    Tutorial().Release();
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(Tutorial().PendingCount(), 0u);
+    EXPECT_FALSE(Tutorial().IsShowing());
+    EXPECT_EQ(Tutorial().GetWidget(), nullptr);
+}
+
 TEST_F(EventTutorial, TheEntryStepPointsAtTheEventButton)
 {
     m_State.m_EventTutorialStage.Set(0);
