@@ -14,6 +14,7 @@
 //     <click scene="map" object="hog_old_library"/>      tap area's centre of a top-level object
 //     <click gui="start" window="hog_start_window" button="play"/>
 //     <find_all scene="library"/>                         every top-level object with a tap area
+//     <click scene="library" point="1000 650" pause="200"/>  a point of the scene; its own pause after it
 //     <key code="27"/>                                    key down and up (a virtual key code)
 //     <wait ms="3000"/>
 //   </replay>
