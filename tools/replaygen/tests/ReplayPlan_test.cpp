@@ -141,7 +141,8 @@ TEST(ReplayPlan, AButtonWithoutASizeIsClickedAtItsAnchorPointWhereThatLiesInside
         <click gui="start" window="hog_start_window" button="middle"/>)"),
                             kRead, records, error))
         << error;
-    const std::vector<std::pair<int, int>> expected = {{966 + 30, 468 + 40}, {966 + 800 - 100, 468 + 600 - 60}};
+    const std::vector<std::pair<int, int>> expected = {{966 + 30, 468 + 40},
+                                                       {966 + 800 - 100, 468 + 600 - 60}};
     EXPECT_EQ(Presses(records), expected);
 }
 
@@ -186,7 +187,8 @@ TEST(ReplayPlan, APointOfASceneIsTappedWhereNoObjectLiesAndAStepKeepsItsOwnPause
     EXPECT_EQ(records[8].time, records[6].time + 60 + 100);
     EXPECT_EQ(records[11].time, records[8].time + 120 + 500);
 
-    for (const char* bad : {R"(<click scene="hog" point="400"/>)", R"(<click scene="hog" point="4 5" pause="-1"/>)"})
+    for (const char* bad :
+         {R"(<click scene="hog" point="400"/>)", R"(<click scene="hog" point="4 5" pause="-1"/>)"})
         EXPECT_FALSE(BuildReplay(Plan(bad), kRead, records, error)) << bad;
 }
 

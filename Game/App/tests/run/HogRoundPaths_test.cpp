@@ -2,10 +2,11 @@
 // The play-through is played first (its round completes the introduction, from which random tapping
 // is punished, and stores the game); the stored game's food is then set below the library's price,
 // as a player who spent it has it. content/replays/hog_round_paths.xml, replayed on that game: the
-// library's SEARCH opens the resources deficit window, whose BUY (confirmed) sells the missing food
-// for crystals and starts the round; five quick misses punish, the punishment's pause window goes
-// on, five more punish again and its END leaves the round. Judged from the stored game: the food
-// bought and paid once, the crystals of the deficit taken once, the round left without a result.
+// library's start window closes at once (no sale runs for food); opened again, its SEARCH opens the
+// resources deficit window, whose BUY (confirmed) sells the missing food for crystals and starts the
+// round; five quick misses punish, the punishment's pause window goes on, five more punish again and
+// its END leaves the round. Judged from the stored game (the food bought and paid once, the crystals
+// of the deficit taken once, the round left without a result) and the HTTP stand-in's statistics.
 #include "testing/run/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,10 @@ class HogRoundPathsTest : public testing_support::GameRunTest
 protected:
     HogRoundPathsTest() : GameRunTest(OB_RUN_SCRIPT, OB_BUILD_TREE) {}
 
-    static std::string Content(const std::string& file) { return std::string(OB_BUILD_TREE) + "/content/" + file; }
+    static std::string Content(const std::string& file)
+    {
+        return std::string(OB_BUILD_TREE) + "/content/" + file;
+    }
 
     static Json::Value& Entry(Json::Value& game, const std::string& building)
     {
@@ -75,7 +79,8 @@ TEST_F(HogRoundPathsTest, ARoundStartedWithoutEnoughFoodBuysItsDeficitAndIsLeftF
     ASSERT_TRUE(testing_support::WriteStoredGame(StandInsFolder(), before.toStyledString()));
 
     const Json::Value roundBefore = Entry(before, "hog_old_library")["hog_state"];
-    const int level = roundBefore["level"].asInt() >= 0 ? roundBefore["level"].asInt() : roundBefore["difficulty"].asInt();
+    const int level =
+        roundBefore["level"].asInt() >= 0 ? roundBefore["level"].asInt() : roundBefore["difficulty"].asInt();
     const int price = ContentNumber(Content("properties/map/hogs/hog_old_library.xml"),
                                     "/HogEntry/Level[@id='" + std::to_string(level) +
                                         "']/Requirements/Resource[@type='food']");
@@ -94,6 +99,12 @@ TEST_F(HogRoundPathsTest, ARoundStartedWithoutEnoughFoodBuysItsDeficitAndIsLeftF
         EXPECT_NE(log.find(std::string("Window ") + window + " opened"), std::string::npos) << window;
     EXPECT_EQ(Occurrences(log, "Start Punish"), 2) << log;
     EXPECT_EQ(Occurrences(log, "Window hog_pause_window opened"), 2) << log;
+    // Twice before the round, once on the map it left.
+    EXPECT_EQ(Occurrences(log, "Window hog_start_window_02 opened"), 3) << log;
+    // The missing food counted at each close of the start window (before the round and after it, the
+    // food spent) and at its SEARCH.
+    const std::string statistics = testing_support::FileText(StandInsFolder() + "/serverdata/statistics.txt");
+    EXPECT_EQ(Occurrences(statistics, "st1=lack_resource_adv\t"), 3) << statistics;
     // Missed taps are logged at the error level by design.
     EXPECT_TRUE(testing_support::NoErrorLines(
         log, testing_support::DesignedLevelThreeLinesAnd({testing_support::kMissedTapLine})));
