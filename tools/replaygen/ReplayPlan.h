@@ -15,7 +15,7 @@
 //     <click gui="start" window="hog_start_window" button="play"/>
 //     <find_all scene="library"/>                         every top-level object with a tap area
 //     <click scene="library" point="1000 650" pause="200"/>  a point of the scene; its own pause after it
-//     <key code="27"/>                                    key down and up (a virtual key code)
+//     <key code="10014"/>                                 key down and up (the engine's key code, here Escape)
 //     <wait ms="3000"/>
 //   </replay>
 //

@@ -66,4 +66,37 @@ TEST_F(HogTimePurchaseTest, ATimedRoundWhoseTimeRunsOutIsLostWhenNoTimeIsBought)
         << funds.toStyledString();
 }
 
+TEST_F(HogTimePurchaseTest, AFreezeBoughtWhenTheTimeRunsOutKeepsTheRoundGoingUntilItIsLeft)
+{
+    // content/replays/decor_time_bought.xml: the library round first, so that the quest's round takes
+    // the last freeze owned and the time purchase window offers one for crystals.
+    ASSERT_TRUE(PutInGameProperties("decor_schedule.xml", "decor_schedule.debug.xml"));
+    std::string log;
+    ASSERT_TRUE(PlayPlan("decor_time_bought", log));
+    for (const char* window : {"purchase_time_window", "purchase_confirm_window", "hog_pause_window"})
+        EXPECT_NE(log.find(std::string("Window ") + window + " opened"), std::string::npos) << window << "\n"
+                                                                                            << log;
+    // Left, not lost: the quest pays nothing.
+    EXPECT_EQ(log.find("Window hog_finish_decor_quest_window opened"), std::string::npos) << log;
+    EXPECT_TRUE(testing_support::NoErrorLines(
+        log, testing_support::DesignedLevelThreeLinesAnd({testing_support::kMissedTapLine})));
+
+    Json::Value stored;
+    ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored)) << log;
+    EXPECT_TRUE(testing_support::RoundWon(stored, "hog_old_library"));
+    EXPECT_EQ(stored["game_state"]["map_state"]["decor_quest"]["hog_state"]["score"].asInt(), 0);
+    EXPECT_EQ(testing_support::FundsOf(stored, "greenfire"), 0);
+    // One freeze into each round, and the one bought used at once; its first pack's price paid once.
+    const std::string game = std::string(OB_BUILD_TREE) + "/content/properties/game.xml";
+    const std::string boosters = std::string(OB_BUILD_TREE) + "/content/properties/HogBoosters.xml";
+    const int initial =
+        ContentNumber(game, "/game/initial_resources/HogBooster[@type='hint_freezing']", "value");
+    EXPECT_EQ(testing_support::FundsOf(stored, "hint_freezing"), initial - 2);
+    const Json::Value& funds = stored["game_state"]["funds_state"];
+    EXPECT_EQ(funds["gems"].asInt() + funds["real_gems"].asInt(),
+              ContentNumber(game, "/game", "initial_gems") -
+                  ContentNumber(boosters, "//HogBooster[@id='hint_freezing']//BoosterPack[1]", "price"))
+        << funds.toStyledString();
+}
+
 } // namespace
