@@ -436,6 +436,12 @@ bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector
             writer.now += ms;
             continue;
         }
+        // A step may keep its own pause: taps in quick succession (a run of misses) need less than
+        // the plan's.
+        int stepPause = pause;
+        if (step.attribute("pause") && !ReadInt(step, "pause", stepPause, failed))
+            return fail(failed);
+        writer.pause = stepPause;
         if (kind == "key")
         {
             int code = 0;
@@ -485,6 +491,14 @@ bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector
                     return fail(scene.file + " has no object with a tap area");
                 for (const SceneObject& object : scene.objects)
                     points.push_back(OnScreen(scene, object.centre));
+            }
+            else if (step.attribute("point"))
+            {
+                // A point of the scene itself, where no object need lie (a missed tap).
+                double x = 0, y = 0;
+                if (!Pair(step.attribute("point").as_string(), x, y))
+                    return fail("point needs \"x y\"");
+                points.push_back({Round(scene.atX + x * scene.scale), Round(scene.atY + y * scene.scale)});
             }
             else
             {

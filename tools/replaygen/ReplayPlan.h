@@ -14,7 +14,8 @@
 //     <click scene="map" object="hog_old_library"/>      tap area's centre of a top-level object
 //     <click gui="start" window="hog_start_window" button="play"/>
 //     <find_all scene="library"/>                         every top-level object with a tap area
-//     <key code="27"/>                                    key down and up (a virtual key code)
+//     <click scene="library" point="1000 650" pause="200"/>  a point of the scene; its own pause after it
+//     <key code="10014"/>                                 key down and up (the engine's key code, here Escape)
 //     <drag scene="library" object="0_key" ms="1000"/>    press at the screen's middle, move to the
 //                                                         object's tap area centre over ms, release
 //     <wait ms="3000"/>

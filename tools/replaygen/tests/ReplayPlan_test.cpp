@@ -141,7 +141,8 @@ TEST(ReplayPlan, AButtonWithoutASizeIsClickedAtItsAnchorPointWhereThatLiesInside
         <click gui="start" window="hog_start_window" button="middle"/>)"),
                             kRead, records, error))
         << error;
-    const std::vector<std::pair<int, int>> expected = {{966 + 30, 468 + 40}, {966 + 800 - 100, 468 + 600 - 60}};
+    const std::vector<std::pair<int, int>> expected = {{966 + 30, 468 + 40},
+                                                       {966 + 800 - 100, 468 + 600 - 60}};
     EXPECT_EQ(Presses(records), expected);
 }
 
@@ -193,6 +194,31 @@ TEST(ReplayPlan, ADragPressesAtTheScreensMiddleMovesToTheObjectAndReleasesThere)
     for (const char* bad :
          {R"(<drag scene="hog" object="0_map"/>)", R"(<drag scene="town" object="0_diary"/>)",
           R"(<drag scene="hog" object="0_diary" ms="70000"/>)"})
+        EXPECT_FALSE(BuildReplay(Plan(bad), kRead, records, error)) << bad;
+}
+
+TEST(ReplayPlan, APointOfASceneIsTappedWhereNoObjectLiesAndAStepKeepsItsOwnPause)
+{
+    // A run of quick misses: scene points placed by the scene's origin and scale, 100 ms apart; the
+    // step after them keeps the plan's pause again.
+    std::vector<Record> records;
+    std::string error;
+    ASSERT_TRUE(BuildReplay(Plan(R"(<click scene="hog" point="400 300" pause="100"/>
+        <click scene="hog" point="0.5 -2" pause="0"/><key code="27" pause="100"/>
+        <click scene="map" object="hog_old_library"/><click scene="map" object="hog_old_library"/>)"),
+                            kRead, records, error))
+        << error;
+    const std::vector<std::pair<int, int>> expected = {
+        {683 + 800, 384 + 600}, {684, 380}, {120, 230}, {120, 230}};
+    EXPECT_EQ(Presses(records), expected);
+    ASSERT_EQ(records.size(), 4u * 3 + 2);
+    EXPECT_EQ(records[3].time, records[0].time + 120 + 100);
+    EXPECT_EQ(records[6].time, records[3].time + 120);
+    EXPECT_EQ(records[8].time, records[6].time + 60 + 100);
+    EXPECT_EQ(records[11].time, records[8].time + 120 + 500);
+
+    for (const char* bad :
+         {R"(<click scene="hog" point="400"/>)", R"(<click scene="hog" point="4 5" pause="-1"/>)"})
         EXPECT_FALSE(BuildReplay(Plan(bad), kRead, records, error)) << bad;
 }
 
