@@ -2,7 +2,8 @@
 // The play-through is played first (its round completes the introduction, from which random tapping
 // is punished, and stores the game); the stored game's food is then set below the library's price,
 // as a player who spent it has it. content/replays/hog_round_paths.xml, replayed on that game: the
-// library's start window closes at once (no sale runs for food); opened again, its SEARCH opens the
+// library's start window closes at once (the stand-in's food sale is over for this player, so no
+// sale runs for food); opened again, its SEARCH opens the
 // resources deficit window, whose BUY (confirmed) sells the missing food for crystals and starts the
 // round; five quick misses punish, the punishment's pause window goes on, five more punish again and
 // its END leaves the round. Judged from the stored game (the food bought and paid once, the crystals
@@ -76,6 +77,16 @@ TEST_F(HogRoundPathsTest, ARoundStartedWithoutEnoughFoodBuysItsDeficitAndIsLeftF
                     set = true;
                 }
     ASSERT_TRUE(set) << before["game_state"]["funds_state"].toStyledString();
+    // The food sale the stand-in schedules is over for this player (bought before), so no sale runs
+    // for the missing food and the start window's own paths are taken.
+    bool saleOver = false;
+    for (Json::Value& sale : before["game_state"]["sales"]["sales"])
+        if (sale.isObject() && sale["id"].asString() == "sample_food_sale")
+        {
+            sale["compl"] = true;
+            saleOver = true;
+        }
+    ASSERT_TRUE(saleOver) << before["game_state"]["sales"].toStyledString();
     ASSERT_TRUE(testing_support::WriteStoredGame(StandInsFolder(), before.toStyledString()));
 
     const Json::Value roundBefore = Entry(before, "hog_old_library")["hog_state"];
