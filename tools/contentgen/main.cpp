@@ -1503,10 +1503,13 @@ std::string QuestGivers()
     return body + "    </widget>\n";
 }
 
+// A plain quest's window is wide enough for two condition rows side by side (the list lays its rows
+// in a line from x 20).
 std::string QuestWindow(const char* id, bool line)
 {
+    const std::string width = line ? "" : " width=\"840\"";
     std::string body =
-        std::string("  <window id=\"") + id + "\" window_template=\"game_dialog\">\n" + QuestGivers() +
+        std::string("  <window id=\"") + id + "\" window_template=\"game_dialog\"" + width + ">\n" + QuestGivers() +
         LabelAt("name_giver", 20, 8) +
         "    <widget id=\"title_image\" x=\"20\" y=\"36\" width=\"300\" height=\"24\">\n" +
         LabelAt("title_label", 0, 0) + "    </widget>\n" +
@@ -1515,7 +1518,7 @@ std::string QuestWindow(const char* id, bool line)
     if (line)
         body += "    <widget id=\"subquest_name_image\" x=\"20\" y=\"88\" width=\"300\" height=\"24\">\n" +
                 LabelAt("subquest_name_label", 0, 0) + "    </widget>\n";
-    return body + ButtonAt("accept_button", "OK", 200, 420) + ButtonAt("close_button", "X", 560, 8) +
+    return body + ButtonAt("accept_button", "OK", 200, 420) + ButtonAt("close_button", "X", line ? 560 : 800, 8) +
            "  </window>\n";
 }
 

@@ -341,5 +341,24 @@ TEST_F(QuestWindowsOnScreenTest, AConditionRowsTextsStandClearOfItsButtons)
         EXPECT_FALSE(parts.back().Overlaps(part)) << parts.back() << " over " << part;
 }
 
+// A plain quest of two conditions on the sample's templates: both rows, and the buttons a player
+// presses in them, lie inside the window.
+TEST_F(QuestWindowsOnScreenTest, APlainQuestsTwoRowsLieInsideItsWindow)
+{
+    Player(0);
+    Load(QuestXml("q_two", "<c type=\"get_artifact\" id=\"hammer\" amount=\"1\"/>" + Cluster("a")));
+    game::CQuestWindow& window = OpenQuestWindow("q_two");
+    EXPECT_STREQ(window.GetTemplateName(), "quest_simple_window");
+    const std::vector<game::CQuestConditionWidget*> rows = Rows(window);
+    ASSERT_EQ(rows.size(), 2u);
+    const testing_support::ScreenBox box = testing_support::DrawnBox(window);
+    for (const game::CQuestConditionWidget* row : rows)
+    {
+        EXPECT_TRUE(box.Holds(testing_support::DrawnBox(*row))) << testing_support::DrawnBox(*row) << " leaves " << box;
+        for (const testing_support::ScreenBox& part : testing_support::DrawnBoxes(*row, {"goto_button", "skip_button"}))
+            EXPECT_TRUE(box.Holds(part)) << part << " leaves " << box;
+    }
+}
+
 } // namespace
 } // namespace questwin_test
