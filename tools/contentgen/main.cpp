@@ -1540,10 +1540,11 @@ std::string RewardSlots(int count, int y)
     return body;
 }
 
+// A plain quest's panel spans its wider window: a press lands only inside the panel.
 std::string QuestPanel(const char* id, bool line, int slots)
 {
-    std::string body =
-        std::string("  <widget id=\"") + id + "\" x=\"0\" y=\"112\" width=\"600\" height=\"300\">\n";
+    std::string body = std::string("  <widget id=\"") + id + "\" x=\"0\" y=\"112\" width=\"" +
+                       (line ? "600" : "840") + "\" height=\"300\">\n";
     if (line)
         body += "    <list_box_widget id=\"fenriks_list\" x=\"20\" y=\"0\"/>\n"
                 "    <widget id=\"quests_progress_bar\" x=\"20\" y=\"40\" width=\"40\" height=\"16\">\n" +
