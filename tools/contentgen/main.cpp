@@ -1509,10 +1509,13 @@ std::string QuestGivers()
     return body + "    </widget>\n";
 }
 
+// A plain quest's window is wide enough for two condition rows side by side (the list lays its rows
+// in a line from x 20).
 std::string QuestWindow(const char* id, bool line)
 {
+    const std::string width = line ? "" : " width=\"840\"";
     std::string body =
-        std::string("  <window id=\"") + id + "\" window_template=\"game_dialog\">\n" + QuestGivers() +
+        std::string("  <window id=\"") + id + "\" window_template=\"game_dialog\"" + width + ">\n" + QuestGivers() +
         LabelAt("name_giver", 20, 8) +
         "    <widget id=\"title_image\" x=\"20\" y=\"36\" width=\"300\" height=\"24\">\n" +
         LabelAt("title_label", 0, 0) + "    </widget>\n" +
@@ -1521,7 +1524,7 @@ std::string QuestWindow(const char* id, bool line)
     if (line)
         body += "    <widget id=\"subquest_name_image\" x=\"20\" y=\"88\" width=\"300\" height=\"24\">\n" +
                 LabelAt("subquest_name_label", 0, 0) + "    </widget>\n";
-    return body + ButtonAt("accept_button", "OK", 200, 420) + ButtonAt("close_button", "X", 560, 8) +
+    return body + ButtonAt("accept_button", "OK", 200, 420) + ButtonAt("close_button", "X", line ? 560 : 800, 8) +
            "  </window>\n";
 }
 
@@ -1543,10 +1546,11 @@ std::string RewardSlots(int count, int y)
     return body;
 }
 
+// A plain quest's panel spans its wider window: a press lands only inside the panel.
 std::string QuestPanel(const char* id, bool line, int slots)
 {
-    std::string body =
-        std::string("  <widget id=\"") + id + "\" x=\"0\" y=\"112\" width=\"600\" height=\"300\">\n";
+    std::string body = std::string("  <widget id=\"") + id + "\" x=\"0\" y=\"112\" width=\"" +
+                       (line ? "600" : "840") + "\" height=\"300\">\n";
     if (line)
         body += "    <list_box_widget id=\"fenriks_list\" x=\"20\" y=\"0\"/>\n"
                 "    <widget id=\"quests_progress_bar\" x=\"20\" y=\"40\" width=\"40\" height=\"16\">\n" +

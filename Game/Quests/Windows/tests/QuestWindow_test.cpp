@@ -7,6 +7,7 @@
 #include "engine/gui/CImageWidget.h"
 #include "os/file.h"
 #include "Game/Windows/Base/WindowParts.h"
+#include "testing/PressWidget.h"
 #include "testing/ScreenBoxes.h"
 
 #include <regex>
@@ -339,6 +340,38 @@ TEST_F(QuestWindowsOnScreenTest, AConditionRowsTextsStandClearOfItsButtons)
     for (const testing_support::ScreenBox& part : testing_support::DrawnBoxes(
              row, {"description_label", "completed_count_label", "icon", "artefact_button", "goto_button"}))
         EXPECT_FALSE(parts.back().Overlaps(part)) << parts.back() << " over " << part;
+}
+
+// A plain quest of two conditions on the sample's templates: both rows, and the buttons a player
+// presses in them, lie inside the window, and a player's press on either row's GO guides.
+TEST_F(QuestWindowsOnScreenTest, APlainQuestsTwoRowsLieInsideItsWindowAndEachGoGuides)
+{
+    Player(0);
+    Load(QuestXml("q_two", "<c type=\"zoom_double_click\" id=\"\"/><c type=\"zoom_scroll\" id=\"\"/>"));
+    std::vector<std::string> journal;
+    const auto guidance = std::make_shared<testing_support::GuidanceStandIn>(journal);
+    game::CScopedService<game::IConditionGuidance> scope(guidance);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        game::CQuestWindow& window = OpenQuestWindow("q_two");
+        EXPECT_STREQ(window.GetTemplateName(), "quest_simple_window");
+        const std::vector<game::CQuestConditionWidget*> rows = Rows(window);
+        ASSERT_EQ(rows.size(), 2u);
+        const testing_support::ScreenBox box = testing_support::DrawnBox(window);
+        for (const game::CQuestConditionWidget* row : rows)
+        {
+            EXPECT_TRUE(box.Holds(testing_support::DrawnBox(*row))) << testing_support::DrawnBox(*row) << " leaves " << box;
+            for (const testing_support::ScreenBox& part : testing_support::DrawnBoxes(*row, {"goto_button", "skip_button"}))
+                EXPECT_TRUE(box.Holds(part)) << part << " leaves " << box;
+        }
+        testing_support::PressWidget(*game::FindChildWidget(*rows[i], "goto_button"));
+        m_Parent->CloseModalChild();
+        ASSERT_EQ(journal.size(), i + 1);
+    }
+    // Each row's own message: the double click's, then the scroll's.
+    EXPECT_EQ(journal[0].rfind("message centre", 0), 0u) << journal[0];
+    EXPECT_NE(journal[0], journal[1]);
 }
 
 } // namespace

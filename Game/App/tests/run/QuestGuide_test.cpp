@@ -1,0 +1,79 @@
+// The quests' rows and their ways there on the product's path: content/replays/quest_guide.xml,
+// replayed through the run command over the sample world, sends the crow off the old watchtower,
+// which opens the tower's quest; from its icon in the quest column its window's rows take the player
+// to the watering can's source and to the fallen rocks, the can is bought in its information window
+// and the rocks are cleared, which ends the quest; the village quest that follows takes the player to
+// the sawmill's upgrade and to the rounds that take the glass. Each is judged from the saved game the
+// shell stand-in stored.
+#include "testing/run/GameRun.h"
+
+#include <gtest/gtest.h>
+#include <json/value.h>
+
+#include <string>
+
+namespace
+{
+
+class QuestGuideTest : public testing_support::GameRunTest
+{
+protected:
+    QuestGuideTest() : GameRunTest(OB_RUN_SCRIPT, OB_BUILD_TREE) {}
+};
+
+// The saved state of a plain quest.
+Json::Value SavedQuest(const Json::Value& game, const std::string& id)
+{
+    for (const Json::Value& quest : game["game_state"]["quests_state"]["quests"])
+        if (quest["id"].asString() == id)
+            return quest;
+    return Json::Value();
+}
+
+// Occurrences of text in the log.
+int Count(const std::string& log, const std::string& text)
+{
+    int count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(QuestGuideTest, TheRowsLeadToTheirPlacesTheCanIsBoughtAndTheRocksEndTheTowersQuest)
+{
+    std::string log;
+    ASSERT_TRUE(PlayPlan("quest_guide", log));
+    EXPECT_TRUE(testing_support::NoErrorLines(log, testing_support::kDesignedLevelThreeLines));
+    EXPECT_EQ(log.find("caption: Error"), std::string::npos) << log;
+    // The tower's window opened from its icon four times, the village's twice.
+    EXPECT_EQ(Count(log, "Window quest_simple_window opened"), 6) << log;
+    EXPECT_EQ(Count(log, "Window artefact_info_window opened"), 1) << log;
+
+    Json::Value stored;
+    ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
+    ASSERT_TRUE(testing_support::QuestComplete(stored, "q00_orange"));
+    EXPECT_TRUE(testing_support::QuestComplete(stored, "q03_tower"));
+    const Json::Value village = SavedQuest(stored, "q04_village");
+    ASSERT_TRUE(village.isObject()) << stored["game_state"]["quests_state"].toStyledString();
+    EXPECT_FALSE(testing_support::QuestComplete(stored, "q04_village"));
+
+    // The can, bought for its price from the crystals a new game holds.
+    const std::string root = std::string(OB_RUN_SCRIPT).substr(0, std::string(OB_RUN_SCRIPT).rfind("/scripts/"));
+    const int price = testing_support::ContentNumber(root + "/content/sources/descriptions/adventure.xml",
+                                                     "//artefact[@id='watering_can']", "skipping_price");
+    const int gems = testing_support::ContentNumber(std::string(OB_BUILD_TREE) + "/content/properties/game.xml",
+                                                    "/game", "initial_gems");
+    ASSERT_GT(price, 0);
+    EXPECT_EQ(testing_support::ArtefactOf(stored, "watering_can"), 1);
+    const Json::Value& funds = stored["game_state"]["funds_state"];
+    EXPECT_EQ(funds["gems"].asInt() + funds["real_gems"].asInt(), gems - price) << funds.toStyledString();
+
+    // The rocks are cleared.
+    bool rocks = false;
+    for (const Json::Value& blocker : stored["game_state"]["map_state"]["blocker_states"])
+        if (blocker["building_id"].asString() == "blocker_rocks")
+            rocks = blocker["unblocked"].asBool();
+    EXPECT_TRUE(rocks);
+}
+
+} // namespace
