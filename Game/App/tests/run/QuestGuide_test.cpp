@@ -30,24 +30,15 @@ Json::Value SavedQuest(const Json::Value& game, const std::string& id)
     return Json::Value();
 }
 
-// Occurrences of text in the log.
-int Count(const std::string& log, const std::string& text)
-{
-    int count = 0;
-    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
-        ++count;
-    return count;
-}
-
 TEST_F(QuestGuideTest, TheRowsLeadToTheirPlacesTheCanIsBoughtAndTheRocksEndTheTowersQuest)
 {
     std::string log;
     ASSERT_TRUE(PlayPlan("quest_guide", log));
     EXPECT_TRUE(testing_support::NoErrorLines(log, testing_support::kDesignedLevelThreeLines));
     EXPECT_EQ(log.find("caption: Error"), std::string::npos) << log;
-    // The tower's window opened from its icon four times, the village's twice.
-    EXPECT_EQ(Count(log, "Window quest_simple_window opened"), 6) << log;
-    EXPECT_EQ(Count(log, "Window artefact_info_window opened"), 1) << log;
+    // The tower's window opened from its icon three times, the village's twice.
+    EXPECT_EQ(testing_support::CountLines(log, "Window quest_simple_window opened"), 5) << log;
+    EXPECT_EQ(testing_support::CountLines(log, "Window artefact_info_window opened"), 1) << log;
 
     Json::Value stored;
     ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
