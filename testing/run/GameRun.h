@@ -40,9 +40,9 @@ inline constexpr int kReplayRunLimitMs = 840000;
 inline const std::vector<std::string> kDesignedLevelThreeLines = {
     "Window \\S+ opened", "block '[^']*' complete", "Download1", "Download link is:",
     "Package not found: progress_data",
-    // The sample's one downloadable package starts downloading on a first start.
-    "\\[DOWNLOAD\\]\\[3\\]: Try to download: extras",
-    "\\[DOWNLOAD\\]\\[3\\]: Success download item with id: extras"};
+    // The sample's downloadable packages start downloading on a first start.
+    "\\[DOWNLOAD\\]\\[3\\]: Try to download: (extras|additional)$",
+    "\\[DOWNLOAD\\]\\[3\\]: Success download item with id: (extras|additional)$"};
 // Those and the lines a path adds.
 std::vector<std::string> DesignedLevelThreeLinesAnd(const std::vector<std::string>& more);
 // Each missed tap in a round once the introduction is done, logged at that level: a pass over a

@@ -5,13 +5,17 @@
 // goes back to the map, where the run ends and its complete window drops the place's reward, and the
 // map's event button shows the wait for the next run. Judged
 // from the saved game the shell stored, the player's run the HTTP stand-in keeps and the shell's
-// billing; then a start after the end.
+// billing; then a start after the end. While the run goes, the content server publishes a newer
+// version of the installed packages: the wait window's look for content downloads it, its restart
+// message ends the game, and the start after the end installs it.
 #include "os/file.h"
+#include "outside/server/Tools.h"
 #include "testing/run/GameRun.h"
 
 #include <gtest/gtest.h>
 #include <json/reader.h>
 #include <json/value.h>
+#include <pugixml.hpp>
 
 #include <filesystem>
 #include <regex>
@@ -25,6 +29,16 @@ namespace fs = std::filesystem;
 using testing_support::FileText;
 
 constexpr char kRun[] = "harvest_moon_2";
+// The file the content update adds to each installed item (its folder in the item is where it
+// installs in the game's folder), and its text.
+struct UpdateFile
+{
+    const char* item;
+    const char* path;
+    const char* text;
+};
+constexpr UpdateFile kUpdateFiles[] = {{"extras", "notes/extras_notes.txt", "Fernhollow extras, second edition.\n"},
+                                       {"additional", "notes/additional_notes.txt", "More of Fernhollow.\n"}};
 
 class EventWindowsTest : public testing_support::GameRunTest
 {
@@ -53,6 +67,43 @@ protected:
             !os::WriteFileAtomic((window / "event.json").string(), text.data(), text.size()))
             return ::testing::AssertionFailure() << "cannot write the stand-in's window in " << window;
         return PutInGameProperties("event_end_schedule.xml", "events/schedule.xml");
+    }
+
+    // The content server's list moves to version 1.0.1: each item as installed and a file more. The
+    // list keeps its address (the client's version names it), so the game finds the newer version
+    // only when it next looks.
+    ::testing::AssertionResult PublishContentUpdate()
+    {
+        const fs::path source = fs::path(m_Dir.Path()) / "content_update";
+        std::error_code ec;
+        fs::copy(std::string(OB_BUILD_TREE) + "/content/downloadable", source, fs::copy_options::recursive, ec);
+        for (const UpdateFile& file : kUpdateFiles)
+        {
+            const fs::path path = source / file.item / file.path;
+            fs::create_directories(path.parent_path(), ec);
+            const std::string text = file.text;
+            if (ec || !os::WriteFileAtomic(path.string(), text.data(), text.size()))
+                return ::testing::AssertionFailure() << "cannot write the update's files in " << source;
+        }
+        outside::MakeContentOptions options;
+        options.sourceFolder = source.string();
+        options.dataFolder = StandInsFolder() + "/serverdata";
+        options.listId = "Fernhollow_PC_ru_1.0.0";
+        options.version = "1.0.1";
+        options.minClient = "1.0.0";
+        std::string error;
+        if (!outside::MakeContent(options, error))
+            return ::testing::AssertionFailure() << error;
+        return ::testing::AssertionSuccess();
+    }
+
+    // The update state of the download manager's saved state ("" when it does not read).
+    std::string UpdateState()
+    {
+        pugi::xml_document config;
+        if (!config.load_file((GameFolder() + "/downloads/config/config.xml").c_str()))
+            return "";
+        return config.child("config").child("item_manager").attribute("update_state").value();
     }
 
     // The one player's run of the event the stand-in keeps.
@@ -90,8 +141,22 @@ int ContentAmount(const std::string& file, const std::string& query, const std::
 TEST_F(EventWindowsTest, TheDescriptionCollectionsAndBankLeadToTheRunsEndAndItsRewardGrantedOnce)
 {
     ASSERT_TRUE(PutShortRun());
-    std::string log;
-    ASSERT_TRUE(PlayPlan("event_windows", log));
+    const std::string replay = m_Dir / "event_windows.replay";
+    ASSERT_TRUE(WriteReplayFromPlan("event_windows.xml", replay));
+    testing_support::ChildProcess play;
+    ASSERT_TRUE(Start(play, "event_windows", {"--replay", replay}));
+    // The first start fetched the content list at 1.0.0 and installed both packages from it; then
+    // the server publishes 1.0.1.
+    const bool installed =
+        WaitForLog("Package fernhollow_extras registered") && WaitForLog("Package fernhollow_additional registered");
+    const ::testing::AssertionResult published =
+        installed ? PublishContentUpdate() : ::testing::AssertionFailure() << "extras not installed";
+    int code = -1;
+    if (!play.Wait(testing_support::kReplayRunLimitMs, code))
+        play.Stop();
+    const std::string log = GameLog();
+    ASSERT_EQ(code, 0) << FileText(m_Dir / "event_windows.out") << "\n" << log;
+    ASSERT_TRUE(published) << log;
     EXPECT_TRUE(testing_support::NoErrorLines(
         log, testing_support::DesignedLevelThreeLinesAnd({testing_support::kMissedTapLine})));
     // The windows the path goes through, in the order the replay opens them.
@@ -161,11 +226,47 @@ TEST_F(EventWindowsTest, TheDescriptionCollectionsAndBankLeadToTheRunsEndAndItsR
     EXPECT_NE(statistics.find("fernhollow.energy.small"), std::string::npos) << statistics;
     EXPECT_NE(statistics.find("st1=event_harvest_moon_2"), std::string::npos) << statistics;
 
+    // The wait window looked for content: only the newer version's new files were downloaded, each
+    // once. "additional" changed, so the restart message showed and its OK ended the game before the
+    // replay's last step; the update waits for the next start.
+    std::string requests = FileText(StandInsFolder() + "/server.log");
+    for (const UpdateFile& file : kUpdateFiles)
+    {
+        const std::string item = std::string("GET /content/files/") + file.item;
+        EXPECT_EQ(testing_support::CountLines(requests, item + "/" + file.path + " 200 "), 1) << requests;
+        EXPECT_EQ(testing_support::CountLines(requests, item + "/packages/fernhollow_" + file.item + ".pkg 200 "), 1)
+            << requests;
+        EXPECT_FALSE(fs::exists(GameFolder() + "/" + file.path)) << file.path;
+    }
+    EXPECT_EQ(testing_support::CountLines(log, "There is an update to version 1.0.1"), 1) << log;
+    EXPECT_EQ(testing_support::CountLines(log, "Downloading of the item '' has completed (version 1.0.1)"), 1)
+        << log;
+    EXPECT_EQ(testing_support::CountLines(log, "Window message_box_window opened"), 1) << log;
+    EXPECT_EQ(testing_support::CountLines(log, "event_windows.replay played"), 0) << log;
+    EXPECT_EQ(UpdateState(), "2");
+
     // A start after the run's end (on the machine's clock): its record is finished, so the schedule
     // drops the run without finishing it again, and nothing is shown or granted twice.
     const int gold = testing_support::FundsOf(stored, "gold");
     ASSERT_TRUE(Run("after_end", {"--frames", "360"}));
     const std::string again = GameLog();
+    // It installed the downloaded update before anything else ran, registered the item's package
+    // again and fetched nothing more.
+    EXPECT_EQ(testing_support::CountLines(again, "Installation has completed (version 1.0.1)"), 1) << again;
+    EXPECT_EQ(UpdateState(), "0");
+    for (const UpdateFile& file : kUpdateFiles)
+    {
+        EXPECT_EQ(testing_support::CountLines(again, std::string("Package fernhollow_") + file.item + " registered"), 1)
+            << again;
+        std::string text;
+        ASSERT_TRUE(os::ReadWholeFile(GameFolder() + "/" + file.path, text)) << file.path;
+        EXPECT_EQ(text, file.text);
+    }
+    pugi::xml_document cache;
+    ASSERT_TRUE(cache.load_file((GameFolder() + "/downloads/config/contentCache.xml").c_str()));
+    EXPECT_EQ(std::string(cache.child("downloadable_content").attribute("version").value()), "1.0.1");
+    EXPECT_EQ(testing_support::CountLines(FileText(StandInsFolder() + "/server.log"), "GET /content/files/"),
+              testing_support::CountLines(requests, "GET /content/files/"));
     EXPECT_NE(again.find("Events schedule: state 0 ()"), std::string::npos) << again;
     EXPECT_EQ(again.find("Events schedule: state 8"), std::string::npos) << again;
     EXPECT_EQ(again.find("event_complete_window"), std::string::npos) << again;
