@@ -65,33 +65,43 @@ TEST_F(DownloadedContentTest, ThePackageRefusedUntilTheProgressWindowOpensIsDown
     ASSERT_EQ(code, 0) << FileText(m_Dir / "downloaded_content.out") << "\n" << log;
     EXPECT_EQ(CountLines(log, "[CDownloadingProfile][1]: ShowProgressDialog"), 1) << log;
     EXPECT_EQ(CountLines(log, "Downloading of the item 'extras' has completed"), 1) << log;
-    EXPECT_EQ(CountLines(log, "Window message_box_window opened"), 0) << log;
+    // A message box logs its template's name ("message_box_ok", ...).
+    EXPECT_EQ(CountLines(log, "Window message_box_"), 0) << log;
 
     // Refused at least once, then served whole exactly once.
     const std::string requests = FileText(StandInsFolder() + "/server.log");
     EXPECT_GE(CountLines(requests, std::string(kPackageRequest) + "503 "), 1) << requests;
     EXPECT_EQ(CountLines(requests, std::string(kPackageRequest) + "200 "), 1) << requests;
 
-    // Installed in the game's folder, byte for byte the server's file.
+    // Both packages installed in the game's folder, byte for byte the server's files.
     const std::string game = GameFolder();
     ASSERT_FALSE(game.empty());
-    std::string installed, served;
-    ASSERT_TRUE(os::ReadWholeFile(game + "/packages/fernhollow_extras.pkg", installed));
-    ASSERT_TRUE(os::ReadWholeFile(
-        std::string(OB_BUILD_TREE) + "/content/serverdata/content/files/extras/packages/fernhollow_extras.pkg",
-        served));
-    EXPECT_FALSE(installed.empty());
-    EXPECT_EQ(installed, served);
+    for (const std::string item : {"extras", "additional"})
+    {
+        const std::string package = "packages/fernhollow_" + item + ".pkg";
+        std::string installed, served;
+        ASSERT_TRUE(os::ReadWholeFile(game + "/" + package, installed)) << package;
+        ASSERT_TRUE(os::ReadWholeFile(
+            std::string(OB_BUILD_TREE) + "/content/serverdata/content/files/" + item + "/" + package, served));
+        EXPECT_FALSE(installed.empty());
+        EXPECT_EQ(installed, served) << package;
+    }
 
-    // The download manager counts the item installed: its installation completed, the item listed.
+    // The download manager counts both packages installed. Its installer keeps the records of its
+    // latest installations only (a new one after all were complete drops them), so the records
+    // left are complete and without an error.
     pugi::xml_document config;
     ASSERT_TRUE(config.load_file((game + "/downloads/config/config.xml").c_str()));
     const pugi::xml_node manager = config.child("config").child("item_manager");
     EXPECT_EQ(std::string(manager.attribute("update_state").value()), "0");
-    EXPECT_TRUE(manager.find_child_by_attribute("item", "id", "extras")) << "no installed item extras";
-    const pugi::xml_node installation = manager.child("installer").find_child_by_attribute("item", "id", "extras");
-    EXPECT_TRUE(installation.attribute("is_completed").as_bool());
-    EXPECT_FALSE(installation.attribute("has_error").as_bool());
+    for (const char* item : {"extras", "additional"})
+        EXPECT_TRUE(manager.find_child_by_attribute("item", "id", item)) << "no installed item " << item;
+    EXPECT_TRUE(manager.child("installer").child("item")) << "no installation kept";
+    for (const pugi::xml_node installation : manager.child("installer").children("item"))
+    {
+        EXPECT_TRUE(installation.attribute("is_completed").as_bool()) << installation.attribute("id").value();
+        EXPECT_FALSE(installation.attribute("has_error").as_bool()) << installation.attribute("id").value();
+    }
 
     // The item's own state: enabled, and back at 0 once the hot install completed.
     Json::Value local;

@@ -50,7 +50,7 @@ TEST_F(VisitFriendTest, TwoVisitsToTheFriendsMapEachHelpOnceAndComeHome)
     ASSERT_TRUE(PlayPlan("visit_friend", log));
     // Each visit opened the friend's map; a refused one, or a help refused, opens a message box.
     EXPECT_EQ(CountLines(log, "Window friend_location_quilo_window opened"), 2) << log;
-    EXPECT_EQ(CountLines(log, "Window message_box_window opened"), 0) << log;
+    EXPECT_EQ(CountLines(log, "Window message_box_"), 0) << log;
 
     // Each visit's arrival is counted by the game server: the second could start only once HOME
     // had ended the first.
