@@ -150,7 +150,7 @@ TEST_F(EventWindowsTest, TheDescriptionCollectionsAndBankLeadToTheRunsEndAndItsR
     const bool installed =
         WaitForLog("Package fernhollow_extras registered") && WaitForLog("Package fernhollow_additional registered");
     const ::testing::AssertionResult published =
-        installed ? PublishContentUpdate() : ::testing::AssertionFailure() << "extras not installed";
+        installed ? PublishContentUpdate() : ::testing::AssertionFailure() << "the packages were not installed";
     int code = -1;
     if (!play.Wait(testing_support::kReplayRunLimitMs, code))
         play.Stop();
