@@ -50,9 +50,6 @@ constexpr Badge kBadges[] = {
     // properties/quests/quests.xml: the quests' icons, whose names end in ".png".
     {"quest_intro.png", 48, 230, 150, 60},
     {"quest_library.png", 48, 120, 90, 160},
-    // The zoom conditions' row icons, which the game's code names.
-    {"pc_icon_map_view_01", 48, 110, 170, 120},
-    {"pc_icon_map_view_02", 48, 110, 140, 170},
 };
 
 // The event's description and bank (tools/contentgen/main.cpp, WriteEventSample).

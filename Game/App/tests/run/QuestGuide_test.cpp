@@ -4,9 +4,8 @@
 // to the watering can's source and to the fallen rocks, the can is bought in its information window
 // and the rocks are cleared, which ends the quest; the village quest that follows takes the player to
 // the sawmill's upgrade and to the rounds that take the glass; the watch quest beside it takes the player
-// to the glass's tab of the hint collections and to the tower, whose next level is built, which opens
-// the lookout quest, whose rows show how to zoom and to use an upgraded hint. Each is judged from the
-// saved game the shell stand-in stored.
+// to the glass's tab of the hint collections and to the tower, whose next level is built. Each is
+// judged from the saved game the shell stand-in stored.
 #include "testing/run/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -38,10 +37,8 @@ TEST_F(QuestGuideTest, TheRowsLeadToTheirPlacesTheCanIsBoughtAndTheRocksEndTheTo
     ASSERT_TRUE(PlayPlan("quest_guide", log));
     EXPECT_TRUE(testing_support::NoErrorLines(log, testing_support::kDesignedLevelThreeLines));
     EXPECT_EQ(log.find("caption: Error"), std::string::npos) << log;
-    // The tower's window opened from its icon three times, the village's, the watch's and the
-    // lookout's twice each; the lookout's rows each showed a box.
-    EXPECT_EQ(testing_support::CountLines(log, "Window quest_simple_window opened"), 9) << log;
-    EXPECT_EQ(testing_support::CountLines(log, "Window message_box_ok opened"), 2) << log;
+    // The tower's window opened from its icon three times, the village's and the watch's twice each.
+    EXPECT_EQ(testing_support::CountLines(log, "Window quest_simple_window opened"), 7) << log;
     EXPECT_EQ(testing_support::CountLines(log, "Window artefact_info_window opened"), 1) << log;
     EXPECT_EQ(testing_support::CountLines(log, "Window hint_collections_window opened"), 1) << log;
     EXPECT_EQ(testing_support::CountLines(log, "Window upgrade_goal_house_window opened"), 1) << log;
@@ -74,11 +71,6 @@ TEST_F(QuestGuideTest, TheRowsLeadToTheirPlacesTheCanIsBoughtAndTheRocksEndTheTo
         if (condition["id"].asString() == "goal_towerupgrade_house")
             towerRow = condition["compl"].asBool();
     EXPECT_TRUE(towerRow) << watch.toStyledString();
-
-    // The rebuilt tower opened the lookout, whose rows only tell the way.
-    const Json::Value lookout = SavedQuest(stored, "q06_lookout");
-    ASSERT_TRUE(lookout.isObject()) << stored["game_state"]["quests_state"].toStyledString();
-    EXPECT_FALSE(testing_support::QuestComplete(stored, "q06_lookout"));
 
     // The tower stands built at its first level, its food paid beside the library round's.
     Json::Value tower;
