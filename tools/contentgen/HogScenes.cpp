@@ -854,6 +854,13 @@ const std::vector<Text>& HogSceneTexts()
         {1028, "THE VILLAGE IS READY.", "DAS DORF IST BEREIT."},
         {1029, "CLEAR THE FALLEN ROCKS", "RAEUME DIE GEFALLENEN FELSEN"},
         {1030, "BUILD THE SAWMILL TO LEVEL 2", "BAUE DAS SAEGEWERK AUF STUFE 2"},
+        // The watch's quest, which follows the tower's beside the village's, and its tower row.
+        {1031, "THE WATCH", "DIE WACHE"},
+        {1032, "REBUILD THE TOWER AND SHARPEN THE GLASS FOR THE WATCH.",
+         "BAUE DEN TURM WIEDER AUF UND SCHAERFE DAS GLAS FUER DIE WACHE."},
+        {1033, "THE WATCH CAN BEGIN.", "DIE WACHE KANN BEGINNEN."},
+        {1034, "REBUILD THE WATCHTOWER", "BAUE DEN WACHTURM WIEDER AUF"},
+        {3941, "UPGRADE THE %s", "VERBESSERE %s"},
         {497, "USE THE %s", "BENUTZE %s"},
         {1706, "NO SEARCH HERE TAKES THE %s: %s", "KEINE SUCHE HIER NIMMT %s: %s"},
     };
