@@ -1461,7 +1461,10 @@ std::string ArtefactCollectionsWindow()
 }
 
 // The hints window is as wide as its main container, which the window centres across itself: the
-// container then stands where its numbers say, on the plate, and the top row above it.
+// container then stands where its numbers say, on the plate. The top row (the gems, the tokens and
+// their buttons) ends above the tabs, each tab's mark of a ready collection stands beside it and its
+// selection mark under it, above the pages; the tabs have a size, so that a replay presses their
+// middle.
 std::string HintCollectionsWindow()
 {
     std::string body =
@@ -1471,15 +1474,14 @@ std::string HintCollectionsWindow()
     for (int k = 1; k <= 3; ++k)
     {
         const std::string n = std::to_string(k);
+        const int x = 20 + (k - 1) * 120;
         body += "      <artefacts_scroll_widget id=\"page_" + n +
-                "\" x=\"20\" y=\"100\" width=\"600\" height=\"480\"/>\n" +
-                ButtonAt("tab_button_" + n, "TAB", 20 + (k - 1) * 120, 60) +
-                "      <image_widget id=\"tab_select_" + n + "\" image=\"check_mark\" x=\"" +
-                std::to_string(20 + (k - 1) * 120) +
-                "\" y=\"84\" hidden=\"true\"/>\n"
+                "\" x=\"20\" y=\"160\" width=\"600\" height=\"420\"/>\n" +
+                SizedButtonAt("tab_button_" + n, "TAB", x, 72, 90, 56) +
+                "      <image_widget id=\"tab_select_" + n + "\" image=\"check_mark\" x=\"" + std::to_string(x) +
+                "\" y=\"132\" hidden=\"true\"/>\n"
                 "      <image_widget id=\"exclamation_" +
-                n + "\" image=\"check_mark\" x=\"" + std::to_string(100 + (k - 1) * 120) +
-                "\" y=\"56\" hidden=\"true\"/>\n";
+                n + "\" image=\"check_mark\" x=\"" + std::to_string(x + 92) + "\" y=\"72\" hidden=\"true\"/>\n";
     }
     return body + "    </box_widget>\n" + LabelAt("gems_count", 40, 12) + LabelAt("tokens_count", 200, 12) +
            ButtonAt("add_gems", "+", 120, 8) + ButtonAt("what_are_tokens", "?", 260, 8) +

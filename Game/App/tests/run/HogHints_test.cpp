@@ -29,8 +29,9 @@ TEST_F(HogHintsTest, TheGlassIsUsedUpBoughtInTheRoundAndUsedAgainAndHintsAreBoug
 {
     std::string log;
     ASSERT_TRUE(PlayPlan("hog_hints", log));
+    // The "?" beside the tokens told what they are in a message box.
     for (const char* window : {"hint_buying_hog_window", "hint_collections_window", "purchase_confirm_window",
-                               "info_window"})
+                               "info_window", "message_box_ok"})
         EXPECT_NE(log.find(std::string("Window ") + window + " opened"), std::string::npos) << window << "\n"
                                                                                             << log;
     // A press off the hints window's tabs opened the crystals bank.

@@ -238,10 +238,18 @@ TEST_F(CollectionsSampleContentTest, TheHintsWindowsPartsStandOnItsPlateOnEveryS
         const testing_support::ScreenBox middle = testing_support::DrawnBox(*container);
         EXPECT_TRUE(plate.Holds(middle)) << plate << " " << middle;
         EXPECT_FLOAT_EQ(at.x + (middle.left + middle.right) / 2, size.x / 2.0f) << middle << " at " << at.x;
-        for (const testing_support::ScreenBox& part : testing_support::DrawnBoxes(
-                 *hints, {"gems_count", "tokens_count", "add_gems", "what_are_tokens", "close_button",
-                          "tab_button_1", "tab_button_2", "tab_button_3"}))
-            EXPECT_TRUE(plate.Holds(part)) << plate << " " << part;
+        // What the player reads and presses above the pages: on the plate, none over another.
+        std::vector<testing_support::ScreenBox> row;
+        for (const char* name : {"gems_count", "tokens_count", "add_gems", "what_are_tokens", "close_button",
+                                 "tab_button_1", "tab_button_2", "tab_button_3", "tab_select_1"})
+        {
+            const ob::gui::CBaseWidget* part = game::FindChildWidget(*hints, name);
+            ASSERT_NE(part, nullptr) << name;
+            row.push_back(testing_support::DrawnBox(*part));
+            EXPECT_FALSE(row.back().Empty()) << row.back();
+            EXPECT_TRUE(plate.Holds(row.back())) << plate << " " << row.back();
+        }
+        EXPECT_EQ(testing_support::Overlapping(row), "");
         for (const int tab : {1, 2, 0})
         {
             const ob::gui::CBaseWidget* button =
