@@ -1448,8 +1448,8 @@ std::string CollectionPanel(const char* id, bool assembleClip)
 
 std::string ArtefactCollectionsWindow()
 {
-    // As wide as the design screen, so that it stands at the screen's left edge: the window centres
-    // its main container by the screen's width inside itself, which is on the screen only from there.
+    // As wide as the design screen: the window centres its main container across itself, in the
+    // screen's middle.
     return "  <window id=\"artefact_collections_window\" window_template=\"game_dialog\" width=\"1024\" "
            "height=\"580\" hide_parent=\"true\">\n"
            "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"640\" height=\"560\">\n"
@@ -1460,27 +1460,32 @@ std::string ArtefactCollectionsWindow()
            ButtonAt("close_button", "X", 960, 8) + "  </window>\n";
 }
 
+// The hints window is as wide as its main container, which the window centres across itself: the
+// container then stands where its numbers say, on the plate. The top row (the gems, the tokens and
+// their buttons) ends above the tabs, each tab's mark of a ready collection stands beside it and its
+// selection mark under it, above the pages; the tabs have a size, so that a replay presses their
+// middle.
 std::string HintCollectionsWindow()
 {
     std::string body =
-        "  <window id=\"hint_collections_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n"
+        "  <window id=\"hint_collections_window\" window_template=\"game_dialog\" width=\"640\" "
+        "hide_parent=\"true\">\n"
         "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"640\" height=\"600\">\n";
     for (int k = 1; k <= 3; ++k)
     {
         const std::string n = std::to_string(k);
+        const int x = 20 + (k - 1) * 120;
         body += "      <artefacts_scroll_widget id=\"page_" + n +
-                "\" x=\"20\" y=\"100\" width=\"600\" height=\"480\"/>\n" +
-                ButtonAt("tab_button_" + n, "TAB", 20 + (k - 1) * 120, 60) +
-                "      <image_widget id=\"tab_select_" + n + "\" image=\"check_mark\" x=\"" +
-                std::to_string(20 + (k - 1) * 120) +
-                "\" y=\"84\" hidden=\"true\"/>\n"
+                "\" x=\"20\" y=\"160\" width=\"600\" height=\"420\"/>\n" +
+                SizedButtonAt("tab_button_" + n, "TAB", x, 72, 90, 56) +
+                "      <image_widget id=\"tab_select_" + n + "\" image=\"check_mark\" x=\"" + std::to_string(x) +
+                "\" y=\"132\" hidden=\"true\"/>\n"
                 "      <image_widget id=\"exclamation_" +
-                n + "\" image=\"check_mark\" x=\"" + std::to_string(100 + (k - 1) * 120) +
-                "\" y=\"56\" hidden=\"true\"/>\n";
+                n + "\" image=\"check_mark\" x=\"" + std::to_string(x + 92) + "\" y=\"72\" hidden=\"true\"/>\n";
     }
     return body + "    </box_widget>\n" + LabelAt("gems_count", 40, 12) + LabelAt("tokens_count", 200, 12) +
            ButtonAt("add_gems", "+", 120, 8) + ButtonAt("what_are_tokens", "?", 260, 8) +
-           ButtonAt("close_button", "X", 600, 8) + "  </window>\n";
+           ButtonAt("close_button", "X", 590, 8) + "  </window>\n";
 }
 
 std::string HintBuyingHogWindow()
@@ -2155,7 +2160,7 @@ std::string WaitEventWindow()
 
 // The event's collections: the list of entity rows, and the row's template with its three slots. The
 // window is as wide as the design screen, as the map's collections window: it centres its main
-// container by the screen's width inside itself. A row keeps the entity (name, icon, "?", score and
+// container across itself. A row keeps the entity (name, icon, "?", score and
 // RESTORE) in its left column and gives each slot room for the longest requirement's name ("FESTIVAL
 // FIRE") above its count and magnifier.
 std::string EventArtefactCollectionsWindow()
@@ -3285,6 +3290,8 @@ const GameString kGameStrings[] = {
     {2015, "COPPER", "KUPFER"},
     {2016, "SILVER", "SILBER"},
     {2017, "GOLD", "GOLD"},
+    // The hints window's "?" beside the event tokens.
+    {2144, "TOKENS ARE WON IN EVENTS.", "MARKEN GIBT ES IN EVENTS."},
     {2714, "%s OPENS WHEN %s IS DONE.", "%s OEFFNET, SOBALD %s FERTIG IST."},
     {2716, "%s OPENS WHEN %s IS DONE.", "%s OEFFNET, SOBALD %s FERTIG IST."},
     {3567, "NEW!", "NEU!"},

@@ -489,8 +489,10 @@ void CWindow::CenterMainContainer()
     ob::gui::CBaseWidget* container = FindChildWidget(*this, "main_container");
     if (container == nullptr)
         return;
-    const ob::misc::IntVector screen = GetScreenSize();
-    container->SetPosition((static_cast<float>(screen.x) - container->GetSize().x) * 0.5f, 0.0f);
+    const float screen = static_cast<float>(GetScreenSize().x);
+    const float own = GetSize().x;
+    const float across = own > 0.0f && own < screen ? own : screen;
+    container->SetPosition((across - container->GetSize().x) * 0.5f, 0.0f);
     container->ClearFlags(ob::gui::kWidgetDisabled);
 }
 

@@ -98,6 +98,8 @@ public:
     void ShowNetworkPending();
     void HideNetworkPending();
     ob::gui::CBaseWidget* FindNetworkPendingWidget() const;
+    // Centres "main_container" across the window as far as the screen shows it: a window no wider
+    // than the screen is centred on it by its opener, one wider stands at the screen's left edge.
     void CenterMainContainer();
     // Where ShowNetworkPending gets its overlay; without a creator it shows none.
     static void SetNetworkPendingCreator(NetworkPendingCreator creator);

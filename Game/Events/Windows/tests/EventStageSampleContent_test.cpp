@@ -131,7 +131,7 @@ TEST_F(EventStageSampleContent, TheBannerNamesTheFirstPrizesPlaces)
 }
 
 // The event's collections window, centred on the screen as it opens, keeps its main container (which
-// it centres by the screen's width inside itself) on its own plate; and a row filled as the scarecrow's
+// it centres across itself) on its own plate and in the screen's middle; and a row filled as the scarecrow's
 // first level fills it keeps every text clear of the buttons and inside its slot.
 TEST_F(EventStageSampleContent, TheCollectionsRowsStandInTheWindowAndTheirTextsClearOfTheirButtons)
 {
@@ -140,8 +140,6 @@ TEST_F(EventStageSampleContent, TheCollectionsRowsStandInTheWindowAndTheirTextsC
     RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
     if (HasFatalFailure())
         return;
-    const window_test::DesignScreen design;
-    constexpr ob::misc::IntVector kScreen = window_test::DesignScreen::kSize;
     struct Layout : game::CWindow
     {
         Layout()
@@ -150,19 +148,27 @@ TEST_F(EventStageSampleContent, TheCollectionsRowsStandInTheWindowAndTheirTextsC
                 LoadWindowTemplate("event_artefact_collections_window", "event_artefact_collections_window"));
         }
     };
-    const auto window = ob::misc::MakeRef<Layout>();
-    const ob::misc::IntVector screen = kScreen;
-    window->SetPosition((static_cast<float>(screen.x) - window->GetSize().x) * 0.5f,
-                        (static_cast<float>(screen.y) - window->GetSize().y) * 0.5f);
-    window->CenterMainContainer();
-    const ob::gui::CBaseWidget* container = game::FindChildWidget(*window, "main_container");
-    ASSERT_NE(container, nullptr);
-    const testing_support::ScreenBox plate = testing_support::DrawnBox(*window);
-    const testing_support::ScreenBox inside = testing_support::DrawnBox(*container);
-    EXPECT_TRUE(plate.Holds(inside)) << plate << " " << inside;
-    const testing_support::ScreenBox whole{"screen", 0, 0, static_cast<float>(screen.x),
-                                           static_cast<float>(screen.y)};
-    EXPECT_TRUE(whole.Holds(inside)) << inside;
+    // At 4:3 and on the widest screen the game lays out for, where the window is narrower than the
+    // screen.
+    for (const ob::misc::IntVector screen : {window_test::DesignScreen::kSize, ob::misc::IntVector{2730, 1536}})
+    {
+        game::SetWindowEnvironment({{}, [screen] { return screen; }, {}});
+        const auto window = ob::misc::MakeRef<Layout>();
+        window->SetPosition((static_cast<float>(screen.x) - window->GetSize().x) * 0.5f,
+                            (static_cast<float>(screen.y) - window->GetSize().y) * 0.5f);
+        window->CenterMainContainer();
+        const ob::gui::CBaseWidget* container = game::FindChildWidget(*window, "main_container");
+        ASSERT_NE(container, nullptr);
+        const testing_support::ScreenBox plate = testing_support::DrawnBox(*window);
+        const testing_support::ScreenBox inside = testing_support::DrawnBox(*container);
+        EXPECT_TRUE(plate.Holds(inside)) << screen.x << ": " << plate << " " << inside;
+        // The boxes are the window's own.
+        const ob::misc::FloatVector at = window->GetPosition();
+        const testing_support::ScreenBox whole{"screen", -at.x, -at.y, screen.x - at.x, screen.y - at.y};
+        EXPECT_TRUE(whole.Holds(inside)) << inside;
+        EXPECT_FLOAT_EQ(at.x + (inside.left + inside.right) / 2, screen.x / 2.0f) << screen.x << ": " << inside;
+    }
+    const window_test::DesignScreen design;
 
     auto row = ob::misc::MakeRef<ob::gui::CWidget>(ob::ShortString(), 0, 0u);
     ASSERT_TRUE(ob::res::CGuiFactory::Instance()->ApplyTemplate(

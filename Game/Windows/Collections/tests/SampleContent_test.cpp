@@ -184,3 +184,93 @@ TEST_F(CollectionsSampleContentTest, APanelsMemberButtonsStandClearOfItsDescript
 }
 
 } // namespace
+
+namespace
+{
+
+using namespace collections_test;
+
+// A screen of the game's height at a width of its own.
+struct Screen
+{
+    explicit Screen(ob::misc::IntVector size)
+    {
+        game::SetWindowEnvironment({{}, [size] { return size; }, {}});
+    }
+    ~Screen() { game::SetWindowEnvironment({}); }
+};
+
+void PressAt(ob::gui::CWindow& root, const ob::gui::CBaseWidget& button)
+{
+    const ob::misc::FloatVector at = button.GetAbsolutePosition(true);
+    const ob::misc::FloatVector origin = root.GetAbsolutePosition(true);
+    const ob::misc::IntVector point{static_cast<int32_t>(at.x - origin.x + button.GetSize().x / 2),
+                                    static_cast<int32_t>(at.y - origin.y + button.GetSize().y / 2)};
+    root.OnMouseDown(point, ob::gui::kMouseLeft, 0, false);
+    root.OnMouseUp(point, ob::gui::kMouseLeft, 0, false);
+}
+
+// The hints window on the sample's templates, at 4:3 and on the widest screen the game lays out for:
+// its pages, tabs and buttons stand on its plate, its main container in the screen's middle, and a
+// press on a tab where it is drawn selects that tab's page (a tab that stood off the plate sent the
+// press to what lay under it). The map's collections window keeps its list in the middle as well.
+TEST_F(CollectionsSampleContentTest, TheHintsWindowsPartsStandOnItsPlateOnEveryScreen)
+{
+    const ob::res::CGraphicsFactory images;
+    RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
+    if (HasFatalFailure())
+        return;
+    for (const ob::misc::IntVector size : {ob::misc::IntVector{2048, 1536}, ob::misc::IntVector{2730, 1536}})
+    {
+        SCOPED_TRACE(size.x);
+        const Screen screen(size);
+        m_Parent->SetSize(static_cast<float>(size.x), static_cast<float>(size.y));
+        Player(50);
+        auto* hints = game::OpenCenteredWindow<game::CHintCollectionsWindow>(*m_Parent, false, 0, "");
+        Frames(*m_Parent, 2);
+        // The boxes are the window's own; it stands where its opener put it.
+        const ob::misc::FloatVector at = hints->GetPosition();
+        const testing_support::ScreenBox plate = testing_support::DrawnBox(*hints);
+        const testing_support::ScreenBox whole{"screen", -at.x, -at.y, size.x - at.x, size.y - at.y};
+        EXPECT_TRUE(whole.Holds(plate)) << plate << " at " << at.x;
+        const ob::gui::CBaseWidget* container = game::FindChildWidget(*hints, "main_container");
+        ASSERT_NE(container, nullptr);
+        const testing_support::ScreenBox middle = testing_support::DrawnBox(*container);
+        EXPECT_TRUE(plate.Holds(middle)) << plate << " " << middle;
+        EXPECT_FLOAT_EQ(at.x + (middle.left + middle.right) / 2, size.x / 2.0f) << middle << " at " << at.x;
+        // What the player reads and presses above the pages: on the plate, none over another.
+        std::vector<testing_support::ScreenBox> row;
+        for (const char* name : {"gems_count", "tokens_count", "add_gems", "what_are_tokens", "close_button",
+                                 "tab_button_1", "tab_button_2", "tab_button_3", "tab_select_1"})
+        {
+            const ob::gui::CBaseWidget* part = game::FindChildWidget(*hints, name);
+            ASSERT_NE(part, nullptr) << name;
+            row.push_back(testing_support::DrawnBox(*part));
+            EXPECT_FALSE(row.back().Empty()) << row.back();
+            EXPECT_TRUE(plate.Holds(row.back())) << plate << " " << row.back();
+        }
+        EXPECT_EQ(testing_support::Overlapping(row), "");
+        for (const int tab : {1, 2, 0})
+        {
+            const ob::gui::CBaseWidget* button =
+                game::FindChildWidget(*hints, ("tab_button_" + std::to_string(tab + 1)).c_str());
+            ASSERT_NE(button, nullptr);
+            PressAt(*m_Parent, *button);
+            EXPECT_EQ(hints->GetSelectedTab(), tab);
+            ASSERT_NE(hints->GetCurrentPage(), nullptr);
+            EXPECT_EQ(hints->GetCurrentPage(), hints->GetPages()[tab]);
+            const testing_support::ScreenBox page = testing_support::DrawnBox(*hints->GetCurrentPage());
+            EXPECT_TRUE(middle.Holds(page)) << middle << " " << page;
+        }
+        EXPECT_EQ(m_Parent->GetModalChild().get(), hints) << "no other window opened";
+        m_Parent->CloseModalChild();
+
+        auto* collections = game::OpenCenteredWindow<game::CArtefactCollectionsWindow>(*m_Parent, "");
+        ASSERT_NE(collections->GetScrollWidget(), nullptr);
+        const testing_support::ScreenBox list = testing_support::DrawnBox(*collections->GetScrollWidget());
+        EXPECT_FLOAT_EQ(collections->GetPosition().x + (list.left + list.right) / 2, size.x / 2.0f) << list;
+        m_Parent->CloseModalChild();
+    }
+}
+
+} // namespace
