@@ -186,10 +186,10 @@ CXmlAssetDesc* CPackageAsset::Description()
     return m_Description;
 }
 
-void CPackageAsset::ReadNames()
+void CPackageAsset::ReadNames(size_t recordSize)
 {
     m_NamesAsked = true;
-    m_NamesRead = pkg::ReadRecordNames(m_Record, m_Available, m_Names);
+    m_NamesRead = pkg::ReadRecordNames(m_Record, m_Available, m_Names, recordSize);
     if (!m_NamesRead)
     {
         ob::diag::CLog::Instance().Write("res", 3, "Package '%s': the description of asset '%s' is malformed",

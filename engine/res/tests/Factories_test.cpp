@@ -3,6 +3,7 @@
 #include "engine/res/CClipsFactory.h"
 #include "engine/res/CFilesFactory.h"
 #include "engine/res/CGuiAssetDesc.h"
+#include "engine/res/CGuiFactory.h"
 #include "engine/res/CPackage.h"
 #include "engine/res/CParticlesFactory.h"
 #include "engine/res/CResourceManager.h"
@@ -305,6 +306,54 @@ TEST_F(Factories, PackagedClipsAndParticlesKeepEveryCheckOfTheirHandOver)
     ASSERT_EQ(other.OpenBuffer(buffer), kResOk);
     ASSERT_EQ(other.Load(false), kResOk);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(clips.FindData(S("c1"))) + 4, 4), "abcd");
+    EXPECT_EQ(m_Log.Count("Error using CXmlAssetDesc"), 0u);
+}
+
+TEST_F(Factories, PackagedVideosGuiAndStringsAreTakenByTheirRecordsNames)
+{
+    // Their descriptions are not built: the records' names give what a description would, and a
+    // record too short for the type's class is refused as its reader refuses it.
+    CVideosFactory videos;
+    CGuiFactory gui;
+    CStringsFactory strings(false);
+    ob::tools::PackageBuilder builder("p", {"low"});
+    std::string error;
+    CVideoAssetDesc video(S("Video"), S("v"), S("low"));
+    video.ReleaseProfile();
+    video.m_File.Assign("v/a.webm");
+    video.m_File2.Assign("v/a_mask.webm");
+    ASSERT_TRUE(builder.AddAsset(video, {res_test::Bytes("colour"), res_test::Bytes("alpha")}, error)) << error;
+    std::unique_ptr<CXmlAssetDesc> oneBlockGui(Desc("Gui", "g", "gui/main.xml"));
+    ASSERT_TRUE(builder.AddAsset(*oneBlockGui, {res_test::Bytes("<a/>")}, error)) << error;
+    std::unique_ptr<CXmlAssetDesc> shortStrings(Desc("Strings", "s", "_b_s.bin"));
+    ASSERT_TRUE(builder.AddAsset(*shortStrings, {res_test::Bytes("text")}, error)) << error;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(builder.Build(bytes, error)) << error;
+
+    CPackage package(S("low"));
+    ob::fs::FileBuffer buffer{bytes.data(), static_cast<uint32_t>(bytes.size()), ob::fs::kFileBufferLent};
+    ASSERT_EQ(package.OpenBuffer(buffer), kResOk);
+    ASSERT_EQ(package.Load(false), kResOk);
+
+    const CVideosFactory::Entry* entry = videos.FindEntry(S("v"));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(entry->m_Source, nullptr);
+    EXPECT_EQ(entry->m_Source->m_Id, "v");
+    EXPECT_EQ(entry->m_Source->m_Type, "Video");
+    EXPECT_EQ(entry->m_Source->m_File, "v/a.webm");
+    EXPECT_EQ(entry->m_Source->m_File2, "v/a_mask.webm");
+    EXPECT_EQ(entry->m_Source->m_Package, "p");
+    ASSERT_NE(entry->m_Data, nullptr);
+    EXPECT_EQ(entry->m_Data->m_Count, 2u);
+    EXPECT_EQ(res_test::BlockText(entry->m_Data->m_Buffers[1]), "alpha");
+
+    EXPECT_FALSE(gui.IsLoaded(S("g"))) << "a GUI asset needs its two documents";
+    EXPECT_EQ(package.GetAssetData(S("g"), nullptr, nullptr), kResOk) << "a refused asset is still named";
+    EXPECT_FALSE(strings.IsLoaded(S("s")));
+    EXPECT_EQ(m_Log.Count("Package 'p': the description of asset 's' is malformed"), 1u);
+    EXPECT_EQ(package.GetAssetData(S("s"), nullptr, nullptr), kResNotFound);
+    package.Unload(true, false);
+    EXPECT_FALSE(videos.IsLoaded(S("v")));
     EXPECT_EQ(m_Log.Count("Error using CXmlAssetDesc"), 0u);
 }
 
