@@ -4,7 +4,8 @@
 // description object, built only when the factory asks for it. A factory that needs no more of
 // the description than its names (the files, clips and particles factories) takes those and the
 // data, and the object of the type's class is never built; so do the videos, GUI, alpha masks and
-// strings factories, whose classes add nothing a load reads.
+// strings factories, whose classes add nothing a load reads. The sounds factory, which keeps a copy
+// of its own, has the record read into it (ReadInto).
 //
 // The object lives for the hand-over only; what it returns stays valid while the package holds
 // the asset (the description also while a resource keeps a SharedHold of it).
@@ -34,6 +35,10 @@ public:
     // filled from the stored record and shared by the package (m_Owned 0: never deleted by the
     // factory). Null, logged, when the record cannot be read into the class.
     CXmlAssetDesc* Description();
+    // Fills `own`, an object of the type's class that the factory keeps as its own copy, from the
+    // stored record with the class's reader, as Description() fills the package's; false, logged as a
+    // malformed description, when the record cannot be read. The package's description is not built.
+    bool ReadInto(CXmlAssetDesc& own);
     // The five names of the stored record, read in place and checked as the description's reader
     // checks them (so a factory taking them instead keeps every check of its description): the
     // record must hold `recordSize` bytes, its class's GetRecordSize (the first call's size is the
