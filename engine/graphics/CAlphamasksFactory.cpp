@@ -211,7 +211,8 @@ uint32_t CAlphamasksFactory::OnNewAsset(CPackageAsset& asset, CAssetData* data)
     return result;
 }
 
-uint32_t CAlphamasksFactory::TakeMask(const ob::ShortString& id, const ob::ShortString& file, CAssetData* data)
+uint32_t CAlphamasksFactory::TakeMask(const ob::ShortString& id, const ob::ShortString& file,
+                                      CAssetData* data)
 {
     if (file.Empty() || !IsBindumpName(file) || data == nullptr || data->m_Count == 0)
         return kResNotFound;

@@ -103,7 +103,8 @@ uint32_t CGuiFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)
 uint32_t CGuiFactory::OnNewAsset(CPackageAsset& asset, CAssetData* data)
 {
     // A group needs only its id and its data: the description is not built.
-    return RunNewAssetFrame(*this, asset, data, kTypeGui, "CCGuiFactory::OnNewResource called with invalid asset: ",
+    return RunNewAssetFrame(*this, asset, data, kTypeGui,
+                            "CCGuiFactory::OnNewResource called with invalid asset: ",
                             [&](const ob::ShortString& id, const pkg::RecordNames&) -> uint32_t
                             {
                                 if (data == nullptr)

@@ -117,8 +117,9 @@ uint32_t CSoundsFactory::OnNewAsset(CPackageAsset& asset, CAssetData* data)
     }
     else
     {
-        ob::diag::CLog::Instance().Write("res", 3, "%s%s", "CCSoundsFactory::OnNewResource called with invalid asset: ",
-                                         source->m_Id.c_str());
+        ob::diag::CLog::Instance().Write(
+            "res", 3, "%s%s",
+            "CCSoundsFactory::OnNewResource called with invalid asset: ", source->m_Id.c_str());
         result = kResNotFound;
     }
     if (result != kResOk && data)

@@ -161,12 +161,13 @@ uint32_t CStringsFactory::OnNewAsset(CPackageAsset& asset, CAssetData* data)
     {
         ob::ShortString file;
         file.AssignImageChars(names->file.data(), names->file.size());
-        result = RecordNameIs(names->type, kTypeStrings2) ? LoadMulti(id, file, data) : LoadSingle(id, file, data);
+        result =
+            RecordNameIs(names->type, kTypeStrings2) ? LoadMulti(id, file, data) : LoadSingle(id, file, data);
     }
     else
     {
-        ob::diag::CLog::Instance().Write("res", 3, "CCStringsFactory::OnNewResource called with invalid asset: %s",
-                                         id.c_str());
+        ob::diag::CLog::Instance().Write(
+            "res", 3, "CCStringsFactory::OnNewResource called with invalid asset: %s", id.c_str());
         result = kResNotFound;
     }
     if (result != kResOk && data)

@@ -562,7 +562,8 @@ void PackageSeeds()
     std::string error;
     {
         ob::tools::PackageBuilder builder("mixed", {"low"});
-        ob::res::CSoundAssetDesc sound(ob::ShortString("Sound"), ob::ShortString("click"), ob::ShortString("low"));
+        ob::res::CSoundAssetDesc sound(ob::ShortString("Sound"), ob::ShortString("click"),
+                                       ob::ShortString("low"));
         sound.ReleaseProfile();
         sound.m_File.Assign("click.ogg");
         sound.m_Volume = 50.0f;
@@ -588,8 +589,9 @@ void PackageSeeds()
         builder.AddAlias("profile1", "high");
         const ob::res::CCommonAssetDesc low = common("Gui", "g", "gui/low.xml");
         ob::res::CCommonAssetDesc high = common("Gui", "g", "gui/high.xml");
-        if (builder.AddAsset({&low, &high}, {{Bytes{'<', 'a', '/', '>'}, Bytes{'<', 'b', '/', '>'}}, {Bytes{'<', 'c', '/', '>'}}},
-                             error))
+        if (builder.AddAsset(
+                {&low, &high},
+                {{Bytes{'<', 'a', '/', '>'}, Bytes{'<', 'b', '/', '>'}}, {Bytes{'<', 'c', '/', '>'}}}, error))
             build("profiles.pkg", builder);
     }
     if (!error.empty())
@@ -608,9 +610,10 @@ int main(int argc, char** argv)
     }
     g_Root = argv[1];
     const std::function<void()> writers[] = {
-        PvrSeeds,      GamePackSeeds,      FontTableSeeds,   FontGeometrySeeds, UpkeeperXmlSeeds, ClipSeeds,
-        ParticleSeeds, NetSeeds,           StringsSeeds,     AlphamaskSeeds,    UnzipSeeds,       ImageSeeds,
-        FdstateSeeds,  DownloadStateSeeds, DescriptionSeeds, GameStateSeeds,  DeepJsonSeeds,    PackageSeeds};
+        PvrSeeds,       GamePackSeeds, FontTableSeeds, FontGeometrySeeds,  UpkeeperXmlSeeds,
+        ClipSeeds,      ParticleSeeds, NetSeeds,       StringsSeeds,       AlphamaskSeeds,
+        UnzipSeeds,     ImageSeeds,    FdstateSeeds,   DownloadStateSeeds, DescriptionSeeds,
+        GameStateSeeds, DeepJsonSeeds, PackageSeeds};
     for (const auto& write : writers)
         write();
     return g_Failed ? 1 : 0;

@@ -324,7 +324,8 @@ TEST_F(Factories, PackagedVideosGuiStringsAndSoundsBuildNoDescriptionOfThePackag
     video.ReleaseProfile();
     video.m_File.Assign("v/a.webm");
     video.m_File2.Assign("v/a_mask.webm");
-    ASSERT_TRUE(builder.AddAsset(video, {res_test::Bytes("colour"), res_test::Bytes("alpha")}, error)) << error;
+    ASSERT_TRUE(builder.AddAsset(video, {res_test::Bytes("colour"), res_test::Bytes("alpha")}, error))
+        << error;
     std::unique_ptr<CXmlAssetDesc> oneBlockGui(Desc("Gui", "g", "gui/main.xml"));
     ASSERT_TRUE(builder.AddAsset(*oneBlockGui, {res_test::Bytes("<a/>")}, error)) << error;
     std::vector<uint8_t> bytes;
