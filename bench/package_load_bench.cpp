@@ -6,7 +6,9 @@
 //   asks for none. The 1 KB cases are run twice more: with each asset taken by its record's names
 //   (checked as a description's reader checks them) through the files factory's frame, as the
 //   engine's files factory takes its assets (target at most 1.2), and with every description built
-//   in the package's store, as the factories that read descriptions ask for them (no target).
+//   in the package's store, as the factories that read a description's own fields ask for them (no
+//   target). A last 1 KB row loads through the engine's videos factory, which takes its assets by
+//   their records' names as the GUI, strings and alpha masks factories do (no target).
 // - One CPackage::GetAssetData look-up in a loaded package of 60,000 assets against the same in
 //   one of 1,000 (1,000 look-ups of ids spread over each). A look-up must not grow with the
 //   package: target at most 2.
@@ -19,6 +21,7 @@
 #include "engine/res/CPackageAsset.h"
 #include "engine/res/CResourceFactory.h"
 #include "engine/res/CResourceManager.h"
+#include "engine/res/CVideosFactory.h"
 #include "engine/res/DescriptionStore.h"
 #include "engine/res/FactoryFrame.h"
 #include "engine/res/PackageFormat.h"
@@ -104,7 +107,7 @@ std::string AssetId(size_t i)
     return "asset_" + std::to_string(i);
 }
 
-void BuildPackage(const std::string& file, size_t assets, size_t bytes)
+void BuildPackage(const std::string& file, size_t assets, size_t bytes, const char* type = "File")
 {
     ob::tools::PackageBuilder builder("bench", {"low"});
     std::string error;
@@ -112,7 +115,7 @@ void BuildPackage(const std::string& file, size_t assets, size_t bytes)
     for (size_t i = 0; i < assets; ++i)
     {
         const std::string id = AssetId(i);
-        ob::res::CCommonAssetDesc desc(ob::ShortString("File"), ob::ShortString(id.c_str()),
+        ob::res::CCommonAssetDesc desc(ob::ShortString(type), ob::ShortString(id.c_str()),
                                        ob::ShortString("low"));
         desc.ReleaseProfile();
         desc.m_File.Assign((id + ".bin").c_str());
@@ -217,6 +220,69 @@ void CompareLoad(bench::Comparisons& runs, const bench::TempFolder& folder, size
     os::RemoveFile(path);
 }
 
+// The engine's videos factory (no video services, so each id keeps its source names and data
+// block): how a factory whose class adds nothing a load reads takes its assets. Both sides digest
+// every asset's bytes, ours as the factory holds them after the load. No target: the factory's own
+// entries (a map node and a source description per asset) are part of it.
+void CompareVideosLoad(bench::Comparisons& runs, const bench::TempFolder& folder, size_t assets,
+                       const std::string& label)
+{
+    const std::string title = "package load through the videos factory, " + label;
+    if (!runs.Wanted(title))
+        return;
+    const std::string path = folder / ("videos_" + std::to_string(assets) + ".pkg");
+    BuildPackage(path, assets, 1000, "Video");
+    const std::vector<Range> ranges = AssetRanges(path);
+    if (ranges.size() != assets)
+    {
+        runs.Fail("the package's asset ranges cannot be read");
+        return;
+    }
+    std::vector<ob::ShortString> ids;
+    for (size_t i = 0; i < assets; ++i)
+        ids.emplace_back(AssetId(i).c_str());
+
+    ob::res::CResourceManager manager;
+    ob::res::CVideosFactory videos;
+    const ob::fs::CPath packagePath = ob::fs::CPath::FromUtf8(path);
+    std::optional<ob::res::CPackage> package;
+    bench::Side ours{"CPackage Open + Load into the videos factory, every held block digested",
+                     [&]() -> uint64_t
+                     {
+                         package.emplace(ob::ShortString("profile1"));
+                         if (package->Open(packagePath) != 0 || package->Load(false) != 0)
+                             return 0;
+                         uint64_t digest = 0;
+                         for (const ob::ShortString& id : ids)
+                         {
+                             const ob::res::CVideosFactory::Entry* entry = videos.FindEntry(id);
+                             if (entry == nullptr || entry->m_Data == nullptr)
+                                 return 0;
+                             for (uint32_t b = 0; b < entry->m_Data->m_Count; ++b)
+                                 digest = bench::WordDigest(entry->m_Data->m_Buffers[b].m_Data,
+                                                            entry->m_Data->m_Buffers[b].m_Size, digest);
+                         }
+                         return digest;
+                     },
+                     {},
+                     [&] { package.reset(); }};
+    bench::Side baseline{"read(2) of the file, every asset range digested",
+                         [&]() -> uint64_t
+                         {
+                             const std::vector<uint8_t> buffer = ReadFile(path);
+                             uint64_t digest = 0;
+                             for (const Range& r : ranges)
+                             {
+                                 if (r.offset + r.size > buffer.size())
+                                     return 0;
+                                 digest = bench::WordDigest(buffer.data() + r.offset, r.size, digest);
+                             }
+                             return digest;
+                         }};
+    runs.Compare(title, ours, baseline, {});
+    os::RemoveFile(path);
+}
+
 // 1,000 look-ups spread evenly over a loaded package; the digest is what they found.
 struct LookupPackage
 {
@@ -278,6 +344,7 @@ int main(int argc, char** argv)
         CompareLoad(runs, folder, 60000, 1000, "60,000 assets of 1 KB", Takes::Names);
         CompareLoad(runs, folder, 10000, 1000, "10,000 assets of 1 KB", Takes::Description);
         CompareLoad(runs, folder, 60000, 1000, "60,000 assets of 1 KB", Takes::Description);
+        CompareVideosLoad(runs, folder, 10000, "10,000 assets of 1 KB");
         CompareLookUp(runs, folder);
     }
     catch (const std::exception& e)

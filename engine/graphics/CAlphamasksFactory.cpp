@@ -7,6 +7,7 @@
 #include "engine/res/AssetConstants.h"
 #include "engine/res/CAssetData.h"
 #include "engine/res/DescriptionStore.h"
+#include "engine/res/FactoryFrame.h"
 #include "engine/res/PackageFormat.h"
 #include "engine/res/ResFiles.h"
 #include "engine/res/ResultCodes.h"
@@ -161,8 +162,7 @@ bool CAlphamasksFactory::IsLoaded(const ob::ShortString& id)
 
 uint32_t CAlphamasksFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)
 {
-    uint32_t result = kResOk;
-    Mask mask;
+    uint32_t result;
     if (desc == nullptr)
         result = kResBadData;
     else if (IsLoaded(desc->m_Id))
@@ -172,40 +172,74 @@ uint32_t CAlphamasksFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data
         Log("CAlphamasksFactory::OnNewResource called with invalid asset: %s", desc->m_Id.c_str());
         result = kResNotFound;
     }
-    else if (desc->m_File.Empty() || !IsBindumpName(desc->m_File) || data == nullptr || data->m_Count == 0)
-        result = kResNotFound;
     else
-    {
-        const ob::fs::FileBuffer& buffer = data->m_Buffers[0];
-        if (buffer.m_Data == nullptr || buffer.m_Size < 4 || buffer.m_Data[0] != 'A' ||
-            buffer.m_Data[1] != 'P' || buffer.m_Data[2] != 'H' || buffer.m_Data[3] != F::kRevision)
-        {
-            const unsigned found = buffer.m_Data != nullptr && buffer.m_Size >= 4 ? buffer.m_Data[3] : 0u;
-            ob::diag::CLog::Instance().Write("res", 3,
-                                             "Textures alpha bindump is corrupted or has another version. "
-                                             "Current revision: %u, bindump's revision%u",
-                                             static_cast<unsigned>(F::kRevision), found);
-            result = kResNotFound;
-        }
-        else if (!ReadAlphamaskBindump(buffer.m_Data, buffer.m_Size, mask.m_Entries))
-        {
-            Log("Alphamask bindump '%s' is damaged", desc->m_Id.c_str());
-            result = kResNotFound;
-        }
-        else
-        {
-            mask.m_Data = buffer;
-            ob::ShortString key = desc->m_Id;
-            key.UpdateHash();
-            m_Masks.emplace(key, std::move(mask));
-            // The factory keeps the buffer now; the data record lets go of it.
-            data->m_Buffers[0] = ob::fs::FileBuffer{};
-        }
-    }
+        result = TakeMask(desc->m_Id, desc->m_File, data);
     CXmlAssetDesc::DeleteIfOwned(desc);
     if (data != nullptr)
         data->Destroy(true);
     return result;
+}
+
+uint32_t CAlphamasksFactory::OnNewAsset(CPackageAsset& asset, CAssetData* data)
+{
+    // A mask needs only its id, file name and data: the description is not built.
+    const pkg::RecordNames* names = asset.Names();
+    if (names == nullptr)
+    {
+        if (data != nullptr)
+            data->Destroy(false);
+        return kResBadData;
+    }
+    ob::ShortString id;
+    id.AssignImageChars(names->id.data(), names->id.size());
+    uint32_t result;
+    if (IsLoaded(id))
+        result = kResDuplicate;
+    else if (!RecordNameIs(names->type, kTypeAlphamasks))
+    {
+        Log("CAlphamasksFactory::OnNewResource called with invalid asset: %s", id.c_str());
+        result = kResNotFound;
+    }
+    else
+    {
+        ob::ShortString file;
+        file.AssignImageChars(names->file.data(), names->file.size());
+        result = TakeMask(id, file, data);
+    }
+    if (data != nullptr)
+        data->Destroy(true);
+    return result;
+}
+
+uint32_t CAlphamasksFactory::TakeMask(const ob::ShortString& id, const ob::ShortString& file,
+                                      CAssetData* data)
+{
+    if (file.Empty() || !IsBindumpName(file) || data == nullptr || data->m_Count == 0)
+        return kResNotFound;
+    const ob::fs::FileBuffer& buffer = data->m_Buffers[0];
+    if (buffer.m_Data == nullptr || buffer.m_Size < 4 || buffer.m_Data[0] != 'A' || buffer.m_Data[1] != 'P' ||
+        buffer.m_Data[2] != 'H' || buffer.m_Data[3] != F::kRevision)
+    {
+        const unsigned found = buffer.m_Data != nullptr && buffer.m_Size >= 4 ? buffer.m_Data[3] : 0u;
+        ob::diag::CLog::Instance().Write("res", 3,
+                                         "Textures alpha bindump is corrupted or has another version. "
+                                         "Current revision: %u, bindump's revision%u",
+                                         static_cast<unsigned>(F::kRevision), found);
+        return kResNotFound;
+    }
+    Mask mask;
+    if (!ReadAlphamaskBindump(buffer.m_Data, buffer.m_Size, mask.m_Entries))
+    {
+        Log("Alphamask bindump '%s' is damaged", id.c_str());
+        return kResNotFound;
+    }
+    mask.m_Data = buffer;
+    ob::ShortString key = id;
+    key.UpdateHash();
+    m_Masks.emplace(key, std::move(mask));
+    // The factory keeps the buffer now; the data record lets go of it.
+    data->m_Buffers[0] = ob::fs::FileBuffer{};
+    return kResOk;
 }
 
 uint32_t CAlphamasksFactory::ReleaseResource(const ob::ShortString& id)

@@ -96,6 +96,8 @@ public:
 
     uint32_t CollectDependencies(std::vector<ob::ShortString>& names, const ob::ShortString& id) override;
     uint32_t OnNewResource(CXmlAssetDesc* desc, CAssetData* data) override;
+    // From a package: by the record's names, without building its description.
+    uint32_t OnNewAsset(CPackageAsset& asset, CAssetData* data) override;
     bool IsLoaded(const ob::ShortString& id) override;
     CXmlAssetDesc* CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
                                    const ob::ShortString& type) override;
@@ -119,6 +121,8 @@ private:
         std::vector<AlphamaskEntry> m_Entries;
     };
     static int TestEntry(const Mask& mask, const AlphamaskEntry& entry, int x, int y);
+    // Reads a mask's data into the factory; the caller destroys the block.
+    uint32_t TakeMask(const ob::ShortString& id, const ob::ShortString& file, CAssetData* data);
 
     std::map<ob::ShortString, Mask, ShortStringLess> m_Masks;
 };

@@ -91,7 +91,7 @@ uint32_t CGuiFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)
                                {
                                    if (data == nullptr)
                                        return kResBadData;
-                                   const uint32_t result = Load(*desc, *data);
+                                   const uint32_t result = Load(desc->m_Id, *data);
                                    // The tree holds copies of everything: the block goes either way
                                    // (the frame destroys it on failure).
                                    if (result == kResOk)
@@ -100,7 +100,23 @@ uint32_t CGuiFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)
                                });
 }
 
-uint32_t CGuiFactory::Load(const CXmlAssetDesc& desc, CAssetData& data)
+uint32_t CGuiFactory::OnNewAsset(CPackageAsset& asset, CAssetData* data)
+{
+    // A group needs only its id and its data: the description is not built.
+    return RunNewAssetFrame(*this, asset, data, kTypeGui,
+                            "CCGuiFactory::OnNewResource called with invalid asset: ",
+                            [&](const ob::ShortString& id, const pkg::RecordNames&) -> uint32_t
+                            {
+                                if (data == nullptr)
+                                    return kResBadData;
+                                const uint32_t result = Load(id, *data);
+                                if (result == kResOk)
+                                    data->Destroy(true);
+                                return result;
+                            });
+}
+
+uint32_t CGuiFactory::Load(const ob::ShortString& id, CAssetData& data)
 {
     if (data.m_Count < 2)
         return kResBadData;
@@ -113,7 +129,7 @@ uint32_t CGuiFactory::Load(const CXmlAssetDesc& desc, CAssetData& data)
         return kResNotFound;
     if (const core::CSettingsGroup* gui = group.root->FindGroup(kGuiTag))
         IndexTemplates(*gui, group.index);
-    m_Groups.emplace(desc.m_Id, std::move(group));
+    m_Groups.emplace(id, std::move(group));
     ++m_LoadedCount;
     return kResOk;
 }

@@ -73,6 +73,8 @@ public:
     // fails. Without widgets in the program nothing needs anything: 0.
     uint32_t CollectDependencies(std::vector<ShortString>& names, const ShortString& id) override;
     uint32_t OnNewResource(CXmlAssetDesc* desc, CAssetData* data) override;
+    // From a package: by the record's names, without building its description.
+    uint32_t OnNewAsset(CPackageAsset& asset, CAssetData* data) override;
     bool IsLoaded(const ShortString& id) override;
     CXmlAssetDesc* CreateAssetDesc(const ShortString& id, const ShortString& profile,
                                    const ShortString& type) override;
@@ -105,7 +107,7 @@ public:
     uint32_t LoadedCount() const { return m_LoadedCount; }
 
 private:
-    uint32_t Load(const CXmlAssetDesc& desc, CAssetData& data);
+    uint32_t Load(const ob::ShortString& id, CAssetData& data);
     const GuiTemplateGroup* FindGroup(const ShortString& assetId);
 
     std::map<ShortString, GuiTemplateGroup, ShortStringLess> m_Groups;

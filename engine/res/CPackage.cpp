@@ -186,10 +186,20 @@ CXmlAssetDesc* CPackageAsset::Description()
     return m_Description;
 }
 
-void CPackageAsset::ReadNames()
+bool CPackageAsset::ReadInto(CXmlAssetDesc& own)
+{
+    if (own.ReadRecord(m_Record, m_Available))
+        return true;
+    ob::diag::CLog::Instance().Write("res", 3, "Package '%s': the description of asset '%s' is malformed",
+                                     m_Package.GetName().c_str(), std::string(m_Id).c_str());
+    m_Malformed = true;
+    return false;
+}
+
+void CPackageAsset::ReadNames(size_t recordSize)
 {
     m_NamesAsked = true;
-    m_NamesRead = pkg::ReadRecordNames(m_Record, m_Available, m_Names);
+    m_NamesRead = pkg::ReadRecordNames(m_Record, m_Available, m_Names, recordSize);
     if (!m_NamesRead)
     {
         ob::diag::CLog::Instance().Write("res", 3, "Package '%s': the description of asset '%s' is malformed",

@@ -3,7 +3,9 @@
 // its id and type, read from its stored record, the record's names read in place, and its
 // description object, built only when the factory asks for it. A factory that needs no more of
 // the description than its names (the files, clips and particles factories) takes those and the
-// data, and the object of the type's class is never built.
+// data, and the object of the type's class is never built; so do the videos, GUI, alpha masks and
+// strings factories, whose classes add nothing a load reads. The sounds factory, which keeps a copy
+// of its own, has the record read into it (ReadInto).
 //
 // The object lives for the hand-over only; what it returns stays valid while the package holds
 // the asset (the description also while a resource keeps a SharedHold of it).
@@ -33,14 +35,19 @@ public:
     // filled from the stored record and shared by the package (m_Owned 0: never deleted by the
     // factory). Null, logged, when the record cannot be read into the class.
     CXmlAssetDesc* Description();
+    // Fills `own`, an object of the type's class that the factory keeps as its own copy, from the
+    // stored record with the class's reader, as Description() fills the package's; false, logged as a
+    // malformed description, when the record cannot be read. The package's description is not built.
+    bool ReadInto(CXmlAssetDesc& own);
     // The five names of the stored record, read in place and checked as the description's reader
-    // checks them (so a factory taking them instead keeps every check of a common description);
-    // null, logged as a malformed description, when the record cannot be read. Views into the
-    // package data, valid while the package holds the asset.
-    const pkg::RecordNames* Names()
+    // checks them (so a factory taking them instead keeps every check of its description): the
+    // record must hold `recordSize` bytes, its class's GetRecordSize (the first call's size is the
+    // one checked). Null, logged as a malformed description, when the record cannot be read. Views
+    // into the package data, valid while the package holds the asset.
+    const pkg::RecordNames* Names(size_t recordSize = pkg::DescriptionRecord::kSize)
     {
         if (!m_NamesAsked)
-            ReadNames();
+            ReadNames(recordSize);
         return m_NamesRead ? &m_Names : nullptr;
     }
 
@@ -53,7 +60,7 @@ private:
     {
     }
 
-    void ReadNames();
+    void ReadNames(size_t recordSize);
 
     CPackage& m_Package;
     size_t m_Index;

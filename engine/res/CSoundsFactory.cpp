@@ -94,6 +94,39 @@ uint32_t CSoundsFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)
                                });
 }
 
+uint32_t CSoundsFactory::OnNewAsset(CPackageAsset& asset, CAssetData* data)
+{
+    // The factory keeps a description of its own: the record is read into it, and the package's is
+    // not built to be copied.
+    auto source = std::make_unique<CSoundAssetDesc>();
+    if (!asset.ReadInto(*source))
+    {
+        if (data)
+            data->Destroy(false);
+        return kResBadData;
+    }
+    uint32_t result;
+    if (IsLoaded(source->m_Id))
+        result = kResDuplicate;
+    else if (source->m_Type.Equals(kTypeSound))
+    {
+        Entry& entry = m_Sounds[source->m_Id];
+        entry.m_Source = std::move(source);
+        Make(entry, data);
+        result = kResOk;
+    }
+    else
+    {
+        ob::diag::CLog::Instance().Write(
+            "res", 3, "%s%s",
+            "CCSoundsFactory::OnNewResource called with invalid asset: ", source->m_Id.c_str());
+        result = kResNotFound;
+    }
+    if (result != kResOk && data)
+        data->Destroy(true);
+    return result;
+}
+
 namespace
 {
 

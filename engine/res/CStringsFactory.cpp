@@ -7,6 +7,7 @@
 #include "engine/res/CAssetData.h"
 #include "engine/res/CStringsAssetDesc.h"
 #include "engine/res/DescriptionStore.h"
+#include "engine/res/FactoryFrame.h"
 #include "engine/res/PackageFormat.h"
 #include "engine/res/PackagingFolder.h"
 #include "engine/res/ResFiles.h"
@@ -125,9 +126,9 @@ uint32_t CStringsFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)
     if (IsLoaded(desc->m_Id))
         result = kResDuplicate;
     else if (desc->m_Type.Equals(kTypeStrings2))
-        result = LoadMulti(*desc, data);
+        result = LoadMulti(desc->m_Id, desc->m_File, data);
     else if (desc->m_Type.Equals(kTypeStrings))
-        result = LoadSingle(*desc, data);
+        result = LoadSingle(desc->m_Id, desc->m_File, data);
     else
     {
         ob::diag::CLog::Instance().Write(
@@ -140,12 +141,46 @@ uint32_t CStringsFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)
     return result;
 }
 
-uint32_t CStringsFactory::LoadSingle(CXmlAssetDesc& desc, CAssetData* data)
+uint32_t CStringsFactory::OnNewAsset(CPackageAsset& asset, CAssetData* data)
+{
+    // Loading reads only the id, type and file name: the record's names, the description unbuilt.
+    // Its class's record is longer than the base one, and is checked whole as its reader would.
+    const pkg::RecordNames* names = asset.Names(CStringsAssetDesc::kRecordSize);
+    if (names == nullptr)
+    {
+        if (data)
+            data->Destroy(false);
+        return kResBadData;
+    }
+    ob::ShortString id;
+    id.AssignImageChars(names->id.data(), names->id.size());
+    uint32_t result;
+    if (IsLoaded(id))
+        result = kResDuplicate;
+    else if (RecordNameIs(names->type, kTypeStrings2) || RecordNameIs(names->type, kTypeStrings))
+    {
+        ob::ShortString file;
+        file.AssignImageChars(names->file.data(), names->file.size());
+        result =
+            RecordNameIs(names->type, kTypeStrings2) ? LoadMulti(id, file, data) : LoadSingle(id, file, data);
+    }
+    else
+    {
+        ob::diag::CLog::Instance().Write(
+            "res", 3, "CCStringsFactory::OnNewResource called with invalid asset: %s", id.c_str());
+        result = kResNotFound;
+    }
+    if (result != kResOk && data)
+        data->Destroy(true);
+    return result;
+}
+
+uint32_t CStringsFactory::LoadSingle(const ob::ShortString& id, const ob::ShortString& file, CAssetData* data)
 {
     StringsContainer container;
-    container.m_AssetId = desc.m_Id;
+    container.m_AssetId = id;
     const ob::fs::FileBuffer source = data && data->m_Count > 0 ? data->m_Buffers[0] : ob::fs::FileBuffer();
-    if (IsBindumpName(desc.m_File))
+    if (IsBindumpName(file))
     {
         const uint32_t built = BuildStringsContainer(source, container);
         if (built != kResOk)
@@ -170,15 +205,15 @@ uint32_t CStringsFactory::LoadSingle(CXmlAssetDesc& desc, CAssetData* data)
     return kResOk;
 }
 
-uint32_t CStringsFactory::LoadMulti(CXmlAssetDesc& desc, CAssetData* data)
+uint32_t CStringsFactory::LoadMulti(const ob::ShortString& id, const ob::ShortString& file, CAssetData* data)
 {
     using L = StringsMultiLayout;
-    if (desc.m_File.Empty() || !IsBindumpName(desc.m_File))
+    if (file.Empty() || !IsBindumpName(file))
     {
         // Building the data from the language files needs the asset's collection, which the
         // resource manager does not provide: only prebuilt data loads.
         ob::diag::CLog::Instance().Write(
-            "strings", 3, "Can not create strings asset '%s' from bindump without data.", desc.m_Id.c_str());
+            "strings", 3, "Can not create strings asset '%s' from bindump without data.", id.c_str());
         return kResNotFound;
     }
     if (data == nullptr || data->m_Count == 0 || data->m_Buffers[0].m_Data == nullptr ||
@@ -209,7 +244,7 @@ uint32_t CStringsFactory::LoadMulti(CXmlAssetDesc& desc, CAssetData* data)
         return kResNotFound;
 
     StringsContainer container;
-    container.m_AssetId = desc.m_Id;
+    container.m_AssetId = id;
     ob::fs::FileBuffer chunk;
     chunk.m_Data = whole.m_Data + offset;
     chunk.m_Size = chunkSize;
@@ -218,7 +253,7 @@ uint32_t CStringsFactory::LoadMulti(CXmlAssetDesc& desc, CAssetData* data)
     if (built != kResOk)
         return built;
     m_Containers.push_back(std::move(container));
-    m_Bindumps[desc.m_Id] = whole;
+    m_Bindumps[id] = whole;
     data->Destroy(false);
     return kResOk;
 }

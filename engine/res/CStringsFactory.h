@@ -40,6 +40,8 @@ public:
 
     uint32_t CollectDependencies(std::vector<ob::ShortString>&, const ob::ShortString&) override { return 0; }
     uint32_t OnNewResource(CXmlAssetDesc* desc, CAssetData* data) override;
+    // From a package: by the record's names, without building its description.
+    uint32_t OnNewAsset(CPackageAsset& asset, CAssetData* data) override;
     bool IsLoaded(const ob::ShortString& id) override;
     // A "Strings.2" description whatever the type asked for.
     CXmlAssetDesc* CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
@@ -68,8 +70,8 @@ public:
     bool m_LogLookups = false;
 
 private:
-    uint32_t LoadSingle(CXmlAssetDesc& desc, CAssetData* data);
-    uint32_t LoadMulti(CXmlAssetDesc& desc, CAssetData* data);
+    uint32_t LoadSingle(const ob::ShortString& id, const ob::ShortString& file, CAssetData* data);
+    uint32_t LoadMulti(const ob::ShortString& id, const ob::ShortString& file, CAssetData* data);
 };
 
 } // namespace ob::res

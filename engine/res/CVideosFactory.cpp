@@ -95,6 +95,26 @@ uint32_t CVideosFactory::OnNewResource(CXmlAssetDesc* desc, CAssetData* data)
         });
 }
 
+uint32_t CVideosFactory::OnNewAsset(CPackageAsset& asset, CAssetData* data)
+{
+    // The video's source description holds only the record's names: the package's is not built.
+    return RunNewAssetFrame(
+        *this, asset, data, kTypeVideo, "CCVideosFactory::OnNewResource called with invalid asset: ",
+        [&](const ob::ShortString& id, const pkg::RecordNames& names) -> uint32_t
+        {
+            Entry& entry = m_Videos[id];
+            ob::ShortString type;
+            type.AssignImageChars(names.type.data(), names.type.size());
+            entry.m_Source = std::make_unique<CVideoAssetDesc>(type, id, ob::ShortString());
+            entry.m_Source->ReleaseProfile();
+            entry.m_Source->m_File.AssignImageChars(names.file.data(), names.file.size());
+            entry.m_Source->m_File2.AssignImageChars(names.file2.data(), names.file2.size());
+            entry.m_Source->m_Package.AssignImageChars(names.package.data(), names.package.size());
+            Make(entry, data);
+            return kResOk;
+        });
+}
+
 namespace
 {
 

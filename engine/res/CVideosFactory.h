@@ -58,6 +58,8 @@ public:
 
     uint32_t CollectDependencies(std::vector<ob::ShortString>&, const ob::ShortString&) override { return 0; }
     uint32_t OnNewResource(CXmlAssetDesc* desc, CAssetData* data) override;
+    // From a package: by the record's names, without building its description.
+    uint32_t OnNewAsset(CPackageAsset& asset, CAssetData* data) override;
     bool IsLoaded(const ob::ShortString& id) override { return m_Videos.count(id) != 0; }
     CXmlAssetDesc* CreateAssetDesc(const ob::ShortString& id, const ob::ShortString& profile,
                                    const ob::ShortString& type) override;

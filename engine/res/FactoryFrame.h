@@ -49,14 +49,15 @@ inline bool RecordNameIs(std::string_view stored, const ob::ShortString& name)
 }
 
 // The same frame for an asset taken from a package by its record's names, without its description
-// (CPackageAsset::Names): a record that cannot be read destroys the data (0x80000006), as the
-// default hand-over does; then the same checks in the same order, the id and the names given to the
-// hand-over.
+// (CPackageAsset::Names, the record holding the description class's `recordSize` bytes): a record
+// that cannot be read destroys the data (0x80000006), as the default hand-over does; then the same
+// checks in the same order, the id and the names given to the hand-over.
 template <typename HandOver>
 uint32_t RunNewAssetFrame(CResourceFactory& factory, CPackageAsset& asset, CAssetData* data,
-                          const ob::ShortString& type, const char* invalidText, HandOver&& handOver)
+                          const ob::ShortString& type, const char* invalidText, HandOver&& handOver,
+                          size_t recordSize = pkg::DescriptionRecord::kSize)
 {
-    const pkg::RecordNames* names = asset.Names();
+    const pkg::RecordNames* names = asset.Names(recordSize);
     if (names == nullptr)
     {
         if (data)

@@ -133,12 +133,14 @@ struct RecordNames
 {
     std::string_view id, type, file, file2, package;
 };
-// False, leaving `out` as it was, when fewer than DescriptionRecord::kSize bytes are available or
-// one of the names is malformed: exactly when CXmlAssetDesc::ReadRecord of a base-size
-// description refuses the record. Inline: a load reads it once per asset.
-inline bool ReadRecordNames(const uint8_t* record, size_t available, RecordNames& out)
+// False, leaving `out` as it was, when fewer than DescriptionRecord::kSize bytes (or the
+// description class's `recordSize`, its GetRecordSize) are available or one of the names is
+// malformed: exactly when CXmlAssetDesc::ReadRecord of a class that reads no more than the base
+// record refuses the record. Inline: a load reads it once per asset.
+inline bool ReadRecordNames(const uint8_t* record, size_t available, RecordNames& out,
+                            size_t recordSize = DescriptionRecord::kSize)
 {
-    if (record == nullptr || available < DescriptionRecord::kSize)
+    if (record == nullptr || available < DescriptionRecord::kSize || available < recordSize)
         return false;
     const auto text = [](const uint8_t* image, std::string_view& name)
     {

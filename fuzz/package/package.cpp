@@ -1,8 +1,10 @@
 // Packages: a package that parses has every description record and data block of every profile
 // inside it (after a layout-only parse, every block that BlocksFit accepts), and every profile it
 // names can be selected; a description reading a record takes each name as its text before any zero,
-// and the record's names read in place agree with it (refused together, the same texts).
+// and the record's names read in place agree with it (refused together, the same texts), also for
+// the strings description, whose record is longer than the base one.
 
+#include "engine/res/CStringsAssetDesc.h"
 #include "engine/res/CXmlAssetDesc.h"
 #include "engine/res/PackageFormat.h"
 #include "fuzz/FuzzCheck.h"
@@ -35,6 +37,11 @@ void ReadAll(const PackageView& view, const std::vector<uint8_t>& bytes, bool la
             RecordNames names;
             const bool read = desc.ReadRecord(bytes.data() + at, available);
             FUZZ_CHECK(ReadRecordNames(bytes.data() + at, available, names) == read);
+            ob::res::CStringsAssetDesc strings;
+            RecordNames stringsNames;
+            FUZZ_CHECK(ReadRecordNames(bytes.data() + at, available, stringsNames,
+                                       ob::res::CStringsAssetDesc::kRecordSize) ==
+                       strings.ReadRecord(bytes.data() + at, available));
             if (read)
             {
                 const std::pair<const ob::ShortString*, std::string_view> pairs[] = {

@@ -16,6 +16,8 @@
 #include "engine/misc/anim/ClipData.h"
 #include "engine/misc/anim/ClipsXmlParser.h"
 #include "engine/misc/imagelib/tests/Fixtures.h"
+#include "engine/res/CSoundAssetDesc.h"
+#include "engine/res/CStringsAssetDesc.h"
 #include "engine/res/StringsContainer.h"
 #include "netlib/GZip.h"
 #include "netlib/NetworkData.h"
@@ -25,6 +27,7 @@
 #include "testing/ByteBuilder.h"
 #include "testing/ZipFixture.h"
 #include "tools/gamepack/GamePackWriter.h"
+#include "tools/packager/PackageBuilder.h"
 
 #include <lzo/lzo1x.h>
 #include <pugixml.hpp>
@@ -532,6 +535,72 @@ void GameStateSeeds()
 
 } // namespace
 
+// Small packages, since the sample's are cut at the 64 KiB input limit: records of several
+// description classes (the base one, the strings' 500 bytes, the sounds' 512), two profiles with an
+// alias, and a last record without blocks shorter than its type's class reads.
+void PackageSeeds()
+{
+    const auto build = [](const std::string& name, ob::tools::PackageBuilder& builder)
+    {
+        std::string error;
+        Bytes bytes;
+        if (!builder.Build(bytes, error))
+        {
+            std::fprintf(stderr, "package seed %s: %s\n", name.c_str(), error.c_str());
+            g_Failed = true;
+            return;
+        }
+        Put("package", name, bytes);
+    };
+    const auto common = [](const char* type, const char* id, const char* file)
+    {
+        ob::res::CCommonAssetDesc desc{ob::ShortString(type), ob::ShortString(id), ob::ShortString("low")};
+        desc.ReleaseProfile();
+        desc.m_File.Assign(file);
+        return desc;
+    };
+    std::string error;
+    {
+        ob::tools::PackageBuilder builder("mixed", {"low"});
+        ob::res::CSoundAssetDesc sound(ob::ShortString("Sound"), ob::ShortString("click"),
+                                       ob::ShortString("low"));
+        sound.ReleaseProfile();
+        sound.m_File.Assign("click.ogg");
+        sound.m_Volume = 50.0f;
+        ob::res::CStringsAssetDesc strings(ob::ShortString("Strings.2"), ob::ShortString("texts"),
+                                           ob::ShortString("low"));
+        strings.ReleaseProfile();
+        strings.m_File.Assign("_b_texts.bin");
+        const bool ok = builder.AddAsset(common("File", "a", "a.bin"), {Bytes{1, 2, 3}}, error) &&
+                        builder.AddAsset(sound, {Bytes{'o', 'g', 'g'}}, error) &&
+                        builder.AddAsset(strings, {Bytes(8, 0)}, error) &&
+                        builder.AddAsset(common("Video", "v", "v.webm"), {Bytes{9}, Bytes{8}}, error);
+        if (ok)
+            build("mixed.pkg", builder);
+    }
+    {
+        ob::tools::PackageBuilder builder("short", {"low"});
+        if (builder.AddAsset(common("File", "a", "a.bin"), {}, error) &&
+            builder.AddAsset(common("Strings", "t", "_b_t.bin"), {}, error))
+            build("short_last.pkg", builder);
+    }
+    {
+        ob::tools::PackageBuilder builder("profiles", {"low", "high"});
+        builder.AddAlias("profile1", "high");
+        const ob::res::CCommonAssetDesc low = common("Gui", "g", "gui/low.xml");
+        ob::res::CCommonAssetDesc high = common("Gui", "g", "gui/high.xml");
+        if (builder.AddAsset(
+                {&low, &high},
+                {{Bytes{'<', 'a', '/', '>'}, Bytes{'<', 'b', '/', '>'}}, {Bytes{'<', 'c', '/', '>'}}}, error))
+            build("profiles.pkg", builder);
+    }
+    if (!error.empty())
+    {
+        std::fprintf(stderr, "package seeds: %s\n", error.c_str());
+        g_Failed = true;
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -541,9 +610,10 @@ int main(int argc, char** argv)
     }
     g_Root = argv[1];
     const std::function<void()> writers[] = {
-        PvrSeeds,      GamePackSeeds,      FontTableSeeds,   FontGeometrySeeds, UpkeeperXmlSeeds, ClipSeeds,
-        ParticleSeeds, NetSeeds,           StringsSeeds,     AlphamaskSeeds,    UnzipSeeds,       ImageSeeds,
-        FdstateSeeds,  DownloadStateSeeds, DescriptionSeeds, GameStateSeeds,  DeepJsonSeeds};
+        PvrSeeds,       GamePackSeeds, FontTableSeeds, FontGeometrySeeds,  UpkeeperXmlSeeds,
+        ClipSeeds,      ParticleSeeds, NetSeeds,       StringsSeeds,       AlphamaskSeeds,
+        UnzipSeeds,     ImageSeeds,    FdstateSeeds,   DownloadStateSeeds, DescriptionSeeds,
+        GameStateSeeds, DeepJsonSeeds, PackageSeeds};
     for (const auto& write : writers)
         write();
     return g_Failed ? 1 : 0;

@@ -140,6 +140,19 @@ TEST_F(Alphamasks, BindumpFromImagesAndHitTests)
     EXPECT_EQ(m_Masks.ReleaseResource(ob::ShortString("masks")), kResOk);
     EXPECT_EQ(m_Masks.ReleaseResource(ob::ShortString("masks")), kResNotFound);
     EXPECT_EQ(Hit(m_Masks, "half", 7, 3), 0);
+
+    // From a package, taken by its record's names: the mask reads from the package's data.
+    PackageLoader masks(m_Dir.Path(), "masks");
+    CCommonAssetDesc packed(kTypeAlphamasks, ob::ShortString("masks"), ob::ShortString());
+    packed.m_File = "_b_masks.xml";
+    CCommonAssetDesc source(kTypeAlphamasks, ob::ShortString("source"), ob::ShortString());
+    source.m_File = "masks.xml";
+    ASSERT_TRUE(masks.Add(packed, {file}));
+    ASSERT_TRUE(masks.Add(source, {file}));
+    ASSERT_EQ(masks.Load(m_Manager), kResOk) << m_Log.Text();
+    EXPECT_TRUE(m_Masks.IsLoaded(ob::ShortString("masks")));
+    EXPECT_EQ(Hit(m_Masks, "half", 7, 3), 2);
+    EXPECT_FALSE(m_Masks.IsLoaded(ob::ShortString("source"))) << "only a prebuilt file is read";
 }
 
 TEST_F(Alphamasks, RefusedInput)

@@ -125,7 +125,10 @@ inline ob::res::CAnimImageStoredRecord OldAnimRecord(const char* type, const cha
 class PackageLoader
 {
 public:
-    explicit PackageLoader(const std::string& folder) : m_Folder(folder) {}
+    explicit PackageLoader(const std::string& folder, const std::string& name = "images")
+        : m_Builder(name, {"profile1"}), m_Folder(folder)
+    {
+    }
 
     bool Add(const ob::res::CXmlAssetDesc& desc, const std::vector<Bytes>& blocks)
     {
@@ -144,7 +147,7 @@ public:
         return manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(path), name, true);
     }
 
-    ob::tools::PackageBuilder m_Builder{"images", {"profile1"}};
+    ob::tools::PackageBuilder m_Builder;
     std::string m_Folder;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/res/CClipsFactory.h"
 #include "engine/res/CFilesFactory.h"
 #include "engine/res/CGuiAssetDesc.h"
+#include "engine/res/CGuiFactory.h"
 #include "engine/res/CPackage.h"
 #include "engine/res/CParticlesFactory.h"
 #include "engine/res/CResourceManager.h"
@@ -308,6 +309,69 @@ TEST_F(Factories, PackagedClipsAndParticlesKeepEveryCheckOfTheirHandOver)
     EXPECT_EQ(m_Log.Count("Error using CXmlAssetDesc"), 0u);
 }
 
+TEST_F(Factories, PackagedVideosGuiStringsAndSoundsBuildNoDescriptionOfThePackage)
+{
+    // The records' names give what a description would (a sound's record is read into the
+    // factory's own copy), and a record too short for the type's class is refused as its reader
+    // refuses it.
+    CVideosFactory videos;
+    CGuiFactory gui;
+    CStringsFactory strings(false);
+    CSoundsFactory sounds;
+    ob::tools::PackageBuilder builder("p", {"low"});
+    std::string error;
+    CVideoAssetDesc video(S("Video"), S("v"), S("low"));
+    video.ReleaseProfile();
+    video.m_File.Assign("v/a.webm");
+    video.m_File2.Assign("v/a_mask.webm");
+    ASSERT_TRUE(builder.AddAsset(video, {res_test::Bytes("colour"), res_test::Bytes("alpha")}, error))
+        << error;
+    std::unique_ptr<CXmlAssetDesc> oneBlockGui(Desc("Gui", "g", "gui/main.xml"));
+    ASSERT_TRUE(builder.AddAsset(*oneBlockGui, {res_test::Bytes("<a/>")}, error)) << error;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(builder.Build(bytes, error)) << error;
+
+    CPackage package(S("low"));
+    ob::fs::FileBuffer buffer{bytes.data(), static_cast<uint32_t>(bytes.size()), ob::fs::kFileBufferLent};
+    ASSERT_EQ(package.OpenBuffer(buffer), kResOk);
+    ASSERT_EQ(package.Load(false), kResOk);
+    const CVideosFactory::Entry* entry = videos.FindEntry(S("v"));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(entry->m_Source, nullptr);
+    EXPECT_EQ(entry->m_Source->m_Id, "v");
+    EXPECT_EQ(entry->m_Source->m_Type, "Video");
+    EXPECT_EQ(entry->m_Source->m_File, "v/a.webm");
+    EXPECT_EQ(entry->m_Source->m_File2, "v/a_mask.webm");
+    EXPECT_EQ(entry->m_Source->m_Package, "p");
+    ASSERT_NE(entry->m_Data, nullptr);
+    EXPECT_EQ(entry->m_Data->m_Count, 2u);
+    EXPECT_EQ(res_test::BlockText(entry->m_Data->m_Buffers[1]), "alpha");
+    EXPECT_FALSE(gui.IsLoaded(S("g"))) << "a GUI asset needs its two documents";
+    EXPECT_EQ(package.GetAssetData(S("g"), nullptr, nullptr), kResOk) << "a refused asset is still named";
+    package.Unload(true, false);
+    EXPECT_FALSE(videos.IsLoaded(S("v")));
+
+    // A record is read as far as the data goes: a short one is the last of a package without blocks.
+    for (const char* type : {"Strings", "Sound"})
+    {
+        SCOPED_TRACE(type);
+        ob::tools::PackageBuilder shortOne("q", {"low"});
+        std::unique_ptr<CXmlAssetDesc> desc(Desc(type, "short", "_b_short.bin"));
+        ASSERT_TRUE(shortOne.AddAsset(*desc, {}, error)) << error;
+        std::vector<uint8_t> shortBytes;
+        ASSERT_TRUE(shortOne.Build(shortBytes, error)) << error;
+        CPackage q(S("low"));
+        buffer = {shortBytes.data(), static_cast<uint32_t>(shortBytes.size()), ob::fs::kFileBufferLent};
+        ASSERT_EQ(q.OpenBuffer(buffer), kResOk);
+        const size_t before = m_Log.Count("Package 'q': the description of asset 'short' is malformed");
+        ASSERT_EQ(q.Load(false), kResOk);
+        EXPECT_FALSE(strings.IsLoaded(S("short")) || sounds.IsLoaded(S("short")));
+        EXPECT_EQ(m_Log.Count("Package 'q': the description of asset 'short' is malformed") - before, 1u);
+        EXPECT_EQ(q.GetAssetData(S("short"), nullptr, nullptr), kResNotFound);
+    }
+    EXPECT_EQ(m_Log.Count("Error using CXmlAssetDesc"), 0u);
+}
+
 TEST_F(Factories, ParticleAndClipSourcesGoThroughTheRegisteredReaders)
 {
     CParticlesFactory particles;
@@ -523,6 +587,8 @@ TEST_F(Factories, ATrimmedSoundIsMadeAgainFromItsPackage)
     ASSERT_NE(again->m_Data, nullptr);
     EXPECT_EQ(res_test::BlockText(again->m_Data->m_Buffers[0]), "ogg-s0001");
     EXPECT_EQ(again->m_Volume, 40.0f);
+    EXPECT_EQ(sounds.Sounds().at(S("s0001")).m_Source->m_File, "s.ogg");
+    EXPECT_EQ(sounds.Sounds().at(S("s0001")).m_Source->m_Package, "sounds");
     EXPECT_EQ(sounds.Sounds().size(), 1001u);
     EXPECT_EQ(m_Manager.UnregisterPackage(name, true), kResOk);
     EXPECT_TRUE(sounds.Sounds().empty());
