@@ -2,7 +2,8 @@
 // replayed through the run command over the sample world, plays the first round (which lets the
 // game store its saves), taps the signpost whose script tours the camera east and hands out its
 // drops and food, follows the community link of the mountain pass's blocker window and closes the
-// old bridge's, which lists the buildings to see to first. Judged from the saved game the shell
+// old bridge's, which lists the buildings to see to first, then opens the community window from the
+// map's NEWS button and follows a link there too. Judged from the saved game the shell
 // stand-in stored: what the script changed, the blockers still locked, the reward taken once.
 #include "testing/run/GameRun.h"
 
@@ -45,8 +46,10 @@ TEST_F(MapScriptTest, TheSignpostsScriptToursEastAndTheLockedBlockersShowWhy)
          at = log.find("Window blocker_locked_window opened", at + 1))
         ++windows;
     EXPECT_EQ(windows, 2u) << log;
-    // The sample names no community page: the follow grants the reward and opens nothing.
+    // The sample names no community page: each follow opens nothing; the first grants the reward.
     EXPECT_NE(log.find("The setting 'facebook_url' is no http or https address"), std::string::npos);
+    EXPECT_NE(log.find("Window community_window opened"), std::string::npos) << log;
+    EXPECT_NE(log.find("The setting 'vk_url' is no http or https address"), std::string::npos);
 
     Json::Value stored;
     ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
@@ -95,7 +98,8 @@ TEST_F(MapScriptTest, TheSignpostsScriptToursEastAndTheLockedBlockersShowWhy)
               ContentNumber(initial, "/game/initial_resources/Artefact[@type='copper_coin']") +
                   ContentNumber(script, tour + "drop_item[@a='copper_coin']", "b"));
 
-    // The community link's reward, once; both blockers still wait on their triggers, unpaid.
+    // The community reward once, for the blocker window's link and the community window's together;
+    // both blockers still wait on their triggers, unpaid.
     EXPECT_TRUE(game["community_reward"].asBool());
     EXPECT_EQ(game["funds_state"]["gems"].asInt(), ContentNumber(initial, "/game", "initial_gems") +
                                                        ContentNumber(initial, "/game", "community_visit_crystals"))
