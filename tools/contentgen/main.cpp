@@ -1244,7 +1244,7 @@ std::string MapWindow()
             "height=\"380\"/>\n" +
             ButtonAt("services_list_arrow_down", "v", 0, 430) +
             "    </widget>\n"
-            "    <widget id=\"two_pc\" anchor=\"0 1, 0 1\" x=\"20\" y=\"-20\" width=\"1220\" "
+            "    <widget id=\"two_pc\" anchor=\"0 1, 0 1\" x=\"20\" y=\"-20\" width=\"1000\" "
             "height=\"70\">\n" +
             ButtonAt("collection_button", "COLLECTIONS", 0, 0) +
             "      <image_widget id=\"artefacts_count_circle\" image=\"check_mark\" x=\"170\" y=\"0\" "
@@ -1261,9 +1261,10 @@ std::string MapWindow()
             "      <image_widget id=\"event_exclaim_icon\" image=\"check_mark\" x=\"570\" y=\"0\" "
             "hidden=\"true\"/>\n" +
             ButtonAt("button_friend_location", "VISIT", 600, 0) + ButtonAt("show_cheats", "CHEATS", 800, 0) +
-            // The community pages (the code's name for the button on every profile).
-            ButtonAt("megaphone_button_iphone", "NEWS", 1010, 0) +
-            "    </widget>\n  </window>\n";
+            "    </widget>\n" +
+            // The community pages (the code's name for the button on every profile), clear of the
+            // bottom bar, which the map centres.
+            SizedButtonAt("megaphone_button_iphone", "NEWS", 1700, 1440, 160, 56) + "  </window>\n";
     return body;
 }
 

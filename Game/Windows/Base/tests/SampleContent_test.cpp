@@ -82,7 +82,6 @@ TEST_F(WindowSampleContentTest, FullScreenWindowsKeepTheirButtonsAtTheirOwnSizeA
          {Case{"map_window", "two_pc", "collection_button"},
           Case{"map_window", "two_pc", "hints_collection_button"},
           Case{"map_window", "two_pc", "button_friend_location"},
-          Case{"map_window", "two_pc", "megaphone_button_iphone"},
           Case{"map_window", "right_panel", "add_gems"}, Case{"intro_window", nullptr, "skip_button_intro"}})
     {
         SCOPED_TRACE(std::string(c.window) + " " + c.button);
