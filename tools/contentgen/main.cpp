@@ -1261,7 +1261,10 @@ std::string MapWindow()
             "      <image_widget id=\"event_exclaim_icon\" image=\"check_mark\" x=\"570\" y=\"0\" "
             "hidden=\"true\"/>\n" +
             ButtonAt("button_friend_location", "VISIT", 600, 0) + ButtonAt("show_cheats", "CHEATS", 800, 0) +
-            "    </widget>\n  </window>\n";
+            "    </widget>\n" +
+            // The community pages (the code's name for the button on every profile), clear of the
+            // bottom bar, which the map centres.
+            SizedButtonAt("megaphone_button_iphone", "NEWS", 1700, 1440, 160, 56) + "  </window>\n";
     return body;
 }
 
@@ -2965,6 +2968,19 @@ Image Rocks(bool cleared, bool work)
     return img;
 }
 
+// The signpost by the road east, whose tap tells of the lands beyond (the map's script).
+Image Signpost()
+{
+    Image img(kBuildingSize, kBuildingSize);
+    Ground(img, 60, 16);
+    Line(img, 128, 230, 128, 70, 10, {120, 80, 40});
+    Triangle(img, 60, 70, 200, 70, 200, 120, {200, 160, 90}, {150, 110, 60});
+    Triangle(img, 60, 70, 60, 120, 200, 120, {200, 160, 90}, {150, 110, 60});
+    Triangle(img, 200, 70, 230, 95, 200, 120, {200, 160, 90}, {150, 110, 60});
+    Line(img, 80, 95, 190, 95, 4, {90, 60, 30});
+    return img;
+}
+
 // The bar of a building's progress: its back and its fill.
 Image BarBack()
 {
@@ -3192,6 +3208,7 @@ const char kWorldList[] = R"(<?xml version="1.0" encoding="utf-8"?>
   <asset id="map_rocks_off" type="Image"><Image id="profile1" file="world/rocks_off.png"/></asset>
   <asset id="map_rocks_work" type="Image"><Image id="profile1" file="world/rocks_work.png"/></asset>
   <asset id="map_rocks_cleared" type="Image"><Image id="profile1" file="world/rocks_cleared.png"/></asset>
+  <asset id="map_signpost" type="Image"><Image id="profile1" file="world/signpost.png"/></asset>
   <asset id="map_bar_back" type="Image"><Image id="profile1" file="world/bar_back.png"/></asset>
   <asset id="map_bar_fill" type="Image"><Image id="profile1" file="world/bar_fill.png"/></asset>
   <asset id="map_level_badge" type="Image"><Image id="profile1" file="world/level_badge.png"/></asset>
@@ -3390,6 +3407,12 @@ const GameString kGameStrings[] = {
     {7011, "FALLEN ROCKS", "GEFALLENE FELSEN"},
     {7012, "THEY BLOCK THE ROAD EAST. CLEAR THEM WITH WOOD AND GOLD.",
      "SIE VERSPERREN DEN WEG NACH OSTEN. MIT HOLZ UND GOLD RAEUMEN."},
+    {7013, "THE OLD BRIDGE", "DIE ALTE BRUECKE"},
+    {7014, "SEARCH THE LIBRARY TEN TIMES AND FELL TIMBER FIRST.",
+     "DURCHSUCHE ZUERST ZEHNMAL DIE BIBLIOTHEK UND SCHLAG HOLZ."},
+    {7015, "THE MOUNTAIN PASS", "DER BERGPASS"},
+    {7016, "THE ROAD NORTH IS BURIED. NEWS OF IT COMES ON OUR PAGES.",
+     "DER WEG NACH NORDEN IST VERSCHUETTET. NEUES DAZU AUF UNSEREN SEITEN."},
     {7021, "THE OLD LIBRARY", "DIE ALTE BIBLIOTHEK"},
     {7022, "FIND THE HIDDEN OBJECTS AMONG THE SHELVES.", "FINDE DIE VERSTECKTEN DINGE ZWISCHEN DEN REGALEN."},
     {7023, "THE MOONLIT GARDEN", "DER MONDGARTEN"},
@@ -3501,6 +3524,7 @@ bool WriteWorldMap(const std::string& out)
         {"rocks_off", Greyed(Rocks(false, false))},
         {"rocks_work", Rocks(false, true)},
         {"rocks_cleared", Rocks(true, false)},
+        {"signpost", Signpost()},
         {"bar_back", BarBack()},
         {"bar_fill", BarFill()},
         {"level_badge", LevelBadge()},

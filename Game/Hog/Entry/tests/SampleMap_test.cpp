@@ -133,7 +133,7 @@ TEST_F(SampleMap, TheBuildingsBindToTheirConfigurationAndTheScriptsPutThemToUse)
     ASSERT_NE(m_Map->GetMapScene(), nullptr);
     ASSERT_EQ(m_Map->GetHogEntries().size(), 2u);
     ASSERT_EQ(m_Map->GetHouses().size(), 1u);
-    ASSERT_EQ(m_Map->GetBlockers().size(), 1u);
+    ASSERT_EQ(m_Map->GetBlockers().size(), 3u);
 
     auto* entry = dynamic_cast<game::CHogEntry*>(m_Map->GetHogEntries()[0]);
     ASSERT_NE(entry, nullptr);
@@ -178,6 +178,15 @@ TEST_F(SampleMap, TheBuildingsBindToTheirConfigurationAndTheScriptsPutThemToUse)
     EXPECT_TRUE(entry->IsAvailable());
     EXPECT_TRUE(garden->IsAvailable());
     EXPECT_EQ(blocker->GetBlockerState(), game::CBlocker::kEnabled);
+    // The bridge and the pass east are open to taps, but their unlock triggers wait: a tap shows why.
+    for (game::Building* locked : {m_Map->GetBlockers()[1], m_Map->GetBlockers()[2]})
+    {
+        EXPECT_TRUE(locked->GetState()->m_Enabled.Get()) << locked->GetName().c_str();
+        EXPECT_FALSE(locked->IsTriggerComplete()) << locked->GetName().c_str();
+        EXPECT_TRUE(locked->IsClusterOpen()) << locked->GetName().c_str();
+    }
+    EXPECT_EQ(m_Map->GetBlockers()[1]->GetName().View(), "blocker_bridge");
+    EXPECT_EQ(m_Map->GetBlockers()[2]->GetName().View(), "blocker_pass");
 
     for (const char* line : {"Can't find", "Can not load", "no \"", "is no number"})
         EXPECT_EQ(m_Log.Count(line), 0u) << line;
@@ -280,8 +289,8 @@ TEST_F(SampleMap, EveryClipOfTheHousesBubblesAndTheArrowsIsPacked)
             EXPECT_NE(lists.find("<asset id=\"" + asset + "\" type=\"Clip\">"), std::string::npos) << asset;
         }
     }
-    // Five buildings, the chest and the decor quest's place point their arrows.
-    EXPECT_EQ(named, drawn.size() - 1 + 7) << "the bubbles once, an arrow for each of the seven places";
+    // Seven buildings, the chest and the decor quest's place point their arrows.
+    EXPECT_EQ(named, drawn.size() - 1 + 9) << "the bubbles once, an arrow for each of the nine places";
 }
 
 // Every text the map's configuration, the quests and the static descriptions name by number is in the packed

@@ -204,15 +204,19 @@ CBlockerWindow::CBlockerWindow(Building& blocker) : m_Blocker(&blocker)
     std::vector<ob::ShortString> ids;
     if (CMapObjectMinigame* minigame = blocker.GetMinigame())
         ids = minigame->PropertyValues("id");
-    CMap* map = CMap::Current();
+    // The buildings to see to first: the block's ids that name a building and no blocker. The
+    // block that binds a blocker lists the blocker itself, so "no ids" would never hold for one the
+    // player can tap: with no building to list, the blocker waits on the game itself.
+    std::vector<Building*> buildings;
+    if (CMap* map = CMap::Current())
+        for (const ob::ShortString& id : ids)
+            if (Building* building = map->FindBuilding(id); building != nullptr && map->FindBlocker(id) == nullptr)
+                buildings.push_back(building);
     size_t next = 0;
-    for (const ob::ShortString& id : ids)
+    for (Building* building : buildings)
     {
-        if (next >= slots.size() || map == nullptr)
+        if (next >= slots.size())
             break;
-        Building* building = map->FindBuilding(id);
-        if (building == nullptr || map->FindBlocker(id) != nullptr)
-            continue;
         ob::gui::CBaseWidget* slot = slots[next++];
         if (slot == nullptr)
             continue;
@@ -224,7 +228,7 @@ CBlockerWindow::CBlockerWindow(Building& blocker) : m_Blocker(&blocker)
     for (size_t i = next; i < slots.size(); ++i)
         if (slots[i] != nullptr)
             slots[i]->SetFlags(ob::gui::kWidgetPendingRemoval);
-    if (ids.empty())
+    if (buildings.empty())
         ShowAccessDenied();
     if (CQuestManager::Instance().GetActiveQuests().empty())
         building_windows::SetButtonCaption(FindChildWidget(*this, "ok_button"), u"$101");

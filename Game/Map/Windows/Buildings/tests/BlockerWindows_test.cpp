@@ -3,6 +3,7 @@
 // follow: one reward, web addresses only.
 
 #include "Game/Map/Windows/Buildings/BlockerWindows.h"
+#include "Game/Map/MapMinigames.h"
 #include "Game/Map/Windows/Buildings/tests/BuildingWindowsFixture.h"
 #include "Game/State/Classes/CMapState.h"
 #include "Game/Windows/Rewards/CDropManager.h"
@@ -93,6 +94,20 @@ TEST_F(BlockerWindowsTest, BlockerWithoutIdsShowsAccessDeniedAndTheLinksGrantOnc
     EXPECT_TRUE(m_Links->taken);
     EXPECT_TRUE(Removed(*window.GetAccessDenied(), "reward_string"));
     EXPECT_EQ(m_Opener.m_Urls, (std::vector<std::string>{"https://example.com/fb", "http://example.com/vk"}));
+}
+
+// The block that binds a blocker lists the blocker itself: one that names no other building but
+// blockers and unknown ids has nothing to see to, and shows the community panel.
+TEST_F(BlockerWindowsTest, BlockerWhoseBlockNamesNoBuildingToSeeToShowsAccessDenied)
+{
+    Frame();
+    ASSERT_NE(Blocker("blocker_n").GetMinigame(), nullptr);
+    ASSERT_EQ(Blocker("blocker_n").GetMinigame()->PropertyValues("id").size(), 3u);
+    auto& window = *game::OpenCenteredWindow<game::CBlockerWindow>(*m_Parent, Blocker("blocker_n"));
+    EXPECT_EQ(window.GetFilledSlots(), 0);
+    ASSERT_NE(window.GetAccessDenied(), nullptr);
+    EXPECT_TRUE(Removed(window, "access"));
+    EXPECT_TRUE(Removed(window, "building_0"));
 }
 
 TEST_F(BlockerWindowsTest, CommunityWindowGrantsOnceAndGooglePlusOnlyCloses)

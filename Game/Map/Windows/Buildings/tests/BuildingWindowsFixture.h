@@ -121,6 +121,9 @@ protected:
             .Add(MapBuilding("house_a", "House", 400, 100))
             .Add(MapBuilding("blocker_a", "Blocker", 700, 100))
             .Add(MapBuilding("blocker_z", "Blocker", 900, 100))
+            .Add(MapBuilding("blocker_n", "Blocker", 1100, 100))
+            // Binds blocker_n with nothing to see to (blocker_a is bound again by the block after it).
+            .Block({"north_block", "building", {{"id", "blocker_n"}, {"id", "blocker_a"}, {"id", "ghost"}}})
             .Block({"blocker_block",
                     "building",
                     {{"id", "blocker_a"},
@@ -130,7 +133,7 @@ protected:
                      {"id", "goal_a"},
                      {"id", "house_a"}}});
         Config(R"(<Map><S><Buildings><GoalHouse id="goal_a"/><House id="house_a"/><Blocker id="blocker_a"/>
-              <Blocker id="blocker_z"/></Buildings></S></Map>
+              <Blocker id="blocker_z"/><Blocker id="blocker_n"/></Buildings></S></Map>
             <StoreArtefacts fire_cost="1"><ArtefactsList id="goal_list"><A id="hammer"/><A id="ruby"/><A id="saw"/>
               <A id="nails"/></ArtefactsList><ArtefactsList id="one"><A id="saw"/></ArtefactsList></StoreArtefacts>
             <GoalHouses><GoalHouse id="goal_a" name_id="20" artefacts_list="goal_list">
@@ -149,11 +152,13 @@ protected:
             </HouseType></HouseTypes>
             <Blockers><Blocker id="blocker_a" name_id="30" descr="31" build_time="7200000" boost_cost="10" hearts="3">
               <Requirements><Resource type="wood" value="5"/></Requirements></Blocker>
-              <Blocker id="blocker_z" name_id="32" build_time="60000"/></Blockers>)");
+              <Blocker id="blocker_z" name_id="32" build_time="60000"/>
+              <Blocker id="blocker_n" name_id="33" build_time="60000"/></Blockers>)");
         m_State.GetGoalHouseState(ob::ShortString("goal_a")).m_Enabled.Set(true);
         m_State.GetHouseState(ob::ShortString("house_a")).m_Enabled.Set(true);
         m_State.GetBlockerState(ob::ShortString("blocker_a")).m_Enabled.Set(true);
         m_State.GetBlockerState(ob::ShortString("blocker_z")).m_Enabled.Set(true);
+        m_State.GetBlockerState(ob::ShortString("blocker_n")).m_Enabled.Set(true);
         m_Funds.m_Saved.Set(true);
         BuildMap();
         game::CFundsHolder::Instance()->Load(m_Funds);
