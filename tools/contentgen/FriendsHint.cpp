@@ -116,12 +116,14 @@ std::vector<ClipFile> FriendsHintClips()
     // The mark the view centres on an object and sizes to it (its frame's middle is the clip's
     // place): the ring breathes while the object is asked for; the view fades it out afterwards.
     const std::string quad = "-64 -64 64 -64 64 64 -64 64", wide = "-70 -70 70 -70 70 70 -70 70";
-    const std::string mark = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip x=\"-64\" y=\"-64\" w=\"128\" "
-                             "h=\"128\">\n  <image id=\"ring\" vis=\"true\" i_id=\"fenrik_mark\" at=\"1\" p=\"0 0\" "
-                             "py=\"" + quad + "\">\n    <kp t=\"0\" itpl=\"true\" p=\"0 0\" py=\"" + quad +
-                             "\" c=\"-1\"/>\n    <kp t=\"500\" itpl=\"true\" p=\"0 0\" py=\"" + wide +
-                             "\" c=\"-1711276033\"/>\n    <kp t=\"1000\" p=\"0 0\" py=\"" + quad +
-                             "\" c=\"-1\"/>\n  </image>\n</Clip>\n";
+    const std::string mark =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip x=\"-64\" y=\"-64\" w=\"128\" "
+        "h=\"128\">\n  <image id=\"ring\" vis=\"true\" i_id=\"fenrik_mark\" at=\"1\" p=\"0 0\" "
+        "py=\"" +
+        quad + "\">\n    <kp t=\"0\" itpl=\"true\" p=\"0 0\" py=\"" + quad +
+        "\" c=\"-1\"/>\n    <kp t=\"500\" itpl=\"true\" p=\"0 0\" py=\"" + wide +
+        "\" c=\"-1711276033\"/>\n    <kp t=\"1000\" p=\"0 0\" py=\"" + quad +
+        "\" c=\"-1\"/>\n  </image>\n</Clip>\n";
     return {{"clips/hint_show_area.xml", mark}};
 }
 

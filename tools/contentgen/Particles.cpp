@@ -41,8 +41,9 @@ std::string ParticleXml(const ParticleEffect& e)
            Number(e.direction) + "\" spread=\"" + Number(e.spread) + "\" grav_min=\"" + Number(e.gravity) +
            "\" grav_max=\"" + Number(e.gravity) + "\" size=\"" + size + "\" spin=\"" + spin +
            "\" start_color=\"" + Colour(e.startColour) + "\" mid_color=\"" + Colour(e.midColour) +
-           "\" end_color=\"" + Colour(e.endColour) + "\" var_color=\"0\" base_var_color=\"0\" emiter_size=\"" +
-           Number(e.emitterW) + " " + Number(e.emitterH) + "\" flags=\"" + std::to_string(flags) + "\"/>\n";
+           "\" end_color=\"" + Colour(e.endColour) +
+           "\" var_color=\"0\" base_var_color=\"0\" emiter_size=\"" + Number(e.emitterW) + " " +
+           Number(e.emitterH) + "\" flags=\"" + std::to_string(flags) + "\"/>\n";
 }
 
 } // namespace contentgen

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <json/value.h>
 
+#include <sstream>
 #include <string>
 
 namespace
@@ -27,8 +28,10 @@ TEST_F(FriendsHintTest, AFriendsFenrikIsChosenAndUsedInARound)
     std::string log;
     ASSERT_TRUE(PlayPlan("friends_hint", log));
     EXPECT_EQ(testing_support::CountLines(log, "Window hog_friends_hint_window opened"), 1) << log;
-    // The trail's effects and the marks are in the content: no particle or clip is missing.
-    EXPECT_TRUE(testing_support::NoErrorLines(log, testing_support::kDesignedLevelThreeLines));
+    // The trail's effects and the marks are in the content: no particle or clip is missing. A
+    // round's taps on objects it does not ask for are missed taps.
+    EXPECT_TRUE(testing_support::NoErrorLines(
+        log, testing_support::DesignedLevelThreeLinesAnd({testing_support::kMissedTapLine})));
 
     Json::Value stored;
     ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
@@ -56,9 +59,17 @@ TEST_F(FriendsHintTest, AFriendsFenrikIsChosenAndUsedInARound)
             uses = hint["usage_cnt"].asInt();
     EXPECT_EQ(uses, 1) << game["funds_state"]["hints"].toStyledString();
 
-    // The statistics of the use, sent to the game server once: the place's hint event.
+    // The statistics of the use, sent to the game server once: the place's hint event (and the
+    // lights' use beside it), named by the fenrik.
     const std::string statistics = testing_support::FileText(StandInsFolder() + "/serverdata/statistics.txt");
-    EXPECT_EQ(testing_support::CountLines(statistics, "hog_old_library_hint"), 1) << statistics;
+    int placeEvents = 0;
+    std::istringstream lines(statistics);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("event=hint_fenrik\t", 0) == 0 &&
+            line.find("\tst1=hog_old_library_hint\t") != std::string::npos)
+            ++placeEvents;
+    EXPECT_EQ(placeEvents, 1) << statistics;
+    EXPECT_EQ(testing_support::CountLines(statistics, "event=hint_fenrik\t"), 2) << statistics;
 }
 
 } // namespace
