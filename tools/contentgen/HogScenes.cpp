@@ -1,4 +1,5 @@
 #include "HogScenes.h"
+#include "FriendsHint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -870,9 +871,10 @@ const std::vector<Text>& HogSceneTexts()
 std::string HogSceneStrings(bool german)
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<strings>\n";
-    for (const Text& text : HogSceneTexts())
-        xml += "  <string id=\"" + std::to_string(text.id) + "\">" + (german ? text.de : text.en) +
-               "</string>\n";
+    for (const std::vector<Text>* texts : {&HogSceneTexts(), &FriendsHintTexts()})
+        for (const Text& text : *texts)
+            xml += "  <string id=\"" + std::to_string(text.id) + "\">" + (german ? text.de : text.en) +
+                   "</string>\n";
     return xml + "</strings>\n";
 }
 

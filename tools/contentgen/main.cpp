@@ -21,6 +21,7 @@
 // the stand-in server's data folder.
 
 #include "EventScene.h"
+#include "FriendsHint.h"
 #include "HogScenes.h"
 #include "NamedPictures.h"
 #include "MapBuildings.h"
@@ -754,7 +755,8 @@ std::string HogWindow()
 }
 
 // The hint kinds' button styles, each on the button plate; the glass, the totem and the torch, which
-// the sample's players own, show their own pictures (the round adds the upgrade level's suffix to them).
+// the sample's players own, show their own pictures (the round adds the upgrade level's suffix to them),
+// and so does the friends' fenrik (kind 0, which the round takes without a suffix).
 std::string HogWindowTemplates()
 {
     std::string styles =
@@ -766,7 +768,7 @@ std::string HogWindowTemplates()
          {"fenrik", "totem", "glass", "torch", "compass", "lamp", "dust", "dandelion", "sphere"})
     {
         const std::string_view k(kind);
-        const bool owned = k == "glass" || k == "totem" || k == "torch";
+        const bool owned = k == "glass" || k == "totem" || k == "torch" || k == "fenrik";
         styles += std::string("  <button_template id=\"hog_hint_") + kind + "_button\" image=\"" +
                   (owned ? "hint_" + std::string(k) : std::string("button")) + "\"/>\n";
     }
@@ -3616,7 +3618,8 @@ int main(int argc, char** argv)
     { return os::WriteFileAtomic(path, text.data(), text.size()); };
     ok = ok && write(out + "/fonts/main.xml", FontXml()) &&
          write(out + "/list.xml",
-               WithAssets(kList, contentgen::HogSceneAssets() + contentgen::NamedPictureAssets() +
+               WithAssets(kList, contentgen::HogSceneAssets() + contentgen::FriendsHintAssets() +
+                                     contentgen::NamedPictureAssets() +
                                      contentgen::TreasureAssets() + contentgen::EventSceneAssets() +
                                      contentgen::QuestPictureAssets())) &&
          write(out + "/fonts.xml", WithAssets(kFontList, kHogStringsAsset + contentgen::MapBoosterGuiAssets())) &&
@@ -3855,6 +3858,8 @@ int main(int argc, char** argv)
         pictures.push_back(std::move(picture));
     for (contentgen::Picture& picture : contentgen::DrawEventScenePictures())
         pictures.push_back(std::move(picture));
+    for (contentgen::Picture& picture : contentgen::DrawFriendsHintPictures())
+        pictures.push_back(std::move(picture));
     for (const contentgen::Picture& picture : pictures)
     {
         Image image(picture.w, picture.h);
@@ -3877,6 +3882,11 @@ int main(int argc, char** argv)
         ok = ok && write(out + "/" + clip.file, clip.xml);
     for (const contentgen::ClipFile& clip : contentgen::EventSceneClips())
         ok = ok && write(out + "/" + clip.file, clip.xml);
+    for (const contentgen::ClipFile& clip : contentgen::FriendsHintClips())
+        ok = ok && write(out + "/" + clip.file, clip.xml);
+    ok = ok && os::CreateFolders(out + "/particles", 0755);
+    for (const contentgen::ParticleFile& particles : contentgen::FriendsHintParticles())
+        ok = ok && write(out + "/" + particles.file, particles.xml);
     ok = ok && write(out + "/strings/hog_en.xml", contentgen::HogSceneStrings(false)) &&
          write(out + "/strings/hog_de.xml", contentgen::HogSceneStrings(true));
     ok = ok && WriteWorldMap(out);
