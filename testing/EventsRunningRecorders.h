@@ -104,7 +104,12 @@ public:
 class SwitchableEventTutorial : public game::IEventTutorial
 {
 public:
-    void SetStage(const std::string& stage) override { stages.push_back(stage); }
+    void SetStage(const std::string& stage) override
+    {
+        stages.push_back(stage);
+        if (onStage)
+            onStage(stage);
+    }
     void SetServerStep(const std::string& step) override { serverSteps.push_back(step); }
     bool IsActive() override { return active; }
     bool IsShowingStep() override { return showing; }
@@ -113,6 +118,8 @@ public:
     bool showing = false;
     std::vector<std::string> stages;
     std::vector<std::string> serverSteps;
+    // Runs on each stage asked for (what the tutorial would read then).
+    std::function<void(const std::string&)> onStage;
 };
 
 // Each call as "<kind> <event> <stage>[ <entity level>]".

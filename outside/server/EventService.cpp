@@ -4,8 +4,11 @@
 //
 // Per schedule id, events/<schedule id>/ holds the event's window and its description:
 //   event.json                    {"id": "<event id>", "start": <seconds>, "end": <seconds>,
-//                                  "rivals": [{"guid", "name", "avatar", "score"}]}
-//                                 (without "rivals": Ada 1200, Bram 450 and Cleo 90)
+//                                  "rivals": [{"guid", "name", "avatar", "score"}],
+//                                  "tutorial_step": "<step>", "start_energy": <n>, "start_house": <n>}
+//                                 (without "rivals": Ada 1200, Bram 450 and Cleo 90; the last three
+//                                 are a new run's: its tutorial step (none), its energy (10) and the
+//                                 energy its house holds (none))
 //   <event id>_standard_event.xml the same description file the game ships
 //   players/<guid>.json           the player's run, written by the server (temporary file + rename)
 // Times are UTC seconds of the server's clock, which the command line may set.
@@ -95,6 +98,9 @@ struct EventDefinition
     std::string id;
     long long start = 0, end = 0;
     Json::Value rivals;
+    // A new run's start.
+    std::string tutorialStep;
+    long long startEnergy = 0, startHouse = 0;
     Description description;
     std::string folder;
 };
@@ -372,12 +378,14 @@ Json::Value NewRun(const EventDefinition& event, long long now)
 {
     Json::Value run(Json::objectValue);
     run["resources"]["eventfire"] = static_cast<Json::Int64>(kStartEventFire);
-    run["resources"]["energy"] = static_cast<Json::Int64>(kStartEnergy);
+    run["resources"]["energy"] = static_cast<Json::Int64>(event.startEnergy);
     run["premium_energy"] = 0;
-    run["house_collected_at"] = static_cast<Json::Int64>(now);
+    // A house holding energy was last collected that many ticks ago.
+    const long long held = std::clamp(event.startHouse, 0ll, kHouseMaxValue);
+    run["house_collected_at"] = static_cast<Json::Int64>(now - held / kHouseTickValue * kHouseTickTime);
     run["score"] = 0;
     run["artifacts"] = Json::Value(Json::objectValue);
-    run["tutorial_step"] = "";
+    run["tutorial_step"] = event.tutorialStep;
     run["hogs"] = Json::Value(Json::arrayValue);
     run["next_hog"] = 0;
     for (size_t slot = 0; slot < kSlots && !event.description.hogs.empty(); ++slot)
@@ -472,6 +480,9 @@ Json::Value Act(const std::string& action, const QueryPairs& query, const EventD
         funds();
         hogs();
         entities();
+        // The step the player reached, so that a new device's tutorial goes on from it.
+        if (!run["tutorial_step"].asString().empty())
+            data["tutorialStep"] = run["tutorial_step"];
     }
     else if (action == "finish-event" || action == "finish-event-cheat")
     {
@@ -699,6 +710,9 @@ HttpReply EventService::Handle(const HttpLoggedRequest& request)
         event.start = Int((*parsed)["start"]);
         event.end = Int((*parsed)["end"]);
         event.rivals = (*parsed)["rivals"].isArray() ? (*parsed)["rivals"] : DefaultRivals();
+        event.tutorialStep = (*parsed)["tutorial_step"].isString() ? (*parsed)["tutorial_step"].asString() : "";
+        event.startEnergy = std::max(0ll, Int((*parsed)["start_energy"], kStartEnergy));
+        event.startHouse = Int((*parsed)["start_house"]);
         event.folder = folder;
         pugi::xml_document document;
         const std::string file = folder + "/" + FileNameFor(event.id) + "_standard_event.xml";

@@ -233,6 +233,28 @@ std::string GameRunTest::SourceTree() const
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult GameRunTest::PutEventRun(const std::string& scheduleId, const std::string& window,
+                                                   const std::string& schedule)
+{
+    const std::string built = m_BuildTree + "/content";
+    const fs::path events = fs::path(m_AppData) / "Vestra Fernwick/fernhollow/properties/events";
+    const fs::path served = fs::path(m_AppData) / "Vestra Fernwick/fernhollow.stand-ins/serverdata/events" / scheduleId;
+    std::error_code ec;
+    fs::create_directories(events, ec);
+    fs::create_directories(served, ec);
+    fs::copy(built + "/properties/events", events,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec)
+        return ::testing::AssertionFailure() << "cannot copy the events folder: " << ec.message();
+    fs::copy_file(built + "/serverdata/events/harvest_moon_1/harvest_moon_standard_event.xml",
+                  served / "harvest_moon_standard_event.xml", fs::copy_options::overwrite_existing, ec);
+    std::string text;
+    if (ec || !os::ReadWholeFile(SourceTree() + "/content/replays/" + window, text) ||
+        !os::WriteFileAtomic((served / "event.json").string(), text.data(), text.size()))
+        return ::testing::AssertionFailure() << "cannot write the stand-in's window in " << served;
+    return PutInGameProperties(schedule, "events/schedule.xml");
+}
+
 ::testing::AssertionResult GameRunTest::WriteReplayFromPlan(const std::string& plan, const std::string& outPath)
 {
     const std::string source = SourceTree();

@@ -98,6 +98,11 @@ protected:
     // The file content/replays/<file> of the source tree in the game's properties folder as `name`:
     // a path's debug schedule, which the game reads in place of the downloaded one.
     ::testing::AssertionResult PutInGameProperties(const std::string& file, const std::string& name);
+    // A run of the sample event of a path's own: the shipped events folder in the game's properties
+    // (read in place of the shipped one) with the schedule content/replays/<schedule>, and the run's
+    // window content/replays/<window> with the sample's description in the HTTP stand-in's data.
+    ::testing::AssertionResult PutEventRun(const std::string& scheduleId, const std::string& window,
+                                           const std::string& schedule);
 
     std::string m_RunScript, m_BuildTree;
 };

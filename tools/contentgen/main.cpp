@@ -1083,11 +1083,15 @@ const char kEventDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
 </standard_event>
 )";
 
-// The stand-in's window of the sample event (UTC seconds: 2026-01-01 to 2031-01-01) and its rivals.
+// The stand-in's window of the sample event (UTC seconds: 2026-01-01 to 2031-01-01) and its rivals. A
+// new run starts past the event tutorial's two steps on the map (the server keeps a player's step), so
+// that a new player meets the tutorial on entering the event screen, and the map's paths, which every
+// replay begins with, stay as they are.
 const char kEventWindow[] = R"({
   "id": "harvest_moon",
   "start": 1767225600,
   "end": 1924992000,
+  "tutorial_step": "stage_1b",
   "rivals": [
     {"guid": "rival_ada", "name": "Ada", "avatar": "", "score": 1200},
     {"guid": "rival_bram", "name": "Bram", "avatar": "", "score": 450},

@@ -393,9 +393,11 @@ void CEventsSchedule::CreateCurrentEvent(const Json::Value& data)
         event = std::make_shared<CStandardEvent>(*root, data, front.m_ScheduleId, *m_EventClient);
     m_CurrentEvent = std::move(event);
     m_EventEndCountdown.Start((front.m_Start + front.m_Duration - m_Now) * 1000);
+    // Running before the announcement: the tutorial's first step, asked for there, shows only for
+    // the front run of a running (or waiting) schedule.
+    SetState(kScheduleEventRunning);
     if (m_CurrentEvent != nullptr && IsEventTriggerComplete())
         AnnounceEvent(m_CurrentEvent->GetDescription().m_Id.c_str(), m_CurrentEvent->GetName());
-    SetState(kScheduleEventRunning);
 }
 
 void CEventsSchedule::AnnounceEvent(const std::string& eventId, const std::string& scheduleId)

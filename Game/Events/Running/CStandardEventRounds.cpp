@@ -6,6 +6,7 @@
 #include "Game/Events/Running/CEventsSchedule.h"
 #include "Game/Services/EventScreen.h"
 #include "Game/Services/EventStatistics.h"
+#include "Game/Services/EventTutorial.h"
 #include "Game/Services/EventsMapHogs.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Windows/Rewards/CDropEntry.h"
@@ -188,6 +189,8 @@ void CStandardEvent::EndRound(bool won)
 
 void CStandardEvent::DropRoundRewards(const std::string& placeName)
 {
+    // The tutorial's entity steps follow this one: without it the tutorial never goes past the house.
+    Service<IEventTutorial>()->SetStage("stage_3a");
     hogsChanged.Emit(false);
     CFund fund;
     for (const CGameResource& resource : m_LastRound.m_Resources)

@@ -35,10 +35,11 @@ EventTutorialEnvironment MakeGameEventTutorialEnvironment()
         CGameState* state = CGameState::Get();
         return state != nullptr ? &state->m_TutorialState : nullptr;
     };
+    // By the game's own rules: a first start stores nothing before its introduction is done.
     env.saveGame = []
     {
         if (CGameState* state = CGameState::Get())
-            state->Save(false);
+            state->SaveIfAllowed(false);
     };
     env.scheduleId = []
     {

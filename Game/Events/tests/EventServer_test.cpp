@@ -11,6 +11,7 @@
 #include "outside/server/StandInServer.h"
 
 #include <atomic>
+#include <filesystem>
 
 namespace events_test
 {
@@ -259,10 +260,44 @@ TEST_F(EventServer, ARunSurvivesARestart)
     StartServer();
     const Reply again = Wait(m_Client->StartEvent("s1", false));
     EXPECT_EQ(again.response["data"]["score"].asInt(), 10000);
+    EXPECT_EQ(again.response["data"]["tutorialStep"].asString(), "stage_3a") << "the step reached goes back";
     const auto run = outside::ParseJson(m_Data.Read("events/s1/players/g-7f3a.json"));
     ASSERT_TRUE(run.has_value());
     EXPECT_EQ((*run)["tutorial_step"].asString(), "stage_3a");
     EXPECT_EQ((*run)["guid"].asString(), kGuid);
+}
+
+// A window may set a new run's start: its tutorial step, its energy and what its house holds.
+TEST_F(EventServer, TheWindowSetsANewRunsStart)
+{
+    const struct
+    {
+        const char* extra;
+        int energy;
+        const char* step;
+        int stored; // the house's energy at the start
+    } cases[] = {
+        {"", 10, nullptr, 0},
+        {R"(, "tutorial_step": "stage_1b", "start_energy": 5, "start_house": 3)", 5, "stage_1b", 3},
+        {R"(, "start_energy": -4, "start_house": 99)", 0, nullptr, 10},
+    };
+    for (const auto& c : cases)
+    {
+        m_Data.Write("events/s1/event.json",
+                     std::string(R"({"id": "harvest", "start": 100000, "end": 200000)") + c.extra + "}");
+        std::filesystem::remove_all(m_Data.Path() + "/events/s1/players");
+        const Reply start = Wait(m_Client->StartEvent("s1", false));
+        ASSERT_EQ(start.status, 0) << c.extra;
+        const Json::Value& data = start.response["data"];
+        EXPECT_EQ(data["energy"].asInt(), c.energy) << c.extra;
+        if (c.step != nullptr)
+            EXPECT_EQ(data["tutorialStep"].asString(), c.step) << c.extra;
+        else
+            EXPECT_FALSE(data.isMember("tutorialStep")) << c.extra;
+        // The house is full at its end time; each unit held brings it a tick nearer.
+        const Json::Value& house = data["resourceHouses"]["energy"];
+        EXPECT_EQ(house["time_end"].asInt64(), m_Now + (10 - c.stored) * 60) << c.extra;
+    }
 }
 
 TEST_F(EventServer, TheSampleEventLoadsAndIsServed)

@@ -25,7 +25,6 @@
 namespace
 {
 
-namespace fs = std::filesystem;
 using testing_support::FileText;
 
 constexpr char kRun[] = "harvest_moon_2";
@@ -49,24 +48,7 @@ protected:
     // the short run's schedule. The stand-in serves that run from its window beside the sample's.
     ::testing::AssertionResult PutShortRun()
     {
-        const std::string built = std::string(OB_BUILD_TREE) + "/content";
-        const fs::path events = fs::path(m_AppData) / "Vestra Fernwick/fernhollow/properties/events";
-        const fs::path window =
-            fs::path(m_AppData) / "Vestra Fernwick/fernhollow.stand-ins/serverdata/events" / kRun;
-        std::error_code ec;
-        fs::create_directories(events, ec);
-        fs::create_directories(window, ec);
-        fs::copy(built + "/properties/events", events,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-        if (ec)
-            return ::testing::AssertionFailure() << "cannot copy the events folder: " << ec.message();
-        fs::copy_file(built + "/serverdata/events/harvest_moon_1/harvest_moon_standard_event.xml",
-                      window / "harvest_moon_standard_event.xml", fs::copy_options::overwrite_existing, ec);
-        std::string text;
-        if (ec || !os::ReadWholeFile(SourceTree() + "/content/replays/event_end_window.json", text) ||
-            !os::WriteFileAtomic((window / "event.json").string(), text.data(), text.size()))
-            return ::testing::AssertionFailure() << "cannot write the stand-in's window in " << window;
-        return PutInGameProperties("event_end_schedule.xml", "events/schedule.xml");
+        return PutEventRun(kRun, "event_end_window.json", "event_end_schedule.xml");
     }
 
     // The content server's list moves to version 1.0.1: each item as installed and a file more. The

@@ -579,6 +579,7 @@ TEST_F(Rounds, FinishSendsTheSumAndTheStartsUnique)
     EXPECT_EQ(m_Event->GetCurrentRound(), nullptr);
     ScriptStatus("start-event", 0, R"("data": {"resources": {"eventfire": 4}, "score": 125}})");
     m_Event->DropRoundRewards();
+    EXPECT_EQ(m_Tutorial->stages, std::vector<std::string>{"stage_3a"}) << "the tutorial's step after a round";
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Count("start-event"), 1u) << "the collected rewards refresh the funds";
     EXPECT_EQ(game::FindResourceByName(m_Event->GetResources(), "eventfire")->GetCount(), 4);

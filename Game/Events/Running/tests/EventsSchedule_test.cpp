@@ -93,7 +93,11 @@ TEST_F(RunningTest, AnEndedRunIsDroppedAndTheNextOneRuns)
     ScriptStatus("start-event", 0, kStartData);
     MakeSchedule();
 
+    // The tutorial's first step is asked for while the front run shows, or it would never show.
+    std::string frontAtStage = "none";
+    m_Tutorial->onStage = [&](const std::string&) { frontAtStage = m_Schedule->GetFrontScheduleId(); };
     ASSERT_TRUE(PumpState(State::kScheduleEventRunning));
+    EXPECT_EQ(frontAtStage, "harvest_1");
     ASSERT_EQ(m_Schedule->GetEntries().size(), 1u);
     EXPECT_EQ(m_Schedule->GetFrontScheduleId(), "harvest_1");
     EXPECT_EQ(m_Schedule->GetTimeToNextEvent(), 0);
