@@ -25,6 +25,7 @@
 namespace
 {
 
+namespace fs = std::filesystem;
 using testing_support::FileText;
 
 constexpr char kRun[] = "harvest_moon_2";
