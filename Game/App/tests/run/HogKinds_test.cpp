@@ -1,0 +1,105 @@
+// The pairs and shape rounds' hints on the product's path: content/replays/hog_kinds.xml, replayed
+// through the run command over the sample world, wins a new player's first library round, which
+// takes the library to the level whose next round is a pairs round; uses the dandelion in that round
+// and leaves it, uses the amulet in the next pairs round and wins it, then wins the garden's shape
+// round with the sphere. The saved game the shell stand-in stored holds each hint's charge spent
+// and its use counted, the rounds' results and the funds they paid; the HTTP stand-in's statistics
+// name the round kind each hint was used in; the log holds no error line.
+#include "testing/run/GameRun.h"
+
+#include <gtest/gtest.h>
+#include <json/value.h>
+
+#include <string>
+
+namespace
+{
+
+using testing_support::ContentAmount;
+using testing_support::ContentNumber;
+using testing_support::CountLines;
+
+class HogKindsTest : public testing_support::GameRunTest
+{
+protected:
+    HogKindsTest() : GameRunTest(OB_RUN_SCRIPT, OB_BUILD_TREE) {}
+
+    static std::string Content(const std::string& file) { return std::string(OB_BUILD_TREE) + "/content/" + file; }
+
+    static const Json::Value& Entry(const Json::Value& game, const std::string& building)
+    {
+        for (const Json::Value& entry : game["game_state"]["map_state"]["hog_entry_states"])
+            if (entry["building_id"].asString() == building)
+                return entry;
+        static const Json::Value none;
+        return none;
+    }
+};
+
+TEST_F(HogKindsTest, APairsRoundUsesTheDandelionAndTheAmuletAndAShapeRoundTheSphere)
+{
+    std::string log;
+    ASSERT_TRUE(PlayPlan("hog_kinds", log));
+    EXPECT_TRUE(testing_support::NoErrorLines(log, testing_support::kDesignedLevelThreeLines));
+
+    Json::Value stored;
+    ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
+    const Json::Value& funds = stored["game_state"]["funds_state"];
+    const std::string game = Content("properties/game.xml");
+    const struct
+    {
+        const char* hint;
+        const char* collection;
+    } used[] = {{"hint_dandelion", "search_dandelions"}, {"hint_amulet", "search_amulets"},
+                {"hint_sphere", "search_spheres"}};
+    for (const auto& row : used)
+    {
+        // A new game owns one; the press spent it and counted one use.
+        const int owned = ContentNumber(
+            game, std::string("/game/initial_resources/Artefact[@type='") + row.hint + "']", "value");
+        ASSERT_EQ(owned, 1) << row.hint;
+        int uses = -1;
+        for (const Json::Value& hint : funds["hints"])
+            if (hint["id"].asString() == row.hint)
+                uses = hint["usage_cnt"].asInt();
+        EXPECT_EQ(uses, 1) << row.hint << "\n" << funds["hints"].toStyledString();
+        int left = -1;
+        for (const Json::Value& collection :
+             funds["artefacts_collections_container_state"]["artefacts_collections_states"])
+            if (collection["id"].asString() == row.collection)
+                left = collection["super_artefact_state"]["count"].asInt();
+        EXPECT_EQ(left, 0) << row.collection << "\n"
+                           << funds["artefacts_collections_container_state"].toStyledString();
+    }
+
+    // Each hint was used in its own kind of round, as the statistics the stand-in kept say.
+    const std::string statistics = testing_support::FileText(StandInsFolder() + "/serverdata/statistics.txt");
+    EXPECT_EQ(CountLines(statistics, "st1=hint_dandelion\tst2=use_hints_lights_number_1\tst3=pairs"), 1)
+        << statistics;
+    EXPECT_EQ(CountLines(statistics, "st1=hint_amulet\tst2=use_hints_lights_number_1\tst3=pairs"), 1)
+        << statistics;
+    EXPECT_EQ(CountLines(statistics, "st1=hint_sphere\tst2=use_hints_lights_number_0\tst3=shape"), 1)
+        << statistics;
+
+    // The rounds' results: the library's two won rounds and the garden's, whose quest ended.
+    EXPECT_TRUE(testing_support::RoundWon(stored, "hog_old_library"));
+    EXPECT_TRUE(testing_support::RoundWon(stored, "hog_moonlit_garden"));
+    EXPECT_TRUE(testing_support::QuestComplete(stored, "q01_library"));
+    const Json::Value& library = Entry(stored, "hog_old_library")["hog_state"];
+    EXPECT_GE(library["difficulty"].asInt(), 1) << library.toStyledString();
+    EXPECT_NE(library["mode"].asInt(), 2) << "a won pairs round draws another mode\n" << library.toStyledString();
+    EXPECT_EQ(Entry(stored, "hog_moonlit_garden")["hog_state"]["mode"].asInt(), 1)
+        << "the garden's first level has shape rounds only";
+
+    // The food of four rounds: the first at the library's first level, the pairs rounds at its second,
+    // the garden's at its first.
+    const int food = ContentNumber(game, "/game/initial_resources/Resource[@type='food']", "value");
+    const std::string libraryEntry = Content("properties/map/hogs/hog_old_library.xml");
+    const std::string gardenEntry = Content("properties/map/hogs/hog_moonlit_garden.xml");
+    const int libraryFirst = ContentAmount(libraryEntry, "/HogEntry/Level[@id='0']/Requirements/*", "food");
+    const int librarySecond = ContentAmount(libraryEntry, "/HogEntry/Level[@id='1']/Requirements/*", "food");
+    const int garden = ContentAmount(gardenEntry, "/HogEntry/Level[@id='0']/Requirements/*", "food");
+    EXPECT_EQ(testing_support::FundsOf(stored, "food"), food - libraryFirst - 2 * librarySecond - garden);
+}
+
+} // namespace
