@@ -721,14 +721,21 @@ std::vector<ClipFile> OtherModeHintClips()
             {"clips/hint_sphere_object_glow01.xml", ImageClip("sphere_glow", 75, 1000, true)}};
 }
 
-// The sphere's two trails: sparks left behind where the emitter flies.
+// The sphere's two trails: sparks left behind where the emitter flies; and the finish window's.
 std::vector<ClipFile> OtherModeHintParticles()
 {
     const std::string trail = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                               "<particle tex_id=\"sphere_glow\" emission=\"60\" life_time_max=\"500\" "
                               "life_time_min=\"300\" flags=\"2048\" size=\"24 4\" spread=\"6.28\" "
                               "start_speed_max=\"40\" start_speed_min=\"10\" max_life_particles=\"100\"/>\n";
-    return {{"particles/hint_sphere_trail03.xml", trail}, {"particles/hint_sphere_trail.xml", trail}};
+    // The finish window's trail from the counted score to the score label, once the count-up ended.
+    const std::string score = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                              "<particle tex_id=\"hog_sparkle_gold\" emission=\"80\" life_time_max=\"400\" "
+                              "life_time_min=\"200\" flags=\"2048\" size=\"20 4\" spread=\"6.28\" "
+                              "start_speed_max=\"30\" start_speed_min=\"10\" max_life_particles=\"100\"/>\n";
+    return {{"particles/hint_sphere_trail03.xml", trail},
+            {"particles/hint_sphere_trail.xml", trail},
+            {"particles/f02_hint_tail_orange.xml", score}};
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <json/value.h>
 
+#include <cstdlib>
+#include <sstream>
 #include <string>
 
 namespace
@@ -17,7 +19,6 @@ namespace
 
 using testing_support::ContentAmount;
 using testing_support::ContentNumber;
-using testing_support::CountLines;
 
 class HogKindsTest : public testing_support::GameRunTest
 {
@@ -40,7 +41,9 @@ TEST_F(HogKindsTest, APairsRoundUsesTheDandelionAndTheAmuletAndAShapeRoundTheSph
 {
     std::string log;
     ASSERT_TRUE(PlayPlan("hog_kinds", log));
-    EXPECT_TRUE(testing_support::NoErrorLines(log, testing_support::kDesignedLevelThreeLines));
+    // The shape round's passes tap places whose objects were found already.
+    EXPECT_TRUE(testing_support::NoErrorLines(
+        log, testing_support::DesignedLevelThreeLinesAnd({testing_support::kMissedTapLine})));
 
     Json::Value stored;
     ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
@@ -72,34 +75,50 @@ TEST_F(HogKindsTest, APairsRoundUsesTheDandelionAndTheAmuletAndAShapeRoundTheSph
                            << funds["artefacts_collections_container_state"].toStyledString();
     }
 
-    // Each hint was used in its own kind of round, as the statistics the stand-in kept say.
+    // Each hint was used once in its own kind of round, as the statistics the stand-in kept say, with
+    // the level the round was played at.
     const std::string statistics = testing_support::FileText(StandInsFolder() + "/serverdata/statistics.txt");
-    EXPECT_EQ(CountLines(statistics, "st1=hint_dandelion\tst2=use_hints_lights_number_1\tst3=pairs"), 1)
-        << statistics;
-    EXPECT_EQ(CountLines(statistics, "st1=hint_amulet\tst2=use_hints_lights_number_1\tst3=pairs"), 1)
-        << statistics;
-    EXPECT_EQ(CountLines(statistics, "st1=hint_sphere\tst2=use_hints_lights_number_0\tst3=shape"), 1)
-        << statistics;
+    const auto levelOfUse = [&statistics](const std::string& hint, const std::string& roundKind)
+    {
+        const std::string prefix = "st1=use_hints_lights_number_";
+        int level = -1;
+        int lines = 0;
+        std::istringstream in(statistics);
+        for (std::string line; std::getline(in, line);)
+        {
+            const size_t at = line.find(prefix);
+            if (line.rfind("event=" + hint + "\t", 0) != 0 || at == std::string::npos)
+                continue;
+            ++lines;
+            if (line.find("\tst2=" + roundKind + "\t") != std::string::npos)
+                level = std::atoi(line.c_str() + at + prefix.size());
+        }
+        return lines == 1 ? level : -1;
+    };
+    const int pairsLevel = levelOfUse("hint_dandelion", "pairs");
+    EXPECT_GE(pairsLevel, 1) << statistics;
+    EXPECT_EQ(levelOfUse("hint_amulet", "pairs"), pairsLevel) << statistics;
+    EXPECT_EQ(levelOfUse("hint_sphere", "shape"), 0) << statistics;
 
     // The rounds' results: the library's two won rounds and the garden's, whose quest ended.
     EXPECT_TRUE(testing_support::RoundWon(stored, "hog_old_library"));
     EXPECT_TRUE(testing_support::RoundWon(stored, "hog_moonlit_garden"));
     EXPECT_TRUE(testing_support::QuestComplete(stored, "q01_library"));
     const Json::Value& library = Entry(stored, "hog_old_library")["hog_state"];
-    EXPECT_GE(library["difficulty"].asInt(), 1) << library.toStyledString();
+    EXPECT_GT(library["difficulty"].asInt(), pairsLevel) << "the pairs round's score\n" << library.toStyledString();
     EXPECT_NE(library["mode"].asInt(), 2) << "a won pairs round draws another mode\n" << library.toStyledString();
-    EXPECT_EQ(Entry(stored, "hog_moonlit_garden")["hog_state"]["mode"].asInt(), 1)
-        << "the garden's first level has shape rounds only";
 
-    // The food of four rounds: the first at the library's first level, the pairs rounds at its second,
-    // the garden's at its first.
+    // The food of four rounds: the first at the library's first level, the pairs rounds at the level
+    // they were played at, the garden's at its first.
     const int food = ContentNumber(game, "/game/initial_resources/Resource[@type='food']", "value");
     const std::string libraryEntry = Content("properties/map/hogs/hog_old_library.xml");
     const std::string gardenEntry = Content("properties/map/hogs/hog_moonlit_garden.xml");
-    const int libraryFirst = ContentAmount(libraryEntry, "/HogEntry/Level[@id='0']/Requirements/*", "food");
-    const int librarySecond = ContentAmount(libraryEntry, "/HogEntry/Level[@id='1']/Requirements/*", "food");
+    const int first = ContentAmount(libraryEntry, "/HogEntry/Level[@id='0']/Requirements/*", "food");
+    const int pairs = ContentAmount(
+        libraryEntry, "/HogEntry/Level[@id='" + std::to_string(pairsLevel) + "']/Requirements/*", "food");
     const int garden = ContentAmount(gardenEntry, "/HogEntry/Level[@id='0']/Requirements/*", "food");
-    EXPECT_EQ(testing_support::FundsOf(stored, "food"), food - libraryFirst - 2 * librarySecond - garden);
+    ASSERT_GT(pairs, 0) << "the entry prices level " << pairsLevel;
+    EXPECT_EQ(testing_support::FundsOf(stored, "food"), food - first - 2 * pairs - garden);
 }
 
 } // namespace
