@@ -4,7 +4,7 @@
 // and leaves it, uses the amulet in the next pairs round and wins it, then wins the garden's shape
 // round with the sphere. The saved game the shell stand-in stored holds each hint's charge spent
 // and its use counted, the rounds' results and the funds they paid; the HTTP stand-in's statistics
-// name the round kind each hint was used in; the log holds no error line.
+// name the round kind each hint was used in; the log holds no error line but the missed taps.
 #include "testing/run/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,10 @@ class HogKindsTest : public testing_support::GameRunTest
 protected:
     HogKindsTest() : GameRunTest(OB_RUN_SCRIPT, OB_BUILD_TREE) {}
 
-    static std::string Content(const std::string& file) { return std::string(OB_BUILD_TREE) + "/content/" + file; }
+    static std::string Content(const std::string& file)
+    {
+        return std::string(OB_BUILD_TREE) + "/content/" + file;
+    }
 
     static const Json::Value& Entry(const Json::Value& game, const std::string& building)
     {
@@ -53,7 +56,8 @@ TEST_F(HogKindsTest, APairsRoundUsesTheDandelionAndTheAmuletAndAShapeRoundTheSph
     {
         const char* hint;
         const char* collection;
-    } used[] = {{"hint_dandelion", "search_dandelions"}, {"hint_amulet", "search_amulets"},
+    } used[] = {{"hint_dandelion", "search_dandelions"},
+                {"hint_amulet", "search_amulets"},
                 {"hint_sphere", "search_spheres"}};
     for (const auto& row : used)
     {
@@ -105,8 +109,10 @@ TEST_F(HogKindsTest, APairsRoundUsesTheDandelionAndTheAmuletAndAShapeRoundTheSph
     EXPECT_TRUE(testing_support::RoundWon(stored, "hog_moonlit_garden"));
     EXPECT_TRUE(testing_support::QuestComplete(stored, "q01_library"));
     const Json::Value& library = Entry(stored, "hog_old_library")["hog_state"];
-    EXPECT_GT(library["difficulty"].asInt(), pairsLevel) << "the pairs round's score\n" << library.toStyledString();
-    EXPECT_NE(library["mode"].asInt(), 2) << "a won pairs round draws another mode\n" << library.toStyledString();
+    EXPECT_GT(library["difficulty"].asInt(), pairsLevel) << "the pairs round's score\n"
+                                                         << library.toStyledString();
+    EXPECT_NE(library["mode"].asInt(), 2) << "a won pairs round draws another mode\n"
+                                          << library.toStyledString();
 
     // The food of four rounds: the first at the library's first level, the pairs rounds at the level
     // they were played at, the garden's at its first.

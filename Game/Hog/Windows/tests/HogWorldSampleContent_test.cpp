@@ -12,8 +12,8 @@
 #include "Game/Hog/CHogMechMultiObjects.h"
 #include "Game/Hog/Hints/CHogHintAmuletView.h"
 #include "Game/Hog/Hints/CHogHintDandelionView.h"
-#include "Game/Hog/Hints/CHogHintSphereView.h"
 #include "Game/Hog/Hints/CHogHintGlassView.h"
+#include "Game/Hog/Hints/CHogHintSphereView.h"
 #include "Game/Hog/Hints/CHogHintTorchView.h"
 #include "Game/Hog/Hints/CHogHintTotemView.h"
 #include "Game/Hog/Hints/HintViewHelpers.h"
@@ -533,8 +533,8 @@ TEST_F(HogWorldSampleContent, ANewPlayersTotemMarksAskedObjectsAndTheTorchBurnsA
 }
 
 // The log lines of a missing or broken picture, clip or particle description.
-constexpr const char* kMissingAssetLines[] = {"Couldn't find", "Out of bounds", "has no", "is missing",
-                                              "not valid", "cannot load particle"};
+constexpr const char* kMissingAssetLines[] = {"Couldn't find", "Out of bounds", "has no",
+                                              "is missing",    "not valid",     "cannot load particle"};
 
 TEST_F(HogWorldSampleContent, APairsRoundsDandelionAndAmuletPointOutPairsAndAreEachUsedOnce)
 {
@@ -573,7 +573,8 @@ TEST_F(HogWorldSampleContent, APairsRoundsDandelionAndAmuletPointOutPairsAndAreE
         Tick();
     ASSERT_EQ(dandelion->GetPhase(), game::CHogHintDandelionView::kMarking);
     const std::vector<qe::CSceneObject*> first = pairs->TaskObjects().front();
-    for (int i = 0; i < 400 && dandelion->GetSeed(1).state == game::CHogHintDandelionView::SeedT::kFlying; ++i)
+    for (int i = 0; i < 400 && dandelion->GetSeed(1).state == game::CHogHintDandelionView::SeedT::kFlying;
+         ++i)
         Tick();
     // The two seeds go to the task's first two objects, each to the nearer.
     const std::set<qe::CSceneObject*> seeded = {dandelion->GetSeed(0).target, dandelion->GetSeed(1).target};
