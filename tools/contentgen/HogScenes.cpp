@@ -1,5 +1,7 @@
 #include "HogScenes.h"
+
 #include "FriendsHint.h"
+#include "Particles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -618,6 +620,130 @@ std::vector<ClipFile> TotemAndTorchClips()
             {"clips/torch_combustion.xml", ImageClip("torch_fire", 60, 1200, false)}};
 }
 
+// ---- the amulet, the dandelion and the sphere
+
+// One image node over a clip's frame centred on the clip's place (half sizes hw x hh), faded
+// from the colour from to to over the length.
+std::string FadeClip(const char* image, int hw, int hh, int length, const char* from, const char* to)
+{
+    const std::string w = std::to_string(hw), h = std::to_string(hh);
+    const std::string quad = "-" + w + " -" + h + " " + w + " -" + h + " " + w + " " + h + " -" + w + " " + h;
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip x=\"-" + w + "\" y=\"-" + h + "\" w=\"" +
+           std::to_string(hw * 2) + "\" h=\"" + std::to_string(hh * 2) + "\">\n  <image id=\"main\" vis=\"true\" i_id=\"" +
+           image + "\" p=\"0 0\" py=\"" + quad + "\">\n    <kp t=\"0\" itpl=\"true\" p=\"0 0\" py=\"" + quad +
+           "\" c=\"" + from + "\"/>\n    <kp t=\"" + std::to_string(length) + "\" p=\"0 0\" py=\"" + quad +
+           "\" c=\"" + to + "\"/>\n  </image>\n</Clip>\n";
+}
+
+// The amulet: a golden oval with a blue gem left and a red one right, each 69 from its middle,
+// where the view starts its rays.
+Picture AmuletPicture(const std::string& file, int w, int h)
+{
+    const float sx = float(w) / 240.0f, sy = float(h) / 160.0f;
+    auto at = [&](Shape shape)
+    {
+        shape.x0 *= sx, shape.x1 *= sx, shape.x2 *= sx;
+        shape.y0 *= sy, shape.y1 *= sy, shape.y2 *= sy;
+        return shape;
+    };
+    return Draw(file, w, h,
+                {at(Ellipse(120, 80, 118, 70, {200, 160, 60})), at(Ellipse(120, 80, 104, 58, {230, 195, 90})),
+                 at(Ellipse(51, 80, 26, 26, {40, 90, 220})), at(Ellipse(189, 80, 26, 26, {210, 40, 50})),
+                 at(Ellipse(120, 80, 14, 14, {250, 240, 200}))},
+                nullptr);
+}
+
+// The dandelion: a white puff on a green stem.
+Picture DandelionPicture(const std::string& file, int w, int h)
+{
+    const float sx = float(w) / 200.0f, sy = float(h) / 300.0f;
+    auto at = [&](Shape shape)
+    {
+        shape.x0 *= sx, shape.x1 *= sx, shape.x2 *= sx;
+        shape.y0 *= sy, shape.y1 *= sy, shape.y2 *= sy;
+        return shape;
+    };
+    return Draw(file, w, h,
+                {at(Rect(94, 150, 106, 300, {70, 150, 60})), at(Ellipse(100, 90, 90, 90, {235, 235, 225, 220})),
+                 at(Ellipse(100, 90, 60, 60, {250, 250, 245})), at(Ellipse(100, 90, 12, 12, {200, 180, 90}))},
+                nullptr);
+}
+
+// The sphere: a blue glass ball with a light on it.
+Picture SpherePicture(const std::string& file, int size)
+{
+    const float s = float(size) / 100.0f;
+    return Draw(file, size, size,
+                {Ellipse(50 * s, 50 * s, 46 * s, 46 * s, {60, 90, 200}),
+                 Ellipse(50 * s, 50 * s, 38 * s, 38 * s, {110, 150, 240}),
+                 Ellipse(36 * s, 34 * s, 12 * s, 8 * s, {240, 245, 255})},
+                nullptr);
+}
+
+std::vector<Picture> OtherModeHintPictures()
+{
+    return {AmuletPicture("images/hint_amulet.png", 240, 160),
+            AmuletPicture("images/hint_compass_upgr_1.png", 100, 100),
+            AmuletPicture("images/art_hint_amulet_upgr_1.png", 64, 64),
+            Draw("images/amulet_ray_blue.png", 64, 16, {Rect(0, 4, 64, 12, {90, 150, 255, 200})}, nullptr),
+            Draw("images/amulet_ray_red.png", 64, 16, {Rect(0, 4, 64, 12, {255, 90, 90, 200})}, nullptr),
+            Glow("images/amulet_gem_blue.png", 64, {80, 140, 255}),
+            Glow("images/amulet_gem_red.png", 64, {255, 80, 80}),
+            DandelionPicture("images/hint_dandelion_flower.png", 200, 300),
+            DandelionPicture("images/hint_dandelion_upgr_1.png", 100, 100),
+            DandelionPicture("images/art_hint_dandelion_upgr_1.png", 64, 64),
+            Glow("images/dandelion_seed.png", 64, {255, 255, 230}),
+            SpherePicture("images/hint_sphere_upgr_1.png", 100),
+            SpherePicture("images/art_hint_sphere_upgr_1.png", 64),
+            Glow("images/sphere_glow.png", 64, {120, 170, 255})};
+}
+
+std::vector<ClipFile> OtherModeHintClips()
+{
+    return {// The amulet: shown, ready (its frame is what a drag grabs), broken; each gem's ray, a clip as
+            // long as the ray's reach (1400), drawn from the gem to its object; the gems' breaking and
+            // glow over an object that lies under the amulet.
+            {"clips/amulet_show_upgr_1.xml", FadeClip("hint_amulet", 120, 80, 800, "16777215", "-1")},
+            {"clips/hint_amulet_upgr_1.xml", FadeClip("hint_amulet", 120, 80, 1000, "-1", "-1")},
+            {"clips/amulet_break_upgr_1.xml", FadeClip("hint_amulet", 120, 80, 600, "-1", "16777215")},
+            {"clips/hint_amulet_ray_blue_2_upgr_1.xml", FadeClip("amulet_ray_blue", 700, 8, 1000, "-1", "-1")},
+            {"clips/hint_amulet_ray_red_2_upgr_1.xml", FadeClip("amulet_ray_red", 700, 8, 1000, "-1", "-1")},
+            {"clips/amulet_break_upgr_only_almaz_blue.xml", ImageClip("amulet_gem_blue", 30, 1000, true)},
+            {"clips/amulet_break_upgr_only_almaz_red.xml", ImageClip("amulet_gem_red", 30, 1000, true)},
+            {"clips/amulet_glow_blue.xml", ImageClip("amulet_gem_blue", 60, 1000, true)},
+            {"clips/amulet_glow_red.xml", ImageClip("amulet_gem_red", 60, 1000, true)},
+            // The dandelion: it shows, stands, and blows away; its seeds' trails and the selections they
+            // leave on the pair (both sized by the view to the object's mark).
+            {"clips/dand_start_upgr_1.xml", FadeClip("hint_dandelion_flower", 100, 150, 1000, "16777215", "-1")},
+            {"clips/dand_usually_upgr_1.xml", FadeClip("hint_dandelion_flower", 100, 150, 1000, "-1", "-1")},
+            {"clips/dand_disslove_upgr_1.xml", FadeClip("hint_dandelion_flower", 100, 150, 1000, "-1", "16777215")},
+            {"clips/dand_trail.xml", ImageClip("dandelion_seed", 24, 1000, true)},
+            {"clips/dand_selection.xml", ImageClip("hog_sparkle", 60, 1000, true)},
+            // The sphere's flash and glow on a lit silhouette slot of the HUD.
+            {"clips/sphere_flash01.xml", ImageClip("sphere_glow", 75, 500, false)},
+            {"clips/hint_sphere_object_glow01.xml", ImageClip("sphere_glow", 75, 1000, true)}};
+}
+
+// The sphere's two trails: sparks left behind where the emitter flies; and the finish window's.
+std::vector<ClipFile> OtherModeHintParticles()
+{
+    ParticleEffect trail;
+    trail.texture = "sphere_glow";
+    trail.emission = 60, trail.lifeMin = 300, trail.lifeMax = 500;
+    trail.speedMin = 10, trail.speedMax = 40;
+    trail.sizeStart = 24, trail.sizeMid = 14, trail.sizeEnd = 4;
+    // The finish window's trail from the counted score to the score label, once the count-up ended.
+    ParticleEffect score;
+    score.texture = "hog_sparkle_gold";
+    score.emission = 80, score.lifeMin = 200, score.lifeMax = 400;
+    score.speedMin = 10, score.speedMax = 30;
+    score.sizeStart = 20, score.sizeMid = 12, score.sizeEnd = 4;
+    score.additive = true;
+    return {{"particles/hint_sphere_trail03.xml", ParticleXml(trail)},
+            {"particles/hint_sphere_trail.xml", ParticleXml(trail)},
+            {"particles/f02_hint_tail_orange.xml", ParticleXml(score)}};
+}
+
 } // namespace
 
 std::vector<Picture> DrawHogScenePictures()
@@ -659,6 +785,8 @@ std::vector<Picture> DrawHogScenePictures()
     for (Picture& picture : GlassHintPictures())
         out.push_back(std::move(picture));
     for (Picture& picture : TotemAndTorchPictures())
+        out.push_back(std::move(picture));
+    for (Picture& picture : OtherModeHintPictures())
         out.push_back(std::move(picture));
     return out;
 }
@@ -733,7 +861,14 @@ std::vector<ClipFile> HogRoundClips()
         clips.push_back(std::move(clip));
     for (ClipFile& clip : TotemAndTorchClips())
         clips.push_back(std::move(clip));
+    for (ClipFile& clip : OtherModeHintClips())
+        clips.push_back(std::move(clip));
     return clips;
+}
+
+std::vector<ClipFile> HogHintParticles()
+{
+    return OtherModeHintParticles();
 }
 
 std::string HogSceneAssets()
@@ -743,6 +878,8 @@ std::string HogSceneAssets()
         lines += Asset("Image", p.file);
     for (const ClipFile& c : HogRoundClips())
         lines += Asset("Clip", c.file);
+    for (const ClipFile& c : HogHintParticles())
+        lines += Asset("ParticlesSystem", c.file);
     return lines;
 }
 
@@ -810,6 +947,13 @@ const std::vector<Text>& HogSceneTexts()
         {3009, "TORCH", "FACKEL"},
         {3010, "DRAG THE TORCH OVER THE SCENE. IT BURNS WHAT YOU NEED NOT FIND.",
          "ZIEH DIE FACKEL UEBER DIE SZENE. SIE VERBRENNT, WAS DU NICHT SUCHST."},
+        // The pairs rounds' amulet and dandelion, the shape rounds' sphere.
+        {3011, "AMULET", "AMULETT"},
+        {3012, "ITS RAYS POINT AT A PAIR YOU SEEK.", "SEINE STRAHLEN ZEIGEN AUF EIN PAAR, DAS DU SUCHST."},
+        {3013, "DANDELION", "PUSTEBLUME"},
+        {3014, "ITS SEEDS FLY TO A PAIR YOU SEEK.", "IHRE SAMEN FLIEGEN ZU EINEM PAAR, DAS DU SUCHST."},
+        {3015, "SPHERE", "KUGEL"},
+        {3016, "ITS LIGHT SHOWS WHICH SHAPES TO SEEK.", "IHR LICHT ZEIGT, WELCHE UMRISSE DU SUCHST."},
         // The boosters' titles and descriptions (properties/HogBoosters.xml and their resources).
         {4101, "TIME FREEZE", "ZEITSTOPP"},
         {4102, "STOPS THE CLOCK FOR 15 SECONDS.", "HAELT DIE UHR 15 SEKUNDEN AN."},

@@ -29,6 +29,9 @@ std::vector<Picture> DrawHogScenePictures();
 // entry is replaced, the combo's progress bar and multiplier, the boosters' and the punishment's, the
 // magnifying glass with its shine; and the finish window's.
 std::vector<ClipFile> HogRoundClips();
+// The rounds' particle descriptions ("particles/<id>.xml"): the sphere's trails, the finish window's
+// score trail.
+std::vector<ClipFile> HogHintParticles();
 // The package list's asset lines for those pictures and clips (one asset per file, named by it).
 std::string HogSceneAssets();
 // One numbered text in English and German.

@@ -38,6 +38,12 @@ constexpr Badge kBadges[] = {
     {"art_totem_pole", 64, 120, 80, 50},
     {"art_tinder", 64, 200, 170, 110},
     {"art_torch_oil", 64, 90, 70, 40},
+    {"art_blue_gem", 64, 60, 110, 230},
+    {"art_red_gem", 64, 220, 60, 70},
+    {"art_dandelion_seed", 64, 235, 235, 220},
+    {"art_meadow_wind", 64, 150, 210, 170},
+    {"art_crystal_shard", 64, 150, 190, 250},
+    {"art_star_dust", 64, 230, 220, 150},
     // properties/decors.xml and the decor quest's funds (sources/descriptions/decor.xml).
     {"decor_fountain_icon", 64, 90, 160, 220},
     {"decor_fountain_big", 128, 90, 160, 220},

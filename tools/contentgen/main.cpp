@@ -754,9 +754,10 @@ std::string HogWindow()
     return body;
 }
 
-// The hint kinds' button styles, each on the button plate; the glass, the totem and the torch, which
-// the sample's players own, show their own pictures (the round adds the upgrade level's suffix to them),
-// and so does the friends' fenrik (kind 0, which the round takes without a suffix).
+// The hint kinds' button styles, each on the button plate; the glass, the totem, the torch, the
+// amulet, the dandelion and the sphere, which the sample's players own, show their own pictures (the round
+// adds the upgrade level's suffix to them), and so does the friends' fenrik (kind 0, which the round takes
+// without a suffix).
 std::string HogWindowTemplates()
 {
     std::string styles =
@@ -768,9 +769,13 @@ std::string HogWindowTemplates()
          {"fenrik", "totem", "glass", "torch", "compass", "lamp", "dust", "dandelion", "sphere"})
     {
         const std::string_view k(kind);
-        const bool owned = k == "glass" || k == "totem" || k == "torch" || k == "fenrik";
+        const bool owned = k == "glass" || k == "totem" || k == "torch" || k == "fenrik" || k == "compass" ||
+                           k == "dandelion" || k == "sphere";
+        // The compass style is the amulet's button; its face is "hint_compass", as the amulet's ready
+        // clip takes the name "hint_amulet_upgr_1".
+        const std::string face(k);
         styles += std::string("  <button_template id=\"hog_hint_") + kind + "_button\" image=\"" +
-                  (owned ? "hint_" + std::string(k) : std::string("button")) + "\"/>\n";
+                  (owned ? "hint_" + face : std::string("button")) + "\"/>\n";
     }
     return styles + "</GUITemplates>\n";
 }
@@ -3879,6 +3884,9 @@ int main(int argc, char** argv)
     ok = ok && os::CreateFolders(out + "/clips", 0755);
     for (const contentgen::ClipFile& clip : contentgen::HogRoundClips())
         ok = ok && write(out + "/" + clip.file, clip.xml);
+    ok = ok && os::CreateFolders(out + "/particles", 0755);
+    for (const contentgen::ClipFile& particles : contentgen::HogHintParticles())
+        ok = ok && write(out + "/" + particles.file, particles.xml);
     ok = ok && WritePictures(out, contentgen::DrawNamedPictures());
     for (const contentgen::ClipFile& clip : contentgen::NamedPictureClips())
         ok = ok && write(out + "/" + clip.file, clip.xml);

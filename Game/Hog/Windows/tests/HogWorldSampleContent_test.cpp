@@ -1,19 +1,25 @@
 // The sample world's hidden-object scenes, played on the built content: every scene's description,
 // level, pictures and texts resolve, a round of each search mode is won by tapping every object,
 // a new player's magnifying glass shows an object to find, the totem marks asked objects and the
-// torch burns a decoy, and the quests that rounds complete name
+// torch burns a decoy, the pairs round's dandelion and amulet point out pairs and the shape round's
+// sphere lights silhouettes, and the quests that rounds complete name
 // scenes that exist.
 
 #include "HogWindowFixture.h"
 
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Hog/CHogHintButton.h"
+#include "Game/Hog/CHogMechMultiObjects.h"
+#include "Game/Hog/Hints/CHogHintAmuletView.h"
+#include "Game/Hog/Hints/CHogHintDandelionView.h"
 #include "Game/Hog/Hints/CHogHintGlassView.h"
+#include "Game/Hog/Hints/CHogHintSphereView.h"
 #include "Game/Hog/Hints/CHogHintTorchView.h"
 #include "Game/Hog/Hints/CHogHintTotemView.h"
 #include "Game/Hog/Hints/HintViewHelpers.h"
 #include "Game/Hog/Hints/HogHints.h"
 #include "Game/Hog/HogHudWidgets.h"
+#include "Game/Hog/HogHuds.h"
 #include "Game/Hog/HogObjects.h"
 #include "Game/Hog/Windows/CHogPunishmentWindow.h"
 #include "Game/Services/EconomyHints.h"
@@ -21,6 +27,7 @@
 #include "Game/Windows/Common/GameCreators.h"
 #include "engine/graphics/CGraphicsFactory.h"
 #include "engine/misc/anim/CClip.h"
+#include "engine/res/CParticlesFactory.h"
 #include "os/file.h"
 #include "testing/PressWidget.h"
 
@@ -143,6 +150,7 @@ protected:
 
     os::FakeClock m_Engine{5000};
     ob::res::CGraphicsFactory m_Graphics;
+    ob::res::CParticlesFactory m_Particles;
     testing_support::ClipWorld m_Clips;
     std::unique_ptr<game::CMasterParser> m_Master;
     game::CHogDifficultySettings m_Settings;
@@ -519,6 +527,131 @@ TEST_F(HogWorldSampleContent, ANewPlayersTotemMarksAskedObjectsAndTheTorchBurnsA
     EXPECT_EQ(newGame.funds.GetHintState("hint_torch").m_UsageCnt.Get(), 1);
     EXPECT_FALSE(window->IsRoundFinished());
     for (const char* line : {"Couldn't find", "Out of bounds", "has no", "is missing", "not valid"})
+        EXPECT_EQ(m_Log.Count(line), 0u) << line << "\n" << m_Log.Text();
+    m_Map->CloseModalChild();
+    Tick();
+}
+
+// The log lines of a missing or broken picture, clip or particle description.
+constexpr const char* kMissingAssetLines[] = {"Couldn't find", "Out of bounds", "has no",
+                                              "is missing",    "not valid",     "cannot load particle"};
+
+TEST_F(HogWorldSampleContent, APairsRoundsDandelionAndAmuletPointOutPairsAndAreEachUsedOnce)
+{
+    NewPlayersFunds newGame;
+    ob::misc::CRefPtr<game::CHogWindow> window = Open(kScenes[0], 2);
+    auto* pairs = dynamic_cast<game::CHogMechPairsObjects*>(window->GetMechanics());
+    ASSERT_NE(pairs, nullptr);
+    EXPECT_EQ(pairs->GetRemainingCount(), 3) << "every pair category of the library is a task";
+    game::CHogHintButton* dandelionButton = HintButton(*window, 7);
+    game::CHogHintButton* amuletButton = HintButton(*window, 4);
+    ASSERT_NE(dandelionButton, nullptr) << "the pairs round offers the dandelion";
+    ASSERT_NE(amuletButton, nullptr) << "and the amulet";
+    EXPECT_EQ(HintButton(*window, 2), nullptr) << "but not the text round's glass";
+    for (const char* image : {"hint_dandelion_upgr_1", "art_hint_dandelion_upgr_1", "hint_compass_upgr_1",
+                              "art_hint_amulet_upgr_1"})
+        EXPECT_TRUE(m_Graphics.GetImage(ShortString(image))) << image;
+    const auto tapAll = [&](const std::vector<qe::CSceneObject*>& objects)
+    {
+        for (qe::CSceneObject* object : objects)
+        {
+            const ob::misc::FloatVector centre = game::GetHogObjectPart(object)->GetPosition();
+            window->OnTap(window->GetView()->SceneToScreenI(
+                              {static_cast<int32_t>(centre.x), static_cast<int32_t>(centre.y)}),
+                          false);
+            for (int i = 0; i < 5; ++i)
+                Tick();
+        }
+    };
+
+    // Left standing, the dandelion dissolves by itself and its seeds land on the first task's pair.
+    testing_support::PressWidget(*dandelionButton);
+    EXPECT_EQ(newGame.funds.GetHintState("hint_dandelion").m_UsageCnt.Get(), 1);
+    auto* dandelion = dynamic_cast<game::CHogHintDandelionView*>(dandelionButton->GetActiveView().get());
+    ASSERT_NE(dandelion, nullptr);
+    for (int i = 0; i < 600 && dandelion->GetPhase() != game::CHogHintDandelionView::kMarking; ++i)
+        Tick();
+    ASSERT_EQ(dandelion->GetPhase(), game::CHogHintDandelionView::kMarking);
+    const std::vector<qe::CSceneObject*> first = pairs->TaskObjects().front();
+    for (int i = 0; i < 400 && dandelion->GetSeed(1).state == game::CHogHintDandelionView::SeedT::kFlying;
+         ++i)
+        Tick();
+    // The two seeds go to the task's first two objects, each to the nearer.
+    const std::set<qe::CSceneObject*> seeded = {dandelion->GetSeed(0).target, dandelion->GetSeed(1).target};
+    EXPECT_EQ(seeded, (std::set<qe::CSceneObject*>{first[0], first.size() > 1 ? first[1] : first[0]}));
+    EXPECT_NE(dandelion->GetSeed(0).state, game::CHogHintDandelionView::SeedT::kFlying) << "landed";
+    // That task found, the selections fade and the view ends.
+    tapAll(first);
+    for (int i = 0; i < 100 && dandelionButton->GetActiveView(); ++i)
+        Tick();
+    EXPECT_EQ(dandelionButton->GetActiveView(), nullptr);
+    EXPECT_EQ(pairs->GetRemainingCount(), 2);
+
+    // The amulet shows, points its rays at a pair still asked, and breaks once that pair is found.
+    testing_support::PressWidget(*amuletButton);
+    EXPECT_EQ(newGame.funds.GetHintState("hint_amulet").m_UsageCnt.Get(), 1);
+    auto* amulet = dynamic_cast<game::CHogHintAmuletView*>(amuletButton->GetActiveView().get());
+    ASSERT_NE(amulet, nullptr);
+    for (int i = 0; i < 200 && amulet->GetPhase() == game::CHogHintAmuletView::kIntro; ++i)
+        Tick();
+    ASSERT_EQ(amulet->GetPhase(), game::CHogHintAmuletView::kReady);
+    EXPECT_GT(amulet->GetRayReach(), 0.0f) << "the ray clip's width";
+    const std::vector<qe::CSceneObject*> pointed = amulet->GetPairObjects();
+    ASSERT_GE(pointed.size(), 2u);
+    bool asked = false;
+    for (const std::vector<qe::CSceneObject*>& task : pairs->TaskObjects())
+        asked = asked || std::find(task.begin(), task.end(), pointed[0]) != task.end();
+    EXPECT_TRUE(asked) << pointed[0]->GetName().c_str();
+    tapAll(pointed);
+    for (int i = 0; i < 200 && amuletButton->GetActiveView(); ++i)
+        Tick();
+    EXPECT_EQ(amuletButton->GetActiveView(), nullptr);
+    EXPECT_EQ(pairs->GetRemainingCount(), 1);
+    EXPECT_EQ(dandelionButton->GetHint()->GetCount(), 0);
+    EXPECT_EQ(amuletButton->GetHint()->GetCount(), 0);
+
+    // The last task wins the round.
+    tapAll(pairs->TaskObjects().front());
+    for (int i = 0; i < 30 && !window->IsRoundFinished(); ++i)
+        Tick();
+    EXPECT_TRUE(window->IsRoundFinished());
+    for (const char* line : kMissingAssetLines)
+        EXPECT_EQ(m_Log.Count(line), 0u) << line << "\n" << m_Log.Text();
+    window.reset();
+    m_Map->CloseModalChild();
+    Tick();
+}
+
+TEST_F(HogWorldSampleContent, AShapeRoundsSphereLightsSilhouettesUntilItsTimeIsUp)
+{
+    NewPlayersFunds newGame;
+    ob::misc::CRefPtr<game::CHogWindow> window = Open(kScenes[1], 1);
+    game::CHogHintButton* button = HintButton(*window, 8);
+    ASSERT_NE(button, nullptr) << "the shape round offers the sphere";
+    EXPECT_EQ(HintButton(*window, 4), nullptr) << "but not the pairs round's amulet";
+    auto* hud = dynamic_cast<game::CHogHudShapes*>(window->GetHud());
+    ASSERT_NE(hud, nullptr);
+    testing_support::PressWidget(*button);
+    EXPECT_EQ(newGame.funds.GetHintState("hint_sphere").m_UsageCnt.Get(), 1);
+    EXPECT_EQ(button->GetHint()->GetCount(), 0);
+    auto* sphere = dynamic_cast<game::CHogHintSphereView*>(button->GetActiveView().get());
+    ASSERT_NE(sphere, nullptr);
+    ASSERT_EQ(sphere->GetFlights().size(), 2u) << "its two trails";
+    for (int i = 0; i < 300 && sphere->GetPhase() == 0; ++i)
+        Tick();
+    for (const game::CHogHintSphereView::Flight& flight : sphere->GetFlights())
+    {
+        EXPECT_TRUE(flight.arrived);
+        const game::CHogHudShapes::SlotFlash* flash = hud->Flash(flight.slot);
+        ASSERT_NE(flash, nullptr);
+        EXPECT_TRUE(flash->active) << "slot " << flight.slot;
+    }
+    // Its 6 s up, the highlights fade and the view ends.
+    for (int i = 0; i < 100 && button->GetActiveView(); ++i)
+        Tick(100);
+    EXPECT_EQ(button->GetActiveView(), nullptr);
+    EXPECT_FALSE(window->IsRoundFinished());
+    for (const char* line : kMissingAssetLines)
         EXPECT_EQ(m_Log.Count(line), 0u) << line << "\n" << m_Log.Text();
     m_Map->CloseModalChild();
     Tick();
