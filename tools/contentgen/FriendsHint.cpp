@@ -13,24 +13,6 @@ namespace contentgen
 namespace
 {
 
-struct Colour
-{
-    uint8_t r, g, b;
-};
-
-Picture Blank(const std::string& file, int w, int h)
-{
-    return Picture{file, w, h, std::vector<uint8_t>(size_t(w) * h * 4, 0)};
-}
-
-void Put(Picture& p, int x, int y, Colour c, uint8_t a)
-{
-    if (x < 0 || y < 0 || x >= p.w || y >= p.h)
-        return;
-    uint8_t* px = &p.rgba[(size_t(y) * p.w + x) * 4];
-    px[0] = c.r, px[1] = c.g, px[2] = c.b, px[3] = std::max(px[3], a);
-}
-
 // Every pixel whose centre lies within the ellipse; with soft, its alpha falls to 0 at the rim.
 void Oval(Picture& p, double cx, double cy, double rx, double ry, Colour c, bool soft = false)
 {
@@ -90,14 +72,6 @@ Picture Ring(const std::string& file, int size, double width, Colour c)
     return p;
 }
 
-std::string Asset(const std::string& type, const std::string& file)
-{
-    const size_t slash = file.rfind('/'), dot = file.rfind('.');
-    const std::string id = file.substr(slash + 1, dot - slash - 1);
-    return "  <asset id=\"" + id + "\" type=\"" + type + "\"><" + type + " id=\"profile1\" file=\"" + file +
-           "\"/></asset>\n";
-}
-
 } // namespace
 
 std::vector<Picture> DrawFriendsHintPictures()
@@ -114,11 +88,12 @@ std::vector<Picture> DrawFriendsHintPictures()
 std::vector<ClipFile> FriendsHintClips()
 {
     // The mark the view centres on an object and sizes to it (its frame's middle is the clip's
-    // place): the ring breathes while the object is asked for; the view fades it out afterwards.
+    // place): the ring breathes while the object is asked for; the view fades it out afterwards. The
+    // frame holds the ring at its widest.
     const std::string quad = "-64 -64 64 -64 64 64 -64 64", wide = "-70 -70 70 -70 70 70 -70 70";
     const std::string mark =
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip x=\"-64\" y=\"-64\" w=\"128\" "
-        "h=\"128\">\n  <image id=\"ring\" vis=\"true\" i_id=\"fenrik_mark\" at=\"1\" p=\"0 0\" "
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip x=\"-70\" y=\"-70\" w=\"140\" "
+        "h=\"140\">\n  <image id=\"ring\" vis=\"true\" i_id=\"fenrik_mark\" at=\"1\" p=\"0 0\" "
         "py=\"" +
         quad + "\">\n    <kp t=\"0\" itpl=\"true\" p=\"0 0\" py=\"" + quad +
         "\" c=\"-1\"/>\n    <kp t=\"500\" itpl=\"true\" p=\"0 0\" py=\"" + wide +

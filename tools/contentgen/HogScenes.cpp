@@ -384,14 +384,6 @@ void AddObjects(std::vector<Picture>& out, const std::vector<SceneObject>& objec
     }
 }
 
-std::string Asset(const std::string& type, const std::string& file)
-{
-    const size_t slash = file.rfind('/'), dot = file.rfind('.');
-    const std::string id = file.substr(slash + 1, dot - slash - 1);
-    return "  <asset id=\"" + id + "\" type=\"" + type + "\"><" + type + " id=\"profile1\" file=\"" + file +
-           "\"/></asset>\n";
-}
-
 // A soft round glow: white in the middle, fading out to its rim.
 Picture Glow(const std::string& file, int size, Rgba tint)
 {
@@ -745,6 +737,27 @@ std::vector<ClipFile> OtherModeHintParticles()
 }
 
 } // namespace
+
+Picture Blank(const std::string& file, int w, int h)
+{
+    return Picture{file, w, h, std::vector<uint8_t>(size_t(w) * h * 4, 0)};
+}
+
+void Put(Picture& p, int x, int y, Colour c, uint8_t a)
+{
+    if (x < 0 || y < 0 || x >= p.w || y >= p.h)
+        return;
+    uint8_t* px = &p.rgba[(size_t(y) * p.w + x) * 4];
+    px[0] = c.r, px[1] = c.g, px[2] = c.b, px[3] = std::max(px[3], a);
+}
+
+std::string Asset(const std::string& type, const std::string& file)
+{
+    const size_t slash = file.rfind('/'), dot = file.rfind('.');
+    const std::string id = file.substr(slash + 1, dot - slash - 1);
+    return "  <asset id=\"" + id + "\" type=\"" + type + "\"><" + type + " id=\"profile1\" file=\"" + file +
+           "\"/></asset>\n";
+}
 
 std::vector<Picture> DrawHogScenePictures()
 {

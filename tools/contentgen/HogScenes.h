@@ -17,6 +17,18 @@ struct Picture
     std::vector<uint8_t> rgba;
 };
 
+// The drawing steps the sample's picture makers share.
+struct Colour
+{
+    uint8_t r, g, b;
+};
+// A transparent picture.
+Picture Blank(const std::string& file, int w, int h);
+// One pixel, keeping the higher of its alpha and a; a point off the picture draws nothing.
+void Put(Picture& p, int x, int y, Colour c, uint8_t a = 255);
+// A package list's line for one file, its id the file's name without folder and extension.
+std::string Asset(const std::string& type, const std::string& file);
+
 struct ClipFile
 {
     std::string file; // relative to the package's root, "clips/<id>.xml"

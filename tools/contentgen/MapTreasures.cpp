@@ -14,24 +14,6 @@ namespace contentgen
 namespace
 {
 
-struct Colour
-{
-    uint8_t r, g, b;
-};
-
-Picture Blank(const std::string& file, int w, int h)
-{
-    return Picture{file, w, h, std::vector<uint8_t>(size_t(w) * h * 4, 0)};
-}
-
-void Put(Picture& p, int x, int y, Colour c, uint8_t a = 255)
-{
-    if (x < 0 || y < 0 || x >= p.w || y >= p.h)
-        return;
-    uint8_t* px = &p.rgba[(size_t(y) * p.w + x) * 4];
-    px[0] = c.r, px[1] = c.g, px[2] = c.b, px[3] = std::max(px[3], a);
-}
-
 void Box(Picture& p, int x0, int y0, int x1, int y1, Colour c)
 {
     for (int y = y0; y < y1; ++y)
@@ -131,14 +113,6 @@ std::string Clip(const std::string& image, int w, int h, int repeat, const std::
     for (const Key& k : keys)
         half = std::max({half, int(std::ceil(w * k.scale / 2)), int(std::ceil(h * k.scale / 2 + k.rise))});
     return PictureClip(image, w, h, 2 * half, 2 * half, half, half, repeat, keys);
-}
-
-std::string Asset(const std::string& type, const std::string& file)
-{
-    const size_t slash = file.rfind('/'), dot = file.rfind('.');
-    const std::string id = file.substr(slash + 1, dot - slash - 1);
-    return "  <asset id=\"" + id + "\" type=\"" + type + "\"><" + type + " id=\"profile1\" file=\"" + file +
-           "\"/></asset>\n";
 }
 
 } // namespace

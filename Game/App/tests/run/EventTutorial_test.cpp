@@ -2,8 +2,9 @@
 // run command over the sample world on a run of the sample event whose new run leaves room for the
 // house's energy. A new player enters the event and meets the tutorial's steps in their order (the
 // resources, the rounds once the house is collected, the entities after a round, the entity's window,
-// the congratulation, the leaderboard's score), each faded out with a touch. Judged from the stored tutorial state, the player's run the HTTP stand-in keeps (the step it
-// was told last) and the tutorial statistics it received.
+// the congratulation, the leaderboard's score), each faded out with a touch. Judged from the stored
+// tutorial state, the player's run the HTTP stand-in keeps (the step it was told last) and the tutorial
+// statistics it received.
 #include "testing/run/GameRun.h"
 
 #include <gtest/gtest.h>

@@ -65,18 +65,14 @@ TEST_F(HogKindsTest, APairsRoundUsesTheDandelionAndTheAmuletAndAShapeRoundTheSph
         const int owned = ContentNumber(
             game, std::string("/game/initial_resources/Artefact[@type='") + row.hint + "']", "value");
         ASSERT_EQ(owned, 1) << row.hint;
-        int uses = -1;
-        for (const Json::Value& hint : funds["hints"])
-            if (hint["id"].asString() == row.hint)
-                uses = hint["usage_cnt"].asInt();
-        EXPECT_EQ(uses, 1) << row.hint << "\n" << funds["hints"].toStyledString();
-        int left = -1;
-        for (const Json::Value& collection :
-             funds["artefacts_collections_container_state"]["artefacts_collections_states"])
-            if (collection["id"].asString() == row.collection)
-                left = collection["super_artefact_state"]["count"].asInt();
-        EXPECT_EQ(left, 0) << row.collection << "\n"
-                           << funds["artefacts_collections_container_state"].toStyledString();
+        const Json::Value* hint = testing_support::FindKeyed(funds["hints"], "id", row.hint);
+        ASSERT_NE(hint, nullptr) << row.hint << "\n" << funds["hints"].toStyledString();
+        EXPECT_EQ((*hint)["usage_cnt"].asInt(), 1) << row.hint;
+        const Json::Value& collections =
+            funds["artefacts_collections_container_state"]["artefacts_collections_states"];
+        const Json::Value* collection = testing_support::FindKeyed(collections, "id", row.collection);
+        ASSERT_NE(collection, nullptr) << row.collection << "\n" << collections.toStyledString();
+        EXPECT_EQ((*collection)["super_artefact_state"]["count"].asInt(), 0) << row.collection;
     }
 
     // Each hint was used once in its own kind of round, as the statistics the stand-in kept say, with
