@@ -161,7 +161,8 @@ CCrystalsBankWindow::CCrystalsBankWindow()
                               bonus.c_str());
         SetPartText(*this, value.c_str(), ToWStringInt(option.amount));
         SetPartText(*this, bonus.c_str(), u"+" + ToWStringInt(option.bonus));
-        ob::diag::ShowMessage(3, "MyMessage", "%s", value.c_str());
+        // A log line only: a message box here would stop the player at every pack.
+        ob::diag::CLog::Instance().Write("MyMessage", 3, "%s", value.c_str());
         const std::string buttonName = kBuyButtonPrefix + key;
         if (ob::gui::CBaseWidget* button = FindChildWidget(*this, buttonName.c_str()))
         {

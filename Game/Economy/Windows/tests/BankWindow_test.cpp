@@ -7,6 +7,7 @@
 #include "Game/Services/BankPurchases.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "testing/LogCapture.h"
+#include "testing/MessageBoxCapture.h"
 #include "testing/TempDir.h"
 #include "Game/Windows/Base/MessageBoxes.h"
 #include "Game/Windows/Base/PurchaseWindows.h"
@@ -58,6 +59,7 @@ protected:
 
 TEST_F(BankWindowTest, PricesArriveOnTheirThreadAndShowInTheNextFrame)
 {
+    testing_support::MessageBoxCapture boxes;
     CCrystalsBankWindow* window = Open();
     EXPECT_EQ(m_Bank->openWindow, window);
     EXPECT_EQ(Text(*window, "crystals_value"), "42");
@@ -68,6 +70,9 @@ TEST_F(BankWindowTest, PricesArriveOnTheirThreadAndShowInTheNextFrame)
     EXPECT_EQ(window->GetProductIds(),
               (std::vector<std::string>{"gems_1", "gems_2", "gems_3", "gems_4", "gems_5", "gems_6"}));
     EXPECT_EQ(m_Log.Count("Crystals : cname = value_crystals_1 bname = bonus_crystals_1"), 1u);
+    // Each pack's line is logged, and no box stops the player.
+    EXPECT_EQ(m_Log.Count("[MyMessage][3]: value_crystals_6"), 1u);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front();
 
     m_Store->WaitForAnswers(1);
     const auto requests = m_Store->Requests();

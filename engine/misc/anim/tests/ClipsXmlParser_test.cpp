@@ -4,9 +4,9 @@
 #include "engine/misc/anim/ClipData.h"
 #include "engine/misc/anim/ClipsXmlParser.h"
 
-#include "os/message_box.h"
 #include "testing/ByteBuilder.h"
 #include "testing/LogCapture.h"
+#include "testing/MessageBoxCapture.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,20 +21,7 @@ using testing_support::ByteBuilder;
 namespace
 {
 
-class MessageCapture final : public os::IMessageBoxBackend
-{
-public:
-    MessageCapture() { m_Previous = os::SetMessageBoxBackend(this); }
-    ~MessageCapture() override { os::SetMessageBoxBackend(m_Previous); }
-    void Show(const std::string& caption, const std::string& text, os::MessageBoxKind) override
-    {
-        shown.push_back(caption + "|" + text);
-    }
-    std::vector<std::string> shown;
-
-private:
-    os::IMessageBoxBackend* m_Previous = nullptr;
-};
+using MessageCapture = testing_support::MessageBoxCapture;
 
 bool Parse(const std::string& xml, std::vector<uint8_t>& block)
 {
