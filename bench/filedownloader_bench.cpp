@@ -47,6 +47,9 @@ namespace
 
 constexpr size_t kSize = size_t(64) << 20;
 constexpr const char* kFileName = "big.bin";
+// nginx as deployed runs a worker per core; four serve the connections side by side and leave the
+// client the machine's other cores.
+constexpr unsigned kNginxWorkers = 4;
 
 // One request as the server logged it.
 struct Served
@@ -104,7 +107,7 @@ struct World
         digest = bench::WordDigest(content.data(), content.size());
         ServeSteadily();
         if (!testing_support::NginxServer::Program().empty())
-            nginx = std::make_unique<testing_support::NginxServer>(served.string());
+            nginx = std::make_unique<testing_support::NginxServer>(served.string(), std::string(), kNginxWorkers);
         kesh::RegisterAllServiceFactories();
         kesh::detail::CreateKesh();
     }

@@ -4,6 +4,7 @@
 #include "kesh/log/Log.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace filedownloader
 {
@@ -310,8 +311,9 @@ void FileDownloader::SetWorkingDownloadState()
         {
             SplitIntoBlocks();
             // A temporary file without resume state is taken for a complete one: the state exists
-            // from before the first byte is written.
-            if (!m_ContinueManager.SaveState())
+            // from before the first byte is written. The split's ranges are the plan the file's
+            // opening saved, so that state stands unless it could not be written.
+            if (!std::exchange(m_PlanSaved, false) && !m_ContinueManager.SaveState())
                 KESH_LOG(kesh::log::kWarning) << "Can't save continue data" << FD_WHERE;
         }
         break;

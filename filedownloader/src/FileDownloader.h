@@ -197,6 +197,7 @@ private:
     int64_t m_LastFlushTime = 0;
     int64_t m_LastSaveTime = 0;
     bool m_ConfirmCompletion = false;
+    bool m_PlanSaved = false; // the opening of a fresh file saved the planned ranges as the state
     int m_MainCode = 0; // HTTP code of the accepted main headers
 };
 

@@ -212,7 +212,8 @@ bool FileDownloader::OpenFile()
         const bool fresh = m_ContinueManager.GetLength() == 0;
         // The planned ranges are saved before the file is allocated: a file of the full length
         // without resume state would be taken for a complete download.
-        if (fresh && !m_ContinueManager.SaveRanges(PlanBlocks(m_Length, m_MaxBlocks)))
+        m_PlanSaved = fresh && m_ContinueManager.SaveRanges(PlanBlocks(m_Length, m_MaxBlocks));
+        if (fresh && !m_PlanSaved)
             KESH_LOG(kesh::log::kWarning) << "Can't save continue data" << FD_WHERE;
         if (!fits && !files->AllocateFile(path, m_Length))
         {

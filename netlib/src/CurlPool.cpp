@@ -1,10 +1,13 @@
 #include "netlib/src/CurlPool.h"
 
 #include "kesh/log/Log.h"
+#include "netlib/HttpSettings.h"
 #include "netlib/src/HttpOperationContext.h"
 #include "netlib/src/HttpSession.h"
 #include "os/thread.h"
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -281,7 +284,7 @@ void CurlPool::Run()
 bool CurlPool::PauseForPassBreak(HttpOperationContext& context)
 {
     CurlPool* pool = t_PerformingPool;
-    if (pool == nullptr || !pool->m_Performing || !pool->m_PassBreak)
+    if (pool == nullptr || !pool->m_Performing || !(pool->m_PassBreak || pool->m_HoldingForRequests))
         return false;
     pool->m_PausedForBreak.push_back(context.shared_from_this());
     return true;
@@ -294,13 +297,18 @@ void CurlPool::ResumeAfterPassBreak()
     {
         StartPass();
         // The transfers just added take their first step (a request goes out on a kept connection)
-        // while the paused ones still wait: resumed first, they would read on before it.
+        // while the paused ones still wait: resumed first, they would read on before it. One whose
+        // reply is already there pauses at its first write too.
         int running = 0;
         m_Performing = true;
+        m_HoldingForRequests = true;
         const CURLMcode rc = curl_multi_perform(m_MultiHandle, &running);
+        m_HoldingForRequests = false;
         m_Performing = false;
         if (std::exchange(m_PassBreak, false) && rc == CURLM_OK)
             continue; // that step queued more: it starts first too
+        if (rc == CURLM_OK)
+            HoldUntilRequestsSent();
         // Resuming hands the kept bytes over at once, and their callback may queue and pause again.
         paused.swap(m_PausedForBreak);
         for (const auto& context : paused)
@@ -312,8 +320,57 @@ void CurlPool::ResumeAfterPassBreak()
         m_PassBreak = false;
         paused.clear();
     }
+    m_StartedInBreak.clear();
     // What was added or resumed is due: the next pass performs before it waits.
     m_PerformNext = true;
+}
+
+void CurlPool::HoldUntilRequestsSent()
+{
+    // A transfer on a new connection sends its request only in a perform after its connect, and in
+    // that perform every running transfer first reads what its socket holds (up to 100 reads
+    // each): with many blocks running, the last ranges would go out tens of milliseconds late. So
+    // until every transfer the break started has sent its request, the others' replies wait in
+    // their sockets, for a few milliseconds at most: a far server's connect is not worth holding
+    // the others for (GetRequestHoldLimit).
+    const auto until = std::chrono::steady_clock::now() + GetRequestHoldLimit();
+    const auto sentRequest = [](const std::shared_ptr<HttpOperationContext>& context)
+    {
+        long sent = 0;
+        return curl_easy_getinfo(context->GetHandle(), CURLINFO_REQUEST_SIZE, &sent) != CURLE_OK || sent > 0;
+    };
+    std::erase_if(m_StartedInBreak, sentRequest);
+    if (m_StartedInBreak.empty())
+        return;
+    std::vector<const HttpOperationContext*> skip;
+    for (const auto& context : m_StartedInBreak)
+        skip.push_back(context.get());
+    for (const auto& context : m_PausedForBreak)
+        skip.push_back(context.get());
+    std::sort(skip.begin(), skip.end());
+    for (const auto& [key, entry] : m_ActiveOps)
+        if (!std::binary_search(skip.begin(), skip.end(), entry.context.get()) &&
+            curl_easy_pause(entry.context->GetHandle(), CURLPAUSE_RECV) == CURLE_OK)
+            m_PausedForBreak.push_back(entry.context);
+    for (;;)
+    {
+        std::erase_if(m_StartedInBreak, sentRequest);
+        if (m_StartedInBreak.empty() || std::chrono::steady_clock::now() >= until)
+            break;
+        if (curl_multi_poll(m_MultiHandle, nullptr, 0, 1, nullptr) != CURLM_OK)
+            break;
+        int running = 0;
+        m_Performing = true;
+        m_HoldingForRequests = true;
+        const CURLMcode rc = curl_multi_perform(m_MultiHandle, &running);
+        m_HoldingForRequests = false;
+        m_Performing = false;
+        if (rc != CURLM_OK)
+            break;
+        if (std::exchange(m_PassBreak, false))
+            StartPass(); // queued by a callback of the hold: held for too
+    }
+    m_StartedInBreak.clear();
 }
 
 bool CurlPool::StartPass()
@@ -354,6 +411,8 @@ bool CurlPool::StartPass()
             if (context->SetConnectingState())
             {
                 connected = true;
+                if (!m_PausedForBreak.empty())
+                    m_StartedInBreak.push_back(context);
                 continue;
             }
             std::scoped_lock both(m_QueueLock, m_ActiveLock);

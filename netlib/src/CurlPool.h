@@ -121,6 +121,11 @@ private:
     bool m_PerformNext = false;
     std::vector<std::shared_ptr<HttpOperationContext>> m_PausedForBreak;
     void ResumeAfterPassBreak();
+    // The transfers a break started that may not have sent their request yet, and the performs
+    // that wait for them with every writing transfer paused.
+    std::vector<std::shared_ptr<HttpOperationContext>> m_StartedInBreak;
+    bool m_HoldingForRequests = false;
+    void HoldUntilRequestsSent();
     // The connection cache's size: set with the multi handle, grown by start passes.
     std::atomic<long> m_CacheSize{0};
     // Something may start: an operation was queued, one ended or a session went. A pass that finds

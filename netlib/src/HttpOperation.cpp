@@ -20,6 +20,7 @@ constexpr int64_t kEndlessTicks = 1'000'000'000'000'000;
 std::mutex g_SettingsMutex;
 std::string g_TrustStore = kSystemTrustStorePath;
 std::atomic<unsigned long> g_TrustStoreGeneration{0};
+std::atomic<int64_t> g_RequestHoldLimitUs{kDefaultRequestHoldLimit.count()};
 } // namespace
 
 std::string GetTrustStorePath()
@@ -38,6 +39,16 @@ void SetTrustStorePath(const std::string& path)
 unsigned long TrustStoreGeneration()
 {
     return g_TrustStoreGeneration;
+}
+
+std::chrono::microseconds GetRequestHoldLimit()
+{
+    return std::chrono::microseconds(g_RequestHoldLimitUs.load());
+}
+
+void SetRequestHoldLimit(std::chrono::microseconds limit)
+{
+    g_RequestHoldLimitUs = limit.count();
 }
 
 bool HttpOperation::IsFinished() const

@@ -621,6 +621,59 @@ TEST_F(HttpTransfer, ARequestQueuedFromATransfersCallbackStartsBeforeThatTransfe
     EXPECT_EQ(deliveredAtStart.load(), 0);
 }
 
+TEST_F(HttpTransfer, RequestsQueuedFromACallbackGoOutOnNewConnectionsBeforeTheOthersReadOn)
+{
+    // The ranges a downloader asks for from the main reply's headers need connections of their own.
+    // Each connect ends in a later perform, in which every running transfer would read first: the
+    // main transfer hands over no byte before every one of those requests has gone out, so its
+    // first write can wait here until the server has seen them all. The hold is unbounded for the
+    // test, so that a slow connect on a loaded machine does not end it.
+    struct HoldLimit
+    {
+        HoldLimit() { SetRequestHoldLimit(std::chrono::seconds(60)); }
+        ~HoldLimit() { SetRequestHoldLimit(kDefaultRequestHoldLimit); }
+    } unbounded;
+    constexpr size_t kRanges = 8;
+    m_Server.Route("/big", HttpReply(200, std::string(4 << 20, 'b')));
+    m_Server.Route("/range", HttpReply(200, "range"));
+    std::vector<std::shared_ptr<IHttpSession>> sessions;
+    std::vector<std::shared_ptr<IHttpOperation>> ranges;
+    bool firstWrite = true;
+    size_t seenAtFirstWrite = 0;
+    uint64_t delivered = 0;
+    HttpRequest main = Get("/big");
+    main.onHeaders = [&](int, const HttpHeaders&)
+    {
+        for (size_t i = 0; i < kRanges; ++i)
+        {
+            sessions.push_back(m_Manager->CreateHttpSession("range", 0));
+            ranges.push_back(sessions.back()->SendRequest(Get("/range?" + std::to_string(i)), nullptr));
+        }
+        return true;
+    };
+    main.onData = [&](const void*, unsigned size)
+    {
+        if (std::exchange(firstWrite, false))
+        {
+            const auto until = Clock::now() + std::chrono::seconds(10);
+            while (m_Server.RequestCount() < kRanges + 1 && Clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            seenAtFirstWrite = m_Server.RequestCount() - 1;
+        }
+        delivered += size;
+        return true;
+    };
+    auto first = Run(main);
+    EXPECT_EQ(first->GetState(), kSucceededHttpState);
+    EXPECT_EQ(delivered, 4u << 20);
+    EXPECT_EQ(seenAtFirstWrite, kRanges) << "ranges still unsent when the main transfer read on";
+    for (const auto& op : ranges)
+    {
+        ASSERT_TRUE(op->Wait(kWaitLimit));
+        EXPECT_EQ(Text(op->GetResponse().body), "range");
+    }
+}
+
 TEST_F(HttpTransfer, SendersOnManyThreadsAreNeverLeftWaiting)
 {
     // Bursts from several threads with pauses between them, so the worker keeps going from waiting for

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -78,8 +79,8 @@ std::string NginxServer::Program()
     return {};
 }
 
-NginxServer::NginxServer(const std::string& root, std::string serverLines)
-    : m_Root(std::filesystem::absolute(root).string()), m_ServerLines(std::move(serverLines))
+NginxServer::NginxServer(const std::string& root, std::string serverLines, unsigned workers)
+    : m_Root(std::filesystem::absolute(root).string()), m_ServerLines(std::move(serverLines)), m_Workers(workers)
 {
     if (Program().empty())
         throw std::runtime_error("nginx is not installed (scripts/install-deps installs it)");
@@ -113,9 +114,19 @@ bool NginxServer::StartOn(uint16_t port, std::string& why)
     const std::string conf = m_Prefix + "/nginx.conf";
     {
         std::ofstream out(conf, std::ios::trunc);
-        out << "daemon off;\n"
-               "master_process off;\n"
-               "worker_rlimit_nofile 8192;\n"
+        out << "daemon off;\n";
+        if (m_Workers > 0)
+        {
+            out << "master_process on;\nworker_processes " << m_Workers << ";\n";
+            // A master started by root gives its workers nobody's rights, which cannot read the
+            // caller's private folders: they keep the caller's.
+            if (::geteuid() == 0)
+                if (const passwd* self = ::getpwuid(0))
+                    out << "user " << self->pw_name << ";\n";
+        }
+        else
+            out << "master_process off;\n";
+        out << "worker_rlimit_nofile 8192;\n"
                "pid "
             << m_Prefix << "/nginx.pid;\n"
             << "error_log " << m_Prefix << "/error.log warn;\n"

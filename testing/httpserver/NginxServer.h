@@ -3,8 +3,9 @@
 // of its own in a temporary prefix folder: a real server for the tests and benchmarks whose outcome
 // depends on how a server answers (ranges, validators, If-Range, what a request costs).
 //
-// One process (no master), so it runs with the caller's rights and reads the caller's folders; it
-// ends with the object. Every answered request is in the access log, read back by Requests().
+// One process (no master) unless worker processes are asked for, so it runs with the caller's rights
+// and reads the caller's folders; it ends with the object, workers and all. Every answered request is
+// in the access log, read back by Requests().
 
 #include <cstdint>
 #include <string>
@@ -32,8 +33,10 @@ public:
     static std::string Program();
 
     // Serves the files below `root`; `serverLines` are added to the server block as they stand (such
-    // as "limit_rate 1m;"). Throws std::runtime_error with nginx's own error log when it cannot start.
-    explicit NginxServer(const std::string& root, std::string serverLines = std::string());
+    // as "limit_rate 1m;"). `workers` > 0 runs a master with that many worker processes, as a
+    // deployed nginx does (Debian's configuration has one per core), instead of the one process.
+    // Throws std::runtime_error with nginx's own error log when it cannot start.
+    explicit NginxServer(const std::string& root, std::string serverLines = std::string(), unsigned workers = 0);
     ~NginxServer();
     NginxServer(const NginxServer&) = delete;
     NginxServer& operator=(const NginxServer&) = delete;
@@ -54,6 +57,7 @@ private:
 
     std::string m_Root;
     std::string m_ServerLines;
+    unsigned m_Workers = 0;
     std::string m_Prefix;
     uint16_t m_Port = 0;
     int m_Pid = -1;

@@ -8,6 +8,11 @@
 #include <json/value.h>
 #include <json/writer.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <sstream>
@@ -162,6 +167,33 @@ TEST_F(NginxResumeTest, AFileThatBecameShorterStartsOverInsteadOfFailing)
         EXPECT_EQ(resumed, 1);
         EXPECT_EQ(whole, 1);
     }
+}
+
+TEST_F(DownloadTest, NginxWithWorkerProcessesServesADownloadAndEndsWithTheServer)
+{
+    if (NginxServer::Program().empty())
+        GTEST_SKIP() << "nginx is not installed (scripts/install-deps installs it)";
+    const std::string root = m_Dir.MakeFolder("www");
+    const std::string content = Pattern(kLength, 3);
+    WriteFile(root + "/big.bin", content);
+    auto nginx = std::make_unique<NginxServer>(root, std::string(), 2);
+    const std::string url = nginx->Url("/big.bin");
+    auto file = Queue(url, 8);
+    ASSERT_TRUE(WaitDone(file, 60));
+    EXPECT_EQ(file->GetState(), kSucceededDownloadState);
+    EXPECT_TRUE(SameBytes(ReadFile(TempFileOf(url)), content));
+    EXPECT_GE(nginx->Requests().size(), 8u) << "every block is in the workers' shared log";
+
+    // A worker left behind would still hold the listening socket.
+    const uint16_t port = nginx->Port();
+    nginx->Stop();
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(port);
+    EXPECT_NE(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(fd);
 }
 
 } // namespace
