@@ -230,7 +230,8 @@ const CRenderStateStack::ClipRect& CRenderStateStack::MeasureClipRect()
     if (clip != nullptr && clip->Count() == 4)
     {
         const auto& p = clip->m_Points;
-        r.m_IsRect = Near(p[0].y, p[1].y) && Near(p[2].y, p[3].y) && Near(p[0].x, p[3].x) && Near(p[1].x, p[2].x);
+        r.m_IsRect =
+            Near(p[0].y, p[1].y) && Near(p[2].y, p[3].y) && Near(p[0].x, p[3].x) && Near(p[1].x, p[2].x);
         r.m_MinX = r.m_MaxX = p[0].x;
         r.m_MinY = r.m_MaxY = p[0].y;
         for (size_t i = 1; i < 4; ++i)
@@ -313,7 +314,8 @@ const os::RenderVertex* CRenderStateStack::TransformVertices(const os::RenderVer
     return m_Output.data();
 }
 
-bool CRenderStateStack::MapUnclippedRect(float x, float y, float w, float h, FloatVector mapped[4], bool noClip)
+bool CRenderStateStack::MapUnclippedRect(float x, float y, float w, float h, FloatVector mapped[4],
+                                         bool noClip)
 {
     const FloatMatrix& m = Combined();
     // FloatMatrix::Transform's sums, (x m00 + y m10) + m20, with each product taken once.

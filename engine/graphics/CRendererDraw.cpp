@@ -191,7 +191,8 @@ void CRenderer::PushTexturedRect(CTexture* texture, float x, float y, float w, f
     PushTriangles(texture->m_Surface, v, 6);
 }
 
-void CRenderer::WriteRectVertices(os::RenderVertex* v, const FloatVector p[4], const res::TexRect& uv, uint32_t d)
+void CRenderer::WriteRectVertices(os::RenderVertex* v, const FloatVector p[4], const res::TexRect& uv,
+                                  uint32_t d)
 {
     v[0] = Vertex(p[0].x - 0.5f, p[0].y - 0.5f, uv.m_Left, uv.m_Top, d);
     v[1] = Vertex(p[1].x - 0.5f, p[1].y - 0.5f, uv.m_Right, uv.m_Top, d);

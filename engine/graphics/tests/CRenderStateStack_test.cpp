@@ -189,7 +189,8 @@ TEST_F(StateStack, AnIdentityLocalTransformGivesWhatTheProductGives)
         m_Stack.MultiplyTransform(identity);
         FloatMatrix product;
         identity.Product(product, top);
-        EXPECT_EQ(std::memcmp(&m_Stack.GetTransform(), &product, sizeof(FloatMatrix)), 0) << top.m10 << " " << top.m20;
+        EXPECT_EQ(std::memcmp(&m_Stack.GetTransform(), &product, sizeof(FloatMatrix)), 0)
+            << top.m10 << " " << top.m20;
     }
 }
 
