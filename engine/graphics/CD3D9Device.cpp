@@ -226,19 +226,6 @@ void CD3D9Device::SettleBatch(os::PrimitiveType type)
     }
 }
 
-os::RenderVertex* CD3D9Device::ReserveVertices(os::PrimitiveType type, uint32_t count)
-{
-    if (!m_AcceptingDraws || type < os::kPointList || type > os::kTriangleFan)
-        return nullptr;
-    SettleBatch(type);
-    m_Dirty = false;
-    if (count == 0 || count > kBatchVertices - m_BatchCount)
-        return nullptr;
-    os::RenderVertex* out = &m_Batch[m_BatchCount];
-    m_BatchCount += count;
-    return out;
-}
-
 void CD3D9Device::Flush()
 {
     if (m_BatchCount == 0)

@@ -105,7 +105,20 @@ public:
     // Room for count vertices at the batch's end, for the caller to write at once, with the state
     // settled as PushVertices settles it. Null while the scene accepts no draws or when the vertices
     // do not fit whole in the batch's room (PushVertices then splits them as it always does).
-    os::RenderVertex* ReserveVertices(os::PrimitiveType type, uint32_t count);
+    os::RenderVertex* ReserveVertices(os::PrimitiveType type, uint32_t count)
+    {
+        if (!m_AcceptingDraws || type < os::kPointList || type > os::kTriangleFan)
+            return nullptr;
+        if (m_Dirty || type != m_BatchType || m_BatchFvf != os::kVertexFormat ||
+            m_BatchStride != sizeof(os::RenderVertex))
+            SettleBatch(type);
+        m_Dirty = false;
+        if (count == 0 || count > kBatchVertices - m_BatchCount)
+            return nullptr;
+        os::RenderVertex* out = &m_Batch[m_BatchCount];
+        m_BatchCount += count;
+        return out;
+    }
     void Flush();
     void ApplyState(bool force);
     void ApplyBlendModes(bool force);

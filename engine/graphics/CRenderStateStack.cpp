@@ -195,20 +195,10 @@ void CRenderStateStack::PopColor()
     Pop(m_ColorTop, m_ColorOver);
 }
 
-void CRenderStateStack::MultiplyTransform(const FloatMatrix& m)
+void CRenderStateStack::MultiplyTop(const FloatMatrix& m)
 {
     FloatMatrix& top = m_Transforms[Top(m_TransformTop)];
-    // Drawables pass the identity for "no local transform"; the product would be top itself.
-    if (m.IsIdentity() && KeptByIdentity(top))
-        return;
     m.Product(top, top);
-}
-
-bool CRenderStateStack::KeptByIdentity(const FloatMatrix& top) const
-{
-    if (m_CombinedValid && std::memcmp(&top, &m_CombinedFrom, sizeof(FloatMatrix)) == 0)
-        return m_CombinedKept;
-    return top.KeptByIdentity();
 }
 
 const FloatMatrix& CRenderStateStack::Recombine()

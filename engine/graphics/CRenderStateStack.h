@@ -75,7 +75,13 @@ public:
     void PopColor();
 
     // top <- m x top: m applies to points before the current transform.
-    void MultiplyTransform(const misc::FloatMatrix& m);
+    void MultiplyTransform(const misc::FloatMatrix& m)
+    {
+        // Drawables pass the identity for "no local transform"; the product would be top itself.
+        if (m.IsIdentity() && KeptByIdentity(m_Transforms[Top(m_TransformTop)]))
+            return;
+        MultiplyTop(m);
+    }
     void SetTransform(const misc::FloatMatrix& m) { m_Transforms[Top(m_TransformTop)] = m; }
     void SetColor(const misc::Color& c) { m_Colors[Top(m_ColorTop)] = c; }
     void SetBlendMode(int32_t mode) { m_BlendModes[Top(m_BlendTop)] = mode; }
@@ -143,7 +149,13 @@ private:
         return Recombine();
     }
     const misc::FloatMatrix& Recombine();
-    bool KeptByIdentity(const misc::FloatMatrix& top) const;
+    bool KeptByIdentity(const misc::FloatMatrix& top) const
+    {
+        if (m_CombinedValid && std::memcmp(&top, &m_CombinedFrom, sizeof(misc::FloatMatrix)) == 0)
+            return m_CombinedKept;
+        return top.KeptByIdentity();
+    }
+    void MultiplyTop(const misc::FloatMatrix& m);
     const ClipRect& TopClipRect()
     {
         if (m_ClipRect.m_Level == m_ClipTop && m_ClipRect.m_Writes == m_ClipWrites)
