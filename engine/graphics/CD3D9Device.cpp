@@ -160,42 +160,6 @@ bool CD3D9Device::InitStates()
     return true;
 }
 
-void CD3D9Device::SetPendingBlend(int32_t mode)
-{
-    if (mode != m_PendingBlend)
-    {
-        m_PendingBlend = mode;
-        m_Dirty = true;
-    }
-}
-
-void CD3D9Device::SetPendingAlphaBlend(int32_t mode)
-{
-    if (mode != m_PendingAlphaBlend)
-    {
-        m_PendingAlphaBlend = mode;
-        m_Dirty = true;
-    }
-}
-
-void CD3D9Device::SetPendingShader(CShader* shader)
-{
-    if (shader != m_PendingShader)
-    {
-        m_PendingShader = shader;
-        m_Dirty = true;
-    }
-}
-
-void CD3D9Device::SetPendingTexture(uint32_t stage, os::TextureHandle texture)
-{
-    if (stage < kStageCount && m_PendingStages[stage].m_Values[0] != texture)
-    {
-        m_PendingStages[stage].m_Values[0] = texture;
-        m_Dirty = true;
-    }
-}
-
 void CD3D9Device::SetPendingRenderTarget(os::TextureHandle texture)
 {
     if (texture != m_PendingRenderTarget)
@@ -230,15 +194,7 @@ void CD3D9Device::PushVertices(os::PrimitiveType type, const os::RenderVertex* v
         return;
     if (type < os::kPointList || type > os::kTriangleFan)
         return;
-    if ((m_Dirty && IsStateChanged()) || type != m_BatchType || m_BatchFvf != os::kVertexFormat ||
-        m_BatchStride != sizeof(os::RenderVertex))
-    {
-        Flush();
-        ApplyState(false);
-        m_BatchType = type;
-        m_BatchFvf = os::kVertexFormat;
-        m_BatchStride = sizeof(os::RenderVertex);
-    }
+    SettleBatch(type);
     const uint32_t step = kStep[type];
     const uint32_t minimum = kMinimum[type];
     uint32_t space = kBatchVertices - m_BatchCount;
@@ -255,6 +211,19 @@ void CD3D9Device::PushVertices(os::PrimitiveType type, const os::RenderVertex* v
     }
     Append(vertices, count);
     m_Dirty = false;
+}
+
+void CD3D9Device::SettleBatch(os::PrimitiveType type)
+{
+    if ((m_Dirty && IsStateChanged()) || type != m_BatchType || m_BatchFvf != os::kVertexFormat ||
+        m_BatchStride != sizeof(os::RenderVertex))
+    {
+        Flush();
+        ApplyState(false);
+        m_BatchType = type;
+        m_BatchFvf = os::kVertexFormat;
+        m_BatchStride = sizeof(os::RenderVertex);
+    }
 }
 
 void CD3D9Device::Flush()

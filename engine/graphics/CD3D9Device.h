@@ -64,15 +64,61 @@ public:
     // all forced onto the device. False without a device.
     bool InitStates();
 
-    void SetPendingBlend(int32_t mode);
-    void SetPendingAlphaBlend(int32_t mode);
-    void SetPendingShader(CShader* shader);
-    void SetPendingTexture(uint32_t stage, os::TextureHandle texture);
+    // Inline: every draw sets them.
+    void SetPendingBlend(int32_t mode)
+    {
+        if (mode != m_PendingBlend)
+        {
+            m_PendingBlend = mode;
+            m_Dirty = true;
+        }
+    }
+    void SetPendingAlphaBlend(int32_t mode)
+    {
+        if (mode != m_PendingAlphaBlend)
+        {
+            m_PendingAlphaBlend = mode;
+            m_Dirty = true;
+        }
+    }
+    void SetPendingShader(CShader* shader)
+    {
+        if (shader != m_PendingShader)
+        {
+            m_PendingShader = shader;
+            m_Dirty = true;
+        }
+    }
+    void SetPendingTexture(uint32_t stage, os::TextureHandle texture)
+    {
+        if (stage < kStageCount && m_PendingStages[stage].m_Values[0] != texture)
+        {
+            m_PendingStages[stage].m_Values[0] = texture;
+            m_Dirty = true;
+        }
+    }
     // A render-target texture, or 0 for the back buffer.
     void SetPendingRenderTarget(os::TextureHandle texture);
 
     // Ignored unless the scene accepts draws. Long pushes are split into whole primitives.
     void PushVertices(os::PrimitiveType type, const os::RenderVertex* vertices, uint32_t count);
+    // Room for count vertices at the batch's end, for the caller to write at once, with the state
+    // settled as PushVertices settles it. Null while the scene accepts no draws or when the vertices
+    // do not fit whole in the batch's room (PushVertices then splits them as it always does).
+    os::RenderVertex* ReserveVertices(os::PrimitiveType type, uint32_t count)
+    {
+        if (!m_AcceptingDraws || type < os::kPointList || type > os::kTriangleFan)
+            return nullptr;
+        if (m_Dirty || type != m_BatchType || m_BatchFvf != os::kVertexFormat ||
+            m_BatchStride != sizeof(os::RenderVertex))
+            SettleBatch(type);
+        m_Dirty = false;
+        if (count == 0 || count > kBatchVertices - m_BatchCount)
+            return nullptr;
+        os::RenderVertex* out = &m_Batch[m_BatchCount];
+        m_BatchCount += count;
+        return out;
+    }
     void Flush();
     void ApplyState(bool force);
     void ApplyBlendModes(bool force);
@@ -110,6 +156,8 @@ private:
     void SetStageDefaults();
     void ApplyStage(os::IRenderDevice& device, uint32_t stage, bool force);
     void Append(const os::RenderVertex* vertices, uint32_t count);
+    // Flushes and applies the state when it or the batch's primitive type changed.
+    void SettleBatch(os::PrimitiveType type);
 
     CD3D9Context& m_Context;
     os::RenderVertex m_Batch[kBatchVertices];

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ob::graphics
 {
@@ -156,15 +157,19 @@ void CRenderStateStack::PushState()
     PushTransform();
     PushColor();
     if (m_ClipTop >= 0 && Push(m_ClipTop, m_ClipOver, "clip"))
+    {
         m_Clips[static_cast<size_t>(m_ClipTop)] = m_Clips[static_cast<size_t>(m_ClipTop - 1)];
+        ++m_ClipWrites;
+    }
+    // A stack popped below its base reads level 0, so a push from there copies level 0 onto itself.
     if (Push(m_BlendTop, m_BlendOver, "blend"))
-        m_BlendModes[m_BlendTop] = m_BlendModes[m_BlendTop - 1];
+        m_BlendModes[m_BlendTop] = m_BlendModes[Top(m_BlendTop - 1)];
     if (Push(m_AlphaBlendTop, m_AlphaBlendOver, "alpha blend"))
-        m_AlphaBlendModes[m_AlphaBlendTop] = m_AlphaBlendModes[m_AlphaBlendTop - 1];
+        m_AlphaBlendModes[m_AlphaBlendTop] = m_AlphaBlendModes[Top(m_AlphaBlendTop - 1)];
     if (Push(m_ShaderTop, m_ShaderOver, "shader"))
-        m_Shaders[m_ShaderTop] = m_Shaders[m_ShaderTop - 1];
+        m_Shaders[m_ShaderTop] = m_Shaders[Top(m_ShaderTop - 1)];
     if (Push(m_MaskTop, m_MaskOver, "mask"))
-        m_Masks[m_MaskTop] = m_Masks[m_MaskTop - 1];
+        m_Masks[m_MaskTop] = m_Masks[Top(m_MaskTop - 1)];
 }
 
 void CRenderStateStack::PopState()
@@ -179,21 +184,10 @@ void CRenderStateStack::PopState()
     Pop(m_MaskTop, m_MaskOver);
 }
 
-void CRenderStateStack::PushTransform()
-{
-    if (Push(m_TransformTop, m_TransformOver, "transform"))
-        m_Transforms[m_TransformTop] = m_Transforms[m_TransformTop - 1];
-}
-
-void CRenderStateStack::PopTransform()
-{
-    Pop(m_TransformTop, m_TransformOver);
-}
-
 void CRenderStateStack::PushColor()
 {
     if (Push(m_ColorTop, m_ColorOver, "colour"))
-        m_Colors[m_ColorTop] = m_Colors[m_ColorTop - 1];
+        m_Colors[m_ColorTop] = m_Colors[Top(m_ColorTop - 1)];
 }
 
 void CRenderStateStack::PopColor()
@@ -201,10 +195,45 @@ void CRenderStateStack::PopColor()
     Pop(m_ColorTop, m_ColorOver);
 }
 
-void CRenderStateStack::MultiplyTransform(const FloatMatrix& m)
+void CRenderStateStack::MultiplyTop(const FloatMatrix& m)
 {
     FloatMatrix& top = m_Transforms[Top(m_TransformTop)];
     m.Product(top, top);
+}
+
+const FloatMatrix& CRenderStateStack::Recombine()
+{
+    const FloatMatrix& top = GetTransform();
+    m_CombinedFrom = top;
+    top.Product(m_Combined, m_View);
+    m_CombinedKept = top.KeptByIdentity();
+    m_CombinedValid = true;
+    return m_Combined;
+}
+
+const CRenderStateStack::ClipRect& CRenderStateStack::MeasureClipRect()
+{
+    ClipRect r;
+    r.m_Level = m_ClipTop;
+    r.m_Writes = m_ClipWrites;
+    const CClipPolygon* clip = GetClip();
+    if (clip != nullptr && clip->Count() == 4)
+    {
+        const auto& p = clip->m_Points;
+        r.m_IsRect =
+            Near(p[0].y, p[1].y) && Near(p[2].y, p[3].y) && Near(p[0].x, p[3].x) && Near(p[1].x, p[2].x);
+        r.m_MinX = r.m_MaxX = p[0].x;
+        r.m_MinY = r.m_MaxY = p[0].y;
+        for (size_t i = 1; i < 4; ++i)
+        {
+            r.m_MinX = std::min(r.m_MinX, p[i].x);
+            r.m_MaxX = std::max(r.m_MaxX, p[i].x);
+            r.m_MinY = std::min(r.m_MinY, p[i].y);
+            r.m_MaxY = std::max(r.m_MaxY, p[i].y);
+        }
+    }
+    m_ClipRect = r;
+    return m_ClipRect;
 }
 
 std::shared_ptr<CShader> CRenderStateStack::GetShader() const
@@ -217,8 +246,8 @@ std::shared_ptr<CShader> CRenderStateStack::GetShader() const
 
 void CRenderStateStack::PushClipQuad(const FloatVector quad[4])
 {
-    FloatMatrix m;
-    GetTransform().Product(m, m_View);
+    ++m_ClipWrites;
+    const FloatMatrix& m = Combined();
     CClipPolygon q;
     for (int i = 0; i < 4; ++i)
         q.Append(m.Transform(quad[i]));
@@ -254,14 +283,15 @@ void CRenderStateStack::PushClipQuad(const FloatVector quad[4])
 const os::RenderVertex* CRenderStateStack::TransformVertices(const os::RenderVertex* vertices,
                                                              uint32_t& count, bool noClip)
 {
-    FloatMatrix m;
-    GetTransform().Product(m, m_View);
-    m_Output.assign(vertices, vertices + count);
-    for (os::RenderVertex& v : m_Output)
+    const FloatMatrix& m = Combined();
+    m_Output.resize(count);
+    os::RenderVertex* out = m_Output.data();
+    for (uint32_t i = 0; i < count; ++i)
     {
-        const FloatVector p = m.Transform({v.x, v.y});
-        v.x = p.x;
-        v.y = p.y;
+        const FloatVector p = m.Transform({vertices[i].x, vertices[i].y});
+        out[i] = vertices[i];
+        out[i].x = p.x;
+        out[i].y = p.y;
     }
     if (!noClip)
         ClipTriangles(m_Output);
@@ -272,6 +302,43 @@ const os::RenderVertex* CRenderStateStack::TransformVertices(const os::RenderVer
     }
     count = static_cast<uint32_t>(m_Output.size());
     return m_Output.data();
+}
+
+bool CRenderStateStack::MapUnclippedRect(float x, float y, float w, float h, FloatVector mapped[4],
+                                         bool noClip)
+{
+    const FloatMatrix& m = Combined();
+    // FloatMatrix::Transform's sums, (x m00 + y m10) + m20, with each product taken once.
+    const float x1 = x + w, y1 = y + h;
+    const float x0a = x * m.m00, x1a = x1 * m.m00, y0a = y * m.m10, y1a = y1 * m.m10;
+    const float x0b = x * m.m01, x1b = x1 * m.m01, y0b = y * m.m11, y1b = y1 * m.m11;
+    const FloatVector a{x0a + y0a + m.m20, x0b + y0b + m.m21};
+    const FloatVector b{x1a + y0a + m.m20, x1b + y0b + m.m21};
+    const FloatVector c{x0a + y1a + m.m20, x0b + y1b + m.m21};
+    const FloatVector d{x1a + y1a + m.m20, x1b + y1b + m.m21};
+    mapped[0] = a;
+    mapped[1] = b;
+    mapped[2] = c;
+    mapped[3] = d;
+    if (noClip || m_ClipTop < 0)
+        return true;
+    // ClipTriangles's rectangle test, on the corners (the rectangle's triangles have no other
+    // points): a region that is a rectangle of some size, holding every corner.
+    const ClipRect& rect = TopClipRect();
+    if (!rect.m_IsRect || rect.m_MaxX - rect.m_MinX < 0.5f || rect.m_MaxY - rect.m_MinY < 0.5f)
+        return false;
+    // A NaN would slip through the minima and maxima; such a rectangle takes the general way.
+    const float sum = ((a.x + b.x) + (c.x + d.x)) + ((a.y + b.y) + (c.y + d.y));
+    if (sum != sum)
+        return false;
+    // By value (std::min's references compile to selects through memory).
+    auto lo = [](float p, float q) { return q < p ? q : p; };
+    auto hi = [](float p, float q) { return p < q ? q : p; };
+    const float loX = lo(lo(a.x, b.x), lo(c.x, d.x));
+    const float hiX = hi(hi(a.x, b.x), hi(c.x, d.x));
+    const float loY = lo(lo(a.y, b.y), lo(c.y, d.y));
+    const float hiY = hi(hi(a.y, b.y), hi(c.y, d.y));
+    return (loX >= rect.m_MinX) & (hiX <= rect.m_MaxX) & (loY >= rect.m_MinY) & (hiY <= rect.m_MaxY);
 }
 
 void CRenderStateStack::ClipTriangles(std::vector<os::RenderVertex>& vertices)
@@ -286,18 +353,10 @@ void CRenderStateStack::ClipTriangles(std::vector<os::RenderVertex>& vertices)
     }
     if (vertices.size() <= 1)
         return;
-    const auto& p = clip->m_Points;
-    if (clip->Count() == 4 && Near(p[0].y, p[1].y) && Near(p[2].y, p[3].y) && Near(p[0].x, p[3].x) &&
-        Near(p[1].x, p[2].x))
+    const ClipRect& rect = TopClipRect();
+    if (rect.m_IsRect)
     {
-        float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-        for (size_t i = 1; i < 4; ++i)
-        {
-            minX = std::min(minX, p[i].x);
-            maxX = std::max(maxX, p[i].x);
-            minY = std::min(minY, p[i].y);
-            maxY = std::max(maxY, p[i].y);
-        }
+        const float minX = rect.m_MinX, maxX = rect.m_MaxX, minY = rect.m_MinY, maxY = rect.m_MaxY;
         if (maxX - minX < 0.5f || maxY - minY < 0.5f)
         {
             vertices.clear();
@@ -307,11 +366,12 @@ void CRenderStateStack::ClipTriangles(std::vector<os::RenderVertex>& vertices)
              anyAboveMax = false;
         for (const os::RenderVertex& v : vertices)
         {
-            allInside = allInside && v.x >= minX && v.x <= maxX && v.y >= minY && v.y <= maxY;
-            anyRightOfMin = anyRightOfMin || v.x > minX;
-            anyLeftOfMax = anyLeftOfMax || v.x < maxX;
-            anyBelowMin = anyBelowMin || v.y > minY;
-            anyAboveMax = anyAboveMax || v.y < maxY;
+            // Without branches: every vertex tests all five.
+            allInside &= (v.x >= minX) & (v.x <= maxX) & (v.y >= minY) & (v.y <= maxY);
+            anyRightOfMin |= v.x > minX;
+            anyLeftOfMax |= v.x < maxX;
+            anyBelowMin |= v.y > minY;
+            anyAboveMax |= v.y < maxY;
         }
         if (allInside)
             return;

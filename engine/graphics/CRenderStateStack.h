@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -53,13 +54,34 @@ public:
     // Copies every top one level up; the clip stack only when it is not empty.
     void PushState();
     void PopState();
-    void PushTransform();
-    void PopTransform();
+    void PushTransform()
+    {
+        if (m_TransformTop + 1 < kDepth)
+        {
+            ++m_TransformTop;
+            m_Transforms[m_TransformTop] = m_Transforms[Top(m_TransformTop - 1)];
+        }
+        else
+            Push(m_TransformTop, m_TransformOver, "transform");
+    }
+    void PopTransform()
+    {
+        if (m_TransformOver == 0 && m_TransformTop >= 0)
+            --m_TransformTop;
+        else
+            Pop(m_TransformTop, m_TransformOver);
+    }
     void PushColor();
     void PopColor();
 
     // top <- m x top: m applies to points before the current transform.
-    void MultiplyTransform(const misc::FloatMatrix& m);
+    void MultiplyTransform(const misc::FloatMatrix& m)
+    {
+        // Drawables pass the identity for "no local transform"; the product would be top itself.
+        if (m.IsIdentity() && KeptByIdentity(m_Transforms[Top(m_TransformTop)]))
+            return;
+        MultiplyTop(m);
+    }
     void SetTransform(const misc::FloatMatrix& m) { m_Transforms[Top(m_TransformTop)] = m; }
     void SetColor(const misc::Color& c) { m_Colors[Top(m_ColorTop)] = c; }
     void SetBlendMode(int32_t mode) { m_BlendModes[Top(m_BlendTop)] = mode; }
@@ -87,7 +109,11 @@ public:
     int32_t ClipDepth() const { return m_ClipTop; }
     int32_t TransformDepth() const { return m_TransformTop; }
 
-    void SetViewTransform(const misc::FloatMatrix& m) { m_View = m; }
+    void SetViewTransform(const misc::FloatMatrix& m)
+    {
+        m_View = m;
+        m_CombinedValid = false;
+    }
     const misc::FloatMatrix& GetViewTransform() const { return m_View; }
 
     // Maps count vertices to target pixels (top transform, then the view), clips them unless noClip
@@ -95,9 +121,48 @@ public:
     const os::RenderVertex* TransformVertices(const os::RenderVertex* vertices, uint32_t& count, bool noClip);
     // Clips a triangle list (a two-vertex line counts as a degenerate triangle) in place.
     void ClipTriangles(std::vector<os::RenderVertex>& vertices);
+    // Maps the corners of the rectangle (x, y, w, h) in source units, top-left, top-right,
+    // bottom-left, bottom-right, to target pixels as TransformVertices maps the points (x, y),
+    // (x + w, y), (x, y + h), (x + w, y + h), without the half-pixel shift. True when clipping would
+    // keep the rectangle's triangles as they are (no clip, noClip, or a rectangular clip region
+    // holding every corner); false leaves the rectangle to TransformVertices.
+    bool MapUnclippedRect(float x, float y, float w, float h, misc::FloatVector mapped[4], bool noClip);
 
 private:
+    // The top clip level's region when it is an axis-aligned rectangle (four points, within half a
+    // pixel), kept for the level until a clip level is written again.
+    struct ClipRect
+    {
+        int32_t m_Level = -2;
+        uint64_t m_Writes = 0;
+        bool m_IsRect = false;
+        float m_MinX = 0, m_MaxX = 0, m_MinY = 0, m_MaxY = 0;
+    };
+
     static size_t Top(int32_t top) { return top < 0 ? 0 : static_cast<size_t>(top); }
+    // The top transform times the view, made again only when either changed.
+    const misc::FloatMatrix& Combined()
+    {
+        const misc::FloatMatrix& top = GetTransform();
+        if (m_CombinedValid && std::memcmp(&top, &m_CombinedFrom, sizeof(misc::FloatMatrix)) == 0)
+            return m_Combined;
+        return Recombine();
+    }
+    const misc::FloatMatrix& Recombine();
+    bool KeptByIdentity(const misc::FloatMatrix& top) const
+    {
+        if (m_CombinedValid && std::memcmp(&top, &m_CombinedFrom, sizeof(misc::FloatMatrix)) == 0)
+            return m_CombinedKept;
+        return top.KeptByIdentity();
+    }
+    void MultiplyTop(const misc::FloatMatrix& m);
+    const ClipRect& TopClipRect()
+    {
+        if (m_ClipRect.m_Level == m_ClipTop && m_ClipRect.m_Writes == m_ClipWrites)
+            return m_ClipRect;
+        return MeasureClipRect();
+    }
+    const ClipRect& MeasureClipRect();
     bool Push(int32_t& top, int32_t& overflow, const char* name);
     static void Pop(int32_t& top, int32_t& overflow);
 
@@ -114,6 +179,12 @@ private:
     int32_t m_TransformOver = 0, m_ColorOver = 0, m_ClipOver = 0, m_BlendOver = 0, m_AlphaBlendOver = 0,
             m_ShaderOver = 0, m_MaskOver = 0;
     misc::FloatMatrix m_View;
+    misc::FloatMatrix m_CombinedFrom;
+    misc::FloatMatrix m_Combined;
+    bool m_CombinedValid = false;
+    bool m_CombinedKept = false; // m_CombinedFrom.KeptByIdentity()
+    uint64_t m_ClipWrites = 0;
+    ClipRect m_ClipRect;
     std::vector<os::RenderVertex> m_Output;
     std::vector<os::RenderVertex> m_Clipped;
 };

@@ -146,8 +146,21 @@ private:
     void PushTexturedRect(CTexture* texture, float x, float y, float w, float h, const res::TexRect& uv,
                           uint32_t diffuse);
     void PushTriangles(CSurface* surface, const os::RenderVertex* vertices, uint32_t count);
+    // A mapped rectangle's six vertices (corners top-left, top-right, bottom-left, bottom-right).
+    static void WriteRectVertices(os::RenderVertex* out, const misc::FloatVector corners[4],
+                                  const res::TexRect& uv, uint32_t diffuse);
+    void PushRectVertices(const misc::FloatVector corners[4], const res::TexRect& uv, uint32_t diffuse);
+
+    // The last colour and stack colour given to UntexturedColor, as words, and its result.
+    struct ColorMemo
+    {
+        uint64_t m_Key[2] = {};
+        uint32_t m_Argb = 0;
+        bool m_Valid = false;
+    };
 
     CD3D9Context& m_Context;
+    mutable ColorMemo m_ColorMemo;
     IRendererHost* m_Host = nullptr;
     IRenderObserver* m_Observer = nullptr;
     std::unique_ptr<CRenderStateStack> m_StateStack;

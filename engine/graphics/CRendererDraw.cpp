@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ob::graphics
 {
@@ -52,9 +53,17 @@ bool CRenderer::SkipDraw(const Color& color) const
 
 uint32_t CRenderer::UntexturedColor(const Color& color) const
 {
+    // Runs of draws share their colours: the last pair's result is kept (compared as words).
+    const Color& state = m_StateStack->GetColor();
+    uint64_t key[2];
+    std::memcpy(&key[0], &color, sizeof(Color));
+    std::memcpy(&key[1], &state, sizeof(Color));
+    if (m_ColorMemo.m_Valid && key[0] == m_ColorMemo.m_Key[0] && key[1] == m_ColorMemo.m_Key[1])
+        return m_ColorMemo.m_Argb;
     Color c = color;
-    c.Modulate(m_StateStack->GetColor());
-    return ColorToArgb(c);
+    c.Modulate(state);
+    m_ColorMemo = {{key[0], key[1]}, ColorToArgb(c), true};
+    return m_ColorMemo.m_Argb;
 }
 
 uint32_t CRenderer::TexturedColor(const Color& color) const
@@ -158,12 +167,48 @@ void CRenderer::PushTriangles(CSurface* surface, const os::RenderVertex* vertice
 void CRenderer::PushTexturedRect(CTexture* texture, float x, float y, float w, float h,
                                  const res::TexRect& uv, uint32_t d)
 {
+    FloatVector p[4];
+    if (m_StateStack->MapUnclippedRect(x, y, w, h, p, m_NoClipping))
+    {
+        // The vertices TransformVertices would give (the same products, nothing to clip), written
+        // straight into the device's batch when it has the room.
+        PrepareTexturedDraw(texture->m_Surface);
+        if (os::RenderVertex* out = m_Device->ReserveVertices(os::kTriangleList, 6))
+        {
+            WriteRectVertices(out, p, uv, d);
+            if (m_Observer != nullptr)
+                m_Observer->OnTriangles(*m_StateStack, out, 6);
+        }
+        else
+            PushRectVertices(p, uv, d);
+        return;
+    }
     const os::RenderVertex v[6] = {
         Vertex(x, y, uv.m_Left, uv.m_Top, d),        Vertex(x + w, y, uv.m_Right, uv.m_Top, d),
         Vertex(x, y + h, uv.m_Left, uv.m_Bottom, d), Vertex(x, y + h, uv.m_Left, uv.m_Bottom, d),
         Vertex(x + w, y, uv.m_Right, uv.m_Top, d),   Vertex(x + w, y + h, uv.m_Right, uv.m_Bottom, d),
     };
     PushTriangles(texture->m_Surface, v, 6);
+}
+
+void CRenderer::WriteRectVertices(os::RenderVertex* v, const FloatVector p[4], const res::TexRect& uv,
+                                  uint32_t d)
+{
+    v[0] = Vertex(p[0].x - 0.5f, p[0].y - 0.5f, uv.m_Left, uv.m_Top, d);
+    v[1] = Vertex(p[1].x - 0.5f, p[1].y - 0.5f, uv.m_Right, uv.m_Top, d);
+    v[2] = Vertex(p[2].x - 0.5f, p[2].y - 0.5f, uv.m_Left, uv.m_Bottom, d);
+    v[3] = v[2];
+    v[4] = v[1];
+    v[5] = Vertex(p[3].x - 0.5f, p[3].y - 0.5f, uv.m_Right, uv.m_Bottom, d);
+}
+
+void CRenderer::PushRectVertices(const FloatVector p[4], const res::TexRect& uv, uint32_t d)
+{
+    os::RenderVertex v[6];
+    WriteRectVertices(v, p, uv, d);
+    m_Device->PushVertices(os::kTriangleList, v, 6);
+    if (m_Observer != nullptr)
+        m_Observer->OnTriangles(*m_StateStack, v, 6);
 }
 
 void CRenderer::DrawTexturedRect(CTexture* texture, const FloatRect& rect, const res::TexRect& uv,

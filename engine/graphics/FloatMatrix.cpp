@@ -1,6 +1,8 @@
 #include "engine/graphics/FloatMatrix.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace ob::misc
 {
@@ -42,6 +44,16 @@ FloatMatrix& FloatMatrix::Product(FloatMatrix& dst, const FloatMatrix& m) const
 {
     Multiply(dst.Data(), Data(), m.Data());
     return dst;
+}
+
+bool FloatMatrix::KeptByIdentity() const
+{
+    uint32_t bits[9];
+    std::memcpy(bits, Data(), sizeof(bits));
+    bool kept = true;
+    for (uint32_t b : bits)
+        kept &= b != 0x80000000u && (b & 0x7F800000u) != 0x7F800000u;
+    return kept;
 }
 
 void FloatMatrix::SetRotation(float angle)

@@ -4,6 +4,8 @@
 
 #include "engine/graphics/Vectors.h"
 
+#include <cstring>
+
 namespace ob::misc
 {
 
@@ -22,6 +24,15 @@ struct FloatMatrix
     void SetIdentity();
     // The identity that moves a point by (x, y).
     void SetTranslation(float x, float y);
+    // Every entry the identity's, bit for bit.
+    bool IsIdentity() const
+    {
+        static constexpr float kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        return std::memcmp(Data(), kIdentity, sizeof(kIdentity)) == 0;
+    }
+    // True when identity x this and this x identity give this bit for bit: every entry finite and
+    // none a negative zero (a product adds zero terms, which turn -0 into +0 and inf into NaN).
+    bool KeptByIdentity() const;
     // dst <- inverse of src (adjugate over determinant; callers never invert a singular matrix).
     static void Inverse(FloatMatrix& dst, const FloatMatrix& src);
 

@@ -70,6 +70,31 @@ TEST_F(Device, LongPushSplitsIntoWholeTriangles)
     EXPECT_EQ(m_Fake.m_Draws[2].primitiveCount, 2u);
 }
 
+TEST_F(Device, ReservedVerticesJoinTheBatchLikePushedOnes)
+{
+    EXPECT_EQ(m_Device->ReserveVertices(os::kTriangleList, 6), nullptr); // outside the scene
+    StartFrame();
+    m_Device->SetPendingTexture(0, 7);
+    PushQuad(0);
+    m_Device->SetPendingTexture(0, 8); // a state change flushes before the room is given
+    os::RenderVertex* room = m_Device->ReserveVertices(os::kTriangleList, 6);
+    ASSERT_NE(room, nullptr);
+    Quad(room, 20, 0, 8, 8);
+    PushQuad(40); // same state: the same draw
+    // Too little room left for whole vertices: none given, so the caller pushes them.
+    std::vector<os::RenderVertex> fill(CD3D9Device::kBatchVertices - 12 - 3);
+    m_Device->PushVertices(os::kTriangleList, fill.data(), static_cast<uint32_t>(fill.size()));
+    EXPECT_EQ(m_Device->ReserveVertices(os::kTriangleList, 6), nullptr);
+    m_Device->Flush();
+    ASSERT_EQ(m_Fake.m_Draws.size(), 2u);
+    EXPECT_EQ(m_Fake.m_Draws[0].texture0, 7u);
+    EXPECT_EQ(m_Fake.m_Draws[1].texture0, 8u);
+    ASSERT_GE(m_Fake.m_Draws[1].vertices.size(), 12u);
+    EXPECT_EQ(m_Fake.m_Draws[1].vertices[0].x, 20.0f);
+    EXPECT_EQ(m_Fake.m_Draws[1].vertices[6].x, 40.0f);
+    EXPECT_EQ(m_Fake.m_Draws[1].vertices.size(), CD3D9Device::kBatchVertices - 3);
+}
+
 TEST_F(Device, ValueSetAndSetBackDoesNotFlush)
 {
     StartFrame();

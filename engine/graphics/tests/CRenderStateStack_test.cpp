@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -163,6 +165,79 @@ TEST_F(StateStack, TransformsMultiplyBeforeTheTopAndShiftHalfAPixel)
     EXPECT_FLOAT_EQ(out[0].x, (1 * 2 + 10) * 0.5f - 0.5f);
     EXPECT_FLOAT_EQ(out[0].y, 1 * 2 * 0.5f - 0.5f);
     EXPECT_FLOAT_EQ(out[1].x, (3 * 2 + 10) * 0.5f - 0.5f);
+}
+
+TEST_F(StateStack, AnIdentityLocalTransformGivesWhatTheProductGives)
+{
+    using ob::misc::FloatMatrix;
+    FloatMatrix scaled;
+    scaled.m00 = 1.5f;
+    scaled.m11 = 1.5f;
+    scaled.m20 = 20;
+    FloatMatrix turned;
+    turned.SetRotation(0.5f);
+    FloatMatrix unturned; // m10 is -0, which the product turns into +0
+    unturned.SetRotation(0.0f);
+    FloatMatrix negativeZeroMove;
+    negativeZeroMove.SetTranslation(-0.0f, 3);
+    FloatMatrix infinite;
+    infinite.m20 = std::numeric_limits<float>::infinity();
+    const FloatMatrix identity;
+    for (const FloatMatrix& top : {scaled, turned, unturned, negativeZeroMove, infinite})
+    {
+        m_Stack.SetTransform(top);
+        m_Stack.MultiplyTransform(identity);
+        FloatMatrix product;
+        identity.Product(product, top);
+        EXPECT_EQ(std::memcmp(&m_Stack.GetTransform(), &product, sizeof(FloatMatrix)), 0)
+            << top.m10 << " " << top.m20;
+    }
+}
+
+TEST_F(StateStack, MappingFollowsEveryChangeOfTransformViewAndClip)
+{
+    ob::misc::FloatMatrix scale;
+    scale.m00 = 2;
+    scale.m11 = 2;
+    auto mappedX = [&](float x)
+    {
+        os::RenderVertex v;
+        v.x = x;
+        uint32_t count = 1;
+        return m_Stack.TransformVertices(&v, count, true)[0].x + 0.5f;
+    };
+    EXPECT_EQ(mappedX(10), 10.0f);
+    m_Stack.PushTransform();
+    m_Stack.MultiplyTransform(scale);
+    EXPECT_EQ(mappedX(10), 20.0f);
+    m_Stack.PopTransform();
+    EXPECT_EQ(mappedX(10), 10.0f);
+    m_Stack.SetViewTransform(scale);
+    EXPECT_EQ(mappedX(10), 20.0f);
+    m_Stack.SetViewTransform({});
+
+    // Each clip level, and a level written again, is tested against its own region.
+    auto inside = [&]()
+    {
+        auto t = Triangle({20, 20}, {40, 20}, {20, 40});
+        m_Stack.ClipTriangles(t);
+        return t.size() == 3 && t[1].x == 40.0f;
+    };
+    Rect(m_Stack, 0, 0, 100, 100);
+    EXPECT_TRUE(inside());
+    m_Stack.PushState();
+    Rect(m_Stack, 0, 0, 30, 100);
+    EXPECT_FALSE(inside());
+    m_Stack.PopState();
+    EXPECT_TRUE(inside());
+    m_Stack.PushState();
+    Rect(m_Stack, 0, 0, 100, 100);
+    EXPECT_TRUE(inside());
+    m_Stack.PopState();
+    m_Stack.PushState();
+    Rect(m_Stack, 0, 0, 100, 30); // the same level, another region
+    EXPECT_FALSE(inside());
+    m_Stack.PopState();
 }
 
 TEST_F(StateStack, DepthIsBoundedAndBalanced)

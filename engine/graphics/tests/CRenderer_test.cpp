@@ -5,6 +5,7 @@
 #include "engine/graphics/CTexture.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -219,6 +220,76 @@ TEST_F(Draws, FilledQuadsClampAndLinesClip)
     EXPECT_NEAR(std::min(v[0].x, v[1].x), 9.5f, 0.01f);
     EXPECT_NEAR(std::max(v[0].x, v[1].x), 49.5f, 0.01f);
     m_Renderer->PopState();
+}
+
+// A rectangle draw gives what the general mapping (TransformVertices: transform, clip, shift) gives
+// for its six vertices, bit for bit, whether or not the clip leaves it whole.
+TEST_F(Draws, RectanglesMapAsTheGeneralMappingMapsThem)
+{
+    using ob::misc::FloatMatrix;
+    FloatMatrix scaled;
+    scaled.m00 = 1.5f;
+    scaled.m11 = 1.5f;
+    scaled.m20 = 20.3f;
+    scaled.m21 = 10.1f;
+    FloatMatrix turned;
+    turned.SetRotation(0.4f);
+    turned.m20 = 60;
+    FloatMatrix unturned;
+    unturned.SetRotation(0.0f);
+    const FloatMatrix none;
+    struct Case
+    {
+        const char* name;
+        const FloatMatrix& clipTransform; // the transform the clip is pushed under
+        const FloatMatrix& transform;
+        FloatRect rect;
+        int vertices; // -1: as many as the general clip makes
+    };
+    const Case cases[] = {
+        {"inside a rectangle", none, scaled, {10, 10, 33, 21}, 6},
+        {"turned inside a rectangle", none, turned, {10, 10, 20, 20}, 6},
+        {"negative zero in the transform", none, unturned, {10.25f, 10, 20, 20}, 6},
+        {"across the clip's edge", none, scaled, {100, 10, 40, 20}, -1},
+        {"inside a turned clip", turned, turned, {10, 10, 20, 20}, -1},
+        {"outside the clip", none, scaled, {150, 70, 10, 10}, 0},
+    };
+    const ob::res::TexRect uv{0.125f, 0.25f, 0.75f, 1.0f};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Renderer->PushState();
+        m_Renderer->SetTransform(c.clipTransform);
+        const FloatVector clip[4] = {{5, 5}, {190, 5}, {190, 90}, {5, 90}};
+        m_Renderer->StateStack().PushClipQuad(clip);
+        m_Renderer->SetTransform(c.transform);
+        m_Renderer->DrawTexturedRect(m_Texture.get(), c.rect, uv, {255, 255, 255, 200});
+        const auto drawn = Drawn();
+
+        const FloatRect& r = c.rect;
+        const float xs[6] = {r.x, r.x + r.width, r.x, r.x, r.x + r.width, r.x + r.width};
+        const float ys[6] = {r.y, r.y, r.y + r.height, r.y + r.height, r.y, r.y + r.height};
+        const float us[6] = {uv.m_Left, uv.m_Right, uv.m_Left, uv.m_Left, uv.m_Right, uv.m_Right};
+        const float vs[6] = {uv.m_Top, uv.m_Top, uv.m_Bottom, uv.m_Bottom, uv.m_Top, uv.m_Bottom};
+        os::RenderVertex six[6];
+        for (int i = 0; i < 6; ++i)
+        {
+            six[i].x = xs[i];
+            six[i].y = ys[i];
+            six[i].u = us[i];
+            six[i].v = vs[i];
+            six[i].diffuse = drawn.empty() ? 0 : drawn[0].diffuse;
+        }
+        uint32_t count = 6;
+        const os::RenderVertex* expected = m_Renderer->StateStack().TransformVertices(six, count, false);
+        m_Renderer->PopState();
+        if (c.vertices >= 0)
+        {
+            EXPECT_EQ(count, static_cast<uint32_t>(c.vertices));
+        }
+        ASSERT_EQ(drawn.size(), count);
+        EXPECT_TRUE(count == 0 || std::memcmp(drawn.data(), expected, count * sizeof(os::RenderVertex)) == 0);
+    }
 }
 
 TEST_F(Draws, QuadInnerPointAndImageHandles)
