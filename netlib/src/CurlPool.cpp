@@ -299,12 +299,7 @@ void CurlPool::ResumeAfterPassBreak()
         // The transfers just added take their first step (a request goes out on a kept connection)
         // while the paused ones still wait: resumed first, they would read on before it. One whose
         // reply is already there pauses at its first write too.
-        int running = 0;
-        m_Performing = true;
-        m_HoldingForRequests = true;
-        const CURLMcode rc = curl_multi_perform(m_MultiHandle, &running);
-        m_HoldingForRequests = false;
-        m_Performing = false;
+        const CURLMcode rc = PerformHolding();
         if (std::exchange(m_PassBreak, false) && rc == CURLM_OK)
             continue; // that step queued more: it starts first too
         if (rc == CURLM_OK)
@@ -323,6 +318,17 @@ void CurlPool::ResumeAfterPassBreak()
     m_StartedInBreak.clear();
     // What was added or resumed is due: the next pass performs before it waits.
     m_PerformNext = true;
+}
+
+CURLMcode CurlPool::PerformHolding()
+{
+    int running = 0;
+    m_Performing = true;
+    m_HoldingForRequests = true;
+    const CURLMcode rc = curl_multi_perform(m_MultiHandle, &running);
+    m_HoldingForRequests = false;
+    m_Performing = false;
+    return rc;
 }
 
 void CurlPool::HoldUntilRequestsSent()
@@ -357,15 +363,7 @@ void CurlPool::HoldUntilRequestsSent()
         std::erase_if(m_StartedInBreak, sentRequest);
         if (m_StartedInBreak.empty() || std::chrono::steady_clock::now() >= until)
             break;
-        if (curl_multi_poll(m_MultiHandle, nullptr, 0, 1, nullptr) != CURLM_OK)
-            break;
-        int running = 0;
-        m_Performing = true;
-        m_HoldingForRequests = true;
-        const CURLMcode rc = curl_multi_perform(m_MultiHandle, &running);
-        m_HoldingForRequests = false;
-        m_Performing = false;
-        if (rc != CURLM_OK)
+        if (curl_multi_poll(m_MultiHandle, nullptr, 0, 1, nullptr) != CURLM_OK || PerformHolding() != CURLM_OK)
             break;
         if (std::exchange(m_PassBreak, false))
             StartPass(); // queued by a callback of the hold: held for too

@@ -126,6 +126,8 @@ private:
     std::vector<std::shared_ptr<HttpOperationContext>> m_StartedInBreak;
     bool m_HoldingForRequests = false;
     void HoldUntilRequestsSent();
+    // A perform in which every transfer that writes is paused for the break.
+    CURLMcode PerformHolding();
     // The connection cache's size: set with the multi handle, grown by start passes.
     std::atomic<long> m_CacheSize{0};
     // Something may start: an operation was queued, one ended or a session went. A pass that finds
