@@ -4,10 +4,12 @@
 #include "testing/httpserver/TestCertificates.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -31,6 +33,20 @@ namespace testing_support
 {
 namespace
 {
+
+// An open file's descriptor, closed with the object.
+struct FileDescriptor
+{
+    int fd = -1;
+    FileDescriptor() = default;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
 
 bool EqualNoCase(const std::string& a, const std::string& b)
 {
@@ -763,10 +779,12 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
             goto done;
         }
 
-        // The body is either the scripted text or a window [offset, offset + size) of a file, read
-        // piece by piece as it is sent.
+        // The body is either the scripted text or a window [offset, offset + size) of a file, sent
+        // piece by piece: over plain TCP the kernel moves the file's pages into the socket
+        // (sendfile), as a deployed server does; over TLS each piece is read and written.
         std::string body = reply.body;
         std::ifstream file;
+        FileDescriptor fileFd;
         bool fromFile = false;
         size_t bodyOffset = 0, bodySize = body.size();
         std::vector<std::string> extra;
@@ -774,10 +792,12 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
         {
             std::error_code ec;
             const bool regular = std::filesystem::is_regular_file(reply.file, ec);
-            if (regular)
+            if (regular && conn->ssl == nullptr)
+                fileFd.fd = ::open(reply.file.c_str(), O_RDONLY | O_CLOEXEC);
+            else if (regular)
                 file.open(reply.file, std::ios::binary);
             const auto size = regular ? std::filesystem::file_size(reply.file, ec) : 0;
-            if (file && !ec)
+            if ((fileFd.fd >= 0 || file.is_open()) && !ec)
             {
                 fromFile = true;
                 body.clear();
@@ -883,7 +903,7 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
             const size_t piece = reply.chunkSize > 0 ? reply.chunkSize
                                  : fromFile          ? kFilePiece
                                                      : std::max<size_t>(limit, 1);
-            if (fromFile)
+            if (fromFile && fileFd.fd < 0)
                 file.seekg(static_cast<std::streamoff>(bodyOffset));
             std::string buffer;
             for (size_t sent = 0; ok && sent < limit; sent += piece)
@@ -891,6 +911,16 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
                 const size_t n = std::min(piece, limit - sent);
                 if (sent > 0 && reply.chunkDelayMs > 0 && !SleepUnlessStopped(reply.chunkDelayMs))
                     ok = false;
+                else if (fromFile && fileFd.fd >= 0)
+                {
+                    off_t at = static_cast<off_t>(bodyOffset + sent);
+                    for (size_t left = n; ok && left > 0;)
+                    {
+                        const ssize_t moved = ::sendfile(conn->fd, fileFd.fd, &at, left);
+                        ok = moved > 0;
+                        left -= ok ? static_cast<size_t>(moved) : 0;
+                    }
+                }
                 else if (fromFile)
                 {
                     buffer.resize(n);
