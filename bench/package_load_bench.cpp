@@ -8,7 +8,11 @@
 //   engine's files factory takes its assets (target at most 1.2), and with every description built
 //   in the package's store, as the factories that read a description's own fields ask for them (no
 //   target). A last 1 KB row loads through the engine's videos factory, which takes its assets by
-//   their records' names as the GUI, strings and alpha masks factories do (no target).
+//   their records' names as the GUI, strings and alpha masks factories do (no target). The
+//   60,000 case runs once more with its file written in 4 KiB pieces, which leaves its page cache
+//   in 4 KiB pages where one large write leaves large ones (no target): a mapping then sets up and
+//   tears down a page table entry per page, which a read does not, and a machine whose memory is
+//   fragmented gives the same small pages to any file it writes.
 // - One CPackage::GetAssetData look-up in a loaded package of 60,000 assets against the same in
 //   one of 1,000 (1,000 look-ups of ids spread over each). A look-up must not grow with the
 //   package: target at most 2.
@@ -29,6 +33,7 @@
 #include "os/folders.h"
 #include "tools/packager/PackageBuilder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -38,6 +43,13 @@
 
 namespace
 {
+
+// How the package file is written.
+enum class Pieces
+{
+    Whole, // one write: the page cache holds it in large pages where memory allows
+    Small, // 4 KiB writes: it holds it in 4 KiB pages
+};
 
 // What the factory takes of each asset besides its data.
 enum class Takes
@@ -140,6 +152,20 @@ std::vector<uint8_t> ReadFile(const std::string& path)
     return buffer;
 }
 
+// The same bytes, written anew (fresh page cache) in 4 KiB writes.
+void RewriteInSmallPieces(const std::string& path)
+{
+    const std::vector<uint8_t> bytes = ReadFile(path);
+    os::RemoveFile(path);
+    os::File file;
+    if (bytes.empty() || !file.Open(path, os::OpenMode::Write))
+        throw std::runtime_error("cannot write " + path + " again");
+    constexpr size_t kPiece = 4096;
+    for (size_t at = 0; at < bytes.size(); at += kPiece)
+        if (!file.Write(bytes.data() + at, std::min(kPiece, bytes.size() - at)))
+            throw std::runtime_error("cannot write " + path + " again");
+}
+
 struct Range
 {
     size_t offset, size;
@@ -165,16 +191,18 @@ std::vector<Range> AssetRanges(const std::string& path)
 }
 
 void CompareLoad(bench::Comparisons& runs, const bench::TempFolder& folder, size_t assets, size_t bytes,
-                 const std::string& label, Takes takes = Takes::DataOnly)
+                 const std::string& label, Takes takes = Takes::DataOnly, Pieces pieces = Pieces::Whole)
 {
     const char* prefix = takes == Takes::Description ? "package load with descriptions, "
                          : takes == Takes::Names     ? "package load with record names, "
                                                      : "package load, ";
-    const std::string title = prefix + label;
+    const std::string title = prefix + label + (pieces == Pieces::Small ? ", its file in 4 KiB pages" : "");
     if (!runs.Wanted(title))
         return;
     const std::string path = folder / ("load_" + std::to_string(assets) + ".pkg");
     BuildPackage(path, assets, bytes);
+    if (pieces == Pieces::Small)
+        RewriteInSmallPieces(path);
     const std::vector<Range> ranges = AssetRanges(path);
     if (ranges.size() != assets)
     {
@@ -213,7 +241,7 @@ void CompareLoad(bench::Comparisons& runs, const bench::TempFolder& folder, size
                              }
                              return digest;
                          }};
-    if (takes == Takes::Description)
+    if (takes == Takes::Description || pieces == Pieces::Small)
         runs.Compare(title, ours, baseline, {});
     else
         runs.Compare(title, ours, baseline, {.wall = 1.2, .cpu = 1.2});
@@ -340,6 +368,7 @@ int main(int argc, char** argv)
         CompareLoad(runs, folder, 2000, 100 * 1000, "2,000 assets of 100 KB");
         CompareLoad(runs, folder, 10000, 1000, "10,000 assets of 1 KB");
         CompareLoad(runs, folder, 60000, 1000, "60,000 assets of 1 KB");
+        CompareLoad(runs, folder, 60000, 1000, "60,000 assets of 1 KB", Takes::DataOnly, Pieces::Small);
         CompareLoad(runs, folder, 10000, 1000, "10,000 assets of 1 KB", Takes::Names);
         CompareLoad(runs, folder, 60000, 1000, "60,000 assets of 1 KB", Takes::Names);
         CompareLoad(runs, folder, 10000, 1000, "10,000 assets of 1 KB", Takes::Description);

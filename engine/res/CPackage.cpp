@@ -77,10 +77,13 @@ uint32_t CPackage::OpenBuffer(const ob::fs::FileBuffer& buffer)
     if (buffer.m_Data == nullptr)
         return kResMissingData;
 
-    // The package reads an asset's id, type and blocks itself; its description's reader checks
-    // the rest of the record when the description is built.
+    // The open checks every bound, so the package is refused whole when any record or block lies
+    // outside it. It reads no description record: an asset's id and type are checked when the
+    // asset is loaded, and the rest of its record when its description is built, each costing only
+    // its own asset. In a file of many small assets the records are a third of the pages the open
+    // would otherwise map in.
     pkg::PackageView view;
-    switch (view.Parse(buffer.m_Data, buffer.m_Size, pkg::ParseDepth::PackageFields))
+    switch (view.Parse(buffer.m_Data, buffer.m_Size, pkg::ParseDepth::Bounds))
     {
     case pkg::ParseStatus::WrongMagic:
         ob::diag::CLog::Instance().Write("res", 3, "Package has wrong magic");
@@ -291,10 +294,15 @@ uint32_t CPackage::LoadEntry(const AssetCallback& callback, size_t position, int
     std::string_view type, id;
     uint16_t hash = 0;
     if (!pkg::ReadStringImage(record + pkg::DescriptionRecord::kType, pkg::StringImage::kSize, type, hash) ||
-        !pkg::ReadStringImage(record + pkg::DescriptionRecord::kId, pkg::StringImage::kSize, id, hash) ||
-        !m_View.BlocksFit(profile, i))
+        !pkg::ReadStringImage(record + pkg::DescriptionRecord::kId, pkg::StringImage::kSize, id, hash))
     {
-        // Only a file changed since it was opened gets here: the open checked everything.
+        ob::diag::CLog::Instance().Write("res", 3, "Package '%s': the id or type of asset %d is malformed",
+                                         GetName().c_str(), index);
+        return kResBadData;
+    }
+    if (!m_View.BlocksFit(profile, i))
+    {
+        // Only a file changed since it was opened gets here: the open checked every block.
         ob::diag::CLog::Instance().Write("res", 3, "CPackage: package file changed: %s: asset %d skipped",
                                          m_Path.ToUtf8().c_str(), index);
         return kResBadData;

@@ -137,12 +137,10 @@ ParseStatus PackageView::Parse(const uint8_t* data, size_t size, ParseDepth dept
             }
             // The whole base record fits, so each of its strings has its 96 bytes.
             const uint8_t* record = data + desc;
-            if (!ValidImage(record + DescriptionRecord::kId) ||
-                !ValidImage(record + DescriptionRecord::kType))
-                return ParseStatus::BadData;
             if (depth == ParseDepth::Full)
                 for (size_t field :
-                     {DescriptionRecord::kFile, DescriptionRecord::kFile2, DescriptionRecord::kPackage})
+                     {DescriptionRecord::kId, DescriptionRecord::kType, DescriptionRecord::kFile,
+                      DescriptionRecord::kFile2, DescriptionRecord::kPackage})
                     if (!ValidImage(record + field))
                         return ParseStatus::BadData;
             for (size_t word : {ProfileRecord::kBlock0, ProfileRecord::kBlock1})

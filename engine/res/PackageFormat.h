@@ -182,9 +182,11 @@ enum class ParseDepth
 {
     // Everything: every offset and size, and every stored name of every description record.
     Full,
-    // Every offset and size, and of each description record the names a package reads itself (id
-    // and type); a description's record reader checks the rest of its record when it is built.
-    PackageFields,
+    // Every offset and size, each block's size word included, and no stored name: a package reads
+    // an asset's id and type when it loads the asset, and checks them then (ReadStringImage); a
+    // description's record reader checks the rest of its record when it is built. So an open
+    // reads no description record, only the profile records and each block's size word.
+    Bounds,
     // The layout only: the header, the profile records and alias table, and that every description
     // record and every block's size word lies within the data. The readers of an asset then check
     // what they read of it: its names (ReadStringImage, the record readers) and its block sizes

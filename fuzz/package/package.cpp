@@ -2,8 +2,12 @@
 // inside it (after a layout-only parse, every block that BlocksFit accepts), and every profile it
 // names can be selected; a description reading a record takes each name as its text before any zero,
 // and the record's names read in place agree with it (refused together, the same texts), also for
-// the strings description, whose record is longer than the base one.
+// the strings description, whose record is longer than the base one. A package opened on the bytes
+// loads every asset it can (an asset whose id, type or blocks its load refuses is left out) and
+// hands out the blocks of the ones it loaded only.
 
+#include "engine/res/CAssetData.h"
+#include "engine/res/CPackage.h"
 #include "engine/res/CStringsAssetDesc.h"
 #include "engine/res/CXmlAssetDesc.h"
 #include "engine/res/PackageFormat.h"
@@ -82,6 +86,36 @@ void ReadAll(const PackageView& view, const std::vector<uint8_t>& bytes, bool la
     }
 }
 
+// Opens and loads the bytes as a package in memory (no resource manager: each asset is read and
+// its data dropped), then asks for every asset the load named.
+void LoadAsPackage(std::vector<uint8_t>& bytes, bool opens)
+{
+    ob::res::CPackage package(ob::ShortString("profile1"));
+    ob::fs::FileBuffer buffer{bytes.data(), static_cast<uint32_t>(bytes.size()), ob::fs::kFileBufferLent};
+    const bool opened = package.OpenBuffer(buffer) == 0;
+    FUZZ_CHECK(opened == opens);
+    if (!opened)
+        return;
+    FUZZ_CHECK(package.Load(false) == 0);
+    const ob::res::CXmlPackage* entries = package.GetEntryTable();
+    for (size_t i = 0; entries != nullptr && i < entries->m_Entries.size(); ++i)
+    {
+        // An id holding a zero is named by its text before it, as a description takes it; such an
+        // id is not looked up by its whole stored text.
+        const std::string_view stored = entries->m_Entries[i].GetName();
+        if (stored.empty() || stored.find('\0') != std::string_view::npos)
+            continue;
+        const ob::ShortString name(stored);
+        ob::res::CAssetData* data = nullptr;
+        FUZZ_CHECK(package.GetAssetData(name, &data, nullptr) == 0 && data != nullptr);
+        for (uint32_t b = 0; b < data->m_Count; ++b)
+            FUZZ_CHECK(data->m_Buffers[b].m_Data >= bytes.data() &&
+                       data->m_Buffers[b].m_Data + data->m_Buffers[b].m_Size <= bytes.data() + bytes.size());
+        data->Destroy(true);
+    }
+    package.Unload(true, false);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -89,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<uint8_t> bytes(data, data + size);
     // Each depth checks less than the one before it: what one accepts, the next accepts too.
     bool acceptedDeeper = false;
-    for (ParseDepth depth : {ParseDepth::Full, ParseDepth::PackageFields, ParseDepth::Layout})
+    for (ParseDepth depth : {ParseDepth::Full, ParseDepth::Bounds, ParseDepth::Layout})
     {
         PackageView view;
         const bool ok = view.Parse(bytes.data(), bytes.size(), depth) == ParseStatus::Ok;
@@ -97,6 +131,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         acceptedDeeper = ok;
         if (ok)
             ReadAll(view, bytes, depth == ParseDepth::Layout);
+        if (depth == ParseDepth::Bounds)
+        {
+            std::vector<uint8_t> copy = bytes;
+            LoadAsPackage(copy, ok);
+        }
     }
     return 0;
 }

@@ -34,12 +34,14 @@ StandIns ReadStandIns(const std::string& output);
 // How long a replay run through the run command may take before its test gives up: a replay's
 // length is fixed, a loaded machine (every slow run side by side under ASan) only makes it slower.
 inline constexpr int kReplayRunLimitMs = 840000;
+// The same for the longest plans (several rounds), whose tests have the longer time of their own.
+inline constexpr int kLongReplayRunLimitMs = 1150000;
 
 // Lines the game logs at level 3 (error) by design on every played path: the windows, the
 // scripts' blocks, the downloads, a new player's missing cloud save.
 inline const std::vector<std::string> kDesignedLevelThreeLines = {
-    "Window \\S+ opened", "block '[^']*' complete", "Download1", "Download link is:",
-    "Package not found: progress_data",
+    "Window \\S+ opened", "block '[^']*' complete", "Download1",
+    "Download link is:", "Package not found: progress_data",
     // The sample's downloadable packages start downloading on a first start.
     "\\[DOWNLOAD\\]\\[3\\]: Try to download: (extras|additional)$",
     "\\[DOWNLOAD\\]\\[3\\]: Success download item with id: (extras|additional)$"};
@@ -120,7 +122,8 @@ protected:
                                           Json::Value& data);
 
 // The one player's run of an event (by its schedule id) that the HTTP stand-in keeps, as JSON.
-::testing::AssertionResult ReadEventRun(const std::string& standIns, const std::string& scheduleId, Json::Value& run);
+::testing::AssertionResult ReadEventRun(const std::string& standIns, const std::string& scheduleId,
+                                        Json::Value& run);
 // The first object of the JSON array whose text member key equals value; null when none does.
 const Json::Value* FindKeyed(const Json::Value& list, const char* key, const std::string& value);
 // The round played from the hidden-object entry building was won: its "score_record" above zero.

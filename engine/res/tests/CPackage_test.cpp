@@ -330,16 +330,17 @@ TEST_F(Package, FileChangedBetweenOpenAndLoadIsCheckedAgain)
         const char* what;
         size_t field;
         uint8_t length;
-        std::vector<std::string> events;
-        size_t malformed;
+        const char* line;
     };
     const Case cases[] = {
         // What the package reads itself is checked as it reads it: the asset is skipped.
-        {"id past its places", pkg::DescriptionRecord::kId, 88, {"new:a", "new:c"}, 0},
-        {"type past its places", pkg::DescriptionRecord::kType, 90, {"new:a", "new:c"}, 0},
+        {"id past its places", pkg::DescriptionRecord::kId, 88, "the id or type of asset 1 is malformed"},
+        {"type past its places", pkg::DescriptionRecord::kType, 90, "the id or type of asset 1 is malformed"},
         // The rest of the record is checked by the description's reader.
-        {"file name past its places", pkg::DescriptionRecord::kFile, 88, {"new:a", "new:c"}, 1},
-        {"package name past its places", pkg::DescriptionRecord::kPackage, 200, {"new:a", "new:c"}, 1},
+        {"file name past its places", pkg::DescriptionRecord::kFile, 88,
+         "the description of asset 'b' is malformed"},
+        {"package name past its places", pkg::DescriptionRecord::kPackage, 200,
+         "the description of asset 'b' is malformed"},
     };
     for (const Case& c : cases)
     {
@@ -354,13 +355,10 @@ TEST_F(Package, FileChangedBetweenOpenAndLoadIsCheckedAgain)
         ASSERT_TRUE(os::WriteWholeFile(path, bytes.data(), bytes.size()));
 
         m_Factory.events.clear();
-        const size_t changedBefore = m_Log.Count("package file changed");
-        const size_t malformedBefore = m_Log.Count("the description of asset 'b' is malformed");
+        const size_t before = m_Log.Count(c.line);
         EXPECT_EQ(package.Load(false), kResOk) << c.what;
-        EXPECT_EQ(m_Factory.events, c.events) << c.what;
-        EXPECT_EQ(m_Log.Count("package file changed") - changedBefore, c.malformed == 0 ? 1u : 0u) << c.what;
-        EXPECT_EQ(m_Log.Count("the description of asset 'b' is malformed") - malformedBefore, c.malformed)
-            << c.what;
+        EXPECT_EQ(m_Factory.events, (std::vector<std::string>{"new:a", "new:c"})) << c.what;
+        EXPECT_EQ(m_Log.Count(c.line) - before, 1u) << c.what;
         EXPECT_EQ(package.GetAssetData(ob::ShortString("b"), nullptr, nullptr), kResNotFound)
             << c.what << ": a refused asset is not in the table";
         package.Unload(true, false);
@@ -386,28 +384,54 @@ TEST_F(Package, FileChangedBetweenOpenAndLoadIsCheckedAgain)
     package.Unload(true, false);
 }
 
-TEST_F(Package, NamesThePackageDoesNotReadAreLeftToTheDescriptionReader)
+TEST_F(Package, ABadNameInARecordCostsItsAssetOnlyWhenTheAssetIsRead)
 {
-    // A bad file name opens (the package reads only id and type) and costs its asset only, and only
-    // when its description is built; a bad id is refused at open as before.
-    auto bytes =
+    // The open reads no description record: a bad id or type is found when the load reads it, a
+    // bad file name only when the description is built. Either costs its asset only; a block
+    // beyond the data still refuses the package at open.
+    const auto good =
         MakePackage("p", {"low"}, {AssetSpec{"a", "File", {{"a"}}}, AssetSpec{"b", "File", {{"b"}}}});
     pkg::PackageView view;
-    ASSERT_EQ(view.Parse(bytes.data(), bytes.size()), pkg::ParseStatus::Ok);
+    ASSERT_EQ(view.Parse(good.data(), good.size()), pkg::ParseStatus::Ok);
     const size_t b = view.DescriptionOffset(0, 1);
-    auto badId = bytes;
-    badId[b + pkg::DescriptionRecord::kId] = 88;
-    bytes[b + pkg::DescriptionRecord::kFile] = 88;
+    struct Case
+    {
+        const char* what;
+        size_t field;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"id", pkg::DescriptionRecord::kId, "[res][3]: Package 'p': the id or type of asset 1 is malformed"},
+        {"type", pkg::DescriptionRecord::kType,
+         "[res][3]: Package 'p': the id or type of asset 1 is malformed"},
+        {"file name", pkg::DescriptionRecord::kFile,
+         "[res][3]: Package 'p': the description of asset 'b' is malformed"},
+    };
+    for (const Case& c : cases)
+    {
+        auto bytes = good;
+        bytes[b + c.field] = 88; // a length past the name's places
+        m_Factory.events.clear();
+        const size_t before = m_Log.Count(c.line);
+        CPackage package(ob::ShortString("profile1"));
+        ob::fs::FileBuffer buffer{bytes.data(), static_cast<uint32_t>(bytes.size()), ob::fs::kFileBufferLent};
+        ASSERT_EQ(package.OpenBuffer(buffer), kResOk) << c.what;
+        EXPECT_EQ(package.Load(false), kResOk) << c.what;
+        EXPECT_EQ(m_Factory.events, (std::vector<std::string>{"new:a"})) << c.what;
+        EXPECT_EQ(m_Log.Count(c.line) - before, 1u) << c.what;
+        EXPECT_EQ(package.GetAssetData(ob::ShortString("b"), nullptr, nullptr), kResNotFound) << c.what;
+        EXPECT_EQ(package.GetAssetData(ob::ShortString("a"), nullptr, nullptr), kResOk) << c.what;
+        package.Unload(true, false);
+    }
 
+    auto pastTheEnd = good;
+    pkg::BlockRef blocks[2];
+    ASSERT_EQ(view.Blocks(0, 1, blocks), 1u);
+    pkg::StoreU32(pastTheEnd.data() + blocks[0].offset - 4, 0x7fffffff);
     CPackage package(ob::ShortString("profile1"));
-    ob::fs::FileBuffer buffer{badId.data(), static_cast<uint32_t>(badId.size()), ob::fs::kFileBufferLent};
+    ob::fs::FileBuffer buffer{pastTheEnd.data(), static_cast<uint32_t>(pastTheEnd.size()),
+                              ob::fs::kFileBufferLent};
     EXPECT_EQ(package.OpenBuffer(buffer), kResBadData);
-    buffer = {bytes.data(), static_cast<uint32_t>(bytes.size()), ob::fs::kFileBufferLent};
-    ASSERT_EQ(package.OpenBuffer(buffer), kResOk);
-    EXPECT_EQ(package.Load(false), kResOk);
-    EXPECT_EQ(m_Factory.events, (std::vector<std::string>{"new:a"}));
-    EXPECT_EQ(m_Log.Count("[res][3]: Package 'p': the description of asset 'b' is malformed"), 1u);
-    package.Unload(true, false);
 }
 
 TEST_F(Package, TheFilesFactoryTakesTheRecordsNamesAsItsDescriptionWouldGiveThem)

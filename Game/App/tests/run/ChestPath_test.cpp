@@ -44,17 +44,18 @@ TEST_F(ChestPathTest, TheScheduledChestIsFoundItsPieceDropsInTheLibraryAndItOpen
 {
     ASSERT_TRUE(PutInGameProperties("chests_schedule.xml", "chests_schedule.debug.xml"));
     std::string log;
-    ASSERT_TRUE(PlayPlan("chest", log));
+    ASSERT_TRUE(PlayPlan("chest", log, testing_support::kLongReplayRunLimitMs));
     // Nothing the path's windows name is missing, and no artefact is read empty and lost; the prize
     // booster's button in the services list and its info window find their templates.
-    for (const char* line : {"Couldn't find element", "No row widget", "has no widget", "drop target widget",
-                             "FitLabelBoxToText", "in none of the player's collections", "template '' is missing",
-                             "Booster button template", "is missing or does not read"})
+    for (const char* line :
+         {"Couldn't find element", "No row widget", "has no widget", "drop target widget",
+          "FitLabelBoxToText", "in none of the player's collections", "template '' is missing",
+          "Booster button template", "is missing or does not read"})
         EXPECT_EQ(log.find(line), std::string::npos) << line << "\n" << log;
     // Every window of the path opened: the round's dialogs prove the taps reached the chest.
-    for (const char* window : {"chest_start_end_window opened", "hog_start_chest_window opened",
-                               "hog_finish_window_chest opened", "chest_window opened",
-                               "artefact_collections_window opened", "purchase_confirm_window opened"})
+    for (const char* window :
+         {"chest_start_end_window opened", "hog_start_chest_window opened", "hog_finish_window_chest opened",
+          "chest_window opened", "artefact_collections_window opened", "purchase_confirm_window opened"})
         EXPECT_NE(log.find(window), std::string::npos) << window << "\n" << log;
     // The start window opened twice: on its own as the chest started, then from the chest's button in
     // the services list.
@@ -85,7 +86,8 @@ TEST_F(ChestPathTest, TheScheduledChestIsFoundItsPieceDropsInTheLibraryAndItOpen
     const pugi::xml_node requirements = chests.child("Requirements");
     const pugi::xml_node collections = requirements.child("collections");
     const std::string purse = collections.first_child().attribute("id").value();
-    EXPECT_EQ(chest["collection"].asString(), collections.first_child().next_sibling().attribute("id").value());
+    EXPECT_EQ(chest["collection"].asString(),
+              collections.first_child().next_sibling().attribute("id").value());
     EXPECT_EQ(chest["balance_mode_states"].size(), 0u) << chest.toStyledString();
 
     // The prize: one of the chest's booster, dropped on the map and counted in the saved boosters.
@@ -103,8 +105,9 @@ TEST_F(ChestPathTest, TheScheduledChestIsFoundItsPieceDropsInTheLibraryAndItOpen
     const std::string collection =
         adventure.select_node(collectionQuery.c_str()).node().attribute("id").value();
     bool purseFound = false;
-    for (const Json::Value& saved : stored["game_state"]["funds_state"]["artefacts_collections_container_state"]
-                                          ["artefacts_collections_states"])
+    for (const Json::Value& saved :
+         stored["game_state"]["funds_state"]["artefacts_collections_container_state"]
+               ["artefacts_collections_states"])
         if (saved["id"].asString() == collection)
         {
             purseFound = true;
@@ -125,12 +128,14 @@ TEST_F(ChestPathTest, TheScheduledChestIsFoundItsPieceDropsInTheLibraryAndItOpen
     { return requirements.find_child_by_attribute("Resource", "type", type).attribute("value").as_int(); };
     constexpr int kRoundShare = 25;
     EXPECT_EQ(testing_support::FundsOf(stored, "wood"),
-              ContentNumber(game, "/game/initial_resources/Resource[@type='wood']") - kRoundShare - required("wood"));
+              ContentNumber(game, "/game/initial_resources/Resource[@type='wood']") - kRoundShare -
+                  required("wood"));
 
     // The library's round dropped its planted coin: the red button bought only the other two, so the
     // crystals paid are all the coins' prices less one coin's.
     EXPECT_TRUE(testing_support::RoundWon(stored, "hog_old_library"));
-    const int paid = ContentNumber(game, "/game", "initial_gems") - stored["game_state"]["funds_state"]["gems"].asInt();
+    const int paid =
+        ContentNumber(game, "/game", "initial_gems") - stored["game_state"]["funds_state"]["gems"].asInt();
     bool oneCoinHeld = false;
     for (const pugi::xpath_node& coin : coins)
         oneCoinHeld = oneCoinHeld || paid == allCoins - coin.node().attribute("skipping_price").as_int();

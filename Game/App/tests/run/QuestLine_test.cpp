@@ -13,7 +13,6 @@
 namespace
 {
 
-
 class QuestLineTest : public testing_support::GameRunTest
 {
 protected:
@@ -45,7 +44,7 @@ TEST_F(QuestLineTest, EveryQuestOfTheSampleIsConfirmedAndEachRewardLands)
     std::string log;
     // A guard against a hung run only: five rounds take up to ten minutes in a sanitizer build on a
     // loaded machine.
-    ASSERT_TRUE(PlayPlan("quest_line", log, 1150000));
+    ASSERT_TRUE(PlayPlan("quest_line", log, testing_support::kLongReplayRunLimitMs));
     // Designed lines of that level, and each missed tap once the introduction is done.
     EXPECT_TRUE(testing_support::NoErrorLines(
         log, testing_support::DesignedLevelThreeLinesAnd({testing_support::kMissedTapLine})));
@@ -57,8 +56,8 @@ TEST_F(QuestLineTest, EveryQuestOfTheSampleIsConfirmedAndEachRewardLands)
         EXPECT_TRUE(testing_support::QuestComplete(stored, quest)) << quest;
 
     // A new game holds no hearts (properties/game.xml): the second quest's and the line's first.
-    const int hearts = QuestReward("q01_library", "Resource", "heart") +
-                       QuestReward("line_garden_01", "Resource", "heart");
+    const int hearts =
+        QuestReward("q01_library", "Resource", "heart") + QuestReward("line_garden_01", "Resource", "heart");
     ASSERT_EQ(hearts, 2);
     EXPECT_EQ(testing_support::FundsOf(stored, "heart"), hearts);
     // The second quest's trowel landed among the garden tools, and went with them into the golden rake
@@ -76,11 +75,13 @@ TEST_F(QuestLineTest, EveryQuestOfTheSampleIsConfirmedAndEachRewardLands)
 
     // Gold: a new game's, each round's (at least its entry's first level's), the lens's and the line's
     // second quest's; nothing on the path pays gold.
-    const int quests = QuestReward("q02_lens", "Resource", "gold") + QuestReward("line_garden_02", "Resource", "gold");
+    const int quests =
+        QuestReward("q02_lens", "Resource", "gold") + QuestReward("line_garden_02", "Resource", "gold");
     ASSERT_GT(quests, 0);
-    const int rounds =
-        4 * ContentSum("properties/map/hogs/hog_old_library.xml", "//Level[@id='0']/Rewards/Resource[@type='gold']/@value") +
-        ContentSum("properties/map/hogs/hog_moonlit_garden.xml", "//Level[@id='0']/Rewards/Resource[@type='gold']/@value");
+    const int rounds = 4 * ContentSum("properties/map/hogs/hog_old_library.xml",
+                                      "//Level[@id='0']/Rewards/Resource[@type='gold']/@value") +
+                       ContentSum("properties/map/hogs/hog_moonlit_garden.xml",
+                                  "//Level[@id='0']/Rewards/Resource[@type='gold']/@value");
     const int initial = ContentSum("properties/game.xml", "//Resource[@type='gold']/@value");
     EXPECT_GE(testing_support::FundsOf(stored, "gold"), initial + rounds + quests)
         << stored["game_state"]["funds_state"].toStyledString();
