@@ -1,10 +1,10 @@
 #include "testing/httpserver/TestHttpServer.h"
 
+#include "os/file.h"
 #include "os/thread.h"
 #include "testing/httpserver/TestCertificates.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -33,20 +33,6 @@ namespace testing_support
 {
 namespace
 {
-
-// An open file's descriptor, closed with the object.
-struct FileDescriptor
-{
-    int fd = -1;
-    FileDescriptor() = default;
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 bool EqualNoCase(const std::string& a, const std::string& b)
 {
@@ -784,7 +770,7 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
         // (sendfile), as a deployed server does; over TLS each piece is read and written.
         std::string body = reply.body;
         std::ifstream file;
-        FileDescriptor fileFd;
+        os::File sentFile; // the file sendfile reads
         bool fromFile = false;
         size_t bodyOffset = 0, bodySize = body.size();
         std::vector<std::string> extra;
@@ -793,11 +779,11 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
             std::error_code ec;
             const bool regular = std::filesystem::is_regular_file(reply.file, ec);
             if (regular && conn->ssl == nullptr)
-                fileFd.fd = ::open(reply.file.c_str(), O_RDONLY | O_CLOEXEC);
+                sentFile.Open(reply.file, os::OpenMode::Read);
             else if (regular)
                 file.open(reply.file, std::ios::binary);
             const auto size = regular ? std::filesystem::file_size(reply.file, ec) : 0;
-            if ((fileFd.fd >= 0 || file.is_open()) && !ec)
+            if ((sentFile.IsOpen() || file.is_open()) && !ec)
             {
                 fromFile = true;
                 body.clear();
@@ -903,7 +889,7 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
             const size_t piece = reply.chunkSize > 0 ? reply.chunkSize
                                  : fromFile          ? kFilePiece
                                                      : std::max<size_t>(limit, 1);
-            if (fromFile && fileFd.fd < 0)
+            if (fromFile && !sentFile.IsOpen())
                 file.seekg(static_cast<std::streamoff>(bodyOffset));
             std::string buffer;
             for (size_t sent = 0; ok && sent < limit; sent += piece)
@@ -911,12 +897,12 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
                 const size_t n = std::min(piece, limit - sent);
                 if (sent > 0 && reply.chunkDelayMs > 0 && !SleepUnlessStopped(reply.chunkDelayMs))
                     ok = false;
-                else if (fromFile && fileFd.fd >= 0)
+                else if (fromFile && sentFile.IsOpen())
                 {
                     off_t at = static_cast<off_t>(bodyOffset + sent);
                     for (size_t left = n; ok && left > 0;)
                     {
-                        const ssize_t moved = ::sendfile(conn->fd, fileFd.fd, &at, left);
+                        const ssize_t moved = ::sendfile(conn->fd, sentFile.Descriptor(), &at, left);
                         ok = moved > 0;
                         left -= ok ? static_cast<size_t>(moved) : 0;
                     }
