@@ -1,6 +1,8 @@
 #pragma once
 // Reading signed request queries in tests: the key=value pairs in order with their values decoded, and
-// MD5 computed with OpenSSL directly. Header-only; the test program links OpenSSL's libcrypto.
+// MD5 computed with OpenSSL directly. Header-only; the test program links OpenSSL's libcrypto and netlib.
+
+#include "netlib/NetworkData.h"
 
 #include <openssl/evp.h>
 
@@ -16,14 +18,7 @@ inline std::string Md5HexForTest(const std::string& text)
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
     EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr);
-    static const char* kHex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < size; ++i)
-    {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 15];
-    }
-    return out;
+    return netlib::ToHexString(digest, size);
 }
 
 inline std::string PercentDecode(const std::string& text)
