@@ -1,6 +1,7 @@
 #include "F2PVestraClientSDK/ShellServices.h"
 
 #include "F2PVestraClientSDK/F2PWrapperRPC.h"
+#include "netlib/NetworkData.h"
 
 #include <json/value.h>
 
@@ -11,15 +12,7 @@ namespace vestra
 
 std::string EncodeHex(const Bytes& bytes)
 {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (uint8_t byte : bytes)
-    {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 0x0f];
-    }
-    return text;
+    return netlib::ToHexString(bytes.data(), bytes.size());
 }
 
 namespace

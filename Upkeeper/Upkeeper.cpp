@@ -121,23 +121,15 @@ bool IsSafeApplicationName(const std::string& name)
 
 std::string PercentEncode(const std::string& value)
 {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : value)
-    {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' ||
-            u == '.' || u == '_' || u == '~')
-        {
-            out += c;
-        }
-        else
-        {
-            out += '%';
-            out += kHex[u >> 4];
-            out += kHex[u & 15];
-        }
-    }
+    // libcurl leaves RFC 3986's unreserved characters as they are and writes upper-case %XX for
+    // every other byte.
+    if (value.empty() || value.size() > static_cast<size_t>(INT_MAX))
+        return {};
+    char* escaped = curl_easy_escape(nullptr, value.data(), static_cast<int>(value.size()));
+    if (escaped == nullptr)
+        return {};
+    std::string out(escaped);
+    curl_free(escaped);
     return out;
 }
 

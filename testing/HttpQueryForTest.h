@@ -1,7 +1,11 @@
 #pragma once
 // Reading signed request queries in tests: the key=value pairs in order with their values decoded, and
-// MD5 computed with OpenSSL directly. Header-only; the test program links OpenSSL's libcrypto.
+// MD5 computed with OpenSSL directly. Header-only; the test program links OpenSSL's libcrypto and netlib
+// (with libcurl).
 
+#include "netlib/NetworkData.h"
+
+#include <curl/curl.h>
 #include <openssl/evp.h>
 
 #include <string>
@@ -16,31 +20,20 @@ inline std::string Md5HexForTest(const std::string& text)
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
     EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr);
-    static const char* kHex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < size; ++i)
-    {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 15];
-    }
-    return out;
+    return netlib::ToHexString(digest, size);
 }
 
+// As the peers' servers read a value: libcurl's decoding, "+" left as it is.
 inline std::string PercentDecode(const std::string& text)
 {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] == '%' && i + 2 < text.size())
-        {
-            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        }
-        else
-        {
-            out += text[i];
-        }
-    }
+    if (text.empty())
+        return {};
+    int length = 0;
+    char* decoded = curl_easy_unescape(nullptr, text.data(), static_cast<int>(text.size()), &length);
+    if (decoded == nullptr)
+        return text;
+    std::string out(decoded, static_cast<size_t>(length));
+    curl_free(decoded);
     return out;
 }
 

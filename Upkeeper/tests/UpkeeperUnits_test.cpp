@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 
 namespace
 {
@@ -66,6 +67,19 @@ TEST(UpkeeperArguments, UpdateRequestTemplate)
               "/C/K/next_update/?version=1.0%26ts%3D0%23x%20y&ts=5");
     EXPECT_EQ(PercentEncode("a-Z_0.9~"), "a-Z_0.9~");
     EXPECT_EQ(PercentEncode("\xc3\xa9/"), "%C3%A9%2F");
+    EXPECT_EQ(PercentEncode(""), "");
+    EXPECT_EQ(PercentEncode(std::string("a\0b", 3)), "a%00b");
+    // The service reads the version back from exactly these bytes: the unreserved set stays, every
+    // other byte is upper-case %XX.
+    for (int b = 0; b < 256; ++b)
+    {
+        const char c = static_cast<char>(b);
+        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", b);
+        EXPECT_EQ(PercentEncode(std::string(1, c)), unreserved ? std::string(1, c) : std::string(hex)) << b;
+    }
     // Each placeholder is filled once, in turn, so a class that holds the next placeholder fills it.
     EXPECT_EQ(FillUpdateTemplate("$(AppCode)", "K", "1", 2), "/K/$(AppCode)/next_update/?version=1&ts=2");
 }

@@ -2,38 +2,20 @@
 
 #include "engine/fs/CFileManager.h"
 
-#include <array>
+#include <zlib.h>
 
 namespace ob::fs
 {
 
-namespace
-{
-
-constexpr std::array<uint32_t, 256> MakeTable()
-{
-    std::array<uint32_t, 256> table{};
-    for (uint32_t i = 0; i < 256; ++i)
-    {
-        uint32_t c = i;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
-}
-
-constexpr std::array<uint32_t, 256> kTable = MakeTable();
-
-} // namespace
-
+// zlib's CRC is the same reflected 0xEDB88320 one with the register inverted on the way in and out:
+// starting it from ~0 and inverting its result gives the engine's start of 0 without the final
+// inversion.
 uint32_t ComputeCrc32(const void* data, size_t count)
 {
-    const auto* p = static_cast<const uint8_t*>(data);
-    uint32_t crc = 0;
-    for (size_t i = 0; i < count; ++i)
-        crc = (crc >> 8) ^ kTable[(crc ^ p[i]) & 0xFF];
-    return crc;
+    if (count == 0)
+        return 0;
+    const uLong crc = crc32_z(0xFFFFFFFFul, static_cast<const Bytef*>(data), count);
+    return static_cast<uint32_t>(~crc);
 }
 
 uint32_t ComputeFileCrc(const WChar* path)

@@ -216,27 +216,46 @@ NetworkData Base64Decode(const NetworkData& data)
     return NetworkData(AdoptMalloced(exact), static_cast<unsigned int>(total));
 }
 
-NetworkData ToHex(const NetworkData& data)
+namespace
 {
-    if (data.IsEmpty() || data.GetSize() > UINT_MAX / 2)
-        return {};
+
+void WriteHex(const void* data, size_t size, char* out)
+{
     static constexpr char kDigits[] = "0123456789abcdef";
-    const unsigned int size = data.GetSize() * 2;
-    char* out = static_cast<char*>(std::malloc(size));
-    if (out == nullptr)
-        return {};
-    const auto* in = reinterpret_cast<const unsigned char*>(data.GetData());
-    for (unsigned int i = 0; i < data.GetSize(); ++i)
+    const auto* in = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i)
     {
         out[2 * i] = kDigits[in[i] >> 4];
         out[2 * i + 1] = kDigits[in[i] & 0x0F];
     }
+}
+
+} // namespace
+
+NetworkData ToHex(const NetworkData& data)
+{
+    if (data.IsEmpty() || data.GetSize() > UINT_MAX / 2)
+        return {};
+    const unsigned int size = data.GetSize() * 2;
+    char* out = static_cast<char*>(std::malloc(size));
+    if (out == nullptr)
+        return {};
+    WriteHex(data.GetData(), data.GetSize(), out);
     return NetworkData(AdoptMalloced(out), size);
 }
 
 std::string ToHexString(const NetworkData& data)
 {
-    return ToString(ToHex(data));
+    return ToHexString(data.GetData(), data.GetSize());
+}
+
+std::string ToHexString(const void* data, size_t size)
+{
+    if (data == nullptr || size == 0)
+        return {};
+    std::string out(2 * size, '\0');
+    WriteHex(data, size, out.data());
+    return out;
 }
 
 std::string ToString(const NetworkData& data)

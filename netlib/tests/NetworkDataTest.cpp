@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <random>
 
 namespace
@@ -79,6 +81,21 @@ TEST(NetlibNetworkData, HexAndEscaping)
     const unsigned char bytes[] = {0x00, 0xAB, 0xFF};
     EXPECT_EQ(netlib::ToHexString(NetworkData(bytes, 3)), "00abff");
     EXPECT_TRUE(netlib::ToHex(NetworkData()).IsEmpty());
+    EXPECT_EQ(netlib::ToHexString(bytes, 3), "00abff");
+    EXPECT_EQ(netlib::ToHexString(nullptr, 0), "");
+    // Every byte: the digests, the shell's stored data and the stand-ins' ids are written this way.
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
+    const std::string hex = netlib::ToHexString(all.data(), all.size());
+    ASSERT_EQ(hex.size(), 512u);
+    for (int b = 0; b < 256; ++b)
+    {
+        char expected[3];
+        std::snprintf(expected, sizeof expected, "%02x", b);
+        EXPECT_EQ(hex.substr(2 * static_cast<size_t>(b), 2), expected) << b;
+    }
+    EXPECT_EQ(netlib::ToHexString(NetworkData(all.data(), 256)), hex);
     EXPECT_EQ(netlib::ToString(netlib::UrlEscape(NetworkData(" &/AZaz09-._~\xE9"))),
               "%20%26%2FAZaz09-._~%E9");
     EXPECT_TRUE(netlib::UrlEscape(NetworkData()).IsEmpty());

@@ -1,11 +1,15 @@
 #include "outside/server/Common.h"
 
 #include "BoundedJson/BoundedJson.h"
+#include "kesh/common/GZipUtils.h"
 #include "os/file.h"
 
+#include <curl/curl.h>
 #include <json/writer.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,27 +44,27 @@ std::string Trim(const std::string& s)
 
 } // namespace
 
+// libcurl decodes; a "%" without two hexadecimal digits, which it would keep as written, makes the
+// text bad here.
 static std::optional<std::string> Decode(const std::string& text, bool plusIsSpace)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] == '+' && plusIsSpace)
-            out += ' ';
-        else if (text[i] != '%')
-            out += text[i];
-        else
-        {
-            if (i + 2 >= text.size())
-                return std::nullopt;
-            const int hi = HexDigit(text[i + 1]), lo = HexDigit(text[i + 2]);
-            if (hi < 0 || lo < 0)
-                return std::nullopt;
-            out += static_cast<char>(hi * 16 + lo);
-            i += 2;
-        }
-    }
+    for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 3))
+        if (at + 2 >= text.size() || HexDigit(text[at + 1]) < 0 || HexDigit(text[at + 2]) < 0)
+            return std::nullopt;
+    if (text.empty())
+        return std::string();
+    if (text.size() > static_cast<size_t>(INT_MAX))
+        return std::nullopt;
+    // Spaces before decoding, so that an encoded plus (%2B) stays a plus.
+    std::string spaced = text;
+    if (plusIsSpace)
+        std::replace(spaced.begin(), spaced.end(), '+', ' ');
+    int length = 0;
+    char* decoded = curl_easy_unescape(nullptr, spaced.data(), static_cast<int>(spaced.size()), &length);
+    if (decoded == nullptr)
+        return std::nullopt;
+    std::string out(decoded, static_cast<size_t>(length));
+    curl_free(decoded);
     return out;
 }
 
@@ -232,38 +236,16 @@ std::optional<unsigned long long> ParseUnsigned(const std::string& text)
     return value;
 }
 
-} // namespace outside
-
-#include <zlib.h>
-
-namespace outside
-{
-
 std::optional<std::string> Gunzip(const std::string& data, size_t limit)
 {
-    z_stream zs{};
-    if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK)
+    if (data.size() > UINT_MAX)
         return std::nullopt;
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    zs.avail_in = static_cast<uInt>(data.size());
-    std::string out;
-    char buffer[65536];
-    int ret = Z_OK;
-    while (ret != Z_STREAM_END)
-    {
-        zs.next_out = reinterpret_cast<Bytef*>(buffer);
-        zs.avail_out = sizeof buffer;
-        ret = inflate(&zs, Z_NO_FLUSH);
-        if (ret != Z_OK && ret != Z_STREAM_END)
-            break;
-        out.append(buffer, sizeof buffer - zs.avail_out);
-        if (out.size() > limit || (ret == Z_OK && zs.avail_in == 0 && zs.avail_out != 0))
-            break;
-    }
-    inflateEnd(&zs);
-    if (ret != Z_STREAM_END || out.size() > limit)
+    const kesh::common::gzip::Result unpacked =
+        kesh::common::gzip::Decompress(data.data(), static_cast<unsigned int>(data.size()),
+                                       static_cast<uint32_t>(std::min<size_t>(limit, UINT32_MAX)));
+    if (!unpacked.success)
         return std::nullopt;
-    return out;
+    return std::string(unpacked.data.get(), unpacked.size);
 }
 
 } // namespace outside

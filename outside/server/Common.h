@@ -56,11 +56,6 @@ bool MakeFolders(const std::string& folder);
 // Parses an unsigned decimal number (digits only, no sign, fits 64 bits).
 std::optional<unsigned long long> ParseUnsigned(const std::string& text);
 
-} // namespace outside
-
-namespace outside
-{
-
 // Unpacks gzip data; nullopt when it is not gzip or unpacks to more than `limit` bytes.
 std::optional<std::string> Gunzip(const std::string& data, size_t limit);
 

@@ -16,6 +16,7 @@
 #include "outside/server/Services.h"
 
 #include "Game/Events/EventServerActions.h"
+#include "netlib/NetworkData.h"
 #include "os/random.h"
 
 #include <pugixml.hpp>
@@ -528,13 +529,7 @@ Json::Value Act(const std::string& action, const QueryPairs& query, const EventD
         }
         unsigned char bytes[8] = {};
         os::RandomBytes(bytes, sizeof bytes);
-        std::string unique;
-        for (unsigned char b : bytes)
-        {
-            static const char* kHex = "0123456789abcdef";
-            unique += kHex[b >> 4];
-            unique += kHex[b & 15];
-        }
+        const std::string unique = netlib::ToHexString(bytes, sizeof bytes);
         (*hog)["unique"] = unique;
         data["unique"] = unique;
         funds();

@@ -4,12 +4,14 @@
 #include "netlib/NetworkData.h"
 #include "outside/server/Common.h"
 
+#include <curl/curl.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -50,20 +52,16 @@ std::string XmlAttribute(const std::string& text)
     return out;
 }
 
+// libcurl keeps RFC 3986's unreserved characters and writes %XX for every other byte.
 std::string UrlSegment(const std::string& text)
 {
-    static const char* kHex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text)
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-            c == '_' || c == '.' || c == '~')
-            out += static_cast<char>(c);
-        else
-        {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
+    if (text.empty() || text.size() > static_cast<size_t>(INT_MAX))
+        return {};
+    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+    if (escaped == nullptr)
+        return {};
+    std::string out(escaped);
+    curl_free(escaped);
     return out;
 }
 
@@ -127,14 +125,7 @@ std::string Sha256Hex(const std::string& data)
     unsigned int size = 0;
     if (EVP_Digest(data.data(), data.size(), digest, &size, EVP_sha256(), nullptr) != 1)
         return {};
-    static const char* kHex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < size; ++i)
-    {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 15];
-    }
-    return out;
+    return netlib::ToHexString(digest, size);
 }
 
 bool EnsureKeyPair(const std::string& keysFolder, std::string& error)

@@ -10,7 +10,6 @@
 #include <json/reader.h>
 #include <json/writer.h>
 #include <pugixml.hpp>
-#include <zlib.h>
 
 #include <unistd.h>
 
@@ -50,22 +49,11 @@ std::string FromHex(const std::string& text)
 
 bool Gunzip(const std::string& packed, std::string& text)
 {
-    z_stream stream{};
-    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+    const netlib::gzip::Result plain = netlib::gzip::Decompress(netlib::NetworkData(packed));
+    if (!plain.success)
         return false;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-    stream.avail_in = static_cast<uInt>(packed.size());
-    char buffer[16384];
-    int status = Z_OK;
-    while (status == Z_OK)
-    {
-        stream.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream.avail_out = sizeof buffer;
-        status = inflate(&stream, Z_NO_FLUSH);
-        text.append(buffer, sizeof buffer - stream.avail_out);
-    }
-    inflateEnd(&stream);
-    return status == Z_STREAM_END;
+    text = netlib::ToString(plain.data);
+    return true;
 }
 
 bool ParseJson(const std::string& text, Json::Value& value, std::string& error)

@@ -34,6 +34,8 @@
 #include "os/file.h"
 #include "os/folders.h"
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -43,6 +45,7 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -2376,61 +2379,81 @@ std::string EventStageCompletionWindow()
            "  </window>\n";
 }
 
-// The end ('>') of the tag that starts at or before `from`, past quoted values: a button's text may
-// be "<" or ">".
-size_t TagEnd(std::string_view text, size_t from)
+// ---- GUI documents. The templates above are written as text; what follows edits them as parsed
+// trees. Whitespace is kept and attributes stay in order, so a document is written back as it was
+// written, with only the edits in it.
+
+constexpr unsigned kParseKeepingText = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration;
+
+// The generator's own text: a document that does not parse is a fault of this program.
+void Parse(pugi::xml_document& doc, const std::string& text)
 {
-    char quote = 0;
-    for (size_t i = from; i < text.size(); ++i)
+    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), kParseKeepingText);
+    if (!parsed)
     {
-        if (quote != 0)
-            quote = text[i] == quote ? 0 : quote;
-        else if (text[i] == '"' || text[i] == '\'')
-            quote = text[i];
-        else if (text[i] == '>')
-            return i;
+        std::fprintf(stderr, "contentgen: a generated document does not parse (%s at byte %td):\n%s\n",
+                     parsed.description(), parsed.offset, text.c_str());
+        std::exit(1);
     }
-    return std::string_view::npos;
+}
+
+// The nodes as written, each top-level one on a line of its own when `lines` is set.
+std::string Write(const pugi::xml_node& parent, bool lines)
+{
+    std::ostringstream out;
+    for (const pugi::xml_node& node : parent.children())
+    {
+        node.print(out, "", pugi::format_raw);
+        if (lines)
+            out << '\n';
+    }
+    return out.str();
+}
+
+std::vector<pugi::xml_node> Elements(const pugi::xml_node& parent)
+{
+    std::vector<pugi::xml_node> elements;
+    for (const pugi::xml_node& node : parent.children())
+        if (node.type() == pugi::node_element)
+            elements.push_back(node);
+    return elements;
+}
+
+bool HasValue(const pugi::xml_node& node, const char* name)
+{
+    return *node.attribute(name).value() != '\0';
+}
+
+double Number(const pugi::xml_node& node, const char* name)
+{
+    return std::atof(node.attribute(name).value());
+}
+
+// The attribute set to value, added after the others when it is absent.
+void SetAttribute(pugi::xml_node node, const char* name, const std::string& value)
+{
+    pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute)
+        attribute = node.append_attribute(name);
+    attribute.set_value(value.c_str());
 }
 
 // A widget the sample templates place by "x" or "y" stands outside its parent's flow: in the flow
 // the layout would stack it with its siblings and stretch it across the parent. The boxes, the
 // windows (placed by their code) and widgets that say where they stand are left alone.
-std::string PlacePositionedWidgets(const std::string& body)
+void PlacePositionedWidgets(pugi::xml_node parent)
 {
     static const std::string_view kUnplaced[] = {"window", "vbox",   "hbox",
                                                  "spacer", "insets", "named_object"};
-    std::string out;
-    out.reserve(body.size() + body.size() / 8);
-    size_t at = 0;
-    while (at < body.size())
+    for (pugi::xml_node node : Elements(parent))
     {
-        const size_t open = body.find('<', at);
-        if (open == std::string::npos || open + 1 >= body.size() ||
-            !std::islower(static_cast<unsigned char>(body[open + 1])))
-        {
-            const size_t next = open == std::string::npos ? body.size() : open + 1;
-            out.append(body, at, next - at);
-            at = next;
-            continue;
-        }
-        size_t nameEnd = open + 1;
-        while (nameEnd < body.size() &&
-               (std::isalnum(static_cast<unsigned char>(body[nameEnd])) || body[nameEnd] == '_'))
-            ++nameEnd;
-        const size_t close = TagEnd(body, nameEnd);
-        const size_t tagEnd = close == std::string::npos ? body.size() : close;
-        const std::string_view name(body.data() + open + 1, nameEnd - open - 1);
-        const std::string_view attributes(body.data() + nameEnd, tagEnd - nameEnd);
-        const bool positioned = attributes.find(" x=\"") != std::string_view::npos ||
-                                attributes.find(" y=\"") != std::string_view::npos;
-        out.append(body, at, nameEnd - at);
-        if (positioned && attributes.find("abs_pos=") == std::string_view::npos &&
+        const std::string_view name = node.name();
+        if (std::islower(static_cast<unsigned char>(name.front())) &&
+            (node.attribute("x") || node.attribute("y")) && !node.attribute("abs_pos") &&
             std::find(std::begin(kUnplaced), std::end(kUnplaced), name) == std::end(kUnplaced))
-            out += " abs_pos=\"true\"";
-        at = nameEnd;
+            node.prepend_attribute("abs_pos").set_value("true");
+        PlacePositionedWidgets(node);
     }
-    return out;
 }
 
 // ---- Dialogs at the design height. The dialogs are laid out in the units of a 768-high screen; the
@@ -2440,30 +2463,6 @@ std::string PlacePositionedWidgets(const std::string& body)
 
 constexpr double kDialogScale = 2.0;
 constexpr double kDesignW = 2048, kDesignH = 1536, kDialogMargin = 48;
-
-std::string Attribute(std::string_view tag, std::string_view name)
-{
-    const std::string key = " " + std::string(name) + "=\"";
-    const size_t at = tag.find(key);
-    if (at == std::string_view::npos)
-        return {};
-    const size_t from = at + key.size(), to = tag.find('"', from);
-    return std::string(tag.substr(from, to - from));
-}
-
-// The tag with the attribute set to value, added before the tag's end when it is absent.
-std::string WithAttribute(std::string tag, std::string_view name, const std::string& value)
-{
-    const std::string key = " " + std::string(name) + "=\"";
-    const size_t at = tag.find(key);
-    if (at != std::string::npos)
-    {
-        const size_t from = at + key.size();
-        return tag.replace(from, tag.find('"', from) - from, value);
-    }
-    const size_t end = tag.size() - (tag.size() >= 2 && tag[tag.size() - 2] == '/' ? 2 : 1);
-    return tag.insert(end, key + value + "\"");
-}
 
 // The pictures dialogs show at their own size, with that size.
 bool OwnSize(const std::string& image, int& w, int& h)
@@ -2483,226 +2482,158 @@ bool OwnSize(const std::string& image, int& w, int& h)
     return true;
 }
 
-std::string ScaleDialogTag(std::string tag, std::string_view name, double factor)
+void ScaleDialogTag(pugi::xml_node node, double factor)
 {
-    auto scaled = [factor](const std::string& value)
-    { return std::to_string(static_cast<long>(std::lround(std::atof(value.c_str()) * factor))); };
+    auto scaled = [factor](double value)
+    { return std::to_string(static_cast<long>(std::lround(value * factor))); };
     for (const char* length : {"x", "y", "width", "height", "left_offset", "top_offset", "dx", "dy"})
-    {
-        const std::string value = Attribute(tag, length);
-        if (!value.empty())
-            tag = WithAttribute(tag, length, scaled(value));
-    }
-    if (Attribute(tag, "label_template") == "game_text")
-        tag = WithAttribute(tag, "label_template", "dialog_text");
-    if (Attribute(tag, "button_template") == "game_button")
-        tag = WithAttribute(tag, "button_template", "dialog_button");
-    if (name == "image_widget")
+        if (HasValue(node, length))
+            SetAttribute(node, length, scaled(Number(node, length)));
+    if (std::string_view(node.attribute("label_template").value()) == "game_text")
+        SetAttribute(node, "label_template", "dialog_text");
+    if (std::string_view(node.attribute("button_template").value()) == "game_button")
+        SetAttribute(node, "button_template", "dialog_button");
+    if (std::string_view(node.name()) == "image_widget")
     {
         int w = 0, h = 0;
-        if (Attribute(tag, "width").empty() && OwnSize(Attribute(tag, "image"), w, h))
-            tag = WithAttribute(WithAttribute(tag, "width", scaled(std::to_string(w))), "height",
-                                scaled(std::to_string(h)));
-        if (Attribute(tag, "stretch_type").empty())
-            tag = WithAttribute(tag, "stretch_type", "maximum");
+        if (!HasValue(node, "width") && OwnSize(node.attribute("image").value(), w, h))
+        {
+            SetAttribute(node, "width", scaled(w));
+            SetAttribute(node, "height", scaled(h));
+        }
+        if (!HasValue(node, "stretch_type"))
+            SetAttribute(node, "stretch_type", "maximum");
     }
-    return tag;
 }
 
 // The lower right corner of what a window's own children cover, in its units: a dialog without a
 // size of its own gets a plate that holds them (labels are counted by their first line).
-std::pair<double, double> ContentExtent(const std::string& window)
+std::pair<double, double> ContentExtent(const pugi::xml_node& window)
 {
     double right = 0, bottom = 0;
-    int depth = 0;
-    for (size_t open = window.find('<', TagEnd(window, 0)); open != std::string::npos;)
+    for (const pugi::xml_node& child : Elements(window))
     {
-        const size_t close = TagEnd(window, open);
-        if (close == std::string::npos)
-            break;
-        const std::string tag = window.substr(open, close + 1 - open);
-        if (tag.compare(0, 2, "</") == 0)
-        {
-            --depth;
-            open = window.find('<', close);
-            continue;
-        }
-        if (depth == 0)
-        {
-            const size_t nameEnd = tag.find_first_of(" />", 1);
-            const std::string name = tag.substr(1, nameEnd - 1);
-            double w = std::atof(Attribute(tag, "width").c_str()),
-                   h = std::atof(Attribute(tag, "height").c_str());
-            int ownW = 0, ownH = 0;
-            if (w == 0 && name == "button_widget")
-                OwnSize("button", ownW, ownH);
-            else if (w == 0 && name == "image_widget")
-                OwnSize(Attribute(tag, "image"), ownW, ownH);
-            else if (h == 0 && name == "label_widget")
-                ownH = kCellH;
-            if (w == 0)
-                w = ownW;
-            if (h == 0)
-                h = ownH;
-            right = std::max(right, std::atof(Attribute(tag, "x").c_str()) + w);
-            bottom = std::max(bottom, std::atof(Attribute(tag, "y").c_str()) + h);
-        }
-        if (tag[tag.size() - 2] != '/')
-            ++depth;
-        open = window.find('<', close);
+        const std::string_view name = child.name();
+        double w = Number(child, "width"), h = Number(child, "height");
+        int ownW = 0, ownH = 0;
+        if (w == 0 && name == "button_widget")
+            OwnSize("button", ownW, ownH);
+        else if (w == 0 && name == "image_widget")
+            OwnSize(child.attribute("image").value(), ownW, ownH);
+        else if (h == 0 && name == "label_widget")
+            ownH = kCellH;
+        if (w == 0)
+            w = ownW;
+        if (h == 0)
+            h = ownH;
+        right = std::max(right, Number(child, "x") + w);
+        bottom = std::max(bottom, Number(child, "y") + h);
     }
     return {right, bottom};
 }
 
-// Every tag of an element's text at the factor, from its opening tag to its closing one.
-std::string ScaleElement(const std::string& element, double factor)
+// Every element from `element` down at the factor.
+void ScaleElement(pugi::xml_node element, double factor)
 {
-    std::string out;
-    size_t at = 0;
-    while (at < element.size())
-    {
-        const size_t open = element.find('<', at);
-        const size_t close = open == std::string::npos ? open : TagEnd(element, open);
-        if (close == std::string::npos)
-        {
-            out.append(element, at, std::string::npos);
-            break;
-        }
-        out.append(element, at, open - at);
-        size_t nameEnd = open + 1;
-        while (nameEnd < close &&
-               (std::isalnum(static_cast<unsigned char>(element[nameEnd])) || element[nameEnd] == '_'))
-            ++nameEnd;
-        const std::string tag = element.substr(open, close + 1 - open);
-        out +=
-            nameEnd > open + 1
-                ? ScaleDialogTag(tag, std::string_view(element).substr(open + 1, nameEnd - open - 1), factor)
-                : tag;
-        at = close + 1;
-    }
-    return out;
+    ScaleDialogTag(element, factor);
+    for (pugi::xml_node child : Elements(element))
+        ScaleElement(child, factor);
 }
 
-// A dialog window with its size written out, so that what places it (the game, a replay) need not
-// know the plate it is drawn on, and the factor it is drawn at.
-std::pair<std::string, double> SizedDialog(const std::string& window)
+struct DialogSize
+{
+    double w = 0, h = 0, factor = 1;
+};
+
+// A dialog's size, its own or the plate that holds its children, and the factor it is drawn at.
+DialogSize SizeOfDialog(const pugi::xml_node& window)
 {
     constexpr double kEdge = 20;
-    const size_t headEnd = TagEnd(window, 0) + 1;
-    const std::string head = window.substr(0, headEnd);
-    const std::string width = Attribute(head, "width"), height = Attribute(head, "height");
     const auto [right, bottom] = ContentExtent(window);
-    const double w = width.empty() ? std::max<double>(kPlateW, right + kEdge) : std::atof(width.c_str()),
-                 h = height.empty() ? std::max<double>(kPlateH, bottom + kEdge) : std::atof(height.c_str());
+    DialogSize size;
+    size.w = HasValue(window, "width") ? Number(window, "width") : std::max<double>(kPlateW, right + kEdge);
+    size.h =
+        HasValue(window, "height") ? Number(window, "height") : std::max<double>(kPlateH, bottom + kEdge);
     // A dialog exactly as wide as the screen at the dialogs' scale spans it (the collections window,
     // which centres its list by the screen's width): it keeps no margin at the sides.
-    const double sideMargin = w * kDialogScale == kDesignW ? 0 : kDialogMargin;
-    const double factor = std::min({kDialogScale, (kDesignW - 2 * sideMargin) / std::max(w, 1.0),
-                                    (kDesignH - 2 * kDialogMargin) / std::max(h, 1.0)});
-    return {WithAttribute(WithAttribute(head, "width", std::to_string(std::lround(w))), "height",
-                          std::to_string(std::lround(h))) +
-                window.substr(headEnd),
-            factor};
+    const double sideMargin = size.w * kDialogScale == kDesignW ? 0 : kDialogMargin;
+    size.factor = std::min({kDialogScale, (kDesignW - 2 * sideMargin) / std::max(size.w, 1.0),
+                            (kDesignH - 2 * kDialogMargin) / std::max(size.h, 1.0)});
+    return size;
 }
 
-// The document's top-level elements: [start, end) of each.
-std::vector<std::pair<size_t, size_t>> TopLevelElements(const std::string& body)
+// The dialogs of a document at their factors, each with its size written out, so that what places
+// it (the game, a replay) need not know the plate it is drawn on, and the factor it is drawn at.
+// The widget templates beside them (the rows and items their code puts in them) follow at the
+// smallest, unless a window that is no dialog shares the document.
+void ScaleDialogs(pugi::xml_node root)
 {
-    std::vector<std::pair<size_t, size_t>> elements;
-    int depth = 0;
-    size_t start = 0;
-    for (size_t open = body.find('<'); open != std::string::npos;)
+    auto isWindow = [](const pugi::xml_node& e) { return std::string_view(e.name()) == "window"; };
+    auto isDialog = [&](const pugi::xml_node& e)
     {
-        const size_t close = TagEnd(body, open);
-        if (close == std::string::npos)
-            break;
-        if (body[open + 1] == '!' || body[open + 1] == '?')
-        {
-            open = body.find('<', close);
-            continue;
-        }
-        const bool closing = body[open + 1] == '/', selfClosing = body[close - 1] == '/';
-        if (!closing && depth == 0)
-            start = open;
-        depth += closing ? -1 : selfClosing ? 0 : 1;
-        if (depth == 0)
-            elements.emplace_back(start, close + 1);
-        open = body.find('<', close);
-    }
-    return elements;
-}
-
-// The dialogs of a document at their factors. The widget templates beside them (the rows and items
-// their code puts in them) follow at the smallest, unless a window that is no dialog shares the
-// document.
-std::string ScaleDialogs(const std::string& body)
-{
-    const std::vector<std::pair<size_t, size_t>> elements = TopLevelElements(body);
-    auto isWindow = [&](const std::pair<size_t, size_t>& e)
-    { return body.compare(e.first, 8, "<window ") == 0; };
-    auto isDialog = [&](const std::pair<size_t, size_t>& e)
+        return isWindow(e) && std::string_view(e.attribute("window_template").value()) == "game_dialog" &&
+               std::string_view(e.attribute("fullscreen").value()) != "true";
+    };
+    // Template definitions ("button_template", ...) are no widgets.
+    auto isTemplate = [](const pugi::xml_node& e)
     {
-        const std::string head = body.substr(e.first, TagEnd(body, e.first) + 1 - e.first);
-        return isWindow(e) && Attribute(head, "window_template") == "game_dialog" &&
-               Attribute(head, "fullscreen") != "true";
+        const std::string_view name = e.name();
+        return name.size() > 9 && name.substr(name.size() - 9) == "_template";
     };
     double widgetFactor = 0;
     bool others = false;
-    for (const auto& e : elements)
+    for (const pugi::xml_node& e : Elements(root))
         if (isDialog(e))
         {
-            const double factor = SizedDialog(body.substr(e.first, e.second - e.first)).second;
+            const double factor = SizeOfDialog(e).factor;
             widgetFactor = widgetFactor == 0 ? factor : std::min(widgetFactor, factor);
         }
         else if (isWindow(e))
             others = true;
-    std::string out;
-    size_t at = 0;
-    for (const auto& e : elements)
-    {
-        out.append(body, at, e.first - at);
-        const std::string element = body.substr(e.first, e.second - e.first);
-        const bool widget = !isWindow(e) && element.find("_template ") > TagEnd(element, 0);
+    for (pugi::xml_node e : Elements(root))
         if (isDialog(e))
         {
-            const auto [sized, factor] = SizedDialog(element);
-            out += ScaleElement(sized, factor);
+            const DialogSize size = SizeOfDialog(e);
+            SetAttribute(e, "width", std::to_string(std::lround(size.w)));
+            SetAttribute(e, "height", std::to_string(std::lround(size.h)));
+            ScaleElement(e, size.factor);
         }
-        else if (widget && widgetFactor > 0 && !others)
-            out += ScaleElement(element, widgetFactor);
-        else
-            out += element;
-        at = e.second;
-    }
-    return out + body.substr(at);
+        else if (!isWindow(e) && !isTemplate(e) && widgetFactor > 0 && !others)
+            ScaleElement(e, widgetFactor);
 }
 
 // A document of widget templates shown only inside dialogs drawn at twice their numbers (their
 // rows, panels and items), scaled as those dialogs are.
 std::string DialogWidgets(const std::string& body)
 {
-    std::string out;
-    size_t at = 0;
-    for (const auto& [from, to] : TopLevelElements(body))
-    {
-        out.append(body, at, from - at);
-        out += ScaleElement(body.substr(from, to - from), kDialogScale);
-        at = to;
-    }
-    return out + body.substr(at);
+    pugi::xml_document doc;
+    Parse(doc, "<GUI>" + body + "</GUI>");
+    for (pugi::xml_node e : Elements(doc.document_element()))
+        ScaleElement(e, kDialogScale);
+    return Write(doc.document_element(), false);
 }
 
 std::string Gui(const std::string& body)
 {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUI>\n" +
-           PlacePositionedWidgets(ScaleDialogs(body)) + "</GUI>\n";
+    pugi::xml_document doc;
+    Parse(doc, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUI>\n" + body + "</GUI>\n");
+    ScaleDialogs(doc.document_element());
+    PlacePositionedWidgets(doc.document_element());
+    return Write(doc, true);
 }
 
-// The list text with more asset lines before its closing tag.
+// The list with more asset elements at the end of its package.
 std::string WithAssets(const char* list, const std::string& assets)
 {
-    std::string text = list;
-    return text.insert(text.rfind("</package>"), assets);
+    pugi::xml_document doc;
+    Parse(doc, list);
+    pugi::xml_node package = doc.child("package");
+    if (!package.append_buffer(assets.data(), assets.size(), kParseKeepingText))
+    {
+        std::fprintf(stderr, "contentgen: generated assets do not parse:\n%s\n", assets.c_str());
+        std::exit(1);
+    }
+    return Write(doc, true);
 }
 
 // ---- The sample world's map: the buildings' pictures, their list, the strings in two languages and

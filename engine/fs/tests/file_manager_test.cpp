@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace
 {
@@ -42,7 +44,43 @@ TEST(JoinPath, Cases)
 TEST(Crc, EngineCrcOfBytes)
 {
     EXPECT_EQ(ob::fs::ComputeCrc32("abc", 3), 0xCA6598D0u);
+    EXPECT_EQ(ob::fs::ComputeCrc32("123456789", 9), 0x2DFD2D88u);
+    EXPECT_EQ(ob::fs::ComputeCrc32("\xFF\xFF\xFF\xFF", 4), 0xDEBB20E3u);
+    EXPECT_EQ(ob::fs::ComputeCrc32("\0", 1), 0u);
     EXPECT_EQ(ob::fs::ComputeCrc32("", 0), 0u);
+    EXPECT_EQ(ob::fs::ComputeCrc32(nullptr, 0), 0u);
+}
+
+// The checksum a bit at a time, as the stored checksums were made: every length and alignment the
+// word-at-a-time paths split differently, and a buffer of several MiB, give the same value.
+TEST(Crc, SameAsTheBitwiseCrcOnEveryLengthAndAlignment)
+{
+    auto bitwise = [](const uint8_t* p, size_t n)
+    {
+        uint32_t crc = 0;
+        for (size_t i = 0; i < n; ++i)
+        {
+            crc ^= p[i];
+            for (int k = 0; k < 8; ++k)
+                crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+        }
+        return crc;
+    };
+    std::vector<uint8_t> bytes((5u << 20) + 7);
+    uint32_t seed = 0x12345678u;
+    for (uint8_t& b : bytes)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        b = static_cast<uint8_t>(seed >> 24);
+    }
+    for (size_t offset = 0; offset < 8; ++offset)
+        for (size_t length = 0; length <= 80; ++length)
+            ASSERT_EQ(ob::fs::ComputeCrc32(bytes.data() + offset, length),
+                      bitwise(bytes.data() + offset, length))
+                << "offset " << offset << ", length " << length;
+    EXPECT_EQ(ob::fs::ComputeCrc32(bytes.data(), bytes.size()), bitwise(bytes.data(), bytes.size()));
+    const std::vector<uint8_t> zeros(1u << 20, 0);
+    EXPECT_EQ(ob::fs::ComputeCrc32(zeros.data(), zeros.size()), 0u) << "a zero start stays zero over zeros";
 }
 
 class FileManager : public testing_support::TempTreeTest

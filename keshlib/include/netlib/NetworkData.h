@@ -3,6 +3,7 @@
 // (the reference count is atomic), so a body crosses threads without being copied; nothing writes
 // into a buffer after handing it on. The buffer holds no terminating NUL.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -62,6 +63,7 @@ NetworkData Base64Decode(const NetworkData& data);
 // Two lower-case hex digits per byte, high nibble first.
 NetworkData ToHex(const NetworkData& data);
 std::string ToHexString(const NetworkData& data);
+std::string ToHexString(const void* data, size_t size);
 // Exactly the buffer's bytes, NULs included.
 std::string ToString(const NetworkData& data);
 // Percent-encodes every byte but ASCII letters, digits and "-._~"; the input itself when escaping
