@@ -45,6 +45,16 @@ std::string Printable(const std::string& text)
     return out.empty() ? "-" : out;
 }
 
+// The query's "action" ("" when it has none or does not decode).
+std::string QueryAction(const std::string& query)
+{
+    if (const auto pairs = ParseQuery(query))
+        for (const auto& [key, value] : *pairs)
+            if (key == "action")
+                return value;
+    return {};
+}
+
 } // namespace
 
 bool Faults::Apply(const HttpLoggedRequest& request, HttpReply& reply)
@@ -53,14 +63,7 @@ bool Faults::Apply(const HttpLoggedRequest& request, HttpReply& reply)
     if (!in)
         return false;
     const std::string& path = request.path;
-    std::string action;
-    if (const auto query = ParseQuery(request.query))
-        for (const auto& [key, value] : *query)
-            if (key == "action")
-            {
-                action = value;
-                break;
-            }
+    const std::string action = QueryAction(request.query);
     std::string line, best;
     size_t bestLength = 0;
     bool bestNamesAction = false;
@@ -250,6 +253,9 @@ void StandInServer::Log(const HttpLoggedRequest& request)
                        std::to_string(request.status) + " " + std::to_string(request.bytes);
     if (request.HasHeader("Range"))
         line += " range=" + Printable(request.Header("Range"));
+    // The game's action is the one query parameter logged: the rest may carry signatures.
+    if (const std::string action = QueryAction(request.query); !action.empty())
+        line += " action=" + Printable(action);
     std::lock_guard lock(m_LogMutex);
     m_Log << line << '\n';
     m_Log.flush();

@@ -378,6 +378,17 @@ TEST_F(StandInServerTest, AFaultSwitchNamingAnActionWithholdsOnlyThatActionsRepl
         Signed({{"appid", "fenrik"}, {"action", "get-messages"}, {"uid", "g"}}, outside::kDefaultRequestSalt);
     EXPECT_EQ(Fetch(Url("/entry.php?" + messages)).status, 200);
     std::remove((m_Data + "/faults.txt").c_str());
+    // The log names each action; the withheld reply is logged with nothing sent once the client hung up.
+    std::string log;
+    for (const std::string& line : Lines(m_Server->LogFile(), 4))
+        log += line.substr(line.find(' ')) + "\n";
+    EXPECT_NE(log.find(" GET /entry.php 0 0 action=get-user-id\n"), std::string::npos) << log;
+    EXPECT_NE(
+        log.find(" GET /entry.php 200 " + std::to_string(answered.body.size()) + " action=get-user-id\n"),
+        std::string::npos)
+        << log;
+    EXPECT_NE(log.find(" GET /entry.php 500 13 action=update-user\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" action=get-messages\n"), std::string::npos) << log;
 }
 
 TEST_F(StandInServerTest, PicturesOfScriptedUsersAndFilesOfTheAvatarFolder)
