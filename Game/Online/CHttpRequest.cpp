@@ -81,10 +81,8 @@ int32_t GetRequestTimeout()
     if (reported != text)
     {
         reported = text;
-        ob::diag::CLog::Instance().Write("CHttpRequest", 3,
-                                         "Settings value '%s' of 'request_timeout' is not a "
-                                         "number of seconds",
-                                         reported.c_str());
+        constexpr const char* kFormat = "Settings value '%s' of 'request_timeout' is not a number of seconds";
+        ob::diag::CLog::Instance().Write("CHttpRequest", 3, kFormat, reported.c_str());
     }
     return kDefaultRequestTimeout;
 }
