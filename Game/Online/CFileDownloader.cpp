@@ -15,6 +15,9 @@ void CFileDownloader::Download(std::function<void()> callback)
 {
     ob::diag::CLog::Instance().Write("CFileDownloader", 3, "Download1");
     auto request = std::make_shared<CHttpRequest>(*this);
+    // A file may take longer than a game request on a slow link: only a stalled transfer fails.
+    request->m_StallTimeout = request->m_Timeout;
+    request->m_Timeout = 0;
     request->m_Completed.Connect([this, callback = std::move(callback)](const CHttpResponse* response)
                                  { OnReply(response, callback); });
     Send(request, "download");

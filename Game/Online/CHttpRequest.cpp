@@ -3,13 +3,16 @@
 #include "BoundedJson/BoundedJson.h"
 #include "Game/Online/CHttpClient.h"
 #include "Game/Online/ServerSettings.h"
+#include "engine/diag/CLog.h"
 #include "kesh/Entry.h"
 #include "netlib/Digests.h"
 #include "netlib/SessionManager.h"
 #include "profilelib/RequestSignature.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <mutex>
 #include <sstream>
 
 namespace game
@@ -62,7 +65,29 @@ Json::Value UnwrapResponseJson(int32_t status, std::string_view body)
     return response;
 }
 
-CHttpRequest::CHttpRequest(CHttpClient& client) : m_Core(client.Core())
+int32_t GetRequestTimeout()
+{
+    const std::string_view text = GetSetting(ob::ShortString("request_timeout"));
+    if (text.empty())
+        return kDefaultRequestTimeout;
+    int32_t seconds = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seconds);
+    if (error == std::errc() && stop == end && seconds >= 0)
+        return seconds;
+    static std::mutex mutex;
+    static std::string reported;
+    std::lock_guard lock(mutex);
+    if (reported != text)
+    {
+        reported = text;
+        constexpr const char* kFormat = "Settings value '%s' of 'request_timeout' is not a number of seconds";
+        ob::diag::CLog::Instance().Write("CHttpRequest", 3, kFormat, reported.c_str());
+    }
+    return kDefaultRequestTimeout;
+}
+
+CHttpRequest::CHttpRequest(CHttpClient& client) : m_Timeout(GetRequestTimeout()), m_Core(client.Core())
 {
     const std::shared_ptr<kesh::Entry> entry = kesh::GetEntry();
     const auto sessions = entry ? entry->GetSessionManager() : nullptr;
@@ -93,6 +118,11 @@ int CHttpRequest::Start(netlib::HttpRequest request, const std::string& logText)
         return -1;
     if (m_Timeout != 0)
         request.timeout = static_cast<int64_t>(m_Timeout) * kTicksPerSecond;
+    if (m_StallTimeout != 0)
+    {
+        request.lowSpeedLimit = 1;
+        request.lowSpeedTime = static_cast<int64_t>(m_StallTimeout) * kTicksPerSecond;
+    }
     for (const auto& [name, value] : m_Headers)
         request.headers[name] = value;
     if (const auto core = m_Core.lock(); core && core->logEnabled)

@@ -78,8 +78,12 @@ public:
     void SetParam(const std::string& key, const std::string& value);
     const netlib::converters::HttpGetQuery& GetParams() const { return m_Params; }
 
-    // Total time allowed for a transfer in whole seconds; 0: none.
+    // Total time allowed for a transfer in whole seconds; 0: none. Starts at GetRequestTimeout(), so a
+    // server that takes a request and never answers ends it as a failed transfer.
     int32_t m_Timeout = 0;
+    // For transfers that may rightly take long (m_Timeout 0): whole seconds in which fewer bytes than
+    // seconds arrive before the transfer fails; 0: none.
+    int32_t m_StallTimeout = 0;
     // Copied into every transfer; no request of the game sets one.
     std::map<std::string, std::string> m_Headers;
     // Fired on the main thread by CHttpClient::Poll, once per delivery, with the response (valid
@@ -114,6 +118,12 @@ private:
     bool m_Registered = false;
     bool m_Taken = false; // taken by Poll; under the client core's mutex
 };
+
+// The time-out of a game request in whole seconds: the setting "request_timeout" ("0": none), by default
+// 15, the limit the event and visit requests have always had. A value that is not a number of seconds
+// is logged once and the default used.
+inline constexpr int32_t kDefaultRequestTimeout = 15;
+int32_t GetRequestTimeout();
 
 // The "hash" of a query's values (keys in byte order, then the salt), lower-case hex MD5.
 std::string CalculateRequestHash(const netlib::converters::HttpGetQuery& query);

@@ -45,25 +45,50 @@ std::string Printable(const std::string& text)
     return out.empty() ? "-" : out;
 }
 
+// The query's "action" ("" when it has none or does not decode).
+std::string QueryAction(const std::string& query)
+{
+    if (const auto pairs = ParseQuery(query))
+        for (const auto& [key, value] : *pairs)
+            if (key == "action")
+                return value;
+    return {};
+}
+
 } // namespace
 
-bool Faults::Apply(const std::string& path, HttpReply& reply)
+bool Faults::Apply(const HttpLoggedRequest& request, HttpReply& reply)
 {
     std::ifstream in(m_File);
     if (!in)
         return false;
+    const std::string& path = request.path;
+    const std::string action = QueryAction(request.query);
     std::string line, best;
     size_t bestLength = 0;
+    bool bestNamesAction = false;
     while (std::getline(in, line))
     {
         std::istringstream words(line);
-        std::string prefix;
+        std::string prefix, word;
         if (!(words >> prefix) || prefix[0] == '#' || path.compare(0, prefix.size(), prefix) != 0)
             continue;
-        if (best.empty() || prefix.size() > bestLength)
+        // "action=NAME" narrows the line to that action; of two lines with the same prefix it wins.
+        bool namesAction = false, otherAction = false;
+        while (words >> word)
+            if (word.rfind("action=", 0) == 0)
+            {
+                namesAction = true;
+                otherAction = word.substr(7) != action;
+            }
+        if (otherAction)
+            continue;
+        if (best.empty() || prefix.size() > bestLength ||
+            (prefix.size() == bestLength && namesAction && !bestNamesAction))
         {
             best = line;
             bestLength = prefix.size();
+            bestNamesAction = namesAction;
         }
     }
     if (best.empty())
@@ -110,6 +135,8 @@ bool Faults::Apply(const std::string& path, HttpReply& reply)
     }
     if (settings.count("stall"))
         reply.stall = true;
+    if (settings.count("silent"))
+        reply.silent = true;
     return false;
 }
 
@@ -170,7 +197,7 @@ StandInServer::~StandInServer()
 HttpReply StandInServer::Dispatch(const HttpLoggedRequest& request)
 {
     HttpReply reply;
-    if (m_Faults->Apply(request.path, reply))
+    if (m_Faults->Apply(request, reply))
         return reply;
     const HttpReply faults = reply;
     try
@@ -186,6 +213,8 @@ HttpReply StandInServer::Dispatch(const HttpLoggedRequest& request)
     reply.chunkSize = faults.chunkSize;
     reply.chunkDelayMs = faults.chunkDelayMs;
     reply.stall = faults.stall;
+    // Answered by the service (what it stores stays), but the reply never goes out.
+    reply.silent = faults.silent;
     return reply;
 }
 
@@ -224,6 +253,9 @@ void StandInServer::Log(const HttpLoggedRequest& request)
                        std::to_string(request.status) + " " + std::to_string(request.bytes);
     if (request.HasHeader("Range"))
         line += " range=" + Printable(request.Header("Range"));
+    // The game's action is the one query parameter logged: the rest may carry signatures.
+    if (const std::string action = QueryAction(request.query); !action.empty())
+        line += " action=" + Printable(action);
     std::lock_guard lock(m_LogMutex);
     m_Log << line << '\n';
     m_Log.flush();

@@ -41,13 +41,15 @@ struct ServerConfig
 //   /content/files/big.bin rate=2000000 times=1
 // status=N answers N (body "fault switch"); drop_after=N closes after N body bytes; delay_ms=N
 // waits before the status line; rate=N sends N bytes a second; stall sends the headers and nothing
-// more; times=N applies the line to the first N matching requests only. The longest prefix wins.
+// more; silent sends nothing at all (the request is still served); times=N applies the line to the
+// first N matching requests only; action=NAME applies it only to requests whose "action" is NAME.
+// The longest prefix wins, and of equal prefixes a line naming the action.
 class Faults
 {
 public:
     explicit Faults(std::string file) : m_File(std::move(file)) {}
     // Applies the matching line to `reply`; true when it replaced the reply by an error status.
-    bool Apply(const std::string& path, HttpReply& reply);
+    bool Apply(const HttpLoggedRequest& request, HttpReply& reply);
 
 private:
     std::string m_File;

@@ -759,6 +759,14 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
             }
         };
 
+        if (reply.silent)
+        {
+            while (SleepUnlessStopped(20) && !conn->PeerGone())
+            {
+            }
+            finish();
+            goto done;
+        }
         if (reply.headerDelayMs > 0 && !SleepUnlessStopped(reply.headerDelayMs))
         {
             finish();

@@ -3,8 +3,8 @@
 //
 // Each path (the request target without its query) gets a scripted reply: status, header lines written
 // exactly as given, a body or a file (with single byte ranges answered 206 + Content-Range unless
-// switched off), delays, a stall, pacing and a connection dropped after N body bytes. A handler may
-// also serve every path below a prefix. Every request is logged with its method, target, headers,
+// switched off), delays, a stall, no answer at all, pacing and a connection dropped after N body bytes. A
+// handler may also serve every path below a prefix. Every request is logged with its method, target, headers,
 // body, connection, times, status and body bytes sent. Nothing is ever compressed by the server
 // itself: a test that wants a gzip reply scripts the packed body and its header.
 // One thread per connection, up to a limit; connections are kept alive unless the reply says
@@ -64,6 +64,8 @@ struct HttpReply
     int bodyDelayMs = 0;       // between the headers and the body
     bool stall = false;        // after the headers, send nothing more until stop or hang-up
                                // (with no body scripted, no Content-Length is announced)
+    bool silent = false;       // take the request and send nothing at all, not even the status
+                               // line, until stop or hang-up: a server that never answers
     long long dropAfter = -1;  // close the connection after this many body bytes
     size_t chunkSize = 0;      // with chunkDelayMs: send the body in pieces of this size
     int chunkDelayMs = 0;

@@ -58,6 +58,25 @@ TEST_F(FileDownloaderTest, ReplacesTheTargetOnlyOn200)
     }
 }
 
+// A file is held to a stall limit, not to the whole-request time-out of game requests.
+TEST_F(FileDownloaderTest, AFileSlowerThanTheRequestTimeOutArrivesAndAStalledOneFails)
+{
+    m_Settings.Set("request_timeout", "1");
+    HttpReply paced(200, std::string(150, 'p'));
+    // Fifteen pieces 150 ms apart: more than a second in all, a byte never far from the last.
+    paced.chunkSize = 10;
+    paced.chunkDelayMs = 150;
+    m_Server.Route("/res/paced", paced);
+    EXPECT_TRUE(Download("/res/paced"));
+    EXPECT_EQ(m_Dir.Read("target.txt"), std::string(150, 'p'));
+
+    HttpReply silent(200, "never");
+    silent.silent = true;
+    m_Server.Route("/res/silent", silent);
+    EXPECT_FALSE(Download("/res/silent"));
+    EXPECT_EQ(m_Dir.Read("target.txt"), "old");
+}
+
 TEST_F(FileDownloaderTest, AnUnwritableTargetStillCallsBack)
 {
     m_Server.Route("/res/f", HttpReply(200, "body"));

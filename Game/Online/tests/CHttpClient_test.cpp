@@ -327,6 +327,39 @@ TEST_F(HttpClientTest, ARefusedConnectionIsDeliveredWithStatusZero)
     EXPECT_EQ(length, 0u);
 }
 
+TEST_F(HttpClientTest, ARequestThatIsNeverAnsweredIsDeliveredWithStatusZeroAtItsTimeOut)
+{
+    struct Case
+    {
+        const char* setting; // nullptr: absent
+        int32_t seconds;
+    };
+    const Case cases[] = {{nullptr, 15}, {"", 15},    {"1", 1},   {"0", 0},
+                          {"90", 90},    {"abc", 15}, {"-2", 15}, {"2s", 15}};
+    for (const Case& c : cases)
+    {
+        testing_support::ScopedGameSettings settings;
+        if (c.setting != nullptr)
+            settings.Set("request_timeout", c.setting);
+        game::CHttpClient client(m_Server.Url("/x"), "");
+        EXPECT_EQ(Request(client)->m_Timeout, c.seconds) << (c.setting ? c.setting : "absent");
+        EXPECT_EQ(game::GetRequestTimeout(), c.seconds);
+    }
+
+    m_Settings.Set("request_timeout", "1");
+    HttpReply silent(200, "never");
+    silent.silent = true;
+    m_Server.Route("/silent", silent);
+    game::CHttpClient client(m_Server.Url("/silent"), "");
+    int status = -1;
+    auto request = Request(client, {{"k", "v"}});
+    request->m_Completed.Connect([&](const game::CHttpResponse* r) { status = r->GetStatus(); });
+    client.Send(request, "");
+    ASSERT_TRUE(PollUntil(client, [&] { return status != -1; }));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(client.PendingCount(), 0u);
+}
+
 TEST_F(HttpClientTest, TheLogHoldsNoSecretNoHashAndNoStatisticsSignature)
 {
     m_Settings.Set("log", "true");

@@ -40,11 +40,18 @@ protected:
                        [this](const testing_support::HttpLoggedRequest& request)
                        {
                            std::lock_guard lock(m_Mutex);
-                           m_Actions.push_back(QueryValue(request.query, "action"));
-                           if (QueryValue(request.query, "action") == "update-user")
+                           const std::string action = QueryValue(request.query, "action");
+                           m_Actions.push_back(action);
+                           if (action == "update-user")
                                m_Names.push_back(QueryValue(request.query, "name"));
-                           return testing_support::HttpReply(
+                           testing_support::HttpReply reply(
                                200, R"({"Response":{"status":0,"data":{"guid":)" + m_GuidJson + "}}}");
+                           if (action == "get-user-id" && m_WithheldIds > 0)
+                           {
+                               --m_WithheldIds;
+                               reply.silent = true;
+                           }
+                           return reply;
                        });
         m_Settings.Set("entry_url", m_Server.Url("/entry.php"));
         Manager().SetShellUserInfo(m_Shell);
@@ -82,6 +89,7 @@ protected:
     std::vector<std::string> m_Actions;
     std::vector<std::string> m_Names;
     std::string m_GuidJson = R"("guid-1")";
+    int m_WithheldIds = 0; // get-user-id requests taken and never answered
     std::vector<std::string> m_Steps;
     std::shared_ptr<testing_support::ScriptedShellUserInfo> m_Shell =
         std::make_shared<testing_support::ScriptedShellUserInfo>();
@@ -222,6 +230,35 @@ TEST_F(UserManagerTest, UnusableGuidIsAskedAgainWithBackOff)
     Manager().SetIdRequested(false);
     Manager().Update(300000);
     EXPECT_EQ(Manager().Client().PendingCount(), 0u);
+}
+
+// A server that takes "get-user-id" and never answers: the request fails at its time-out and the
+// retry after the usual wait gets the guid, and what follows the guid goes out.
+TEST_F(UserManagerTest, AnUnansweredRequestFailsAtItsTimeOutAndTheRetryGetsTheGuid)
+{
+    m_Settings.Set("request_timeout", "1");
+    {
+        std::lock_guard lock(m_Mutex);
+        m_WithheldIds = 1;
+    }
+    Manager().SetIdRequested(true);
+    Manager().Update(16);
+    // The exchange ends only when the client hangs up.
+    ASSERT_TRUE(m_Server.WaitForAnswered(1, 20000));
+    ASSERT_TRUE(testing_support::PollUntil(Manager().Client(),
+                                           [&] { return Manager().Client().PendingCount() == 0; }));
+    EXPECT_EQ(m_Server.Requests()[0].status, 0);
+    EXPECT_EQ(Manager().GetGuid(), "");
+    Manager().Update(4999);
+    EXPECT_EQ(m_Server.RequestCount(), 1u);
+    Manager().Update(1);
+    RunUntilAnswered(2);
+    EXPECT_EQ(Manager().GetGuid(), "guid-1");
+    EXPECT_EQ(m_UserInfo.m_GameId.Get(), "guid-1");
+    RunUntilAnswered(3);
+    EXPECT_EQ(Actions(), (std::vector<std::string>{"get-user-id", "get-user-id", "update-user"}));
+    EXPECT_EQ(m_Steps, (std::vector<std::string>{"sync guid-1", "close event window", "new login", "persons",
+                                                 "alliance", "friends", "sales"}));
 }
 
 TEST_F(UserManagerTest, GuidOfTheStandInServer)

@@ -38,7 +38,7 @@ size_t Append(char* data, size_t size, size_t count, void* out)
 }
 
 Fetched Fetch(const std::string& url, const std::string& method = "GET", const std::string& body = {},
-              const std::vector<std::string>& headers = {})
+              const std::vector<std::string>& headers = {}, long timeoutMs = 10000)
 {
     Fetched f;
     CURL* curl = curl_easy_init();
@@ -53,7 +53,7 @@ Fetched Fetch(const std::string& url, const std::string& method = "GET", const s
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &f.body);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, Append);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &f.headers);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 10000L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
     if (method == "HEAD")
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     else if (method == "POST")
@@ -221,9 +221,10 @@ TEST_F(StandInServerTest, SyncBodiesAreCheckedBeforeTheyAreStored)
         return Fetch(Url("/entry.php?" + query), "POST", body, {signature});
     };
     const std::string deep = std::string(1001, '[') + std::string(1001, ']');
-    for (const std::string& bad : {std::string("[1]"), std::string("{\"$set\": 1}"), std::string("{\"$set\": {}}"),
-                                  std::string("{\"$set\": {\"p\": 1, \"package_versions\": {\"p\": {\"d\": -1}}}}"),
-                                  std::string("not json"), deep, "{\"$set\": {\"p\": " + deep + "}}"})
+    for (const std::string& bad :
+         {std::string("[1]"), std::string("{\"$set\": 1}"), std::string("{\"$set\": {}}"),
+          std::string("{\"$set\": {\"p\": 1, \"package_versions\": {\"p\": {\"d\": -1}}}}"),
+          std::string("not json"), deep, "{\"$set\": {\"p\": " + deep + "}}"})
     {
         const Fetched f = post(bad);
         EXPECT_EQ(f.status, 400) << bad.substr(0, 60);
@@ -349,6 +350,45 @@ TEST_F(StandInServerTest, FaultSwitchesApplyByPrefixAndCount)
           " GET /content/files/item/a.bin 503 13\n", " GET /content/files/item/a.bin 206 4 range=bytes=2-5\n",
           " HEAD /content/files/item/a.bin 200 0\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line << log;
+}
+
+TEST_F(StandInServerTest, AFaultSwitchNamingAnActionWithholdsOnlyThatActionsReply)
+{
+    m_Dir.Write("data/faults.txt", "/entry.php status=500 action=update-user\n"
+                                   "/entry.php silent times=1 action=get-user-id\n/entry.php delay_ms=1\n");
+    const std::string query = Signed({{"appid", "fenrik"}, {"action", "get-user-id"}, {"adid", "41"}},
+                                     outside::kDefaultRequestSalt);
+    // The first get-user-id is served but never answered; the client gives up.
+    const Fetched withheld = Fetch(Url("/entry.php?" + query), "GET", "", {}, 300);
+    EXPECT_EQ(withheld.result, CURLE_OPERATION_TIMEDOUT);
+    EXPECT_EQ(withheld.status, 0);
+    EXPECT_EQ(withheld.headers, "");
+    // The next one is answered, and with the guid the first one was given.
+    const Fetched answered = Fetch(Url("/entry.php?" + query));
+    EXPECT_EQ(answered.status, 200);
+    EXPECT_NE(answered.body.find("\"guid\":\"" + outside::UnscriptedPlayerGuid("41") + "\""),
+              std::string::npos)
+        << answered.body;
+    // Another action takes its own line, or the line without an action.
+    const std::string update =
+        Signed({{"appid", "fenrik"}, {"action", "update-user"}, {"guid", "g"}, {"name", "n"}},
+               outside::kDefaultRequestSalt);
+    EXPECT_EQ(Fetch(Url("/entry.php?" + update)).status, 500);
+    const std::string messages =
+        Signed({{"appid", "fenrik"}, {"action", "get-messages"}, {"uid", "g"}}, outside::kDefaultRequestSalt);
+    EXPECT_EQ(Fetch(Url("/entry.php?" + messages)).status, 200);
+    std::remove((m_Data + "/faults.txt").c_str());
+    // The log names each action; the withheld reply is logged with nothing sent once the client hung up.
+    std::string log;
+    for (const std::string& line : Lines(m_Server->LogFile(), 4))
+        log += line.substr(line.find(' ')) + "\n";
+    EXPECT_NE(log.find(" GET /entry.php 0 0 action=get-user-id\n"), std::string::npos) << log;
+    EXPECT_NE(
+        log.find(" GET /entry.php 200 " + std::to_string(answered.body.size()) + " action=get-user-id\n"),
+        std::string::npos)
+        << log;
+    EXPECT_NE(log.find(" GET /entry.php 500 13 action=update-user\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" action=get-messages\n"), std::string::npos) << log;
 }
 
 TEST_F(StandInServerTest, PicturesOfScriptedUsersAndFilesOfTheAvatarFolder)

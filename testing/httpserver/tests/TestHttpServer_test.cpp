@@ -155,6 +155,9 @@ TEST(TestHttpServer, DropsStallsAndDelays)
     HttpReply slow(200, "late");
     slow.headerDelayMs = 200;
     server.Route("/slow", slow);
+    HttpReply silent(200, "never");
+    silent.silent = true;
+    server.Route("/silent", silent);
 
     Fetched d = Fetch(server.Url("/drop"));
     EXPECT_EQ(d.result, CURLE_PARTIAL_FILE);
@@ -178,6 +181,27 @@ TEST(TestHttpServer, DropsStallsAndDelays)
     }
     ASSERT_EQ(log.size(), 3u);
     EXPECT_GE(log[2].endMs - log[2].startMs, 190.0);
+
+    // No status line at all; the exchange ends when the client hangs up.
+    Fetched n = Fetch(server.Url("/silent"), {}, nullptr, {}, 300);
+    EXPECT_EQ(n.result, CURLE_OPERATION_TIMEDOUT);
+    EXPECT_EQ(n.status, 0);
+    EXPECT_EQ(n.headers, "");
+    ASSERT_TRUE(server.WaitForAnswered(4, 20000));
+    log = server.Requests();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[3].path, "/silent");
+    EXPECT_EQ(log[3].status, 0);
+    EXPECT_EQ(log[3].bytes, 0);
+
+    // A silent exchange still open does not hold up the server's stop.
+    std::thread waiting([&] { Fetch(server.Url("/silent"), {}, nullptr, {}, 60000); });
+    const auto asked = std::chrono::steady_clock::now();
+    while (server.RequestCount() < 5 && std::chrono::steady_clock::now() - asked < std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    server.Stop();
+    waiting.join();
+    EXPECT_EQ(server.RequestCount(), 5u);
 }
 
 TEST(TestHttpServer, NeverCompressesOnItsOwn)
@@ -520,8 +544,8 @@ TEST(TestHttpServer, ARequestLineThatIsNotHttpGets400)
 {
     TestHttpServer server;
     server.Route("/ok", HttpReply(200, "fine"));
-    for (const char* line : {"GARBAGE", "GET /ok", "GET /ok HTTP/9.9", "GET  /ok HTTP/1.1", "G(T /ok HTTP/1.1",
-                             "\x16\x03\x01 /ok HTTP/1.1"})
+    for (const char* line : {"GARBAGE", "GET /ok", "GET /ok HTTP/9.9", "GET  /ok HTTP/1.1",
+                             "G(T /ok HTTP/1.1", "\x16\x03\x01 /ok HTTP/1.1"})
     {
         SCOPED_TRACE(line);
         RawPeer peer(server.Port());
