@@ -122,7 +122,7 @@ struct Options
     bool layout = false;
     bool layoutReportOnly = false;
     // When not empty, the layout faults are written to this file (one a line) instead of err.
-    std::string layoutReport;
+    std::string layoutReport = {};
 };
 
 // The whole check: prints every finding and error to err, a summary to out. 0 when nothing is

@@ -287,10 +287,14 @@ ob::WString RunTimeValue(const ob::gui::CLabelWidget& label, const RunTimeTexts&
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     if (NameHas(name, {"timer", "time"}))
         return kLongestTime;
-    if (NameHas(name, {"count", "value", "amount", "price", "cost", "score", "number", "level", "energy",
-                       "gems", "crystals", "hearts", "fire", "progress", "bonus", "reward_num", "quantity"}))
+    if (NameHas(name,
+                {"count",  "value",   "amount",   "price",   "cost",    "score",    "number", "level",
+                 "energy", "gems",    "crystals", "hearts",  "fire",    "progress", "bonus",  "quantity",
+                 "hours",  "minutes", "seconds",  "procent", "percent", "place",    "rating"}))
         return kLongestCount;
-    return label.IsMultiLine() ? texts.longestText : texts.longestName;
+    if (label.IsMultiLine() || NameHas(name, {"descr", "text", "info", "message"}))
+        return texts.longestText;
+    return texts.longestName;
 }
 
 RunTimeTexts FindRunTimeTexts()
@@ -343,9 +347,14 @@ public:
         m_RunTime.insert(label);
     }
 
-    void Check(CBaseWidget& widget)
+    // holder: the nearest of the widget and its ancestors that has an area (a box without a size
+    // only places its children); its rectangle bounds the children.
+    void Check(CBaseWidget& widget, const CBaseWidget* holder = nullptr)
     {
         const Rect own = WidgetRect(&widget);
+        if (holder == nullptr || !own.Empty())
+            holder = &widget;
+        const Rect bound = WidgetRect(holder);
         CheckEmpty(widget, own);
         CheckText(widget);
         if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(&widget); button && button->GetLabel())
@@ -356,12 +365,13 @@ public:
             if (IsPart(*child))
                 continue;
             const Rect drawn = DrawnRect(*child);
-            if (!drawn.Empty() && !own.Holds(drawn))
-                Fault(*child, "stands outside its parent " + NameOf(widget) + " (" + Describe(own) + "): " +
-                                  Describe(drawn) + ", " + Overhang(own, drawn) + RunTimeNote(*child));
+            if (!drawn.Empty() && !bound.Holds(drawn))
+                Fault(*child, "stands outside its parent " + NameOf(*holder) + " (" + Describe(bound) +
+                                  "): " + Describe(drawn) + ", " + Overhang(bound, drawn) +
+                                  RunTimeNote(*child));
             if (!child->HasFlags(ob::gui::kWidgetHidden) && !drawn.Empty() && Visible(*child))
                 shown.emplace_back(child.get(), drawn);
-            Check(*child);
+            Check(*child, holder);
         }
         // The children list is front first: a later one is drawn below an earlier one.
         for (size_t upper = 0; upper < shown.size(); ++upper)
@@ -373,6 +383,10 @@ public:
                 if (common.Empty())
                     continue;
                 if (belowRect.Holds(topRect) && IsBackground(*below))
+                    continue;
+                // A picture drawn whole on another is a mark on it (a line through an old price, a
+                // badge on an icon).
+                if (belowRect.Holds(topRect) && dynamic_cast<const ob::gui::CImageWidget*>(top))
                     continue;
                 // A text drawn on a button that holds it whole is the button's caption.
                 if (belowRect.Holds(topRect) && dynamic_cast<const ob::gui::CLabelWidget*>(top) &&
