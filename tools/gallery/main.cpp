@@ -8,7 +8,8 @@
 //     gallery --content DIR --out DIR --screen WxH [--pixels WxH]
 //
 // --screen is the logical screen the windows are laid out on (2048x1536, 2732x1536); --pixels the
-// size of the pictures (half the screen by default). Writes DIR/<template>@<W>x<H>.png and prints one
+// size of the pictures (by default the largest of the screen's shape that the headless display of
+// 1024 x 768 holds: 1024 x 768, 1024 x 576). Writes DIR/<template>@<W>x<H>.png and prints one
 // line per picture; ends with 1 when a picture could not be written.
 
 #include "engine/core/app/CApplication.h"
@@ -27,6 +28,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +47,7 @@ constexpr const char* kMapPicture = "picture";
 // Frames drawn with a window open before its picture is taken: the first lays it out, the second
 // shows it settled.
 constexpr int kFramesPerWindow = 2;
+constexpr int kDisplayWide = 1024, kDisplayHigh = 768;
 
 class CGalleryApplication : public core::CApplication
 {
@@ -220,8 +223,11 @@ int main(int argc, char** argv)
         return Usage();
     if (pixelsWide <= 0 || pixelsHigh <= 0)
     {
-        pixelsWide = screen.width / 2;
-        pixelsHigh = screen.height / 2;
+        // The headless display is 1024 x 768: the largest picture of the screen's shape it holds.
+        const double scale =
+            std::min(double(kDisplayWide) / screen.width, double(kDisplayHigh) / screen.height);
+        pixelsWide = int(screen.width * scale);
+        pixelsHigh = int(screen.height * scale);
     }
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
