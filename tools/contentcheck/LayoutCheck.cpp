@@ -554,13 +554,14 @@ private:
 class EngineResources
 {
 public:
-    explicit EngineResources(const LayoutOptions& options, std::vector<std::string>& errors)
+    EngineResources(const LayoutOptions& options, const std::string& language,
+                    std::vector<std::string>& errors)
     {
         ob::misc::anim::RegisterClipServices();
         ob::res::RegisterParticleServices();
         m_Manager.Init(ShortString("profile1"));
-        if (!options.language.empty())
-            m_Strings.m_Language = ShortString(std::string_view(options.language));
+        if (!language.empty())
+            m_Strings.m_Language = ShortString(std::string_view(language));
         // The fonts take their textures from the images, as the renderer connects them.
         ob::res::CFontsFactory::SetTextureSource(
             [](const ShortString& id) -> std::shared_ptr<ob::graphics::CTexture>
@@ -661,26 +662,17 @@ void PlaceWindowOnScreen(ob::gui::CWindow& window, const ob::core::CSettingsGrou
     window.SetPosition((w - size.x) / 2.0f, (h - size.y) / 2.0f);
 }
 
-LayoutReport CheckContentLayouts(const LayoutOptions& options)
+namespace
 {
-    LayoutReport report;
-    EngineResources resources(options, report.errors);
+
+template <typename Sink>
+void CheckLoadedLayouts(const LayoutOptions& options, const RunTimeTexts& texts, LayoutReport& report,
+                        Sink&& sink)
+{
     ob::res::CGuiFactory* factory = ob::res::CGuiFactory::Instance();
     if (factory == nullptr)
-        return report;
+        return;
     RegisterGameWidgetStandIns();
-    const RunTimeTexts texts = FindRunTimeTexts();
-
-    // Each fault once, with the screens it shows on; in template order.
-    struct Key
-    {
-        std::string templateId, widget, what;
-        bool operator<(const Key& o) const
-        {
-            return std::tie(templateId, widget, what) < std::tie(o.templateId, o.widget, o.what);
-        }
-    };
-    std::map<Key, std::vector<std::string>> found;
     std::set<std::string> done;
     for (const auto& [asset, group] : factory->Groups())
         for (const auto& [id, element] : group.index)
@@ -736,19 +728,78 @@ LayoutReport CheckContentLayouts(const LayoutOptions& options)
                                                                 ", " + Overhang(screenRect, onScreen));
                 }
                 for (auto& [widget, what] : faults)
-                {
-                    std::vector<std::string>& on = found[{templateId, widget, what}];
-                    const std::string name = ScreenName(screen);
-                    if (std::find(on.begin(), on.end(), name) == on.end())
-                        on.push_back(name);
-                }
+                    sink(templateId, widget, what, ScreenName(screen));
             }
         }
-    for (const auto& [key, on] : found)
+}
+
+} // namespace
+
+LayoutReport CheckContentLayouts(const LayoutOptions& options)
+{
+    LayoutReport report;
+    // Each fault once, with the screens and languages it shows in; in template order.
+    struct Key
+    {
+        std::string templateId, widget, what;
+        bool operator<(const Key& o) const
+        {
+            return std::tie(templateId, widget, what) < std::tie(o.templateId, o.widget, o.what);
+        }
+    };
+    struct Where
+    {
+        std::vector<std::string> screens;
+        std::set<std::string> languages;
+    };
+    std::map<Key, Where> found;
+    const std::vector<std::string> languages =
+        options.languages.empty() ? std::vector<std::string>{std::string()} : options.languages;
+    // The longest values of every language: a label filled at run time is checked with the same
+    // value in each.
+    RunTimeTexts texts;
+    for (const std::string& language : languages)
+    {
+        std::vector<std::string> ignored;
+        EngineResources resources(options, language, ignored);
+        const RunTimeTexts own = FindRunTimeTexts();
+        if (own.longestName.size() > texts.longestName.size())
+            texts.longestName = own.longestName;
+        if (own.longestText.size() > texts.longestText.size())
+            texts.longestText = own.longestText;
+    }
+    for (const std::string& language : languages)
+    {
+        // A fresh resource system per language: the strings factory picks its blocks as it loads.
+        std::vector<std::string> errors;
+        EngineResources resources(options, language, errors);
+        if (&language == &languages.front())
+            report.errors = errors;
+        else
+            report.windows = report.templates = 0;
+        CheckLoadedLayouts(options, texts, report,
+                           [&](const std::string& templateId, const std::string& widget,
+                               const std::string& what, const std::string& screen)
+                           {
+                               Where& where = found[{templateId, widget, what}];
+                               if (std::find(where.screens.begin(), where.screens.end(), screen) ==
+                                   where.screens.end())
+                                   where.screens.push_back(screen);
+                               where.languages.insert(language);
+                           });
+    }
+    for (const auto& [key, where] : found)
     {
         std::string screens;
-        for (const std::string& s : on)
+        for (const std::string& s : where.screens)
             screens += (screens.empty() ? "" : ", ") + s;
+        if (where.languages.size() != languages.size())
+        {
+            std::string only;
+            for (const std::string& l : where.languages)
+                only += (only.empty() ? "" : ", ") + l;
+            screens += "; " + only;
+        }
         report.faults.push_back(key.templateId + " [" + screens + "]: " + key.widget + ": " + key.what);
     }
     return report;

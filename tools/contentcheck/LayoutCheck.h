@@ -60,8 +60,9 @@ struct LayoutOptions
 {
     std::string content; // the built content folder (its packages/)
     std::vector<Screen> screens = kGameScreens;
-    // The strings' language ("" keeps the strings factory's own choice).
-    std::string language = "en";
+    // The strings' languages, each laid out apart ("" keeps the strings factory's own choice); a
+    // fault found in some of them only names them.
+    std::vector<std::string> languages = {"en"};
 };
 
 // Loads every package of the content folder into a fresh engine resource system (images, fonts,
