@@ -1,7 +1,8 @@
 // The layout check over a small built content folder: a package made by the packager with a font of
-// 12 x 16 cells, a button picture and windows. A clean window passes; a caption as wide as its button,
-// a text wider than its button, a child outside its window and a window wider than a 4:3 screen are
-// each reported with the template, the widget and the numbers.
+// 12 x 16 cells, a button picture, strings in English and German, and windows. A clean window passes;
+// a caption as wide as its button, a text wider than its button, a child outside its window, a window
+// wider than a 4:3 screen and a text that only its German is too wide for are each reported with the
+// template, the widget and the numbers.
 #include "tools/contentcheck/LayoutCheck.h"
 
 #include "tools/contentcheck/ContentCheck.h"
@@ -54,6 +55,11 @@ const char* const kWindows = R"(<?xml version="1.0"?>
     </box_widget>
   </window>
   <window id="wide_window" width="2400" height="600"/>
+  <window id="german_window" width="600" height="400">
+    <box_widget abs_pos="true" id="row" x="20" y="20" width="200" height="40">
+      <label_widget abs_pos="true" id="caption" label_template="text" text="$1" x="0" y="0"/>
+    </box_widget>
+  </window>
 </GUI>
 )";
 
@@ -89,6 +95,10 @@ protected:
         m_Dir.Write("src/gui/windows.xml", kWindows);
         m_Dir.Write("src/gui/templates.xml", kStyles);
         m_Dir.Write("src/fonts/main.xml", FontDocument());
+        m_Dir.Write("src/strings/en.xml", R"(<?xml version="1.0" encoding="utf-8"?>
+<strings><string id="1">SETTINGS</string></strings>)");
+        m_Dir.Write("src/strings/de.xml", R"(<?xml version="1.0" encoding="utf-8"?>
+<strings><string id="1">EINSTELLUNGEN DES SPIELS</string></strings>)");
         png("src/images/font.png", 192, 64);
         png("src/images/button.png", 48, 40);
         m_Dir.Write("src/list.xml", R"(<?xml version="1.0"?>
@@ -98,6 +108,10 @@ protected:
   <asset id="button" type="Image"><Image id="profile1" file="images/button.png"/></asset>
   <asset id="main_font" type="Font.3"><Font id="profile1" file="fonts/main.xml" image_asset_id="font_tex"
      tex_width="192" tex_height="64"/></asset>
+  <asset id="strings" type="Strings.2"><Strings id="profile1">
+    <language code="en" file="strings/en.xml"/>
+    <language code="de" file="strings/de.xml"/>
+  </Strings></asset>
   <asset id="windows" type="Gui"><Gui id="profile1" file="gui/windows.xml" templates_file="gui/templates.xml"/></asset>
 </package>)");
         std::string error;
@@ -126,9 +140,10 @@ TEST_F(LayoutCheckFolder, ReportsEachFaultWithTemplateWidgetAndNumbers)
 {
     LayoutOptions options;
     options.content = m_Dir / "content";
+    options.languages = {"de", "en"};
     const LayoutReport report = CheckContentLayouts(options);
     ASSERT_TRUE(report.errors.empty()) << report.errors.front();
-    EXPECT_EQ(report.windows, 5u);
+    EXPECT_EQ(report.windows, 6u);
 
     // A short caption with room round it, a label the game fills with a count: nothing to report.
     EXPECT_THAT(FaultsOf(report, "clean_window"), ::testing::IsEmpty());
@@ -154,6 +169,12 @@ TEST_F(LayoutCheckFolder, ReportsEachFaultWithTemplateWidgetAndNumbers)
         ::testing::ElementsAre("[2048 x 1536, 2732 x 1536]: panel/close: stands outside its parent panel "
                                "(300 x 100 at (20, 20)): 48 x 40 at (300, 30), 28 past the right"));
 
+    // Each language of the strings is laid out: only the German text (24 cells) is wider than its row.
+    EXPECT_THAT(
+        FaultsOf(report, "german_window"),
+        ::testing::ElementsAre("[2048 x 1536, 2732 x 1536; de]: row/caption: stands outside its parent row "
+                               "(200 x 40 at (20, 20)): 288 x 16 at (20, 20), 88 past the right"));
+
     // Centred on a 4:3 screen, a window 2400 wide leaves it on both sides; the wide screen holds it.
     EXPECT_THAT(
         FaultsOf(report, "wide_window"),
@@ -171,8 +192,8 @@ TEST_F(LayoutCheckFolder, FaultsFailTheContentCheckUnlessOnlyReported)
     EXPECT_THAT(
         err, HasSubstr("contentcheck: layout: wide_window [2048 x 1536]: (the window): is off the screen"));
     EXPECT_THAT(err,
-                HasSubstr("5 window templates at 2048 x 1536 and 2732 x 1536 and 0 other templates laid out: "
-                          "4 fault(s), 0 error(s); mend the templates"));
+                HasSubstr("6 window templates at 2048 x 1536 and 2732 x 1536 and 0 other templates laid out: "
+                          "5 fault(s), 0 error(s); mend the templates"));
 
     options.layoutReportOnly = true;
     options.layoutReport = m_Dir / "faults.txt";
@@ -180,7 +201,7 @@ TEST_F(LayoutCheckFolder, FaultsFailTheContentCheckUnlessOnlyReported)
     err.clear();
     EXPECT_EQ(RunLayoutCheck(options, out, err), 0);
     EXPECT_THAT(err,
-                HasSubstr("4 fault(s), 0 error(s), listed in " + options.layoutReport + " (reported only)"));
+                HasSubstr("5 fault(s), 0 error(s), listed in " + options.layoutReport + " (reported only)"));
     EXPECT_THAT(m_Dir.Read("faults.txt"),
                 HasSubstr("wide_window [2048 x 1536]: (the window): is off the screen"));
 }
