@@ -386,6 +386,12 @@ public:
             Collect(*child, index++, shown);
             Check(*child, holder);
         }
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (FaceIsEmpty(shown, i))
+                Fault(*shown[i].widget,
+                      "is an empty box " + Describe(shown[i].rect) +
+                          ": its picture frames nothing (no caption, and no text, picture or "
+                          "child on it)");
         // The children list is front first: a later one is drawn below an earlier one.
         for (size_t upper = 0; upper < shown.size(); ++upper)
             for (size_t lower = upper + 1; lower < shown.size(); ++lower)
@@ -428,6 +434,27 @@ public:
     }
 
 private:
+    // A button that draws its picture with no caption, no child of its own and nothing drawn on it
+    // (a text or a picture above it that it holds whole) shows an empty frame.
+    static bool FaceIsEmpty(const std::vector<Shown>& shown, size_t i)
+    {
+        const auto* button = dynamic_cast<const ob::gui::CButtonWidget*>(shown[i].widget);
+        if (button == nullptr || button->GetStateImage(0) == nullptr)
+            return false;
+        const auto* caption = dynamic_cast<const ob::gui::CLabelWidget*>(button->GetLabel().get());
+        if (caption != nullptr && !caption->GetText().empty() && caption->GetFont())
+            return false;
+        for (const ob::gui::WidgetPtr& c : button->GetChildren())
+            if (!IsPart(*c))
+                return false;
+        for (size_t j = 0; j < i; ++j) // drawn above it
+            if (shown[i].rect.Holds(shown[j].rect) &&
+                (dynamic_cast<const ob::gui::CLabelWidget*>(shown[j].widget) ||
+                 dynamic_cast<const ob::gui::CImageWidget*>(shown[j].widget)))
+                return false;
+        return true;
+    }
+
     void Collect(CBaseWidget& widget, size_t child, std::vector<Shown>& shown) const
     {
         if (widget.HasFlags(ob::gui::kWidgetHidden) || IsPart(widget))
@@ -512,6 +539,8 @@ private:
                 child = child || !IsPart(*c);
             if (!picture && !text && !child)
                 Fault(widget, "is an empty box " + Describe(own) + ": no picture, caption or child");
+            // A frame with nothing on its face is reported by its parent, which knows what is drawn
+            // over it (FaceIsEmpty).
             return;
         }
         // A picture widget without a picture gets it from the game at run time (a picture the
