@@ -1,17 +1,12 @@
 // The layout check over a small built content folder: a package made by the packager with a font of
-// 12 x 16 cells, a button picture, strings in English and German, and windows. A clean window passes;
+// 12 x 16 cells, a button picture, strings in English and German, and windows (LayoutFixture.h). A clean window passes;
 // a caption as wide as its button, a text wider than its button, a child outside its window, a window
 // wider than a 4:3 screen and a text that only its German is too wide for are each reported with the
 // template, the widget and the numbers.
 #include "tools/contentcheck/LayoutCheck.h"
 
 #include "tools/contentcheck/ContentCheck.h"
-
-#include "engine/misc/imagelib/PngWriter.h"
-#include "engine/res/CResourceManager.h"
-#include "testing/TempDir.h"
-#include "tools/packager/PackageBuilder.h"
-#include "tools/packager/PackagerFactories.h"
+#include "tools/contentcheck/tests/LayoutFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,13 +20,6 @@ namespace
 
 using namespace tools::contentcheck;
 using ::testing::HasSubstr;
-
-const char* const kStyles = R"(<?xml version="1.0"?>
-<GUITemplates>
-  <label_template id="text" font="main_font"/>
-  <button_template id="button" image="button" states_mask="n" label_template="text" justification="center"/>
-</GUITemplates>
-)";
 
 // Each window of the fixture, by what it shows.
 const char* const kWindows = R"(<?xml version="1.0"?>
@@ -63,65 +51,10 @@ const char* const kWindows = R"(<?xml version="1.0"?>
 </GUI>
 )";
 
-const char* const kFont = R"(<?xml version="1.0"?><Font PixHeight="16" Space="12"/>)";
-
-std::string FontDocument()
-{
-    std::string text = kFont;
-    const std::string glyphs = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (size_t i = 0; i < glyphs.size(); ++i)
-    {
-        const int x = int(i % 16) * 12, y = int(i / 16) * 16;
-        text += "<Char Code=\"" + std::string(1, glyphs[i]) + "\" Rect=\"" + std::to_string(x) + " " +
-                std::to_string(y) + " " + std::to_string(x + 12) + " " + std::to_string(y + 15) +
-                "\" Width=\"12\"/>";
-    }
-    return text;
-}
-
 class LayoutCheckFolder : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        auto png = [&](const std::string& relative, uint32_t width, uint32_t height)
-        {
-            m_Dir.Write(relative, ""); // makes the folder
-            const std::vector<uint8_t> pixels(size_t(width) * height * 4, 0xC0);
-            ASSERT_TRUE(ob::misc::imagelib::WritePngFile(m_Dir / relative, pixels.data(), pixels.size(),
-                                                         width, height,
-                                                         ob::misc::imagelib::PixelOrder::Rgba));
-        };
-        m_Dir.Write("src/gui/windows.xml", kWindows);
-        m_Dir.Write("src/gui/templates.xml", kStyles);
-        m_Dir.Write("src/fonts/main.xml", FontDocument());
-        m_Dir.Write("src/strings/en.xml", R"(<?xml version="1.0" encoding="utf-8"?>
-<strings><string id="1">SETTINGS</string></strings>)");
-        m_Dir.Write("src/strings/de.xml", R"(<?xml version="1.0" encoding="utf-8"?>
-<strings><string id="1">EINSTELLUNGEN DES SPIELS</string></strings>)");
-        png("src/images/font.png", 192, 64);
-        png("src/images/button.png", 48, 40);
-        m_Dir.Write("src/list.xml", R"(<?xml version="1.0"?>
-<package name="fixture">
-  <profile name="profile1"/>
-  <asset id="font_tex" type="Image"><Image id="profile1" file="images/font.png"/></asset>
-  <asset id="button" type="Image"><Image id="profile1" file="images/button.png"/></asset>
-  <asset id="main_font" type="Font.3"><Font id="profile1" file="fonts/main.xml" image_asset_id="font_tex"
-     tex_width="192" tex_height="64"/></asset>
-  <asset id="strings" type="Strings.2"><Strings id="profile1">
-    <language code="en" file="strings/en.xml"/>
-    <language code="de" file="strings/de.xml"/>
-  </Strings></asset>
-  <asset id="windows" type="Gui"><Gui id="profile1" file="gui/windows.xml" templates_file="gui/templates.xml"/></asset>
-</package>)");
-        std::string error;
-        // Packed with a resource system of its own, gone before the check makes its own.
-        ob::res::CResourceManager resources;
-        const auto factories = ob::tools::CreatePackagerFactories();
-        ASSERT_TRUE(ob::tools::PackFromList(m_Dir / "src/list.xml", m_Dir / "content/packages/fixture.pkg",
-                                            m_Dir / "src", error))
-            << error;
-    }
+    void SetUp() override { ASSERT_TRUE(layout_fixture::BuildContent(m_Dir, kWindows)); }
 
     // The faults of one template, without its name.
     std::vector<std::string> FaultsOf(const LayoutReport& report, const std::string& templateId)
