@@ -1,7 +1,7 @@
 // The layout check over a small built content folder: a package made by the packager with a font of
-// 12 x 16 cells, a button picture, strings in English and German, and windows (LayoutFixture.h). A clean window passes;
-// a caption as wide as its button, a text wider than its button, a child outside its window, a window
-// wider than a 4:3 screen and a text that only its German is too wide for are each reported with the
+// 12 x 16 cells, a button picture, strings in English and German, and windows (LayoutFixture.h). A clean
+// window passes; a caption as wide as its button, a text wider than its button, a child outside its window, a
+// window wider than a 4:3 screen and a text that only its German is too wide for are each reported with the
 // template, the widget and the numbers.
 #include "tools/contentcheck/LayoutCheck.h"
 
