@@ -20,6 +20,8 @@
 // derives from for layout purposes (a picture widget, else a plain box whose content the game
 // makes at run time; such a box is never reported empty).
 
+#include <cstdint>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +65,12 @@ struct LayoutOptions
     // The strings' languages, each laid out apart ("" keeps the strings factory's own choice); a
     // fault found in some of them only names them.
     std::vector<std::string> languages = {"en"};
+    // The string numbers the content gives as names (titles, a hidden object's name) and as texts
+    // (descriptions), whose longest a label filled at run time is checked with; when empty, the
+    // longest of the tables' strings that reads as a name (at most three words, no sentence), and
+    // the longest of all.
+    std::set<int32_t> nameStrings;
+    std::set<int32_t> textStrings;
 };
 
 // Loads every package of the content folder into a fresh engine resource system (images, fonts,
