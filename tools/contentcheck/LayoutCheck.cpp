@@ -658,10 +658,6 @@ std::string ScreenName(const Screen& screen)
     return std::to_string(screen.width) + " x " + std::to_string(screen.height);
 }
 
-} // namespace
-
-namespace
-{
 bool IsTrue(const ob::core::CSettingsGroup& element, const char* key)
 {
     const ob::core::SettingsAttribute* attribute = element.FindAttribute(ShortString(key));
