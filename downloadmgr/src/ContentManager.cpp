@@ -40,6 +40,8 @@ void ContentManager::PostEvent(const Event& event)
 
 void ContentManager::PublishCurrentVersion()
 {
+    // Called whenever the current list changed.
+    ++m_ListGeneration;
     std::lock_guard lock(m_Mutex);
     m_WorkerCurrentVersion = m_Content.contentVersion;
 }

@@ -63,6 +63,8 @@ public:
     const Content& GetContent() const { return m_Content; }
     const Content& GetNewContent() const { return m_NewContent; }
     bool IsLoaded() const { return m_Loaded; }
+    // Counts the changes of the current list (loaded, cleared, adopted).
+    uint64_t GetListGeneration() const { return m_ListGeneration; }
     const std::string& GetVersionUrl() const { return m_VersionUrl; }
     const std::string& GetListUrl() const { return m_ListUrl; }
 
@@ -97,6 +99,7 @@ private:
     std::string m_VersionUrl;
     std::string m_ListUrl;
     bool m_Loaded = false;
+    uint64_t m_ListGeneration = 0;
     Content m_Content;
     Content m_NewContent;
 
