@@ -97,6 +97,9 @@ public:
     // The file-name rules of the main headers, open for tests: the URL path, "index.html" when empty,
     // and the media type's extension (or "bin") when the path has none.
     static kesh::filesystem::Path FileNameFor(const std::string& url, const netlib::HttpHeaders& headers);
+    // Where later requests go after a "Location": the value resolved against the request URL
+    // (netlib::ResolveUrl); "" when it does not resolve to an http or https URL.
+    static std::string ResolveLocation(const std::string& url, const std::string& location);
     // The ranges of a fresh split: min(maxBlocks, length / 16384) pieces of length / count bytes, the
     // last one taking the remainder; one range [0, length) when that count is 0 or 1.
     static std::vector<std::pair<uint64_t, uint64_t>> PlanBlocks(uint64_t length, unsigned int maxBlocks);
