@@ -65,6 +65,8 @@ struct HttpReply
     bool stall = false;        // after the headers, send nothing more until stop or hang-up
                                // (with no body scripted, no Content-Length is announced)
     long long dropAfter = -1;  // close the connection after this many body bytes
+    bool reset = false;        // answer nothing: the connection is reset (RST), as by a server or a
+                               // proxy that is going down; logged with status 0
     size_t chunkSize = 0;      // with chunkDelayMs: send the body in pieces of this size
     int chunkDelayMs = 0;
 

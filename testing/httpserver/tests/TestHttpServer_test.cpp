@@ -156,9 +156,14 @@ TEST(TestHttpServer, DropsStallsAndDelays)
     slow.headerDelayMs = 200;
     server.Route("/slow", slow);
 
+    HttpReply reset;
+    reset.reset = true;
+    server.Route("/reset", reset);
+
     Fetched d = Fetch(server.Url("/drop"));
     EXPECT_EQ(d.result, CURLE_PARTIAL_FILE);
     EXPECT_EQ(d.body.size(), 300u);
+
 
     const auto t0 = std::chrono::steady_clock::now();
     // A second is plenty for the headers even on a loaded machine; the body never comes.
@@ -178,6 +183,14 @@ TEST(TestHttpServer, DropsStallsAndDelays)
     }
     ASSERT_EQ(log.size(), 3u);
     EXPECT_GE(log[2].endMs - log[2].startMs, 190.0);
+
+    // Nothing comes back but the reset; the request is logged without a status.
+    Fetched r = Fetch(server.Url("/reset"));
+    EXPECT_TRUE(r.result == CURLE_RECV_ERROR || r.result == CURLE_GOT_NOTHING) << r.result;
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.headers.empty());
+    ASSERT_TRUE(server.WaitForAnswered(4, 5000));
+    EXPECT_EQ(server.Requests()[3].status, 0);
 }
 
 TEST(TestHttpServer, NeverCompressesOnItsOwn)
