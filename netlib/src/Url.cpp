@@ -50,7 +50,10 @@ std::string ResolveUrl(const std::string& base, const std::string& reference)
         return {};
     if (curl_url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0) != CURLUE_OK)
         return {};
-    return Part(url.get(), CURLUPART_URL);
+    // Read once more: a host that came from the reference in percent-encoding (such as "//%35") is
+    // only normalised ("0.0.0.5") when the whole URL is parsed, as the transfer will parse it.
+    UrlHandle normal = Parse(Part(url.get(), CURLUPART_URL));
+    return normal ? Part(normal.get(), CURLUPART_URL) : std::string();
 }
 
 std::optional<UrlAddress> ParseUrlAddress(const std::string& url)

@@ -164,7 +164,6 @@ TEST(TestHttpServer, DropsStallsAndDelays)
     EXPECT_EQ(d.result, CURLE_PARTIAL_FILE);
     EXPECT_EQ(d.body.size(), 300u);
 
-
     const auto t0 = std::chrono::steady_clock::now();
     // A second is plenty for the headers even on a loaded machine; the body never comes.
     Fetched s = Fetch(server.Url("/stall"), {}, nullptr, {}, 1000);
@@ -533,8 +532,8 @@ TEST(TestHttpServer, ARequestLineThatIsNotHttpGets400)
 {
     TestHttpServer server;
     server.Route("/ok", HttpReply(200, "fine"));
-    for (const char* line : {"GARBAGE", "GET /ok", "GET /ok HTTP/9.9", "GET  /ok HTTP/1.1", "G(T /ok HTTP/1.1",
-                             "\x16\x03\x01 /ok HTTP/1.1"})
+    for (const char* line : {"GARBAGE", "GET /ok", "GET /ok HTTP/9.9", "GET  /ok HTTP/1.1",
+                             "G(T /ok HTTP/1.1", "\x16\x03\x01 /ok HTTP/1.1"})
     {
         SCOPED_TRACE(line);
         RawPeer peer(server.Port());
