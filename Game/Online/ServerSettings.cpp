@@ -4,6 +4,7 @@
 #include "engine/core/CGameConfig.h"
 #include "engine/core/CSettingsGroup.h"
 #include "engine/diag/CLog.h"
+#include "netlib/Url.h"
 
 #include <atomic>
 #include <cctype>
@@ -71,23 +72,6 @@ std::string Secret(const ob::core::CSettingsGroup* root, const char* key, bool (
         ob::diag::CLog::Instance().Write("online", 3,
                                          "Setting '%s' has the wrong form; the built-in value is used", key);
     return fallback;
-}
-
-bool ParsePort(const std::string& text, uint16_t& port)
-{
-    if (text.empty() || text.size() > 5)
-        return false;
-    uint32_t value = 0;
-    for (char c : text)
-    {
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            return false;
-        value = value * 10 + static_cast<uint32_t>(c - '0');
-    }
-    if (value == 0 || value > 65535)
-        return false;
-    port = static_cast<uint16_t>(value);
-    return true;
 }
 
 } // namespace
@@ -180,65 +164,15 @@ ob::WString GetVkUrl()
 
 std::optional<ServerAddress> ParseServerAddress(const std::string& url)
 {
+    // libcurl's reading, so the address is the one the game's requests go to.
+    const std::optional<netlib::UrlAddress> parsed = netlib::ParseUrlAddress(url);
+    if (!parsed || (parsed->scheme != "http" && parsed->scheme != "https") || parsed->port == 0)
+        return std::nullopt;
     ServerAddress address;
-    const size_t schemeEnd = url.find("://");
-    if (schemeEnd == std::string::npos)
-        return std::nullopt;
-    std::string scheme = url.substr(0, schemeEnd);
-    for (char& c : scheme)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (scheme == "http")
-        address.port = 80;
-    else if (scheme == "https")
-        address.port = 443;
-    else
-        return std::nullopt;
-
-    const size_t start = schemeEnd + 3;
-    const size_t end = url.find_first_of("/?#", start);
-    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (const size_t at = authority.rfind('@'); at != std::string::npos)
-        authority.erase(0, at + 1);
-
-    std::string portText;
-    bool hasPort = false;
-    if (!authority.empty() && authority.front() == '[')
-    {
-        const size_t close = authority.find(']');
-        if (close == std::string::npos || close == 1)
-            return std::nullopt;
-        address.host = authority.substr(1, close - 1);
-        address.ipv6 = true;
-        const std::string rest = authority.substr(close + 1);
-        if (!rest.empty())
-        {
-            if (rest.front() != ':')
-                return std::nullopt;
-            hasPort = true;
-            portText = rest.substr(1);
-        }
-    }
-    else
-    {
-        const size_t colon = authority.find(':');
-        address.host = authority.substr(0, colon);
-        if (colon != std::string::npos)
-        {
-            hasPort = true;
-            portText = authority.substr(colon + 1);
-        }
-    }
-    if (address.host.empty())
-        return std::nullopt;
-    for (char c : address.host)
-        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f || (!address.ipv6 && (c == '[' || c == ']')))
-            return std::nullopt;
-    if (hasPort)
-    {
-        if (!ParsePort(portText, address.port))
-            return std::nullopt;
-        address.portNamed = true;
-    }
+    address.host = parsed->host;
+    address.port = parsed->port;
+    address.portNamed = parsed->portNamed;
+    address.ipv6 = parsed->ipv6;
     return address;
 }
 

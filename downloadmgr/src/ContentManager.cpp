@@ -7,6 +7,8 @@
 #include "kesh/log/Log.h"
 #include "netlib/SessionManager.h"
 
+#include <algorithm>
+
 namespace downloadmgr
 {
 
@@ -40,6 +42,8 @@ void ContentManager::PostEvent(const Event& event)
 
 void ContentManager::PublishCurrentVersion()
 {
+    // Called whenever the current list changed.
+    ++m_ListGeneration;
     std::lock_guard lock(m_Mutex);
     m_WorkerCurrentVersion = m_Content.contentVersion;
 }
@@ -83,6 +87,8 @@ void ContentManager::Init()
 
 void ContentManager::Reset()
 {
+    m_ListRetryScheduled = false;
+    m_ListRetryWait = 0;
     m_Content.Clear();
     m_NewContent.Clear();
     m_Loaded = false;
@@ -122,6 +128,11 @@ void ContentManager::SendRequest(Kind kind, const std::string& url, int64_t time
 
 void ContentManager::Update()
 {
+    if (m_ListRetryScheduled && m_Clock->Now() >= m_ListRetryAt)
+    {
+        m_ListRetryScheduled = false;
+        RequestCurrentContentList();
+    }
     std::shared_ptr<netlib::IHttpOperation> expired;
     {
         std::lock_guard lock(m_Mutex);
@@ -221,8 +232,13 @@ bool ContentManager::HandleEvent(const Event& event)
     case ERROR_DOWNLOAD_CONTENT_LIST_CACHE:
     case MESSAGE_INTERNAL_CUR_CONTENT_LIST_DOWNLOADED:
         m_Loaded = LoadCurrentContentList();
-        if (!m_Loaded)
-            RequestCurrentContentList();
+        if (m_Loaded)
+        {
+            m_ListRetryScheduled = false;
+            m_ListRetryWait = 0;
+        }
+        else
+            ScheduleListRetry();
         break;
     case MESSAGE_INTERNAL_NEW_CONTENT_LIST_DOWNLOADED:
     {
@@ -251,6 +267,25 @@ bool ContentManager::HandleEvent(const Event& event)
         break;
     }
     return true;
+}
+
+void ContentManager::ScheduleListRetry()
+{
+    bool answered;
+    {
+        std::lock_guard lock(m_Mutex);
+        answered = m_ListAnswered;
+    }
+    if (answered)
+        m_ListRetryWait = 0;
+    m_ListRetryWait =
+        m_ListRetryWait == 0 ? kListRetryFirstWait : std::min(m_ListRetryWait * 2, kListRetryMaxWait);
+    const int64_t jitter = std::uniform_int_distribution<int64_t>(0, m_ListRetryWait / 10)(m_Jitter);
+    m_ListRetryAt = m_Clock->Now() + m_ListRetryWait + jitter;
+    m_ListRetryScheduled = true;
+    KESH_LOG(kesh::log::kInfo) << "Content list not received. Asking again later"
+                               << kesh::log::Attribute("waitMs", (m_ListRetryWait + jitter) / 10000)
+                               << kesh::log::Attribute("answered", answered);
 }
 
 bool ContentManager::IsItemAvailable(const std::string& id, bool fromNewList) const
@@ -353,6 +388,10 @@ bool ContentManager::StoreBody(const Path& path, const netlib::HttpResponse& res
 
 void ContentManager::OnCurrentContentListReceived(const std::shared_ptr<netlib::IHttpOperation>& operation)
 {
+    {
+        std::lock_guard lock(m_Mutex);
+        m_ListAnswered = operation->IsSucceeded();
+    }
     netlib::HttpResponse response;
     if (!operation->IsSucceeded())
     {

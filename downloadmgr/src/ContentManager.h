@@ -14,6 +14,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 
 namespace downloadmgr
@@ -28,6 +29,12 @@ public:
     static constexpr const char* kCacheFileName = "contentCache.xml";
     static constexpr const char* kNewCacheFileName = "contentCache_tmp.xml";
     static constexpr int64_t kVersionTimeout = 300000000; // 30 s in 100-ns ticks
+    // A current list that could not be had is asked for again after a wait that starts at a second
+    // and doubles up to a minute while the server gives no answer at all (a server coming back from
+    // an outage is not hammered); any answer (even an error status) starts the waits from a second
+    // again. Each wait is lengthened by up to a tenth, so that many clients do not ask in step.
+    static constexpr int64_t kListRetryFirstWait = 10000000; // 1 s
+    static constexpr int64_t kListRetryMaxWait = 600000000;  // 60 s
 
     // The clock times the version request's limit (null: the monotonic clock).
     explicit ContentManager(ItemManager* owner, std::shared_ptr<netlib::ITickClock> clock = nullptr);
@@ -47,7 +54,10 @@ public:
     // On the caller's thread, each time its events are processed: a version request still without
     // an answer when its limit has passed on the clock is cancelled and ends as event 8, even if
     // the transfer's own time-out has not fired yet. Exactly one outcome is posted per request.
+    // A current-list request that waits for its retry is sent once its time has come.
     void Update();
+    // The wait before the retry now scheduled; 0 when none is.
+    int64_t GetListRetryWait() const { return m_ListRetryScheduled ? m_ListRetryWait : 0; }
     bool LoadCurrentContentList();
     bool LoadNewContentList(bool silent);
     // The cached new list becomes current; false (nothing changes) without its cache file.
@@ -63,6 +73,8 @@ public:
     const Content& GetContent() const { return m_Content; }
     const Content& GetNewContent() const { return m_NewContent; }
     bool IsLoaded() const { return m_Loaded; }
+    // Counts the changes of the current list (loaded, cleared, adopted).
+    uint64_t GetListGeneration() const { return m_ListGeneration; }
     const std::string& GetVersionUrl() const { return m_VersionUrl; }
     const std::string& GetListUrl() const { return m_ListUrl; }
 
@@ -86,6 +98,8 @@ private:
     void PublishCurrentVersion();
     std::string CurrentVersionForWorker() const;
     void PostEvent(const Event& event);
+    // After a current list that could not be had: the next request, after the wait.
+    void ScheduleListRetry();
     bool StoreBody(const kesh::filesystem::Path& path, const netlib::HttpResponse& response) const;
 
     void OnCurrentContentListReceived(const std::shared_ptr<netlib::IHttpOperation>& operation);
@@ -97,6 +111,7 @@ private:
     std::string m_VersionUrl;
     std::string m_ListUrl;
     bool m_Loaded = false;
+    uint64_t m_ListGeneration = 0;
     Content m_Content;
     Content m_NewContent;
 
@@ -108,6 +123,14 @@ private:
     // Cleared by whichever ends it first, the completion or Update's time limit.
     std::shared_ptr<netlib::IHttpOperation> m_VersionOperation;
     int64_t m_VersionDeadline = 0;
+    // The last current-list request got an HTTP answer (whatever its status); set by the worker.
+    bool m_ListAnswered = false;
+    // The caller's thread only: the wait of the last retry (0: none since the last answer) and when
+    // the scheduled one is due.
+    int64_t m_ListRetryWait = 0;
+    int64_t m_ListRetryAt = 0;
+    bool m_ListRetryScheduled = false;
+    std::minstd_rand m_Jitter{std::random_device{}()};
     std::string m_WorkerCurrentVersion;
     // Last: destroyed first, so no completion runs once the members above are going.
     std::unique_ptr<netlib::HttpSessionEventWrapper> m_Session;

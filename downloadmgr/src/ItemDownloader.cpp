@@ -9,6 +9,7 @@
 #include "netlib/NetworkData.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace downloadmgr
 {
@@ -154,6 +155,97 @@ bool ItemDownloader::CollectDownloaded()
         }
     }
     return !done.empty();
+}
+
+bool ItemDownloader::FollowList(const Content& current, bool updateRuns)
+{
+    bool changed = false;
+    // An update's records belong to the new list.
+    if (!updateRuns)
+        for (auto it = m_Items.begin(); it != m_Items.end();)
+        {
+            // A completed download was verified against the list it came from, and installs as such.
+            if (it->is_completed)
+            {
+                ++it;
+                continue;
+            }
+            auto listed = current.items.find(it->id);
+            if (listed != current.items.end())
+            {
+                changed |= Follow(*it, listed->second, current.contentVersion);
+                ++it;
+                continue;
+            }
+            KESH_LOG(kesh::log::kWarning) << "Item left the content list. Its download is dropped"
+                                          << kesh::log::Attribute("id", it->id);
+            if (!m_ResumePending)
+                for (const FileDownloadState& f : it->files)
+                    m_FileDownloader->Cancel(f.url, false);
+            const Event event(ERROR_DOWNLOAD, it->version, it->id);
+            it = m_Items.erase(it);
+            m_Owner->PostEvent(event);
+            changed = true;
+        }
+    if (std::exchange(m_ResumePending, false))
+        ResumeFiles();
+    return changed;
+}
+
+bool ItemDownloader::Follow(ItemDownloadState& record, const std::list<ContentFile>& listed,
+                            const std::string& version)
+{
+    std::list<FileDownloadState> kept;
+    std::list<ContentFile> added;
+    for (const ContentFile& f : listed)
+    {
+        const Path rel = f.GetRelativePath();
+        auto same = std::find_if(record.files.begin(), record.files.end(),
+                                 [&](const FileDownloadState& s)
+                                 { return s.hash == f.hash && s.GetRelativePath() == rel; });
+        if (same == record.files.end())
+            added.push_back(f);
+        else
+            kept.splice(kept.end(), record.files, same);
+    }
+    if (added.empty() && record.files.empty())
+    {
+        record.files.swap(kept);
+        return false;
+    }
+    KESH_LOG(kesh::log::kInfo) << "Download follows the content list" << kesh::log::Attribute("id", record.id)
+                               << kesh::log::Attribute("from", record.version)
+                               << kesh::log::Attribute("to", version);
+    // What is left was changed or dropped by the list: its bytes go first, since a changed file keeps
+    // its URL and so its temporary file.
+    auto files = Files();
+    for (const FileDownloadState& f : record.files)
+        if (!f.completed && !m_ResumePending)
+            m_FileDownloader->Cancel(f.url, true);
+        else if (files->Exists(f.temp_file))
+            files->DeleteFile(f.temp_file);
+    record.files.swap(kept);
+    for (const ContentFile& f : added)
+    {
+        FileDownloadState file;
+        static_cast<ContentFile&>(file) = f;
+        if (!m_ResumePending)
+            file.temp_file = m_FileDownloader->DownloadFile(f.url, f.hash);
+        record.files.push_back(std::move(file));
+    }
+    record.version = version;
+    record.completed_count = 0;
+    record.completed_size = 0;
+    for (const FileDownloadState& f : record.files)
+        if (f.completed)
+        {
+            ++record.completed_count;
+            record.completed_size += files->GetFileSize(f.temp_file);
+        }
+    record.is_completed = record.completed_count == record.files.size();
+    if (record.is_completed)
+        m_Owner->PostEvent(Event(MESSAGE_DOWNLOAD_COMPLETED, record.version, record.id));
+    return true;
 }
 
 void ItemDownloader::ResumeFiles()

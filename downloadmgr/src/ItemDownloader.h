@@ -66,6 +66,13 @@ public:
     virtual void ApplyState(pugi::xml_node downloader);
     // Hands every unfinished file to the file downloader again, which resumes it.
     void ResumeFiles();
+    // Called once a current list is loaded, after ApplyState and whenever the current list changed.
+    // Unless an update runs, every record not completed yet follows the list: the files the list
+    // changed or added are fetched for it (a changed file's old bytes go), the files it dropped go
+    // (13 when the rest is complete), and an item the list dropped ends with 14. Then the files restored by
+    // ApplyState are handed to the file downloader: until a list is loaded they wait, so that no transfer is
+    // checked against a list that the server may have replaced. True when a record changed.
+    virtual bool FollowList(const Content& current, bool updateRuns);
 
     // Bytes of the changed files of every installed item between the two lists.
     unsigned int GetUpdatesSize(const std::list<std::string>& installedIds, const Content& currentList,
@@ -98,10 +105,14 @@ protected:
     void AddItem(ItemDownloadState record, const std::list<ContentFile>& files);
     bool CollectErrors();
     bool CollectDownloaded();
+    // The record's files become those of `files`; false when nothing changed.
+    bool Follow(ItemDownloadState& record, const std::list<ContentFile>& files, const std::string& version);
 
     ItemManager* m_Owner;
     std::shared_ptr<ItemFileDownloader> m_FileDownloader;
     std::list<ItemDownloadState> m_Items;
+    // ApplyState restored records whose files are not queued yet.
+    bool m_ResumePending = false;
 };
 
 } // namespace downloadmgr

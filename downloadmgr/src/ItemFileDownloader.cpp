@@ -152,19 +152,55 @@ void ItemFileDownloader::CheckRecord(Core& core, const std::shared_ptr<IDownload
         copy.file = file;
         copy.hash = it->second.hash;
         copy.hashValid = it->second.hashValid;
+        copy.badDigest = it->second.badDigest;
     }
-    // The read happens without the lock: the caller's thread keeps working on other records.
-    CheckHash(copy);
-    std::lock_guard lock(core.lock);
-    for (auto& [url, record] : core.files)
-        if (record.file == file)
-        {
-            record.hashValid = copy.hashValid;
-            record.checked = true;
-            if (!copy.hashValid && record.restarts != kMaxRestarts)
-                record.restartPending = true;
-            break;
-        }
+    const std::string validator = file->GetValidator();
+    // "Not modified": the kept bytes are those whose check failed; they need no second read.
+    const bool unchanged = file->IsUnchanged() && !copy.badDigest.empty();
+    if (unchanged)
+    {
+        copy.hashValid = false;
+        copy.digest = copy.badDigest;
+        KESH_LOG(kesh::log::kError) << "Hash invalid: file unchanged on server"
+                                    << Attribute("dfile.hash", copy.hash) << Attribute("validator", validator)
+                                    << Attribute("url", file->GetRequest().url);
+    }
+    else
+        CheckHash(copy); // without the lock: the caller's thread keeps working on other records
+    bool repeated = false;
+    {
+        std::lock_guard lock(core.lock);
+        for (auto& [url, record] : core.files)
+            if (record.file == file)
+            {
+                record.hashValid = copy.hashValid;
+                record.digest = copy.digest;
+                record.checked = true;
+                record.unchanged = unchanged;
+                if (copy.hashValid)
+                {
+                    record.badDigest.clear();
+                    record.badValidator.clear();
+                    record.revalidate = false;
+                }
+                else if (!unchanged)
+                {
+                    repeated = !validator.empty() && validator == record.badValidator &&
+                               copy.digest == record.badDigest;
+                    record.revalidate = repeated;
+                    record.badDigest = copy.digest;
+                    record.badValidator = validator;
+                }
+                if (!copy.hashValid && record.restarts != kMaxRestarts)
+                    record.restartPending = true;
+                break;
+            }
+    }
+    if (repeated)
+        KESH_LOG(kesh::log::kInfo) << "The server sends the same file again after a hash mismatch; "
+                                      "retries only ask whether it changed"
+                                   << Attribute("validator", validator)
+                                   << Attribute("url", file->GetRequest().url);
 }
 
 bool ItemFileDownloader::CheckHash(DownloadingFile& dfile)
@@ -191,6 +227,7 @@ bool ItemFileDownloader::CheckHash(DownloadingFile& dfile)
     }
     file.reset();
     const std::string digest = netlib::ToHexString(netlib::Sha1::Finish(context));
+    dfile.digest = digest;
     dfile.hashValid = digest == dfile.hash;
     if (!dfile.hashValid)
         KESH_LOG(kesh::log::kError) << "Hash invalid" << Attribute("dfile.hash", dfile.hash)
@@ -246,7 +283,7 @@ void ItemFileDownloader::SetBackgroundDownloading(bool enable)
 
 void ItemFileDownloader::RestartPending()
 {
-    std::vector<std::shared_ptr<IDownloadingFile>> restart;
+    std::vector<std::pair<std::shared_ptr<IDownloadingFile>, bool>> restart;
     {
         std::lock_guard lock(m_Core->lock);
         for (auto& [url, record] : m_Core->files)
@@ -257,12 +294,15 @@ void ItemFileDownloader::RestartPending()
                 record.checked = false;
                 record.started = false;
                 ++record.restarts;
-                restart.push_back(record.file);
+                restart.emplace_back(record.file, record.revalidate);
             }
     }
-    for (const auto& file : restart)
+    for (const auto& [file, revalidate] : restart)
     {
-        file->Restart();
+        if (revalidate)
+            file->RestartIfChanged();
+        else
+            file->Restart();
         // A successful restart announces the file's start on this thread before Restart returns (the
         // transfer may have finished again by now); a file whose downloader the manager dropped stays
         // as it was and announces nothing.
@@ -345,8 +385,16 @@ std::list<Path> ItemFileDownloader::GetWithError()
                 // Succeeded: an error only once the last allowed download has been checked bad.
                 if (record.restarts != kMaxRestarts || !record.checked || record.hashValid)
                     continue;
-                KESH_LOG(kesh::log::kInfo) << "Stopping file download because restart count reached max value"
-                                           << Attribute("url", c.url);
+                if (record.unchanged)
+                    KESH_LOG(kesh::log::kInfo)
+                        << "Stopping file download because restart count reached max value"
+                        << Attribute("url", c.url)
+                        << Attribute("reason",
+                                     "the file on the server is unchanged and does not match its hash");
+                else
+                    KESH_LOG(kesh::log::kInfo)
+                        << "Stopping file download because restart count reached max value"
+                        << Attribute("url", c.url);
             }
             result.push_back(record.tempPath);
             if (c.file)

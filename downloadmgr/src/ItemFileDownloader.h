@@ -2,6 +2,10 @@
 // The per-file layer of the item downloader over a private file download manager: every file is
 // requested with the hashed device id appended, its SHA-1 is checked when it arrives, a mismatch is
 // downloaded again (at most five times), and the caller collects the verified and the failed files.
+// A second download that brings the same wrong bytes under the same validator shows that the server
+// serves them: the retries left only ask the server whether its file changed (a "not modified" is the
+// same mismatch, and nothing is fetched), so a file that no longer matches the list is not fetched
+// whole six times.
 //
 // The records are shared by the manager's transfer worker (the state listener, which runs the hash
 // check) and the caller's thread. They sit in a core of their own under a mutex; the listener holds
@@ -47,6 +51,15 @@ public:
         // Reported by GetWithError whatever the file's state: a refused request, a lost restart.
         bool failed = false;
         kesh::filesystem::Path tempPath;
+        // The SHA-1 of the file's content as the last check found it (40 lower-case hex digits).
+        std::string digest;
+        // The digest and validator of the last download whose hash did not match.
+        std::string badDigest;
+        std::string badValidator;
+        // The server sends the mismatching file again: restarts only ask whether it changed.
+        bool revalidate = false;
+        // The last check was of a "not modified" answer: the server's file is still the bad one.
+        bool unchanged = false;
     };
 
     ItemFileDownloader();

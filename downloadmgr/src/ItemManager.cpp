@@ -283,11 +283,25 @@ ItemProgress ItemManager::GetProgress(const std::string& id, int kind)
 void ItemManager::Update()
 {
     m_ContentManager.Update();
+    FollowCurrentList();
     const bool downloaderChanged = m_Downloader->Update();
     const bool installerChanged = m_Installer->Update();
     if (installerChanged)
         AddInstalledItems();
     if (downloaderChanged || installerChanged)
+        SaveManagerState();
+}
+
+void ItemManager::FollowCurrentList()
+{
+    if (!IsInitialized())
+        return;
+    const uint64_t generation = m_ContentManager.GetListGeneration();
+    if (!m_FollowPending && generation == m_FollowedGeneration)
+        return;
+    m_FollowPending = false;
+    m_FollowedGeneration = generation;
+    if (m_Downloader->FollowList(m_ContentManager.GetContent(), IsUpdateInProgress()))
         SaveManagerState();
 }
 
@@ -404,7 +418,9 @@ bool ItemManager::HandleEvent(const Event& event)
         break;
     }
 
-    return passes ? m_ContentManager.HandleEvent(event) : false;
+    const bool delivered = passes ? m_ContentManager.HandleEvent(event) : false;
+    FollowCurrentList();
+    return delivered;
 }
 
 // ---- state file ----
@@ -430,6 +446,8 @@ void ItemManager::ApplyState(pugi::xml_node itemManager)
                                 : kNoUpdateState;
     for (pugi::xml_node item : itemManager.children("item"))
         m_InstalledItems.push_back(item.attribute("id").value());
+    m_FollowPending = true;
+    FollowCurrentList();
 
     const std::string& newVersion = m_ContentManager.GetNewContent().contentVersion;
     if (m_UpdateContext.state == kDownloadingUpdateState && m_Downloader->AllItemsCompleted())

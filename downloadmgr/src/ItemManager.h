@@ -105,6 +105,8 @@ public:
 
 private:
     void AddInstalledItems();
+    // The downloader follows a current list that changed since it last did (ItemDownloader::FollowList).
+    void FollowCurrentList();
     bool FilterIdleEvent(const Event& event) const;
     bool HandleUpdateDownloadEvent(const Event& event);
     bool HandleUpdateInstallEvent(const Event& event);
@@ -119,6 +121,9 @@ private:
     std::unique_ptr<ItemInstaller> m_Installer;
     std::list<std::string> m_InstalledItems;
     UpdateContext m_UpdateContext;
+    // The current list's generation the downloader last followed; ApplyState asks for a new follow.
+    uint64_t m_FollowedGeneration = 0;
+    bool m_FollowPending = false;
 };
 
 } // namespace downloadmgr

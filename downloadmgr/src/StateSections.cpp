@@ -234,7 +234,8 @@ void ItemDownloader::ApplyState(pugi::xml_node downloader)
         return;
     }
     m_Items.splice(m_Items.end(), items);
-    ResumeFiles();
+    // Queued once a current list is loaded (FollowList).
+    m_ResumePending = !m_Items.empty();
 }
 
 void ItemInstaller::SaveState(pugi::xml_node installer) const

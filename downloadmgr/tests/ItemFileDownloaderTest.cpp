@@ -55,6 +55,13 @@ public:
         state = filedownloader::kSucceededDownloadState;
         listener(shared_from_this());
     }
+    void RestartIfChanged() override
+    {
+        ++revalidations;
+        Restart();
+    }
+    std::string GetValidator() const override { return validator; }
+    bool IsUnchanged() const override { return unchanged; }
     void Cancel(bool deleteFile) override
     {
         cancels.push_back(deleteFile);
@@ -77,6 +84,9 @@ public:
     bool dropped = false;
     bool finishesAtOnce = false;
     int restarts = 0;
+    int revalidations = 0;
+    std::string validator;
+    bool unchanged = false;
     std::vector<bool> cancels;
 };
 
@@ -131,12 +141,13 @@ protected:
         kesh::ClearServiceFactories();
     }
 
-    // Queues `url`, expecting `body`, and lets its file arrive with `actual`.
+    // Queues `url`, expecting `body`, and lets its file arrive with `actual` (under `validator`).
     std::shared_ptr<FakeFile> Arrive(const std::string& url, const std::string& body,
-                                     const std::string& actual)
+                                     const std::string& actual, const std::string& validator = "")
     {
         m_Downloader.DownloadFile(url, Sha1Hex(body));
         auto file = m_Manager->files.back();
+        file->validator = validator;
         m_Dir.Write("dl/" + file->temp.GetFileName().GetUtf8(), actual);
         file->Set(filedownloader::kSucceededDownloadState);
         return file;
@@ -198,6 +209,48 @@ TEST_F(ItemFileDownloaderTest, MismatchRestartsFiveTimesThenFails)
     EXPECT_THAT(m_Downloader.GetWithError(), ElementsAre());
     EXPECT_EQ(log.Texts(kesh::log::kError).size(), 6u);
     EXPECT_THAT(log.Texts(kesh::log::kError)[0], testing::HasSubstr("Hash invalid"));
+}
+
+TEST_F(ItemFileDownloaderTest, ServerThatSendsTheSameBadFileIsOnlyAskedWhetherItChanged)
+{
+    testing_support::KeshLogCapture log;
+    auto file = Arrive("http://h/stale", "expected", "stale", "\"v1\"");
+    // The first retry fetches the file again: the bytes may have been damaged on their way.
+    m_Downloader.RestartPending();
+    EXPECT_EQ(file->restarts, 1);
+    EXPECT_EQ(file->revalidations, 0);
+    file->Set(filedownloader::kSucceededDownloadState);
+    // The same bytes under the same validator: the server sends them. The other retries only ask.
+    for (int i = 0; i < 4; ++i)
+    {
+        m_Downloader.RestartPending();
+        EXPECT_EQ(file->revalidations, i + 1);
+        file->unchanged = true;
+        file->Set(filedownloader::kSucceededDownloadState);
+    }
+    EXPECT_EQ(file->restarts, 5);
+    EXPECT_THAT(m_Downloader.GetWithError(), ElementsAre(file->temp));
+    int unchanged = 0;
+    for (const auto& r : log.Records())
+        unchanged += r.text.find("Hash invalid: file unchanged on server") != std::string::npos;
+    EXPECT_EQ(unchanged, 4);
+    bool said = false;
+    for (const auto& r : log.Records())
+        said |=
+            r.text.find("restart count reached max value") != std::string::npos && !r.Attr("reason").empty();
+    EXPECT_TRUE(said);
+
+    // A file that changed on the server (another validator) is fetched whole again and checked.
+    auto moved = Arrive("http://h/moved", "expected", "old", "\"a\"");
+    m_Downloader.RestartPending();
+    moved->Set(filedownloader::kSucceededDownloadState); // the same bytes again
+    m_Downloader.RestartPending();
+    EXPECT_EQ(moved->revalidations, 1);
+    moved->validator = "\"b\"";
+    moved->unchanged = false;
+    m_Dir.Write("dl/" + moved->temp.GetFileName().GetUtf8(), "expected");
+    moved->Set(filedownloader::kSucceededDownloadState);
+    EXPECT_THAT(m_Downloader.GetDownloadedFiles(), ElementsAre(moved->temp));
 }
 
 TEST_F(ItemFileDownloaderTest, SixthDownloadThatMatchesIsDownloaded)

@@ -217,6 +217,54 @@ TEST_F(ItemStateTest, DownloadResumesAfterARestart)
     }
 }
 
+TEST_F(ItemStateTest, RestoredDownloadFollowsTheListItFindsAtStart)
+{
+    // Restored: "a" with one file in and one on its way (checked against its old hash), and "gone",
+    // which the list no longer has. The list changed the second file of "a".
+    const std::string in = "first", changed = "the new second file";
+    const std::string temp = [&](const std::string& name)
+    {
+        return Path(m_Dir /
+                    ("dl/" + downloadmgr_test::Sha1Hex(ItemFileDownloader::RequestUrl(FileUrl(name)))))
+            .GetUtf8();
+    }("b.bin");
+    m_Dir.Write("dl/" + downloadmgr_test::Sha1Hex(ItemFileDownloader::RequestUrl(FileUrl("a.bin"))), in);
+    m_Dir.Write("dl/" + downloadmgr_test::Sha1Hex(ItemFileDownloader::RequestUrl(FileUrl("b.bin"))),
+                "old by");
+    const auto file = [&](const std::string& name, const std::string& hash, bool completed)
+    {
+        return "<file rel_path=\"r\" url=\"" + FileUrl(name) + "\" hash=\"" + hash +
+               "\" size=\"6\" downloaded=\"0\" "
+               "attr=\"\" temp_file=\"" +
+               Path(m_Dir /
+                    ("dl/" + downloadmgr_test::Sha1Hex(ItemFileDownloader::RequestUrl(FileUrl(name)))))
+                   .GetUtf8() +
+               "\" completed=\"" + (completed ? "true" : "false") + "\"/>";
+    };
+    WriteState(
+        0,
+        "<item id=\"a\" version=\"1\" is_completed=\"false\" completed_count=\"1\" completed_size=\"5\">" +
+            file("a.bin", downloadmgr_test::Sha1Hex(in), true) +
+            file("b.bin", downloadmgr_test::Sha1Hex("old bytes"), false) +
+            "</item><item id=\"gone\" version=\"1\" is_completed=\"false\" completed_count=\"0\" "
+            "completed_size=\"0\">" +
+            file("c.bin", "cc", false) + "</item>",
+        "");
+    const std::string list =
+        ListXml("2", {{"a", Serve({{"r", "a.bin", in, ""}, {"r", "b.bin", changed, ""}})}});
+    StartOn(list, {}, false);
+    ASSERT_TRUE(ProcessUntilCode(MESSAGE_DOWNLOAD_COMPLETED));
+    EXPECT_THAT(ItemCodes(), ElementsAre(ERROR_DOWNLOAD, MESSAGE_DOWNLOAD_COMPLETED));
+    EXPECT_EQ(ItemEvents()[0].itemId, "gone");
+    EXPECT_EQ(ItemEvents()[1].contentVersion, "2");
+    EXPECT_EQ(m_Dir.Read("dl/" + Path(temp).GetFileName().GetUtf8()), changed);
+    EXPECT_TRUE(FileRequests("a.bin").empty()); // the file the list kept was not fetched again
+    EXPECT_TRUE(FileRequests("c.bin").empty());
+    ASSERT_TRUE(m_Manager->InstallItem("a"));
+    ASSERT_TRUE(ProcessUntilCode(MESSAGE_INSTALL_COMPLETED));
+    EXPECT_EQ(m_Dir.Read("inst/r/b.bin"), changed);
+}
+
 TEST_F(ItemStateTest, SharedManagerSavesDuringEntryShutdown)
 {
     WriteCache(ListXml("1"));

@@ -39,6 +39,8 @@ public:
         ++updates;
         return false;
     }
+    // Scripted records follow no list.
+    bool FollowList(const downloadmgr::Content&, bool) override { return false; }
     void CancelAll(bool deleteFiles) override
     {
         cancelAll.push_back(deleteFiles);

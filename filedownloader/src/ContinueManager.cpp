@@ -163,6 +163,7 @@ bool ContinueManager::LoadStateAndContinue()
     {
         m_Owner.m_Length = m_Length;
         m_Owner.m_Written = m_Written;
+        m_Owner.m_Validator = m_Validator;
         return m_Owner.CheckCompletion();
     }
     std::vector<std::pair<uint64_t, uint64_t>> blocks;

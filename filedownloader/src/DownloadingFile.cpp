@@ -79,7 +79,36 @@ bool DownloadingFile::Wait(uint64_t duration)
     return m_WaitCondition.wait_until(lock, deadline, [&] { return m_Done; });
 }
 
+std::string DownloadingFile::GetValidator() const
+{
+    std::lock_guard lock(m_StateLock);
+    return m_Validator;
+}
+
+bool DownloadingFile::IsUnchanged() const
+{
+    std::lock_guard lock(m_StateLock);
+    return m_Unchanged;
+}
+
+void DownloadingFile::SetValidator(const std::string& validator, bool unchanged)
+{
+    std::lock_guard lock(m_StateLock);
+    m_Validator = validator;
+    m_Unchanged = unchanged;
+}
+
 void DownloadingFile::Restart()
+{
+    Restart(false);
+}
+
+void DownloadingFile::RestartIfChanged()
+{
+    Restart(true);
+}
+
+void DownloadingFile::Restart(bool ifChanged)
 {
     std::shared_ptr<FileDownloader> downloader;
     {
@@ -94,9 +123,13 @@ void DownloadingFile::Restart()
             return;
         m_State = kQueuedDownloadState;
         m_Error = kNoDownloadError;
+        m_Unchanged = false;
         SetDone(false);
     }
-    downloader->Restart();
+    if (ifChanged)
+        downloader->RestartIfChanged();
+    else
+        downloader->Restart();
 }
 
 void DownloadingFile::Cancel(bool deleteFile)

@@ -35,6 +35,9 @@ public:
     kesh::filesystem::Path GetFileName() const override;
     bool Wait(uint64_t duration) override;
     void Restart() override;
+    void RestartIfChanged() override;
+    std::string GetValidator() const override;
+    bool IsUnchanged() const override;
     void Cancel(bool deleteFile) override;
 
     // Written once, before the file is shared.
@@ -51,6 +54,7 @@ public:
     void SetError(DownloadError error);
     void SetProgress(const netlib::HttpProgress& progress);
     void SetFileName(const kesh::filesystem::Path& name);
+    void SetValidator(const std::string& validator, bool unchanged);
 
     std::recursive_mutex& StateLock() const { return m_StateLock; }
 
@@ -65,6 +69,7 @@ private:
     static bool IsFinal(DownloadState state) { return state >= kSucceededDownloadState; }
     // Under the state lock.
     void SetDone(bool done);
+    void Restart(bool ifChanged);
 
     DownloadRequest m_Request;
     DownloadState m_State = kQueuedDownloadState;
@@ -74,6 +79,8 @@ private:
     FileStateHandler m_StateHandler;
     kesh::filesystem::Path m_TempFilePath;
     kesh::filesystem::Path m_FileName;
+    std::string m_Validator;
+    bool m_Unchanged = false;
     std::weak_ptr<FileDownloader> m_Downloader;
     mutable std::recursive_mutex m_StateLock;
     int m_Holds = 0;                   // under m_StateLock

@@ -125,6 +125,7 @@ void FileDownloader::StartFromScratch()
     m_Length = m_Written = 0;
     m_ErrorCount = 0;
     m_Validator.clear();
+    m_KeptValidator.clear();
     StartBlock(kMainBlockN, Block::kNone, Block::kNone);
 }
 
@@ -165,6 +166,10 @@ void FileDownloader::StartBlock(unsigned int blockN, uint64_t start, uint64_t en
     // Only bytes of the same version of the file may join those already written.
     if (!confirmation && (start != Block::kNone || end != Block::kNone) && !m_Validator.empty())
         request.headers["If-Range"] = m_Validator;
+    // The kept file is all there is unless the server's file changed since.
+    if (!confirmation && blockN == kMainBlockN && !m_KeptValidator.empty())
+        request.headers[m_KeptValidator.front() == '"' ? "If-None-Match" : "If-Modified-Since"] =
+            m_KeptValidator;
 
     if (!block.Init(m_PoolKey))
     {
@@ -242,6 +247,11 @@ bool FileDownloader::OnHeaders(unsigned int blockN, int code, const netlib::Http
         }
         return true;
     }
+    if (code == 304 && !m_KeptValidator.empty())
+    {
+        CompleteUnchanged();
+        return false;
+    }
     if (!CheckHttpCode(code))
         return false;
     m_MainCode = code;
@@ -261,6 +271,12 @@ bool FileDownloader::OnMainBlockHeaders(const netlib::HttpHeaders& headers)
     }
     // Kept in the resume state from here on (a state without one adopts the server's).
     m_Validator = ValidatorOf(headers);
+    if (!std::exchange(m_KeptValidator, std::string()).empty())
+    {
+        // The server's file changed: the kept one goes, as in a plain restart.
+        if (auto files = detail::FileManager(); files && files->Exists(TempPath()))
+            files->DeleteFile(TempPath());
+    }
     if (!IsEnoughDiskFreeSpace())
     {
         KESH_LOG(kesh::log::kError) << "Not enough free space. Canceling download" << FD_WHERE;
@@ -599,8 +615,22 @@ bool FileDownloader::CheckCompletion()
     m_ContinueManager.DeleteState();
     m_State = kCompletedState;
     m_DownloadingFile->SetProgress({m_Written, m_Length, m_Speed});
+    m_DownloadingFile->SetValidator(m_Validator, false);
     m_DownloadingFile->SetState(kSucceededDownloadState);
     return true;
+}
+
+void FileDownloader::CompleteUnchanged()
+{
+    KESH_LOG(kesh::log::kInfo) << "File unchanged on server. Keeping the downloaded file"
+                               << Attribute("validator", m_KeptValidator) << FD_WHERE;
+    auto files = detail::FileManager();
+    m_Length = m_Written = files ? files->GetFileSize(TempPath()) : 0;
+    m_Validator = std::exchange(m_KeptValidator, std::string());
+    m_State = kCompletedState;
+    m_DownloadingFile->SetProgress({m_Written, m_Length, 0.0f});
+    m_DownloadingFile->SetValidator(m_Validator, true);
+    m_DownloadingFile->SetState(kSucceededDownloadState);
 }
 
 void FileDownloader::SplitBiggestBlock(unsigned int freedBlockN)
@@ -686,13 +716,27 @@ void FileDownloader::Cancel(bool deleteFile)
 
 void FileDownloader::Restart()
 {
+    RestartDownload(false);
+}
+
+void FileDownloader::RestartIfChanged()
+{
+    RestartDownload(true);
+}
+
+void FileDownloader::RestartDownload(bool ifChanged)
+{
     CancelBlocks();
     const Locked lock(*this);
     m_File.reset();
+    std::string kept;
     if (auto files = detail::FileManager())
     {
         const auto path = TempPath();
-        if (files->Exists(path))
+        if (ifChanged && !m_Validator.empty() &&
+            files->GetPathType(path) == kesh::filesystem::DirEntry::kFile)
+            kept = m_Validator;
+        else if (files->Exists(path))
             files->DeleteFile(path);
     }
     m_ContinueManager.DeleteState();
@@ -706,6 +750,7 @@ void FileDownloader::Restart()
     m_Length = m_Written = 0;
     m_ErrorCount = 0;
     m_Validator.clear();
+    m_KeptValidator = std::move(kept);
     StartBlock(kMainBlockN, Block::kNone, Block::kNone);
 }
 

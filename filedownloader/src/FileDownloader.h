@@ -46,6 +46,8 @@ public:
     virtual void StartDownload(const std::shared_ptr<DownloadingFile>& file) = 0;
     virtual void Cancel(bool deleteFile) = 0;
     virtual void Restart() = 0;
+    // Keeps the temporary file and asks the server whether its file changed since (the validator).
+    virtual void RestartIfChanged() = 0;
     virtual const std::shared_ptr<DownloadingFile>& GetDownloadingFile() const = 0;
     virtual bool IsStopped() const = 0;
 };
@@ -86,6 +88,7 @@ public:
     void StartDownload(const std::shared_ptr<DownloadingFile>& file) override;
     void Cancel(bool deleteFile) override;
     void Restart() override;
+    void RestartIfChanged() override;
     const std::shared_ptr<DownloadingFile>& GetDownloadingFile() const override { return m_DownloadingFile; }
     bool IsStopped() const override;
 
@@ -94,6 +97,9 @@ public:
     // The file-name rules of the main headers, open for tests: the URL path, "index.html" when empty,
     // and the media type's extension (or "bin") when the path has none.
     static kesh::filesystem::Path FileNameFor(const std::string& url, const netlib::HttpHeaders& headers);
+    // Where later requests go after a "Location": the value resolved against the request URL
+    // (netlib::ResolveUrl); "" when it does not resolve to an http or https URL.
+    static std::string ResolveLocation(const std::string& url, const std::string& location);
     // The ranges of a fresh split: min(maxBlocks, length / 16384) pieces of length / count bytes, the
     // last one taking the remainder; one range [0, length) when that count is 0 or 1.
     static std::vector<std::pair<uint64_t, uint64_t>> PlanBlocks(uint64_t length, unsigned int maxBlocks);
@@ -131,6 +137,9 @@ private:
     class CapturedStateWriter;
     bool CheckCompletion();
     void StartFromScratch();
+    void RestartDownload(bool ifChanged);
+    // The server's "not modified" to a RestartIfChanged: the kept temporary file is the download.
+    void CompleteUnchanged();
     void StartBlock(unsigned int blockN, uint64_t start, uint64_t end);
     // Writes the block's buffer; on failure stops the download with error 1 and returns false.
     bool WriteBlockBuffer(unsigned int blockN, Block& block);
@@ -193,12 +202,14 @@ private:
     // The validator of the file being fetched (ValidatorOf the first reply, or the resume state's);
     // every ranged request carries it as If-Range, so a changed file is answered whole, not mixed.
     std::string m_Validator;
+    // While a RestartIfChanged waits for its main headers: the validator of the kept temporary file.
+    std::string m_KeptValidator;
     const int64_t m_FlushInterval = kTicksPerSecond;
     int64_t m_LastFlushTime = 0;
     int64_t m_LastSaveTime = 0;
     bool m_ConfirmCompletion = false;
     bool m_PlanSaved = false; // the opening of a fresh file saved the planned ranges as the state
-    int m_MainCode = 0; // HTTP code of the accepted main headers
+    int m_MainCode = 0;       // HTTP code of the accepted main headers
 };
 
 } // namespace filedownloader

@@ -6,6 +6,7 @@
 #include "filedownloader/src/Services.h"
 #include "kesh/log/Log.h"
 #include "kesh/unicode/Converters.h"
+#include "netlib/Url.h"
 
 #include <charconv>
 
@@ -57,8 +58,8 @@ uint64_t ParseContentRangeTotal(const netlib::HttpHeaders& headers)
 
 std::string ValidatorOf(const netlib::HttpHeaders& headers)
 {
-    if (auto tag = headers.find("ETag"); tag != headers.end() && !tag->second.empty() &&
-                                         tag->second.rfind("W/", 0) != 0)
+    if (auto tag = headers.find("ETag");
+        tag != headers.end() && !tag->second.empty() && tag->second.rfind("W/", 0) != 0)
         return tag->second;
     if (auto modified = headers.find("Last-Modified"); modified != headers.end())
         return modified->second;
@@ -142,39 +143,29 @@ void FileDownloader::ReadLengthAndRanges(const netlib::HttpHeaders& headers)
     }
 }
 
+std::string FileDownloader::ResolveLocation(const std::string& url, const std::string& location)
+{
+    const std::string target = netlib::ResolveUrl(url, location);
+    const auto address = netlib::ParseUrlAddress(target);
+    if (!address || (address->scheme != "http" && address->scheme != "https"))
+        return {};
+    return target;
+}
+
 void FileDownloader::ReadLocation(const netlib::HttpHeaders& headers)
 {
     auto it = headers.find("Location");
-    if (it == headers.end())
+    if (it == headers.end() || it->second.empty())
         return;
-    const std::string& target = it->second;
-    if (target.find("://") != std::string::npos)
+    std::string target = ResolveLocation(m_Request.url, it->second);
+    if (target.empty())
     {
-        m_Location = target;
+        // Later requests go where the first one went.
+        KESH_LOG(kesh::log::kWarning)
+            << "Redirect target can't be resolved. Not used" << Attribute("Location", it->second) << FD_WHERE;
         return;
     }
-    // A relative target is resolved against the request URL.
-    const std::string& base = m_Request.url;
-    const size_t scheme = base.find("://");
-    if (scheme == std::string::npos || target.empty())
-        return;
-    const size_t hostEnd = base.find_first_of("/?#", scheme + 3);
-    const std::string origin = base.substr(0, hostEnd);
-    if (target.rfind("//", 0) == 0)
-        m_Location = base.substr(0, scheme + 1) + target;
-    else if (target.front() == '/')
-        m_Location = origin + target;
-    else
-    {
-        std::string path = hostEnd == std::string::npos ? std::string("/") : base.substr(hostEnd);
-        const size_t cut = path.find_first_of("?#");
-        if (cut != std::string::npos)
-            path.resize(cut);
-        if (path.empty() || path.front() != '/')
-            path = "/" + path;
-        path.resize(path.rfind('/') + 1);
-        m_Location = origin + path + target;
-    }
+    m_Location = std::move(target);
 }
 
 void FileDownloader::DetermineFileName(const netlib::HttpHeaders& headers)

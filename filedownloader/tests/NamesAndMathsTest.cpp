@@ -101,6 +101,33 @@ TEST(FileDownloaderHeaders, LengthAndRangeTotal)
     }
 }
 
+TEST(FileDownloaderHeaders, RedirectTargetIsResolvedAgainstTheRequestUrl)
+{
+    const std::string base = "http://h:8080/a/b/c.bin?x=1";
+    const struct
+    {
+        const char* location;
+        const char* target; // "": not used
+    } cases[] = {
+        {"?y=2", "http://h:8080/a/b/c.bin?y=2"},
+        {"../d.bin", "http://h:8080/a/d.bin"},
+        {"./e/../f.bin", "http://h:8080/a/b/f.bin"},
+        {"HTTP://Other/x", "http://Other/x"},
+        {"https:other", ""}, // a scheme of its own without a host
+        {"https://mirror.example/files/c.bin", "https://mirror.example/files/c.bin"},
+        {"//cdn.example/x", "http://cdn.example/x"},
+        {"/p/q.bin", "http://h:8080/p/q.bin"},
+        {"d.bin", "http://h:8080/a/b/d.bin"},
+        {"d.bin#part", "http://h:8080/a/b/d.bin"},
+        {"#part", "http://h:8080/a/b/c.bin?x=1"},
+        {"http://h:99999/x", ""},
+        {"ftp://h/x", ""},
+        {"javascript:alert(1)", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileDownloader::ResolveLocation(base, c.location), c.target) << c.location;
+}
+
 TEST(FileDownloaderMaths, SplitPlan)
 {
     using Ranges = std::vector<std::pair<uint64_t, uint64_t>>;

@@ -767,6 +767,20 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
             finish();
             goto done;
         }
+        if (reply.reset)
+        {
+            {
+                // Under the lock that Stop takes to shut the connections down, so that it never
+                // meets the number of a closed descriptor reused.
+                std::lock_guard lock(m_Mutex);
+                const linger abort{1, 0};
+                ::setsockopt(conn->fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+                ::close(conn->fd);
+                conn->fd = -1;
+            }
+            finish();
+            goto done;
+        }
         if (reply.headerDelayMs > 0 && !SleepUnlessStopped(reply.headerDelayMs))
         {
             finish();
@@ -934,7 +948,8 @@ void TestHttpServer::Serve(std::shared_ptr<Connection> conn)
             break;
     }
 done:
-    ::shutdown(conn->fd, SHUT_RDWR);
+    if (conn->fd >= 0)
+        ::shutdown(conn->fd, SHUT_RDWR);
     conn->ended = true;
 }
 

@@ -67,6 +67,8 @@ struct HttpReply
     bool silent = false;       // take the request and send nothing at all, not even the status
                                // line, until stop or hang-up: a server that never answers
     long long dropAfter = -1;  // close the connection after this many body bytes
+    bool reset = false;        // answer nothing: the connection is reset (RST), as by a server or a
+                               // proxy that is going down; logged with status 0
     size_t chunkSize = 0;      // with chunkDelayMs: send the body in pieces of this size
     int chunkDelayMs = 0;
 

@@ -89,11 +89,16 @@ TEST(ServerSettings, EntryHostIsParsedFromTheUrl)
         {"", "", 0},
         {"h/entry.php", "", 0},
         {"ftp://h/x", "", 0},
-        {"http:///x", "", 0},
+        // As libcurl reads it, and so as the game's requests go: three slashes still name a host.
+        {"http:///x", "x", 80},
+        {"http://H.Example:080/", "H.Example:80", 80},
+        {"https://[fe80::1%25eth0]:8443/", "[fe80::1]:8443", 8443},
         {"http://h:0/", "", 0},
         {"http://h:65536/", "", 0},
         {"http://h:8a/", "", 0},
         {"http://[::1/", "", 0},
+        {"http://h x/", "", 0},
+        {"http://a@b@h/", "", 0},
     };
     for (const Case& c : cases)
     {

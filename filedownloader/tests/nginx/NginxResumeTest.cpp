@@ -1,5 +1,6 @@
 // Resumes against Debian's nginx, started by the test: a download stopped part way is queued again
-// after the served file was replaced by another version of the same length, or by a shorter one.
+// after the served file was replaced by another version of the same length, or by a shorter one; a
+// finished one is restarted only if the served file changed.
 
 #include "filedownloader/tests/DownloadFixture.h"
 #include "testing/httpserver/NginxServer.h"
@@ -167,6 +168,41 @@ TEST_F(NginxResumeTest, AFileThatBecameShorterStartsOverInsteadOfFailing)
         EXPECT_EQ(resumed, 1);
         EXPECT_EQ(whole, 1);
     }
+}
+
+TEST_F(NginxResumeTest, ARestartIfChangedKeepsAnUnchangedFileAndFetchesAChangedOne)
+{
+    const std::string first = Pattern(200000, 5), shorter = Pattern(50000, 6);
+    WriteFile(m_Root + "/kept.bin", first);
+    const std::string url = m_Nginx->Url("/kept.bin");
+    auto file = Queue(url, 4);
+    ASSERT_TRUE(WaitDone(file, 60));
+    ASSERT_EQ(file->GetState(), kSucceededDownloadState);
+    const std::string validator = file->GetValidator();
+    ASSERT_FALSE(validator.empty()) << "nginx sends an ETag";
+    EXPECT_FALSE(file->IsUnchanged());
+
+    // Unchanged on the server: "not modified", and the kept bytes are the download.
+    m_Nginx->ClearRequests();
+    file->RestartIfChanged();
+    ASSERT_TRUE(WaitDone(file, 60));
+    EXPECT_EQ(file->GetState(), kSucceededDownloadState);
+    EXPECT_TRUE(file->IsUnchanged());
+    EXPECT_EQ(file->GetValidator(), validator);
+    EXPECT_EQ(file->GetProgress().downloaded, first.size());
+    EXPECT_TRUE(SameBytes(ReadFile(TempFileOf(url)), first));
+    auto requests = m_Nginx->Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].status, 304);
+
+    // Changed (and shorter): fetched whole, nothing of the kept file stays.
+    Replace("kept.bin", shorter);
+    file->RestartIfChanged();
+    ASSERT_TRUE(WaitDone(file, 60));
+    EXPECT_EQ(file->GetState(), kSucceededDownloadState);
+    EXPECT_FALSE(file->IsUnchanged());
+    EXPECT_NE(file->GetValidator(), validator);
+    EXPECT_TRUE(SameBytes(ReadFile(TempFileOf(url)), shorter));
 }
 
 TEST_F(DownloadTest, NginxWithWorkerProcessesServesADownloadAndEndsWithTheServer)

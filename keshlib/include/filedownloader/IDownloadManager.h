@@ -81,6 +81,16 @@ public:
     virtual bool Wait(uint64_t duration) = 0;
     // A finished file starts over from scratch; a running one is left alone.
     virtual void Restart() = 0;
+    // As Restart, but the temporary file is kept and the request asks the server, with the validator,
+    // whether its file changed ("If-None-Match", or "If-Modified-Since" for a date): "not modified"
+    // completes the file at once with the kept bytes (IsUnchanged), any other answer is downloaded
+    // anew. Without a validator or a temporary file it is Restart.
+    virtual void RestartIfChanged() = 0;
+    // What identifies the version of the file the bytes come from: the reply's strong "ETag", else its
+    // "Last-Modified"; "" before the headers, or when the server sent neither.
+    virtual std::string GetValidator() const = 0;
+    // The last completion was a "not modified" answer to RestartIfChanged: nothing was fetched.
+    virtual bool IsUnchanged() const = 0;
     virtual void Cancel(bool deleteFile) = 0;
 };
 

@@ -159,6 +159,10 @@ TEST(TestHttpServer, DropsStallsAndDelays)
     silent.silent = true;
     server.Route("/silent", silent);
 
+    HttpReply reset;
+    reset.reset = true;
+    server.Route("/reset", reset);
+
     Fetched d = Fetch(server.Url("/drop"));
     EXPECT_EQ(d.result, CURLE_PARTIAL_FILE);
     EXPECT_EQ(d.body.size(), 300u);
@@ -182,26 +186,34 @@ TEST(TestHttpServer, DropsStallsAndDelays)
     ASSERT_EQ(log.size(), 3u);
     EXPECT_GE(log[2].endMs - log[2].startMs, 190.0);
 
+    // Nothing comes back but the reset; the request is logged without a status.
+    Fetched r = Fetch(server.Url("/reset"));
+    EXPECT_TRUE(r.result == CURLE_RECV_ERROR || r.result == CURLE_GOT_NOTHING) << r.result;
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.headers.empty());
+    ASSERT_TRUE(server.WaitForAnswered(4, 5000));
+    EXPECT_EQ(server.Requests()[3].status, 0);
+
     // No status line at all; the exchange ends when the client hangs up.
     Fetched n = Fetch(server.Url("/silent"), {}, nullptr, {}, 300);
     EXPECT_EQ(n.result, CURLE_OPERATION_TIMEDOUT);
     EXPECT_EQ(n.status, 0);
     EXPECT_EQ(n.headers, "");
-    ASSERT_TRUE(server.WaitForAnswered(4, 20000));
+    ASSERT_TRUE(server.WaitForAnswered(5, 20000));
     log = server.Requests();
-    ASSERT_EQ(log.size(), 4u);
-    EXPECT_EQ(log[3].path, "/silent");
-    EXPECT_EQ(log[3].status, 0);
-    EXPECT_EQ(log[3].bytes, 0);
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log[4].path, "/silent");
+    EXPECT_EQ(log[4].status, 0);
+    EXPECT_EQ(log[4].bytes, 0);
 
     // A silent exchange still open does not hold up the server's stop.
     std::thread waiting([&] { Fetch(server.Url("/silent"), {}, nullptr, {}, 60000); });
     const auto asked = std::chrono::steady_clock::now();
-    while (server.RequestCount() < 5 && std::chrono::steady_clock::now() - asked < std::chrono::seconds(20))
+    while (server.RequestCount() < 6 && std::chrono::steady_clock::now() - asked < std::chrono::seconds(20))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     server.Stop();
     waiting.join();
-    EXPECT_EQ(server.RequestCount(), 5u);
+    EXPECT_EQ(server.RequestCount(), 6u);
 }
 
 TEST(TestHttpServer, NeverCompressesOnItsOwn)

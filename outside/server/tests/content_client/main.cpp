@@ -1,11 +1,14 @@
 // A content client for end-to-end tests: the platform's download manager fetching and installing one
 // item from a content server, as the game drives it. It prints each event and ends with 0 once the
-// item is installed, 1 when it failed, 3 after two minutes.
+// item is installed, 1 when it failed, 3 after two minutes. The platform log's errors, warnings and
+// infos go to the standard output too ("log <level> <text> <name>=<value>...").
 //
 //   outside_content_client <content url> <profile> <language> <client version> <folder> <item>
 
 #include "downloadmgr/IDownloadManager.h"
 #include "kesh/Entry.h"
+#include "kesh/log/Level.h"
+#include "kesh/log/Logger.h"
 #include "os/clock.h"
 #include "testing/KeshEntryForTest.h"
 
@@ -15,6 +18,19 @@
 
 namespace
 {
+
+class LogPrinter : public kesh::log::IWriter
+{
+public:
+    void Write(const kesh::log::Record& record, const std::string&) override
+    {
+        std::string line = "log " + std::to_string(record.GetLevel()) + " " + record.GetText();
+        for (const auto& attribute : record.GetAttributes())
+            line += " " + std::string(attribute.GetName()) + "=" + std::string(attribute.GetValue());
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+};
 
 class Handler : public downloadmgr::EventHandler
 {
@@ -53,6 +69,12 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[5], item = argv[6];
+    auto& logger = kesh::log::Logger::Instance();
+    kesh::log::Sink sink;
+    sink.levelMask = kesh::log::kError | kesh::log::kWarning | kesh::log::kInfo;
+    sink.writer = std::make_shared<LogPrinter>();
+    logger.AddSink(sink);
+    logger.SetEnabledLevels(static_cast<uint8_t>(sink.levelMask));
     testing_support::KeshEntryForTest entry;
     int result = 3;
     {

@@ -1,5 +1,6 @@
-// The stand-in server and a content client, both as programs: the client is killed half way through a
-// 100 MB file, started again, and fetches only the rest (the server's log shows the ranges).
+// The content client as a program against a content server: killed half way through a big file and
+// started again. Against the stand-in (also a program) it fetches only the rest, the server's log
+// showing the ranges; against Debian's nginx the served file changes between the two runs.
 
 #include "outside/server/Tools.h"
 
@@ -7,6 +8,7 @@
 #include "netlib/NetworkData.h"
 #include "testing/ChildProcess.h"
 #include "testing/TempDir.h"
+#include "testing/httpserver/NginxServer.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +188,173 @@ TEST(ContentResume, KilledClientFetchesOnlyTheMissingRange)
     EXPECT_EQ(bigSecond[0].range, "bytes=" + std::to_string(resumeAt) + "-" + std::to_string(kBigSize - 1));
     EXPECT_EQ(bigSecond[0].bytes, static_cast<long long>(kBigSize - resumeAt));
     server.Stop();
+}
+
+// A content server made of nginx and a folder: the list "prof_ru_1.0" with one item "big" of one file,
+// "files/big/media/big.bin", rewritten by the test. Transfers of the files are slowed to 4 MB/s
+// while the switch file "slow" exists beside the folder.
+class ContentNginxTest : public ::testing::Test
+{
+protected:
+    static constexpr size_t kSize = size_t(64) << 20;
+    static constexpr const char* kFile = "/files/big/media/big.bin";
+    static constexpr const char* kNotes = "two files in one item\n";
+
+    void SetUp() override
+    {
+        if (testing_support::NginxServer::Program().empty())
+            GTEST_SKIP() << "nginx is not installed (scripts/install-deps installs it)";
+        m_Root = m_Dir.MakeFolder("www");
+        m_Slow = m_Dir / "slow";
+        m_Nginx = std::make_unique<testing_support::NginxServer>(
+            m_Root, "location /files/ { if (-f " + m_Slow + ") { set $limit_rate 4m; } }");
+        m_Client = m_Dir.MakeFolder("client");
+    }
+
+    static std::string Bytes(size_t size, unsigned seed)
+    {
+        std::string bytes(size, '\0');
+        uint32_t x = seed * 2654435761u + 1;
+        for (char& c : bytes)
+        {
+            x = x * 1664525u + 1013904223u;
+            c = static_cast<char>(x >> 24);
+        }
+        return bytes;
+    }
+
+    // Serves `content` as the item's big file, beside a small one, and lists both with `version`; a
+    // replaced file gets another modification time, so its validators change.
+    void Publish(const std::string& content, const std::string& version)
+    {
+        const std::string path = m_Root + kFile;
+        const bool replaced = fs::exists(path);
+        const auto before = replaced ? fs::last_write_time(path) : fs::file_time_type();
+        m_Dir.Write("www" + std::string(kFile), content);
+        if (replaced)
+            fs::last_write_time(path, before + std::chrono::seconds(10));
+        m_Dir.Write("www/files/big/notes.txt", kNotes);
+        const auto entry =
+            [&](const std::string& relPath, const std::string& target, const std::string& bytes)
+        {
+            return "<file rel_path=\"" + relPath + "\" url=\"" + m_Nginx->Url(target) + "\" hash=\"" +
+                   netlib::ToHexString(
+                       netlib::Sha1::Calculate(bytes.data(), static_cast<unsigned int>(bytes.size()))) +
+                   "\" size=\"" + std::to_string(bytes.size()) + "\"/>";
+        };
+        // The small file comes first: once it is in, the download's record is in the state file.
+        m_Dir.Write("www/XML/ContentUpdate_prof_ru_1.0.xml", "<downloadable_content version=\"" + version +
+                                                                 "\" min_client=\"1.0\" user_data=\"\">"
+                                                                 "<item id=\"big\">" +
+                                                                 entry("", "/files/big/notes.txt", kNotes) +
+                                                                 entry("media", kFile, content) +
+                                                                 "</item></downloadable_content>");
+        m_Dir.Write("www/XML/MaxContentVersion_prof_ru_1.0.xml", "<version value=\"" + version + "\"/>");
+    }
+
+    bool StartClient(testing_support::ChildProcess& client, const std::string& output)
+    {
+        return client.Start(CONTENT_CLIENT_PROGRAM, {m_Nginx->Url(""), "prof", "ru", "1.0", m_Client, "big"},
+                            m_Client, m_Dir / output);
+    }
+
+    // Runs the client until its resume state names a third of the big file written and its state file
+    // holds the download with the small file in, then kills it.
+    void KillPartWay()
+    {
+        m_Dir.Write("slow", "");
+        testing_support::ChildProcess first;
+        ASSERT_TRUE(StartClient(first, "client1.out"));
+        Json::Value state;
+        ASSERT_TRUE(WaitFor(
+            [&]
+            {
+                state = ResumeState(m_Client + "/download");
+                return state.isObject() && state["written"].asUInt64() >= kSize / 3 &&
+                       ReadAll(m_Client + "/config/config.xml").find("completed=\"true\"") !=
+                           std::string::npos;
+            },
+            60000))
+            << ReadAll(m_Dir / "client1.out");
+        first.Stop();
+        state = ResumeState(m_Client + "/download");
+        ASSERT_LT(state["written"].asUInt64(), kSize);
+        fs::remove(m_Slow);
+    }
+
+    // The requests for the item's file that nginx logged since `from` requests.
+    std::vector<testing_support::NginxLoggedRequest> FileRequests(size_t from = 0) const
+    {
+        std::vector<testing_support::NginxLoggedRequest> out;
+        const auto all = m_Nginx->Requests();
+        for (size_t i = from; i < all.size(); ++i)
+            if (all[i].target.rfind(kFile, 0) == 0)
+                out.push_back(all[i]);
+        return out;
+    }
+
+    testing_support::TempDir m_Dir;
+    std::string m_Root, m_Slow, m_Client;
+    std::unique_ptr<testing_support::NginxServer> m_Nginx;
+};
+
+TEST_F(ContentNginxTest, AnItemFileThatGotShorterIsFetchedAnewInTheSameRun)
+{
+    Publish(Bytes(kSize, 1), "1");
+    KillPartWay();
+    if (HasFatalFailure())
+        return;
+    // The list moves on with the file; the client holds no list and fetches the new one.
+    const std::string shorter = Bytes(size_t(1) << 20, 2);
+    Publish(shorter, "2");
+    fs::remove(m_Client + "/config/contentCache.xml");
+
+    testing_support::ChildProcess second;
+    ASSERT_TRUE(StartClient(second, "client2.out"));
+    int code = -1;
+    ASSERT_TRUE(second.Wait(120000, code));
+    ASSERT_EQ(code, 0) << ReadAll(m_Dir / "client2.out");
+    EXPECT_EQ(ReadAll(m_Client + "/install/media/big.bin"), shorter);
+    EXPECT_EQ(ReadAll(m_Client + "/install/notes.txt"), kNotes);
+}
+
+TEST_F(ContentNginxTest, AFileThatNoLongerMatchesTheListIsNotFetchedOverAndOver)
+{
+    Publish(Bytes(kSize, 1), "1");
+    KillPartWay();
+    if (HasFatalFailure())
+        return;
+    // The server's file and list change; the client keeps the list it holds, whose hash no longer
+    // matches what is served.
+    Publish(Bytes(kSize, 3), "2");
+    // The first run's cut transfer is logged once nginx notices it.
+    ASSERT_TRUE(WaitFor([&] { return !FileRequests().empty(); }, 10000));
+    const size_t before = m_Nginx->Requests().size();
+
+    testing_support::ChildProcess second;
+    ASSERT_TRUE(StartClient(second, "client2.out"));
+    int code = -1;
+    ASSERT_TRUE(second.Wait(120000, code));
+    const std::string output = ReadAll(m_Dir / "client2.out");
+    EXPECT_EQ(code, 1) << output;
+    EXPECT_FALSE(fs::exists(m_Client + "/install/media/big.bin"));
+
+    // The file came whole twice (a second download in case the first was damaged on its way, which
+    // brought the same bytes); the other retries the item file downloader allows asked whether it
+    // changed.
+    long long bytes = 0;
+    int whole = 0, unchanged = 0;
+    for (const auto& r : FileRequests(before))
+    {
+        bytes += r.bodyBytes;
+        whole += r.bodyBytes == static_cast<long long>(kSize) ? 1 : 0;
+        unchanged += r.status == 304 ? 1 : 0;
+    }
+    EXPECT_EQ(whole, 2) << output;
+    EXPECT_LT(bytes, static_cast<long long>(3 * kSize));
+    EXPECT_EQ(unchanged, 4);
+    EXPECT_NE(output.find("Hash invalid"), std::string::npos) << output;
+    EXPECT_NE(output.find("unchanged on server"), std::string::npos) << output;
 }
 
 } // namespace
