@@ -5,6 +5,7 @@
 #include "os/calendar.h"
 #include "os/clock.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -47,23 +48,44 @@ std::string Printable(const std::string& text)
 
 } // namespace
 
-bool Faults::Apply(const std::string& path, HttpReply& reply)
+bool Faults::Apply(const std::string& path, const QueryPairs& query, HttpReply& reply)
 {
     std::ifstream in(m_File);
     if (!in)
         return false;
     std::string line, best;
-    size_t bestLength = 0;
+    size_t bestLength = 0, bestConditions = 0;
     while (std::getline(in, line))
     {
         std::istringstream words(line);
         std::string prefix;
         if (!(words >> prefix) || prefix[0] == '#' || path.compare(0, prefix.size(), prefix) != 0)
             continue;
-        if (best.empty() || prefix.size() > bestLength)
+        // when=KEY:VALUE holds for a request whose query has KEY with that value; a line holds when
+        // all of its conditions do, and among equal prefixes the line with more conditions wins.
+        size_t conditions = 0;
+        bool holds = true;
+        for (std::string word; words >> word;)
+        {
+            if (word.rfind("when=", 0) != 0)
+                continue;
+            ++conditions;
+            const size_t colon = word.find(':');
+            const std::string key =
+                word.substr(5, colon == std::string::npos ? std::string::npos : colon - 5);
+            const std::string value = colon == std::string::npos ? std::string() : word.substr(colon + 1);
+            holds = holds &&
+                    std::any_of(query.begin(), query.end(),
+                                [&](const auto& pair) { return pair.first == key && pair.second == value; });
+        }
+        if (!holds)
+            continue;
+        if (best.empty() || prefix.size() > bestLength ||
+            (prefix.size() == bestLength && conditions > bestConditions))
         {
             best = line;
             bestLength = prefix.size();
+            bestConditions = conditions;
         }
     }
     if (best.empty())
@@ -170,7 +192,7 @@ StandInServer::~StandInServer()
 HttpReply StandInServer::Dispatch(const HttpLoggedRequest& request)
 {
     HttpReply reply;
-    if (m_Faults->Apply(request.path, reply))
+    if (m_Faults->Apply(request.path, ParseQuery(request.query).value_or(QueryPairs()), reply))
         return reply;
     const HttpReply faults = reply;
     try

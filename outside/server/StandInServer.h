@@ -41,13 +41,17 @@ struct ServerConfig
 //   /content/files/big.bin rate=2000000 times=1
 // status=N answers N (body "fault switch"); drop_after=N closes after N body bytes; delay_ms=N
 // waits before the status line; rate=N sends N bytes a second; stall sends the headers and nothing
-// more; times=N applies the line to the first N matching requests only. The longest prefix wins.
+// more; times=N applies the line to the first N matching requests only; when=KEY:VALUE (repeatable)
+// limits the line to requests whose query holds KEY=VALUE, such as one game action of "/entry.php"
+// (when=action:time when=class:event). The longest prefix wins, and among equal prefixes the line
+// with more conditions.
 class Faults
 {
 public:
     explicit Faults(std::string file) : m_File(std::move(file)) {}
     // Applies the matching line to `reply`; true when it replaced the reply by an error status.
-    bool Apply(const std::string& path, HttpReply& reply);
+    // `query` is the request's decoded query.
+    bool Apply(const std::string& path, const QueryPairs& query, HttpReply& reply);
 
 private:
     std::string m_File;

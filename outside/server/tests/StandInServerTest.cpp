@@ -221,9 +221,10 @@ TEST_F(StandInServerTest, SyncBodiesAreCheckedBeforeTheyAreStored)
         return Fetch(Url("/entry.php?" + query), "POST", body, {signature});
     };
     const std::string deep = std::string(1001, '[') + std::string(1001, ']');
-    for (const std::string& bad : {std::string("[1]"), std::string("{\"$set\": 1}"), std::string("{\"$set\": {}}"),
-                                  std::string("{\"$set\": {\"p\": 1, \"package_versions\": {\"p\": {\"d\": -1}}}}"),
-                                  std::string("not json"), deep, "{\"$set\": {\"p\": " + deep + "}}"})
+    for (const std::string& bad :
+         {std::string("[1]"), std::string("{\"$set\": 1}"), std::string("{\"$set\": {}}"),
+          std::string("{\"$set\": {\"p\": 1, \"package_versions\": {\"p\": {\"d\": -1}}}}"),
+          std::string("not json"), deep, "{\"$set\": {\"p\": " + deep + "}}"})
     {
         const Fetched f = post(bad);
         EXPECT_EQ(f.status, 400) << bad.substr(0, 60);
@@ -349,6 +350,34 @@ TEST_F(StandInServerTest, FaultSwitchesApplyByPrefixAndCount)
           " GET /content/files/item/a.bin 503 13\n", " GET /content/files/item/a.bin 206 4 range=bytes=2-5\n",
           " HEAD /content/files/item/a.bin 200 0\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line << log;
+}
+
+TEST_F(StandInServerTest, AFaultSwitchWithConditionsHoldsOnlyForRequestsOfTheirQuery)
+{
+    auto call = [&](const char* action, const char* requestClass)
+    {
+        return Fetch(
+            Url("/entry.php?" +
+                Signed({{"appid", "fenrik"}, {"action", action}, {"guid", "p"}, {"class", requestClass}},
+                       outside::kDefaultRequestSalt)));
+    };
+    // Before the line of the same prefix with fewer conditions, in whichever order they stand.
+    for (const char* faults :
+         {"/entry.php status=500\n/entry.php when=action:time when=class:event status=503\n",
+          "/entry.php when=action:time when=class:event status=503\n/entry.php status=500\n"})
+    {
+        m_Dir.Write("data/faults.txt", faults);
+        EXPECT_EQ(call("time", "event").status, 503) << faults;
+        EXPECT_EQ(call("time", "chests").status, 500) << faults;
+        EXPECT_EQ(call("get-user-id", "event").status, 500) << faults;
+    }
+    m_Dir.Write("data/faults.txt", "/entry.php when=action:time delay_ms=300\n");
+    EXPECT_EQ(call("get-friends-actions", "event").status, 200);
+    const auto before = std::chrono::steady_clock::now();
+    const Fetched late = call("time", "event");
+    EXPECT_EQ(late.status, 200);
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(300));
+    EXPECT_NE(late.body.find_first_of("0123456789"), std::string::npos) << late.body;
 }
 
 TEST_F(StandInServerTest, PicturesOfScriptedUsersAndFilesOfTheAvatarFolder)
