@@ -162,6 +162,18 @@ void QueueCenteredWindow(ob::gui::CWindow& parent, const ob::gui::WindowPtr& win
         parent.ShowModal(window);
 }
 
+void QueueCenteredNotice(ob::gui::CWindow& parent, const ob::gui::WindowPtr& window)
+{
+    if (!window)
+        return;
+    LayOut(*window);
+    CenterOver(*window, parent);
+    if (auto* game = dynamic_cast<CWindow*>(&parent))
+        game->QueueNotice(window);
+    else
+        parent.ShowModal(window);
+}
+
 void ShowOnTopWindow(const ob::gui::WindowPtr& window)
 {
     if (!window)
