@@ -33,8 +33,8 @@
 #include "os/text.h"
 #include "testing/CollectionsRecorders.h"
 #include "testing/MapAssets.h"
-#include "testing/WidgetQueries.h"
 #include "testing/PressWidget.h"
+#include "testing/WidgetQueries.h"
 
 #include <gtest/gtest.h>
 
