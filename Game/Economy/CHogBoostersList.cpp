@@ -3,6 +3,7 @@
 #include "Game/Data/DataMessages.h"
 #include "Game/State/Classes/CFundsState.h"
 #include "engine/core/CSettingsGroup.h"
+#include "engine/diag/CLog.h"
 #include "engine/fs/CPath.h"
 
 #include <utility>
@@ -64,10 +65,10 @@ void CHogBoostersList::LoadStates(const CHogBoostersCollectionState& states,
                 saved = state.get();
                 break;
             }
-        if (saved == nullptr)
-            continue;
-        booster->SetUserSelected(saved->m_UserSelected.Get());
-        booster->SetIntroduced(saved->m_Tutored.Get());
+        // A booster the saved game does not know yet (a new game's, or one added since) takes the
+        // switches of a new state: so a first start holds what every later start gives it.
+        booster->SetUserSelected(saved != nullptr ? saved->m_UserSelected.Get() : true);
+        booster->SetIntroduced(saved != nullptr && saved->m_Tutored.Get());
         if (!booster->HasAny() && !booster->IsIntroduced())
             booster->GiveInitialCount(gameElement);
     }
@@ -106,6 +107,8 @@ std::vector<CHogBooster*> CHogBoostersList::TakeForRound(int playKind)
         {
             booster->SetCount(booster->GetCount() - 1);
             taken.push_back(booster.get());
+            ob::diag::CLog::Instance().Write("game", 1, "Booster %s taken into the round (%d left)",
+                                             booster->GetName().c_str(), booster->GetCount());
         }
     return taken;
 }

@@ -5,6 +5,7 @@
 #include "os/calendar.h"
 #include "os/clock.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -45,16 +46,6 @@ std::string Printable(const std::string& text)
     return out.empty() ? "-" : out;
 }
 
-// The query's "action" ("" when it has none or does not decode).
-std::string QueryAction(const std::string& query)
-{
-    if (const auto pairs = ParseQuery(query))
-        for (const auto& [key, value] : *pairs)
-            if (key == "action")
-                return value;
-    return {};
-}
-
 } // namespace
 
 bool Faults::Apply(const HttpLoggedRequest& request, HttpReply& reply)
@@ -63,32 +54,49 @@ bool Faults::Apply(const HttpLoggedRequest& request, HttpReply& reply)
     if (!in)
         return false;
     const std::string& path = request.path;
-    const std::string action = QueryAction(request.query);
+    const QueryPairs query = ParseQuery(request.query).value_or(QueryPairs());
     std::string line, best;
-    size_t bestLength = 0;
-    bool bestNamesAction = false;
+    size_t bestLength = 0, bestConditions = 0;
     while (std::getline(in, line))
     {
         std::istringstream words(line);
         std::string prefix, word;
         if (!(words >> prefix) || prefix[0] == '#' || path.compare(0, prefix.size(), prefix) != 0)
             continue;
-        // "action=NAME" narrows the line to that action; of two lines with the same prefix it wins.
-        bool namesAction = false, otherAction = false;
+        // when=KEY:VALUE holds for a request whose query has KEY with that value (action=NAME is
+        // when=action:NAME); a line holds when all of its conditions do, and among equal prefixes the
+        // line with more conditions wins.
+        size_t conditions = 0;
+        bool holds = true;
         while (words >> word)
+        {
+            std::string key, value;
             if (word.rfind("action=", 0) == 0)
             {
-                namesAction = true;
-                otherAction = word.substr(7) != action;
+                key = "action";
+                value = word.substr(7);
             }
-        if (otherAction)
+            else if (word.rfind("when=", 0) == 0)
+            {
+                const size_t colon = word.find(':');
+                key = word.substr(5, colon == std::string::npos ? std::string::npos : colon - 5);
+                value = colon == std::string::npos ? std::string() : word.substr(colon + 1);
+            }
+            else
+                continue;
+            ++conditions;
+            holds = holds &&
+                    std::any_of(query.begin(), query.end(),
+                                [&](const auto& pair) { return pair.first == key && pair.second == value; });
+        }
+        if (!holds)
             continue;
         if (best.empty() || prefix.size() > bestLength ||
-            (prefix.size() == bestLength && namesAction && !bestNamesAction))
+            (prefix.size() == bestLength && conditions > bestConditions))
         {
             best = line;
             bestLength = prefix.size();
-            bestNamesAction = namesAction;
+            bestConditions = conditions;
         }
     }
     if (best.empty())

@@ -42,8 +42,10 @@ struct ServerConfig
 // status=N answers N (body "fault switch"); drop_after=N closes after N body bytes; delay_ms=N
 // waits before the status line; rate=N sends N bytes a second; stall sends the headers and nothing
 // more; silent sends nothing at all (the request is still served); times=N applies the line to the
-// first N matching requests only; action=NAME applies it only to requests whose "action" is NAME.
-// The longest prefix wins, and of equal prefixes a line naming the action.
+// first N matching requests only; when=KEY:VALUE (repeatable) limits the line to requests whose query
+// holds KEY=VALUE, such as one game action of "/entry.php" (when=action:time when=class:event), and
+// action=NAME is when=action:NAME. The longest prefix wins, and among equal prefixes the line with more
+// conditions.
 class Faults
 {
 public:

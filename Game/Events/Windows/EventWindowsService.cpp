@@ -49,7 +49,7 @@ public:
     void OpenEventReminder(const EventData& description, int position) override
     {
         if (CWindow* map = MapWindow())
-            QueueCenteredWindow<CEventRemindWindow>(*map, description, position);
+            QueueCenteredNotice<CEventRemindWindow>(*map, description, position);
     }
     void OpenEventDescription(const EventData& description, int position, bool queued) override
     {

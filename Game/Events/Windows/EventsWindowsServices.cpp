@@ -74,7 +74,8 @@ public:
         }
         // Else the visited friend's map's, else the player's map's.
         const std::shared_ptr<IRewardsMap> map = Service<IRewardsMap>();
-        CDropManager* drops = map->IsVisitShown() ? map->GetFriendMapDropManager() : map->GetCurrentMapDropManager();
+        CDropManager* drops =
+            map->IsVisitShown() ? map->GetFriendMapDropManager() : map->GetCurrentMapDropManager();
         if (!CDropManager::IsLive(drops))
             return;
         drops->DropFundAtScreenCentre(fund);
@@ -192,7 +193,7 @@ public:
     {
         const std::shared_ptr<CGameEvent> event = CurrentEvent();
         if (event != nullptr)
-            QueueCenteredWindow<CEventRemindWindow>(map, event->GetDescription(), event->GetPosition());
+            QueueCenteredNotice<CEventRemindWindow>(map, event->GetDescription(), event->GetPosition());
     }
     // The running event's description, else the front run's, which has no place yet.
     void OpenEventInfo(CWindow& map, std::function<void(int result)> closed) override

@@ -165,7 +165,8 @@ TEST_F(HogBoosters, SavedSwitchesLoadAndSaveBackAndNewBoostersGetTheirInitialCou
     EXPECT_FALSE(Booster("hog_booster_x6").IsUserSelected());
     EXPECT_EQ(Booster("hog_booster_x6").GetCount(), 3) << "never started, none held";
     EXPECT_EQ(Booster("hint_freezing").GetCount(), 0) << "started before";
-    EXPECT_EQ(Booster("hog_booster_magnet").GetCount(), 0) << "no saved state: left as it is";
+    EXPECT_EQ(Booster("hog_booster_magnet").GetCount(), 4) << "no saved state: a new one's switches";
+    EXPECT_TRUE(Booster("hog_booster_magnet").IsUserSelected());
 
     Booster("hog_booster_x6").SetIntroduced(true);
     Booster("hog_booster_magnet").SetUserSelected(false);
@@ -173,6 +174,27 @@ TEST_F(HogBoosters, SavedSwitchesLoadAndSaveBackAndNewBoostersGetTheirInitialCou
     EXPECT_TRUE(m_Funds.m_Boosters.GetBoosterState(ob::ShortString("hog_booster_x6")).m_Tutored.Get());
     EXPECT_FALSE(
         m_Funds.m_Boosters.GetBoosterState(ob::ShortString("hog_booster_magnet")).m_UserSelected.Get());
+}
+
+// A new game's first start holds what its second start holds: the saved game the first writes
+// carries the starting boosters, and the second start finds them held.
+TEST_F(HogBoosters, AFirstStartHoldsTheStartingBoostersAndSavesThem)
+{
+    const std::string boosters = R"(<HogBooster id="hint_freezing"/><HogBooster id="hog_booster_x6"/>)";
+    const std::string config = R"(<game><initial_resources><HogBooster type="hint_freezing" value="2"/>)"
+                               R"(<HogBooster type="hog_booster_x6" value="1"/></initial_resources></game>)";
+    for (const char* start : {"first", "second"})
+    {
+        Holder(boosters, {}, config);
+        EXPECT_EQ(Booster("hint_freezing").GetCount(), 2) << start;
+        EXPECT_EQ(Booster("hog_booster_x6").GetCount(), 1) << start;
+        EXPECT_TRUE(Booster("hint_freezing").IsUserSelected()) << start;
+        EXPECT_FALSE(Booster("hint_freezing").IsIntroduced()) << start;
+        game::CFundsHolder::Instance()->Save(m_Funds);
+        EXPECT_EQ(m_Funds.GetResourceState(ob::ShortString("hint_freezing")).m_Quantity.Get(), 2) << start;
+        EXPECT_EQ(m_Funds.GetResourceState(ob::ShortString("hog_booster_x6")).m_Quantity.Get(), 1) << start;
+        EXPECT_FALSE(m_Funds.m_Boosters.GetBoosterState(ob::ShortString("hint_freezing")).m_Tutored.Get());
+    }
 }
 
 TEST_F(HogBoosters, FreezeLengthensOnlyTimedRoundsAndShowsItsWidget)

@@ -65,6 +65,9 @@ public:
     void ShowModal(const ob::gui::WindowPtr& window) override;
     // Asks "$5160"; yes runs the close handling and quits.
     void Close() override;
+    // A notice waits for the windows a round's end still opens: the quest list's ended and new
+    // quests, which it shows once the HUD has slid back.
+    bool CanShowNotice() override;
     void CreateTutorialWidget() override;
 
     void UpdateHud() override;

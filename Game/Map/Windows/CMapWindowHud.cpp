@@ -209,6 +209,15 @@ void CMapWindow::ConnectHudImages()
 
 // ---- The quest list ----
 
+bool CMapWindow::CanShowNotice()
+{
+    const int32_t slider = m_Slider.GetState();
+    if (slider != CWidgetSlider::kShown && slider != CWidgetSlider::kHidden)
+        return false;
+    const auto* quests = dynamic_cast<const CQuestsListWidget*>(m_QuestsWidget);
+    return quests == nullptr || (quests->NewQueueSize() == 0 && quests->CompleteQueueSize() == 0);
+}
+
 void CMapWindow::RemoveQuestListItem(ob::gui::CBaseWidget* item)
 {
     auto* quests = dynamic_cast<CQuestsListWidget*>(m_QuestsWidget);

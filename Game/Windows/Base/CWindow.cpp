@@ -292,14 +292,28 @@ void CWindow::QueueWindow(const ob::gui::WindowPtr& window)
         m_Queue.push_back(window);
 }
 
+void CWindow::QueueNotice(const ob::gui::WindowPtr& window)
+{
+    if (window)
+        m_Notices.push_back(window);
+}
+
 void CWindow::Update()
 {
     ob::gui::CWindow::Update();
-    if (!GetModalChild() && !m_Queue.empty() && !m_Transition && CanShowQueued())
+    if (!GetModalChild() && !m_Transition && CanShowQueued())
     {
-        const ob::gui::WindowPtr next = m_Queue.front();
-        m_Queue.pop_front();
-        ShowModal(next);
+        std::deque<ob::gui::WindowPtr>* queue = nullptr;
+        if (!m_Queue.empty())
+            queue = &m_Queue;
+        else if (!m_Notices.empty() && CanShowNotice())
+            queue = &m_Notices;
+        if (queue != nullptr)
+        {
+            const ob::gui::WindowPtr next = queue->front();
+            queue->pop_front();
+            ShowModal(next);
+        }
     }
     m_Actions.Update();
     m_TapGuard.Update(GetFrameStepMs());

@@ -94,6 +94,12 @@ public:
 
     // Opened as a modal child by a later Update, one at a time.
     void QueueWindow(const ob::gui::WindowPtr& window);
+    // A window the game opens of its own accord, whenever a reply brings it (an event's reminder):
+    // it waits behind every queued window and opens only when CanShowNotice allows, so it never
+    // stands where a window the player's play opens next is about to stand.
+    void QueueNotice(const ob::gui::WindowPtr& window);
+    // Whether a waiting notice may open now: the owner has no window of its own still to come.
+    virtual bool CanShowNotice() { return true; }
 
     void ShowNetworkPending();
     void HideNetworkPending();
@@ -118,6 +124,7 @@ public:
     CDarkWidget* GetDarkLayer() const { return m_DarkLayer.get(); }
     ITutorialWidget* GetTutorialWidget() const { return m_TutorialWidget.get(); }
     size_t QueuedCount() const { return m_Queue.size(); }
+    size_t QueuedNoticeCount() const { return m_Notices.size(); }
     int GetFrameCount() const { return m_FrameCount; }
     bool IsTapGuardRunning() const { return m_TapGuard.IsRunning(); }
     qe::actions::CActionRunner& Actions() { return m_Actions; }
@@ -134,6 +141,7 @@ private:
     bool m_Fullscreen = false;
     bool m_HideParent = false;
     std::deque<ob::gui::WindowPtr> m_Queue;
+    std::deque<ob::gui::WindowPtr> m_Notices;
     DarkWidgetPtr m_DarkLayer;
     CCountdown m_TapGuard;
     int m_FrameCount = 0; // Updates since construction, counted up to the tutorial's fourth

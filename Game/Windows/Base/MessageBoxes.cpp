@@ -31,6 +31,23 @@ bool IsPressed(const char* name)
     return name != nullptr && std::string_view(name) == "pressed";
 }
 
+// Laid out, centred over the parent and queued there, as a window or as a notice; an engine window
+// has no queue and opens it at once.
+void QueueCentered(ob::gui::CWindow& parent, const ob::gui::WindowPtr& window, bool notice)
+{
+    if (!window)
+        return;
+    LayOut(*window);
+    CenterOver(*window, parent);
+    auto* game = dynamic_cast<CWindow*>(&parent);
+    if (game == nullptr)
+        parent.ShowModal(window);
+    else if (notice)
+        game->QueueNotice(window);
+    else
+        game->QueueWindow(window);
+}
+
 } // namespace
 
 // ---- Message box ----
@@ -152,14 +169,12 @@ CMessageBox* ShowMessageBox(ob::gui::CWindow& parent, const ob::WString& message
 
 void QueueCenteredWindow(ob::gui::CWindow& parent, const ob::gui::WindowPtr& window)
 {
-    if (!window)
-        return;
-    LayOut(*window);
-    CenterOver(*window, parent);
-    if (auto* game = dynamic_cast<CWindow*>(&parent))
-        game->QueueWindow(window);
-    else
-        parent.ShowModal(window);
+    QueueCentered(parent, window, false);
+}
+
+void QueueCenteredNotice(ob::gui::CWindow& parent, const ob::gui::WindowPtr& window)
+{
+    QueueCentered(parent, window, true);
 }
 
 void ShowOnTopWindow(const ob::gui::WindowPtr& window)

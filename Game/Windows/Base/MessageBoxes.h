@@ -108,4 +108,14 @@ template <typename T, typename... Args> T* QueueCenteredWindow(ob::gui::CWindow&
     return window.get();
 }
 
+// The same for a notice (CWindow::QueueNotice): it waits behind the parent's queued windows.
+void QueueCenteredNotice(ob::gui::CWindow& parent, const ob::gui::WindowPtr& window);
+
+template <typename T, typename... Args> T* QueueCenteredNotice(ob::gui::CWindow& parent, Args&&... args)
+{
+    const ob::misc::CRefPtr<T> window = ob::misc::MakeRef<T>(std::forward<Args>(args)...);
+    QueueCenteredNotice(parent, window);
+    return window.get();
+}
+
 } // namespace game

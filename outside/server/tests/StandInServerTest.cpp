@@ -391,6 +391,34 @@ TEST_F(StandInServerTest, AFaultSwitchNamingAnActionWithholdsOnlyThatActionsRepl
     EXPECT_NE(log.find(" action=get-messages\n"), std::string::npos) << log;
 }
 
+TEST_F(StandInServerTest, AFaultSwitchWithConditionsHoldsOnlyForRequestsOfTheirQuery)
+{
+    auto call = [&](const char* action, const char* requestClass)
+    {
+        return Fetch(
+            Url("/entry.php?" +
+                Signed({{"appid", "fenrik"}, {"action", action}, {"guid", "p"}, {"class", requestClass}},
+                       outside::kDefaultRequestSalt)));
+    };
+    // Before the line of the same prefix with fewer conditions, in whichever order they stand.
+    for (const char* faults :
+         {"/entry.php status=500\n/entry.php when=action:time when=class:event status=503\n",
+          "/entry.php when=action:time when=class:event status=503\n/entry.php status=500\n"})
+    {
+        m_Dir.Write("data/faults.txt", faults);
+        EXPECT_EQ(call("time", "event").status, 503) << faults;
+        EXPECT_EQ(call("time", "chests").status, 500) << faults;
+        EXPECT_EQ(call("get-user-id", "event").status, 500) << faults;
+    }
+    m_Dir.Write("data/faults.txt", "/entry.php when=action:time delay_ms=300\n");
+    EXPECT_EQ(call("get-friends-actions", "event").status, 200);
+    const auto before = std::chrono::steady_clock::now();
+    const Fetched late = call("time", "event");
+    EXPECT_EQ(late.status, 200);
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(300));
+    EXPECT_NE(late.body.find_first_of("0123456789"), std::string::npos) << late.body;
+}
+
 TEST_F(StandInServerTest, PicturesOfScriptedUsersAndFilesOfTheAvatarFolder)
 {
     m_Dir.Write("data/game/game.json", R"({"friends": [{"guid": "f1", "name": "Fay",

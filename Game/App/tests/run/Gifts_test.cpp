@@ -80,8 +80,13 @@ TEST_F(GiftsTest, AGiftForANewPlayerIsCreditedOnceAndOneSavedForAFriendIsSentOnT
     EXPECT_EQ(funds["gems"].asInt(), 50 + 5);
     EXPECT_EQ(testing_support::FundsOf(stored, "food"), 50 - 5 + 3);
     EXPECT_EQ(testing_support::ArtefactOf(stored, "silver_coin"), 1);
-    // A new player's first freezes go only to one who holds none: the gift's two are all there are.
-    EXPECT_EQ(testing_support::FundsOf(stored, "hint_freezing"), 2);
+    // A new game's starting freezes (none taken: the round's start window leaves a never used
+    // booster unselected), and the gift's two on top.
+    const int initial =
+        testing_support::ContentNumber(std::string(OB_BUILD_TREE) + "/content/properties/game.xml",
+                                       "/game/initial_resources/HogBooster[@type='hint_freezing']", "value");
+    EXPECT_GT(initial, 0);
+    EXPECT_EQ(testing_support::FundsOf(stored, "hint_freezing"), initial + 2);
     int energy = -1;
     for (const Json::Value& booster : funds["map_boosters"])
         if (booster["id"].asString() == "map_booster_energyx2")

@@ -1,6 +1,7 @@
 // A booster bought in a round's start window, on the product's path: content/replays/hog_booster.xml,
 // replayed through the run command over the sample world, wins the first library round (which takes
-// one of a new game's freezes), opens the library's start window again, buys the freeze's first pack
+// one of a new game's freezes, selected in its start window), opens the library's start window again,
+// buys the freeze's first pack
 // from the booster purchase window (its price confirmed), closes the notice and the purchase window,
 // and starts and wins the round, which takes one freeze more. The saved game the shell stand-in
 // stored holds the freezes and the crystals paid once.
@@ -46,10 +47,19 @@ TEST_F(HogBoosterTest, AFreezeBoughtInTheStartWindowIsTakenIntoTheRound)
     const std::string game = std::string(OB_BUILD_TREE) + "/content/properties/game.xml";
     const std::string boosters = std::string(OB_BUILD_TREE) + "/content/properties/HogBoosters.xml";
     const std::string pack = "//HogBooster[@id='hint_freezing']//BoosterPack[@id='freeze_3']";
-    const int initial = ContentNumber(game, "/game/initial_resources/HogBooster[@type='hint_freezing']", "value");
+    const int initial =
+        ContentNumber(game, "/game/initial_resources/HogBooster[@type='hint_freezing']", "value");
     const int bought = ContentNumber(boosters, pack, "quantity") + ContentNumber(boosters, pack, "bonus");
-    // One freeze into each round, the pack's between them.
+    // One freeze into each round, the pack's between them: the first round's from the new game's.
+    const std::string taken = "Booster hint_freezing taken into the round (";
+    EXPECT_EQ(testing_support::CountLines(log, taken), 2) << log;
+    EXPECT_NE(log.find(taken + std::to_string(initial - 1) + " left)"), std::string::npos) << log;
+    EXPECT_LT(log.find(taken), log.find("Window event_hint_buy_window opened")) << log;
     EXPECT_EQ(testing_support::FundsOf(stored, "hint_freezing"), initial - 1 + bought - 1);
+    const Json::Value* freeze =
+        testing_support::FindKeyed(stored["game_state"]["funds_state"]["boosters"], "id", "hint_freezing");
+    ASSERT_NE(freeze, nullptr) << stored["game_state"]["funds_state"].toStyledString();
+    EXPECT_TRUE((*freeze)["tutored"].asBool()) << freeze->toStyledString();
     const Json::Value& funds = stored["game_state"]["funds_state"];
     EXPECT_EQ(funds["gems"].asInt() + funds["real_gems"].asInt(),
               ContentNumber(game, "/game", "initial_gems") - ContentNumber(boosters, pack, "price"))

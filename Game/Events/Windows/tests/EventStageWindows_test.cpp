@@ -33,8 +33,8 @@
 #include "os/text.h"
 #include "testing/CollectionsRecorders.h"
 #include "testing/MapAssets.h"
-#include "testing/WidgetQueries.h"
 #include "testing/PressWidget.h"
+#include "testing/WidgetQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -538,7 +538,7 @@ TEST_F(EventWindowsOverTheMap, TheScheduleWindowsOpenOverTheMapWindow)
     game::EventData description;
     description.m_Id = "harvest";
     windows->OpenEventReminder(description, 2);
-    EXPECT_EQ(m_Top->QueuedCount(), 1u) << "the reminder is queued";
+    EXPECT_EQ(m_Top->QueuedNoticeCount(), 1u) << "the reminder is queued as a notice";
     Frames(1);
     EXPECT_NE(Modal<game::CEventRemindWindow>(*m_Top), nullptr);
     m_Top->CloseModalChild();

@@ -171,6 +171,35 @@ TEST_F(GameWindowTest, QueuedWindowsOpenOneAtATimeAndNeverDuringAFade)
     EXPECT_EQ(a->QueuedCount(), 1u);
 }
 
+// A notice queued first still waits behind a window queued after it, and while its owner has more
+// of its own to come.
+TEST_F(GameWindowTest, ANoticeWaitsBehindQueuedWindowsAndForItsOwner)
+{
+    class Owner : public TestWindow
+    {
+    public:
+        Owner() : TestWindow("owner") {}
+        bool CanShowNotice() override { return noticesAllowed; }
+        bool noticesAllowed = false;
+    };
+    auto owner = ob::misc::MakeRef<Owner>();
+    auto notice = ob::misc::MakeRef<TestWindow>("notice");
+    auto window = ob::misc::MakeRef<TestWindow>("window");
+    owner->QueueNotice(notice);
+    owner->QueueWindow(window);
+    Frame(*owner, 16);
+    EXPECT_EQ(owner->GetModalChild(), window);
+    window->PlayCloseEffect();
+    ASSERT_TRUE(FramesUntil(*owner, [&] { return !owner->GetModalChild(); }));
+    Frames(*owner, 3);
+    EXPECT_FALSE(owner->GetModalChild()) << "the owner holds the notice back";
+    EXPECT_EQ(owner->QueuedNoticeCount(), 1u);
+    owner->noticesAllowed = true;
+    Frame(*owner, 16);
+    EXPECT_EQ(owner->GetModalChild(), notice);
+    EXPECT_EQ(owner->QueuedNoticeCount(), 0u);
+}
+
 TEST_F(GameWindowTest, TheTutorialOverlayComesAtTheFourthUpdateAndGetsPressedCentres)
 {
     game::CScopedService<game::ITutorial> tutorial(m_Tutorial);
