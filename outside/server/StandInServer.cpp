@@ -46,6 +46,16 @@ std::string Printable(const std::string& text)
     return out.empty() ? "-" : out;
 }
 
+// The query's "action" ("" when it has none or does not decode).
+std::string QueryAction(const std::string& query)
+{
+    if (const auto pairs = ParseQuery(query))
+        for (const auto& [key, value] : *pairs)
+            if (key == "action")
+                return value;
+    return {};
+}
+
 } // namespace
 
 bool Faults::Apply(const HttpLoggedRequest& request, HttpReply& reply)
