@@ -1,5 +1,5 @@
 // The event server's reader of the platform's notices of sales: a notice it accepts has its texts and
-// amount inside the limits, and written again it reads back the same.
+// amount inside the limits, and written again it reads back the same (so its texts are UTF-8).
 
 #include "fuzz/FuzzCheck.h"
 #include "outside/sales/SaleNotice.h"

@@ -7,6 +7,7 @@
 #include <json/value.h>
 #include <json/writer.h>
 
+#include <cstdint>
 #include <optional>
 
 namespace outside
@@ -14,6 +15,45 @@ namespace outside
 
 namespace
 {
+
+// Well-formed UTF-8: no stray continuation byte, no overlong form, no surrogate, nothing above
+// U+10FFFF. The writer escapes what it cannot read as such, so only this reads back the same.
+bool IsUtf8(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();)
+    {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t length = 0;
+        uint32_t point = 0;
+        if (c < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        if (c >= 0xc2 && c <= 0xdf)
+            length = 2, point = c & 0x1f;
+        else if (c >= 0xe0 && c <= 0xef)
+            length = 3, point = c & 0x0f;
+        else if (c >= 0xf0 && c <= 0xf4)
+            length = 4, point = c & 0x07;
+        else
+            return false;
+        if (i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k)
+        {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xc0) != 0x80)
+                return false;
+            point = point << 6 | (next & 0x3f);
+        }
+        if ((length == 3 && point < 0x800) || (length == 4 && (point < 0x10000 || point > 0x10ffff)) ||
+            (point >= 0xd800 && point <= 0xdfff))
+            return false;
+        i += length;
+    }
+    return true;
+}
 
 bool ReadText(const Json::Value& root, const char* key, std::string& out, std::string& problem)
 {
@@ -30,6 +70,11 @@ bool ReadText(const Json::Value& root, const char* key, std::string& out, std::s
             problem = std::string("\"") + key + "\" holds a control byte";
             return false;
         }
+    if (!IsUtf8(*text))
+    {
+        problem = std::string("\"") + key + "\" is not UTF-8";
+        return false;
+    }
     out = *text;
     return true;
 }

@@ -35,8 +35,8 @@ struct SaleNotice
 // Compact JSON text of the notice.
 std::string WriteSaleNotice(const SaleNotice& notice);
 // A notice from a body: at most kMaxSaleNoticeBytes, a JSON object (read through the bounded reader)
-// whose "order", "product" and "user" are texts of 1 to kMaxSaleNoticeText bytes without control
-// bytes, and whose "amount" is a whole number from 0 to kMaxSaleAmount; other members are ignored.
+// whose "order", "product" and "user" are UTF-8 texts of 1 to kMaxSaleNoticeText bytes without
+// control bytes, and whose "amount" is a whole number from 0 to kMaxSaleAmount; other members are ignored.
 // false with `problem` saying what is wrong; `out` is then left as it was.
 bool ReadSaleNotice(std::string_view body, SaleNotice& out, std::string& problem);
 // The signature of a body with the shared secret.

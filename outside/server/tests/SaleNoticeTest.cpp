@@ -35,6 +35,10 @@ TEST(SaleNoticeTest, ANoticeReadsBackAndBadOnesAreRefusedWithTheirReason)
                                         read, problem))
         << problem;
     EXPECT_EQ(read.amount, outside::kMaxSaleAmount);
+    ASSERT_TRUE(outside::ReadSaleNotice(
+        outside::WriteSaleNotice({"o", "\xc3\xa9t\xc3\xa9 \xf0\x9f\x8e\x83", 1, "u"}), read, problem))
+        << problem;
+    EXPECT_EQ(read.product, "\xc3\xa9t\xc3\xa9 \xf0\x9f\x8e\x83");
 
     struct Case
     {
@@ -51,6 +55,9 @@ TEST(SaleNoticeTest, ANoticeReadsBackAndBadOnesAreRefusedWithTheirReason)
         {R"({"order":")" + longest + R"(x","product":"p","user":"u","amount":1})", "\"order\""},
         {R"({"order":"o","product":7,"user":"u","amount":1})", "\"product\""},
         {R"({"order":"o","product":"p","user":"a\u0001b","amount":1})", "control byte"},
+        {"{\"order\":\"o\",\"product\":\"p\xda\xda\",\"user\":\"u\",\"amount\":1}", "not UTF-8"},
+        {"{\"order\":\"o\",\"product\":\"p\xc0\xaf\",\"user\":\"u\",\"amount\":1}", "not UTF-8"},
+        {R"({"order":"o","product":"p","user":"\ud800","amount":1})", "not a JSON object"},
         {R"({"order":"o","product":"p","user":"u"})", "\"amount\""},
         {R"({"order":"o","product":"p","user":"u","amount":-1})", "\"amount\""},
         {R"({"order":"o","product":"p","user":"u","amount":1000000001})", "\"amount\""},
