@@ -8,7 +8,7 @@
 //   game/          the game servers' scripted data, version file and     ("/entry.php", game actions;
 //                  resource files                                          "/version.txt", "/res/...")
 //   events/        per schedule id the event's window, its description   ("/entry.php", "time" and the
-//                  and the players' runs                                   event actions)
+//                  and the players' runs; the energy packs and the sales   event actions; "/platform/sales")
 // Handlers run on the connection threads at once; each service guards its own store.
 
 #include "outside/server/Common.h"

@@ -553,11 +553,13 @@ void ShellStandIn::TellSales()
         std::string error;
         const int status = PostSaleNotice(m_Settings.salesUrl, m_Settings.salesSecret,
                                           WriteSaleNotice({n.order, n.product, n.amount, n.user}), error);
+        // 200 is taken and 400 refused for good (a notice the server cannot read never becomes one it
+        // can, and would hold up the later ones); any other answer or none is told again later, so no
+        // sale is lost to a server that is down or set up with another secret.
+        const bool final = status == 200 || status == 400;
         Log("sale-notice " + Escape(n.order) + " " + std::to_string(status) +
-            (error.empty() ? "" : " " + Escape(error)));
-        // 200 is taken; any other answer is the server's fault or ours, and the notice is told again
-        // later, so no sale is lost.
-        if (status != 200 || !m_Purchases.NoticeTold(n.order))
+            (error.empty() ? "" : " " + Escape(error)) + (status == 400 ? " dropped" : ""));
+        if (!final || !m_Purchases.NoticeTold(n.order))
         {
             m_NextNoticeTry = std::chrono::steady_clock::now() + kRetryAfter;
             return;

@@ -218,7 +218,8 @@ TEST_F(ShellStandInTest, EachCompletedSaleIsToldToTheGameServersOnceAndWaitsWhil
     m_Settings.profileFile = m_Dir.Write("profile.txt", "user_id = 4242\n");
     m_Settings.catalogueFile = m_Dir.Write(
         "catalogue.txt",
-        "energy | inapp | 0.99 $ | 20 Energy | A jug | 20\ngems | inapp | 4.99 $ | 100 Gems | A bag\n");
+        "energy | inapp | 0.99 $ | 20 Energy | A jug | 20\ngems | inapp | 4.99 $ | 100 Gems | A bag\n" +
+            std::string(201, 'x') + " | inapp | 1 $ | Long | An id the servers refuse\n");
 
     // The servers are down: the sale goes through and its notice waits in the store.
     const testing_support::RefusedPort down;
@@ -244,11 +245,14 @@ TEST_F(ShellStandInTest, EachCompletedSaleIsToldToTheGameServersOnceAndWaitsWhil
     ASSERT_EQ(F2PClientSDKInAppBilling::SellProduct("inapp", "gems", ""), 0);
     m_Dir.Write("storage/next-sale", "pending\n");
     ASSERT_EQ(F2PClientSDKInAppBilling::SellProduct("inapp", "energy", ""), 0);
+    // A notice the servers cannot read is dropped and holds up none after it.
+    ASSERT_EQ(F2PClientSDKInAppBilling::SellProduct("inapp", std::string(201, 'x'), ""), 0);
+    ASSERT_EQ(F2PClientSDKInAppBilling::SellProduct("inapp", "gems", ""), 0);
     ASSERT_EQ(F2PClientSDKInAppBilling::Update(), 0);
     const auto sales = outside::ParseJson(m_Dir.Read("data/events/sales.json"));
     ASSERT_TRUE(sales);
     const Json::Value& orders = (*sales)["orders"];
-    EXPECT_EQ(orders.getMemberNames(), (std::vector<std::string>{"order-1", "order-2"}));
+    EXPECT_EQ(orders.getMemberNames(), (std::vector<std::string>{"order-1", "order-2", "order-5"}));
     EXPECT_EQ(orders["order-1"]["amount"].asInt(), 20);
     EXPECT_EQ(orders["order-1"]["user"].asString(), "4242");
     EXPECT_EQ(orders["order-2"]["product"].asString(), "gems");
@@ -261,6 +265,7 @@ TEST_F(ShellStandInTest, EachCompletedSaleIsToldToTheGameServersOnceAndWaitsWhil
     EXPECT_NE(log.find("sale-notice order-1 200"), std::string::npos) << log;
     EXPECT_NE(log.find("sale-notice order-2 200"), std::string::npos) << log;
     EXPECT_EQ(log.find("sale-notice order-3"), std::string::npos) << log;
+    EXPECT_NE(log.find("sale-notice order-4 400 dropped"), std::string::npos) << log;
 }
 
 TEST_F(ShellStandInTest, ConcurrentCallersEachGetTheirOwnReplies)
