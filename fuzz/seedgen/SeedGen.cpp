@@ -274,6 +274,7 @@ void DeepJsonSeeds()
         {"fdstate", "", ""},              {"game_state_text", "", ""},   {"json", "", ""},
         {"gift_message", "\x01", ""},     {"push_batch", " ", ""},       {"game_reply", "\x01", ""},
         {"shell_reply", "", std::string("\n\0", 2)}, {"shell_request", "", std::string(1, '\0')},
+        {"sale_notice", "", ""},
     };
     const auto arrays = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
     std::string objects;

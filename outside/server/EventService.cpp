@@ -237,11 +237,18 @@ long long Int(const Json::Value& value, long long fallback = 0)
     return value.isIntegral() ? static_cast<long long>(value.asInt64()) : fallback;
 }
 
+// What the run holds of a resource: bought energy ("premium_energy", from the platform's sales)
+// counts as energy.
+long long Held(Json::Value& run, const std::string& name)
+{
+    return Int(run["resources"][name]) + (name == "energy" ? Int(run["premium_energy"]) : 0);
+}
+
 // The run's funds cover `price` (resources and artefacts).
-bool Covers(const Json::Value& run, const Fund& price)
+bool Covers(Json::Value& run, const Fund& price)
 {
     for (const auto& [name, value] : price.resources)
-        if (Int(run["resources"][name]) < value)
+        if (Held(run, name) < value)
             return false;
     for (const auto& [name, value] : price.artifacts)
         if (Int(run["artifacts"][name]) < value)
@@ -252,7 +259,19 @@ bool Covers(const Json::Value& run, const Fund& price)
 void AddFund(Json::Value& run, const Fund& fund, long long sign)
 {
     for (const auto& [name, value] : fund.resources)
-        run["resources"][name] = static_cast<Json::Int64>(Int(run["resources"][name]) + sign * value);
+    {
+        const long long held = Int(run["resources"][name]);
+        if (sign < 0 && name == "energy" && value > held)
+        {
+            // Earned energy is spent first, then the bought.
+            const long long fromEarned = std::max(0ll, held);
+            run["resources"][name] = static_cast<Json::Int64>(held - fromEarned);
+            run["premium_energy"] =
+                static_cast<Json::Int64>(Int(run["premium_energy"]) - (value - fromEarned));
+        }
+        else
+            run["resources"][name] = static_cast<Json::Int64>(held + sign * value);
+    }
     for (const auto& [name, value] : fund.artifacts)
         run["artifacts"][name] = static_cast<Json::Int64>(Int(run["artifacts"][name]) + sign * value);
 }

@@ -8,7 +8,7 @@
 //   game/          the game servers' scripted data, version file and     ("/entry.php", game actions;
 //                  resource files                                          "/version.txt", "/res/...")
 //   events/        per schedule id the event's window, its description   ("/entry.php", "time" and the
-//                  and the players' runs                                   event actions)
+//                  and the players' runs; the energy packs and the sales   event actions; "/platform/sales")
 // Handlers run on the connection threads at once; each service guards its own store.
 
 #include "outside/server/Common.h"
@@ -29,6 +29,7 @@ struct ServiceContext
     std::string leaderboardSecret;
     std::string requestSalt;        // the game's request-signing salt
     std::string statToken;          // the game's statistics token, whose digest signs each event
+    std::string salesSecret;        // signs the platform's notices of sales
     std::function<int64_t()> clock; // the server's time: UTC seconds
 };
 
@@ -150,10 +151,14 @@ public:
     // "time", an event action, or the event form of "get-leaderboard" (no "hog_id").
     static bool Handles(const QueryPairs& query);
     HttpReply Handle(const HttpLoggedRequest& request);
+    // The platform's notice of a sale (outside/sales/SaleNotice.h, POST to kSalesPath): an event
+    // energy pack (a purchase id of events/BankEnergy.xml) adds its amount to the bought energy of
+    // the player's run of an event running now. Each order counts once (events/sales.json).
+    HttpReply HandleSale(const HttpLoggedRequest& request);
 
 private:
     const ServiceContext& m_Context;
-    std::mutex m_Mutex; // one read-modify-write of a run at a time
+    std::mutex m_Mutex; // one read-modify-write of a run (or of the sales) at a time
 };
 
 class UpdateService

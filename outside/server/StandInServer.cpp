@@ -1,6 +1,7 @@
 #include "outside/server/StandInServer.h"
 
 #include "Game/Online/GameServerActions.h"
+#include "outside/sales/SaleNotice.h"
 
 #include "os/calendar.h"
 #include "os/clock.h"
@@ -176,8 +177,9 @@ StandInServer::StandInServer(const ServerConfig& config)
         settings.count("leaderboard_secret") ? settings["leaderboard_secret"] : m_Context.syncSecret;
     m_Context.requestSalt = settings.count("request_salt") ? settings["request_salt"] : kDefaultRequestSalt;
     m_Context.statToken = settings.count("stat_token") ? settings["stat_token"] : kDefaultStatToken;
+    m_Context.salesSecret = settings.count("sales_secret") ? settings["sales_secret"] : kDefaultSalesSecret;
     if (m_Context.statToken.empty() || m_Context.syncSecret.empty() || m_Context.leaderboardSecret.empty() ||
-        m_Context.requestSalt.empty())
+        m_Context.requestSalt.empty() || m_Context.salesSecret.empty())
         throw std::runtime_error("server.conf: a secret must not be empty");
 
     m_LogPath = config.logFile.empty() ? m_Context.dataFolder + "/requests.log" : config.logFile;
@@ -258,6 +260,8 @@ HttpReply StandInServer::Route(const HttpLoggedRequest& request)
         return m_Game->Picture(request);
     if (path == "/stat")
         return m_Statistics->Handle(request);
+    if (path == kSalesPath)
+        return m_Events->HandleSale(request);
     if (path == "/leaderboard.php")
         return m_Leaderboard->Handle(request);
     if (m_Update->Handles(path))

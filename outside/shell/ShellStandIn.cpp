@@ -407,14 +407,22 @@ ShellStandIn::Reply ShellStandIn::Billing(const std::string& method, const Json:
         purchase.payload = payload;
         purchase.pending = next == NextSale::Pending;
         Purchase added;
-        const bool recorded = m_Purchases.Add(purchase, added);
+        const bool recorded =
+            m_Purchases.Add(purchase, added, known->amount, std::to_string(m_Profile.userId));
         root["return_value"] = recorded ? billing_codes::kDone : billing_codes::kError;
         if (recorded)
             reply.note += " order=" + added.orderId + (added.pending ? " pending" : "");
+        // The platform tells the game servers as the payment completes, before the game hears of it.
+        if (recorded && !added.pending)
+        {
+            m_NextNoticeTry = {};
+            TellSales();
+        }
         return reply;
     }
     if (method == "Update")
     {
+        TellSales();
         std::vector<Purchase> delivered;
         const bool saved = m_Purchases.TakeUndelivered(
             delivered, static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(
@@ -528,6 +536,33 @@ void ShellStandIn::Serve(const std::atomic<bool>& stop,
                 if (printed)
                     printed(text);
             }
+        }
+    }
+}
+
+void ShellStandIn::TellSales()
+{
+    if (m_Settings.salesUrl.empty() || m_Purchases.Notices().empty() ||
+        std::chrono::steady_clock::now() < m_NextNoticeTry)
+        return;
+    constexpr auto kRetryAfter = std::chrono::seconds(2);
+    // A copy: a told notice leaves the store's list.
+    const std::vector<OutgoingNotice> notices = m_Purchases.Notices();
+    for (const OutgoingNotice& n : notices)
+    {
+        std::string error;
+        const int status = PostSaleNotice(m_Settings.salesUrl, m_Settings.salesSecret,
+                                          WriteSaleNotice({n.order, n.product, n.amount, n.user}), error);
+        // 200 is taken and 400 refused for good (a notice the server cannot read never becomes one it
+        // can, and would hold up the later ones); any other answer or none is told again later, so no
+        // sale is lost to a server that is down or set up with another secret.
+        const bool final = status == 200 || status == 400;
+        Log("sale-notice " + Escape(n.order) + " " + std::to_string(status) +
+            (error.empty() ? "" : " " + Escape(error)) + (status == 400 ? " dropped" : ""));
+        if (!final || !m_Purchases.NoticeTold(n.order))
+        {
+            m_NextNoticeTry = std::chrono::steady_clock::now() + kRetryAfter;
+            return;
         }
     }
 }

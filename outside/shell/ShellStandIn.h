@@ -2,11 +2,13 @@
 // The shell stand-in: the shell's bus (a REP socket on 127.0.0.1) with its storage, identity and
 // billing services, the updater's progress notices and a subscriber to the bridge's messages.
 
+#include "outside/sales/SaleNotice.h"
 #include "outside/shell/ShellStores.h"
 
 #include <json/value.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -33,6 +35,9 @@ struct ShellSettings
     std::string bridgeFolder;  // "": no subscriber; else the folder of the bridge's "Portmark.bin"
     std::string logFile;       // "": no log
     size_t purchasesPerPage = 10;
+    // Where the game servers take the notices of sales ("": none are told; they wait in the store).
+    std::string salesUrl;
+    std::string salesSecret = kDefaultSalesSecret;
 };
 
 class ShellStandIn
@@ -62,6 +67,9 @@ private:
     Reply UserInfo(const std::string& method, const Json::Value& params);
     Reply Billing(const std::string& method, const Json::Value& params);
     bool ConnectBridge(std::string& error);
+    // Tells the game servers of the sales not yet told, in sale order; after a failure waits a while
+    // before it tries again, so a server that is down does not slow every request.
+    void TellSales();
     void Log(const std::string& line);
 
     ShellSettings m_Settings;
@@ -75,6 +83,7 @@ private:
     int m_Port = 0;
     int m_Answered = 0;
     int m_LastOpId = 0;
+    std::chrono::steady_clock::time_point m_NextNoticeTry{};
     std::FILE* m_Log = nullptr;
 };
 

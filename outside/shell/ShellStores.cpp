@@ -160,9 +160,18 @@ bool ReadCatalogue(const std::string& text, std::vector<Product>& products, std:
             error = "catalogue line " + std::to_string(number) + ": " + why;
             return false;
         };
-        if (fields.size() != 5)
-            return fail("expected \"id | type | price | title | description\"");
+        if (fields.size() != 5 && fields.size() != 6)
+            return fail("expected \"id | type | price | title | description [| amount]\"");
         Product product{fields[0], fields[1], fields[2], fields[3], fields[4]};
+        if (fields.size() == 6)
+        {
+            const std::string& amount = fields[5];
+            if (amount.empty() || amount.size() > 10 ||
+                amount.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoll(amount) > 1000000000)
+                return fail("amount \"" + amount + "\" is not a whole number up to 1000000000");
+            product.amount = std::stoll(amount);
+        }
         if (product.id.empty())
             return fail("empty product id");
         if (product.type != "inapp" && product.type != "subs")
@@ -177,12 +186,12 @@ bool ReadCatalogue(const std::string& text, std::vector<Product>& products, std:
 
 std::vector<Product> DefaultCatalogue()
 {
-    return {{"gems_small", "inapp", "4.99 $", "100 Gems", "A small bag of gems"},
-            {"gems_large", "inapp", "19.99 $", "500 Gems", "A chest of gems"},
-            {"com.fenrik.sale_gems", "inapp", "2.99 $", "150 Gems", "The gems of the sample sale"},
-            // The sample event's energy bank.
-            {"fernhollow.energy.small", "inapp", "0.99 $", "10 Energy", "A jug of event energy"},
-            {"fernhollow.energy.large", "inapp", "3.99 $", "60 Energy", "A barrel of event energy"}};
+    return {{"gems_small", "inapp", "4.99 $", "100 Gems", "A small bag of gems", 100},
+            {"gems_large", "inapp", "19.99 $", "500 Gems", "A chest of gems", 500},
+            {"com.fenrik.sale_gems", "inapp", "2.99 $", "150 Gems", "The gems of the sample sale", 150},
+            // The sample event's energy bank: each pack's quantity and bonus.
+            {"fernhollow.energy.small", "inapp", "0.99 $", "10 Energy", "A jug of event energy", 10},
+            {"fernhollow.energy.large", "inapp", "3.99 $", "60 Energy", "A barrel of event energy", 60}};
 }
 
 bool PurchaseStore::Open(const std::string& folder, std::string& error)
@@ -212,6 +221,24 @@ bool PurchaseStore::Open(const std::string& folder, std::string& error)
                                p["payload"].asString(), p["token"].asString(), p["purchase_time"].asUInt(),
                                p["pending"].asBool(), p["delivered"].asBool()});
     }
+    // A store written before notices were kept has none to tell.
+    const Json::Value& notices = root["notices"];
+    if (!notices.isNull() && !notices.isArray())
+    {
+        error = "malformed notices in " + folder + "/billing/purchases.json";
+        return false;
+    }
+    for (const Json::Value& n : notices)
+    {
+        if (!n.isObject() || !n["order"].isString() || !n["product"].isString() || !n["user"].isString() ||
+            !n["amount"].isInt64())
+        {
+            error = "malformed notice in " + folder + "/billing/purchases.json";
+            return false;
+        }
+        m_Notices.push_back(
+            {n["order"].asString(), n["product"].asString(), n["amount"].asInt64(), n["user"].asString()});
+    }
     return true;
 }
 
@@ -227,19 +254,38 @@ NextSale PurchaseStore::TakeNextSale()
     return text == "fail" ? NextSale::Fail : text == "pending" ? NextSale::Pending : NextSale::Normal;
 }
 
-bool PurchaseStore::Add(Purchase purchase, Purchase& added)
+bool PurchaseStore::Add(Purchase purchase, Purchase& added, int64_t amount, const std::string& user)
 {
     purchase.orderId = "order-" + std::to_string(m_NextOrder);
     purchase.token = FreshToken();
     ++m_NextOrder;
     m_Purchases.push_back(purchase);
+    // A pending sale is never completed, so never told.
+    if (!purchase.pending)
+        m_Notices.push_back({purchase.orderId, purchase.productId, amount, user});
     if (!Save())
     {
         m_Purchases.pop_back();
+        if (!purchase.pending)
+            m_Notices.pop_back();
         return false;
     }
     added = purchase;
     return true;
+}
+
+bool PurchaseStore::NoticeTold(const std::string& order)
+{
+    const auto it = std::find_if(m_Notices.begin(), m_Notices.end(),
+                                 [&](const OutgoingNotice& n) { return n.order == order; });
+    if (it == m_Notices.end())
+        return true;
+    const OutgoingNotice told = *it;
+    const auto at = m_Notices.erase(it);
+    if (Save())
+        return true;
+    m_Notices.insert(at, told);
+    return false;
 }
 
 bool PurchaseStore::TakeUndelivered(std::vector<Purchase>& out, uint32_t now)
@@ -301,6 +347,15 @@ bool PurchaseStore::Save()
         entry["purchase_time"] = p.purchaseTime;
         entry["pending"] = p.pending;
         entry["delivered"] = p.delivered;
+    }
+    Json::Value& notices = root["notices"] = Json::Value(Json::arrayValue);
+    for (const OutgoingNotice& n : m_Notices)
+    {
+        Json::Value& entry = notices.append(Json::Value(Json::objectValue));
+        entry["order"] = n.order;
+        entry["product"] = n.product;
+        entry["amount"] = static_cast<Json::Int64>(n.amount);
+        entry["user"] = n.user;
     }
     const std::string text = Json::writeString(Json::StreamWriterBuilder(), root);
     return os::WriteFileAtomic(m_Folder + "/billing/purchases.json", text.data(), text.size());

@@ -67,8 +67,10 @@ struct Product
     std::string price;
     std::string title;
     std::string description;
+    int64_t amount = 0; // what the pack holds, told to the game servers with each sale
 };
-// One product a line: "id | type | price | title | description"; blank and "#" lines are skipped.
+// One product a line: "id | type | price | title | description [| amount]"; blank and "#" lines are
+// skipped. The amount is a whole number up to 1000000000 (0 when left out).
 bool ReadCatalogue(const std::string& text, std::vector<Product>& products, std::string& error);
 // The sample's products (the bank's two packs and its sale's gems) for a shell started without a
 // catalogue.
@@ -95,14 +97,29 @@ enum class NextSale
     Pending
 };
 
-// The purchases, kept in folder/billing/purchases.json, rewritten after every change.
+// A sale the game servers are still to be told of (outside/sales/SaleNotice.h).
+struct OutgoingNotice
+{
+    std::string order;
+    std::string product;
+    int64_t amount = 0;
+    std::string user;
+};
+
+// The purchases, kept in folder/billing/purchases.json, rewritten after every change, with the
+// notices of sales not yet told.
 class PurchaseStore
 {
 public:
     bool Open(const std::string& folder, std::string& error);
     NextSale TakeNextSale();
-    // A fresh order id and token; false when it cannot be recorded.
-    bool Add(Purchase purchase, Purchase& added);
+    // A fresh order id and token; false when it cannot be recorded. A sale that is not pending is
+    // recorded with its notice (amount and user), in the same write.
+    bool Add(Purchase purchase, Purchase& added, int64_t amount = 0, const std::string& user = {});
+    // The notices not yet told, in sale order.
+    const std::vector<OutgoingNotice>& Notices() const { return m_Notices; }
+    // The notice of the order was told; false when that cannot be recorded (it is told again).
+    bool NoticeTold(const std::string& order);
     // The purchases not yet delivered (not pending), now marked delivered with purchaseTime now.
     bool TakeUndelivered(std::vector<Purchase>& out, uint32_t now);
     // Delivered, unconsumed purchases of a type, in sale order.
@@ -116,6 +133,7 @@ private:
     std::string m_Folder;
     uint64_t m_NextOrder = 1;
     std::vector<Purchase> m_Purchases;
+    std::vector<OutgoingNotice> m_Notices;
 };
 
 } // namespace outside

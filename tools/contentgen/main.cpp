@@ -17,8 +17,9 @@
 // Writes the sample timed event: its description "harvest_moon_standard_event.xml", its schedule
 // "schedule.xml", its rounds' difficulty "event_hog_info.xml" and its energy bank "BankEnergy.xml"
 // into the content's properties/events, the list of its package "event_standard_harvest_moon" into
-// src_event/, and the description with the event's window and rivals (events/harvest_moon_1/) into
-// the stand-in server's data folder.
+// src_event/, and the description with the event's window and rivals (events/harvest_moon_1/) and
+// the energy bank (events/BankEnergy.xml, whose packs' sales it credits) into the stand-in server's
+// data folder.
 
 #include "EventScene.h"
 #include "FriendsHint.h"
@@ -1201,7 +1202,9 @@ int WriteEventSample(const std::string& content, const std::string& serverData)
         WritePng(package + "/images/event_button.png", button) &&
         write(package + "/clips/tutorial.xml", kTutorialClip) &&
         write(window + "/harvest_moon_standard_event.xml", kEventDescription) &&
-        write(window + "/event.json", kEventWindow);
+        write(window + "/event.json", kEventWindow) &&
+        // The event server knows the energy packs by the same file: it credits their sales.
+        write(serverData + "/events/BankEnergy.xml", kEnergyBank);
     if (!ok)
     {
         std::fprintf(stderr, "contentgen: cannot write the sample event\n");

@@ -187,6 +187,9 @@ void CEventEnergyBankWindow::ReloadResources()
             if (!value.isObject() || !value.isMember("data"))
                 return;
             running->ReadResources(value["data"]);
+            // What the servers credited for the purchase, as the player now sees it.
+            ob::diag::CLog::Instance().Write("game", 1, "Energy bank: the event's energy is %d",
+                                             static_cast<int>(running->GetEnergy()));
             ShowBalance();
         });
     request->DeliverCannedReply();

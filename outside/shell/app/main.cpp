@@ -14,7 +14,8 @@ namespace
 
 const char* kUsage = R"(Usage:
   outside_shell --game DIR --storage DIR [--profile FILE] [--catalogue FILE] [--port N]
-                [--once N] [--notices] [--bridge DIR] [--log FILE]
+                [--once N] [--notices] [--bridge DIR] [--log FILE] [--sales URL]
+                [--sales-secret TEXT]
       Serves the shell's bus on 127.0.0.1 (port 0 or none: a free one) and writes its port to
       DIR/VestraSDKData.bin, then prints "Listening on <port>". Storage keys and purchases live in
       the storage folder; the profile and the catalogue default to a test player and the sample's products.
@@ -22,6 +23,8 @@ const char* kUsage = R"(Usage:
       --notices     accepts the updater's notices ("progress ...", "DownloadFinish", "completed")
       --bridge DIR  subscribes to the bridge whose "Portmark.bin" is in DIR and prints its messages
       --log FILE    appends one line per exchange
+      --sales URL   tells the game servers of each sale there (signed POSTs, as the platform does)
+      --sales-secret TEXT  the secret those notices are signed with (default: the stand-ins' own)
       Runs until SIGINT or SIGTERM.
   outside_shell --help
 )";
@@ -65,13 +68,15 @@ int main(int argc, char** argv)
             settings.notices = true;
             continue;
         }
-        std::string* text = name == "--game"        ? &settings.gameFolder
-                            : name == "--storage"   ? &settings.storageFolder
-                            : name == "--profile"   ? &settings.profileFile
-                            : name == "--catalogue" ? &settings.catalogueFile
-                            : name == "--bridge"    ? &settings.bridgeFolder
-                            : name == "--log"       ? &settings.logFile
-                                                    : nullptr;
+        std::string* text = name == "--game"           ? &settings.gameFolder
+                            : name == "--storage"      ? &settings.storageFolder
+                            : name == "--profile"      ? &settings.profileFile
+                            : name == "--catalogue"    ? &settings.catalogueFile
+                            : name == "--bridge"       ? &settings.bridgeFolder
+                            : name == "--log"          ? &settings.logFile
+                            : name == "--sales"        ? &settings.salesUrl
+                            : name == "--sales-secret" ? &settings.salesSecret
+                                                       : nullptr;
         int* number = name == "--port" ? &settings.port : name == "--once" ? &settings.once : nullptr;
         if (!text && !number)
             return Fail("unexpected argument \"" + name + "\"\n" + kUsage);
@@ -85,6 +90,8 @@ int main(int argc, char** argv)
     }
     if (settings.gameFolder.empty() || settings.storageFolder.empty())
         return Fail(std::string("--game and --storage are needed\n") + kUsage);
+    if (settings.salesSecret.empty())
+        return Fail("--sales-secret must not be empty");
 
     outside::ShellStandIn shell;
     std::string error;

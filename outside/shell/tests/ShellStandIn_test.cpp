@@ -7,6 +7,9 @@
 #include "StyledJson/BusMessage.h"
 #include "StyledJson/StyledJsonWriter.h"
 #include "os/socket.h"
+#include "outside/server/Common.h"
+#include "outside/server/StandInServer.h"
+#include "testing/RefusedPort.h"
 #include "testing/TempDir.h"
 #include "testing/ZmtpBytes.h"
 
@@ -201,6 +204,68 @@ TEST_F(ShellStandInTest, NextSaleSwitchFailsOrHoldsASale)
     EXPECT_EQ(F2PClientSDKInAppBilling::Update(), 0);
     F2PClientSDKInAppBilling::ForgetPurchaseListeners();
     EXPECT_EQ(delivered, 1);
+}
+
+TEST_F(ShellStandInTest, EachCompletedSaleIsToldToTheGameServersOnceAndWaitsWhileTheyAreDown)
+{
+    // The game servers' data: the event's energy pack and the player's run of an event running now.
+    m_Dir.Write("data/events/BankEnergy.xml",
+                R"(<EnergyBank><BankOption id="1" purchase_id="energy" quantity="20"/></EnergyBank>)");
+    m_Dir.Write("data/events/s1/event.json", R"({"id": "e", "start": 0, "end": 99999999999})");
+    const std::string runFile =
+        "data/events/s1/players/" + outside::FileNameFor(outside::UnscriptedPlayerGuid("4242")) + ".json";
+    m_Dir.Write(runFile, R"({"resources": {"energy": 10}, "premium_energy": 0})");
+    m_Settings.profileFile = m_Dir.Write("profile.txt", "user_id = 4242\n");
+    m_Settings.catalogueFile = m_Dir.Write(
+        "catalogue.txt",
+        "energy | inapp | 0.99 $ | 20 Energy | A jug | 20\ngems | inapp | 4.99 $ | 100 Gems | A bag\n" +
+            std::string(201, 'x') + " | inapp | 1 $ | Long | An id the servers refuse\n");
+
+    // The servers are down: the sale goes through and its notice waits in the store.
+    const testing_support::RefusedPort down;
+    m_Settings.salesUrl = down.Url(outside::kSalesPath);
+    Start();
+    ASSERT_EQ(F2PClientSDKInAppBilling::SellProduct("inapp", "energy", ""), 0);
+    ASSERT_EQ(F2PClientSDKInAppBilling::Update(), 0);
+    EXPECT_NE(m_Dir.Read("storage/billing/purchases.json").find("\"order\" : \"order-1\""), std::string::npos)
+        << m_Dir.Read("storage/billing/purchases.json");
+
+    // With the servers up after a restart, the next Update tells them; then each sale is told as it is
+    // made, a pending one never.
+    outside::ServerConfig config;
+    config.dataFolder = m_Dir / "data";
+    config.logFile = m_Dir / "requests.log";
+    outside::StandInServer server(config);
+    m_Settings.salesUrl = server.Url(outside::kSalesPath);
+    Restart();
+    ASSERT_EQ(F2PClientSDKInAppBilling::Update(), 0);
+    const auto run = outside::ParseJson(m_Dir.Read(runFile));
+    ASSERT_TRUE(run);
+    EXPECT_EQ((*run)["premium_energy"].asInt(), 20) << m_Dir.Read(runFile);
+    ASSERT_EQ(F2PClientSDKInAppBilling::SellProduct("inapp", "gems", ""), 0);
+    m_Dir.Write("storage/next-sale", "pending\n");
+    ASSERT_EQ(F2PClientSDKInAppBilling::SellProduct("inapp", "energy", ""), 0);
+    // A notice the servers cannot read is dropped and holds up none after it.
+    ASSERT_EQ(F2PClientSDKInAppBilling::SellProduct("inapp", std::string(201, 'x'), ""), 0);
+    ASSERT_EQ(F2PClientSDKInAppBilling::SellProduct("inapp", "gems", ""), 0);
+    ASSERT_EQ(F2PClientSDKInAppBilling::Update(), 0);
+    const auto sales = outside::ParseJson(m_Dir.Read("data/events/sales.json"));
+    ASSERT_TRUE(sales);
+    const Json::Value& orders = (*sales)["orders"];
+    EXPECT_EQ(orders.getMemberNames(), (std::vector<std::string>{"order-1", "order-2", "order-5"}));
+    EXPECT_EQ(orders["order-1"]["amount"].asInt(), 20);
+    EXPECT_EQ(orders["order-1"]["user"].asString(), "4242");
+    EXPECT_EQ(orders["order-2"]["product"].asString(), "gems");
+    EXPECT_EQ(orders["order-2"]["amount"].asInt(), 0);
+    EXPECT_EQ(orders["order-2"]["event"].asString(), "");
+    EXPECT_EQ(outside::ParseJson(m_Dir.Read(runFile)).value()["premium_energy"].asInt(), 20);
+    EXPECT_EQ(m_Dir.Read("storage/billing/purchases.json").find("\"order\" :"), std::string::npos);
+    const std::string log = m_Dir.Read("shell.log");
+    EXPECT_NE(log.find("sale-notice order-1 0 "), std::string::npos) << log;
+    EXPECT_NE(log.find("sale-notice order-1 200"), std::string::npos) << log;
+    EXPECT_NE(log.find("sale-notice order-2 200"), std::string::npos) << log;
+    EXPECT_EQ(log.find("sale-notice order-3"), std::string::npos) << log;
+    EXPECT_NE(log.find("sale-notice order-4 400 dropped"), std::string::npos) << log;
 }
 
 TEST_F(ShellStandInTest, ConcurrentCallersEachGetTheirOwnReplies)

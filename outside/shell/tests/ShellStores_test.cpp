@@ -27,10 +27,13 @@ TEST(ShellCatalogue, ReadsProductsAndNamesTheBadLine)
     std::string error;
     ASSERT_TRUE(outside::ReadCatalogue("# id | type | price | title | description\n\n"
                                        "gems | inapp | 4.99 $ | 100 Gems | A bag\n"
-                                       "vip|subs|1,99 €|VIP|Monthly\n",
+                                       "vip|subs|1,99 €|VIP|Monthly\n"
+                                       "energy | inapp | 0.99 $ | 60 Energy | A barrel | 60\n",
                                        products, error));
-    ASSERT_EQ(products.size(), 2u);
+    ASSERT_EQ(products.size(), 3u);
     EXPECT_EQ(products[0].price, "4.99 $");
+    EXPECT_EQ(products[0].amount, 0);
+    EXPECT_EQ(products[2].amount, 60);
     EXPECT_EQ(products[1].type, "subs");
     EXPECT_EQ(products[1].description, "Monthly");
 
@@ -39,6 +42,10 @@ TEST(ShellCatalogue, ReadsProductsAndNamesTheBadLine)
         {"ok | inapp | 1 | t | d\n | inapp | 1 | t | d\n", "line 2: empty product id"},
         {"gems | consumable | 1 | t | d\n", "neither inapp nor subs"},
         {"gems | inapp | 1 | t | d\ngems | inapp | 2 | t | d\n", "listed twice"},
+        {"gems | inapp | 1 | t | d | -5\n", "amount \"-5\""},
+        {"gems | inapp | 1 | t | d | 1000000001\n", "amount"},
+        {"gems | inapp | 1 | t | d | | x\n", "line 1"},
+        {"gems | inapp | 1 | t | d | 5 | 6\n", "line 1"},
     };
     for (const auto& [text, why] : bad)
     {

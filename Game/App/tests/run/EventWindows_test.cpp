@@ -208,6 +208,21 @@ TEST_F(EventWindowsTest, TheDescriptionCollectionsAndBankLeadToTheRunsEndAndItsR
     const std::string statistics = FileText(StandInsFolder() + "/serverdata/statistics.txt");
     EXPECT_NE(statistics.find("fernhollow.energy.small"), std::string::npos) << statistics;
     EXPECT_NE(statistics.find("st1=event_harvest_moon_2"), std::string::npos) << statistics;
+    // The shell told the game servers of the sale, which credited the pack (its quantity and bonus)
+    // to the run as bought energy; the bank's refresh after the purchase showed the run's energy
+    // with it.
+    const std::string bank = std::string(OB_BUILD_TREE) + "/content/properties/events/BankEnergy.xml";
+    const std::string pack = "/EnergyBank/BankOption[@purchase_id='fernhollow.energy.small']";
+    const int bought = testing_support::ContentNumber(bank, pack, "quantity") +
+                       testing_support::ContentNumber(bank, pack, "bonus");
+    ASSERT_GT(bought, 0);
+    EXPECT_EQ(Count(shell, "sale-notice order-[0-9]+ 200"), 1) << shell;
+    EXPECT_EQ(run["premium_energy"].asInt(), bought) << run.toStyledString();
+    EXPECT_EQ(run["sale_orders"].size(), 1u) << run.toStyledString();
+    EXPECT_EQ(Count(log, "Energy bank: the event's energy is " +
+                             std::to_string(run["resources"]["energy"].asInt() + bought) + "\\b"),
+              1)
+        << log;
 
     // The wait window looked for content: only the newer version's new files were downloaded, each
     // once. "additional" changed, so the restart message showed and its OK ended the game before the
