@@ -19,6 +19,8 @@ class IGameEvent
 public:
     virtual ~IGameEvent() = default;
     virtual std::string GetName() const = 0;
+    // "stage_" and the threshold of the stage the score has reached; "stage_0" before the first.
+    virtual std::string GetStageName() const { return "stage_0"; }
     // The first number of each entry of the description's "hog_fires", in order.
     virtual std::vector<int32_t> GetHogFireThresholds() const { return {}; }
 };
