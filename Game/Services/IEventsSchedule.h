@@ -1,5 +1,5 @@
 #pragma once
-// What the game needs of the timed events: the running event, if any, and its name.
+// What the game needs of the timed events: the running event, if any, its name and its stage.
 //
 // Until the events are installed no event runs.
 
