@@ -94,7 +94,7 @@ public:
         m_Journal.push_back(std::string("event hint ") + (upgraded ? "upgraded " : "") + std::string(item) +
                             " " + std::to_string(p) + " " + std::to_string(r));
     }
-    void SendHintGemsSpent(bool upgraded, std::string_view item, int p, int r) override
+    void SendHintUpgradeGemsSpent(bool upgraded, std::string_view item, int p, int r) override
     {
         m_Journal.push_back(std::string("hint ") + (upgraded ? "upgraded " : "") + std::string(item) + " " +
                             std::to_string(p) + " " + std::to_string(r));

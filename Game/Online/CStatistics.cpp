@@ -615,7 +615,7 @@ public:
         CStatistics::SendHintGemsSpent(MakeEventPrefixedName(*event), event->GetStageName(), upgraded, item,
                                        promo, real);
     }
-    void SendHintGemsSpent(bool upgraded, std::string_view item, int promo, int real) override
+    void SendHintUpgradeGemsSpent(bool upgraded, std::string_view item, int promo, int real) override
     {
         CStatistics::SendHintUpgradeGemsSpent(Service<IQuestManager>()->GetCurrentStoryQuestId(), upgraded,
                                               item, promo, real);

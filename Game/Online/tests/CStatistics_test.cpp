@@ -191,8 +191,8 @@ TEST_F(StatisticsTest, AHintCollectionsPurchaseCountsForTheEventsStageOrAsAHint)
     game::InstallStatisticsServices();
     const auto panels = game::Service<game::ICollectionsStatistics>();
     panels->SendEventHintGemsSpent(true, "hint_lamp", 3, 0);
-    panels->SendHintGemsSpent(false, "hint_lamp", 0, 2);
-    panels->SendHintGemsSpent(true, "hint_glass", 1, 0);
+    panels->SendHintUpgradeGemsSpent(false, "hint_lamp", 0, 2);
+    panels->SendHintUpgradeGemsSpent(true, "hint_glass", 1, 0);
     const std::string head = "user_id=7;timestamp=1000;";
     EXPECT_EQ(
         UnsignedReceived(6),
