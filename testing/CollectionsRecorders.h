@@ -94,6 +94,11 @@ public:
         m_Journal.push_back(std::string("event hint ") + (upgraded ? "upgraded " : "") + std::string(item) +
                             " " + std::to_string(p) + " " + std::to_string(r));
     }
+    void SendHintUpgradeGemsSpent(bool upgraded, std::string_view item, int p, int r) override
+    {
+        m_Journal.push_back(std::string("hint ") + (upgraded ? "upgraded " : "") + std::string(item) + " " +
+                            std::to_string(p) + " " + std::to_string(r));
+    }
 
 private:
     void Add(const char* kind, std::string_view q, std::string_view o, std::string_view i, int p, int r)

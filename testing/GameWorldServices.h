@@ -37,7 +37,7 @@ public:
     std::shared_ptr<game::IWindowHandle> GetOwner() override { return m_Owner; }
     void PlayCloseEffect() override { ++m_CloseEffects; }
     void ConnectClosed(std::function<void(int)> handler) override { m_Closed.push_back(std::move(handler)); }
-    ob::gui::CWindow* GetWindow() override { return nullptr; }
+    ob::gui::CWindow* GetWindow() override { return m_GuiWindow; }
 
     // Ends the window: every closed handler once, with the result.
     void Close(int result)
@@ -51,6 +51,8 @@ public:
     std::shared_ptr<game::IWindowHandle> m_Owner;
     int m_CloseEffects = 0;
     std::vector<std::function<void(int)>> m_Closed;
+    // A window of the tree that stands for this one, for what opens over it; none by default.
+    ob::gui::CWindow* m_GuiWindow = nullptr;
 };
 
 class CRecordingMapScreen final : public game::IMapScreen

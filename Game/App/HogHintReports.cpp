@@ -42,8 +42,7 @@ public:
         const std::shared_ptr<IGameEvent> event = Service<IEventsSchedule>()->GetCurrentEvent();
         if (!event)
             return;
-        // The events keep no stages yet: the stage's name is empty.
-        CStatistics::SendHintUsed(MakeEventPrefixedName(*event), "", upgraded, hintName);
+        CStatistics::SendHintUsed(MakeEventPrefixedName(*event), event->GetStageName(), upgraded, hintName);
     }
     void SendPlaceHintUse(std::string_view place, int32_t searchMode, int32_t kind) override
     {

@@ -772,15 +772,30 @@ void CChest::DropPrize()
         const CGameResource prize(ob::ShortString(m_PrizeBooster->id.c_str()), 1);
         drops->Drop(PlaceAreaPosition(*this), CDropEntry(prize, drops));
         drops->ThrowAll();
-        std::weak_ptr<char> alive = m_Alive;
-        drops->batchFinished.Connect(this,
-                                     [this, alive, drops](uintptr_t tag)
-                                     {
-                                         if (!alive.expired() && tag == reinterpret_cast<uintptr_t>(this))
-                                             drops->batchFinished.Disconnect(this);
-                                     });
     }
-    m_PrizeBooster->SetQuantity(m_PrizeBooster->GetQuantity() + 1);
+    const int32_t quantity = m_PrizeBooster->GetQuantity() + 1;
+    const bool first = quantity == 1;
+    // The first one's button appears only when the prize has landed in its place; the flag goes first,
+    // so the button the new quantity brings is never drawn before.
+    if (first && drops != nullptr)
+        m_PrizeBooster->SetButtonShown(false);
+    m_PrizeBooster->SetQuantity(quantity);
+    if (drops == nullptr)
+        return;
+    std::weak_ptr<char> alive = m_Alive;
+    const std::shared_ptr<CMapBooster> booster = m_PrizeBooster;
+    drops->batchFinished.Connect(this,
+                                 [this, alive, drops, booster, first](uintptr_t tag)
+                                 {
+                                     if (tag != reinterpret_cast<uintptr_t>(this))
+                                         return;
+                                     drops->batchFinished.Disconnect(this);
+                                     // The button comes back even when the map and its chest go first.
+                                     if (first)
+                                         booster->SetButtonShown(true);
+                                     if (!alive.expired() && !booster->active)
+                                         booster->ShowInfoWindow();
+                                 });
 }
 
 ob::ShortString CChest::PickBooster() const

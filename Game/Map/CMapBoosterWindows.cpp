@@ -2,7 +2,9 @@
 
 #include "Game/Map/Building.h"
 #include "Game/Misc/Misc.h"
+#include "Game/Services/EventScreen.h"
 #include "Game/Services/IEventsSchedule.h"
+#include "Game/Services/MapScreen.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/Windows/Base/MessageBoxes.h"
 #include "Game/Windows/Base/WindowParts.h"
@@ -53,6 +55,21 @@ void CMapBoosterButtonWidget::Update()
     if (m_Booster && m_Booster->active)
         if (FindChildWidget(*this, "timer") != nullptr)
             SetPartText(*this, "timer", FormatHms(static_cast<int32_t>(m_Booster->GetRemaining())));
+}
+
+void CMapBooster::ShowInfoWindow()
+{
+    // The window shares the booster with its manager.
+    std::shared_ptr<CMapBooster> self;
+    for (const std::shared_ptr<CMapBooster>& booster : m_Manager.GetBoosters())
+        if (booster.get() == this)
+            self = booster;
+    ob::gui::CWindow* parent = Service<IEventScreen>()->GetEventWindow();
+    if (parent == nullptr)
+        if (const std::shared_ptr<IWindowHandle> map = Service<IMapScreen>()->Window())
+            parent = map->GetWindow();
+    if (self && parent != nullptr)
+        QueueCenteredWindow<CMapBoosterInfoWindow>(*parent, self);
 }
 
 CMapBoosterInfoWindow::CMapBoosterInfoWindow(std::shared_ptr<CMapBooster> booster)

@@ -45,6 +45,8 @@ public:
     void Update() override;
     void OnEvent(const char* name, ob::gui::CBaseWidget* sender) override;
 
+    const std::shared_ptr<CMapBooster>& GetBooster() const { return m_Booster; }
+
     // (100 − the per cent left) × 160 / 100; a duration of 0 or below gives the full bar.
     static int32_t BarWidthFor(int64_t remaining, int32_t duration);
 

@@ -140,6 +140,12 @@ void CMapBooster::SetQuantity(int32_t n)
     m_Manager.GetChanged().Emit();
 }
 
+void CMapBooster::SetButtonShown(bool shown)
+{
+    m_ButtonShown = shown;
+    m_Manager.GetChanged().Emit();
+}
+
 int32_t CMapBooster::GetQuantity() const
 {
     return m_State->m_Quantity.Get();

@@ -64,6 +64,14 @@ public:
     // Screen position of its button in the map's services list (the list's own without a button);
     // none while no list is shown. Dropped boosters fly there.
     std::optional<ob::misc::FloatVector> GetButtonPosition() const;
+    // Whether its services-list button shows: a list keeps the button of an owned booster in its
+    // place, hidden while this is clear (a chest's prize on its way to it).
+    bool IsButtonShown() const { return m_ButtonShown; }
+    // Sets the flag and tells the lists through the changed signal.
+    void SetButtonShown(bool shown);
+    // Queues the booster's info window over the event window while one is open, else over the map
+    // window; nothing without either.
+    void ShowInfoWindow();
 
     // Finds or creates the saved state by id and rebuilds the running flag and the end from it.
     void BindState(CMapBoosterState& state);
@@ -84,6 +92,7 @@ private:
     // Until the funds state is linked the booster keeps a state of its own.
     std::unique_ptr<CMapBoosterState> m_OwnState;
     int64_t m_End = 0;
+    bool m_ButtonShown = true;
 };
 
 // Single-resource entry prices: the resource is chosen when it starts.

@@ -612,8 +612,13 @@ public:
         const std::shared_ptr<IGameEvent> event = Service<IEventsSchedule>()->GetCurrentEvent();
         if (!event)
             return;
-        // The events keep no stages yet: the stage's name is empty, as for a hint used in an event.
-        CStatistics::SendHintGemsSpent(MakeEventPrefixedName(*event), "", upgraded, item, promo, real);
+        CStatistics::SendHintGemsSpent(MakeEventPrefixedName(*event), event->GetStageName(), upgraded, item,
+                                       promo, real);
+    }
+    void SendHintUpgradeGemsSpent(bool upgraded, std::string_view item, int promo, int real) override
+    {
+        CStatistics::SendHintUpgradeGemsSpent(Service<IQuestManager>()->GetCurrentStoryQuestId(), upgraded,
+                                              item, promo, real);
     }
 };
 

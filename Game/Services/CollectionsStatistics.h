@@ -29,6 +29,8 @@ public:
     // A hint collection's missing members bought while the event screen is open: for the running
     // event and its stage.
     virtual void SendEventHintGemsSpent(bool upgraded, std::string_view item, int promo, int real) = 0;
+    // Otherwise: "hint" ("hint_upgr" for an upgraded hint), for the current story quest.
+    virtual void SendHintUpgradeGemsSpent(bool upgraded, std::string_view item, int promo, int real) = 0;
 
     static std::shared_ptr<ICollectionsStatistics> CreateDouble();
     inline static const CServiceDeclaration<ICollectionsStatistics> kServiceDeclaration{};

@@ -1,6 +1,6 @@
 #pragma once
-// The statistics the running event reports: entity announcements, stage steps and the resources
-// and artefacts held when a stage ends. The inert default drops them.
+// The statistics the running event reports: entity announcements, stage steps, the resources and
+// artefacts held when a stage ends, and the freezings used in its rounds. The inert default drops them.
 
 #include "Game/Services/ServiceRegistry.h"
 
@@ -35,6 +35,12 @@ public:
     // A round's result: the "eventfire" it won.
     virtual void SendEventHogResult(const std::string& /*eventName*/, const std::string& /*stage*/,
                                     int /*amount*/)
+    {
+    }
+    // A freezing booster started in an event round: at the round's start (true) or after its time ran
+    // out (false).
+    virtual void SendFreezeUse(const std::string& /*eventName*/, const std::string& /*stage*/,
+                               bool /*atStart*/)
     {
     }
 };

@@ -1,5 +1,5 @@
 #pragma once
-// What the game needs of the timed events: the running event, if any, and its name.
+// What the game needs of the timed events: the running event, if any, its name and its stage.
 //
 // Until the events are installed no event runs.
 
@@ -19,6 +19,8 @@ class IGameEvent
 public:
     virtual ~IGameEvent() = default;
     virtual std::string GetName() const = 0;
+    // "stage_" and the threshold of the stage the score has reached; "stage_0" before the first.
+    virtual std::string GetStageName() const { return "stage_0"; }
     // The first number of each entry of the description's "hog_fires", in order.
     virtual std::vector<int32_t> GetHogFireThresholds() const { return {}; }
 };

@@ -14,6 +14,7 @@ public:
     void SendLightsBuyEvent(int, std::string_view, std::string_view) override {}
     void SendCollectionGemsSpent(std::string_view, int, int) override {}
     void SendEventHintGemsSpent(bool, std::string_view, int, int) override {}
+    void SendHintUpgradeGemsSpent(bool, std::string_view, int, int) override {}
 };
 
 } // namespace

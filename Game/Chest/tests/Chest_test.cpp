@@ -3,6 +3,8 @@
 
 #include "ChestFixture.h"
 
+#include "Game/Map/CMapBoosterWindows.h"
+#include "Game/Windows/Base/CWindow.h"
 #include "os/file.h"
 #include "qe/SceneObjects.h"
 
@@ -159,6 +161,33 @@ TEST_F(ChestTest, OpeningDropsThePrizeOnceAndStartsTheCooldown)
     EXPECT_EQ(std::string(Saved().m_Id.Get().c_str()), "summer");
     EXPECT_EQ(std::string(Saved().m_Booster.Get().c_str()), "map_booster_hog_cost")
         << "without a booster in the entry: the smallest quantity other than the previous prize";
+}
+
+TEST_F(ChestTest, ThePrizesButtonAndInfoWindowWaitUntilItsDropHasLanded)
+{
+    // The map window the info window opens over.
+    const auto map = ob::misc::MakeRef<game::CWindow>();
+    m_World.m_Screen->m_Window->m_GuiWindow = map.get();
+    game::CChest& chest = Start();
+    RunToSearching();
+    const std::shared_ptr<game::CMapBooster> prize = Boosters().Find("map_booster_hog_score");
+    ASSERT_EQ(prize->GetQuantity(), 0);
+    chest.SetMode(game::CChest::kOpening);
+    EXPECT_EQ(prize->GetQuantity(), 1);
+    EXPECT_FALSE(prize->IsButtonShown()) << "the first one's button waits for the drop";
+    map->Update();
+    EXPECT_EQ(map->GetModalChild(), nullptr);
+
+    // The drop lands: the button shows and the booster's info window opens over the map.
+    m_Map->GetActiveDropManager()->FinishAll();
+    Frame();
+    EXPECT_TRUE(prize->IsButtonShown());
+    map->Update();
+    auto* info = dynamic_cast<game::CMapBoosterInfoWindow*>(map->GetModalChild().get());
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->GetBooster(), prize);
+    map->CloseModalChild();
+    m_World.m_Screen->m_Window->m_GuiWindow = nullptr;
 }
 
 TEST_F(ChestTest, StoredModesResumeAsTheirSafeForms)

@@ -158,7 +158,7 @@ public:
 
     const EventCheckpointData* FindStage(int32_t score) const;
     const EventCheckpointData* FindNextStage(int32_t score) const;
-    std::string GetStageName() const { return MakeStageName(FindStage(m_Score)); }
+    std::string GetStageName() const override { return MakeStageName(FindStage(m_Score)); }
     std::shared_ptr<CEventHog> FindHog(const std::string& name) const;
     int32_t GetEnergy() const;
     std::shared_ptr<EventEnergyHouseData> GetEnergyHouseData() const { return m_EnergyHouseData; }

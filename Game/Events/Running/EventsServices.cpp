@@ -198,6 +198,10 @@ public:
     {
         CStatistics::SendHogResultEvent(eventName, stage, amount);
     }
+    void SendFreezeUse(const std::string& eventName, const std::string& stage, bool atStart) override
+    {
+        CStatistics::SendFreezeEvent(eventName, stage, atStart);
+    }
 };
 
 // Drops credited to the running event merge into its resources, score or owned artefacts.

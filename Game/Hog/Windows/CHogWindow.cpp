@@ -23,8 +23,10 @@
 #include "Game/Hog/Windows/HogRound.h"
 #include "Game/Hog/Windows/HogWindowParts.h"
 #include "Game/Misc/Misc.h"
+#include "Game/Services/EventStatistics.h"
 #include "Game/Services/HogHintReports.h"
 #include "Game/Services/HogWindowTutorial.h"
+#include "Game/Services/IEventsSchedule.h"
 #include "Game/Services/MapServices.h"
 #include "Game/Services/ServiceRegistry.h"
 #include "Game/State/Classes/CHogState.h"
@@ -475,6 +477,10 @@ void CHogWindow::StartNextBooster(bool first)
                                      if (alive.lock() != nullptr)
                                          OnBoosterFinished(booster, first);
                                  });
+    if (m_PlayKind == kHogPlayEvent && booster->GetName().View() == kFreezeBoosterId)
+        if (const std::shared_ptr<IGameEvent> event = Service<IEventsSchedule>()->GetCurrentEvent())
+            Service<IEventStatistics>()->SendFreezeUse(MakeEventPrefixedName(*event), event->GetStageName(),
+                                                       first);
     booster->Start(*this);
 }
 

@@ -298,15 +298,19 @@ void CServicesList::UpdateMapBoosterButtons()
     {
         const void* key = booster.get();
         const bool owned = booster->GetQuantity() > 0;
+        // A hidden button keeps its place: a prize flying to it finds it there.
         if (HasKey(key))
         {
             if (!owned)
                 RemoveKeyedButton(key);
+            else
+                SetWidgetHidden(FindByKey(key), !booster->IsButtonShown());
         }
         else if (owned)
         {
             auto button = ob::misc::MakeRef<CMapBoosterButtonWidget>(booster);
             button->SetLayer(kMapBoosterButtonLayer);
+            SetWidgetHidden(button.get(), !booster->IsButtonShown());
             AddButton(button, key);
         }
     }

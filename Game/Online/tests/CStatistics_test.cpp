@@ -5,6 +5,7 @@
 #include "Game/Online/CStatistics.h"
 #include "Game/Online/CUserManager.h"
 #include "Game/Services/CollectionsStatistics.h"
+#include "Game/Services/IEventsSchedule.h"
 #include "Game/Services/MapBoosterServices.h"
 #include "Game/Services/MapServices.h"
 #include "Game/Services/Statistics.h"
@@ -165,6 +166,45 @@ TEST_F(StatisticsTest, TheServicesReachTheSenders)
                   "event=lamp_set;" + head + "st1=buying_promo;st2=no_quest;st3=collection;v=4;&md5=",
                   "event=lamp_set;" + head + "st1=buying_promo;st2=all;st3=collection;v=4;&md5=",
               }));
+}
+
+// The running event at its stage, as the events schedule gives it.
+class CStagedEvent final : public game::IEventsSchedule, public game::IGameEvent
+{
+public:
+    std::shared_ptr<game::IGameEvent> GetCurrentEvent() override
+    {
+        return std::shared_ptr<game::IGameEvent>(std::shared_ptr<void>(), this);
+    }
+    std::string GetName() const override { return "spring"; }
+    std::string GetStageName() const override { return "stage_200"; }
+};
+
+// On the event screen for the running event and its stage; elsewhere as a hint of the story quest.
+TEST_F(StatisticsTest, AHintCollectionsPurchaseCountsForTheEventsStageOrAsAHint)
+{
+    game::CScopedService<game::IEventsSchedule> events(std::make_shared<CStagedEvent>());
+    game::CScopedService<game::IStatistics> economy(nullptr);
+    game::CScopedService<game::IMapStatistics> map(nullptr);
+    game::CScopedService<game::IMapBoosterStatistics> boosters(nullptr);
+    game::CScopedService<game::ICollectionsStatistics> collections(nullptr);
+    game::InstallStatisticsServices();
+    const auto panels = game::Service<game::ICollectionsStatistics>();
+    panels->SendEventHintGemsSpent(true, "hint_lamp", 3, 0);
+    panels->SendHintUpgradeGemsSpent(false, "hint_lamp", 0, 2);
+    panels->SendHintUpgradeGemsSpent(true, "hint_glass", 1, 0);
+    const std::string head = "user_id=7;timestamp=1000;";
+    EXPECT_EQ(
+        UnsignedReceived(6),
+        Sorted({
+            "event=hint_lamp_upgr;" + head + "st1=event_spring;st2=buying_promo;st3=stage_200;v=3;&md5=",
+            "event=hint_lamp_upgr;" + head + "st1=event_spring;st2=buying_promo;st3=all;v=3;&md5=",
+            // No story quest runs here: the quest manager's inert answer.
+            "event=hint_lamp;" + head + "st1=buying_real;st2=no_quest;st3=hint;v=2;&md5=",
+            "event=hint_lamp;" + head + "st1=buying_real;st2=all;st3=hint;v=2;&md5=",
+            "event=hint_glass;" + head + "st1=buying_promo;st2=no_quest;st3=hint_upgr;v=1;&md5=",
+            "event=hint_glass;" + head + "st1=buying_promo;st2=all;st3=hint_upgr;v=1;&md5=",
+        }));
 }
 
 TEST_F(StatisticsTest, NothingGoesOutWithoutStatUrlOrWithHttpOff)

@@ -377,9 +377,11 @@ void CCollectionWidget::PayMissingAndAssemble()
                                                                   payment.bought);
     else if (m_Hint)
     {
+        // The panel's own categories, not the economy's "hint_artifacts" of an artefact bought alone.
         if (m_PurchaseFlag)
             statistics->SendDecorGemsSpent(head, "artefacts", payment.earned, payment.bought);
-        statistics->SendHintArtifactsGemsSpent(quest, upgraded, head, payment.earned, payment.bought);
+        Service<ICollectionsStatistics>()->SendHintUpgradeGemsSpent(upgraded, head, payment.earned,
+                                                                    payment.bought);
     }
     else if (collection->IsUpgrade())
         statistics->SendArtefactUpgradeGemsSpent(quest, head, payment.earned, payment.bought);

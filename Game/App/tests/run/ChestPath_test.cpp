@@ -4,14 +4,16 @@
 // the downloaded one and times by the stand-in server's clock), wins the
 // chest's round until the chest is found, and plays the old library's round, where the chest planted
 // a piece of its collection; then it buys the rest of that collection in the collections window and
-// opens the chest. The saved game the shell stand-in stored holds the opened chest, its prize and the
-// funds it took.
+// opens the chest, and starts its prize booster in the info window that opens once the prize has
+// landed. The saved game the shell stand-in stored holds the opened chest, its prize, the started
+// booster and the funds it took; the statistics stand-in holds the booster's start.
 #include "testing/run/GameRun.h"
 
 #include <gtest/gtest.h>
 #include <json/value.h>
 #include <pugixml.hpp>
 
+#include <sstream>
 #include <string>
 
 namespace
@@ -55,7 +57,8 @@ TEST_F(ChestPathTest, TheScheduledChestIsFoundItsPieceDropsInTheLibraryAndItOpen
     // Every window of the path opened: the round's dialogs prove the taps reached the chest.
     for (const char* window :
          {"chest_start_end_window opened", "hog_start_chest_window opened", "hog_finish_window_chest opened",
-          "chest_window opened", "artefact_collections_window opened", "purchase_confirm_window opened"})
+          "chest_window opened", "artefact_collections_window opened", "purchase_confirm_window opened",
+          "map_booster_info_window opened"})
         EXPECT_NE(log.find(window), std::string::npos) << window << "\n" << log;
     // The start window opened twice: on its own as the chest started, then from the chest's button in
     // the services list.
@@ -90,12 +93,28 @@ TEST_F(ChestPathTest, TheScheduledChestIsFoundItsPieceDropsInTheLibraryAndItOpen
               collections.first_child().next_sibling().attribute("id").value());
     EXPECT_EQ(chest["balance_mode_states"].size(), 0u) << chest.toStyledString();
 
-    // The prize: one of the chest's booster, dropped on the map and counted in the saved boosters.
+    // The prize: one of the chest's booster, dropped on the map and counted in the saved boosters;
+    // started from its info window once the drop had landed (it is consumed only when it ends).
     int prizes = -1;
+    long long started = -1;
     for (const Json::Value& booster : stored["game_state"]["funds_state"]["map_boosters"])
         if (booster["id"].asString() == chest["booster"].asString())
+        {
             prizes = booster["quantity"].asInt();
+            started = booster["timer"].asInt64();
+        }
     EXPECT_EQ(prizes, 1) << stored["game_state"]["funds_state"]["map_boosters"].toStyledString();
+    EXPECT_GE(started, chest["timer"].asInt64() - cooldown)
+        << "started after the chest opened\n"
+        << stored["game_state"]["funds_state"]["map_boosters"].toStyledString();
+    const std::string statistics = testing_support::FileText(StandInsFolder() + "/serverdata/statistics.txt");
+    std::istringstream lines(statistics);
+    int uses = 0;
+    for (std::string line; std::getline(lines, line);)
+        uses += line.rfind("event=use\t", 0) == 0 &&
+                line.find("\tst1=chests\tst2=boosters\tst3=" + chest["booster"].asString() + "\t") !=
+                    std::string::npos;
+    EXPECT_EQ(uses, 1) << statistics;
 
     // Its requirements taken: the purse and every coin, and the configured wood, spent only there and
     // on the chest's round (a twentieth of the storage: 25 at the start, as Chests.xml says). The gold

@@ -4,13 +4,14 @@
 // buying window (its price confirmed), uses the glass it gave and wins the round; then the map's hints
 // window buys the totems' pieces on its second page and the glasses' on its third. The saved game the
 // shell stand-in stored holds the crystals paid, the assembled collections and every use of the glass;
-// the log holds no error line.
+// the statistics stand-in holds each purchase as a hint's; the log holds no error line.
 #include "testing/run/GameRun.h"
 
 #include <gtest/gtest.h>
 #include <json/value.h>
 #include <pugixml.hpp>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,24 @@ TEST_F(HogHintsTest, TheGlassIsUsedUpBoughtInTheRoundAndUsedAgainAndHintsAreBoug
                 count = collection["super_artefact_state"]["count"].asInt();
         EXPECT_EQ(count, row.count) << row.collection << "\n" << funds.toStyledString();
     }
+
+    // The statistics the stand-in kept: each collection bought, in the round or on the map, counts as
+    // a hint purchase ("hint", "hint_upgr" for an upgraded hint) for the story quest and under "all",
+    // never in the economy's "hint_artifacts" of an artefact bought alone.
+    const std::string statistics = testing_support::FileText(StandInsFolder() + "/serverdata/statistics.txt");
+    EXPECT_EQ(statistics.find("st3=hint_artifacts"), std::string::npos) << statistics;
+    const auto purchases = [&](const std::string& hint)
+    {
+        int count = 0;
+        std::istringstream lines(statistics);
+        for (std::string line; std::getline(lines, line);)
+            count += line.rfind("event=" + hint + "\t", 0) == 0 &&
+                     (line.find("\tst2=all\tst3=hint\t") != std::string::npos ||
+                      line.find("\tst2=all\tst3=hint_upgr\t") != std::string::npos);
+        return count;
+    };
+    EXPECT_GE(purchases("hint_glass"), 2) << statistics;
+    EXPECT_GE(purchases("hint_totem"), 1) << statistics;
 }
 
 } // namespace

@@ -6,11 +6,16 @@
 
 #include "Game/Economy/CFundsHolder.h"
 #include "Game/Hog/HogBoosters.h"
+#include "Game/Services/EventStatistics.h"
+#include "Game/Services/IEventsSchedule.h"
 #include "Game/State/Classes/CFundsState.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -439,6 +444,66 @@ TEST_F(HogWindowFreezingTest, ABoughtFreezingIsQueuedRunAndTakenFromTheFunds)
         m_Map->CloseModalChild();
         Tick(16);
     }
+}
+
+// The running event at its stage, and what its statistics were told of freezings.
+class CStagedEvent final : public game::IEventsSchedule, public game::IGameEvent
+{
+public:
+    std::shared_ptr<game::IGameEvent> GetCurrentEvent() override
+    {
+        return std::shared_ptr<game::IGameEvent>(std::shared_ptr<void>(), this);
+    }
+    std::string GetName() const override { return "spring"; }
+    std::string GetStageName() const override { return "stage_200"; }
+};
+
+class CFreezeStatistics final : public game::IEventStatistics
+{
+public:
+    void SendShowEvent(const std::string&, const std::string&, const std::string&) override {}
+    void SendStepEvent(const std::string&, const std::string&, bool) override {}
+    void SendEventArtAndRes(const std::string&, const std::string&,
+                            const std::vector<std::pair<std::string, int>>&) override
+    {
+    }
+    void SendFreezeUse(const std::string& eventName, const std::string& stage, bool atStart) override
+    {
+        calls.push_back(eventName + " " + stage + (atStart ? " on_start" : " on_end"));
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(HogWindowFreezingTest, AFreezingGoneOnWithInAnEventRoundIsCountedForTheEventsStage)
+{
+    auto statistics = std::make_shared<CFreezeStatistics>();
+    game::CScopedService<game::IEventsSchedule> events(std::make_shared<CStagedEvent>());
+    game::CScopedService<game::IEventStatistics> statisticsScope(statistics);
+    m_Freeze->SetCountSilently(1);
+
+    m_Observer.playsEventClips = true;
+    game::CHogWindow* event = Open(game::kHogPlayEvent, 2);
+    UntilPlayStarts(*event);
+    ClipWindow(*event)->SetCloseWhenDone(true);
+    Ticks(90);
+    ASSERT_TRUE(ClockRuns(*event));
+    EXPECT_TRUE(statistics->calls.empty()) << "no freezing taken into the round";
+    event->UseBoughtFreezing();
+    EXPECT_EQ(statistics->calls, std::vector<std::string>{"event_spring stage_200 on_end"});
+    m_Map->CloseModalChild();
+    Tick(16);
+
+    // Another timed round's freezing is no event's.
+    statistics->calls.clear();
+    m_Freeze->SetCountSilently(1);
+    game::CHogWindow* quest = Open(game::kHogPlayDecorQuest, 2);
+    UntilPlayStarts(*quest);
+    Ticks(90);
+    quest->UseBoughtFreezing();
+    EXPECT_EQ(quest->GetBoosterQueue().size(), 1u);
+    EXPECT_TRUE(statistics->calls.empty()) << statistics->calls.front();
+    m_Map->CloseModalChild();
+    Tick(16);
 }
 
 } // namespace

@@ -182,4 +182,33 @@ TEST_F(MapBoostersSampleContent, AnOwnedBoostersButtonStandsInTheColumnAndItsInf
         EXPECT_EQ(m_Log.Count(line), 0u) << line << "\n" << m_Log.Text();
 }
 
+// A chest's first prize on its way: its button takes its place in the column at once, hidden, and
+// shows when the prize has landed.
+TEST_F(MapBoostersSampleContent, APrizesButtonKeepsItsPlaceHiddenUntilItIsShown)
+{
+    if (HasFatalFailure())
+        return;
+    game::CMapBoosterManager* manager = MakeBoosters();
+    ASSERT_NE(manager, nullptr);
+    auto window = ob::misc::MakeRef<SampleMapWindow>();
+    game::LayOut(*window);
+    game::CServicesList list(*window);
+    const std::shared_ptr<game::CMapBooster> prize = manager->Find("map_booster_hog_cost");
+    const std::shared_ptr<game::CMapBooster> other = manager->Find("map_booster_hog_score");
+    ASSERT_TRUE(prize && other);
+    other->SetQuantity(1);
+    prize->SetButtonShown(false);
+    prize->SetQuantity(1);
+    ob::gui::CBaseWidget* button = list.FindByKey(prize.get());
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->HasFlags(ob::gui::kWidgetHidden));
+    ob::gui::CBaseWidget* otherButton = list.FindByKey(other.get());
+    ASSERT_NE(otherButton, nullptr);
+    EXPECT_FALSE(otherButton->HasFlags(ob::gui::kWidgetHidden));
+    EXPECT_NE(button->GetPosition().y, otherButton->GetPosition().y) << "each in its own place";
+    prize->SetButtonShown(true);
+    EXPECT_EQ(list.FindByKey(prize.get()), button);
+    EXPECT_FALSE(button->HasFlags(ob::gui::kWidgetHidden));
+}
+
 } // namespace

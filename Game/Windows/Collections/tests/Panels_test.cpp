@@ -91,12 +91,12 @@ class PanelTest : public CollectionsTest
 {
 protected:
     CCollectionWidget& Make(const char* collection, const char* templateName = "artefact_collection_widget",
-                            bool inRound = false)
+                            bool inRound = false, bool purchaseFlag = false)
     {
         m_Owner = ob::misc::MakeRef<window_test::TestWindow>("owner");
         m_Parent->ShowModal(m_Owner);
         m_Panel = ob::misc::MakeRef<CCollectionWidget>(templateName, Collection(collection), m_Owner.get(),
-                                                       inRound, false);
+                                                       inRound, purchaseFlag);
         m_Owner->AddChild(m_Panel);
         return *m_Panel;
     }
@@ -234,13 +234,34 @@ TEST_F(PanelTest, APurchasesStatisticsFollowTheCollectionAndWhereItIsBought)
     m_Screen->eventScreen = false;
 
     // Inside a round it counts under the round's difficulty, search mode and scene as well.
+    m_Journal.clear();
     round->round = game::HogRoundFacts{2, 1, "hog_a"};
     Make("lamp_set", "hint_buying_widget", true);
     Press(*m_Panel, "buy_button_red");
     EXPECT_EQ(Count("hint_lamp"), 2);
     ASSERT_EQ(reports->bought.size(), 1u);
     EXPECT_EQ(reports->bought[0].rfind("2 1 hog_a ", 0), 0u) << reports->bought[0];
-    EXPECT_EQ(m_Services->journal.With("stat hint").size(), 1u);
+    EXPECT_EQ(m_Journal, std::vector<std::string>{"hint hint_lamp 11 0"});
+}
+
+TEST_F(PanelTest, AHintCollectionBoughtOnTheMapCountsAsAHintPurchaseNotAsTheEconomysArtefacts)
+{
+    // The panel's own categories, "hint" (or "hint_upgr"), whatever the purchase flag; with the flag
+    // the decoration quest's "artefacts" are told first.
+    for (const bool purchaseFlag : {false, true})
+    {
+        SCOPED_TRACE(purchaseFlag);
+        m_Journal.clear();
+        m_Services->journal.lines.clear();
+        Player(200);
+        Make("lamp_set", "hint_collection_widget", false, purchaseFlag);
+        Press(*m_Panel, "buy_button_red");
+        EXPECT_EQ(Count("hint_lamp"), 1);
+        EXPECT_EQ(m_Journal, std::vector<std::string>{"hint hint_lamp 11 0"});
+        EXPECT_TRUE(m_Services->journal.With("stat hint_artifacts").empty())
+            << m_Services->journal.With("stat hint_artifacts").front();
+        EXPECT_EQ(m_Services->journal.With("stat decor").size(), purchaseFlag ? 1u : 0u);
+    }
 }
 
 TEST_F(PanelTest, ShortGemsAtTheConfirmationBuyNothing)
