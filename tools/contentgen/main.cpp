@@ -20,6 +20,7 @@
 // src_event/, and the description with the event's window and rivals (events/harvest_moon_1/) into
 // the stand-in server's data folder.
 
+#include "EngineMedia.h"
 #include "EventScene.h"
 #include "FriendsHint.h"
 #include "HogScenes.h"
@@ -3561,8 +3562,9 @@ int main(int argc, char** argv)
                WithAssets(kList, contentgen::HogSceneAssets() + contentgen::FriendsHintAssets() +
                                      contentgen::NamedPictureAssets() +
                                      contentgen::TreasureAssets() + contentgen::EventSceneAssets() +
-                                     contentgen::QuestPictureAssets())) &&
-         write(out + "/fonts.xml", WithAssets(kFontList, kHogStringsAsset + contentgen::MapBoosterGuiAssets())) &&
+                                     contentgen::QuestPictureAssets() + contentgen::EngineMediaAssets())) &&
+         write(out + "/fonts.xml", WithAssets(kFontList, kHogStringsAsset + contentgen::MapBoosterGuiAssets() +
+                                                          contentgen::MapMaskAssets())) &&
          write(out + "/strings/en.xml", kStrings) && write(out + "/gui/demo.xml", kGui) &&
          write(out + "/gui/templates.xml", kTemplates);
     ok =
@@ -3832,7 +3834,7 @@ int main(int argc, char** argv)
         ok = ok && write(out + "/" + particles.file, particles.xml);
     ok = ok && write(out + "/strings/hog_en.xml", contentgen::HogSceneStrings(false)) &&
          write(out + "/strings/hog_de.xml", contentgen::HogSceneStrings(true));
-    ok = ok && WriteWorldMap(out);
+    ok = ok && WriteWorldMap(out) && contentgen::WriteEngineMedia(out);
     if (!ok)
     {
         std::fprintf(stderr, "contentgen: cannot write into %s\n", out.c_str());
