@@ -28,6 +28,8 @@ namespace
 
 using Bytes = std::vector<uint8_t>;
 
+constexpr int kMoonSize = 256;
+
 // An ellipse shaded from its light middle to its dark rim; soft fades it out towards the rim.
 void Disc(Picture& p, double cx, double cy, double r, Colour light, Colour dark, bool soft = false)
 {
@@ -65,17 +67,30 @@ Picture Lantern()
     return p;
 }
 
-// The full moon over a night sky, opaque (the JPEG 2000 file holds three components).
+// The full moon in its halo of night sky, opaque (the JPEG 2000 file holds three components); the
+// intro window shows it through the round mask below.
 Picture Moon()
 {
-    Picture p = Blank("images/media_moon.jp2", 128, 128);
-    for (int y = 0; y < 128; ++y)
-        Box(p, 0, y, 128, y + 1, {uint8_t(20 + y / 8), uint8_t(24 + y / 6), uint8_t(60 + y / 3)});
-    Disc(p, 64, 60, 40, {250, 248, 225}, {205, 200, 170});
-    Disc(p, 52, 50, 8, {215, 210, 185}, {195, 190, 165});
-    Disc(p, 76, 72, 6, {215, 210, 185}, {195, 190, 165});
-    for (int i = 0; i < 9; ++i)
-        Box(p, 8 + i * 13, 100 + (i * 7) % 20, 10 + i * 13, 102 + (i * 7) % 20, {255, 255, 255});
+    Picture p = Blank("images/media_moon.jp2", kMoonSize, kMoonSize);
+    for (int y = 0; y < kMoonSize; ++y)
+        Box(p, 0, y, kMoonSize, y + 1, {uint8_t(20 + y / 16), uint8_t(24 + y / 12), uint8_t(60 + y / 6)});
+    Disc(p, 128, 128, 84, {250, 248, 225}, {205, 200, 170});
+    Disc(p, 104, 104, 16, {215, 210, 185}, {195, 190, 165});
+    Disc(p, 152, 148, 12, {215, 210, 185}, {195, 190, 165});
+    return p;
+}
+
+// The moon's round mask: opaque in the middle, fading out to nothing at the rim.
+Picture MoonMask()
+{
+    Picture p = Blank("images/media_moon_mask.png", kMoonSize, kMoonSize);
+    Disc(p, 128, 128, 127, {255, 255, 255}, {255, 255, 255});
+    for (size_t i = 0; i < p.rgba.size(); i += 4)
+    {
+        const size_t at = i / 4;
+        const double d = std::hypot(double(at % kMoonSize) - 128, double(at / kMoonSize) - 128) / 127.0;
+        p.rgba[i + 3] = d >= 1.0 ? 0 : uint8_t(d < 0.75 ? 255 : 255 * (1.0 - d) / 0.25);
+    }
     return p;
 }
 
@@ -365,7 +380,7 @@ struct MediaFile
 
 bool WriteEngineMedia(const std::string& out)
 {
-    const Picture lantern = Lantern(), moon = Moon(), sign = Sign(), spark = Spark();
+    const Picture lantern = Lantern(), moon = Moon(), sign = Sign(), spark = Spark(), mask = MoonMask();
     Bytes jp2, webm;
     if (!Jp2(moon, jp2) || !FirefliesWebm(webm))
         return false;
@@ -379,10 +394,11 @@ bool WriteEngineMedia(const std::string& out)
     for (const MediaFile& f : files)
         if (!os::WriteFileAtomic(out + "/" + f.file, f.bytes.data(), f.bytes.size()))
             return false;
-    if (!ob::misc::imagelib::WritePngFile(out + "/" + spark.file, spark.rgba.data(), spark.rgba.size(),
-                                          uint32_t(spark.w), uint32_t(spark.h),
-                                          ob::misc::imagelib::PixelOrder::Rgba))
-        return false;
+    for (const Picture* png : {&spark, &mask})
+        if (!ob::misc::imagelib::WritePngFile(out + "/" + png->file, png->rgba.data(), png->rgba.size(),
+                                              uint32_t(png->w), uint32_t(png->h),
+                                              ob::misc::imagelib::PixelOrder::Rgba))
+            return false;
     const std::string circle = SparkClip(), nested = NestedSparkClip(), masks = MapMasksXml();
     return os::CreateFolders(out + "/masks", 0755) &&
            os::WriteFileAtomic(out + "/masks/map_masks.xml", masks.data(), masks.size()) &&
@@ -393,14 +409,26 @@ bool WriteEngineMedia(const std::string& out)
 std::string EngineMediaAssets()
 {
     return Asset("Image", "images/media_lantern.pvr") + Asset("Image", "images/media_moon.jp2") +
-           Asset("Image", "images/media_sign.bmp") + Asset("Image", "images/media_spark.png") +
-           Asset("Clip", "clips/media_spark_circle.xml") + Asset("Clip", "clips/media_spark_nested.xml") +
-           Asset("Video", "video/media_fireflies.webm");
+           Asset("Image", "images/media_sign.bmp") + Asset("Image", "images/media_moon_mask.png") +
+           Asset("Image", "images/media_spark.png") + Asset("Clip", "clips/media_spark_circle.xml") +
+           Asset("Clip", "clips/media_spark_nested.xml") + Asset("Video", "video/media_fireflies.webm");
 }
 
 std::string MapMaskAssets()
 {
     return Asset("Alphamasks", "masks/map_masks.xml");
+}
+
+std::string IntroMoonWidget()
+{
+    // Centred on the scene's top right corner on either screen: the window is the screen's width,
+    // the scene 2048 wide in its middle.
+    const std::string size = std::to_string(kMoonSize);
+    return "    <render_control_widget id=\"moon_frame\" mask=\"media_moon_mask\" abs_pos=\"true\" "
+           "anchor=\"0.5 0, 0.5 0\" x=\"806\" y=\"200\" width=\"" +
+           size + "\" height=\"" + size +
+           "\">\n      <image_widget id=\"moon\" image=\"media_moon\" x=\"0\" y=\"0\"/>\n"
+           "    </render_control_widget>\n";
 }
 
 } // namespace contentgen

@@ -17,5 +17,7 @@ std::string EngineMediaAssets();
 // The asset line of the map buildings' alpha masks ("map_masks"): computed by the packager from the
 // pictures of "world_map", so it goes into a package packed with that one loaded.
 std::string MapMaskAssets();
+// The intro window's moon: the JPEG 2000 picture in a render-control widget that masks it round.
+std::string IntroMoonWidget();
 
 } // namespace contentgen

@@ -3651,7 +3651,7 @@ int main(int argc, char** argv)
     ok =
         ok &&
         write(out + "/gui/intro_window.xml",
-              Gui("  <window id=\"intro_window\" fullscreen=\"true\">\n" +
+              Gui("  <window id=\"intro_window\" fullscreen=\"true\">\n" + contentgen::IntroMoonWidget() +
                   Button("skip_button_intro", "SKIP", 20) + "  </window>\n")) &&
         write(out + "/gui/load_game_window.xml",
               Gui("  <window id=\"load_game_window\" fullscreen=\"true\">\n"
