@@ -11,6 +11,7 @@
 #include "os/folders.h"
 #include "testing/WebmWriter.h"
 
+#include <lzo/lzo1x.h>
 #include <openjpeg.h>
 #include <vpx/vp8cx.h>
 #include <vpx/vpx_encoder.h>
@@ -107,10 +108,10 @@ Picture Sign()
     return p;
 }
 
-// A firefly's spark: the picture the nested clip moves around.
+// A firefly's spark: the picture the nested clip moves around, in an LZO-packed PVR container.
 Picture Spark()
 {
-    Picture p = Blank("images/media_spark.png", 48, 48);
+    Picture p = Blank("images/media_spark.pvrlzo", 48, 48);
     Disc(p, 24, 24, 23, {255, 255, 190}, {180, 255, 80}, true);
     Disc(p, 24, 24, 6, {255, 255, 255}, {240, 255, 180});
     return p;
@@ -147,6 +148,23 @@ Bytes Pvr(const Picture& p)
     for (size_t i = 0; i < p.rgba.size(); i += 4)
         b.insert(b.end(), {p.rgba[i + 2], p.rgba[i + 1], p.rgba[i], p.rgba[i + 3]});
     return b;
+}
+
+// The container packed with LZO1X, followed by the trailer the reader takes the unpacked size from.
+bool PackedPvr(const Picture& p, Bytes& out)
+{
+    const Bytes plain = Pvr(p);
+    if (lzo_init() != LZO_E_OK)
+        return false;
+    std::vector<uint8_t> work(LZO1X_1_MEM_COMPRESS);
+    out.resize(plain.size() + plain.size() / 16 + 64 + 3);
+    lzo_uint length = 0;
+    if (lzo1x_1_compress(plain.data(), plain.size(), out.data(), &length, work.data()) != LZO_E_OK)
+        return false;
+    out.resize(length);
+    U32(out, uint32_t(length));
+    U32(out, uint32_t(plain.size()));
+    return true;
 }
 
 // An uncompressed bottom-up BMP of 24 bits a pixel.
@@ -381,10 +399,11 @@ struct MediaFile
 bool WriteEngineMedia(const std::string& out)
 {
     const Picture lantern = Lantern(), moon = Moon(), sign = Sign(), spark = Spark(), mask = MoonMask();
-    Bytes jp2, webm;
-    if (!Jp2(moon, jp2) || !FirefliesWebm(webm))
+    Bytes jp2, webm, packed;
+    if (!Jp2(moon, jp2) || !FirefliesWebm(webm) || !PackedPvr(spark, packed))
         return false;
     const std::vector<MediaFile> files = {{lantern.file, Pvr(lantern)},
+                                          {spark.file, std::move(packed)},
                                           {moon.file, std::move(jp2)},
                                           {sign.file, Bmp(sign)},
                                           {"video/media_fireflies.webm", std::move(webm)}};
@@ -394,11 +413,10 @@ bool WriteEngineMedia(const std::string& out)
     for (const MediaFile& f : files)
         if (!os::WriteFileAtomic(out + "/" + f.file, f.bytes.data(), f.bytes.size()))
             return false;
-    for (const Picture* png : {&spark, &mask})
-        if (!ob::misc::imagelib::WritePngFile(out + "/" + png->file, png->rgba.data(), png->rgba.size(),
-                                              uint32_t(png->w), uint32_t(png->h),
-                                              ob::misc::imagelib::PixelOrder::Rgba))
-            return false;
+    if (!ob::misc::imagelib::WritePngFile(out + "/" + mask.file, mask.rgba.data(), mask.rgba.size(),
+                                          uint32_t(mask.w), uint32_t(mask.h),
+                                          ob::misc::imagelib::PixelOrder::Rgba))
+        return false;
     const std::string circle = SparkClip(), nested = NestedSparkClip(), masks = MapMasksXml();
     return os::CreateFolders(out + "/masks", 0755) &&
            os::WriteFileAtomic(out + "/masks/map_masks.xml", masks.data(), masks.size()) &&
@@ -410,7 +428,7 @@ std::string EngineMediaAssets()
 {
     return Asset("Image", "images/media_lantern.pvr") + Asset("Image", "images/media_moon.jp2") +
            Asset("Image", "images/media_sign.bmp") + Asset("Image", "images/media_moon_mask.png") +
-           Asset("Image", "images/media_spark.png") + Asset("Clip", "clips/media_spark_circle.xml") +
+           Asset("Image", "images/media_spark.pvrlzo") + Asset("Clip", "clips/media_spark_circle.xml") +
            Asset("Clip", "clips/media_spark_nested.xml") + Asset("Video", "video/media_fireflies.webm");
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The intro's lantern corner: pictures stored in each format the engine reads besides PNG (a PVR
-// container, a JPEG 2000 file, a BMP), a clip that plays another clip inside it and a short VP8
-// video in a WebM file, all encoded here through the same libraries the engine decodes them with.
-// The intro scene (content/levels/intro_level) shows them over its title while the title shows.
-// Also the alpha masks of the map buildings' pictures, through which the map's taps are tested.
+// container plain and LZO-packed, a JPEG 2000 file, a BMP), a clip that plays another clip inside it
+// and a short VP8 video in a WebM file, all encoded here through the same libraries the engine decodes them
+// with. The intro scene (content/levels/intro_level) shows them over its title while the title shows. Also
+// the alpha masks of the map buildings' pictures, through which the map's taps are tested.
 
 #include <string>
 

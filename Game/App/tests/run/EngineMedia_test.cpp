@@ -67,9 +67,11 @@ TEST_F(EngineMediaTest, AFirstStartsIntroShowsEveryPictureFormatTheNestedClipAnd
     ASSERT_TRUE(Run("first", {"--frames", "120"}));
     const std::string log = GameLog();
     ASSERT_NE(log.find("Window intro_window opened"), std::string::npos) << log;
-    // Each picture went through its own reader into its surface: the PVR container's, and the image
-    // library's BMP and JPEG 2000 decoders.
+    // Each picture went through its own reader into its surface: the PVR container's (plain, and
+    // unpacked with LZO for the nested clip's spark), and the image library's BMP and JPEG 2000
+    // decoders.
     EXPECT_NE(log.find("First pvr picture loaded: \"media_lantern\""), std::string::npos) << log;
+    EXPECT_NE(log.find("First pvrlzo picture loaded: \"media_spark\""), std::string::npos) << log;
     EXPECT_NE(log.find("First bmp picture loaded: \"media_sign\""), std::string::npos) << log;
     EXPECT_NE(log.find("First jp2 picture loaded: \"media_moon\""), std::string::npos) << log;
     // The video's stream opened and its frames were decoded up to its end while the title showed.
@@ -99,6 +101,8 @@ TEST_F(EngineMediaTest, TheIntrosScreenShowsEachDecodedPictureTheMaskedMoonAndTh
     // render-control widget's mask, so the title's sky shows there, not the picture's (20 24 61).
     EXPECT_TRUE(Near("moon", shot.At(915, 164), {250, 248, 225}));
     EXPECT_TRUE(Near("moon's corner", shot.At(855, 104), {70, 60, 90}));
+    // The spark of the clip nested in the sparks' clip, where its keys have carried it by then.
+    EXPECT_TRUE(Near("nested clip's spark", shot.At(290, 601), {203, 220, 203}));
     // The video's meadow, the same in every frame (scene 1830 1380); shown only while it plays.
     EXPECT_TRUE(Near("video", shot.At(915, 690), {34, 88, 6}));
 }
