@@ -2,6 +2,7 @@
 
 #include "engine/core/CGameConfig.h"
 #include "engine/core/CTimeSystem.h"
+#include "engine/diag/CLog.h"
 #include "engine/graphics/CAlphamasksFactory.h"
 #include "engine/graphics/CGraphicsFactory.h"
 #include "engine/graphics/CImage.h"
@@ -448,6 +449,9 @@ void CVideoObject::Start()
     ob::res::CVideosFactory* videos = ob::res::CVideosFactory::Instance();
     m_Player =
         videos != nullptr && !m_VideoRecord.IsNull() ? videos->GetVideo(m_VideoRecord.VideoId()) : nullptr;
+    if (m_Player != nullptr)
+        ob::diag::CLog::Instance().Write("qe", 1, "Video '%s' plays (%d ms)", m_VideoId.c_str(),
+                                         static_cast<int>(m_Player->GetDuration()));
     if (m_Player != nullptr && IsLooping())
         m_Player->SetLoop(true);
 }
@@ -475,7 +479,10 @@ void CVideoObject::Update()
     if (LivePlayer() == nullptr)
         return;
     if (!IsLooping() && m_Player->GetTime() >= m_Player->GetDuration())
+    {
+        ob::diag::CLog::Instance().Write("qe", 1, "Video '%s' played to its end", m_VideoId.c_str());
         m_Player = nullptr;
+    }
     else
         m_Player->Update();
 }

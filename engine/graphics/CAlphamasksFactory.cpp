@@ -236,6 +236,8 @@ uint32_t CAlphamasksFactory::TakeMask(const ob::ShortString& id, const ob::Short
     mask.m_Data = buffer;
     ob::ShortString key = id;
     key.UpdateHash();
+    ob::diag::CLog::Instance().Write("res", 1, "Alpha masks '%s' loaded: %u images", id.c_str(),
+                                     static_cast<unsigned>(mask.m_Entries.size()));
     m_Masks.emplace(key, std::move(mask));
     // The factory keeps the buffer now; the data record lets go of it.
     data->m_Buffers[0] = ob::fs::FileBuffer{};
@@ -470,7 +472,18 @@ int CAlphamasksFactory::HitTest(const ob::graphics::CTexture* image, int x, int 
                 match = lo;
         }
         if (match >= 0)
-            return TestEntry(mask, entries[match], x, y);
+        {
+            const int answer = TestEntry(mask, entries[match], x, y);
+            // Once, so that a run's log shows its taps reached a mask without a line for each.
+            if (!m_HitLogged)
+            {
+                m_HitLogged = true;
+                ob::diag::CLog::Instance().Write(
+                    "res", 1, "First hit test through the alpha masks '%s': '%s' %s", id.c_str(), key.c_str(),
+                    answer == 2 ? "opaque" : "transparent");
+            }
+            return answer;
+        }
     }
     return 0;
 }

@@ -125,6 +125,8 @@ private:
     uint32_t TakeMask(const ob::ShortString& id, const ob::ShortString& file, CAssetData* data);
 
     std::map<ob::ShortString, Mask, ShortStringLess> m_Masks;
+    // Whether the first hit test answered through a mask was logged.
+    mutable bool m_HitLogged = false;
 };
 
 } // namespace ob::res

@@ -12,6 +12,7 @@
 #include "engine/res/ResultCodes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace ob::res
@@ -492,9 +493,26 @@ uint32_t CGraphicsFactory::LoadSurfaceData(CSurface* surface)
             else
                 surface->UploadPixels(reinterpret_cast<const uint32_t*>(decoded.m_Pixels.get()));
         }
+        if (result == kResOk)
+            LogFirstOfKind(*desc);
     }
     data->Destroy(true);
     return result;
+}
+
+void CGraphicsFactory::LogFirstOfKind(const CImageAssetDesc& desc)
+{
+    // Once per kind, so that a run's log names the decoders its content reached without a line for
+    // every picture.
+    const std::string_view file = desc.m_File.View();
+    const size_t dot = file.rfind('.');
+    std::string kind(dot == std::string_view::npos ? std::string_view() : file.substr(dot + 1));
+    std::transform(kind.begin(), kind.end(), kind.begin(),
+                   [](unsigned char c)
+                   { return c < 128 ? static_cast<char>(std::tolower(c)) : static_cast<char>(c); });
+    if (m_LoggedKinds.insert(kind).second)
+        ob::diag::CLog::Instance().Write("res", 1, "First %s picture loaded: \"%s\"", kind.c_str(),
+                                         desc.m_Id.c_str());
 }
 
 CSurface* CGraphicsFactory::CreateSurface(uint16_t width, uint16_t height, bool renderTarget)

@@ -17,6 +17,8 @@
 
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace ob::graphics
@@ -53,6 +55,8 @@ public:
 
     // ISurfaceHost.
     uint32_t LoadSurfaceData(ob::graphics::CSurface* surface) override;
+    // Logs the first picture of each file kind loaded into a surface.
+    void LogFirstOfKind(const CImageAssetDesc& desc);
     void ReleaseSurface(ob::graphics::CSurface* surface) override;
     ob::graphics::TextureBudget& Budget() override { return m_Budget; }
 
@@ -87,6 +91,8 @@ private:
     ob::graphics::TextureBudget m_Budget;
     std::vector<TexturePtr> m_Resources;
     std::vector<ob::graphics::CSurface*> m_MadeSurfaces;
+    // The file kinds (extensions) whose first loaded picture was logged.
+    std::set<std::string> m_LoggedKinds;
     std::vector<ob::graphics::CSurface*> m_ReleaseList;
     // Descriptions the factory made for surfaces of image files, deleted with their surface.
     std::map<ob::graphics::CSurface*, std::unique_ptr<CImageAssetDesc>> m_SurfaceDescs;

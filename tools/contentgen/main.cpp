@@ -21,6 +21,7 @@
 // the energy bank (events/BankEnergy.xml, whose packs' sales it credits) into the stand-in server's
 // data folder.
 
+#include "EngineMedia.h"
 #include "EventScene.h"
 #include "FriendsHint.h"
 #include "HogScenes.h"
@@ -3564,8 +3565,9 @@ int main(int argc, char** argv)
                WithAssets(kList, contentgen::HogSceneAssets() + contentgen::FriendsHintAssets() +
                                      contentgen::NamedPictureAssets() +
                                      contentgen::TreasureAssets() + contentgen::EventSceneAssets() +
-                                     contentgen::QuestPictureAssets())) &&
-         write(out + "/fonts.xml", WithAssets(kFontList, kHogStringsAsset + contentgen::MapBoosterGuiAssets())) &&
+                                     contentgen::QuestPictureAssets() + contentgen::EngineMediaAssets())) &&
+         write(out + "/fonts.xml", WithAssets(kFontList, kHogStringsAsset + contentgen::MapBoosterGuiAssets() +
+                                                          contentgen::MapMaskAssets())) &&
          write(out + "/strings/en.xml", kStrings) && write(out + "/gui/demo.xml", kGui) &&
          write(out + "/gui/templates.xml", kTemplates);
     ok =
@@ -3652,7 +3654,7 @@ int main(int argc, char** argv)
     ok =
         ok &&
         write(out + "/gui/intro_window.xml",
-              Gui("  <window id=\"intro_window\" fullscreen=\"true\">\n" +
+              Gui("  <window id=\"intro_window\" fullscreen=\"true\">\n" + contentgen::IntroMoonWidget() +
                   Button("skip_button_intro", "SKIP", 20) + "  </window>\n")) &&
         write(out + "/gui/load_game_window.xml",
               Gui("  <window id=\"load_game_window\" fullscreen=\"true\">\n"
@@ -3835,7 +3837,7 @@ int main(int argc, char** argv)
         ok = ok && write(out + "/" + particles.file, particles.xml);
     ok = ok && write(out + "/strings/hog_en.xml", contentgen::HogSceneStrings(false)) &&
          write(out + "/strings/hog_de.xml", contentgen::HogSceneStrings(true));
-    ok = ok && WriteWorldMap(out);
+    ok = ok && WriteWorldMap(out) && contentgen::WriteEngineMedia(out);
     if (!ok)
     {
         std::fprintf(stderr, "contentgen: cannot write into %s\n", out.c_str());

@@ -1,0 +1,452 @@
+// The intro's lantern corner, drawn from a few filled shapes like the rest of the sample and then
+// stored in the formats the engine reads besides PNG. Each file is encoded by the library (or, for
+// the container formats, by the layout) the engine decodes it with, so the sample stays
+// reproducible without any outside tool.
+#include "EngineMedia.h"
+#include "HogScenes.h"
+#include "PictureClip.h"
+
+#include "engine/misc/imagelib/PngWriter.h"
+#include "os/file.h"
+#include "os/folders.h"
+#include "testing/WebmWriter.h"
+
+#include <lzo/lzo1x.h>
+#include <openjpeg.h>
+#include <vpx/vp8cx.h>
+#include <vpx/vpx_encoder.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace contentgen
+{
+namespace
+{
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr int kMoonSize = 256;
+
+// An ellipse shaded from its light middle to its dark rim; soft fades it out towards the rim.
+void Disc(Picture& p, double cx, double cy, double r, Colour light, Colour dark, bool soft = false)
+{
+    for (int y = int(cy - r); y <= int(cy + r); ++y)
+        for (int x = int(cx - r); x <= int(cx + r); ++x)
+        {
+            const double d = std::hypot(x - cx, y - cy) / r;
+            if (d > 1.0)
+                continue;
+            const Colour c{uint8_t(light.r + (dark.r - light.r) * d),
+                           uint8_t(light.g + (dark.g - light.g) * d),
+                           uint8_t(light.b + (dark.b - light.b) * d)};
+            Put(p, x, y, c, soft ? uint8_t(255 * (1.0 - d)) : 255);
+        }
+}
+
+void Box(Picture& p, int x0, int y0, int x1, int y1, Colour c)
+{
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            Put(p, x, y, c);
+}
+
+// A hanging lantern in its glow; transparent around it.
+Picture Lantern()
+{
+    Picture p = Blank("images/media_lantern.pvr", 128, 128);
+    Disc(p, 64, 70, 60, {255, 230, 140}, {255, 170, 40}, true);
+    Box(p, 60, 4, 68, 30, {60, 50, 40});
+    Box(p, 44, 30, 84, 38, {70, 60, 50});
+    Box(p, 46, 38, 82, 100, {90, 70, 50});
+    Box(p, 52, 44, 76, 94, {255, 220, 110});
+    Disc(p, 64, 72, 9, {255, 255, 230}, {255, 190, 60});
+    Box(p, 44, 100, 84, 108, {70, 60, 50});
+    return p;
+}
+
+// The full moon in its halo of night sky, opaque (the JPEG 2000 file holds three components); the
+// intro window shows it through the round mask below.
+Picture Moon()
+{
+    Picture p = Blank("images/media_moon.jp2", kMoonSize, kMoonSize);
+    for (int y = 0; y < kMoonSize; ++y)
+        Box(p, 0, y, kMoonSize, y + 1, {uint8_t(20 + y / 16), uint8_t(24 + y / 12), uint8_t(60 + y / 6)});
+    Disc(p, 128, 128, 84, {250, 248, 225}, {205, 200, 170});
+    Disc(p, 104, 104, 16, {215, 210, 185}, {195, 190, 165});
+    Disc(p, 152, 148, 12, {215, 210, 185}, {195, 190, 165});
+    return p;
+}
+
+// The moon's round mask: opaque in the middle, fading out to nothing at the rim.
+Picture MoonMask()
+{
+    Picture p = Blank("images/media_moon_mask.png", kMoonSize, kMoonSize);
+    Disc(p, 128, 128, 127, {255, 255, 255}, {255, 255, 255});
+    for (size_t i = 0; i < p.rgba.size(); i += 4)
+    {
+        const size_t at = i / 4;
+        const double d = std::hypot(double(at % kMoonSize) - 128, double(at / kMoonSize) - 128) / 127.0;
+        p.rgba[i + 3] = d >= 1.0 ? 0 : uint8_t(d < 0.75 ? 255 : 255 * (1.0 - d) / 0.25);
+    }
+    return p;
+}
+
+// A wooden signboard, opaque (the BMP holds 24 bits a pixel).
+Picture Sign()
+{
+    Picture p = Blank("images/media_sign.bmp", 128, 64);
+    Box(p, 0, 0, 128, 64, {95, 55, 25});
+    Box(p, 4, 4, 124, 60, {150, 95, 45});
+    for (int y = 16; y < 60; y += 14)
+        Box(p, 4, y, 124, y + 2, {120, 75, 35});
+    Disc(p, 12, 12, 4, {200, 200, 210}, {90, 90, 100});
+    Disc(p, 116, 12, 4, {200, 200, 210}, {90, 90, 100});
+    return p;
+}
+
+// A firefly's spark: the picture the nested clip moves around, in an LZO-packed PVR container.
+Picture Spark()
+{
+    Picture p = Blank("images/media_spark.pvrlzo", 48, 48);
+    Disc(p, 24, 24, 23, {255, 255, 190}, {180, 255, 80}, true);
+    Disc(p, 24, 24, 6, {255, 255, 255}, {240, 255, 180});
+    return p;
+}
+
+void U16(Bytes& b, uint32_t v)
+{
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+}
+
+void U32(Bytes& b, uint32_t v)
+{
+    U16(b, v & 0xFFFF);
+    U16(b, v >> 16);
+}
+
+// A PVR container of pixel type 5 (32-bit blue, green, red, alpha), which the surface takes as
+// its texel rows as they stand.
+Bytes Pvr(const Picture& p)
+{
+    const uint32_t size = uint32_t(p.w * p.h * 4);
+    Bytes b;
+    U32(b, 52);
+    U32(b, uint32_t(p.h));
+    U32(b, uint32_t(p.w));
+    U32(b, 0);            // mipmaps
+    U32(b, 5u | 0x8000u); // pixel type, with alpha
+    U32(b, size);
+    U32(b, 32);               // bits a pixel
+    b.insert(b.end(), 16, 0); // channel masks
+    b.insert(b.end(), {'P', 'V', 'R', '!'});
+    U32(b, 1);
+    for (size_t i = 0; i < p.rgba.size(); i += 4)
+        b.insert(b.end(), {p.rgba[i + 2], p.rgba[i + 1], p.rgba[i], p.rgba[i + 3]});
+    return b;
+}
+
+// The container packed with LZO1X, followed by the trailer the reader takes the unpacked size from.
+bool PackedPvr(const Picture& p, Bytes& out)
+{
+    const Bytes plain = Pvr(p);
+    if (lzo_init() != LZO_E_OK)
+        return false;
+    std::vector<uint8_t> work(LZO1X_1_MEM_COMPRESS);
+    out.resize(plain.size() + plain.size() / 16 + 64 + 3);
+    lzo_uint length = 0;
+    if (lzo1x_1_compress(plain.data(), plain.size(), out.data(), &length, work.data()) != LZO_E_OK)
+        return false;
+    out.resize(length);
+    U32(out, uint32_t(length));
+    U32(out, uint32_t(plain.size()));
+    return true;
+}
+
+// An uncompressed bottom-up BMP of 24 bits a pixel.
+Bytes Bmp(const Picture& p)
+{
+    const uint32_t row = uint32_t((p.w * 3 + 3) & ~3), pixels = row * uint32_t(p.h);
+    Bytes b = {'B', 'M'};
+    U32(b, 54 + pixels);
+    U32(b, 0);
+    U32(b, 54);
+    U32(b, 40);
+    U32(b, uint32_t(p.w));
+    U32(b, uint32_t(p.h));
+    U16(b, 1);
+    U16(b, 24);
+    U32(b, 0);
+    U32(b, pixels);
+    U32(b, 2835);
+    U32(b, 2835);
+    U32(b, 0);
+    U32(b, 0);
+    for (int y = p.h - 1; y >= 0; --y)
+    {
+        for (int x = 0; x < p.w; ++x)
+        {
+            const uint8_t* px = &p.rgba[size_t(y * p.w + x) * 4];
+            b.insert(b.end(), {px[2], px[1], px[0]});
+        }
+        b.insert(b.end(), row - uint32_t(p.w * 3), 0);
+    }
+    return b;
+}
+
+struct Sink
+{
+    Bytes out;
+    size_t at = 0;
+};
+
+OPJ_SIZE_T SinkWrite(void* data, OPJ_SIZE_T length, void* user)
+{
+    auto* sink = static_cast<Sink*>(user);
+    sink->out.resize(std::max(sink->out.size(), sink->at + length));
+    std::memcpy(sink->out.data() + sink->at, data, length);
+    sink->at += length;
+    return length;
+}
+
+OPJ_OFF_T SinkSkip(OPJ_OFF_T count, void* user)
+{
+    auto* sink = static_cast<Sink*>(user);
+    sink->at += size_t(count);
+    sink->out.resize(std::max(sink->out.size(), sink->at));
+    return count;
+}
+
+OPJ_BOOL SinkSeek(OPJ_OFF_T position, void* user)
+{
+    auto* sink = static_cast<Sink*>(user);
+    sink->at = size_t(position);
+    sink->out.resize(std::max(sink->out.size(), sink->at));
+    return OPJ_TRUE;
+}
+
+// A lossless JP2 file of the picture's red, green and blue.
+bool Jp2(const Picture& p, Bytes& out)
+{
+    opj_image_cmptparm_t params[3];
+    std::memset(params, 0, sizeof params);
+    for (opj_image_cmptparm_t& c : params)
+    {
+        c.dx = c.dy = 1;
+        c.w = OPJ_UINT32(p.w);
+        c.h = OPJ_UINT32(p.h);
+        c.prec = 8;
+    }
+    opj_image_t* image = opj_image_create(3, params, OPJ_CLRSPC_SRGB);
+    if (image == nullptr)
+        return false;
+    image->x1 = OPJ_UINT32(p.w);
+    image->y1 = OPJ_UINT32(p.h);
+    for (int c = 0; c < 3; ++c)
+        for (size_t i = 0; i < size_t(p.w * p.h); ++i)
+            image->comps[c].data[i] = p.rgba[i * 4 + size_t(c)];
+    opj_cparameters_t parameters;
+    opj_set_default_encoder_parameters(&parameters);
+    parameters.tcp_numlayers = 1;
+    parameters.tcp_rates[0] = 0;
+    parameters.cp_disto_alloc = 1;
+    opj_codec_t* codec = opj_create_compress(OPJ_CODEC_JP2);
+    Sink sink;
+    opj_stream_t* stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_FALSE);
+    opj_stream_set_write_function(stream, SinkWrite);
+    opj_stream_set_skip_function(stream, SinkSkip);
+    opj_stream_set_seek_function(stream, SinkSeek);
+    opj_stream_set_user_data(stream, &sink, nullptr);
+    const bool ok = opj_setup_encoder(codec, &parameters, image) &&
+                    opj_start_compress(codec, image, stream) && opj_encode(codec, stream) &&
+                    opj_end_compress(codec, stream);
+    opj_stream_destroy(stream);
+    opj_destroy_codec(codec);
+    opj_image_destroy(image);
+    out = std::move(sink.out);
+    return ok;
+}
+
+constexpr int kVideoW = 160, kVideoH = 96, kVideoFrames = 12, kVideoFrameMs = 40;
+
+// Fireflies drifting over a dusky meadow: 12 VP8 frames of 40 ms, the first a key frame.
+bool FirefliesWebm(Bytes& out)
+{
+    vpx_codec_enc_cfg_t cfg;
+    if (vpx_codec_enc_config_default(vpx_codec_vp8_cx(), &cfg, 0) != VPX_CODEC_OK)
+        return false;
+    cfg.g_w = kVideoW;
+    cfg.g_h = kVideoH;
+    cfg.g_timebase.num = 1;
+    cfg.g_timebase.den = 1000;
+    cfg.g_threads = 1;
+    cfg.g_lag_in_frames = 0;
+    cfg.rc_end_usage = VPX_CBR;
+    cfg.rc_target_bitrate = 800;
+    cfg.kf_mode = VPX_KF_DISABLED;
+    vpx_codec_ctx_t codec;
+    if (vpx_codec_enc_init(&codec, vpx_codec_vp8_cx(), &cfg, 0) != VPX_CODEC_OK)
+        return false;
+    vpx_image_t image;
+    vpx_img_alloc(&image, VPX_IMG_FMT_I420, kVideoW, kVideoH, 1);
+    testing_support::WebmSpec webm;
+    webm.width = kVideoW;
+    webm.height = kVideoH;
+    webm.duration = double(kVideoFrames * kVideoFrameMs);
+    bool ok = true;
+    for (int i = 0; i < kVideoFrames && ok; ++i)
+    {
+        for (int y = 0; y < kVideoH; ++y)
+            for (int x = 0; x < kVideoW; ++x)
+            {
+                // The sky darkens upwards, the meadow below; three fireflies circle.
+                int luma = y < 60 ? 40 + y : 70;
+                for (int f = 0; f < 3; ++f)
+                {
+                    const double a = (i + f * 4) * 0.52;
+                    const double fx = 30 + f * 50 + 14 * std::cos(a), fy = 40 + 12 * std::sin(a * 1.3);
+                    const double d = std::hypot(x - fx, y - fy);
+                    if (d < 7)
+                        luma = std::max(luma, int(250 - d * 12));
+                }
+                image.planes[0][y * image.stride[0] + x] = uint8_t(luma);
+            }
+        for (int y = 0; y < kVideoH / 2; ++y)
+            for (int x = 0; x < kVideoW / 2; ++x)
+            {
+                const bool meadow = y * 2 >= 60;
+                image.planes[1][y * image.stride[1] + x] = meadow ? 100 : 150;
+                image.planes[2][y * image.stride[2] + x] = meadow ? 110 : 120;
+            }
+        ok = vpx_codec_encode(&codec, &image, i * kVideoFrameMs, kVideoFrameMs,
+                              i == 0 ? VPX_EFLAG_FORCE_KF : 0, VPX_DL_GOOD_QUALITY) == VPX_CODEC_OK;
+        vpx_codec_iter_t iter = nullptr;
+        while (const vpx_codec_cx_pkt_t* pkt = vpx_codec_get_cx_data(&codec, &iter))
+            if (pkt->kind == VPX_CODEC_CX_FRAME_PKT)
+            {
+                testing_support::WebmFrame frame;
+                frame.time = i * kVideoFrameMs;
+                frame.key = (pkt->data.frame.flags & VPX_FRAME_IS_KEY) != 0;
+                const auto* data = static_cast<const uint8_t*>(pkt->data.frame.buf);
+                frame.data.assign(data, data + pkt->data.frame.sz);
+                webm.frames.push_back(std::move(frame));
+            }
+    }
+    vpx_img_free(&image);
+    vpx_codec_destroy(&codec);
+    ok = ok && int(webm.frames.size()) == kVideoFrames;
+    if (ok)
+        out = testing_support::WebmWriter::Build(webm);
+    return ok;
+}
+
+// The spark circling inside a 96 x 96 frame, and the clip that holds that one: it carries the
+// circling spark across its own 320 x 160 frame and back, growing and fading as it goes.
+std::string SparkClip()
+{
+    return PictureClip("media_spark", 48, 48, 96, 96, 48, 48, 2,
+                       {{0, 0.8, 0, 1}, {300, 1.1, 20, 0.8}, {600, 0.8, 0, 1}});
+}
+
+std::string NestedSparkClip()
+{
+    const auto key = [](int t, int x, int y, int half, int alpha)
+    {
+        const std::string h = std::to_string(half);
+        return "    <kp t=\"" + std::to_string(t) + "\" itpl=\"true\" p=\"" + std::to_string(x) + " " +
+               std::to_string(y) + "\" py=\"-" + h + " -" + h + " " + h + " -" + h + " " + h + " " + h +
+               " -" + h + " " + h + "\" c=\"" + std::to_string(int32_t((uint32_t(alpha) << 24) | 0xFFFFFFu)) +
+               "\"/>\n";
+    };
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip w=\"320\" h=\"160\">\n"
+           "  <clip id=\"spark\" vis=\"true\" clip_id=\"media_spark_circle\" at=\"2\" p=\"60 80\" "
+           "py=\"-48 -48 48 -48 48 48 -48 48\">\n" +
+           key(0, 60, 80, 48, 255) + key(400, 160, 50, 64, 230) + key(800, 260, 80, 48, 255) +
+           "  </clip>\n</Clip>\n";
+}
+
+// The pictures a tap on a map building is tested against: every state of each building a player
+// taps (the occupier, the goal house, the rocks, the sawmill, the two rounds' houses). A mask is the
+// pictures' own alpha, so a tap lands where it landed without one.
+const char* const kMaskedMapPictures[] = {
+    "map_crow",         "map_tower_off",        "map_tower_ruin",    "map_tower_build_1",
+    "map_tower_1",      "map_tower_build_2",    "map_tower_2",       "map_rocks_off",
+    "map_rocks",        "map_rocks_work",       "map_rocks_cleared", "map_sawmill_plot_off",
+    "map_sawmill_plot", "map_sawmill_building", "map_sawmill_work",  "map_sawmill_idle",
+    "map_library_off",  "map_library",          "map_library_lit",   "map_garden_off",
+    "map_garden",       "map_garden_lit"};
+
+std::string MapMasksXml()
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Alphamasks id=\"map_masks\">\n";
+    for (const char* id : kMaskedMapPictures)
+        xml += std::string("  <res id=\"") + id + "\"/>\n";
+    return xml + "</Alphamasks>\n";
+}
+
+struct MediaFile
+{
+    std::string file;
+    Bytes bytes;
+};
+
+} // namespace
+
+bool WriteEngineMedia(const std::string& out)
+{
+    const Picture lantern = Lantern(), moon = Moon(), sign = Sign(), spark = Spark(), mask = MoonMask();
+    Bytes jp2, webm, packed;
+    if (!Jp2(moon, jp2) || !FirefliesWebm(webm) || !PackedPvr(spark, packed))
+        return false;
+    const std::vector<MediaFile> files = {{lantern.file, Pvr(lantern)},
+                                          {spark.file, std::move(packed)},
+                                          {moon.file, std::move(jp2)},
+                                          {sign.file, Bmp(sign)},
+                                          {"video/media_fireflies.webm", std::move(webm)}};
+    if (!os::CreateFolders(out + "/images", 0755) || !os::CreateFolders(out + "/video", 0755) ||
+        !os::CreateFolders(out + "/clips", 0755))
+        return false;
+    for (const MediaFile& f : files)
+        if (!os::WriteFileAtomic(out + "/" + f.file, f.bytes.data(), f.bytes.size()))
+            return false;
+    if (!ob::misc::imagelib::WritePngFile(out + "/" + mask.file, mask.rgba.data(), mask.rgba.size(),
+                                          uint32_t(mask.w), uint32_t(mask.h),
+                                          ob::misc::imagelib::PixelOrder::Rgba))
+        return false;
+    const std::string circle = SparkClip(), nested = NestedSparkClip(), masks = MapMasksXml();
+    return os::CreateFolders(out + "/masks", 0755) &&
+           os::WriteFileAtomic(out + "/masks/map_masks.xml", masks.data(), masks.size()) &&
+           os::WriteFileAtomic(out + "/clips/media_spark_circle.xml", circle.data(), circle.size()) &&
+           os::WriteFileAtomic(out + "/clips/media_spark_nested.xml", nested.data(), nested.size());
+}
+
+std::string EngineMediaAssets()
+{
+    return Asset("Image", "images/media_lantern.pvr") + Asset("Image", "images/media_moon.jp2") +
+           Asset("Image", "images/media_sign.bmp") + Asset("Image", "images/media_moon_mask.png") +
+           Asset("Image", "images/media_spark.pvrlzo") + Asset("Clip", "clips/media_spark_circle.xml") +
+           Asset("Clip", "clips/media_spark_nested.xml") + Asset("Video", "video/media_fireflies.webm");
+}
+
+std::string MapMaskAssets()
+{
+    return Asset("Alphamasks", "masks/map_masks.xml");
+}
+
+std::string IntroMoonWidget()
+{
+    // Centred on the scene's top right corner on either screen: the window is the screen's width,
+    // the scene 2048 wide in its middle.
+    const std::string size = std::to_string(kMoonSize);
+    return "    <render_control_widget id=\"moon_frame\" mask=\"media_moon_mask\" abs_pos=\"true\" "
+           "anchor=\"0.5 0, 0.5 0\" x=\"806\" y=\"200\" width=\"" +
+           size + "\" height=\"" + size +
+           "\">\n      <image_widget id=\"moon\" image=\"media_moon\" x=\"0\" y=\"0\"/>\n"
+           "    </render_control_widget>\n";
+}
+
+} // namespace contentgen
