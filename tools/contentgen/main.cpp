@@ -2,13 +2,13 @@
 //
 //     contentgen <output folder>
 //
-// Writes images/picture.png (a landscape), images/font.png with fonts/main.xml (a 5 x 7 bitmap font,
-// scaled twice, for capitals, digits and a few signs), images/button.png and button_pressed.png (the
-// button's plates), strings/en.xml (the texts), gui/demo.xml and gui/templates.xml (the window's
-// labels and their styles), the game windows' images (dark layer, cursors, dialog plate, check box,
-// emerald) and templates (gui/windows.xml: message boxes, dialog, info, bargain and confirmation
-// windows; the crystals bank, the shop with its offer widget and the occupation window; the
-// hidden-object window's layout with its hint button and freezing widget), the hidden-object
+// Writes images/picture.png (a landscape), the fonts (fonts/main.xml and fonts/dialog.xml with their
+// textures images/font_main.png and font_dialog.png, rendered from DejaVu Sans, FontRaster.h),
+// images/button.png and button_pressed.png (the button's plates), strings/en.xml (the texts), gui/demo.xml
+// and gui/templates.xml (the window's labels and their styles), the game windows' images (dark layer,
+// cursors, dialog plate, check box, emerald) and templates (gui/windows.xml: message boxes, dialog, info,
+// bargain and confirmation windows; the crystals bank, the shop with its offer widget and the occupation
+// window; the hidden-object window's layout with its hint button and freezing widget), the hidden-object
 // scenes' pictures, the round's clips and strings/hog_en.xml (HogScenes.cpp), and the packager's
 // lists: list.xml of "main_package", fonts.xml of "demo_ui".
 //
@@ -21,12 +21,13 @@
 // the stand-in server's data folder.
 
 #include "EventScene.h"
+#include "FontRaster.h"
 #include "FriendsHint.h"
 #include "HogScenes.h"
-#include "NamedPictures.h"
-#include "MapBuildings.h"
 #include "MapBoosterGui.h"
+#include "MapBuildings.h"
 #include "MapTreasures.h"
+#include "NamedPictures.h"
 #include "QuestPictures.h"
 
 #include "engine/misc/imagelib/PngWriter.h"
@@ -87,78 +88,68 @@ bool WritePictures(const std::string& root, const std::vector<contentgen::Pictur
     return true;
 }
 
-// 5 x 7 glyphs, one byte per row, bit 4 the leftmost column.
-struct Glyph
-{
-    char c;
-    uint8_t rows[7];
-};
-const Glyph kGlyphs[] = {
-    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
-    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}}, {'D', {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E}},
-    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}}, {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
-    {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}}, {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
-    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}},
-    {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}}, {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
-    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}}, {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
-    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
-    {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
-    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
-    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
-    {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}}, {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}},
-    {'Y', {0x11, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x04}}, {'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
-    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}}, {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
-    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}}, {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
-    {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}}, {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
-    {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}}, {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
-    {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}}, {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
-    {':', {0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x0C, 0x00}}, {'!', {0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04}},
-    {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}}, {',', {0x00, 0x00, 0x00, 0x00, 0x0C, 0x04, 0x08}},
-    {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}}, {'<', {0x02, 0x04, 0x08, 0x10, 0x08, 0x04, 0x02}},
-    {'>', {0x08, 0x04, 0x02, 0x01, 0x02, 0x04, 0x08}}, {'+', {0x00, 0x04, 0x04, 0x1F, 0x04, 0x04, 0x00}},
-    {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}}, {'%', {0x18, 0x19, 0x02, 0x04, 0x08, 0x13, 0x03}},
-    {'^', {0x04, 0x0A, 0x11, 0x00, 0x00, 0x00, 0x00}}, {'_', {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1F}},
-    {'$', {0x04, 0x0F, 0x14, 0x0E, 0x05, 0x1E, 0x04}}, {'/', {0x01, 0x01, 0x02, 0x04, 0x08, 0x10, 0x10}},
-};
-constexpr int kScale = 2;
-constexpr int kCellW = 6 * kScale, kCellH = 8 * kScale, kColumns = 16;
+// The sample's fonts (FontRaster.h): "main" for the texts at the templates' own size, "dialog" at twice
+// that size for the dialogs, which draw their texts at twice their numbers ("dialog_text"): its
+// declaration halves it again, so that both measure alike and the dialogs' letters stay sharp.
+constexpr int kMainLine = 20;
+// A label's height in the templates' units, one line of "main".
+constexpr int kCellH = kMainLine;
 
-std::string FontXml()
+const contentgen::FontSpec kFonts[] = {
+    {"main", OB_DEJAVU_SANS_BOLD, 16, kMainLine, 1},
+    {"dialog", OB_DEJAVU_SANS_BOLD, 32, 2 * kMainLine, 2},
+};
+
+// The fonts' declarations: every font the windows, clips and code name, on the texture of its size.
+std::string FontAsset(const std::string& id, const std::string& name, const contentgen::Picture& texture,
+                      const char* scale = nullptr)
 {
-    std::string xml = "<?xml version=\"1.0\"?><Font PixHeight=\"" + std::to_string(kCellH) + "\" Space=\"" +
-                      std::to_string(kCellW) + "\"/>";
-    int i = 0;
-    for (const Glyph& g : kGlyphs)
-    {
-        const int x = (i % kColumns) * kCellW, y = (i / kColumns) * kCellH;
-        const std::string code = g.c == '<' ? "&lt;" : g.c == '>' ? "&gt;" : std::string(1, g.c);
-        const std::string rect = "\" Rect=\"" + std::to_string(x) + " " + std::to_string(y) + " " +
-                                 std::to_string(x + kCellW) + " " + std::to_string(y + kCellH - 1) +
-                                 "\" Width=\"" + std::to_string(kCellW) + "\"/>";
-        xml += "<Char Code=\"" + code + rect;
-        // Small letters (the cheat panel's captions, the "i" and "v" buttons) are drawn as capitals.
-        if (g.c >= 'A' && g.c <= 'Z')
-            xml += "<Char Code=\"" + std::string(1, char(g.c - 'A' + 'a')) + rect;
-        ++i;
-    }
-    return xml;
+    return "  <asset id=\"" + id + "\" type=\"Font.3\"><Font id=\"profile1\" file=\"fonts/" + name +
+           ".xml\" image_asset_id=\"font_tex_" + name + "\" tex_width=\"" + std::to_string(texture.w) +
+           "\" tex_height=\"" + std::to_string(texture.h) + "\"" +
+           (scale != nullptr ? std::string(" scale=\"") + scale + "\"" : std::string()) + "/></asset>\n";
 }
 
-Image FontImage()
+// The fonts of kFonts, rendered once by main().
+std::vector<contentgen::BitmapFont>& RenderedFonts()
 {
-    Image img(kColumns * kCellW, 4 * kCellH);
-    int i = 0;
-    for (const Glyph& g : kGlyphs)
-    {
-        const int x0 = (i % kColumns) * kCellW, y0 = (i / kColumns) * kCellH;
-        for (int row = 0; row < 7; ++row)
-            for (int col = 0; col < 5; ++col)
-                if (g.rows[row] & (0x10 >> col))
-                    img.Fill(x0 + col * kScale, y0 + row * kScale, x0 + (col + 1) * kScale,
-                             y0 + (row + 1) * kScale, 255, 255, 255);
-        ++i;
-    }
-    return img;
+    static std::vector<contentgen::BitmapFont> fonts;
+    return fonts;
+}
+
+const contentgen::Picture& FontTexture(const char* name)
+{
+    for (size_t i = 0; i < std::size(kFonts); ++i)
+        if (kFonts[i].name == name)
+            return RenderedFonts().at(i).texture;
+    std::abort();
+}
+
+// main_package's lines for the fonts' textures.
+std::string FontTextureAssets()
+{
+    std::string lines;
+    for (const contentgen::FontSpec& font : kFonts)
+        lines += "  <asset id=\"font_tex_" + font.name +
+                 "\" type=\"Image\"><Image id=\"profile1\" file=\"images/font_" + font.name +
+                 ".png\"/></asset>\n";
+    return lines;
+}
+
+// "demo_ui"'s fonts: the templates' "main_font" and the dialogs' "dialog_font".
+std::string UiFontAssets()
+{
+    return FontAsset("main_font", "main", FontTexture("main")) +
+           FontAsset("dialog_font", "dialog", FontTexture("dialog"), "0.5 0.5");
+}
+
+// "world_map"'s fonts, which the game's code names: the map's titles and timers, the round's list.
+std::string WorldFontAssets()
+{
+    std::string lines;
+    for (const char* id : {"font_icon_title", "font_number_timer", "font_subtitle"})
+        lines += FontAsset(id, "main", FontTexture("main"));
+    return lines;
 }
 
 // Sky over a meadow with a sun: blue at the top, green below, one red disc.
@@ -254,7 +245,6 @@ const char* kList = R"(<?xml version="1.0" encoding="utf-8"?>
   <asset id="button_pressed" type="Image"><Image id="profile1" file="images/button_pressed.png"/></asset>
   <asset id="dialog_button" type="Image"><Image id="profile1" file="images/dialog_button.png"/></asset>
   <asset id="panel_button" type="Image"><Image id="profile1" file="images/panel_button.png"/></asset>
-  <asset id="font_tex" type="Image"><Image id="profile1" file="images/font.png"/></asset>
   <asset id="black_back" type="Image"><Image id="profile1" file="images/black_back.png"/></asset>
   <asset id="192_cursor_normal" type="Image"><Image id="profile1" file="images/cursor_normal.png"/></asset>
   <asset id="193_cursor_hand" type="Image"><Image id="profile1" file="images/cursor_hand.png"/></asset>
@@ -273,8 +263,6 @@ const char* kList = R"(<?xml version="1.0" encoding="utf-8"?>
 const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
 <package name="demo_ui">
   <profile name="profile1"/>
-  <asset id="main_font" type="Font.3"><Font id="profile1" file="fonts/main.xml" image_asset_id="font_tex"
-     tex_width="192" tex_height="64"/></asset>
   <asset id="demo_strings" type="Strings.2"><Strings id="profile1" file="strings/en.xml"/></asset>
   <asset id="demo_gui" type="Gui"><Gui id="profile1" file="gui/demo.xml" templates_file="gui/templates.xml"/></asset>
   <asset id="message_box_window" type="Gui"><Gui id="profile1" file="gui/message_box_window.xml"
@@ -497,7 +485,7 @@ const char* kGui = R"(<?xml version="1.0" encoding="utf-8"?>
 
 const char* kTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
 <GUITemplates>
-  <label_template id="demo_big" font="main_font" label_font_scale="2"/>
+  <label_template id="demo_big" font="dialog_font" label_font_scale="2"/>
   <label_template id="demo_small" font="main_font"/>
 </GUITemplates>
 )";
@@ -511,7 +499,7 @@ const char* kWindowsTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
   <label_template id="font_number_timer" font="main_font"/>
   <button_template id="game_button" image="button" label_template="game_text" justification="center"
                    sound_on_press="sound_click"/>
-  <label_template id="dialog_text" font="main_font" label_font_scale="2"/>
+  <label_template id="dialog_text" font="dialog_font" label_font_scale="2"/>
   <button_template id="dialog_button" image="dialog_button" label_template="dialog_text"
                    justification="center" sound_on_press="sound_click"/>
   <button_template id="event_button" image="event_button" label_template="game_text" justification="center"/>
@@ -2789,6 +2777,39 @@ void Line(Image& img, double x0, double y0, double x1, double y1, double width, 
     }
 }
 
+// The signs' painted letters: 5 x 7 glyphs, one byte per row, bit 4 the leftmost column.
+struct Glyph
+{
+    char c;
+    uint8_t rows[7];
+};
+const Glyph kGlyphs[] = {
+    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
+    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}}, {'D', {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E}},
+    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}}, {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
+    {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}}, {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}},
+    {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}}, {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
+    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}}, {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
+    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
+    {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
+    {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}}, {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}},
+    {'Y', {0x11, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x04}}, {'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
+    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}}, {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}}, {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
+    {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}}, {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
+    {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}}, {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}}, {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
+    {':', {0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x0C, 0x00}}, {'!', {0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04}},
+    {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}}, {',', {0x00, 0x00, 0x00, 0x00, 0x0C, 0x04, 0x08}},
+    {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}}, {'<', {0x02, 0x04, 0x08, 0x10, 0x08, 0x04, 0x02}},
+    {'>', {0x08, 0x04, 0x02, 0x01, 0x02, 0x04, 0x08}}, {'+', {0x00, 0x04, 0x04, 0x1F, 0x04, 0x04, 0x00}},
+    {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}}, {'%', {0x18, 0x19, 0x02, 0x04, 0x08, 0x13, 0x03}},
+    {'^', {0x04, 0x0A, 0x11, 0x00, 0x00, 0x00, 0x00}}, {'_', {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1F}},
+    {'$', {0x04, 0x0F, 0x14, 0x0E, 0x05, 0x1E, 0x04}}, {'/', {0x01, 0x01, 0x02, 0x04, 0x08, 0x10, 0x10}},
+};
 // Text in the 5 x 7 font at `scale` pixels per dot, its top left at (x, y).
 void Text(Image& img, int x, int y, int scale, const char* text, Rgba c)
 {
@@ -3239,12 +3260,6 @@ const char kWorldList[] = R"(<?xml version="1.0" encoding="utf-8"?>
   <asset id="house_bubble_tools_quiet" type="Clip"><Clip id="profile1" file="world/house_bubble_tools_quiet.xml"/></asset>
   <asset id="house_bubble_dissolve" type="Clip"><Clip id="profile1" file="world/house_bubble_dissolve.xml"/></asset>
   <asset id="map_arrow_bounce" type="Clip"><Clip id="profile1" file="world/map_arrow_bounce.xml"/></asset>
-  <asset id="font_icon_title" type="Font.3"><Font id="profile1" file="fonts/main.xml" image_asset_id="font_tex"
-     tex_width="192" tex_height="64"/></asset>
-  <asset id="font_number_timer" type="Font.3"><Font id="profile1" file="fonts/main.xml" image_asset_id="font_tex"
-     tex_width="192" tex_height="64"/></asset>
-  <asset id="font_subtitle" type="Font.3"><Font id="profile1" file="fonts/main.xml" image_asset_id="font_tex"
-     tex_width="192" tex_height="64"/></asset>
   <asset id="game_strings" type="Strings.2"><Strings id="profile1">
     <language code="en" file="strings/game_en.xml"/>
     <language code="de" file="strings/game_de.xml"/>
@@ -3269,59 +3284,59 @@ const GameString kGameStrings[] = {
     {22, "OLD TOM", "DER ALTE TOM"},
     {82, "THE SAVED GAME OF THE SERVER IS LOADED. THE GAME CLOSES NOW.",
      "DER SPIELSTAND DES SERVERS IST GELADEN. DAS SPIEL WIRD JETZT BEENDET."},
-    {101, "CLEAR", "RAEUMEN"},
+    {101, "CLEAR", "RÄUMEN"},
     {108, "THAT DID NOT WORK. PLEASE TRY AGAIN.", "DAS HAT NICHT GEKLAPPT. BITTE NOCHMAL."},
     {454, "COLLECTED:", "EINGESAMMELT:"},
     {455, "NOTHING TO COLLECT YET.", "NOCH NICHTS ZUM EINSAMMELN."},
-    {472, "SKIP", "UEBERSPRINGEN"},
+    {472, "SKIP", "ÜBERSPRINGEN"},
     {796, "FERNHOLLOW", "FERNHOLLOW"},
     {1101, "WOOD", "HOLZ"},
-    {1102, "FOR BUILDING AND CLEARING THE ROADS.", "ZUM BAUEN UND ZUM RAEUMEN DER WEGE."},
+    {1102, "FOR BUILDING AND CLEARING THE ROADS.", "ZUM BAUEN UND ZUM RÄUMEN DER WEGE."},
     {1103, "FOOD", "ESSEN"},
     {1104, "PAYS FOR A SEARCH IN THE LIBRARY.", "BEZAHLT EINE SUCHE IN DER BIBLIOTHEK."},
     {1105, "GOLD", "GOLD"},
-    {1106, "THE VILLAGE COIN.", "DIE MUENZE DES DORFES."},
+    {1106, "THE VILLAGE COIN.", "DIE MÜNZE DES DORFES."},
     {1107, "FIRE", "FEUER"},
     {1108, "EARNED BY FAST SEARCHES.", "VERDIENT MIT SCHNELLEN SUCHEN."},
     {1109, "ENERGY", "ENERGIE"},
-    {1110, "SPENT IN THE FESTIVAL ROUNDS.", "FUER DIE RUNDEN DES FESTES."},
+    {1110, "SPENT IN THE FESTIVAL ROUNDS.", "FÜR DIE RUNDEN DES FESTES."},
     {1111, "HEARTS", "HERZEN"},
     {1112, "GIFTS FROM YOUR FRIENDS.", "GESCHENKE DEINER FREUNDE."},
     {1113, "FESTIVAL FIRE", "FESTFEUER"},
     {1114, "EARNED IN THE FESTIVAL.", "VERDIENT BEIM FEST."},
     {1115, "FESTIVAL ENERGY", "FESTENERGIE"},
     {1119, "FESTIVAL SCORE", "FESTPUNKTE"},
-    {1120, "RESTORE THE FARM TO SCORE.", "REPARIERE DEN HOF FUER PUNKTE."},
-    {1116, "BOUGHT ENERGY FOR THE FESTIVAL.", "GEKAUFTE ENERGIE FUER DAS FEST."},
+    {1120, "RESTORE THE FARM TO SCORE.", "REPARIERE DEN HOF FÜR PUNKTE."},
+    {1116, "BOUGHT ENERGY FOR THE FESTIVAL.", "GEKAUFTE ENERGIE FÜR DAS FEST."},
     {1121, "TOKENS", "MARKEN"},
     {1122, "TRADED FOR THE HINTS.", "GETAUSCHT GEGEN HINWEISE."},
     {1117, "EXPERIENCE", "ERFAHRUNG"},
     {1118, "EARNED IN EVERY SEARCH.", "VERDIENT IN JEDER SUCHE."},
     {1069, "PAY", "BEZAHLEN"},
-    {1726, "UPGRADE THE OTHER BUILDINGS FIRST.", "ERST DIE ANDEREN GEBAEUDE AUSBAUEN."},
+    {1726, "UPGRADE THE OTHER BUILDINGS FIRST.", "ERST DIE ANDEREN GEBÄUDE AUSBAUEN."},
     {1730, "FIND IT IN A SEARCH", "IN EINER SUCHE FINDEN"},
     {1829, "BUILD", "BAUEN"},
-    {2001, "GARDEN TOOLS", "GARTENGERAETE"},
-    {2002, "THE TOOLS OF THE OLD GARDENER.", "DIE GERAETE DES ALTEN GAERTNERS."},
+    {2001, "GARDEN TOOLS", "GARTENGERÄTE"},
+    {2002, "THE TOOLS OF THE OLD GARDENER.", "DIE GERÄTE DES ALTEN GÄRTNERS."},
     {2003, "GOLDEN RAKE", "GOLDENER RECHEN"},
-    {2004, "MADE OF THE GARDEN TOOLS.", "AUS DEN GARTENGERAETEN."},
+    {2004, "MADE OF THE GARDEN TOOLS.", "AUS DEN GARTENGERÄTEN."},
     {2005, "TROWEL", "KELLE"},
     {2006, "A SMALL GARDEN TROWEL.", "EINE KLEINE GARTENKELLE."},
     {2007, "WATERING CAN", "GIESSKANNE"},
     {2008, "AN OLD TIN WATERING CAN.", "EINE ALTE BLECHKANNE."},
     {2009, "SEED BAG", "SAMENBEUTEL"},
     {2010, "A BAG OF FLOWER SEEDS.", "EIN BEUTEL BLUMENSAMEN."},
-    {2011, "OLD COINS", "ALTE MUENZEN"},
-    {2012, "THE COINS OF THE OLD VILLAGE.", "DIE MUENZEN DES ALTEN DORFES."},
+    {2011, "OLD COINS", "ALTE MÜNZEN"},
+    {2012, "THE COINS OF THE OLD VILLAGE.", "DIE MÜNZEN DES ALTEN DORFES."},
     {2013, "COIN PURSE", "GELDBEUTEL"},
-    {2014, "MADE OF THE OLD COINS.", "AUS DEN ALTEN MUENZEN."},
+    {2014, "MADE OF THE OLD COINS.", "AUS DEN ALTEN MÜNZEN."},
     {2015, "COPPER", "KUPFER"},
     {2016, "SILVER", "SILBER"},
     {2017, "GOLD", "GOLD"},
     // The hints window's "?" beside the event tokens.
     {2144, "TOKENS ARE WON IN EVENTS.", "MARKEN GIBT ES IN EVENTS."},
-    {2714, "%s OPENS WHEN %s IS DONE.", "%s OEFFNET, SOBALD %s FERTIG IST."},
-    {2716, "%s OPENS WHEN %s IS DONE.", "%s OEFFNET, SOBALD %s FERTIG IST."},
+    {2714, "%s OPENS WHEN %s IS DONE.", "%s ÖFFNET, SOBALD %s FERTIG IST."},
+    {2716, "%s OPENS WHEN %s IS DONE.", "%s ÖFFNET, SOBALD %s FERTIG IST."},
     {3567, "NEW!", "NEU!"},
     {3568, "DONE!", "FERTIG!"},
     {3569, "INFO", "INFO"},
@@ -3333,10 +3348,10 @@ const GameString kGameStrings[] = {
     // the downloading window, the chest's and the sales' windows.
     {43, "ASSEMBLE THE %s", "SETZE %s ZUSAMMEN"},
     {44, "FIND THE %s", "FINDE %s"},
-    {1694, "FIND %s FOR THE HINTS", "FINDE %s FUER DIE HINWEISE"},
+    {1694, "FIND %s FOR THE HINTS", "FINDE %s FÜR DIE HINWEISE"},
     {1849, "USE THE %s", "BENUTZE %s"},
     {1707, "NO ONE IS IN THE WAY HERE.", "HIER STEHT NIEMAND IM WEG."},
-    {2727, "DRIVE THE VISITOR OFF THIS BUILDING FIRST.", "VERTREIBE ERST DEN BESUCHER VON DIESEM GEBAEUDE."},
+    {2727, "DRIVE THE VISITOR OFF THIS BUILDING FIRST.", "VERTREIBE ERST DEN BESUCHER VON DIESEM GEBÄUDE."},
     {6141, "DOUBLE-CLICK TO ZOOM THE MAP", "DOPPELKLICK ZOOMT DIE KARTE"},
     {6142, "SCROLL TO ZOOM THE MAP", "SCROLLEN ZOOMT DIE KARTE"},
     {6189, "DOUBLE-CLICK ON THE MAP TO ZOOM IN OR OUT.", "DOPPELKLICK AUF DIE KARTE ZOOMT HINEIN ODER HINAUS."},
@@ -3344,86 +3359,91 @@ const GameString kGameStrings[] = {
     {100, "INSTALL NOW", "JETZT INSTALLIEREN"},
     {107, "THE GAME NEEDS THIS DOWNLOAD TO GO ON.", "DAS SPIEL BRAUCHT DIESEN DOWNLOAD, UM WEITERZUGEHEN."},
     {1076, "DOWNLOAD", "HERUNTERLADEN"},
-    {2342, "NO CONNECTION. CHECK THE NETWORK AND TRY AGAIN.", "KEINE VERBINDUNG. NETZ PRUEFEN UND NOCHMAL."},
+    {2342, "NO CONNECTION. CHECK THE NETWORK AND TRY AGAIN.", "KEINE VERBINDUNG. NETZ PRÜFEN UND NOCHMAL."},
     {2344, "THE DOWNLOAD IS DONE. START THE GAME AGAIN TO USE IT.",
      "DER DOWNLOAD IST FERTIG. STARTE DAS SPIEL NEU, UM IHN ZU NUTZEN."},
     {2741, "THE CONNECTION IS LOST. THE DOWNLOAD GOES ON LATER.",
-     "DIE VERBINDUNG IST WEG. DER DOWNLOAD GEHT SPAETER WEITER."},
+     "DIE VERBINDUNG IST WEG. DER DOWNLOAD GEHT SPÄTER WEITER."},
     {2431, "A CHEST PRIZE", "EIN TRUHENPREIS"},
-    {5163, "THE CHEST BOOSTER IS YOURS.", "DER VERSTAERKER DER TRUHE GEHOERT DIR."},
+    {5163, "THE CHEST BOOSTER IS YOURS.", "DER VERSTÄRKER DER TRUHE GEHÖRT DIR."},
     {4981, "A CHEST IS HIDDEN ON THE MAP", "EINE TRUHE IST AUF DER KARTE VERSTECKT"},
     // The chest's prize boosters (properties/map_boosters.xml); "%i" is the booster's value.
-    {4991, "CHEAPER SEARCHES", "GUENSTIGERE SUCHEN"},
-    {4992, "SEARCHES COST %i PERCENT LESS FOR AN HOUR.", "SUCHEN KOSTEN EINE STUNDE LANG %i PROZENT WENIGER."},
-    {4997, "HIGHER SCORES", "HOEHERE PUNKTE"},
-    {4998, "SEARCHES SCORE %i PERCENT MORE FOR AN HOUR.", "SUCHEN BRINGEN EINE STUNDE LANG %i PROZENT MEHR PUNKTE."},
+    {4991, "CHEAPER SEARCHES", "GÜNSTIGERE SUCHEN"},
+    {4992, "SEARCHES COST %i PERCENT LESS FOR AN HOUR.",
+     "SUCHEN KOSTEN EINE STUNDE LANG %i PROZENT WENIGER."},
+    {4997, "HIGHER SCORES", "HÖHERE PUNKTE"},
+    {4998, "SEARCHES SCORE %i PERCENT MORE FOR AN HOUR.",
+     "SUCHEN BRINGEN EINE STUNDE LANG %i PROZENT MEHR PUNKTE."},
     // The sale windows' own texts, each formatted with the sale's discount, and the sample sales'
     // titles and descriptions (serverdata/game/res/sales.xml).
-    {4993, "EVERY PACK %i PERCENT OFF", "JEDES PAKET %i PROZENT GUENSTIGER"},
-    {4994, "%i PERCENT OFF", "%i PROZENT GUENSTIGER"},
+    {4993, "EVERY PACK %i PERCENT OFF", "JEDES PAKET %i PROZENT GÜNSTIGER"},
+    {4994, "%i PERCENT OFF", "%i PROZENT GÜNSTIGER"},
     {5010, "A PILE OF WOOD", "EIN STAPEL HOLZ"},
-    {5011, "HALF AS MUCH WOOD AGAIN, %i PERCENT OFF", "DIE HAELFTE HOLZ DAZU, %i PROZENT GUENSTIGER"},
+    {5011, "HALF AS MUCH WOOD AGAIN, %i PERCENT OFF", "DIE HÄLFTE HOLZ DAZU, %i PROZENT GÜNSTIGER"},
     {5012, "A HEAP OF GEMS", "EIN HAUFEN EDELSTEINE"},
-    {5013, "HALF AS MANY GEMS AGAIN, %i PERCENT OFF", "DIE HAELFTE EDELSTEINE DAZU, %i PROZENT GUENSTIGER"},
+    {5013, "HALF AS MANY GEMS AGAIN, %i PERCENT OFF", "DIE HÄLFTE EDELSTEINE DAZU, %i PROZENT GÜNSTIGER"},
     {5014, "A BASKET OF FOOD", "EIN KORB ESSEN"},
-    {5015, "HALF AS MUCH FOOD AGAIN, %i PERCENT OFF", "DIE HAELFTE ESSEN DAZU, %i PROZENT GUENSTIGER"},
+    {5015, "HALF AS MUCH FOOD AGAIN, %i PERCENT OFF", "DIE HÄLFTE ESSEN DAZU, %i PROZENT GÜNSTIGER"},
     // The energy booster's info window (properties/map_boosters.xml).
     {4995, "DOUBLE ENERGY", "DOPPELTE ENERGIE"},
-    {4996, "FESTIVAL ENERGY COUNTS TWICE FOR HALF AN HOUR.", "FESTENERGIE ZAEHLT EINE HALBE STUNDE DOPPELT."},
+    {4996, "FESTIVAL ENERGY COUNTS TWICE FOR HALF AN HOUR.", "FESTENERGIE ZÄHLT EINE HALBE STUNDE DOPPELT."},
     {5002, "LEAVE THIS OFFER", "DIESES ANGEBOT VERLASSEN"},
     {5003, "LEAVE", "VERLASSEN"},
     {5004, "STAY", "BLEIBEN"},
     // The running event's own texts: the energy house's info, the rating, the entities.
-    {3721, "THE HOUSE IS FILLING. NEXT ENERGY IN:", "DAS HAUS FUELLT SICH. NAECHSTE ENERGIE IN:"},
-    {3847, "YOUR ENERGY IS FULL. COME BACK WHEN LOW.", "DEINE ENERGIE IST VOLL. KOMM ZURUECK, WENN WENIG."},
+    {3721, "THE HOUSE IS FILLING. NEXT ENERGY IN:", "DAS HAUS FÜLLT SICH. NÄCHSTE ENERGIE IN:"},
+    {3847, "YOUR ENERGY IS FULL. COME BACK WHEN LOW.", "DEINE ENERGIE IST VOLL. KOMM ZURÜCK, WENN WENIG."},
     {3851, "PLACE", "PLATZ"},
     {4236, "YOU ARE IN THE RACE!", "DU BIST IM RENNEN!"},
     {6117, "%s IS NOT ON THE FIELD NOW.", "%s IST GERADE NICHT AUF DEM FELD."},
     {6382, "TOP %i WIN A PRIZE", "DIE BESTEN %i GEWINNEN"},
     {3873, "THE FESTIVAL IS STILL LOADING.", "DAS FEST WIRD NOCH GELADEN."},
-    {3874, "NO CONNECTION. PLEASE TRY LATER.", "KEINE VERBINDUNG. BITTE SPAETER."},
+    {3874, "NO CONNECTION. PLEASE TRY LATER.", "KEINE VERBINDUNG. BITTE SPÄTER."},
     {3875, "NO FESTIVAL RIGHT NOW.", "GERADE KEIN FEST."},
     {3935, "HEARTS: GIFTS FROM YOUR FRIENDS.", "HERZEN: GESCHENKE DEINER FREUNDE."},
-    {4978, "BOOSTERS FOR THIS ROUND", "VERSTAERKER FUER DIESE RUNDE"},
-    {4979, "BOOSTERS FOR THE FESTIVAL ROUND", "VERSTAERKER FUER DIE FESTRUNDE"},
-    {4980, "BOOSTERS FOR THE CHEST ROUND", "VERSTAERKER FUER DIE TRUHENRUNDE"},
+    {4978, "BOOSTERS FOR THIS ROUND", "VERSTÄRKER FÜR DIESE RUNDE"},
+    {4979, "BOOSTERS FOR THE FESTIVAL ROUND", "VERSTÄRKER FÜR DIE FESTRUNDE"},
+    {4980, "BOOSTERS FOR THE CHEST ROUND", "VERSTÄRKER FÜR DIE TRUHENRUNDE"},
     {5160, "QUIT THE GAME!", "SPIEL BEENDEN!"},
-    {5884, "THIS WORKS ONLY DURING THE FESTIVAL.", "DAS GEHT NUR WAEHREND DES FESTES."},
+    {5884, "THIS WORKS ONLY DURING THE FESTIVAL.", "DAS GEHT NUR WÄHREND DES FESTES."},
     {6118, "YOU HAVE HELPED HERE ALREADY.", "DU HAST HIER SCHON GEHOLFEN."},
     {6119, "NO HELPS LEFT TODAY.", "HEUTE KEINE HILFE MEHR."},
-    {6133, "BOOSTERS FOR THE DECORATION ROUND", "VERSTAERKER FUER DIE RUNDE DER DEKORATION"},
+    {6133, "BOOSTERS FOR THE DECORATION ROUND", "VERSTÄRKER FÜR DIE RUNDE DER DEKORATION"},
     {6201, "FOUNTAIN", "BRUNNEN"},
-    {6202, "A STONE FOUNTAIN FOR THE SQUARE.", "EIN STEINBRUNNEN FUER DEN PLATZ."},
+    {6202, "A STONE FOUNTAIN FOR THE SQUARE.", "EIN STEINBRUNNEN FÜR DEN PLATZ."},
     {6203, "LANTERN", "LATERNE"},
-    {6204, "A LANTERN FOR THE EVENINGS.", "EINE LATERNE FUER DIE ABENDE."},
+    {6204, "A LANTERN FOR THE EVENINGS.", "EINE LATERNE FÜR DIE ABENDE."},
     // The decor quest's windows and the decor's places.
     {255, "WELL DONE!", "GUT GEMACHT!"},
     {3212, "THIS PLACE IS NOT OPEN YET.", "DIESER PLATZ IST NOCH NICHT OFFEN."},
     {4990, "TIME IS UP", "DIE ZEIT IST UM"},
     {6129, "A DECORATION QUEST", "EINE DEKORATIONSAUFGABE"},
     {6130, "GATHER GREENFIRES IN THE SEARCHES TO EARN A DECORATION: %s.",
-     "SAMMLE GRUENFEUER IN DEN SUCHEN FUER EINE DEKORATION: %s."},
-    {6132, "KEEP GATHERING GREENFIRES FOR YOUR DECORATION: %s.", "SAMMLE WEITER GRUENFEUER FUER DEINE DEKORATION: %s."},
-    {6134, "BUY %i HOURS MORE TO KEEP YOUR GREENFIRES?", "%i STUNDEN MEHR KAUFEN UND DIE GRUENFEUER BEHALTEN?"},
-    {6136, "THE DECORATION IS YOURS: PLACE IT ON THE MAP.", "DIE DEKORATION GEHOERT DIR: STELL SIE AUF DIE KARTE."},
+     "SAMMLE GRÜNFEUER IN DEN SUCHEN FÜR EINE DEKORATION: %s."},
+    {6132, "KEEP GATHERING GREENFIRES FOR YOUR DECORATION: %s.",
+     "SAMMLE WEITER GRÜNFEUER FÜR DEINE DEKORATION: %s."},
+    {6134, "BUY %i HOURS MORE TO KEEP YOUR GREENFIRES?",
+     "%i STUNDEN MEHR KAUFEN UND DIE GRÜNFEUER BEHALTEN?"},
+    {6136, "THE DECORATION IS YOURS: PLACE IT ON THE MAP.",
+     "DIE DEKORATION GEHÖRT DIR: STELL SIE AUF DIE KARTE."},
     {6176, "%i HOURS", "%i STUNDEN"},
-    {6205, "GREENFIRE", "GRUENFEUER"},
+    {6205, "GREENFIRE", "GRÜNFEUER"},
     {6206, "EARNED IN THE DECORATION ROUNDS.", "VERDIENT IN DEN RUNDEN DER DEKORATION."},
     {6207, "THE GAME DATA IS DAMAGED. PLEASE INSTALL THE GAME AGAIN.",
-     "DIE SPIELDATEN SIND BESCHAEDIGT. BITTE NEU INSTALLIEREN."},
+     "DIE SPIELDATEN SIND BESCHÄDIGT. BITTE NEU INSTALLIEREN."},
     {6346, "PLAYER", "SPIELER"},
     {6385, "A NEW VERSION OF THE GAME IS OUT.", "EINE NEUE VERSION DES SPIELS IST DA."},
-    {7001, "SAWMILL", "SAEGEWERK"},
+    {7001, "SAWMILL", "SÄGEWERK"},
     {7002, "MAKES WOOD. TAP IT TO COLLECT.", "MACHT HOLZ. ANTIPPEN ZUM EINSAMMELN."},
     {7011, "FALLEN ROCKS", "GEFALLENE FELSEN"},
     {7012, "THEY BLOCK THE ROAD EAST. CLEAR THEM WITH WOOD AND GOLD.",
-     "SIE VERSPERREN DEN WEG NACH OSTEN. MIT HOLZ UND GOLD RAEUMEN."},
-    {7013, "THE OLD BRIDGE", "DIE ALTE BRUECKE"},
+     "SIE VERSPERREN DEN WEG NACH OSTEN. MIT HOLZ UND GOLD RÄUMEN."},
+    {7013, "THE OLD BRIDGE", "DIE ALTE BRÜCKE"},
     {7014, "SEARCH THE LIBRARY TEN TIMES AND FELL TIMBER FIRST.",
      "DURCHSUCHE ZUERST ZEHNMAL DIE BIBLIOTHEK UND SCHLAG HOLZ."},
     {7015, "THE MOUNTAIN PASS", "DER BERGPASS"},
     {7016, "THE ROAD NORTH IS BURIED. NEWS OF IT COMES ON OUR PAGES.",
-     "DER WEG NACH NORDEN IST VERSCHUETTET. NEUES DAZU AUF UNSEREN SEITEN."},
+     "DER WEG NACH NORDEN IST VERSCHÜTTET. NEUES DAZU AUF UNSEREN SEITEN."},
     {7021, "THE OLD LIBRARY", "DIE ALTE BIBLIOTHEK"},
     {7022, "FIND THE HIDDEN OBJECTS AMONG THE SHELVES.", "FINDE DIE VERSTECKTEN DINGE ZWISCHEN DEN REGALEN."},
     {7023, "THE MOONLIT GARDEN", "DER MONDGARTEN"},
@@ -3575,14 +3595,41 @@ bool WriteWorldMap(const std::string& out)
     for (const auto& [name, xml] : MapClips())
         if (!os::WriteFileAtomic(out + "/world/" + name + ".xml", xml.data(), xml.size()))
             return false;
-    const std::string list = WithAssets(kWorldList, contentgen::MapBuildingAssets()), en = StringsXml(false),
-                      de = StringsXml(true);
+    const std::string list = WithAssets(kWorldList, contentgen::MapBuildingAssets() + WorldFontAssets()),
+                      en = StringsXml(false), de = StringsXml(true);
     return os::WriteFileAtomic(out + "/world.xml", list.data(), list.size()) &&
            os::WriteFileAtomic(out + "/strings/game_en.xml", en.data(), en.size()) &&
            os::WriteFileAtomic(out + "/strings/game_de.xml", de.data(), de.size());
 }
 
 } // namespace
+
+// Every text the strings and the windows give has its letters in the fonts: a letter without a glyph
+// would be drawn as nothing.
+bool TextsHaveGlyphs(const std::string& out)
+{
+    bool ok = true;
+    for (const char* folder : {"strings", "gui"})
+    {
+        std::vector<os::FolderEntry> entries;
+        if (!os::ListFolder(out + "/" + folder, entries))
+            return false;
+        for (const os::FolderEntry& entry : entries)
+        {
+            std::string text;
+            const std::string path = out + "/" + folder + "/" + entry.name;
+            if (entry.isFolder || !os::ReadWholeFile(path, text))
+                continue;
+            for (const char32_t c : contentgen::CharactersWithoutGlyph(text))
+            {
+                std::fprintf(stderr, "contentgen: %s holds U+%04X, which the fonts have no glyph for\n",
+                             path.c_str(), unsigned(c));
+                ok = false;
+            }
+        }
+    }
+    return ok;
+}
 
 int main(int argc, char** argv)
 {
@@ -3603,8 +3650,21 @@ int main(int argc, char** argv)
          WritePng(out + "/images/button.png", Button(false)) &&
          WritePng(out + "/images/button_pressed.png", Button(true)) &&
          WritePng(out + "/images/dialog_button.png", Button(false, 2)) &&
-         WritePng(out + "/images/panel_button.png", PanelButton()) &&
-         WritePng(out + "/images/font.png", FontImage());
+         WritePng(out + "/images/panel_button.png", PanelButton());
+    for (const contentgen::FontSpec& font : kFonts)
+    {
+        contentgen::BitmapFont rendered;
+        std::string error;
+        if (!contentgen::RenderFont(font, rendered, error))
+        {
+            std::fprintf(stderr, "contentgen: font \"%s\": %s\n", font.name.c_str(), error.c_str());
+            return 1;
+        }
+        ok = ok && WritePictures(out, {rendered.texture}) &&
+             os::WriteFileAtomic(out + "/fonts/" + font.name + ".xml", rendered.geometry.data(),
+                                 rendered.geometry.size());
+        RenderedFonts().push_back(std::move(rendered));
+    }
     Image black(8, 8);
     black.Fill(0, 0, 8, 8, 0, 0, 0);
     // A shop offer's back: a lighter brown than the dialogs' plate, tiled over the offer's box.
@@ -3625,13 +3685,14 @@ int main(int argc, char** argv)
          WritePng(out + "/images/check_box.png", box) && WritePng(out + "/images/check_mark.png", mark);
     auto write = [](const std::string& path, const std::string& text)
     { return os::WriteFileAtomic(path, text.data(), text.size()); };
-    ok = ok && write(out + "/fonts/main.xml", FontXml()) &&
+    ok = ok &&
          write(out + "/list.xml",
                WithAssets(kList, contentgen::HogSceneAssets() + contentgen::FriendsHintAssets() +
-                                     contentgen::NamedPictureAssets() +
-                                     contentgen::TreasureAssets() + contentgen::EventSceneAssets() +
-                                     contentgen::QuestPictureAssets())) &&
-         write(out + "/fonts.xml", WithAssets(kFontList, kHogStringsAsset + contentgen::MapBoosterGuiAssets())) &&
+                                     contentgen::NamedPictureAssets() + contentgen::TreasureAssets() +
+                                     contentgen::EventSceneAssets() + contentgen::QuestPictureAssets() +
+                                     FontTextureAssets())) &&
+         write(out + "/fonts.xml", WithAssets(kFontList, UiFontAssets() + kHogStringsAsset +
+                                                             contentgen::MapBoosterGuiAssets())) &&
          write(out + "/strings/en.xml", kStrings) && write(out + "/gui/demo.xml", kGui) &&
          write(out + "/gui/templates.xml", kTemplates);
     ok =
@@ -3670,9 +3731,10 @@ int main(int argc, char** argv)
                   "x=\"20\" y=\"100\"/>\n" +
                   Button("buy_button", "BUY", 0) + Button("no_button", "NO", 180) + "  </window>\n"));
     // The chest's windows: one layout for the start and the time-out window (each hides the other's
-    // parts; the title is a label box the window fits to its text), the chest window with its requirements, the appear window's two clips and the
-    // services-list button. The appear window is the screen's size, so the chest it shows stands in
-    // the middle (a window without a size moved its clip off the screen's corner).
+    // parts; the title is a label box the window fits to its text), the chest window with its requirements,
+    // the appear window's two clips and the services-list button. The appear window is the screen's size, so
+    // the chest it shows stands in the middle (a window without a size moved its clip off the screen's
+    // corner).
     ok = ok &&
          write(out + "/gui/chest_start_end_window.xml",
                Gui("  <window id=\"chest_start_end_window\" window_template=\"game_dialog\" "
@@ -3907,5 +3969,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "contentgen: cannot write into %s\n", out.c_str());
         return 1;
     }
-    return 0;
+    return TextsHaveGlyphs(out) ? 0 : 1;
 }
