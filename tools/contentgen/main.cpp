@@ -89,8 +89,9 @@ bool WritePictures(const std::string& root, const std::vector<contentgen::Pictur
 }
 
 // The sample's fonts (FontRaster.h): "main" for the texts at the templates' own size, "dialog" at twice
-// that size for the dialogs, which draw their texts at twice their numbers ("dialog_text"): its
-// declaration halves it again, so that both measure alike and the dialogs' letters stay sharp.
+// that size for the dialogs, which are drawn at twice their numbers ("dialog_text"). The dialogs' texts
+// are drawn at the font's own size, not scaled: their letters stay sharp, and a caption's insets (in
+// unscaled units) keep it centred in its button.
 constexpr int kMainLine = 20;
 // A label's height in the templates' units, one line of "main".
 constexpr int kCellH = kMainLine;
@@ -101,13 +102,11 @@ const contentgen::FontSpec kFonts[] = {
 };
 
 // The fonts' declarations: every font the windows, clips and code name, on the texture of its size.
-std::string FontAsset(const std::string& id, const std::string& name, const contentgen::Picture& texture,
-                      const char* scale = nullptr)
+std::string FontAsset(const std::string& id, const std::string& name, const contentgen::Picture& texture)
 {
     return "  <asset id=\"" + id + "\" type=\"Font.3\"><Font id=\"profile1\" file=\"fonts/" + name +
            ".xml\" image_asset_id=\"font_tex_" + name + "\" tex_width=\"" + std::to_string(texture.w) +
-           "\" tex_height=\"" + std::to_string(texture.h) + "\"" +
-           (scale != nullptr ? std::string(" scale=\"") + scale + "\"" : std::string()) + "/></asset>\n";
+           "\" tex_height=\"" + std::to_string(texture.h) + "\"/></asset>\n";
 }
 
 // The fonts of kFonts, rendered once by main().
@@ -140,7 +139,7 @@ std::string FontTextureAssets()
 std::string UiFontAssets()
 {
     return FontAsset("main_font", "main", FontTexture("main")) +
-           FontAsset("dialog_font", "dialog", FontTexture("dialog"), "0.5 0.5");
+           FontAsset("dialog_font", "dialog", FontTexture("dialog"));
 }
 
 // "world_map"'s fonts, which the game's code names: the map's titles and timers, the round's list.
@@ -485,7 +484,7 @@ const char* kGui = R"(<?xml version="1.0" encoding="utf-8"?>
 
 const char* kTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
 <GUITemplates>
-  <label_template id="demo_big" font="dialog_font" label_font_scale="2"/>
+  <label_template id="demo_big" font="dialog_font"/>
   <label_template id="demo_small" font="main_font"/>
 </GUITemplates>
 )";
@@ -497,14 +496,23 @@ const char* kWindowsTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
                    close_sound="sound_window_close"/>
   <label_template id="game_text" font="main_font"/>
   <label_template id="font_number_timer" font="main_font"/>
+  <!-- A caption keeps clear of its button's frame: the insets are its label's, which the button's size
+       follows. -->
   <button_template id="game_button" image="button" label_template="game_text" justification="center"
-                   sound_on_press="sound_click"/>
-  <label_template id="dialog_text" font="dialog_font" label_font_scale="2"/>
+                   sound_on_press="sound_click"><insets left="10" right="10" top="2" bottom="2"/></button_template>
+  <label_template id="dialog_text" font="dialog_font"/>
   <button_template id="dialog_button" image="dialog_button" label_template="dialog_text"
-                   justification="center" sound_on_press="sound_click"/>
-  <button_template id="event_button" image="event_button" label_template="game_text" justification="center"/>
+                   justification="center" sound_on_press="sound_click"><insets left="20" right="20" top="4"
+                   bottom="4"/></button_template>
+  <!-- The services column's event and sale buttons read their captions and timers in the one label style
+       the game gives them, "font_number_timer". -->
+  <button_template id="event_button" image="event_button" label_template="font_number_timer"
+                   justification="center top"><insets left="6" right="6" top="8"/></button_template>
+  <button_template id="sale_button" image="button" label_template="font_number_timer"
+                   justification="center top" sound_on_press="sound_click"><insets left="6" right="6"
+                   top="8"/></button_template>
   <button_template id="panel_button" image="panel_button" label_template="dialog_text" justification="center"
-                   sound_on_press="sound_click"/>
+                   sound_on_press="sound_click"><insets left="12" right="12"/></button_template>
   <button_template id="picture_button" image="clear_button" label_template="game_text" sound_on_press="sound_click"/>
   <checkbox_template id="game_check" box_image="check_box" check_image="check_mark"/>
   <slider_template id="game_slider" slider_image="button" thumb_image="check_mark"/>
@@ -752,7 +760,7 @@ std::string HogWindowTemplates()
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUITemplates>\n"
         "  <label_template id=\"game_text\" font=\"main_font\"/>\n"
         "  <button_template id=\"game_button\" image=\"button\" label_template=\"game_text\" "
-        "justification=\"center\"/>\n";
+        "justification=\"center\"><insets left=\"10\" right=\"10\" top=\"2\" bottom=\"2\"/></button_template>\n";
     for (const char* kind :
          {"fenrik", "totem", "glass", "torch", "compass", "lamp", "dust", "dandelion", "sphere"})
     {
@@ -1421,10 +1429,10 @@ std::string CollectionPanel(const char* id, bool assembleClip)
                 "\" y=\"30\" width=\"100\" height=\"140\">\n"
                 "      <image_widget id=\"artefact_icon_" +
                 n + "\" x=\"10\" y=\"0\" width=\"80\" height=\"80\"/>\n" +
-                // A member's name at a smaller font than the dialogs' (1.3 for 2): the sample's longest,
+                // A member's name at a smaller font than the dialogs' (0.65 of theirs): the sample's longest,
                 // "WATERING CAN", then fits its slot.
                 "    <label_widget id=\"artefact_name_" + n +
-                "\" label_template=\"game_text\" label_font_scale=\"1.3\" text=\"\" x=\"0\" y=\"84\"/>\n" +
+                "\" label_template=\"game_text\" label_font_scale=\"0.65\" text=\"\" x=\"0\" y=\"84\"/>\n" +
                 "    <image_widget id=\"count_circle_" + n +
                 "\" image=\"check_mark\" x=\"70\" y=\"0\"/>\n" + LabelAt("count_text_" + n, 56, 64) +
                 "    <image_widget id=\"check_image_" + n +
@@ -1747,19 +1755,27 @@ std::string EventWindow()
     return body;
 }
 
+// A services-column button's timer, below its caption, in the label style its button is given.
+std::string TimerLabel(const char* id)
+{
+    return std::string("    <label_widget id=\"") + id +
+           "\" label_template=\"font_number_timer\" justification=\"center\" x=\"0\" y=\"44\" width=\"120\" "
+           "height=\"28\"/>\n";
+}
+
 // The running event's button in the services column: its image is "event_button_" and the event id.
 std::string EventInfoButton()
 {
-    return "  <button_widget id=\"event_info_button\" button_template=\"event_button\" width=\"120\" "
-           "height=\"80\">\n" +
-           LabelAt("event_time", 10, 50) + "  </button_widget>\n";
+    return "  <button_widget id=\"event_info_button\" button_template=\"event_button\" text=\"EVENT\" "
+           "width=\"120\" height=\"80\">\n" +
+           TimerLabel("event_time") + "  </button_widget>\n";
 }
 
 std::string SaleInfoButton()
 {
-    return "  <button_widget id=\"sale_info_button\" button_template=\"game_button\" width=\"120\" "
-           "height=\"80\">\n" +
-           LabelAt("time_label", 10, 50) + "  </button_widget>\n";
+    return "  <button_widget id=\"sale_info_button\" button_template=\"sale_button\" text=\"SALE\" "
+           "width=\"120\" height=\"80\">\n" +
+           TimerLabel("time_label") + "  </button_widget>\n";
 }
 
 std::string DownloadWidget()
@@ -3296,8 +3312,11 @@ const GameString kGameStrings[] = {
     {1104, "PAYS FOR A SEARCH IN THE LIBRARY.", "BEZAHLT EINE SUCHE IN DER BIBLIOTHEK."},
     {1105, "GOLD", "GOLD"},
     {1106, "THE VILLAGE COIN.", "DIE MÜNZE DES DORFES."},
-    {1107, "FIRE", "FEUER"},
-    {1108, "EARNED BY FAST SEARCHES.", "VERDIENT MIT SCHNELLEN SUCHEN."},
+    // The day and hour units of a time left of a day or more ("02D 05H"); the fire's texts are 1123, 1124.
+    {1107, "D", "T"},
+    {1108, "H", "STD"},
+    {1123, "FIRE", "FEUER"},
+    {1124, "EARNED BY FAST SEARCHES.", "VERDIENT MIT SCHNELLEN SUCHEN."},
     {1109, "ENERGY", "ENERGIE"},
     {1110, "SPENT IN THE FESTIVAL ROUNDS.", "FÜR DIE RUNDEN DES FESTES."},
     {1111, "HEARTS", "HERZEN"},
