@@ -1,5 +1,7 @@
 #include "tools/contentcheck/ContentCheck.h"
 
+#include "tools/contentcheck/LayoutCheck.h"
+
 #include "engine/misc/anim/ClipData.h"
 #include "engine/misc/anim/ClipsXmlParser.h"
 #include "engine/res/PackageFormat.h"
@@ -602,8 +604,9 @@ void Checker::CheckCodeFile(const std::string& where, const std::string& text)
                 const std::string close = ")" + text.substr(i + 1, open - i - 1) + "\"";
                 const size_t end = text.find(close, open);
                 const size_t stop = end == std::string::npos ? text.size() : end + close.size();
-                line += static_cast<size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(i),
-                                                       text.begin() + static_cast<std::ptrdiff_t>(stop), '\n'));
+                line +=
+                    static_cast<size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(i),
+                                                   text.begin() + static_cast<std::ptrdiff_t>(stop), '\n'));
                 i = stop - 1;
                 continue;
             }
@@ -884,7 +887,8 @@ int RunContentCheck(const Options& options, std::string& out, std::string& err)
             const std::string leaf = it->path().filename().string();
             if (it->is_directory() && (leaf == "tests" || (!leaf.empty() && leaf[0] == '.')))
                 it.disable_recursion_pending();
-            else if (it->is_regular_file() && (it->path().extension() == ".cpp" || it->path().extension() == ".h"))
+            else if (it->is_regular_file() &&
+                     (it->path().extension() == ".cpp" || it->path().extension() == ".h"))
                 sources.push_back(it->path());
         }
         if (ec)
@@ -893,7 +897,8 @@ int RunContentCheck(const Options& options, std::string& out, std::string& err)
         std::sort(sources.begin(), sources.end());
         for (const fs::path& path : sources)
             if (read(path, text))
-                checker.CheckCodeFile(fs::relative(path, fs::path(folder).parent_path()).generic_string(), text);
+                checker.CheckCodeFile(fs::relative(path, fs::path(folder).parent_path()).generic_string(),
+                                      text);
     }
 
     for (const std::string& error : errors)
@@ -902,6 +907,9 @@ int RunContentCheck(const Options& options, std::string& out, std::string& err)
         err += "contentcheck: " + error + "\n";
     for (const Finding& finding : checker.Findings())
         err += "contentcheck: " + Describe(finding) + "\n";
+    int layoutStatus = 0;
+    if (options.layout)
+        layoutStatus = RunLayoutCheck(options, out, err);
     const size_t unreadable = errors.size() + checker.Errors().size();
     const std::string checked = std::to_string(checker.NamesChecked()) + " names checked against " +
                                 std::to_string(packages.size()) + " packages";
@@ -913,9 +921,43 @@ int RunContentCheck(const Options& options, std::string& out, std::string& err)
             " unreadable file(s); add the asset or string to a package (tools/contentgen) or mend the name\n";
         return 1;
     }
-    out +=
-        "contentcheck: " + checked + " (GUI templates, clips, levels, properties, descriptions, code): all found\n";
-    return 0;
+    out += "contentcheck: " + checked +
+           " (GUI templates, clips, levels, properties, descriptions, code): all found\n";
+    return layoutStatus;
+}
+
+int RunLayoutCheck(const Options& options, std::string& out, std::string& err)
+{
+    LayoutOptions layout;
+    layout.content = options.content;
+    const LayoutReport report = CheckContentLayouts(layout);
+    for (const std::string& error : report.errors)
+        err += "contentcheck: layout: " + error + "\n";
+    std::string listed;
+    for (const std::string& fault : report.faults)
+        listed += fault + "\n";
+    if (options.layoutReport.empty())
+        for (const std::string& fault : report.faults)
+            err += "contentcheck: layout: " + fault + "\n";
+    else if (!os::WriteFileAtomic(options.layoutReport, listed.data(), listed.size(), 0644))
+        err += "contentcheck: layout: " + options.layoutReport + ": does not write\n";
+    std::string screens;
+    for (const Screen& screen : layout.screens)
+        screens += (screens.empty() ? "" : " and ") + std::to_string(screen.width) + " x " +
+                   std::to_string(screen.height);
+    const std::string counted = std::to_string(report.windows) + " window templates at " + screens + " and " +
+                                std::to_string(report.templates) + " other templates laid out";
+    if (report.faults.empty() && report.errors.empty())
+    {
+        out +=
+            "contentcheck: layout: " + counted + ": every text fits, every widget stands inside its parent\n";
+        return 0;
+    }
+    err += "contentcheck: layout: " + counted + ": " + std::to_string(report.faults.size()) + " fault(s), " +
+           std::to_string(report.errors.size()) + " error(s)" +
+           (options.layoutReport.empty() ? "" : ", listed in " + options.layoutReport) +
+           (options.layoutReportOnly ? " (reported only)" : "; mend the templates (tools/contentgen)") + "\n";
+    return options.layoutReportOnly && report.errors.empty() ? 0 : 1;
 }
 
 } // namespace tools::contentcheck

@@ -114,13 +114,22 @@ private:
 
 struct Options
 {
-    std::string content;      // the built content folder: packages/, levels/, properties/
-    std::string descriptions; // the description XML folder, or empty
+    std::string content;           // the built content folder: packages/, levels/, properties/
+    std::string descriptions;      // the description XML folder, or empty
     std::vector<std::string> code; // source folders whose .cpp and .h files (tests/ apart) are read
+    // The layout check (LayoutCheck.h) over the same content; its faults fail the check unless
+    // layoutReportOnly.
+    bool layout = false;
+    bool layoutReportOnly = false;
+    // When not empty, the layout faults are written to this file (one a line) instead of err.
+    std::string layoutReport = {};
 };
 
 // The whole check: prints every finding and error to err, a summary to out. 0 when nothing is
-// missing, 1 on findings or errors.
+// missing (and, with the layout check, nothing is laid out wrong), 1 on findings or errors.
 int RunContentCheck(const Options& options, std::string& out, std::string& err);
+// The layout check alone: every fault to err, a summary to out or err. 0 when nothing is laid out
+// wrong, or when options.layoutReportOnly and the content read.
+int RunLayoutCheck(const Options& options, std::string& out, std::string& err);
 
 } // namespace tools::contentcheck

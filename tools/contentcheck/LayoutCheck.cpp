@@ -1,0 +1,722 @@
+#include "tools/contentcheck/LayoutCheck.h"
+
+#include "engine/TextConv.h"
+#include "engine/core/CSettingsGroup.h"
+#include "engine/fs/CPath.h"
+#include "engine/graphics/CFont.h"
+#include "engine/graphics/CFontsFactory.h"
+#include "engine/graphics/CGraphicsFactory.h"
+#include "engine/graphics/CTextRender.h"
+#include "engine/gui/CButtonWidget.h"
+#include "engine/gui/CImageWidget.h"
+#include "engine/gui/CLabelWidget.h"
+#include "engine/gui/CLayoutBox.h"
+#include "engine/gui/CWindow.h"
+#include "engine/gui/WidgetTypeRegistry.h"
+#include "engine/misc/anim/ClipServices.h"
+#include "engine/misc/anim/ParticleXml.h"
+#include "engine/res/CClipsFactory.h"
+#include "engine/res/CGuiFactory.h"
+#include "engine/res/CPackage.h"
+#include "engine/res/CParticlesFactory.h"
+#include "engine/res/CResourceManager.h"
+#include "engine/res/CStringsFactory.h"
+#include "engine/res/ResultCodes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace tools::contentcheck
+{
+
+namespace fs = std::filesystem;
+using ob::ShortString;
+using ob::gui::CBaseWidget;
+
+namespace
+{
+
+// Differences below this are the layout's float noise, not a fault.
+constexpr float kSlack = 0.5f;
+// A caption keeps this share of its button's height (at least kMinCaptionMargin units) from each
+// edge, so that it never sits on the frame the button's picture draws round its face.
+constexpr float kCaptionMarginShare = 0.1f;
+constexpr float kMinCaptionMargin = 4.0f;
+// The longest count the game shows in a label: five digits.
+constexpr const char16_t* kLongestCount = u"88888";
+constexpr const char16_t* kLongestTime = u"88:88:88";
+
+// ---- Game widget types, built as the engine class they derive from ----
+
+// A game widget whose content the game makes at run time: a plain box for the layout.
+class CGameBoxStandIn : public ob::gui::CWidget
+{
+public:
+    CGameBoxStandIn() : CWidget(ShortString(), 0, 0) {}
+};
+
+// A game picture widget (the game may give its picture at run time).
+class CGameImageStandIn : public ob::gui::CImageWidget
+{
+};
+
+bool IsGameWidgetTag(const std::string& tag)
+{
+    return tag == "widget" || tag == "scrolled_list" || tag == "hog_hint_button" ||
+           tag.find("_widget") != std::string::npos;
+}
+
+void RegisterStandIn(const std::string& tag)
+{
+    ob::gui::CWidgetTypeFactory& registry = ob::gui::WidgetTypeRegistry::Instance();
+    const ShortString name{std::string_view(tag)};
+    if (registry.IsRegistered(name))
+        return;
+    if (tag == "widget") // the game's own plain widget
+        registry.Register(name,
+                          ob::gui::WidgetCreator([] { return new ob::gui::CWidget(ShortString(), 0, 0); }));
+    else if (tag.find("image") != std::string::npos)
+        registry.Register(
+            name, ob::gui::WidgetCreator([]() -> ob::gui::CWidget* { return new CGameImageStandIn(); }));
+    else
+        registry.Register(
+            name, ob::gui::WidgetCreator([]() -> ob::gui::CWidget* { return new CGameBoxStandIn(); }));
+}
+
+void RegisterStandIns(const ob::core::CSettingsGroup& group)
+{
+    for (const ob::core::SettingsGroupPtr& child : group.GetChildren())
+    {
+        const std::string tag(child->GetName().View());
+        if (IsGameWidgetTag(tag))
+            RegisterStandIn(tag);
+        RegisterStandIns(*child);
+    }
+}
+
+// ---- Geometry ----
+
+struct Rect
+{
+    float left = 0, top = 0, right = 0, bottom = 0;
+    float Width() const { return right - left; }
+    float Height() const { return bottom - top; }
+    bool Empty() const { return Width() <= kSlack || Height() <= kSlack; }
+    bool Holds(const Rect& in, float margin = 0) const
+    {
+        return in.left >= left + margin - kSlack && in.right <= right - margin + kSlack &&
+               in.top >= top + margin - kSlack && in.bottom <= bottom - margin + kSlack;
+    }
+    Rect Intersection(const Rect& o) const
+    {
+        return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+                std::min(bottom, o.bottom)};
+    }
+};
+
+std::string Num(float v)
+{
+    char buffer[32];
+    const float r = std::round(v);
+    if (std::fabs(v - r) < 0.05f)
+        std::snprintf(buffer, sizeof buffer, "%.0f", r);
+    else
+        std::snprintf(buffer, sizeof buffer, "%.1f", v);
+    return buffer;
+}
+
+std::string Describe(const Rect& r)
+{
+    return Num(r.Width()) + " x " + Num(r.Height()) + " at (" + Num(r.left) + ", " + Num(r.top) + ")";
+}
+
+// How far inner passes outer on each side, for the sides it passes.
+std::string Overhang(const Rect& outer, const Rect& inner, float margin = 0)
+{
+    std::string out;
+    auto side = [&](const char* name, float by)
+    {
+        if (by > kSlack)
+            out += std::string(out.empty() ? "" : ", ") + Num(by) + " past the " + name;
+    };
+    side("left", outer.left + margin - inner.left);
+    side("right", inner.right - (outer.right - margin));
+    side("top", outer.top + margin - inner.top);
+    side("bottom", inner.bottom - (outer.bottom - margin));
+    return out;
+}
+
+// A point of the widget's own coordinates in its root's (the window's) coordinates, through every
+// transform and position on the way, as Render applies them.
+ob::misc::FloatVector ToRoot(const CBaseWidget* widget, ob::misc::FloatVector p)
+{
+    for (const CBaseWidget* w = widget; w != nullptr && w->GetParent() != nullptr; w = w->GetParent())
+    {
+        const ob::misc::FloatMatrix& m = w->GetTransform();
+        const ob::misc::FloatVector at = w->GetPosition(false);
+        p = {m.m00 * p.x + m.m10 * p.y + m.m20 + at.x, m.m01 * p.x + m.m11 * p.y + m.m21 + at.y};
+    }
+    return p;
+}
+
+Rect LocalToRoot(const CBaseWidget* widget, const Rect& local)
+{
+    const ob::misc::FloatVector a = ToRoot(widget, {local.left, local.top});
+    const ob::misc::FloatVector b = ToRoot(widget, {local.right, local.bottom});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// The widget's rectangle in the root's coordinates. Its own coordinates are scaled by its
+// transform, so its size there is the size over the transform's scale (as the debug outline draws it).
+Rect WidgetRect(const CBaseWidget* widget)
+{
+    const ob::misc::FloatMatrix& m = widget->GetTransform();
+    const float sx = std::sqrt(m.m00 * m.m00 + m.m01 * m.m01 + m.m02 * m.m02);
+    const float sy = std::sqrt(m.m10 * m.m10 + m.m11 * m.m11 + m.m12 * m.m12);
+    const ob::misc::FloatVector size = widget->GetSize();
+    return LocalToRoot(widget, {0, 0, sx > 0 ? size.x / sx : 0, sy > 0 ? size.y / sy : 0});
+}
+
+// Where the label's glyphs are drawn, in the root's coordinates: the union of every character's
+// rectangle as the text renderer lays the text out in the label's text box.
+bool TextRect(ob::gui::CLabelWidget* label, Rect& out)
+{
+    const ob::WString& text = label->GetText();
+    if (text.empty() || !label->GetFont())
+        return false;
+    static ob::graphics::CTextRender render;
+    const std::array<int32_t, 4> box = label->GetTextBox(label->GetFontScale());
+    const uint32_t flags = label->GetJustification() | (label->IsEffectivelyMultiLine() ? 0x8u : 0u);
+    bool any = false;
+    Rect local;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        int32_t rect[4] = {};
+        if (!render.GetCharPosition(label->GetFont().get(), text.c_str(), box.data(), flags, int32_t(i),
+                                    rect))
+            continue;
+        if (text[i] == u' ' || rect[2] <= 0)
+            continue;
+        const Rect r{float(rect[0]), float(rect[1]), float(rect[0] + rect[2]),
+                     float(rect[1] + std::max(rect[3], 0))};
+        if (!any)
+            local = r;
+        local = {std::min(local.left, r.left), std::min(local.top, r.top), std::max(local.right, r.right),
+                 std::max(local.bottom, r.bottom)};
+        any = true;
+    }
+    if (!any)
+        return false;
+    // A line centred on the box is trimmed to no height in the characters' rectangles: its height
+    // is the font's line, placed as the justification places it.
+    if (local.bottom - local.top < 1.0f)
+    {
+        const float height = float(label->GetFont()->m_PixHeight);
+        const float top = float(box[1]), room = float(box[3]);
+        const uint32_t justification = label->GetJustification();
+        local.top = (justification & 0x400u)   ? top + room - height
+                    : (justification & 0x200u) ? top + (room - height) / 2.0f
+                                               : top;
+        local.bottom = local.top + height;
+    }
+    out = LocalToRoot(label, local);
+    return true;
+}
+
+bool IsPart(const CBaseWidget& widget)
+{
+    return widget.GetName().View().rfind("__ob_", 0) == 0;
+}
+
+std::string Quote(const ob::WString& text)
+{
+    std::string utf8 = ob::WideToUtf8(text);
+    if (utf8.size() > 40)
+        utf8 = utf8.substr(0, 37) + "...";
+    return "\"" + utf8 + "\"";
+}
+
+std::string NameOf(const CBaseWidget& widget)
+{
+    const std::string_view name = widget.GetName().View();
+    if (!name.empty())
+        return std::string(name);
+    if (dynamic_cast<const ob::gui::CLabelWidget*>(&widget))
+        return "(a label)";
+    if (dynamic_cast<const ob::gui::CButtonWidget*>(&widget))
+        return "(a button)";
+    if (dynamic_cast<const ob::gui::CImageWidget*>(&widget))
+        return "(a picture)";
+    return "(a box)";
+}
+
+std::string PathOf(const CBaseWidget& widget)
+{
+    std::string path;
+    for (const CBaseWidget* w = &widget; w != nullptr && w->GetParent() != nullptr; w = w->GetParent())
+        path = NameOf(*w) + (path.empty() ? "" : "/" + path);
+    return path.empty() ? NameOf(widget) : path;
+}
+
+// ---- Run-time texts ----
+
+bool NameHas(const std::string& name, std::initializer_list<const char*> words)
+{
+    for (const char* word : words)
+        if (name.find(word) != std::string::npos)
+            return true;
+    return false;
+}
+
+struct RunTimeTexts
+{
+    ob::WString longestName; // the longest short text of the tables: a name, a title
+    ob::WString longestText; // the longest text of the tables
+};
+
+// The value a label the template leaves empty shows at its longest, by what its name says it
+// shows: a time, a count, else a name (or, wrapped on several lines, a description).
+ob::WString RunTimeValue(const ob::gui::CLabelWidget& label, const RunTimeTexts& texts)
+{
+    std::string name(label.GetName().View());
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (NameHas(name, {"timer", "time"}))
+        return kLongestTime;
+    if (NameHas(name,
+                {"count",  "value",   "amount",   "price",   "cost",    "score",    "number", "level",
+                 "energy", "gems",    "crystals", "hearts",  "fire",    "progress", "bonus",  "quantity",
+                 "hours",  "minutes", "seconds",  "procent", "percent", "place",    "rating"}))
+        return kLongestCount;
+    if (label.IsMultiLine() || NameHas(name, {"descr", "text", "info", "message"}))
+        return texts.longestText;
+    return texts.longestName;
+}
+
+RunTimeTexts FindRunTimeTexts()
+{
+    RunTimeTexts texts;
+    ob::res::CStringsFactory* strings = ob::res::CStringsFactory::Instance();
+    if (strings == nullptr)
+        return texts;
+    for (int32_t number = 1; number < 100000; ++number)
+    {
+        const ob::WChar* found = strings->FindString(number);
+        if (found == nullptr)
+            continue;
+        const ob::WString text(found);
+        if (text.size() > texts.longestText.size())
+            texts.longestText = text;
+        // A name: a few words, no sentence.
+        const bool sentence = text.find_first_of(u".!?:;%\n") != ob::WString::npos;
+        const size_t words = size_t(std::count(text.begin(), text.end(), u' ')) + 1;
+        if (!sentence && words <= 3 && text.find(u'$') == ob::WString::npos &&
+            text.size() > texts.longestName.size())
+            texts.longestName = text;
+    }
+    return texts;
+}
+
+// ---- The checks over one laid-out tree ----
+
+class TreeCheck
+{
+public:
+    TreeCheck(const RunTimeTexts& texts, std::vector<std::pair<std::string, std::string>>& faults)
+        : m_Texts(texts), m_Faults(faults)
+    {
+    }
+
+    // Fills the run-time texts first, so that every check sees them.
+    void FillRunTimeTexts(CBaseWidget& widget)
+    {
+        for (const ob::gui::WidgetPtr& child : widget.GetChildren())
+            FillRunTimeTexts(*child);
+        auto* label = dynamic_cast<ob::gui::CLabelWidget*>(&widget);
+        // A part (a button's caption among them) keeps what its widget gave it.
+        if (label == nullptr || !label->GetText().empty() || IsPart(widget))
+            return;
+        const ob::WString value = RunTimeValue(*label, m_Texts);
+        if (value.empty())
+            return;
+        label->SetText(value);
+        m_RunTime.insert(label);
+    }
+
+    // holder: the nearest of the widget and its ancestors that has an area (a box without a size
+    // only places its children); its rectangle bounds the children.
+    void Check(CBaseWidget& widget, const CBaseWidget* holder = nullptr)
+    {
+        const Rect own = WidgetRect(&widget);
+        if (holder == nullptr || !own.Empty())
+            holder = &widget;
+        const Rect bound = WidgetRect(holder);
+        CheckEmpty(widget, own);
+        CheckText(widget);
+        if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(&widget); button && button->GetLabel())
+            CheckText(*button->GetLabel());
+        std::vector<std::pair<CBaseWidget*, Rect>> shown;
+        for (const ob::gui::WidgetPtr& child : widget.GetChildren())
+        {
+            if (IsPart(*child))
+                continue;
+            const Rect drawn = DrawnRect(*child);
+            if (!drawn.Empty() && !bound.Holds(drawn))
+                Fault(*child, "stands outside its parent " + NameOf(*holder) + " (" + Describe(bound) +
+                                  "): " + Describe(drawn) + ", " + Overhang(bound, drawn) +
+                                  RunTimeNote(*child));
+            if (!child->HasFlags(ob::gui::kWidgetHidden) && !drawn.Empty() && Visible(*child))
+                shown.emplace_back(child.get(), drawn);
+            Check(*child, holder);
+        }
+        // The children list is front first: a later one is drawn below an earlier one.
+        for (size_t upper = 0; upper < shown.size(); ++upper)
+            for (size_t lower = upper + 1; lower < shown.size(); ++lower)
+            {
+                const auto& [top, topRect] = shown[upper];
+                const auto& [below, belowRect] = shown[lower];
+                const Rect common = topRect.Intersection(belowRect);
+                if (common.Empty())
+                    continue;
+                if (belowRect.Holds(topRect) && IsBackground(*below))
+                    continue;
+                // A picture drawn whole on another is a mark on it (a line through an old price, a
+                // badge on an icon).
+                if (belowRect.Holds(topRect) && dynamic_cast<const ob::gui::CImageWidget*>(top))
+                    continue;
+                // A text drawn on a button that holds it whole is the button's caption.
+                if (belowRect.Holds(topRect) && dynamic_cast<const ob::gui::CLabelWidget*>(top) &&
+                    dynamic_cast<const ob::gui::CButtonWidget*>(below))
+                    continue;
+                // Two widgets placed at the same point are alternatives the game shows one at a time
+                // (an accept and a go button, a caption and the timer that replaces it).
+                if (std::fabs(topRect.left - belowRect.left) <= kSlack &&
+                    std::fabs(topRect.top - belowRect.top) <= kSlack)
+                    continue;
+                Fault(*top, "overlaps " + NameOf(*below) + " (" + Describe(belowRect) + ") by " +
+                                Num(common.Width()) + " x " + Num(common.Height()) + ": " +
+                                Describe(topRect) + RunTimeNote(*top) + RunTimeNote(*below));
+            }
+    }
+
+    void Fault(const CBaseWidget& widget, const std::string& what)
+    {
+        m_Faults.emplace_back(PathOf(widget), what);
+    }
+
+private:
+    static bool IsCaption(const CBaseWidget& widget)
+    {
+        return widget.GetParent() != nullptr &&
+               dynamic_cast<const ob::gui::CButtonWidget*>(widget.GetParent()) &&
+               widget.GetName().View() == "__ob_button_widget_label";
+    }
+
+    std::string RunTimeNote(const CBaseWidget& widget) const
+    {
+        if (const auto* label = dynamic_cast<const ob::gui::CLabelWidget*>(&widget);
+            label && m_RunTime.count(label))
+            return " (" + NameOf(widget) + " filled at run time, checked with " + Quote(label->GetText()) +
+                   ")";
+        if (const auto* button = dynamic_cast<const ob::gui::CButtonWidget*>(&widget))
+            if (const auto* caption = dynamic_cast<const ob::gui::CLabelWidget*>(button->GetLabel().get());
+                caption && m_RunTime.count(caption))
+                return " (caption filled at run time, checked with " + Quote(caption->GetText()) + ")";
+        return "";
+    }
+
+    // What the widget draws: a label its glyphs, anything else its rectangle.
+    Rect DrawnRect(CBaseWidget& widget) const
+    {
+        if (auto* label = dynamic_cast<ob::gui::CLabelWidget*>(&widget))
+        {
+            Rect text;
+            return TextRect(label, text) ? text : Rect{};
+        }
+        return WidgetRect(&widget);
+    }
+
+    // A widget that draws something of its own: the plain boxes only hold others.
+    static bool Visible(const CBaseWidget& widget)
+    {
+        return dynamic_cast<const ob::gui::CLabelWidget*>(&widget) ||
+               dynamic_cast<const ob::gui::CButtonWidget*>(&widget) ||
+               dynamic_cast<const ob::gui::CImageWidget*>(&widget) ||
+               (dynamic_cast<const CGameBoxStandIn*>(&widget) == nullptr &&
+                typeid(widget) != typeid(ob::gui::CWidget) && dynamic_cast<const ob::gui::CWidget*>(&widget));
+    }
+
+    // A picture drawn below what it holds is its background; a button or a text is not.
+    static bool IsBackground(const CBaseWidget& widget)
+    {
+        return dynamic_cast<const ob::gui::CImageWidget*>(&widget) != nullptr ||
+               (dynamic_cast<const ob::gui::CLabelWidget*>(&widget) == nullptr &&
+                dynamic_cast<const ob::gui::CButtonWidget*>(&widget) == nullptr);
+    }
+
+    void CheckEmpty(CBaseWidget& widget, const Rect& own)
+    {
+        if (IsPart(widget) || own.Empty())
+            return;
+        if (auto* label = dynamic_cast<ob::gui::CLabelWidget*>(&widget))
+        {
+            if (!label->GetText().empty() && !label->GetFont())
+                Fault(widget, "has the text " + Quote(label->GetText()) + " but no font: it draws nothing");
+            return;
+        }
+        if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(&widget))
+        {
+            const auto* caption = dynamic_cast<const ob::gui::CLabelWidget*>(button->GetLabel().get());
+            const bool picture = button->GetStateImage(0) != nullptr;
+            const bool text = caption != nullptr && !caption->GetText().empty() && caption->GetFont();
+            bool child = false;
+            for (const ob::gui::WidgetPtr& c : widget.GetChildren())
+                child = child || !IsPart(*c);
+            if (!picture && !text && !child)
+                Fault(widget, "is an empty box " + Describe(own) + ": no picture, caption or child");
+            return;
+        }
+        // A picture widget without a picture gets it from the game at run time (a picture the
+        // template names and no package holds is the name check's).
+    }
+
+    void CheckText(CBaseWidget& widget)
+    {
+        auto* label = dynamic_cast<ob::gui::CLabelWidget*>(&widget);
+        Rect text;
+        if (label == nullptr || !TextRect(label, text))
+            return;
+        if (IsCaption(widget))
+        {
+            const CBaseWidget& button = *widget.GetParent();
+            const Rect face = WidgetRect(&button);
+            const float margin = std::max(kMinCaptionMargin, face.Height() * kCaptionMarginShare);
+            if (!face.Holds(text, margin))
+                m_Faults.emplace_back(PathOf(button), "caption " + Quote(label->GetText()) + " (" +
+                                                          Describe(text) + ") does not fit the button (" +
+                                                          Describe(face) + ") with a margin of " +
+                                                          Num(margin) + ": " + Overhang(face, text, margin) +
+                                                          RunTimeNote(button));
+            return;
+        }
+        const Rect box = WidgetRect(&widget);
+        if (!box.Holds(text))
+            Fault(widget, "text " + Quote(label->GetText()) + " (" + Describe(text) +
+                              ") does not fit its label (" + Describe(box) + "): " + Overhang(box, text) +
+                              RunTimeNote(widget));
+    }
+
+    const RunTimeTexts& m_Texts;
+    std::vector<std::pair<std::string, std::string>>& m_Faults;
+    std::set<const ob::gui::CLabelWidget*> m_RunTime;
+};
+
+// ---- The engine's resource system over the content's packages ----
+
+class EngineResources
+{
+public:
+    explicit EngineResources(const LayoutOptions& options, std::vector<std::string>& errors)
+    {
+        ob::misc::anim::RegisterClipServices();
+        ob::res::RegisterParticleServices();
+        m_Manager.Init(ShortString("profile1"));
+        if (!options.language.empty())
+            m_Strings.m_Language = ShortString(std::string_view(options.language));
+        // The fonts take their textures from the images, as the renderer connects them.
+        ob::res::CFontsFactory::SetTextureSource(
+            [](const ShortString& id) -> std::shared_ptr<ob::graphics::CTexture>
+            {
+                ob::res::CGraphicsFactory* images = ob::res::CGraphicsFactory::Instance();
+                return images != nullptr ? images->GetImage(id) : nullptr;
+            });
+        ob::gui::RegisterWidgetTypes();
+        std::error_code ec;
+        std::vector<fs::path> packages;
+        for (const fs::directory_entry& entry :
+             fs::directory_iterator(fs::path(options.content) / "packages", ec))
+            if (entry.is_regular_file() && entry.path().extension() == ".pkg")
+                packages.push_back(entry.path());
+        // The main package first, as the engine's application loads it before any other: the
+        // others' fonts take their textures from it.
+        std::sort(packages.begin(), packages.end(),
+                  [](const fs::path& a, const fs::path& b)
+                  {
+                      const bool mainA = a.stem() == "main_package", mainB = b.stem() == "main_package";
+                      return mainA != mainB ? mainA : a < b;
+                  });
+        if (packages.empty())
+            errors.push_back(options.content + "/packages: no package to lay out");
+        for (const fs::path& path : packages)
+        {
+            // Started in a content folder, the resource manager has registered its packages itself.
+            const ShortString stem{std::string_view(path.stem().string())};
+            if (m_Manager.FindRegisteredPackage(stem, false) == m_Manager.PackagesEnd())
+            {
+                ShortString name;
+                if (m_Manager.RegisterPackageFile(ob::fs::CPath::FromUtf8(path.string()), name, true) !=
+                    ob::res::kResOk)
+                    errors.push_back(path.filename().string() + ": the package does not load");
+                continue;
+            }
+            auto pending = std::make_shared<ob::res::PendingPackages>();
+            if (m_Manager.LoadPackage(stem, pending) != ob::res::kResOk)
+                errors.push_back(path.filename().string() + ": the package does not load");
+            for (const std::weak_ptr<ob::res::CPackage>& entry : *pending)
+                if (std::shared_ptr<ob::res::CPackage> package = entry.lock())
+                    package->FinishPending();
+        }
+    }
+
+    ~EngineResources() { ob::res::CFontsFactory::SetTextureSource(nullptr); }
+    EngineResources(const EngineResources&) = delete;
+    EngineResources& operator=(const EngineResources&) = delete;
+
+private:
+    ob::res::CResourceManager m_Manager;
+    ob::res::CStringsFactory m_Strings;
+    ob::res::CGraphicsFactory m_Graphics;
+    ob::res::CFontsFactory m_Fonts;
+    ob::res::CParticlesFactory m_Particles;
+    ob::res::CClipsFactory m_Clips;
+    ob::res::CGuiFactory m_Gui;
+};
+
+bool IsTrue(const ob::core::CSettingsGroup& element, const char* key)
+{
+    const ob::core::SettingsAttribute* attribute = element.FindAttribute(ShortString(key));
+    return attribute != nullptr && attribute->Value() == "true";
+}
+
+// Places the window as the game does: a full-screen one takes at least the screen, arranging what
+// is anchored to its edges; any other is centred on the screen.
+void PlaceWindow(ob::gui::CWindow& window, const ob::core::CSettingsGroup& element, const Screen& screen)
+{
+    const float w = float(screen.width), h = float(screen.height);
+    if (IsTrue(element, "fullscreen"))
+    {
+        if (const CBaseWidget::LayoutBoxPtr box = window.GetLayoutBox())
+        {
+            const ob::misc::FloatVector min{std::max(box->GetMinSize().x, w),
+                                            std::max(box->GetMinSize().y, h)};
+            box->SetMinSize(min);
+            const ob::misc::FloatVector current = window.GetSize();
+            const ob::misc::FloatVector wanted{std::max(min.x, current.x), std::max(min.y, current.y)};
+            if (wanted.x != box->GetBoxSize().x || wanted.y != box->GetBoxSize().y)
+                box->SetBoxSize(wanted.x, wanted.y);
+        }
+        window.SetSize(w, h, true);
+        window.SetPosition(0, 0);
+        return;
+    }
+    const ob::misc::FloatVector size = window.GetSize();
+    window.SetPosition((w - size.x) / 2.0f, (h - size.y) / 2.0f);
+}
+
+std::string ScreenName(const Screen& screen)
+{
+    return std::to_string(screen.width) + " x " + std::to_string(screen.height);
+}
+
+} // namespace
+
+LayoutReport CheckContentLayouts(const LayoutOptions& options)
+{
+    LayoutReport report;
+    EngineResources resources(options, report.errors);
+    ob::res::CGuiFactory* factory = ob::res::CGuiFactory::Instance();
+    if (factory == nullptr)
+        return report;
+    for (const auto& [asset, group] : factory->Groups())
+        if (group.root)
+            RegisterStandIns(*group.root);
+    const RunTimeTexts texts = FindRunTimeTexts();
+
+    // Each fault once, with the screens it shows on; in template order.
+    struct Key
+    {
+        std::string templateId, widget, what;
+        bool operator<(const Key& o) const
+        {
+            return std::tie(templateId, widget, what) < std::tie(o.templateId, o.widget, o.what);
+        }
+    };
+    std::map<Key, std::vector<std::string>> found;
+    std::set<std::string> done;
+    for (const auto& [asset, group] : factory->Groups())
+        for (const auto& [id, element] : group.index)
+        {
+            const std::string templateId(id.View());
+            if (!done.insert(templateId).second || factory->FindTemplate(id) != &group)
+                continue; // a template another asset holds first is the one the game finds
+            const bool isWindow = element->GetName().View() == "window";
+            const std::vector<Screen> screens =
+                isWindow ? options.screens : std::vector<Screen>{options.screens.front()};
+            (isWindow ? report.windows : report.templates)++;
+            for (const Screen& screen : screens)
+            {
+                std::vector<std::pair<std::string, std::string>> faults;
+                TreeCheck check(texts, faults);
+                ob::misc::CRefPtr<CBaseWidget> root;
+                if (isWindow)
+                {
+                    auto window = ob::misc::MakeRef<ob::gui::CWindow>();
+                    if (!factory->ApplyTemplate(id, window.get()))
+                    {
+                        report.errors.push_back(templateId + ": the template does not read");
+                        break;
+                    }
+                    PlaceWindow(*window, *element, screen);
+                    root = window;
+                }
+                else
+                {
+                    const ShortString tag{element->GetName().View()};
+                    ob::gui::CWidgetTypeFactory& registry = ob::gui::WidgetTypeRegistry::Instance();
+                    ob::gui::CWidget* made =
+                        registry.IsRegistered(tag) ? registry.CreateObject(tag) : nullptr;
+                    root = made ? ob::misc::CRefPtr<CBaseWidget>(made)
+                                : ob::misc::CRefPtr<CBaseWidget>(
+                                      ob::misc::MakeRef<ob::gui::CWidget>(ShortString(), 0, 0));
+                    if (!factory->ApplyTemplate(id, root.get()))
+                    {
+                        report.errors.push_back(templateId + ": the template does not read");
+                        break;
+                    }
+                }
+                check.FillRunTimeTexts(*root);
+                check.Check(*root);
+                if (isWindow)
+                {
+                    const Rect onScreen{root->GetPosition(false).x, root->GetPosition(false).y,
+                                        root->GetPosition(false).x + root->GetSize().x,
+                                        root->GetPosition(false).y + root->GetSize().y};
+                    const Rect screenRect{0, 0, float(screen.width), float(screen.height)};
+                    if (!screenRect.Holds(onScreen))
+                        faults.emplace_back("(the window)", "is off the screen: " + Describe(onScreen) +
+                                                                ", " + Overhang(screenRect, onScreen));
+                }
+                for (auto& [widget, what] : faults)
+                {
+                    std::vector<std::string>& on = found[{templateId, widget, what}];
+                    const std::string name = ScreenName(screen);
+                    if (std::find(on.begin(), on.end(), name) == on.end())
+                        on.push_back(name);
+                }
+            }
+        }
+    for (const auto& [key, on] : found)
+    {
+        std::string screens;
+        for (const std::string& s : on)
+            screens += (screens.empty() ? "" : ", ") + s;
+        report.faults.push_back(key.templateId + " [" + screens + "]: " + key.widget + ": " + key.what);
+    }
+    return report;
+}
+
+} // namespace tools::contentcheck

@@ -1,0 +1,60 @@
+#pragma once
+// The layout check: every window template of the built content is built through the engine's own
+// template reader (CGuiFactory, the widget types, the layout boxes, the labels' fonts and scales, the
+// buttons' pictures) headless, placed as the game places its windows (a full-screen window takes the
+// screen, any other is centred on it) at each screen size the game supports, and what a player would
+// see wrong is reported:
+//   - a text that does not fit its box: a caption keeps a margin from its button's edges (the
+//     button's frame), any other text stays inside its label;
+//   - a widget partly outside its parent (the window or its container);
+//   - a window partly off the screen;
+//   - two shown siblings that overlap where neither holds the other as its background (the one
+//     drawn below that holds the other whole);
+//   - a drawn box with nothing to draw: a picture widget without a picture, a button without a
+//     picture or a caption, a text without a font.
+// A label the template leaves empty is filled at run time; it is checked with the longest value the
+// content can give (docs/packager.md tells which). The other top-level templates (rows, items,
+// buttons the code places) are checked the same way inside their own box.
+//
+// Widget types of the game are not in the engine: a game type is built as the engine class it
+// derives from for layout purposes (a picture widget, else a plain box whose content the game
+// makes at run time; such a box is never reported empty).
+
+#include <string>
+#include <vector>
+
+namespace tools::contentcheck
+{
+
+struct Screen
+{
+    int width = 0;
+    int height = 0;
+};
+
+// The logical screens the game lays its windows out on: 4:3 and its widest.
+inline const std::vector<Screen> kGameScreens = {{2048, 1536}, {2732, 1536}};
+
+struct LayoutReport
+{
+    // One line each: template [screens]: widget: what is wrong, with the numbers.
+    std::vector<std::string> faults;
+    // The content could not be read (no package, a package that does not register).
+    std::vector<std::string> errors;
+    size_t windows = 0;   // window templates laid out
+    size_t templates = 0; // other templates laid out
+};
+
+struct LayoutOptions
+{
+    std::string content; // the built content folder (its packages/)
+    std::vector<Screen> screens = kGameScreens;
+    // The strings' language ("" keeps the strings factory's own choice).
+    std::string language = "en";
+};
+
+// Loads every package of the content folder into a fresh engine resource system (images, fonts,
+// strings, clips, GUI) and checks every template of its GUI assets.
+LayoutReport CheckContentLayouts(const LayoutOptions& options);
+
+} // namespace tools::contentcheck

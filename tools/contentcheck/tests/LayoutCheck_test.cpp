@@ -1,0 +1,198 @@
+// The layout check over a small built content folder: a package made by the packager with a font of
+// 12 x 16 cells, a button picture and windows. A clean window passes; a caption as wide as its button,
+// a text wider than its button, a child outside its window and a window wider than a 4:3 screen are
+// each reported with the template, the widget and the numbers.
+#include "tools/contentcheck/LayoutCheck.h"
+
+#include "tools/contentcheck/ContentCheck.h"
+
+#include "engine/misc/imagelib/PngWriter.h"
+#include "engine/res/CResourceManager.h"
+#include "testing/TempDir.h"
+#include "tools/packager/PackageBuilder.h"
+#include "tools/packager/PackagerFactories.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace tools::contentcheck;
+using ::testing::HasSubstr;
+
+const char* const kStyles = R"(<?xml version="1.0"?>
+<GUITemplates>
+  <label_template id="text" font="main_font"/>
+  <button_template id="button" image="button" states_mask="n" label_template="text" justification="center"/>
+</GUITemplates>
+)";
+
+// Each window of the fixture, by what it shows.
+const char* const kWindows = R"(<?xml version="1.0"?>
+<GUI>
+  <window id="clean_window" width="600" height="400">
+    <label_widget abs_pos="true" id="title" label_template="text" text="TITLE" x="20" y="20"/>
+    <label_widget abs_pos="true" id="count" label_template="text" x="20" y="60"/>
+    <button_widget abs_pos="true" id="ok" button_template="button" text="OK" x="20" y="300"/>
+  </window>
+  <window id="tight_caption_window" width="600" height="400">
+    <button_widget abs_pos="true" id="collections" button_template="button" text="COLLECTIONS" x="20" y="20"/>
+  </window>
+  <window id="wide_text_window" fullscreen="true">
+    <hbox width="80" align="center">
+      <button_widget id="visit" flex="1" button_template="button" text="VISIT FRIENDS"/>
+    </hbox>
+  </window>
+  <window id="child_outside_window" width="600" height="400">
+    <box_widget abs_pos="true" id="panel" x="20" y="20" width="300" height="100">
+      <button_widget abs_pos="true" id="close" button_template="button" text="X" x="280" y="10"/>
+    </box_widget>
+  </window>
+  <window id="wide_window" width="2400" height="600"/>
+</GUI>
+)";
+
+const char* const kFont = R"(<?xml version="1.0"?><Font PixHeight="16" Space="12"/>)";
+
+std::string FontDocument()
+{
+    std::string text = kFont;
+    const std::string glyphs = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (size_t i = 0; i < glyphs.size(); ++i)
+    {
+        const int x = int(i % 16) * 12, y = int(i / 16) * 16;
+        text += "<Char Code=\"" + std::string(1, glyphs[i]) + "\" Rect=\"" + std::to_string(x) + " " +
+                std::to_string(y) + " " + std::to_string(x + 12) + " " + std::to_string(y + 15) +
+                "\" Width=\"12\"/>";
+    }
+    return text;
+}
+
+class LayoutCheckFolder : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto png = [&](const std::string& relative, uint32_t width, uint32_t height)
+        {
+            m_Dir.Write(relative, ""); // makes the folder
+            const std::vector<uint8_t> pixels(size_t(width) * height * 4, 0xC0);
+            ASSERT_TRUE(ob::misc::imagelib::WritePngFile(m_Dir / relative, pixels.data(), pixels.size(),
+                                                         width, height,
+                                                         ob::misc::imagelib::PixelOrder::Rgba));
+        };
+        m_Dir.Write("src/gui/windows.xml", kWindows);
+        m_Dir.Write("src/gui/templates.xml", kStyles);
+        m_Dir.Write("src/fonts/main.xml", FontDocument());
+        png("src/images/font.png", 192, 64);
+        png("src/images/button.png", 48, 40);
+        m_Dir.Write("src/list.xml", R"(<?xml version="1.0"?>
+<package name="fixture">
+  <profile name="profile1"/>
+  <asset id="font_tex" type="Image"><Image id="profile1" file="images/font.png"/></asset>
+  <asset id="button" type="Image"><Image id="profile1" file="images/button.png"/></asset>
+  <asset id="main_font" type="Font.3"><Font id="profile1" file="fonts/main.xml" image_asset_id="font_tex"
+     tex_width="192" tex_height="64"/></asset>
+  <asset id="windows" type="Gui"><Gui id="profile1" file="gui/windows.xml" templates_file="gui/templates.xml"/></asset>
+</package>)");
+        std::string error;
+        // Packed with a resource system of its own, gone before the check makes its own.
+        ob::res::CResourceManager resources;
+        const auto factories = ob::tools::CreatePackagerFactories();
+        ASSERT_TRUE(ob::tools::PackFromList(m_Dir / "src/list.xml", m_Dir / "content/packages/fixture.pkg",
+                                            m_Dir / "src", error))
+            << error;
+    }
+
+    // The faults of one template, without its name.
+    std::vector<std::string> FaultsOf(const LayoutReport& report, const std::string& templateId)
+    {
+        std::vector<std::string> faults;
+        for (const std::string& fault : report.faults)
+            if (fault.rfind(templateId + " [", 0) == 0)
+                faults.push_back(fault.substr(templateId.size() + 1));
+        return faults;
+    }
+
+    testing_support::TempDir m_Dir;
+};
+
+TEST_F(LayoutCheckFolder, ReportsEachFaultWithTemplateWidgetAndNumbers)
+{
+    LayoutOptions options;
+    options.content = m_Dir / "content";
+    const LayoutReport report = CheckContentLayouts(options);
+    ASSERT_TRUE(report.errors.empty()) << report.errors.front();
+    EXPECT_EQ(report.windows, 5u);
+
+    // A short caption with room round it, a label the game fills with a count: nothing to report.
+    EXPECT_THAT(FaultsOf(report, "clean_window"), ::testing::IsEmpty());
+
+    // The button is as wide as its caption (11 cells of 12), so the text sits on its frame.
+    EXPECT_THAT(FaultsOf(report, "tight_caption_window"),
+                ::testing::ElementsAre(
+                    "[2048 x 1536, 2732 x 1536]: collections: caption \"COLLECTIONS\" (132 x 16 at "
+                    "(20, 32)) does not fit the button (132 x 40 at (20, 20)) with a margin of 4: "
+                    "4 past the left, 4 past the right"));
+
+    // The full-screen window's box gives the hbox 80 units, and the hbox its flexible button all of
+    // them (centred on the screen's height); the caption needs 13 cells, drawn from the left edge on.
+    const std::vector<std::string> wide = FaultsOf(report, "wide_text_window");
+    ASSERT_EQ(wide.size(), 1u) << ::testing::PrintToString(report.faults);
+    EXPECT_THAT(wide[0], HasSubstr("visit: caption \"VISIT FRIENDS\" (156 x 16"));
+    EXPECT_THAT(wide[0], HasSubstr("does not fit the button (80 x 40 at (0, 748))"));
+    EXPECT_THAT(wide[0], HasSubstr("4 past the left, 80 past the right"));
+
+    // The close button (12 x 40 with its caption "X": the picture's 48) pokes past the panel's right edge.
+    EXPECT_THAT(
+        FaultsOf(report, "child_outside_window"),
+        ::testing::ElementsAre("[2048 x 1536, 2732 x 1536]: panel/close: stands outside its parent panel "
+                               "(300 x 100 at (20, 20)): 48 x 40 at (300, 30), 28 past the right"));
+
+    // Centred on a 4:3 screen, a window 2400 wide leaves it on both sides; the wide screen holds it.
+    EXPECT_THAT(
+        FaultsOf(report, "wide_window"),
+        ::testing::ElementsAre("[2048 x 1536]: (the window): is off the screen: 2400 x 600 at (-176, 468), "
+                               "176 past the left, 176 past the right"));
+}
+
+TEST_F(LayoutCheckFolder, FaultsFailTheContentCheckUnlessOnlyReported)
+{
+    Options options;
+    options.content = m_Dir / "content";
+    options.layout = true;
+    std::string out, err;
+    EXPECT_EQ(RunLayoutCheck(options, out, err), 1);
+    EXPECT_THAT(
+        err, HasSubstr("contentcheck: layout: wide_window [2048 x 1536]: (the window): is off the screen"));
+    EXPECT_THAT(err,
+                HasSubstr("5 window templates at 2048 x 1536 and 2732 x 1536 and 0 other templates laid out: "
+                          "4 fault(s), 0 error(s); mend the templates"));
+
+    options.layoutReportOnly = true;
+    options.layoutReport = m_Dir / "faults.txt";
+    out.clear();
+    err.clear();
+    EXPECT_EQ(RunLayoutCheck(options, out, err), 0);
+    EXPECT_THAT(err,
+                HasSubstr("4 fault(s), 0 error(s), listed in " + options.layoutReport + " (reported only)"));
+    EXPECT_THAT(m_Dir.Read("faults.txt"),
+                HasSubstr("wide_window [2048 x 1536]: (the window): is off the screen"));
+}
+
+TEST_F(LayoutCheckFolder, AFolderWithoutPackagesIsAnError)
+{
+    LayoutOptions options;
+    options.content = m_Dir / "nothing";
+    const LayoutReport report = CheckContentLayouts(options);
+    ASSERT_EQ(report.errors.size(), 1u);
+    EXPECT_THAT(report.errors[0], HasSubstr("no package to lay out"));
+    EXPECT_TRUE(report.faults.empty());
+}
+
+} // namespace
