@@ -572,8 +572,9 @@ std::string BankWindow()
     for (int id = 1; id <= 6; ++id)
     {
         const std::string key = "crystals_" + std::to_string(id);
-        const int y = 20 + id * 28;
-        body += LabelAt("value_" + key, 20, y) + LabelAt("bonus_" + key, 100, y) +
+        // A row as tall as its buy button with a gap, the texts level with the button's caption.
+        const int y = 44 + (id - 1) * 60;
+        body += LabelAt("value_" + key, 20, y + 16) + LabelAt("bonus_" + key, 100, y + 16) +
                 ButtonAt("buy_button_" + key, "BUY", 180, y);
     }
     return body + "  </window>\n";
@@ -868,13 +869,13 @@ std::string HogFinishEventWindow()
 std::string StartPriceRow(const char* resource, int x)
 {
     return "    <box_widget id=\"" + std::string(resource) + "_resource\" x=\"" + std::to_string(x) +
-           "\" y=\"120\" width=\"100\" height=\"90\">\n"
+           "\" y=\"116\" width=\"108\" height=\"124\">\n"
            "      <image_widget id=\"resource_icon\" image=\"063_emerald\" x=\"0\" y=\"0\" width=\"48\" "
            "height=\"48\"/>\n" +
-           LabelAt("resource_value_label", 52, 12) +
-           "      <image_widget id=\"check_resource_icon\" image=\"check_mark\" x=\"52\" y=\"40\"/>\n" +
-           ButtonAt("add_resource_button", "+", 52, 40) + LabelAt("new_price", 52, 64) +
-           "      <image_widget id=\"line_red\" image=\"black_back\" x=\"52\" y=\"18\" width=\"40\" "
+           LabelAt("resource_value_label", 52, 14) +
+           "      <image_widget id=\"check_resource_icon\" image=\"check_mark\" x=\"52\" y=\"50\"/>\n" +
+           ButtonAt("add_resource_button", "+", 0, 60) + LabelAt("new_price", 52, 84) +
+           "      <image_widget id=\"line_red\" image=\"black_back\" x=\"52\" y=\"22\" width=\"40\" "
            "height=\"2\"/>\n    </box_widget>\n";
 }
 
@@ -887,7 +888,7 @@ std::string HogStartWindows()
     for (const char* resource : {"gold", "food", "wood", "fire", "energy"})
     {
         rows += StartPriceRow(resource, x);
-        x += 110;
+        x += 112;
     }
     const std::string body =
         "    <box_widget id=\"title_image\" x=\"20\" y=\"12\">\n" + LabelAt("title_label", 0, 0) +
@@ -899,27 +900,27 @@ std::string HogStartWindows()
         LabelAt("subtitle_border_requirements", 20, 96, "PRICE") + rows +
         "    <box_widget id=\"discount_title\" x=\"400\" y=\"90\" width=\"120\" height=\"24\">\n" +
         LabelAt("procent_to_sale", 0, 0) + "    </box_widget>\n" +
-        "    <scrolled_list id=\"reward_list\" x=\"60\" y=\"230\" width=\"300\" height=\"70\"/>\n" +
-        ButtonAt("list_button_left", "<", 20, 250) + ButtonAt("list_button_right", ">", 370, 250) +
-        "    <hog_boosters_list_widget id=\"list_boosters\" x=\"20\" y=\"310\"/>\n"
-        "    <box_widget id=\"friend_hint_widget\" x=\"420\" y=\"230\" width=\"160\" height=\"100\">\n" +
+        "    <scrolled_list id=\"reward_list\" x=\"72\" y=\"254\" width=\"288\" height=\"70\"/>\n" +
+        ButtonAt("list_button_left", "&lt;", 20, 262) + ButtonAt("list_button_right", "&gt;", 364, 262) +
+        "    <hog_boosters_list_widget id=\"list_boosters\" x=\"20\" y=\"334\"/>\n"
+        "    <box_widget id=\"friend_hint_widget\" x=\"420\" y=\"254\" width=\"160\" height=\"140\">\n" +
         LabelAt("subtitle_border_friends", 0, 0, "FRIEND") +
-        "      <box_widget id=\"friends_hint\" x=\"0\" y=\"24\" width=\"160\" height=\"40\">\n"
-        "        <image_widget id=\"avatar\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n      </box_widget>\n"
-        "      <box_widget id=\"no_friends_hint\" x=\"0\" y=\"24\" width=\"160\" height=\"40\">\n" +
+        "      <box_widget id=\"friends_hint\" x=\"0\" y=\"24\" width=\"160\" height=\"56\">\n"
+        "        <image_widget id=\"avatar\" image=\"063_emerald\" x=\"0\" y=\"4\"/>\n      </box_widget>\n"
+        "      <box_widget id=\"no_friends_hint\" x=\"0\" y=\"24\" width=\"160\" height=\"56\">\n" +
         LabelAt("subtitle_border_no_friend", 0, 0, "WAIT") + LabelAt("cooldown_timer", 60, 0) +
-        "      </box_widget>\n" + ButtonAt("change_friend", "CHANGE", 0, 70) + "    </box_widget>\n" +
-        ButtonAt("search_button", "SEARCH", 460, 410) + ButtonAt("close_button", "X", 560, 8);
+        "      </box_widget>\n" + ButtonAt("change_friend", "CHANGE", 0, 84) + "    </box_widget>\n" +
+        ButtonAt("search_button", "SEARCH", 440, 434) + ButtonAt("close_button", "X", 544, 8);
     auto window = [&body](const char* id, const std::string& extra)
     {
         return std::string("  <window id=\"") + id +
-               "\" window_template=\"game_dialog\" hide_parent=\"true\" width=\"600\" height=\"480\">\n" +
+               "\" window_template=\"game_dialog\" hide_parent=\"true\" width=\"600\" height=\"510\">\n" +
                body + extra + "  </window>\n";
     };
     std::string view = "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n"
                        "    <box_widget id=\"super_count\" x=\"40\" y=\"0\" width=\"24\" height=\"24\">\n" +
-                       LabelAt("count", 0, 0) + "    </box_widget>\n" + ButtonAt("add_button", "+", 50, 20) +
-                       ButtonAt("info_button", "?", 0, 75) + ButtonAt("icon_button", "USE", 50, 75) +
+                       LabelAt("count", 0, 0) + "    </box_widget>\n" + ButtonAt("add_button", "+", 56, 20) +
+                       ButtonAt("info_button", "?", 0, 78) + ButtonAt("icon_button", "USE", 48, 78) +
                        "    <image_widget id=\"check_image_circle\" image=\"check_mark\" x=\"0\" y=\"0\" "
                        "hidden=\"true\"/>\n";
     for (const char* clip : {"clip_buster_glow_up", "clip_buster_glow_down", "clip_buster_glow1_up",
@@ -932,21 +933,21 @@ std::string HogStartWindows()
                       LabelAt("booster_descr", 420, 90)) +
            window("hog_start_decor_quest_window",
                   LabelAt("decor_descr", 420, 40, "%s") +
-                      "    <image_widget id=\"decor_image\" image=\"063_emerald\" x=\"420\" y=\"70\"/>\n" +
+                      "    <image_widget id=\"decor_image\" image=\"063_emerald\" x=\"420\" y=\"64\"/>\n" +
                       LabelAt("greenfires", 480, 80)) +
            "  <box_widget id=\"hog_start_window_reward_icon\" width=\"64\" height=\"64\">\n"
            "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n"
-           "    <button_widget id=\"artefact_button\" button_template=\"game_button\" x=\"0\" y=\"0\" "
+           "    <button_widget id=\"artefact_button\" button_template=\"picture_button\" x=\"0\" y=\"0\" "
            "width=\"64\" height=\"64\">\n"
            "      <label_widget id=\"fake_artefact_name\" label_template=\"game_text\" hidden=\"true\"/>\n"
            "    </button_widget>\n  </box_widget>\n"
-           "  <hog_boosters_list_widget id=\"list\" width=\"300\" height=\"150\">\n" +
+           "  <hog_boosters_list_widget id=\"list\" width=\"312\" height=\"160\">\n" +
            LabelAt("title", 0, 0) +
-           "    <hog_booster_widget id=\"booster_widget_1\" x=\"0\" y=\"20\"/>\n"
-           "    <hog_booster_widget id=\"booster_widget_2\" x=\"100\" y=\"20\"/>\n"
-           "    <hog_booster_widget id=\"booster_widget_3\" x=\"200\" y=\"20\"/>\n"
+           "    <hog_booster_widget id=\"booster_widget_1\" x=\"0\" y=\"22\"/>\n"
+           "    <hog_booster_widget id=\"booster_widget_2\" x=\"104\" y=\"22\"/>\n"
+           "    <hog_booster_widget id=\"booster_widget_3\" x=\"208\" y=\"22\"/>\n"
            "  </hog_boosters_list_widget>\n"
-           "  <hog_booster_widget id=\"booster\" width=\"100\" height=\"130\">\n" +
+           "  <hog_booster_widget id=\"booster\" width=\"104\" height=\"136\">\n" +
            view + "  </hog_booster_widget>\n";
 }
 
@@ -984,7 +985,7 @@ std::string OvertakeWindow()
            "width=\"64\" height=\"64\"/>\n" +
            LabelAt("friend_pos", 270, 40) + LabelAt("friend_name", 190, 110) +
            LabelAt("friend_score", 190, 140) + ButtonAt("face_button", "", 190, 40) +
-           ButtonAt("close_button", "X", 320, 8) + "    </box_widget>\n  </window>\n";
+           ButtonAt("close_button", "X", 304, 8) + "    </box_widget>\n  </window>\n";
 }
 
 // What a round's price lacks of gold, food and wood, offered for crystals.
@@ -1539,7 +1540,7 @@ std::string QuestWindow(const char* id, bool line)
     if (line)
         body += "    <widget id=\"subquest_name_image\" x=\"20\" y=\"88\" width=\"300\" height=\"24\">\n" +
                 LabelAt("subquest_name_label", 0, 0) + "    </widget>\n";
-    return body + ButtonAt("accept_button", "OK", 200, 420) + ButtonAt("close_button", "X", line ? 560 : 800, 8) +
+    return body + ButtonAt("accept_button", "OK", 200, 420) + ButtonAt("close_button", "X", line ? 560 : 784, 8) +
            "  </window>\n";
 }
 
@@ -1865,8 +1866,8 @@ std::string UpgradeHouseWindow()
            LabelAt("upgrade_clock_label", 0, 0, "TIME") + "    </widget>\n" +
            LabelAt("upgrade_clock_time", 380, 80) + RequirementsStrip(20, 120) +
            "    <button_widget id=\"ok_button\" button_template=\"game_button\" text=\"\" x=\"20\" "
-           "y=\"300\">\n" +
-           LabelAt("button_text_label", 8, 8, "UPGRADE") + "    </button_widget>\n" +
+           "y=\"300\" width=\"140\" height=\"56\">\n" +
+           LabelAt("button_text_label", 12, 18, "UPGRADE") + "    </button_widget>\n" +
            ButtonAt("close_button", "X", 560, 8) + "  </window>\n";
 }
 
@@ -1876,19 +1877,20 @@ std::string StoreArtefactsWindow()
            "    <widget id=\"title_image\" x=\"20\" y=\"8\" width=\"300\" height=\"24\">\n" +
            LabelAt("title", 0, 0) + "    </widget>\n" + LabelAt("subtitle", 20, 36, "ARTEFACTS FOR FIRE") +
            "    <carousel_widget id=\"artefacts_list\" x=\"60\" y=\"60\" width=\"480\" height=\"140\"/>\n" +
-           ButtonAt("left_button", ">", 560, 110) + ButtonAt("right_button", "<", 8, 110) +
+           ButtonAt("left_button", "&gt;", 560, 110) + ButtonAt("right_button", "&lt;", 8, 110) +
+           // The price and its currency side by side on the button, which is sized for both.
            "    <button_widget id=\"ok_button\" button_template=\"game_button\" text=\"\" x=\"20\" "
-           "y=\"220\">\n" +
-           LabelAt("price_label", 8, 8) +
-           "      <image_widget id=\"currency\" image=\"check_mark\" x=\"40\" y=\"4\"/>\n"
+           "y=\"220\" width=\"120\" height=\"56\">\n" +
+           LabelAt("price_label", 10, 18) +
+           "      <image_widget id=\"currency\" image=\"check_mark\" x=\"84\" y=\"16\"/>\n"
            "    </button_widget>\n" +
            LabelAt("score", 200, 228) +
            "    <widget id=\"buy_info\" x=\"20\" y=\"260\" width=\"560\" height=\"60\">\n" +
            LabelAt("buy_fires_label", 0, 0) + ButtonAt("search_button", "SEARCH", 300, 0) +
            "    </widget>\n" +
            "    <button_widget id=\"skip_button\" button_template=\"game_button\" text=\"\" x=\"80\" "
-           "y=\"300\">\n" +
-           LabelAt("skip_price", 8, 8) + "    </button_widget>\n" + ButtonAt("close_button", "X", 560, 8) +
+           "y=\"300\" width=\"120\" height=\"56\">\n" +
+           LabelAt("skip_price", 10, 18) + "    </button_widget>\n" + ButtonAt("close_button", "X", 544, 8) +
            "  </window>\n";
 }
 
@@ -2148,7 +2150,7 @@ std::string EventBannerWindow()
            "hidden=\"true\">\n" +
            LabelAt("hint_text", 0, 8, "WIN ROUNDS, MEND THE FARM,") +
            LabelAt("hint_text_2", 0, 36, "CLIMB THE BOARD FOR GOLD!") + "    </box_widget>\n" +
-           ButtonAt("ok_button", "OK", 260, 400) + ButtonAt("close_button", "X", 600, 8) + "  </window>\n";
+           ButtonAt("ok_button", "OK", 260, 400) + ButtonAt("close_button", "X", 584, 8) + "  </window>\n";
 }
 
 // The notice that the event screen closed for a content update; any press dismisses it.
@@ -2339,8 +2341,8 @@ std::string EventCompleteWindow()
            LabelAt("title_label", 20, 12, "THE EVENT IS OVER") +
            LabelAt("place_label", 20, 40, "YOUR PLACE") + LabelAt("level_label", 200, 40) +
            "    <scrolled_list id=\"rewards_list\" x=\"70\" y=\"90\" width=\"500\" height=\"100\"/>\n" +
-           ButtonAt("list_button_left", "<", 20, 120) + ButtonAt("list_button_right", ">", 590, 120) +
-           ButtonAt("ok_button", "OK", 280, 300) + ButtonAt("close_button", "X", 600, 8) +
+           ButtonAt("list_button_left", "&lt;", 20, 120) + ButtonAt("list_button_right", "&gt;", 590, 120) +
+           ButtonAt("ok_button", "OK", 280, 300) + ButtonAt("close_button", "X", 584, 8) +
            "    </box_widget>\n"
            "    </box_widget>\n"
            "  </window>\n"
@@ -2363,7 +2365,7 @@ std::string EventNextRewardWindow()
            "height=\"300\">\n" +
            LabelAt("title", 20, 12) + LabelAt("next_label", 20, 40, "NEXT REWARD AT") +
            LabelAt("score_fest", 200, 40) + RewardSlots(4, 80) + ButtonAt("goto_button", "GO", 120, 250) +
-           ButtonAt("ok_button", "OK", 280, 250) + ButtonAt("close_button", "X", 440, 8) + "  </window>\n" +
+           ButtonAt("ok_button", "OK", 280, 250) + ButtonAt("close_button", "X", 424, 8) + "  </window>\n" +
            "  <window id=\"event_no_reward_window\" window_template=\"game_dialog\" width=\"400\" "
            "height=\"160\">\n" +
            LabelAt("title", 20, 12, "ALL REWARDS TAKEN") + LabelAt("message", 20, 60, "TAP TO CLOSE") +
