@@ -236,6 +236,15 @@ Image DialogPlate()
     return img;
 }
 
+// The round's list plate: a dark frame around a light field, for dark text.
+Image Parchment()
+{
+    Image img(kPlateW, kPlateH);
+    img.Fill(0, 0, img.w, img.h, 90, 60, 30);
+    img.Fill(6, 6, img.w - 6, img.h - 6, 236, 222, 184);
+    return img;
+}
+
 const char* kList = R"(<?xml version="1.0" encoding="utf-8"?>
 <package name="main_package">
   <profile name="profile1"/>
@@ -251,6 +260,7 @@ const char* kList = R"(<?xml version="1.0" encoding="utf-8"?>
   <asset id="cursor_loading" type="Image"><Image id="profile1" file="images/cursor_loading.png"/></asset>
   <asset id="063_emerald" type="Image"><Image id="profile1" file="images/emerald.png"/></asset>
   <asset id="dialog_plate" type="Image"><Image id="profile1" file="images/dialog_plate.png"/></asset>
+  <asset id="parchment" type="Image"><Image id="profile1" file="images/parchment.png"/></asset>
   <asset id="offer_tile" type="Image"><Image id="profile1" file="images/offer_tile.png"/></asset>
   <asset id="check_box" type="Image"><Image id="profile1" file="images/check_box.png"/></asset>
   <asset id="check_mark" type="Image"><Image id="profile1" file="images/check_mark.png"/></asset>
@@ -549,6 +559,14 @@ std::string SizedButtonAt(const std::string& id, const char* text, int x, int y,
            std::to_string(h) + "\"/>\n";
 }
 
+// A clear button over a picture, which takes the picture's taps.
+std::string PictureButtonAt(const std::string& id, int x, int y, int w, int h)
+{
+    return "    <button_widget id=\"" + id + "\" button_template=\"picture_button\" text=\"\" x=\"" +
+           std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) + "\" height=\"" +
+           std::to_string(h) + "\"/>\n";
+}
+
 // A button pinned by `anchor` (its own point, then its parent's, as fractions of the sizes), `x` and `y`
 // from there.
 std::string ButtonAnchored(const std::string& id, const char* text, const char* anchor, int x, int y)
@@ -681,7 +699,8 @@ std::string HogWindow()
         // stand beside the plates ("search_panel", "timer") that the view keeps clear and that swallow taps.
         "    <box_widget id=\"search_panel\" anchor=\"0 1, 0 1\" x=\"20\" y=\"-16\" width=\"1500\" "
         "height=\"260\">\n"
-        "      <image_widget id=\"search_back\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"1500\" "
+        // A light plate: the round's list draws its names in dark brown.
+        "      <image_widget id=\"search_back\" image=\"parchment\" x=\"0\" y=\"0\" width=\"1500\" "
         "height=\"260\"/>\n"
         "    </box_widget>\n"
         "    <gui_hog_panel_list_widget id=\"gui_hog_panel_list_widget\" anchor=\"0 1, 0 1\" x=\"20\" "
@@ -716,7 +735,8 @@ std::string HogWindow()
         const std::string x = std::to_string((i - 1) % 2 * 210), y = std::to_string((i - 1) / 2 * 115);
         body += "      <hog_hint_button id=\"hint_button_" + std::to_string(i) + "\" x=\"" + x + "\" y=\"" +
                 y + "\" width=\"100\" height=\"100\"/>\n" + "      <image_widget id=\"hint_placeholder_" +
-                std::to_string(i) + "\" image=\"button\" x=\"" + x + "\" y=\"" + y + "\" hidden=\"true\"/>\n";
+                std::to_string(i) + "\" image=\"check_box\" x=\"" + x + "\" y=\"" + y +
+                "\" width=\"100\" height=\"100\" hidden=\"true\"/>\n";
     }
     body += "    </box_widget>\n    <box_widget id=\"booster_panel\" x=\"20\" y=\"16\" width=\"240\" "
             "height=\"80\">\n";
@@ -771,8 +791,9 @@ std::string HogWindowTemplates()
         // The compass style is the amulet's button; its face is "hint_compass", as the amulet's ready
         // clip takes the name "hint_amulet_upgr_1".
         const std::string face(k);
+        // One picture, not a strip of state frames, drawn whole over the button.
         styles += std::string("  <button_template id=\"hog_hint_") + kind + "_button\" image=\"" +
-                  (owned ? "hint_" + face : std::string("button")) + "\"/>\n";
+                  (owned ? "hint_" + face : std::string("button")) + "\" states_mask=\"n\" use_tiling=\"false\"/>\n";
     }
     return styles + "</GUITemplates>\n";
 }
@@ -984,7 +1005,7 @@ std::string OvertakeWindow()
            "    <avatar_image_widget id=\"friend_avatar\" x=\"190\" y=\"40\" "
            "width=\"64\" height=\"64\"/>\n" +
            LabelAt("friend_pos", 270, 40) + LabelAt("friend_name", 190, 110) +
-           LabelAt("friend_score", 190, 140) + ButtonAt("face_button", "", 190, 40) +
+           LabelAt("friend_score", 190, 140) + PictureButtonAt("face_button", 190, 40, 64, 64) +
            ButtonAt("close_button", "X", 304, 8) + "    </box_widget>\n  </window>\n";
 }
 
@@ -1210,7 +1231,7 @@ int WriteEventSample(const std::string& content, const std::string& serverData)
 std::string MapWindow()
 {
     std::string body = "  <window id=\"map_window\" fullscreen=\"true\">\n"
-                       "    <widget id=\"one\" x=\"20\" y=\"10\" width=\"660\" height=\"40\">\n";
+                       "    <widget id=\"one\" x=\"20\" y=\"10\" width=\"660\" height=\"56\">\n";
     int x = 0;
     for (const char* resource : {"wood", "food", "gold"})
     {
@@ -1227,26 +1248,27 @@ std::string MapWindow()
     // The counters and the quest column keep to the left, the gems and the services to the right, the
     // bottom bar to the foot: anchored, so that any screen's width keeps them at its edges.
     body += "    </widget>\n"
-            "    <widget id=\"right_panel\" anchor=\"1 0, 1 0\" x=\"-20\" y=\"10\" width=\"200\" "
-            "height=\"100\">\n"
+            // Each counter right of its picture, with room for five digits.
+            "    <widget id=\"right_panel\" anchor=\"1 0, 1 0\" x=\"-20\" y=\"10\" width=\"240\" "
+            "height=\"110\">\n"
             "      <custom_image_widget id=\"gems_image\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n" +
-            LabelAt("label_gems", 40, 8, "0") + ButtonAt("add_gems", "+", 80, 0) +
-            "      <custom_image_widget id=\"fire_image\" image=\"063_emerald\" x=\"0\" y=\"50\"/>\n" +
-            LabelAt("label_fire", 40, 58, "0") +
-            "      <widget id=\"fire_for_drop\" x=\"0\" y=\"50\" width=\"32\" height=\"32\"/>\n"
-            "      <widget id=\"greenfire_for_drop\" x=\"0\" y=\"50\" width=\"32\" height=\"32\"/>\n"
-            "      <custom_image_widget id=\"resources_heart\" image=\"check_mark\" x=\"100\" y=\"50\"/>\n" +
-            LabelAt("label_hearts", 140, 58, "0") +
-            "      <widget id=\"heart_for_drop\" x=\"100\" y=\"50\" width=\"32\" height=\"32\"/>\n" +
+            LabelAt("label_gems", 52, 14, "0") + ButtonAt("add_gems", "+", 184, 0) +
+            "      <custom_image_widget id=\"fire_image\" image=\"063_emerald\" x=\"0\" y=\"60\"/>\n" +
+            LabelAt("label_fire", 52, 74, "0") +
+            "      <widget id=\"fire_for_drop\" x=\"0\" y=\"60\" width=\"32\" height=\"32\"/>\n"
+            "      <widget id=\"greenfire_for_drop\" x=\"0\" y=\"60\" width=\"32\" height=\"32\"/>\n"
+            "      <custom_image_widget id=\"resources_heart\" image=\"check_mark\" x=\"120\" y=\"72\"/>\n" +
+            LabelAt("label_hearts", 150, 74, "0") +
+            "      <widget id=\"heart_for_drop\" x=\"120\" y=\"72\" width=\"32\" height=\"32\"/>\n" +
             "    </widget>\n"
-            "    <questst_list_widget id=\"quests\" x=\"10\" y=\"120\" width=\"120\" height=\"400\">\n" +
+            "    <questst_list_widget id=\"quests\" x=\"10\" y=\"120\" width=\"120\" height=\"420\">\n" +
             ButtonAt("arrow_up", "^", 30, 0) +
             "      <scrolled_list id=\"scroll_list\" orient=\"vertical\" x=\"0\" y=\"40\" width=\"120\" "
             "height=\"320\"/>\n" +
             ButtonAt("arrow_down", "v", 30, 364) +
             "    </questst_list_widget>\n"
-            "    <widget id=\"second_one\" anchor=\"1 0, 1 0\" x=\"-20\" y=\"120\" width=\"130\" "
-            "height=\"460\">\n" +
+            "    <widget id=\"second_one\" anchor=\"1 0, 1 0\" x=\"-20\" y=\"130\" width=\"130\" "
+            "height=\"490\">\n" +
             ButtonAt("services_list_arrow_up", "^", 0, 0) +
             "      <scrolled_list id=\"services_list\" orient=\"vertical\" x=\"0\" y=\"40\" width=\"130\" "
             "height=\"380\"/>\n" +
@@ -1324,7 +1346,7 @@ std::string MapCheatsWindow()
           "user_info", "httpclient_off", "httpclient_on", "crash_game"})
     {
         body += ButtonAt(id, id, 20, y);
-        y += 36;
+        y += 60;
     }
     return body + ButtonAt("close", "CLOSE", 20, y) + "  </window>\n";
 }
@@ -1554,8 +1576,10 @@ std::string RewardSlots(int count, int y)
             "\" width=\"90\" height=\"90\">\n" +
             "      <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"90\" "
             "height=\"90\"/>\n"
-            "      <image_widget id=\"icon_reward\" x=\"5\" y=\"5\" width=\"80\" height=\"80\"/>\n" +
-            LabelAt("amount_reward", 60, 70) +
+            // The amount under the picture, at the slot's right.
+            "      <image_widget id=\"icon_reward\" x=\"13\" y=\"4\" width=\"64\" height=\"64\"/>\n"
+            "      <label_widget id=\"amount_reward\" label_template=\"game_text\" justification=\"right\" x=\"4\" "
+            "y=\"68\" width=\"82\" height=\"20\"/>\n" +
             "      <button_widget id=\"reward_artefact_button\" button_template=\"picture_button\" text=\"\" "
             "x=\"0\" y=\"0\" width=\"90\" height=\"90\" hidden=\"true\" disabled=\"true\"/>\n"
             "    </widget>\n";
@@ -1795,7 +1819,7 @@ std::string CrossQuestButton()
     return "  <widget id=\"crossquest_button_widget\" width=\"120\" height=\"80\">\n"
            "    <avatar_image_widget id=\"icon\" image=\"button\" x=\"0\" y=\"0\" width=\"60\" "
            "height=\"60\"/>\n" +
-           ButtonAt("button", "", 0, 0) + "    <box_widget id=\"start\" x=\"60\" y=\"50\"/>\n" +
+           PictureButtonAt("button", 0, 0, 60, 60) + "    <box_widget id=\"start\" x=\"60\" y=\"50\"/>\n" +
            LabelAt("timer", 60, 50) + "  </widget>\n";
 }
 
@@ -2007,7 +2031,7 @@ std::string DecorPanelWindow()
            "      <image_widget id=\"panel\" image=\"dialog_plate\" x=\"0\" y=\"60\" width=\"2732\" "
            "height=\"200\"/>\n"
            "      <widget id=\"slide_widget\" x=\"1900\" y=\"0\" width=\"140\" height=\"60\">\n" +
-           ButtonAt("up_button", "DECOR", 0, 8) + ButtonAt("down_button", "CLOSE", 0, 8) +
+           ButtonAt("up_button", "DECOR", 0, 2) + ButtonAt("down_button", "CLOSE", 0, 2) +
            "      <widget id=\"button_for_drop\" x=\"60\" y=\"20\" width=\"10\" height=\"10\"/>\n"
            "      </widget>\n"
            "      <scrolled_list id=\"list\" x=\"100\" y=\"70\" width=\"1700\" height=\"180\"/>\n" +
@@ -2019,10 +2043,14 @@ std::string DecorPanelWindow()
            "  <widget id=\"decor_panel_item_widget\" width=\"255\" height=\"180\">\n"
            "    <image_widget id=\"board_decor\" image=\"check_box\" x=\"0\" y=\"0\" width=\"255\" "
            "height=\"180\" hidden=\"true\"/>\n"
-           "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"60\" y=\"10\" width=\"130\" "
-           "height=\"110\"/>\n" +
-           LabelAt("title", 20, 124) + LabelAt("title02", 20, 150) + ButtonAt("icon_button", "", 60, 10) +
-           ButtonAt("install_button", "PLACE", 150, 140) +
+           "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"60\" y=\"8\" width=\"130\" "
+           "height=\"92\"/>\n" +
+           // The names under the picture, the place button at the item's foot on the right.
+           LabelAt("title", 12, 104) + LabelAt("title02", 12, 126) +
+           // The picture takes the tap: a clear button over it, not a plate.
+           "    <button_widget id=\"icon_button\" button_template=\"picture_button\" text=\"\" x=\"60\" y=\"8\" "
+           "width=\"130\" height=\"92\"/>\n" +
+           ButtonAt("install_button", "PLACE", 160, 122) +
            "  </widget>\n"
            "  <widget id=\"decor_panel_empty_slot_widget\" width=\"255\" height=\"180\">\n"
            "    <image_widget id=\"slot\" image=\"check_box\" x=\"20\" y=\"20\" width=\"215\" "
@@ -2063,7 +2091,7 @@ std::string DecorQuestWidget()
     return "  <widget id=\"decor_quest_widget\" width=\"120\" height=\"120\" hidden=\"true\">\n"
            "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"10\" y=\"0\" width=\"100\" "
            "height=\"90\"/>\n" +
-           LabelAt("timer", 10, 94) + ButtonAt("decor_quest_button", "", 10, 0) +
+           LabelAt("timer", 10, 94) + PictureButtonAt("decor_quest_button", 10, 0, 100, 90) +
            "    <clip_widget id=\"red_arrow_start\" x=\"60\" y=\"0\" hidden=\"true\"/>\n"
            "    <clip_widget id=\"red_arrow_progress\" x=\"60\" y=\"0\" hidden=\"true\"/>\n"
            "  </widget>\n";
@@ -2081,16 +2109,19 @@ std::string EntityInfoWindow()
     {
         const int x = 20 + slot * 130;
         body += "    <box_widget id=\"gift_widget_" + std::to_string(slot) + "\" x=\"" + std::to_string(x) +
-                "\" y=\"110\" width=\"120\" height=\"130\">\n"
-                "    <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"0\" y=\"0\"/>\n"
+                "\" y=\"110\" width=\"120\" height=\"200\">\n"
+                // The cell's plate at the cell's size; the name and amount below the picture and its
+                // "?", the buttons at the foot.
+                "    <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"120\" "
+                "height=\"200\"/>\n"
                 "    <image_widget id=\"icon\" image=\"check_box\" x=\"30\" y=\"10\"/>\n"
-                "    <image_widget id=\"check\" image=\"check_box\" x=\"90\" y=\"0\"/>\n" +
-                LabelAt("name", 4, 60) + LabelAt("amount", 4, 80) + ButtonAt("goto_button", "GO", 4, 100) +
-                ButtonAt("request_button", "ASK", 60, 100) + ButtonAt("artefact_button", "?", 90, 40) +
+                "    <image_widget id=\"check\" image=\"check_box\" x=\"92\" y=\"4\"/>\n" +
+                LabelAt("name", 4, 96) + LabelAt("amount", 4, 116) + ButtonAt("goto_button", "GO", 4, 140) +
+                ButtonAt("request_button", "ASK", 58, 140) + ButtonAt("artefact_button", "?", 68, 36) +
                 "    </box_widget>\n";
     }
-    return body + SizedButtonAt("apply_button", "APPLY", 20, 250, 140, 56) + ButtonAt("cancel_button", "X", 360, 8) +
-           ButtonAt("destroy_cheat", "CHEAT", 200, 250) + "  </window>\n";
+    return body + SizedButtonAt("apply_button", "APPLY", 20, 320, 140, 56) + ButtonAt("cancel_button", "X", 360, 8) +
+           ButtonAt("destroy_cheat", "CHEAT", 200, 320) + "  </window>\n";
 }
 
 // The event's energy bank: the event's energy, then a row per pack of the "energy" group.
@@ -2225,9 +2256,9 @@ std::string EventDescriptionScrollList()
            "    <scrolled_list id=\"scroll_list\" x=\"0\" y=\"0\" width=\"400\" height=\"70\"/>\n"
            "  </box_widget>\n"
            "  <box_widget id=\"event_description_scroll_item\" width=\"64\" height=\"64\">\n"
-           "    <image_widget id=\"frame\" image=\"dialog_plate\" x=\"0\" y=\"0\"/>\n"
+           "    <image_widget id=\"frame\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"64\" height=\"64\"/>\n"
            "    <image_widget id=\"icon\" image=\"check_box\" x=\"16\" y=\"8\"/>\n" +
-           ButtonAt("button", "", 0, 0) + LabelAt("label", 0, 48) +
+           PictureButtonAt("button", 0, 0, 64, 64) + LabelAt("label", 0, 48) +
            "    <image_widget id=\"count_circle\" image=\"check_box\" x=\"44\" y=\"0\" hidden=\"true\"/>\n" +
            LabelAt("art_counter", 48, 2) +
            "    <label_widget id=\"res_counter\" label_template=\"game_text\" x=\"40\" y=\"44\" "
@@ -2347,7 +2378,7 @@ std::string EventCompleteWindow()
            "    </box_widget>\n"
            "  </window>\n"
            "  <box_widget id=\"event_complete_rewards_widget\" width=\"96\" height=\"96\">\n"
-           "    <image_widget id=\"back\" image=\"dialog_plate\" x=\"0\" y=\"0\"/>\n"
+           "    <image_widget id=\"back\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"96\" height=\"96\"/>\n"
            "    <image_widget id=\"icon\" image=\"check_box\" x=\"16\" y=\"8\"/>\n"
            "    <image_widget id=\"count_circle\" image=\"check_box\" x=\"64\" y=\"60\" hidden=\"true\"/>\n" +
            LabelAt("count", 68, 64) +
@@ -2364,8 +2395,8 @@ std::string EventNextRewardWindow()
     return "  <window id=\"event_next_reward_window\" window_template=\"game_dialog\" width=\"480\" "
            "height=\"300\">\n" +
            LabelAt("title", 20, 12) + LabelAt("next_label", 20, 40, "NEXT REWARD AT") +
-           LabelAt("score_fest", 200, 40) + RewardSlots(4, 80) + ButtonAt("goto_button", "GO", 120, 250) +
-           ButtonAt("ok_button", "OK", 280, 250) + ButtonAt("close_button", "X", 424, 8) + "  </window>\n" +
+           LabelAt("score_fest", 200, 40) + RewardSlots(4, 80) + ButtonAt("goto_button", "GO", 120, 232) +
+           ButtonAt("ok_button", "OK", 280, 232) + ButtonAt("close_button", "X", 424, 8) + "  </window>\n" +
            "  <window id=\"event_no_reward_window\" window_template=\"game_dialog\" width=\"400\" "
            "height=\"160\">\n" +
            LabelAt("title", 20, 12, "ALL REWARDS TAKEN") + LabelAt("message", 20, 60, "TAP TO CLOSE") +
@@ -2378,7 +2409,7 @@ std::string EventStageCompletionWindow()
     return "  <window id=\"event_stage_completion_window\" window_template=\"game_dialog\" width=\"480\" "
            "height=\"300\">\n" +
            LabelAt("title", 20, 12) + LabelAt("stage_label", 20, 40, "STAGE REACHED") +
-           LabelAt("score_fest", 200, 40) + RewardSlots(4, 80) + ButtonAt("ok_button", "OK", 200, 250) +
+           LabelAt("score_fest", 200, 40) + RewardSlots(4, 80) + ButtonAt("ok_button", "OK", 200, 232) +
            "  </window>\n";
 }
 
@@ -3703,6 +3734,7 @@ int main(int argc, char** argv)
          WritePng(out + "/images/cursor_loading.png", Cursor(2, 255, 255, 255)) &&
          WritePng(out + "/images/emerald.png", Emerald()) &&
          WritePng(out + "/images/dialog_plate.png", DialogPlate()) &&
+         WritePng(out + "/images/parchment.png", Parchment()) &&
          WritePng(out + "/images/check_box.png", box) && WritePng(out + "/images/check_mark.png", mark);
     auto write = [](const std::string& path, const std::string& text)
     { return os::WriteFileAtomic(path, text.data(), text.size()); };
