@@ -757,8 +757,8 @@ std::string HogWindow()
         "  </widget>\n"
         "  <hog_hint_button id=\"hint_button\" button_template=\"hog_hint_fenrik_button\" width=\"100\" "
         "height=\"100\">\n"
-        "    <image_widget id=\"count_image\" image=\"check_box\" x=\"80\" y=\"0\"/>\n" +
-        LabelAt("count_label", 84, 4) + ButtonAt("buy_button", "+", 80, 60) +
+        "    <image_widget id=\"count_image\" image=\"check_box\" x=\"76\" y=\"0\"/>\n" +
+        LabelAt("count_label", 80, 2) + ButtonAt("buy_button", "+", 52, 44) +
         "    <image_widget id=\"timer_image\" image=\"cursor_loading\" x=\"0\" y=\"0\" hidden=\"true\"/>\n" +
         LabelAt("timer_label", 4, 4) +
         "  </hog_hint_button>\n"
@@ -921,21 +921,21 @@ std::string HogStartWindows()
         LabelAt("subtitle_border_requirements", 20, 96, "PRICE") + rows +
         "    <box_widget id=\"discount_title\" x=\"400\" y=\"90\" width=\"120\" height=\"24\">\n" +
         LabelAt("procent_to_sale", 0, 0) + "    </box_widget>\n" +
-        "    <scrolled_list id=\"reward_list\" x=\"72\" y=\"254\" width=\"288\" height=\"70\"/>\n" +
-        ButtonAt("list_button_left", "&lt;", 20, 262) + ButtonAt("list_button_right", "&gt;", 364, 262) +
-        "    <hog_boosters_list_widget id=\"list_boosters\" x=\"20\" y=\"334\"/>\n"
-        "    <box_widget id=\"friend_hint_widget\" x=\"420\" y=\"254\" width=\"160\" height=\"140\">\n" +
+        "    <scrolled_list id=\"reward_list\" x=\"72\" y=\"246\" width=\"288\" height=\"70\"/>\n" +
+        ButtonAt("list_button_left", "&lt;", 20, 254) + ButtonAt("list_button_right", "&gt;", 364, 254) +
+        "    <hog_boosters_list_widget id=\"list_boosters\" x=\"20\" y=\"318\"/>\n"
+        "    <box_widget id=\"friend_hint_widget\" x=\"420\" y=\"246\" width=\"160\" height=\"140\">\n" +
         LabelAt("subtitle_border_friends", 0, 0, "FRIEND") +
         "      <box_widget id=\"friends_hint\" x=\"0\" y=\"24\" width=\"160\" height=\"56\">\n"
         "        <image_widget id=\"avatar\" image=\"063_emerald\" x=\"0\" y=\"4\"/>\n      </box_widget>\n"
         "      <box_widget id=\"no_friends_hint\" x=\"0\" y=\"24\" width=\"160\" height=\"56\">\n" +
         LabelAt("subtitle_border_no_friend", 0, 0, "WAIT") + LabelAt("cooldown_timer", 60, 0) +
         "      </box_widget>\n" + ButtonAt("change_friend", "CHANGE", 0, 84) + "    </box_widget>\n" +
-        ButtonAt("search_button", "SEARCH", 440, 434) + ButtonAt("close_button", "X", 544, 8);
+        SizedButtonAt("search_button", "SEARCH", 440, 410, 130, 56) + ButtonAt("close_button", "X", 544, 8);
     auto window = [&body](const char* id, const std::string& extra)
     {
         return std::string("  <window id=\"") + id +
-               "\" window_template=\"game_dialog\" hide_parent=\"true\" width=\"600\" height=\"510\">\n" +
+               "\" window_template=\"game_dialog\" hide_parent=\"true\" width=\"600\" height=\"480\">\n" +
                body + extra + "  </window>\n";
     };
     std::string view = "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n"
@@ -1267,7 +1267,7 @@ std::string MapWindow()
             "height=\"320\"/>\n" +
             ButtonAt("arrow_down", "v", 30, 364) +
             "    </questst_list_widget>\n"
-            "    <widget id=\"second_one\" anchor=\"1 0, 1 0\" x=\"-20\" y=\"130\" width=\"130\" "
+            "    <widget id=\"second_one\" anchor=\"1 0, 1 0\" x=\"-20\" y=\"120\" width=\"130\" "
             "height=\"490\">\n" +
             ButtonAt("services_list_arrow_up", "^", 0, 0) +
             "      <scrolled_list id=\"services_list\" orient=\"vertical\" x=\"0\" y=\"40\" width=\"130\" "
@@ -1741,7 +1741,7 @@ std::string EventWindow()
 {
     std::string body =
         "  <window id=\"event_window\" fullscreen=\"true\">\n"
-        "    <widget id=\"event_hud\" x=\"20\" y=\"10\" width=\"1100\" height=\"90\">\n" +
+        "    <widget id=\"event_hud\" x=\"20\" y=\"10\" width=\"1100\" height=\"100\">\n" +
         LabelAt("rating_label", 0, 0) + SizedButtonAt("rating_button", "RATING", 0, 40, 110, 50) +
         "    <progress_bar_widget id=\"rating_progress\" frame=\"button\" progress=\"check_box\" "
         "x=\"140\" y=\"8\" width=\"160\" height=\"12\"/>\n"
@@ -1756,26 +1756,27 @@ std::string EventWindow()
         "    <image_widget id=\"hints_count_circle\" image=\"check_box\" x=\"990\" y=\"40\"/>\n" +
         LabelAt("hints_count_text", 1000, 50) + "    </widget>\n" +
         // The bottom bar at the foot, the services column at the right edge, whatever the width.
-        "    <widget id=\"event_bottom\" anchor=\"0 1, 0 1\" x=\"20\" y=\"-20\" width=\"1300\" "
+        // A caption's width apart: the longest, "COLLECTIONS" and "MAP CHEATS", are about 150 wide.
+        "    <widget id=\"event_bottom\" anchor=\"0 1, 0 1\" x=\"20\" y=\"-20\" width=\"1400\" "
         "height=\"70\">\n" +
         ButtonAt("collection_button", "COLLECTIONS", 0, 0) +
-        ButtonAt("hints_collection_button", "HINTS", 140, 0) +
-        ButtonAt("energy_bank_button", "BANK", 280, 0) + ButtonAt("collect_resources", "COLLECT", 420, 0) +
-        ButtonAt("settings_button", "SETTINGS", 560, 0) + ButtonAt("cheat_button", "CHEATS", 700, 0) +
-        ButtonAt("all_cheats_button", "MAP CHEATS", 840, 0) + ButtonAt("test_button", "ENERGY+", 980, 0) +
-        SizedButtonAt("close", "MAP", 1120, 0, 100, 50) +
+        ButtonAt("hints_collection_button", "HINTS", 160, 0) +
+        ButtonAt("energy_bank_button", "BANK", 320, 0) + ButtonAt("collect_resources", "COLLECT", 480, 0) +
+        ButtonAt("settings_button", "SETTINGS", 640, 0) + ButtonAt("cheat_button", "CHEATS", 800, 0) +
+        ButtonAt("all_cheats_button", "MAP CHEATS", 960, 0) + ButtonAt("test_button", "ENERGY+", 1120, 0) +
+        SizedButtonAt("close", "MAP", 1280, 0, 100, 56) +
         "    </widget>\n"
         "    <widget id=\"second_one\" anchor=\"1 0, 1 0\" x=\"-20\" y=\"120\" width=\"130\" "
-        "height=\"460\">\n" +
+        "height=\"490\">\n" +
         ButtonAt("services_list_arrow_up", "^", 0, 0) +
         "      <scrolled_list id=\"services_list\" orient=\"vertical\" x=\"0\" y=\"40\" "
         "width=\"130\" height=\"380\"/>\n" +
         ButtonAt("services_list_arrow_down", "v", 0, 430) + "    </widget>\n  </window>\n";
     body += "  <window id=\"event_cheats_window\" window_template=\"game_dialog\">\n" +
             ButtonAt("cheat_add_score", "SCORE", 20, 20) +
-            ButtonAt("cheat_add_resources", "ENERGY", 180, 20) + ButtonAt("cheat_set_hogs", "HOGS", 20, 70) +
-            ButtonAt("cheat_set_entities", "ENTITIES", 180, 70) +
-            ButtonAt("cheat_finish_event", "FINISH", 20, 120) + ButtonAt("close", "X", 180, 120) +
+            ButtonAt("cheat_add_resources", "ENERGY", 180, 20) + ButtonAt("cheat_set_hogs", "HOGS", 20, 80) +
+            ButtonAt("cheat_set_entities", "ENTITIES", 180, 80) +
+            ButtonAt("cheat_finish_event", "FINISH", 20, 140) + ButtonAt("close", "X", 180, 140) +
             "  </window>\n";
     return body;
 }
@@ -2077,7 +2078,7 @@ std::string DecorQuestWindow()
            "    <box_widget id=\"time_left\" x=\"40\" y=\"350\" width=\"200\" height=\"30\">\n" +
            LabelAt("time", 0, 0) + "    </box_widget>\n" + ButtonAt("goto_button", "GO", 300, 400) +
            ButtonAt("ok_button", "OK", 560, 400) +
-           "    <box_widget id=\"timeout_buttons\" x=\"300\" y=\"340\" width=\"360\" height=\"100\" "
+           "    <box_widget id=\"timeout_buttons\" x=\"300\" y=\"340\" width=\"360\" height=\"112\" "
            "hidden=\"true\">\n" +
            LabelAt("price", 0, 0) + LabelAt("continue_hours", 0, 24) +
            ButtonAt("accept_button", "BUY", 0, 56) + ButtonAt("close_button", "NO", 200, 56) +
@@ -3882,7 +3883,7 @@ int main(int argc, char** argv)
               Gui("  <window id=\"hog_punishment_window\" width=\"1366\" height=\"768\">\n"
                   "    <clip_widget id=\"punishment_clip_widget\" clip=\"hog_punishment\" width=\"400\" "
                   "height=\"200\"/>\n" +
-                  ButtonAt("close", "X", 1320, 8) + "  </window>\n")) &&
+                  ButtonAt("close", "X", 1310, 8) + "  </window>\n")) &&
         write(out + "/gui/save_window.xml", Gui(SaveWindow())) &&
         write(out + "/gui/window_download_content.xml", Gui(DownloadContentWindow())) &&
         write(out + "/gui/event_hint_buy_window.xml", Gui(BoosterPurchaseWindow())) &&
