@@ -232,7 +232,7 @@ void CD3D9Device::Flush()
         return;
     os::IRenderDevice* device = m_Context.m_Device;
     const uint32_t primitives = PrimitiveCount(m_BatchType, m_BatchCount);
-    if (device != nullptr && primitives > 0)
+    if (device != nullptr && primitives > 0 && !(m_DropScreenDraws && m_AppliedRenderTarget == 0))
         device->DrawPrimitiveUP(m_BatchType, primitives, m_Batch, m_BatchStride);
     m_BatchCount = 0;
 }
@@ -315,7 +315,8 @@ bool CD3D9Device::Clear(const misc::Color& color)
 {
     Flush();
     ApplyState(false);
-    if (os::IRenderDevice* device = m_Context.m_Device)
+    os::IRenderDevice* device = m_Context.m_Device;
+    if (device != nullptr && !(m_DropScreenDraws && m_AppliedRenderTarget == 0))
         device->Clear(ColorToArgb(color));
     return true;
 }

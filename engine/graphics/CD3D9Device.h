@@ -134,6 +134,10 @@ public:
     CD3D9Context& Context() { return m_Context; }
 
     bool m_UseEventQuery = true;
+    // Draws and clears of the back buffer go nowhere: a frame nobody sees (a headless run's). The
+    // batches still form and the state still reaches the device; render targets still draw, since
+    // what they hold may be shown in a later frame.
+    bool m_DropScreenDraws = false;
     bool m_Dirty = false;
     bool m_AcceptingDraws = false;
     uint32_t m_StageCount = kStageCount;

@@ -1,4 +1,5 @@
-// Replay plans: a plan that builds gives records in time order that serialise to their count.
+// Replay plans: a plan that builds gives records in time order that serialise to their count, the
+// seed record first and only there.
 
 #include "fuzz/FuzzCheck.h"
 #include "tools/replaygen/ReplayPlan.h"
@@ -23,13 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<tools::replaygen::Record> records;
     std::string error;
     if (!tools::replaygen::BuildReplay(std::string(reinterpret_cast<const char*>(data), size), read, records,
-                                       error))
+                                       error, "fuzzed"))
     {
         FUZZ_CHECK(!error.empty());
         return 0;
     }
+    FUZZ_CHECK(!records.empty() && records[0].kind == tools::replaygen::kSeedKind && records[0].time == 0);
     for (size_t i = 1; i < records.size(); ++i)
+    {
         FUZZ_CHECK(records[i].time >= records[i - 1].time);
+        FUZZ_CHECK(records[i].kind != tools::replaygen::kSeedKind);
+    }
     FUZZ_CHECK(tools::replaygen::Serialise(records).size() == 8 + 16 * records.size());
     return 0;
 }

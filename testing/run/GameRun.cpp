@@ -261,20 +261,23 @@ std::string GameRunTest::SourceTree() const
     std::string text;
     if (!os::ReadWholeFile(source + "/content/replays/" + plan, text))
         return ::testing::AssertionFailure() << "no plan " << source << "/content/replays/" << plan;
-    const ::testing::AssertionResult written = WriteReplayFromText(text, outPath);
+    const std::string name = plan.ends_with(".xml") ? plan.substr(0, plan.size() - 4) : plan;
+    const ::testing::AssertionResult written = WriteReplayFromText(text, outPath, name);
     if (!written)
         return ::testing::AssertionFailure() << plan << ": " << written.message();
     return written;
 }
 
-::testing::AssertionResult GameRunTest::WriteReplayFromText(const std::string& text, const std::string& outPath)
+::testing::AssertionResult GameRunTest::WriteReplayFromText(const std::string& text,
+                                                            const std::string& outPath,
+                                                            const std::string& name)
 {
     const std::string content = m_BuildTree + "/content/";
     std::vector<tools::replaygen::Record> records;
     std::string error;
     if (!tools::replaygen::BuildReplay(
             text, [&](const std::string& path, std::string& out) { return os::ReadWholeFile(content + path, out); },
-            records, error))
+            records, error, name))
         return ::testing::AssertionFailure() << error;
     const std::vector<uint8_t> bytes = tools::replaygen::Serialise(records);
     if (!os::WriteFileAtomic(outPath, bytes.data(), bytes.size()))

@@ -91,10 +91,12 @@ protected:
     // The game program the run started (its child), once it runs; -1 when there is none.
     int GamePid(const ChildProcess& run);
     // The plan content/replays/<plan> of the source tree, written by replaygen's library over the
-    // built content (<build>/content) into the replay file outPath.
+    // built content (<build>/content) into the replay file outPath; its name (without ".xml") seeds
+    // the run unless the plan states a seed.
     ::testing::AssertionResult WriteReplayFromPlan(const std::string& plan, const std::string& outPath);
-    // The same for a plan's text.
-    ::testing::AssertionResult WriteReplayFromText(const std::string& text, const std::string& outPath);
+    // The same for a plan's text; without a name or a seed in the plan the run hashes the file.
+    ::testing::AssertionResult WriteReplayFromText(const std::string& text, const std::string& outPath,
+                                                   const std::string& name = {});
     // The source tree the run command belongs to.
     std::string SourceTree() const;
     // The file content/replays/<file> of the source tree in the game's properties folder as `name`:

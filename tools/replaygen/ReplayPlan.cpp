@@ -3,9 +3,11 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -15,7 +17,7 @@ namespace tools::replaygen
 namespace
 {
 
-constexpr int kPressMs = 60; // between the move, the press and the release of one click
+constexpr int kPressMs = 60;    // between the move, the press and the release of one click
 constexpr int kDragStepMs = 20; // between the moves of a drag
 constexpr int kMaxDragMs = 60000;
 
@@ -181,6 +183,14 @@ Point OnScreen(const Scene& scene, Point p)
 
 } // namespace
 
+uint32_t NameSeed(const std::string& name)
+{
+    uint32_t hash = 2166136261u;
+    for (const char c : name)
+        hash = (hash ^ uint8_t(c)) * 16777619u;
+    return hash;
+}
+
 std::vector<uint8_t> Serialise(const std::vector<Record>& records)
 {
     std::vector<uint8_t> out;
@@ -193,8 +203,13 @@ std::vector<uint8_t> Serialise(const std::vector<Record>& records)
         out.push_back(r.kind & 0x0F);
         out.push_back(0);
         Put16(out, r.value);
-        Put16(out, uint16_t(r.x));
-        Put16(out, uint16_t(r.y));
+        if (r.kind < 5)
+        {
+            Put16(out, uint16_t(r.x));
+            Put16(out, uint16_t(r.y));
+        }
+        else
+            Put32(out, r.data);
         Put32(out, 0);
     }
     return out;
@@ -333,7 +348,7 @@ bool FindButton(const std::string& text, const std::string& window, const std::s
 }
 
 bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector<Record>& records,
-                 std::string& error)
+                 std::string& error, const std::string& name)
 {
     pugi::xml_document doc;
     if (!Parse(plan, doc, "the plan", error))
@@ -353,6 +368,21 @@ bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector
     if (!ReadInt(root, "start", start, error) || !ReadInt(root, "pause", pause, error))
         return false;
 
+    const pugi::xml_attribute seedAttribute = root.attribute("seed");
+    unsigned long long seed = NameSeed(name);
+    if (seedAttribute)
+    {
+        const char* text = seedAttribute.as_string();
+        char* end = nullptr;
+        errno = 0;
+        seed = std::strtoull(text, &end, 10);
+        if (*text < '0' || *text > '9' || *end != '\0' || errno != 0 || seed > UINT32_MAX)
+        {
+            error = "the plan's seed needs a number from 0 to 4294967295";
+            return false;
+        }
+    }
+
     std::map<std::string, Scene> scenes;
     struct Gui
     {
@@ -363,6 +393,8 @@ bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector
     };
     std::map<std::string, Gui> guis;
     records.clear();
+    if (seedAttribute || !name.empty())
+        records.push_back({0, kSeedKind, 0, 0, 0, uint32_t(seed)});
     Writer writer{records, start, pause};
     int index = 0;
     for (const pugi::xml_node& step : root.children())

@@ -6,7 +6,7 @@
 //
 // Plan (XML; files are relative to the content folder):
 //
-//   <replay screen="2732 1536" start="1000" pause="800">
+//   <replay screen="2732 1536" start="1000" pause="800" seed="4711">
 //     <scene name="map" file="levels/main_level/map.xml" at="0 0" scale="1"/>
 //     <gui name="start" file="gui/hog_start_window.xml"/>
 //     <gui name="round" file="gui/hog_window.xml" at="0 0"/>   a window the game puts at 0 0
@@ -15,11 +15,15 @@
 //     <click gui="start" window="hog_start_window" button="play"/>
 //     <find_all scene="library"/>                         every top-level object with a tap area
 //     <click scene="library" point="1000 650" pause="200"/>  a point of the scene; its own pause after it
-//     <key code="10014"/>                                 key down and up (the engine's key code, here Escape)
-//     <drag scene="library" object="0_key" ms="1000"/>    press at the screen's middle, move to the
+//     <key code="10014"/>                                 key down and up (the engine's key code, here
+//     Escape) <drag scene="library" object="0_key" ms="1000"/>    press at the screen's middle, move to the
 //                                                         object's tap area centre over ms, release
 //     <wait ms="3000"/>
 //   </replay>
+//
+// "seed" is the run's random seed (0 to 4294967295; without it, the hash of the plan's name): the
+// replay's first record, of kind 8, carries it, and the run seeds its draws with it (the engine's
+// RunSeed), so that a tap moved with its button moves where the replay taps, not what the run draws.
 //
 // "at" and "scale" place a scene's points on the screen (screen = at + point x scale); at="centre" is
 // where a camera centred on the scene puts it (the scene's "size" middle on the screen's). A window is
@@ -45,10 +49,16 @@ struct Point
 struct Record
 {
     int32_t time = 0;
-    uint8_t kind = 0; // 0 down, 1 up, 2 move, 5 key down, 6 key up
+    uint8_t kind = 0; // 0 down, 1 up, 2 move, 5 key down, 6 key up, 8 the run's seed
     uint16_t value = 0;
     int16_t x = 0, y = 0;
+    uint32_t data = 0; // kinds 5 and up: the key data, or the seed, in the place of x and y
 };
+
+constexpr uint8_t kSeedKind = 8;
+
+// FNV-1a of the text's bytes: the seed of a plan that states none, from its name.
+uint32_t NameSeed(const std::string& name);
 
 // The file's bytes: version 16, the count, 16 bytes a record.
 std::vector<uint8_t> Serialise(const std::vector<Record>& records);
@@ -72,8 +82,10 @@ bool FindButton(const std::string& text, const std::string& window, const std::s
 // Reads a file of the content folder; the tool's own and the tests' reader.
 using ContentReader = std::function<bool(const std::string& path, std::string& text)>;
 
-// The records of the plan. False with an error naming the step, the file or the name that failed.
+// The records of the plan, its seed record first. name (the plan's file name without ".xml") gives the
+// seed when the plan states none; with neither there is no seed record (the run then hashes the
+// file). False with an error naming the step, the file or the name that failed.
 bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector<Record>& records,
-                 std::string& error);
+                 std::string& error, const std::string& name = {});
 
 } // namespace tools::replaygen

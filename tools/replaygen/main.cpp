@@ -40,7 +40,11 @@ int main(int argc, char** argv)
                os::ReadWholeFile(content + "/" + path, file);
     };
     std::vector<tools::replaygen::Record> records;
-    if (!tools::replaygen::BuildReplay(text, read, records, error))
+    // The plan's name: its file name without the folder and ".xml".
+    std::string name = plan.substr(plan.find_last_of('/') + 1);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0)
+        name.resize(name.size() - 4);
+    if (!tools::replaygen::BuildReplay(text, read, records, error, name))
     {
         std::fprintf(stderr, "replaygen: %s: %s\n", plan.c_str(), error.c_str());
         return 1;

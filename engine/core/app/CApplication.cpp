@@ -603,6 +603,11 @@ void CApplication::RenderFrame()
     if ((m_ShutDown || m_Minimized || !m_Active) && !m_RedrawRequest)
         return;
     m_RedrawRequest = false;
+    // A headless run's frames reach no screen: the device drops what they draw on it (the
+    // windows are laid out and drawn all the same), but for the last when a screenshot wants it.
+    const bool headless = m_Headless.frames > 0 || !m_Headless.replay.empty();
+    r.Device().m_DropScreenDraws =
+        headless && !(!m_Headless.screenshot.empty() && HeadlessRunEndsThisFrame());
     if (!r.BeginFrame())
         return;
     Draw(r);
@@ -668,10 +673,18 @@ bool CApplication::EndHeadlessRunAfterNextFrame()
     return true;
 }
 
-void CApplication::FinishHeadlessFrame(graphics::CRenderer& renderer)
+bool CApplication::HeadlessRunEndsThisFrame() const
 {
     const bool framesDone = m_Headless.frames > 0 && m_HeadlessFrames >= m_Headless.frames;
-    if (m_HeadlessDone || !(framesDone || m_ReplaySettled || m_HeadlessEndRequested))
+    return !m_HeadlessDone && (framesDone || m_ReplaySettled || m_HeadlessEndRequested);
+}
+
+void CApplication::FinishHeadlessFrame(graphics::CRenderer& renderer)
+{
+    if (!HeadlessRunEndsThisFrame())
+        return;
+    // Asked to end while this frame was drawn unseen: the next frame, drawn whole, is the last.
+    if (!m_Headless.screenshot.empty() && renderer.Device().m_DropScreenDraws)
         return;
     m_HeadlessDone = true;
     if (!m_Headless.screenshot.empty())

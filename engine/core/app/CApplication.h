@@ -125,6 +125,9 @@ private:
     // and the settle time.
     void StepHeadlessReplay(const CTimeGroup& root, bool played);
     void FinishHeadlessFrame(graphics::CRenderer& renderer);
+    // The headless run ends with the frame about to be drawn (its last, whose picture the
+    // screenshot takes).
+    bool HeadlessRunEndsThisFrame() const;
     void Note(const std::string& line) { m_ServiceLog.push_back(line); }
     void CreateFactories();
     void BuildTitle();

@@ -59,6 +59,14 @@ uint32_t ReplaySeed(const std::vector<uint8_t>& bytes)
     return hash;
 }
 
+uint32_t RunSeed(const std::vector<InputReplay::Record>& records, const std::vector<uint8_t>& bytes)
+{
+    for (const InputReplay::Record& record : records)
+        if (record.kind == InputReplay::kSeedKind)
+            return record.keyData;
+    return ReplaySeed(bytes);
+}
+
 bool LoadHeadlessReplay(HeadlessOptions& options, std::string& error)
 {
     if (options.replay.empty())
@@ -74,7 +82,7 @@ bool LoadHeadlessReplay(HeadlessOptions& options, std::string& error)
         error = "the replay " + options.replay + " is damaged or of another version";
         return false;
     }
-    options.replaySeed = ReplaySeed(bytes);
+    options.replaySeed = RunSeed(InputReplay::Instance().Records(), bytes);
     misc::SeedGuids(options.replaySeed);
     return true;
 }

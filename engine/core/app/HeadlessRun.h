@@ -6,6 +6,8 @@
 // same way once its last record played and the settle time of game time passed; with --frames too,
 // whichever comes first ends it.
 
+#include "engine/core/app/InputReplay.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,7 +29,7 @@ struct HeadlessOptions
     int frames = 0;          // 0: run until the window closes
     std::string screenshot;  // "": none; else an absolute path
     std::string replay;      // "": none; else an absolute path
-    uint32_t replaySeed = 0; // from the replay's bytes (LoadHeadlessReplay): its run's random seed
+    uint32_t replaySeed = 0; // the replay's run seed (LoadHeadlessReplay, RunSeed)
     // Game time after the replay's last record before the run ends, so that what the last input
     // started (a window closing, a save) gets done.
     int replaySettleMs = 1500;
@@ -50,13 +52,18 @@ HeadlessArg TakeHeadlessOption(const std::vector<std::string>& args, size_t& i, 
 
 // Loads options.replay (when named) into the process's InputReplay, before the application starts:
 // a replay that is missing, damaged or of another version is the caller's error, not a silent run.
-// It sets options.replaySeed from the file and seeds the engine's GUIDs with it; the application
-// seeds the C library's generator with it (SetHeadlessRun), so that the same replay from the same
-// start data makes the same run.
+// It sets options.replaySeed (RunSeed) and seeds the engine's GUIDs with it; the application seeds
+// the C library's generator with it (SetHeadlessRun), so that the same replay from the same start
+// data makes the same run.
 bool LoadHeadlessReplay(HeadlessOptions& options, std::string& error);
 
-// FNV-1a of the bytes: the seed of a replay run.
+// FNV-1a of the bytes.
 uint32_t ReplaySeed(const std::vector<uint8_t>& bytes);
+
+// The seed of a replay run: the key data of the first seed record (kind 8), which the replay writer
+// takes from its plan, so that a tap moved with its button leaves the run's draws as they were;
+// without one (a replay written by hand), the hash of the file's bytes.
+uint32_t RunSeed(const std::vector<InputReplay::Record>& records, const std::vector<uint8_t>& bytes);
 
 // The renderer's current target as an opaque RGBA PNG (after a flush); width and height of the picture.
 bool WriteScreenshot(graphics::CRenderer& renderer, const std::string& path, uint32_t& width,

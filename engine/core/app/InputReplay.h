@@ -7,7 +7,9 @@
 // time (int32, ms of game time since the start), kind in the low nibble with the modifiers
 // (1 Shift, 2 Ctrl, 4 Alt) in the high nibble, one unused byte, value (uint16: button, wheel
 // notches as signed, key code or character), then x and y (int16 each) for mouse kinds or the key
-// data (uint32) for key kinds, then 4 unused bytes. Kinds 8 to 15 are skipped.
+// data (uint32) for key kinds, then 4 unused bytes. Kinds 8 to 15 are skipped. The replay writer
+// (tools/replaygen) puts the run's random seed in the key data's place of a kind 8 record, which
+// playback skips like any other (HeadlessRun.h).
 //
 // Main thread only.
 
@@ -33,6 +35,8 @@ public:
     static constexpr int32_t kVersion = 16;
     static constexpr size_t kHeaderSize = 8;
     static constexpr size_t kRecordSize = 16;
+    // No event: its key data is the seed of a replay run (RunSeed).
+    static constexpr uint8_t kSeedKind = 8;
 
     struct Record
     {

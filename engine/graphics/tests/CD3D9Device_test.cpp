@@ -159,6 +159,33 @@ TEST_F(Device, InitStatesAndBeginSceneForceEverything)
     EXPECT_EQ(m_Fake.Count(Kind::RenderState), 4u);
 }
 
+TEST_F(Device, DroppedScreenDrawsLeaveRenderTargetsDrawingAndTheStateApplied)
+{
+    m_Device->m_DropScreenDraws = true;
+    StartFrame();
+    m_Device->SetPendingTexture(0, 7);
+    PushQuad(0);
+    EXPECT_TRUE(m_Device->Clear(ob::misc::Color{0, 0, 0, 255}));
+    m_Device->SetPendingRenderTarget(5);
+    PushQuad(0);
+    EXPECT_TRUE(m_Device->Clear(ob::misc::Color{0, 0, 0, 0}));
+    m_Device->SetPendingRenderTarget(0);
+    PushQuad(10);
+    m_Device->Flush();
+    // Only what went into the target: one draw, one clear; the screen's texture still reached the
+    // device.
+    ASSERT_EQ(m_Fake.m_Draws.size(), 1u);
+    EXPECT_EQ(m_Fake.m_Draws[0].texture0, 7u);
+    EXPECT_EQ(m_Fake.Count(Kind::Clear), 1u);
+    EXPECT_EQ(m_Fake.Count(Kind::Texture), 1u);
+
+    m_Device->m_DropScreenDraws = false;
+    m_Fake.ClearRecord();
+    PushQuad(0);
+    m_Device->Flush();
+    EXPECT_EQ(m_Fake.m_Draws.size(), 1u) << "the screen draws again";
+}
+
 TEST_F(Device, DrawsOutsideTheSceneAreIgnored)
 {
     ASSERT_TRUE(m_Device->InitStates());

@@ -3,6 +3,7 @@
 // content lacks fails the step that named it.
 #include "tools/replaygen/ReplayPlan.h"
 
+#include "engine/core/app/HeadlessRun.h"
 #include "engine/core/app/InputReplay.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,73 @@ TEST(ReplayPlan, EachStepClicksWhereTheContentPlacesItsNameAndTheFileReadsBack)
                       std::make_pair(int(records[i].x), int(records[i].y)));
         }
     }
+}
+
+TEST(ReplayPlan, AButtonMovedBy40UnitsMovesTheTapButNotTheRunsSeed)
+{
+    // The start window's play button 40 units to the right in a second content.
+    std::map<std::string, std::string> moved = kContent;
+    std::string& start = moved["gui/start.xml"];
+    const std::string before = R"(anchor="center,center" x="0" y="10")";
+    start.replace(start.find(before), before.size(), R"(anchor="center,center" x="40" y="10")");
+    const ContentReader readMoved = [&](const std::string& path, std::string& text)
+    {
+        const auto found = moved.find(path);
+        return found != moved.end() && (text = found->second, true);
+    };
+    const std::string steps = R"(<click scene="map" object="hog_old_library"/>
+        <click gui="start" window="hog_start_window" button="play"/><find_all scene="hog"/>)";
+    for (const bool stated : {true, false})
+    {
+        std::string plan = Plan(steps);
+        if (stated)
+            plan.replace(plan.find("<replay "), 8, R"(<replay seed="4711" )");
+        std::vector<Record> records, movedRecords;
+        std::string error;
+        ASSERT_TRUE(BuildReplay(plan, kRead, records, error, "playthrough")) << error;
+        ASSERT_TRUE(BuildReplay(plan, readMoved, movedRecords, error, "playthrough")) << error;
+        const std::vector<std::pair<int, int>> taps = Presses(records), movedTaps = Presses(movedRecords);
+        ASSERT_EQ(taps.size(), movedTaps.size());
+        EXPECT_EQ(movedTaps[1].first, taps[1].first + 40);
+        EXPECT_EQ(movedTaps[1].second, taps[1].second);
+
+        // The engine reads the same seed from both files, the plan's or its name's, though their
+        // bytes differ; the seed record is the first, at time 0, and plays nothing.
+        const std::vector<uint8_t> bytes = Serialise(records), movedBytes = Serialise(movedRecords);
+        EXPECT_NE(ob::core::ReplaySeed(bytes), ob::core::ReplaySeed(movedBytes));
+        ob::core::InputReplay reader, movedReader;
+        ASSERT_TRUE(reader.Load(bytes));
+        ASSERT_TRUE(movedReader.Load(movedBytes));
+        const uint32_t seed =
+            stated ? 4711u : ob::core::ReplaySeed({'p', 'l', 'a', 'y', 't', 'h', 'r', 'o', 'u', 'g', 'h'});
+        EXPECT_EQ(ob::core::RunSeed(reader.Records(), bytes), seed);
+        EXPECT_EQ(ob::core::RunSeed(movedReader.Records(), movedBytes), seed);
+        EXPECT_EQ(reader.Records()[0].kind, ob::core::InputReplay::kSeedKind);
+        EXPECT_EQ(reader.Records()[0].time, 0);
+        EXPECT_EQ(reader.Records().size(), 1 + 3u * (1 + 1 + 2));
+    }
+}
+
+TEST(ReplayPlan, APlanWithoutSeedOrNameHasNoSeedRecordAndABadSeedFails)
+{
+    std::vector<Record> records;
+    std::string error;
+    ASSERT_TRUE(BuildReplay(Plan(R"(<key code="27"/>)"), kRead, records, error)) << error;
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].kind, 5);
+    for (const char* seed : {"", "-1", "4294967296", "12x", " 5", "99999999999999999999999"})
+    {
+        std::string plan = Plan("");
+        plan.replace(plan.find("<replay "), 8, std::string("<replay seed=\"") + seed + "\" ");
+        EXPECT_FALSE(BuildReplay(plan, kRead, records, error, "named")) << seed;
+        EXPECT_EQ(error, "the plan's seed needs a number from 0 to 4294967295") << seed;
+    }
+    std::string plan = Plan("");
+    plan.replace(plan.find("<replay "), 8, R"(<replay seed="4294967295" )");
+    ASSERT_TRUE(BuildReplay(plan, kRead, records, error)) << error;
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(Serialise(records), (std::vector<uint8_t>{16, 0, 0, 0, 1,    0,    0,    0,    0, 0, 0, 0,
+                                                        8,  0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}));
 }
 
 TEST(ReplayPlan, AWindowTheGamePlacesItselfIsReadFromItsGivenCorner)

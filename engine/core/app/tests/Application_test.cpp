@@ -349,6 +349,76 @@ TEST_F(ApplicationTest, AHeadlessReplayPlaysFromTheFirstFrameAndClosesTheRunOnce
     replay.Load(std::vector<uint8_t>{16, 0, 0, 0, 0, 0, 0, 0});
 }
 
+TEST_F(ApplicationTest, AHeadlessRunDrawsOnTheScreenOnlyTheFrameItsScreenshotTakes)
+{
+    CountingApp& a = Start();
+    a.ChangeScreenMode(false, true, 1024, 768);
+    ob::core::HeadlessOptions options;
+    options.frames = 3;
+    options.screenshot = m_Dir / "shot.png";
+    a.SetHeadlessRun(options);
+    std::vector<size_t> clears; // the screen's clears, frame by frame
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        device.ClearRecord();
+        a.UpdateFrame();
+        a.RenderFrame();
+        clears.push_back(device.Count(os::RecordingRenderDevice::CallKind::Clear));
+        EXPECT_EQ(device.Count(os::RecordingRenderDevice::CallKind::Present), 1u) << "every frame presents";
+    }
+    EXPECT_EQ(clears, (std::vector<size_t>{0, 0, 1}));
+    EXPECT_TRUE(a.HeadlessShotWritten());
+    EXPECT_EQ(a.closes, 1);
+    EXPECT_NE(log->Text().find("screenshot " + std::string(m_Dir / "shot.png") + " written (1024x768)"),
+              std::string::npos)
+        << log->Text();
+}
+
+TEST_F(ApplicationTest, AReplaysSeedRecordSeedsItsRunAndPlaysNothing)
+{
+    const std::string file = m_Dir / "seeded.replay";
+    // The seed record (kind 8, the seed 0x01020304 in the key data), then a key down.
+    const std::vector<uint8_t> written = {16,  0, 0, 0, 2, 0, 0,  0,                          //
+                                          0,   0, 0, 0, 8, 0, 0,  0, 4, 3, 2, 1, 0, 0, 0, 0,  // the seed
+                                          100, 0, 0, 0, 5, 0, 65, 0, 0, 0, 0, 0, 0, 0, 0, 0}; // key down 'A'
+    ASSERT_TRUE(os::WriteFileAtomic(file, written.data(), written.size()));
+    ob::core::HeadlessOptions options;
+    options.replay = file;
+    std::string error;
+    ASSERT_TRUE(ob::core::LoadHeadlessReplay(options, error)) << error;
+    EXPECT_EQ(options.replaySeed, 0x01020304u);
+    // Without the record the bytes give it, as for a replay written by hand.
+    const std::vector<uint8_t> unseeded = {16, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(ob::core::RunSeed({}, unseeded), ob::core::ReplaySeed(unseeded));
+
+    os::FakeClock clock{5000};
+    os::EngineClock().SetSource(&clock);
+    CountingApp& a = Start();
+    a.ChangeScreenMode(false, true, 1024, 768);
+    ob::core::CTimeSystem& time = ob::core::CTimeSystem::Instance();
+    time.SetPaused(false);
+    auto root = ob::misc::MakeRef<testing_support::RecordingRoot>();
+    a.SetRootWindow(ob::gui::CInputManager::RootPtr(root.get()));
+    a.Input().FrameStep();
+    root->log.clear();
+    ob::core::InputReplay& replay = ob::core::InputReplay::Instance();
+    replay.Start(*time.RootGroup());
+    for (int frame = 0; frame < 4 && replay.IsPlaying(); ++frame)
+    {
+        clock.Advance(100);
+        time.Step();
+        replay.Step(a.Input(), *time.RootGroup(), nullptr);
+    }
+    os::EngineClock().SetSource(nullptr);
+    EXPECT_FALSE(replay.IsPlaying());
+    EXPECT_EQ(replay.NextIndex(), 2u);
+    ASSERT_EQ(root->log.size(), 1u) << ::testing::PrintToString(root->log);
+    EXPECT_EQ(root->log[0].rfind("keydown 65", 0), 0u) << root->log[0];
+    a.SetRootWindow(nullptr);
+    a.Input().FrameStep();
+    replay.Load(std::vector<uint8_t>{16, 0, 0, 0, 0, 0, 0, 0});
+}
+
 TEST_F(ApplicationTest, AReplayThatDoesNotLoadIsTheCallersErrorAndTheOptionTakesAnAbsolutePath)
 {
     const std::string damaged = m_Dir / "damaged.replay", counted = m_Dir / "short.replay";
