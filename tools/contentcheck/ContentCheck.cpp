@@ -926,10 +926,33 @@ int RunContentCheck(const Options& options, std::string& out, std::string& err)
     return layoutStatus;
 }
 
+namespace
+{
+
+// The languages of the content's strings tables ("" alone when no table has language blocks).
+std::vector<std::string> ContentLanguages(const std::string& content)
+{
+    Catalogue catalogue;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(content) / "packages", ec))
+    {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (entry.is_regular_file() && Lower(entry.path().extension().string()) == ".pkg" &&
+            os::ReadWholeFile(entry.path().string(), bytes))
+            ReadPackage(entry.path().filename().string(), bytes, catalogue, nullptr, error);
+    }
+    const std::set<std::string> languages = catalogue.Languages();
+    return {languages.begin(), languages.end()};
+}
+
+} // namespace
+
 int RunLayoutCheck(const Options& options, std::string& out, std::string& err)
 {
     LayoutOptions layout;
     layout.content = options.content;
+    layout.languages = ContentLanguages(options.content);
     const LayoutReport report = CheckContentLayouts(layout);
     for (const std::string& error : report.errors)
         err += "contentcheck: layout: " + error + "\n";

@@ -323,29 +323,40 @@ RunTimeTexts FindRunTimeTexts()
 
 // ---- The checks over one laid-out tree ----
 
+// Gives every label the template leaves empty its longest run-time value; filled collects them.
+void FillTexts(CBaseWidget& widget, const RunTimeTexts& texts, std::set<const ob::gui::CLabelWidget*>* filled)
+{
+    for (const ob::gui::WidgetPtr& child : widget.GetChildren())
+        FillTexts(*child, texts, filled);
+    auto* label = dynamic_cast<ob::gui::CLabelWidget*>(&widget);
+    // A part (a button's caption among them) keeps what its widget gave it.
+    if (label == nullptr || !label->GetText().empty() || IsPart(widget))
+        return;
+    const ob::WString value = RunTimeValue(*label, texts);
+    if (value.empty())
+        return;
+    label->SetText(value);
+    if (filled != nullptr)
+        filled->insert(label);
+}
+
 class TreeCheck
 {
 public:
+    struct Shown
+    {
+        CBaseWidget* widget;
+        Rect rect;
+        size_t child; // the parent's child it belongs to
+    };
+
     TreeCheck(const RunTimeTexts& texts, std::vector<std::pair<std::string, std::string>>& faults)
         : m_Texts(texts), m_Faults(faults)
     {
     }
 
     // Fills the run-time texts first, so that every check sees them.
-    void FillRunTimeTexts(CBaseWidget& widget)
-    {
-        for (const ob::gui::WidgetPtr& child : widget.GetChildren())
-            FillRunTimeTexts(*child);
-        auto* label = dynamic_cast<ob::gui::CLabelWidget*>(&widget);
-        // A part (a button's caption among them) keeps what its widget gave it.
-        if (label == nullptr || !label->GetText().empty() || IsPart(widget))
-            return;
-        const ob::WString value = RunTimeValue(*label, m_Texts);
-        if (value.empty())
-            return;
-        label->SetText(value);
-        m_RunTime.insert(label);
-    }
+    void FillRunTimeTexts(CBaseWidget& widget) { FillTexts(widget, m_Texts, &m_RunTime); }
 
     // holder: the nearest of the widget and its ancestors that has an area (a box without a size
     // only places its children); its rectangle bounds the children.
@@ -359,7 +370,10 @@ public:
         CheckText(widget);
         if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(&widget); button && button->GetLabel())
             CheckText(*button->GetLabel());
-        std::vector<std::pair<CBaseWidget*, Rect>> shown;
+        // What each child shows: itself, or for a box that draws nothing of its own what its
+        // children show, so that texts and pictures of neighbouring boxes are compared too.
+        std::vector<Shown> shown;
+        size_t index = 0;
         for (const ob::gui::WidgetPtr& child : widget.GetChildren())
         {
             if (IsPart(*child))
@@ -369,16 +383,25 @@ public:
                 Fault(*child, "stands outside its parent " + NameOf(*holder) + " (" + Describe(bound) +
                                   "): " + Describe(drawn) + ", " + Overhang(bound, drawn) +
                                   RunTimeNote(*child));
-            if (!child->HasFlags(ob::gui::kWidgetHidden) && !drawn.Empty() && Visible(*child))
-                shown.emplace_back(child.get(), drawn);
+            Collect(*child, index++, shown);
             Check(*child, holder);
         }
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (FaceIsEmpty(shown, i))
+                Fault(*shown[i].widget,
+                      "is an empty box " + Describe(shown[i].rect) +
+                          ": its picture frames nothing (no caption, and no text, picture or "
+                          "child on it)");
         // The children list is front first: a later one is drawn below an earlier one.
         for (size_t upper = 0; upper < shown.size(); ++upper)
             for (size_t lower = upper + 1; lower < shown.size(); ++lower)
             {
-                const auto& [top, topRect] = shown[upper];
-                const auto& [below, belowRect] = shown[lower];
+                if (shown[upper].child == shown[lower].child)
+                    continue; // the box compares its own
+                CBaseWidget* const top = shown[upper].widget;
+                CBaseWidget* const below = shown[lower].widget;
+                const Rect& topRect = shown[upper].rect;
+                const Rect& belowRect = shown[lower].rect;
                 const Rect common = topRect.Intersection(belowRect);
                 if (common.Empty())
                     continue;
@@ -397,7 +420,9 @@ public:
                 if (std::fabs(topRect.left - belowRect.left) <= kSlack &&
                     std::fabs(topRect.top - belowRect.top) <= kSlack)
                     continue;
-                Fault(*top, "overlaps " + NameOf(*below) + " (" + Describe(belowRect) + ") by " +
+                const std::string belowName =
+                    below->GetParent() == top->GetParent() ? NameOf(*below) : PathOf(*below);
+                Fault(*top, "overlaps " + belowName + " (" + Describe(belowRect) + ") by " +
                                 Num(common.Width()) + " x " + Num(common.Height()) + ": " +
                                 Describe(topRect) + RunTimeNote(*top) + RunTimeNote(*below));
             }
@@ -409,6 +434,42 @@ public:
     }
 
 private:
+    // A button that draws its picture with no caption, no child of its own and nothing drawn on it
+    // (a text or a picture above it that it holds whole) shows an empty frame.
+    static bool FaceIsEmpty(const std::vector<Shown>& shown, size_t i)
+    {
+        const auto* button = dynamic_cast<const ob::gui::CButtonWidget*>(shown[i].widget);
+        if (button == nullptr || button->GetStateImage(0) == nullptr)
+            return false;
+        const auto* caption = dynamic_cast<const ob::gui::CLabelWidget*>(button->GetLabel().get());
+        if (caption != nullptr && !caption->GetText().empty() && caption->GetFont())
+            return false;
+        for (const ob::gui::WidgetPtr& c : button->GetChildren())
+            if (!IsPart(*c))
+                return false;
+        for (size_t j = 0; j < i; ++j) // drawn above it
+            if (shown[i].rect.Holds(shown[j].rect) &&
+                (dynamic_cast<const ob::gui::CLabelWidget*>(shown[j].widget) ||
+                 dynamic_cast<const ob::gui::CImageWidget*>(shown[j].widget)))
+                return false;
+        return true;
+    }
+
+    void Collect(CBaseWidget& widget, size_t child, std::vector<Shown>& shown) const
+    {
+        if (widget.HasFlags(ob::gui::kWidgetHidden) || IsPart(widget))
+            return;
+        if (Visible(widget))
+        {
+            const Rect drawn = DrawnRect(widget);
+            if (!drawn.Empty())
+                shown.push_back({&widget, drawn, child});
+            return;
+        }
+        for (const ob::gui::WidgetPtr& grandchild : widget.GetChildren())
+            Collect(*grandchild, child, shown);
+    }
+
     static bool IsCaption(const CBaseWidget& widget)
     {
         return widget.GetParent() != nullptr &&
@@ -478,6 +539,8 @@ private:
                 child = child || !IsPart(*c);
             if (!picture && !text && !child)
                 Fault(widget, "is an empty box " + Describe(own) + ": no picture, caption or child");
+            // A frame with nothing on its face is reported by its parent, which knows what is drawn
+            // over it (FaceIsEmpty).
             return;
         }
         // A picture widget without a picture gets it from the game at run time (a picture the
@@ -520,13 +583,14 @@ private:
 class EngineResources
 {
 public:
-    explicit EngineResources(const LayoutOptions& options, std::vector<std::string>& errors)
+    EngineResources(const LayoutOptions& options, const std::string& language,
+                    std::vector<std::string>& errors)
     {
         ob::misc::anim::RegisterClipServices();
         ob::res::RegisterParticleServices();
         m_Manager.Init(ShortString("profile1"));
-        if (!options.language.empty())
-            m_Strings.m_Language = ShortString(std::string_view(options.language));
+        if (!language.empty())
+            m_Strings.m_Language = ShortString(std::string_view(language));
         // The fonts take their textures from the images, as the renderer connects them.
         ob::res::CFontsFactory::SetTextureSource(
             [](const ShortString& id) -> std::shared_ptr<ob::graphics::CTexture>
@@ -586,15 +650,25 @@ private:
     ob::res::CGuiFactory m_Gui;
 };
 
+std::string ScreenName(const Screen& screen)
+{
+    return std::to_string(screen.width) + " x " + std::to_string(screen.height);
+}
+
+} // namespace
+
+namespace
+{
 bool IsTrue(const ob::core::CSettingsGroup& element, const char* key)
 {
     const ob::core::SettingsAttribute* attribute = element.FindAttribute(ShortString(key));
     return attribute != nullptr && attribute->Value() == "true";
 }
 
-// Places the window as the game does: a full-screen one takes at least the screen, arranging what
-// is anchored to its edges; any other is centred on the screen.
-void PlaceWindow(ob::gui::CWindow& window, const ob::core::CSettingsGroup& element, const Screen& screen)
+} // namespace
+
+void PlaceWindowOnScreen(ob::gui::CWindow& window, const ob::core::CSettingsGroup& element,
+                         const Screen& screen)
 {
     const float w = float(screen.width), h = float(screen.height);
     if (IsTrue(element, "fullscreen"))
@@ -617,35 +691,17 @@ void PlaceWindow(ob::gui::CWindow& window, const ob::core::CSettingsGroup& eleme
     window.SetPosition((w - size.x) / 2.0f, (h - size.y) / 2.0f);
 }
 
-std::string ScreenName(const Screen& screen)
+namespace
 {
-    return std::to_string(screen.width) + " x " + std::to_string(screen.height);
-}
 
-} // namespace
-
-LayoutReport CheckContentLayouts(const LayoutOptions& options)
+template <typename Sink>
+void CheckLoadedLayouts(const LayoutOptions& options, const RunTimeTexts& texts, LayoutReport& report,
+                        Sink&& sink)
 {
-    LayoutReport report;
-    EngineResources resources(options, report.errors);
     ob::res::CGuiFactory* factory = ob::res::CGuiFactory::Instance();
     if (factory == nullptr)
-        return report;
-    for (const auto& [asset, group] : factory->Groups())
-        if (group.root)
-            RegisterStandIns(*group.root);
-    const RunTimeTexts texts = FindRunTimeTexts();
-
-    // Each fault once, with the screens it shows on; in template order.
-    struct Key
-    {
-        std::string templateId, widget, what;
-        bool operator<(const Key& o) const
-        {
-            return std::tie(templateId, widget, what) < std::tie(o.templateId, o.widget, o.what);
-        }
-    };
-    std::map<Key, std::vector<std::string>> found;
+        return;
+    RegisterGameWidgetStandIns();
     std::set<std::string> done;
     for (const auto& [asset, group] : factory->Groups())
         for (const auto& [id, element] : group.index)
@@ -670,7 +726,7 @@ LayoutReport CheckContentLayouts(const LayoutOptions& options)
                         report.errors.push_back(templateId + ": the template does not read");
                         break;
                     }
-                    PlaceWindow(*window, *element, screen);
+                    PlaceWindowOnScreen(*window, *element, screen);
                     root = window;
                 }
                 else
@@ -701,22 +757,109 @@ LayoutReport CheckContentLayouts(const LayoutOptions& options)
                                                                 ", " + Overhang(screenRect, onScreen));
                 }
                 for (auto& [widget, what] : faults)
-                {
-                    std::vector<std::string>& on = found[{templateId, widget, what}];
-                    const std::string name = ScreenName(screen);
-                    if (std::find(on.begin(), on.end(), name) == on.end())
-                        on.push_back(name);
-                }
+                    sink(templateId, widget, what, ScreenName(screen));
             }
         }
-    for (const auto& [key, on] : found)
+}
+
+} // namespace
+
+LayoutReport CheckContentLayouts(const LayoutOptions& options)
+{
+    LayoutReport report;
+    // Each fault once, with the screens and languages it shows in; in template order.
+    struct Key
+    {
+        std::string templateId, widget, what;
+        bool operator<(const Key& o) const
+        {
+            return std::tie(templateId, widget, what) < std::tie(o.templateId, o.widget, o.what);
+        }
+    };
+    struct Where
+    {
+        std::vector<std::string> screens;
+        std::set<std::string> languages;
+    };
+    std::map<Key, Where> found;
+    const std::vector<std::string> languages =
+        options.languages.empty() ? std::vector<std::string>{std::string()} : options.languages;
+    // The longest values of every language: a label filled at run time is checked with the same
+    // value in each.
+    RunTimeTexts texts;
+    for (const std::string& language : languages)
+    {
+        std::vector<std::string> ignored;
+        EngineResources resources(options, language, ignored);
+        const RunTimeTexts own = FindRunTimeTexts();
+        if (own.longestName.size() > texts.longestName.size())
+            texts.longestName = own.longestName;
+        if (own.longestText.size() > texts.longestText.size())
+            texts.longestText = own.longestText;
+    }
+    for (const std::string& language : languages)
+    {
+        // A fresh resource system per language: the strings factory picks its blocks as it loads.
+        std::vector<std::string> errors;
+        EngineResources resources(options, language, errors);
+        if (&language == &languages.front())
+            report.errors = errors;
+        else
+            report.windows = report.templates = 0;
+        CheckLoadedLayouts(options, texts, report,
+                           [&](const std::string& templateId, const std::string& widget,
+                               const std::string& what, const std::string& screen)
+                           {
+                               Where& where = found[{templateId, widget, what}];
+                               if (std::find(where.screens.begin(), where.screens.end(), screen) ==
+                                   where.screens.end())
+                                   where.screens.push_back(screen);
+                               where.languages.insert(language);
+                           });
+    }
+    for (const auto& [key, where] : found)
     {
         std::string screens;
-        for (const std::string& s : on)
+        for (const std::string& s : where.screens)
             screens += (screens.empty() ? "" : ", ") + s;
+        if (where.languages.size() != languages.size())
+        {
+            std::string only;
+            for (const std::string& l : where.languages)
+                only += (only.empty() ? "" : ", ") + l;
+            screens += "; " + only;
+        }
         report.faults.push_back(key.templateId + " [" + screens + "]: " + key.widget + ": " + key.what);
     }
     return report;
+}
+
+void RegisterGameWidgetStandIns()
+{
+    if (ob::res::CGuiFactory* factory = ob::res::CGuiFactory::Instance())
+        for (const auto& [asset, group] : factory->Groups())
+            if (group.root)
+                RegisterStandIns(*group.root);
+}
+
+void FillRunTimeTexts(ob::gui::CBaseWidget& root)
+{
+    FillTexts(root, FindRunTimeTexts(), nullptr);
+}
+
+std::vector<std::pair<std::string, const ob::core::CSettingsGroup*>> WindowTemplates()
+{
+    std::vector<std::pair<std::string, const ob::core::CSettingsGroup*>> windows;
+    if (ob::res::CGuiFactory* factory = ob::res::CGuiFactory::Instance())
+        for (const auto& [asset, group] : factory->Groups())
+            for (const auto& [id, element] : group.index)
+                if (element->GetName().View() == "window" && factory->FindTemplate(id) == &group)
+                    windows.emplace_back(std::string(id.View()), element);
+    std::sort(windows.begin(), windows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    windows.erase(std::unique(windows.begin(), windows.end(),
+                              [](const auto& a, const auto& b) { return a.first == b.first; }),
+                  windows.end());
+    return windows;
 }
 
 } // namespace tools::contentcheck

@@ -21,7 +21,18 @@
 // makes at run time; such a box is never reported empty).
 
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace ob::core
+{
+class CSettingsGroup;
+}
+namespace ob::gui
+{
+class CBaseWidget;
+class CWindow;
+} // namespace ob::gui
 
 namespace tools::contentcheck
 {
@@ -49,12 +60,25 @@ struct LayoutOptions
 {
     std::string content; // the built content folder (its packages/)
     std::vector<Screen> screens = kGameScreens;
-    // The strings' language ("" keeps the strings factory's own choice).
-    std::string language = "en";
+    // The strings' languages, each laid out apart ("" keeps the strings factory's own choice); a
+    // fault found in some of them only names them.
+    std::vector<std::string> languages = {"en"};
 };
 
 // Loads every package of the content folder into a fresh engine resource system (images, fonts,
 // strings, clips, GUI) and checks every template of its GUI assets.
 LayoutReport CheckContentLayouts(const LayoutOptions& options);
+
+// The pieces the gallery (tools/gallery) shares, over the GUI assets loaded in the process:
+// the game's widget types found in them, built as their engine classes (first registration wins);
+void RegisterGameWidgetStandIns();
+// the window templates, by id, each as the game finds it (the asset whose id sorts first);
+std::vector<std::pair<std::string, const ob::core::CSettingsGroup*>> WindowTemplates();
+// a window placed as the game places it: a full-screen one ("fullscreen") takes at least the
+// screen and arranges what is anchored to its edges, any other is centred on the screen;
+void PlaceWindowOnScreen(ob::gui::CWindow& window, const ob::core::CSettingsGroup& element,
+                         const Screen& screen);
+// every label the templates leave empty given its longest run-time value.
+void FillRunTimeTexts(ob::gui::CBaseWidget& root);
 
 } // namespace tools::contentcheck

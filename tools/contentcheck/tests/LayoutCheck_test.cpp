@@ -1,16 +1,12 @@
 // The layout check over a small built content folder: a package made by the packager with a font of
-// 12 x 16 cells, a button picture and windows. A clean window passes; a caption as wide as its button,
-// a text wider than its button, a child outside its window and a window wider than a 4:3 screen are
-// each reported with the template, the widget and the numbers.
+// 12 x 16 cells, a button picture, strings in English and German, and windows (LayoutFixture.h). A clean
+// window passes; a caption as wide as its button, a text wider than its button, a child outside its window, a
+// window wider than a 4:3 screen and a text that only its German is too wide for are each reported with the
+// template, the widget and the numbers.
 #include "tools/contentcheck/LayoutCheck.h"
 
 #include "tools/contentcheck/ContentCheck.h"
-
-#include "engine/misc/imagelib/PngWriter.h"
-#include "engine/res/CResourceManager.h"
-#include "testing/TempDir.h"
-#include "tools/packager/PackageBuilder.h"
-#include "tools/packager/PackagerFactories.h"
+#include "tools/contentcheck/tests/LayoutFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,13 +20,6 @@ namespace
 
 using namespace tools::contentcheck;
 using ::testing::HasSubstr;
-
-const char* const kStyles = R"(<?xml version="1.0"?>
-<GUITemplates>
-  <label_template id="text" font="main_font"/>
-  <button_template id="button" image="button" states_mask="n" label_template="text" justification="center"/>
-</GUITemplates>
-)";
 
 // Each window of the fixture, by what it shows.
 const char* const kWindows = R"(<?xml version="1.0"?>
@@ -54,60 +43,18 @@ const char* const kWindows = R"(<?xml version="1.0"?>
     </box_widget>
   </window>
   <window id="wide_window" width="2400" height="600"/>
+  <window id="german_window" width="600" height="400">
+    <box_widget abs_pos="true" id="row" x="20" y="20" width="200" height="40">
+      <label_widget abs_pos="true" id="caption" label_template="text" text="$1" x="0" y="0"/>
+    </box_widget>
+  </window>
 </GUI>
 )";
-
-const char* const kFont = R"(<?xml version="1.0"?><Font PixHeight="16" Space="12"/>)";
-
-std::string FontDocument()
-{
-    std::string text = kFont;
-    const std::string glyphs = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (size_t i = 0; i < glyphs.size(); ++i)
-    {
-        const int x = int(i % 16) * 12, y = int(i / 16) * 16;
-        text += "<Char Code=\"" + std::string(1, glyphs[i]) + "\" Rect=\"" + std::to_string(x) + " " +
-                std::to_string(y) + " " + std::to_string(x + 12) + " " + std::to_string(y + 15) +
-                "\" Width=\"12\"/>";
-    }
-    return text;
-}
 
 class LayoutCheckFolder : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        auto png = [&](const std::string& relative, uint32_t width, uint32_t height)
-        {
-            m_Dir.Write(relative, ""); // makes the folder
-            const std::vector<uint8_t> pixels(size_t(width) * height * 4, 0xC0);
-            ASSERT_TRUE(ob::misc::imagelib::WritePngFile(m_Dir / relative, pixels.data(), pixels.size(),
-                                                         width, height,
-                                                         ob::misc::imagelib::PixelOrder::Rgba));
-        };
-        m_Dir.Write("src/gui/windows.xml", kWindows);
-        m_Dir.Write("src/gui/templates.xml", kStyles);
-        m_Dir.Write("src/fonts/main.xml", FontDocument());
-        png("src/images/font.png", 192, 64);
-        png("src/images/button.png", 48, 40);
-        m_Dir.Write("src/list.xml", R"(<?xml version="1.0"?>
-<package name="fixture">
-  <profile name="profile1"/>
-  <asset id="font_tex" type="Image"><Image id="profile1" file="images/font.png"/></asset>
-  <asset id="button" type="Image"><Image id="profile1" file="images/button.png"/></asset>
-  <asset id="main_font" type="Font.3"><Font id="profile1" file="fonts/main.xml" image_asset_id="font_tex"
-     tex_width="192" tex_height="64"/></asset>
-  <asset id="windows" type="Gui"><Gui id="profile1" file="gui/windows.xml" templates_file="gui/templates.xml"/></asset>
-</package>)");
-        std::string error;
-        // Packed with a resource system of its own, gone before the check makes its own.
-        ob::res::CResourceManager resources;
-        const auto factories = ob::tools::CreatePackagerFactories();
-        ASSERT_TRUE(ob::tools::PackFromList(m_Dir / "src/list.xml", m_Dir / "content/packages/fixture.pkg",
-                                            m_Dir / "src", error))
-            << error;
-    }
+    void SetUp() override { ASSERT_TRUE(layout_fixture::BuildContent(m_Dir, kWindows)); }
 
     // The faults of one template, without its name.
     std::vector<std::string> FaultsOf(const LayoutReport& report, const std::string& templateId)
@@ -126,9 +73,10 @@ TEST_F(LayoutCheckFolder, ReportsEachFaultWithTemplateWidgetAndNumbers)
 {
     LayoutOptions options;
     options.content = m_Dir / "content";
+    options.languages = {"de", "en"};
     const LayoutReport report = CheckContentLayouts(options);
     ASSERT_TRUE(report.errors.empty()) << report.errors.front();
-    EXPECT_EQ(report.windows, 5u);
+    EXPECT_EQ(report.windows, 6u);
 
     // A short caption with room round it, a label the game fills with a count: nothing to report.
     EXPECT_THAT(FaultsOf(report, "clean_window"), ::testing::IsEmpty());
@@ -154,6 +102,12 @@ TEST_F(LayoutCheckFolder, ReportsEachFaultWithTemplateWidgetAndNumbers)
         ::testing::ElementsAre("[2048 x 1536, 2732 x 1536]: panel/close: stands outside its parent panel "
                                "(300 x 100 at (20, 20)): 48 x 40 at (300, 30), 28 past the right"));
 
+    // Each language of the strings is laid out: only the German text (24 cells) is wider than its row.
+    EXPECT_THAT(
+        FaultsOf(report, "german_window"),
+        ::testing::ElementsAre("[2048 x 1536, 2732 x 1536; de]: row/caption: stands outside its parent row "
+                               "(200 x 40 at (20, 20)): 288 x 16 at (20, 20), 88 past the right"));
+
     // Centred on a 4:3 screen, a window 2400 wide leaves it on both sides; the wide screen holds it.
     EXPECT_THAT(
         FaultsOf(report, "wide_window"),
@@ -171,8 +125,8 @@ TEST_F(LayoutCheckFolder, FaultsFailTheContentCheckUnlessOnlyReported)
     EXPECT_THAT(
         err, HasSubstr("contentcheck: layout: wide_window [2048 x 1536]: (the window): is off the screen"));
     EXPECT_THAT(err,
-                HasSubstr("5 window templates at 2048 x 1536 and 2732 x 1536 and 0 other templates laid out: "
-                          "4 fault(s), 0 error(s); mend the templates"));
+                HasSubstr("6 window templates at 2048 x 1536 and 2732 x 1536 and 0 other templates laid out: "
+                          "5 fault(s), 0 error(s); mend the templates"));
 
     options.layoutReportOnly = true;
     options.layoutReport = m_Dir / "faults.txt";
@@ -180,7 +134,7 @@ TEST_F(LayoutCheckFolder, FaultsFailTheContentCheckUnlessOnlyReported)
     err.clear();
     EXPECT_EQ(RunLayoutCheck(options, out, err), 0);
     EXPECT_THAT(err,
-                HasSubstr("4 fault(s), 0 error(s), listed in " + options.layoutReport + " (reported only)"));
+                HasSubstr("5 fault(s), 0 error(s), listed in " + options.layoutReport + " (reported only)"));
     EXPECT_THAT(m_Dir.Read("faults.txt"),
                 HasSubstr("wide_window [2048 x 1536]: (the window): is off the screen"));
 }
