@@ -150,6 +150,14 @@ bool RenderFont(const FontSpec& spec, BitmapFont& out, std::string& error)
         return false;
     }
     const int baseline = above + (spec.lineHeight - above - below) / 2;
+    // What a vertically centred text trims off its first line ("Baseline", read after "PixHeight"): the
+    // renderer centres a line's box less the trim and raises it by the trim, so the capitals (from their
+    // top to the baseline) stand in the middle of the box when the trim is their top plus the baseline
+    // less the line. Without the attribute the trim would be the whole line.
+    int capTop = 0;
+    if (FT_Load_Char(face, FT_ULong('H'), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) == 0)
+        capTop = baseline - face->glyph->bitmap_top;
+    const int trim = std::max(0, capTop + baseline - spec.lineHeight);
 
     std::vector<Glyph> glyphs;
     int leftmost = 0; // the furthest a glyph with its rim reaches left of its pen
@@ -226,7 +234,7 @@ bool RenderFont(const FontSpec& spec, BitmapFont& out, std::string& error)
     texture.rgba.assign(size_t(texture.w) * texture.h * 4, 0);
     std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Font Version=\"2\" Padding=\"" +
                       std::to_string(padding) + " 0 0 0\" PixHeight=\"" + std::to_string(spec.lineHeight) +
-                      "\" Space=\"" + std::to_string(glyphs.front().advance) +
+                      "\" Baseline=\"" + std::to_string(trim) + "\" Space=\"" + std::to_string(glyphs.front().advance) +
                       "\" SymbolGap=\"0\" LineGap=\"0\">\n";
     for (const Glyph& g : glyphs)
     {
