@@ -234,8 +234,8 @@ bool RenderFont(const FontSpec& spec, BitmapFont& out, std::string& error)
     texture.rgba.assign(size_t(texture.w) * texture.h * 4, 0);
     std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Font Version=\"2\" Padding=\"" +
                       std::to_string(padding) + " 0 0 0\" PixHeight=\"" + std::to_string(spec.lineHeight) +
-                      "\" Baseline=\"" + std::to_string(trim) + "\" Space=\"" + std::to_string(glyphs.front().advance) +
-                      "\" SymbolGap=\"0\" LineGap=\"0\">\n";
+                      "\" Baseline=\"" + std::to_string(trim) + "\" Space=\"" +
+                      std::to_string(glyphs.front().advance) + "\" SymbolGap=\"0\" LineGap=\"0\">\n";
     for (const Glyph& g : glyphs)
     {
         // White where the letter is, dark in its rim; the alpha is the letter's with its rim.

@@ -524,6 +524,8 @@ const char* kWindowsTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
   <button_template id="panel_button" image="panel_button" label_template="dialog_text" justification="center"
                    sound_on_press="sound_click"><insets left="12" right="12"/></button_template>
   <button_template id="picture_button" image="clear_button" label_template="game_text" sound_on_press="sound_click"/>
+  <!-- A tap area over a picture: no plate and no caption of its own. -->
+  <button_template id="tap_area" sound_on_press="sound_click"/>
   <checkbox_template id="game_check" box_image="check_box" check_image="check_mark"/>
   <slider_template id="game_slider" slider_image="button" thumb_image="check_mark"/>
 </GUITemplates>
@@ -559,10 +561,10 @@ std::string SizedButtonAt(const std::string& id, const char* text, int x, int y,
            std::to_string(h) + "\"/>\n";
 }
 
-// A clear button over a picture, which takes the picture's taps.
+// A tap area over a picture, which takes the picture's taps.
 std::string PictureButtonAt(const std::string& id, int x, int y, int w, int h)
 {
-    return "    <button_widget id=\"" + id + "\" button_template=\"picture_button\" text=\"\" x=\"" +
+    return "    <button_widget id=\"" + id + "\" button_template=\"tap_area\" text=\"\" x=\"" +
            std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) + "\" height=\"" +
            std::to_string(h) + "\"/>\n";
 }
@@ -627,7 +629,7 @@ std::string ShopItemWidget()
            "hidden=\"true\"/>\n"
            "    <image_widget id=\"discont_image\" image=\"063_emerald\" x=\"48\" y=\"38\" width=\"16\" "
            "height=\"16\" hidden=\"true\"/>\n" +
-           ButtonAt("buy_button", "BUY", 78, 7) + "  </box_widget>\n";
+           ButtonAt("buy_button", "BUY", 72, 7) + "  </box_widget>\n";
 }
 
 std::string OccupierInfoWindow()
@@ -738,7 +740,8 @@ std::string HogWindow()
                 std::to_string(i) + "\" image=\"check_box\" x=\"" + x + "\" y=\"" + y +
                 "\" width=\"100\" height=\"100\" hidden=\"true\"/>\n";
     }
-    body += "    </box_widget>\n    <box_widget id=\"booster_panel\" x=\"20\" y=\"16\" width=\"240\" "
+    // Right of the replay's play triangle, which a replayed round shows in the corner.
+    body += "    </box_widget>\n    <box_widget id=\"booster_panel\" x=\"72\" y=\"16\" width=\"240\" "
             "height=\"80\">\n";
     for (int i = 1; i <= 3; ++i)
     {
@@ -808,7 +811,9 @@ std::string HogFinishAwardWidgets()
            LabelAt("name", 10, 84) +
            "    <image_widget id=\"count_circle\" image=\"check_box\" x=\"90\" y=\"0\" hidden=\"true\"/>\n" +
            LabelAt("count", 94, 4) +
-           "    <button_widget id=\"artefact_button\" button_template=\"game_button\" x=\"0\" y=\"100\">\n"
+           // The award's picture takes the tap that shows the artefact.
+           "    <button_widget id=\"artefact_button\" button_template=\"tap_area\" x=\"10\" y=\"0\" width=\"100\" "
+           "height=\"80\">\n"
            "      <label_widget id=\"artefact_id\" label_template=\"game_text\" hidden=\"true\"/>\n"
            "    </button_widget>\n  </widget>\n"
            "  <widget id=\"hog_finish_fire_award_widget\" width=\"120\" height=\"120\">\n"
@@ -958,7 +963,7 @@ std::string HogStartWindows()
                       LabelAt("greenfires", 480, 80)) +
            "  <box_widget id=\"hog_start_window_reward_icon\" width=\"64\" height=\"64\">\n"
            "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n"
-           "    <button_widget id=\"artefact_button\" button_template=\"picture_button\" x=\"0\" y=\"0\" "
+           "    <button_widget id=\"artefact_button\" button_template=\"tap_area\" x=\"0\" y=\"0\" "
            "width=\"64\" height=\"64\">\n"
            "      <label_widget id=\"fake_artefact_name\" label_template=\"game_text\" hidden=\"true\"/>\n"
            "    </button_widget>\n  </box_widget>\n"
@@ -1048,11 +1053,12 @@ std::string DownloadContentWindow()
            "    <progress_bar_widget id=\"progress\" frame=\"button\" progress=\"check_box\" x=\"20\" "
            "y=\"110\" "
            "width=\"280\" height=\"20\"/>\n"
-           "    <box_widget id=\"ok_button_frame\" x=\"110\" y=\"140\" width=\"120\" height=\"40\">\n" +
+           // Each frame holds its button; the OK of a finished download stands below the other two.
+           "    <box_widget id=\"ok_button_frame\" x=\"110\" y=\"206\" width=\"100\" height=\"60\">\n" +
            ButtonAt("ok_button", "OK", 0, 0) + "    </box_widget>\n" +
-           "    <box_widget id=\"download_button_frame\" x=\"20\" y=\"140\" width=\"120\" height=\"40\">\n" +
+           "    <box_widget id=\"download_button_frame\" x=\"20\" y=\"140\" width=\"150\" height=\"60\">\n" +
            ButtonAt("download_button", "DOWNLOAD", 0, 0) + "    </box_widget>\n" +
-           "    <box_widget id=\"cancel_button_frame\" x=\"190\" y=\"140\" width=\"120\" height=\"40\">\n" +
+           "    <box_widget id=\"cancel_button_frame\" x=\"190\" y=\"140\" width=\"120\" height=\"60\">\n" +
            ButtonAt("cancel_button", "CANCEL", 0, 0) + "    </box_widget>\n" +
            ButtonAt("close_button", "X", 300, 8) + "  </window>\n";
 }
@@ -2049,7 +2055,7 @@ std::string DecorPanelWindow()
            // The names under the picture, the place button at the item's foot on the right.
            LabelAt("title", 12, 104) + LabelAt("title02", 12, 126) +
            // The picture takes the tap: a clear button over it, not a plate.
-           "    <button_widget id=\"icon_button\" button_template=\"picture_button\" text=\"\" x=\"60\" y=\"8\" "
+           "    <button_widget id=\"icon_button\" button_template=\"tap_area\" text=\"\" x=\"60\" y=\"8\" "
            "width=\"130\" height=\"92\"/>\n" +
            ButtonAt("install_button", "PLACE", 160, 122) +
            "  </widget>\n"
