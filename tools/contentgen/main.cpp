@@ -145,10 +145,12 @@ std::string UiFontAssets()
 // "world_map"'s fonts, which the game's code names: the map's titles and timers, the round's list.
 std::string WorldFontAssets()
 {
+    // The round's list of what to find ("font_subtitle") reads at the dialogs' size: its cells are
+    // 459 x 120 on the screen.
     std::string lines;
-    for (const char* id : {"font_icon_title", "font_number_timer", "font_subtitle"})
+    for (const char* id : {"font_icon_title", "font_number_timer"})
         lines += FontAsset(id, "main", FontTexture("main"));
-    return lines;
+    return lines + FontAsset("font_subtitle", "dialog", FontTexture("dialog"));
 }
 
 // Sky over a meadow with a sun: blue at the top, green below, one red disc.
@@ -1536,9 +1538,11 @@ std::string HintBuyingHogWindow()
 
 std::string ArtefactWidget()
 {
-    return "  <box_widget id=\"artefact_widget\" width=\"100\" height=\"120\">\n"
-           "    <image_widget id=\"artefact_icon\" x=\"10\" y=\"0\" width=\"80\" height=\"80\"/>\n" +
-           LabelAt("artefact_name", 0, 90) + "  </box_widget>\n";
+    // Wide enough for the longest artefact name, "WATERING CAN", centred under the picture.
+    return "  <box_widget id=\"artefact_widget\" width=\"140\" height=\"120\">\n"
+           "    <image_widget id=\"artefact_icon\" x=\"30\" y=\"0\" width=\"80\" height=\"80\"/>\n"
+           "    <label_widget id=\"artefact_name\" label_template=\"game_text\" justification=\"center\" x=\"0\" "
+           "y=\"90\" width=\"140\" height=\"20\"/>\n  </box_widget>\n";
 }
 
 // The quest windows: a quest window and a complete window for a line and for a plain quest (the
@@ -1907,7 +1911,10 @@ std::string StoreArtefactsWindow()
     return "  <window id=\"store_artefacts_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n"
            "    <widget id=\"title_image\" x=\"20\" y=\"8\" width=\"300\" height=\"24\">\n" +
            LabelAt("title", 0, 0) + "    </widget>\n" + LabelAt("subtitle", 20, 36, "ARTEFACTS FOR FIRE") +
-           "    <carousel_widget id=\"artefacts_list\" x=\"60\" y=\"60\" width=\"480\" height=\"140\"/>\n" +
+           // The carousel's spacing ("a") keeps its neighbours a picture apart: the k-th stands
+           // sqrt(k x width / a) from the middle.
+           "    <carousel_widget id=\"artefacts_list\" x=\"60\" y=\"60\" width=\"480\" height=\"140\" "
+           "a=\"0.0012\"/>\n" +
            ButtonAt("left_button", "&gt;", 560, 110) + ButtonAt("right_button", "&lt;", 8, 110) +
            // The price and its currency side by side on the button, which is sized for both.
            "    <button_widget id=\"ok_button\" button_template=\"game_button\" text=\"\" x=\"20\" "
