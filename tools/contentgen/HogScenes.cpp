@@ -939,8 +939,8 @@ const std::vector<Text>& HogSceneTexts()
         {1063, "FIND THE WORDS", "FINDE DIE WÖRTER"},
         {1064, "FIND THE SHAPES", "FINDE DIE FORMEN"},
         {1065, "FIND THE PAIRS", "FINDE DIE PAARE"},
-        {1708, "SCORE: %d", "PUNKTE: %d"},
-        {1709, "TIME BONUS: %d", "ZEITBONUS: %d"},
+        {1708, "SCORE: ", "PUNKTE: "},
+        {1709, "TIME BONUS: ", "ZEITBONUS: "},
         {3692, "YOU HAVE %d SECONDS", "DU HAST %d SEKUNDEN"},
         {3775, "WELL DONE!", "GUT GEMACHT!"},
         // The player's own row on the finish window's leaderboard, when the player has no name.
