@@ -813,9 +813,7 @@ std::string HogFinishAwardWidgets()
            LabelAt("name", 10, 84) +
            "    <image_widget id=\"count_circle\" image=\"check_box\" x=\"90\" y=\"0\" hidden=\"true\"/>\n" +
            LabelAt("count", 94, 4) +
-           // The award's picture takes the tap that shows the artefact.
-           "    <button_widget id=\"artefact_button\" button_template=\"tap_area\" x=\"10\" y=\"0\" width=\"100\" "
-           "height=\"80\">\n"
+           "    <button_widget id=\"artefact_button\" button_template=\"game_button\" x=\"0\" y=\"100\">\n"
            "      <label_widget id=\"artefact_id\" label_template=\"game_text\" hidden=\"true\"/>\n"
            "    </button_widget>\n  </widget>\n"
            "  <widget id=\"hog_finish_fire_award_widget\" width=\"120\" height=\"120\">\n"
@@ -1923,11 +1921,11 @@ std::string StoreArtefactsWindow()
            "      <image_widget id=\"currency\" image=\"check_mark\" x=\"84\" y=\"16\"/>\n"
            "    </button_widget>\n" +
            LabelAt("score", 200, 228) +
-           "    <widget id=\"buy_info\" x=\"20\" y=\"260\" width=\"560\" height=\"60\">\n" +
+           "    <widget id=\"buy_info\" x=\"20\" y=\"284\" width=\"560\" height=\"60\">\n" +
            LabelAt("buy_fires_label", 0, 0) + ButtonAt("search_button", "SEARCH", 300, 0) +
            "    </widget>\n" +
            "    <button_widget id=\"skip_button\" button_template=\"game_button\" text=\"\" x=\"80\" "
-           "y=\"300\" width=\"120\" height=\"56\">\n" +
+           "y=\"352\" width=\"120\" height=\"56\">\n" +
            LabelAt("skip_price", 10, 18) + "    </button_widget>\n" + ButtonAt("close_button", "X", 544, 8) +
            "  </window>\n";
 }
@@ -2115,15 +2113,19 @@ std::string DecorQuestWidget()
 // apply, leave and testing buttons below.
 std::string EntityInfoWindow()
 {
+    // The message wraps in two lines left of the reward's icon.
     std::string body = "  <window id=\"entity_info_window\" window_template=\"game_dialog\">\n" +
-                       LabelAt("title", 20, 12) + LabelAt("message", 20, 36) + LabelAt("entity_req", 20, 60) +
+                       LabelAt("title", 20, 12) +
+                       "    <label_widget id=\"message\" label_template=\"game_text\" multi_string_flag=\"true\" "
+                       "text=\"\" x=\"20\" y=\"36\" width=\"270\" height=\"40\"/>\n" +
+                       LabelAt("entity_req", 20, 80) +
                        "    <image_widget id=\"icon\" image=\"check_box\" x=\"300\" y=\"12\"/>\n" +
-                       LabelAt("value_reward", 300, 60) + LabelAt("subtitle", 20, 84);
+                       LabelAt("value_reward", 300, 60) + LabelAt("subtitle", 20, 104);
     for (int slot = 0; slot < 3; ++slot)
     {
         const int x = 20 + slot * 130;
         body += "    <box_widget id=\"gift_widget_" + std::to_string(slot) + "\" x=\"" + std::to_string(x) +
-                "\" y=\"110\" width=\"120\" height=\"200\">\n"
+                "\" y=\"130\" width=\"120\" height=\"200\">\n"
                 // The cell's plate at the cell's size; the name and amount below the picture and its
                 // "?", the buttons at the foot.
                 "    <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"120\" "
@@ -2134,8 +2136,8 @@ std::string EntityInfoWindow()
                 ButtonAt("request_button", "ASK", 58, 140) + ButtonAt("artefact_button", "?", 68, 36) +
                 "    </box_widget>\n";
     }
-    return body + SizedButtonAt("apply_button", "APPLY", 20, 320, 140, 56) + ButtonAt("cancel_button", "X", 360, 8) +
-           ButtonAt("destroy_cheat", "CHEAT", 200, 320) + "  </window>\n";
+    return body + SizedButtonAt("apply_button", "APPLY", 20, 340, 140, 56) + ButtonAt("cancel_button", "X", 360, 8) +
+           ButtonAt("destroy_cheat", "CHEAT", 200, 340) + "  </window>\n";
 }
 
 // The event's energy bank: the event's energy, then a row per pack of the "energy" group.
