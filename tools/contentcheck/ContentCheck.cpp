@@ -946,6 +946,58 @@ std::vector<std::string> ContentLanguages(const std::string& content)
     return {languages.begin(), languages.end()};
 }
 
+// The string a value names: "$NNN" or a whole number; a hidden object's "label" by its leading
+// digits (Game/Hog/HogHuds.cpp). 0 when none.
+int32_t StringOf(const std::string& attribute, const std::string& value)
+{
+    size_t start = !value.empty() && value[0] == '$' ? 1 : 0;
+    size_t end = start;
+    while (end < value.size() && end - start < 9 && value[end] >= '0' && value[end] <= '9')
+        ++end;
+    if (end == start || (end != value.size() && attribute != "label"))
+        return 0;
+    return static_cast<int32_t>(std::stol(value.substr(start, end - start)));
+}
+
+// The strings the content gives as names and as descriptions: what a label the game fills at run
+// time can show at its longest.
+void ContentStrings(const Options& options, std::set<int32_t>& names, std::set<int32_t>& texts)
+{
+    static const std::set<std::string> kNames = {"name",     "name_id",      "title",
+                                                 "title_id", "title_sre_id", "label"};
+    static const std::set<std::string> kTexts = {"descr",     "descr_id", "description", "description_sre_id",
+                                                 "end_descr", "info"};
+    std::vector<fs::path> folders = {fs::path(options.content) / "properties",
+                                     fs::path(options.content) / "levels",
+                                     fs::path(options.content) / "serverdata" / "game" / "res"};
+    if (!options.descriptions.empty())
+        folders.emplace_back(options.descriptions);
+    for (const fs::path& folder : folders)
+    {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(folder, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        {
+            std::string text;
+            pugi::xml_document doc;
+            if (!it->is_regular_file() || Lower(it->path().extension().string()) != ".xml" ||
+                !os::ReadWholeFile(it->path().string(), text) || !Parse(doc, text))
+                continue;
+            for (const pugi::xpath_node& found : doc.select_nodes("//*"))
+                for (const pugi::xml_attribute& a : found.node().attributes())
+                {
+                    const std::string attribute = a.name();
+                    const bool name = kNames.count(attribute) != 0,
+                               description = kTexts.count(attribute) != 0;
+                    if (!name && !description)
+                        continue;
+                    if (const int32_t number = StringOf(attribute, a.value()); number > 0)
+                        (name ? names : texts).insert(number);
+                }
+        }
+    }
+}
+
 } // namespace
 
 int RunLayoutCheck(const Options& options, std::string& out, std::string& err)
@@ -953,6 +1005,7 @@ int RunLayoutCheck(const Options& options, std::string& out, std::string& err)
     LayoutOptions layout;
     layout.content = options.content;
     layout.languages = ContentLanguages(options.content);
+    ContentStrings(options, layout.nameStrings, layout.textStrings);
     const LayoutReport report = CheckContentLayouts(layout);
     for (const std::string& error : report.errors)
         err += "contentcheck: layout: " + error + "\n";

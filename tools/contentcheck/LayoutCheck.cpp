@@ -297,28 +297,31 @@ ob::WString RunTimeValue(const ob::gui::CLabelWidget& label, const RunTimeTexts&
     return texts.longestName;
 }
 
-RunTimeTexts FindRunTimeTexts()
+// names, texts: the strings the content uses as names and as descriptions (LayoutOptions); when a
+// list is empty, any string the tables hold that looks like one.
+RunTimeTexts FindRunTimeTexts(const std::set<int32_t>& names = {}, const std::set<int32_t>& texts = {})
 {
-    RunTimeTexts texts;
+    RunTimeTexts found;
     ob::res::CStringsFactory* strings = ob::res::CStringsFactory::Instance();
     if (strings == nullptr)
-        return texts;
+        return found;
     for (int32_t number = 1; number < 100000; ++number)
     {
-        const ob::WChar* found = strings->FindString(number);
-        if (found == nullptr)
+        const ob::WChar* held = strings->FindString(number);
+        if (held == nullptr)
             continue;
-        const ob::WString text(found);
-        if (text.size() > texts.longestText.size())
-            texts.longestText = text;
-        // A name: a few words, no sentence.
+        const ob::WString text(held);
+        if ((texts.empty() || texts.count(number)) && text.size() > found.longestText.size())
+            found.longestText = text;
+        // Without the content's list, a name is a few words and no sentence.
         const bool sentence = text.find_first_of(u".!?:;%\n") != ob::WString::npos;
         const size_t words = size_t(std::count(text.begin(), text.end(), u' ')) + 1;
-        if (!sentence && words <= 3 && text.find(u'$') == ob::WString::npos &&
-            text.size() > texts.longestName.size())
-            texts.longestName = text;
+        const bool name = names.empty() ? !sentence && words <= 3 && text.find(u'$') == ob::WString::npos
+                                        : names.count(number) != 0;
+        if (name && text.size() > found.longestName.size())
+            found.longestName = text;
     }
-    return texts;
+    return found;
 }
 
 // ---- The checks over one laid-out tree ----
@@ -655,10 +658,6 @@ std::string ScreenName(const Screen& screen)
     return std::to_string(screen.width) + " x " + std::to_string(screen.height);
 }
 
-} // namespace
-
-namespace
-{
 bool IsTrue(const ob::core::CSettingsGroup& element, const char* key)
 {
     const ob::core::SettingsAttribute* attribute = element.FindAttribute(ShortString(key));
@@ -791,7 +790,7 @@ LayoutReport CheckContentLayouts(const LayoutOptions& options)
     {
         std::vector<std::string> ignored;
         EngineResources resources(options, language, ignored);
-        const RunTimeTexts own = FindRunTimeTexts();
+        const RunTimeTexts own = FindRunTimeTexts(options.nameStrings, options.textStrings);
         if (own.longestName.size() > texts.longestName.size())
             texts.longestName = own.longestName;
         if (own.longestText.size() > texts.longestText.size())

@@ -2,16 +2,17 @@
 // The layout check: every window template of the built content is built through the engine's own
 // template reader (CGuiFactory, the widget types, the layout boxes, the labels' fonts and scales, the
 // buttons' pictures) headless, placed as the game places its windows (a full-screen window takes the
-// screen, any other is centred on it) at each screen size the game supports, and what a player would
-// see wrong is reported:
+// screen, any other is centred on it) at each screen size the game supports, in each language of the
+// strings, and what a player would see wrong is reported:
 //   - a text that does not fit its box: a caption keeps a margin from its button's edges (the
 //     button's frame), any other text stays inside its label;
 //   - a widget partly outside its parent (the window or its container);
 //   - a window partly off the screen;
-//   - two shown siblings that overlap where neither holds the other as its background (the one
-//     drawn below that holds the other whole);
-//   - a drawn box with nothing to draw: a picture widget without a picture, a button without a
-//     picture or a caption, a text without a font.
+//   - two shown widgets of one parent (or of neighbouring boxes that draw nothing themselves) that
+//     overlap, unless one is the other's background, a mark on it or its caption, or both stand at
+//     the same point (alternatives);
+//   - a drawn box with nothing to draw: a button without a picture or a caption, a button whose
+//     picture frames nothing, a text without a font.
 // A label the template leaves empty is filled at run time; it is checked with the longest value the
 // content can give (docs/packager.md tells which). The other top-level templates (rows, items,
 // buttons the code places) are checked the same way inside their own box.
@@ -20,6 +21,8 @@
 // derives from for layout purposes (a picture widget, else a plain box whose content the game
 // makes at run time; such a box is never reported empty).
 
+#include <cstdint>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +66,12 @@ struct LayoutOptions
     // The strings' languages, each laid out apart ("" keeps the strings factory's own choice); a
     // fault found in some of them only names them.
     std::vector<std::string> languages = {"en"};
+    // The string numbers the content gives as names (titles, a hidden object's name) and as texts
+    // (descriptions), whose longest a label filled at run time is checked with; when empty, the
+    // longest of the tables' strings that reads as a name (at most three words, no sentence), and
+    // the longest of all.
+    std::set<int32_t> nameStrings;
+    std::set<int32_t> textStrings;
 };
 
 // Loads every package of the content folder into a fresh engine resource system (images, fonts,

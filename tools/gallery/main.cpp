@@ -77,6 +77,7 @@ public:
     void Shutdown() override
     {
         m_Open = nullptr;
+        m_HiddenBars.clear();
         m_Map = nullptr;
         CApplication::Shutdown();
     }
@@ -105,6 +106,8 @@ public:
         }
         tools::contentcheck::PlaceWindowOnScreen(*window, *element, screen);
         tools::contentcheck::FillRunTimeTexts(*window);
+        // A full-screen window takes the map's place (the game hides its owner): the landscape stays.
+        ShowMapBars(element->GetAttributeValue(ShortString("fullscreen")) != "true");
         m_Map->ShowModal(window);
         m_Open = window;
     }
@@ -125,6 +128,7 @@ public:
         }
         if (m_Open != m_Map)
             m_Map->CloseModalChild();
+        ShowMapBars(true);
         m_Open = nullptr;
         if (++m_Next > m_Windows.size() && m_SystemIntegration != nullptr)
             m_SystemIntegration->Quit();
@@ -177,10 +181,31 @@ private:
         picture->SetSize(float(screen.width), float(screen.height));
         picture->SetLayer(-1);
         m_Map->AddChild(picture);
+        m_Picture = picture.get();
         SetRootWindow(gui::CInputManager::RootPtr(m_Map.get()));
     }
 
+    // Hides the map's window but its landscape, or shows again what it hid.
+    void ShowMapBars(bool shown)
+    {
+        if (shown)
+        {
+            for (const gui::WidgetPtr& child : m_HiddenBars)
+                child->ClearFlags(gui::kWidgetHidden);
+            m_HiddenBars.clear();
+            return;
+        }
+        for (const gui::WidgetPtr& child : m_Map->GetChildren())
+            if (child.get() != m_Picture && !child->HasFlags(gui::kWidgetHidden))
+            {
+                child->SetFlags(gui::kWidgetHidden);
+                m_HiddenBars.push_back(child);
+            }
+    }
+
     std::vector<std::pair<std::string, const core::CSettingsGroup*>> m_Windows;
+    const gui::CBaseWidget* m_Picture = nullptr;
+    std::vector<gui::WidgetPtr> m_HiddenBars;
     misc::CRefPtr<gui::CWindow> m_Map;
     misc::CRefPtr<gui::CWindow> m_Open;
     std::string m_Shown;

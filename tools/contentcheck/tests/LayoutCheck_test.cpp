@@ -43,6 +43,11 @@ const char* const kWindows = R"(<?xml version="1.0"?>
     </box_widget>
   </window>
   <window id="wide_window" width="2400" height="600"/>
+  <window id="quest_window" width="600" height="400">
+    <box_widget abs_pos="true" id="row" x="20" y="20" width="200" height="40">
+      <label_widget abs_pos="true" id="quest_name" label_template="text" x="0" y="0"/>
+    </box_widget>
+  </window>
   <window id="german_window" width="600" height="400">
     <box_widget abs_pos="true" id="row" x="20" y="20" width="200" height="40">
       <label_widget abs_pos="true" id="caption" label_template="text" text="$1" x="0" y="0"/>
@@ -76,7 +81,7 @@ TEST_F(LayoutCheckFolder, ReportsEachFaultWithTemplateWidgetAndNumbers)
     options.languages = {"de", "en"};
     const LayoutReport report = CheckContentLayouts(options);
     ASSERT_TRUE(report.errors.empty()) << report.errors.front();
-    EXPECT_EQ(report.windows, 6u);
+    EXPECT_EQ(report.windows, 7u);
 
     // A short caption with room round it, a label the game fills with a count: nothing to report.
     EXPECT_THAT(FaultsOf(report, "clean_window"), ::testing::IsEmpty());
@@ -102,11 +107,15 @@ TEST_F(LayoutCheckFolder, ReportsEachFaultWithTemplateWidgetAndNumbers)
         ::testing::ElementsAre("[2048 x 1536, 2732 x 1536]: panel/close: stands outside its parent panel "
                                "(300 x 100 at (20, 20)): 48 x 40 at (300, 30), 28 past the right"));
 
-    // Each language of the strings is laid out: only the German text (24 cells) is wider than its row.
+    // The quest's name is filled at run time: with no list of the content's names, the longest text
+    // of the tables that reads as a name ("SETTINGS"; the German has four words) fits its row.
+    EXPECT_THAT(FaultsOf(report, "quest_window"), ::testing::IsEmpty());
+
+    // Each language of the strings is laid out: only the German text (31 cells) is wider than its row.
     EXPECT_THAT(
         FaultsOf(report, "german_window"),
         ::testing::ElementsAre("[2048 x 1536, 2732 x 1536; de]: row/caption: stands outside its parent row "
-                               "(200 x 40 at (20, 20)): 288 x 16 at (20, 20), 88 past the right"));
+                               "(200 x 40 at (20, 20)): 372 x 16 at (20, 20), 172 past the right"));
 
     // Centred on a 4:3 screen, a window 2400 wide leaves it on both sides; the wide screen holds it.
     EXPECT_THAT(
@@ -117,6 +126,10 @@ TEST_F(LayoutCheckFolder, ReportsEachFaultWithTemplateWidgetAndNumbers)
 
 TEST_F(LayoutCheckFolder, FaultsFailTheContentCheckUnlessOnlyReported)
 {
+    // The content names string 1 as a quest's name: the quest window's run-time name is checked
+    // with its longest, the German.
+    m_Dir.Write("content/properties/quests.xml",
+                R"(<?xml version="1.0"?><quests><quest id="q" name="$1"/></quests>)");
     Options options;
     options.content = m_Dir / "content";
     options.layout = true;
@@ -124,9 +137,14 @@ TEST_F(LayoutCheckFolder, FaultsFailTheContentCheckUnlessOnlyReported)
     EXPECT_EQ(RunLayoutCheck(options, out, err), 1);
     EXPECT_THAT(
         err, HasSubstr("contentcheck: layout: wide_window [2048 x 1536]: (the window): is off the screen"));
+    EXPECT_THAT(
+        err, HasSubstr("contentcheck: layout: quest_window [2048 x 1536, 2732 x 1536]: row/quest_name: "
+                       "stands outside its parent row (200 x 40 at (20, 20)): 372 x 16 at (20, 20), 172 past "
+                       "the right (quest_name filled at run time, checked with \"EINSTELLUNGEN DES GANZEN "
+                       "SPIELS\")"));
     EXPECT_THAT(err,
-                HasSubstr("6 window templates at 2048 x 1536 and 2732 x 1536 and 0 other templates laid out: "
-                          "5 fault(s), 0 error(s); mend the templates"));
+                HasSubstr("7 window templates at 2048 x 1536 and 2732 x 1536 and 0 other templates laid out: "
+                          "6 fault(s), 0 error(s); mend the templates"));
 
     options.layoutReportOnly = true;
     options.layoutReport = m_Dir / "faults.txt";
@@ -134,7 +152,7 @@ TEST_F(LayoutCheckFolder, FaultsFailTheContentCheckUnlessOnlyReported)
     err.clear();
     EXPECT_EQ(RunLayoutCheck(options, out, err), 0);
     EXPECT_THAT(err,
-                HasSubstr("5 fault(s), 0 error(s), listed in " + options.layoutReport + " (reported only)"));
+                HasSubstr("6 fault(s), 0 error(s), listed in " + options.layoutReport + " (reported only)"));
     EXPECT_THAT(m_Dir.Read("faults.txt"),
                 HasSubstr("wide_window [2048 x 1536]: (the window): is off the screen"));
 }

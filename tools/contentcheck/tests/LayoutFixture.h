@@ -72,7 +72,7 @@ inline ::testing::AssertionResult BuildContent(const testing_support::TempDir& d
     dir.Write("src/strings/en.xml", R"(<?xml version="1.0" encoding="utf-8"?>
 <strings><string id="1">SETTINGS</string></strings>)");
     dir.Write("src/strings/de.xml", R"(<?xml version="1.0" encoding="utf-8"?>
-<strings><string id="1">EINSTELLUNGEN DES SPIELS</string></strings>)");
+<strings><string id="1">EINSTELLUNGEN DES GANZEN SPIELS</string></strings>)");
     for (const auto& result : {WritePicture(dir, "src/images/font.png", 192, 64, 0xFFFFFF),
                                WritePicture(dir, "src/images/button.png", 48, 40, 0xC0C0C0),
                                WritePicture(dir, "src/images/picture.png", 64, 48, 0x0000FF),
