@@ -567,8 +567,8 @@ std::string SizedButtonAt(const std::string& id, const char* text, int x, int y,
 std::string PictureButtonAt(const std::string& id, int x, int y, int w, int h)
 {
     return "    <button_widget id=\"" + id + "\" button_template=\"tap_area\" text=\"\" x=\"" +
-           std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) + "\" height=\"" +
-           std::to_string(h) + "\"/>\n";
+           std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) +
+           "\" height=\"" + std::to_string(h) + "\"/>\n";
 }
 
 // A button pinned by `anchor` (its own point, then its parent's, as fractions of the sizes), `x` and `y`
@@ -786,7 +786,8 @@ std::string HogWindowTemplates()
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUITemplates>\n"
         "  <label_template id=\"game_text\" font=\"main_font\"/>\n"
         "  <button_template id=\"game_button\" image=\"button\" label_template=\"game_text\" "
-        "justification=\"center\"><insets left=\"10\" right=\"10\" top=\"2\" bottom=\"2\"/></button_template>\n";
+        "justification=\"center\"><insets left=\"10\" right=\"10\" top=\"2\" "
+        "bottom=\"2\"/></button_template>\n";
     for (const char* kind :
          {"fenrik", "totem", "glass", "torch", "compass", "lamp", "dust", "dandelion", "sphere"})
     {
@@ -798,7 +799,8 @@ std::string HogWindowTemplates()
         const std::string face(k);
         // One picture, not a strip of state frames, drawn whole over the button.
         styles += std::string("  <button_template id=\"hog_hint_") + kind + "_button\" image=\"" +
-                  (owned ? "hint_" + face : std::string("button")) + "\" states_mask=\"n\" use_tiling=\"false\"/>\n";
+                  (owned ? "hint_" + face : std::string("button")) +
+                  "\" states_mask=\"n\" use_tiling=\"false\"/>\n";
     }
     return styles + "</GUITemplates>\n";
 }
@@ -1462,14 +1464,13 @@ std::string CollectionPanel(const char* id, bool assembleClip)
                 // "WATERING CAN", then fits its slot.
                 "    <label_widget id=\"artefact_name_" + n +
                 "\" label_template=\"game_text\" label_font_scale=\"0.65\" text=\"\" x=\"0\" y=\"84\"/>\n" +
-                "    <image_widget id=\"count_circle_" + n +
-                "\" image=\"check_mark\" x=\"70\" y=\"0\"/>\n" + LabelAt("count_text_" + n, 56, 64) +
-                "    <image_widget id=\"check_image_" + n +
+                "    <image_widget id=\"count_circle_" + n + "\" image=\"check_mark\" x=\"70\" y=\"0\"/>\n" +
+                LabelAt("count_text_" + n, 56, 64) + "    <image_widget id=\"check_image_" + n +
                 "\" image=\"check_mark\" x=\"40\" y=\"40\"/>\n" +
                 SizedButton("button_artefact_buy_" + n, "", 0, 104, 56, 30, LabelAt("price_label", 6, 6),
                             "panel_button") +
-                SizedButton("button_magnifer_" + n, "?", 62, 104, 30, 30, "", "panel_button") + "    <image_widget id=\"icon_magnifer_" +
-                n +
+                SizedButton("button_magnifer_" + n, "?", 62, 104, 30, 30, "", "panel_button") +
+                "    <image_widget id=\"icon_magnifer_" + n +
                 "\" image=\"check_mark\" x=\"62\" y=\"104\" "
                 "hidden=\"true\"/>\n"
                 "    </box_widget>\n";
@@ -1539,7 +1540,8 @@ std::string ArtefactWidget()
     // Wide enough for the longest artefact name, "WATERING CAN", centred under the picture.
     return "  <box_widget id=\"artefact_widget\" width=\"140\" height=\"120\">\n"
            "    <image_widget id=\"artefact_icon\" x=\"30\" y=\"0\" width=\"80\" height=\"80\"/>\n"
-           "    <label_widget id=\"artefact_name\" label_template=\"game_text\" justification=\"center\" x=\"0\" "
+           "    <label_widget id=\"artefact_name\" label_template=\"game_text\" justification=\"center\" "
+           "x=\"0\" "
            "y=\"90\" width=\"140\" height=\"20\"/>\n  </box_widget>\n";
 }
 
@@ -1570,8 +1572,8 @@ std::string QuestWindow(const char* id, bool line)
     if (line)
         body += "    <widget id=\"subquest_name_image\" x=\"20\" y=\"88\" width=\"300\" height=\"24\">\n" +
                 LabelAt("subquest_name_label", 0, 0) + "    </widget>\n";
-    return body + ButtonAt("accept_button", "OK", 200, 420) + ButtonAt("close_button", "X", line ? 560 : 784, 8) +
-           "  </window>\n";
+    return body + ButtonAt("accept_button", "OK", 200, 420) +
+           ButtonAt("close_button", "X", line ? 560 : 784, 8) + "  </window>\n";
 }
 
 std::string RewardSlots(int count, int y)
@@ -1586,7 +1588,8 @@ std::string RewardSlots(int count, int y)
             "height=\"90\"/>\n"
             // The amount under the picture, at the slot's right.
             "      <image_widget id=\"icon_reward\" x=\"13\" y=\"4\" width=\"64\" height=\"64\"/>\n"
-            "      <label_widget id=\"amount_reward\" label_template=\"game_text\" justification=\"right\" x=\"4\" "
+            "      <label_widget id=\"amount_reward\" label_template=\"game_text\" justification=\"right\" "
+            "x=\"4\" "
             "y=\"68\" width=\"82\" height=\"20\"/>\n" +
             "      <button_widget id=\"reward_artefact_button\" button_template=\"picture_button\" text=\"\" "
             "x=\"0\" y=\"0\" width=\"90\" height=\"90\" hidden=\"true\" disabled=\"true\"/>\n"
@@ -1759,8 +1762,8 @@ std::string EventWindow()
         ButtonAt("image_energy", "ENERGY", 460, 0) + LabelAt("label_energy", 470, 50) +
         LabelAt("label_eventfire", 600, 50) +
         "    <widget id=\"fire_for_drop\" x=\"600\" y=\"10\" width=\"32\" height=\"32\"/>\n" +
-        ButtonAt("gems_image", "GEMS", 720, 0) +
-        LabelAt("label_gems", 730, 50) + ButtonAt("add_gems", "+", 850, 0) +
+        ButtonAt("gems_image", "GEMS", 720, 0) + LabelAt("label_gems", 730, 50) +
+        ButtonAt("add_gems", "+", 850, 0) +
         "    <image_widget id=\"hints_count_circle\" image=\"check_box\" x=\"990\" y=\"40\"/>\n" +
         LabelAt("hints_count_text", 1000, 50) + "    </widget>\n" +
         // The bottom bar at the foot, the services column at the right edge, whatever the width.
@@ -2114,13 +2117,13 @@ std::string DecorQuestWidget()
 std::string EntityInfoWindow()
 {
     // The message wraps in two lines left of the reward's icon.
-    std::string body = "  <window id=\"entity_info_window\" window_template=\"game_dialog\">\n" +
-                       LabelAt("title", 20, 12) +
-                       "    <label_widget id=\"message\" label_template=\"game_text\" multi_string_flag=\"true\" "
-                       "text=\"\" x=\"20\" y=\"36\" width=\"270\" height=\"40\"/>\n" +
-                       LabelAt("entity_req", 20, 80) +
-                       "    <image_widget id=\"icon\" image=\"check_box\" x=\"300\" y=\"12\"/>\n" +
-                       LabelAt("value_reward", 300, 60) + LabelAt("subtitle", 20, 104);
+    std::string body =
+        "  <window id=\"entity_info_window\" window_template=\"game_dialog\">\n" + LabelAt("title", 20, 12) +
+        "    <label_widget id=\"message\" label_template=\"game_text\" multi_string_flag=\"true\" "
+        "text=\"\" x=\"20\" y=\"36\" width=\"270\" height=\"40\"/>\n" +
+        LabelAt("entity_req", 20, 80) +
+        "    <image_widget id=\"icon\" image=\"check_box\" x=\"300\" y=\"12\"/>\n" +
+        LabelAt("value_reward", 300, 60) + LabelAt("subtitle", 20, 104);
     for (int slot = 0; slot < 3; ++slot)
     {
         const int x = 20 + slot * 130;
@@ -2136,8 +2139,9 @@ std::string EntityInfoWindow()
                 ButtonAt("request_button", "ASK", 58, 140) + ButtonAt("artefact_button", "?", 68, 36) +
                 "    </box_widget>\n";
     }
-    return body + SizedButtonAt("apply_button", "APPLY", 20, 340, 140, 56) + ButtonAt("cancel_button", "X", 360, 8) +
-           ButtonAt("destroy_cheat", "CHEAT", 200, 340) + "  </window>\n";
+    return body + SizedButtonAt("apply_button", "APPLY", 20, 340, 140, 56) +
+           ButtonAt("cancel_button", "X", 360, 8) + ButtonAt("destroy_cheat", "CHEAT", 200, 340) +
+           "  </window>\n";
 }
 
 // The event's energy bank: the event's energy, then a row per pack of the "energy" group.
@@ -2272,7 +2276,8 @@ std::string EventDescriptionScrollList()
            "    <scrolled_list id=\"scroll_list\" x=\"0\" y=\"0\" width=\"400\" height=\"70\"/>\n"
            "  </box_widget>\n"
            "  <box_widget id=\"event_description_scroll_item\" width=\"64\" height=\"64\">\n"
-           "    <image_widget id=\"frame\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"64\" height=\"64\"/>\n"
+           "    <image_widget id=\"frame\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"64\" "
+           "height=\"64\"/>\n"
            "    <image_widget id=\"icon\" image=\"check_box\" x=\"16\" y=\"8\"/>\n" +
            PictureButtonAt("button", 0, 0, 64, 64) + LabelAt("label", 0, 48) +
            "    <image_widget id=\"count_circle\" image=\"check_box\" x=\"44\" y=\"0\" hidden=\"true\"/>\n" +
@@ -2394,7 +2399,8 @@ std::string EventCompleteWindow()
            "    </box_widget>\n"
            "  </window>\n"
            "  <box_widget id=\"event_complete_rewards_widget\" width=\"96\" height=\"96\">\n"
-           "    <image_widget id=\"back\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"96\" height=\"96\"/>\n"
+           "    <image_widget id=\"back\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"96\" "
+           "height=\"96\"/>\n"
            "    <image_widget id=\"icon\" image=\"check_box\" x=\"16\" y=\"8\"/>\n"
            "    <image_widget id=\"count_circle\" image=\"check_box\" x=\"64\" y=\"60\" hidden=\"true\"/>\n" +
            LabelAt("count", 68, 64) +
@@ -3422,7 +3428,8 @@ const GameString kGameStrings[] = {
     {2727, "DRIVE THE VISITOR OFF THIS BUILDING FIRST.", "VERTREIBE ERST DEN BESUCHER VON DIESEM GEBÄUDE."},
     {6141, "DOUBLE-CLICK TO ZOOM THE MAP", "DOPPELKLICK ZOOMT DIE KARTE"},
     {6142, "SCROLL TO ZOOM THE MAP", "SCROLLEN ZOOMT DIE KARTE"},
-    {6189, "DOUBLE-CLICK ON THE MAP TO ZOOM IN OR OUT.", "DOPPELKLICK AUF DIE KARTE ZOOMT HINEIN ODER HINAUS."},
+    {6189, "DOUBLE-CLICK ON THE MAP TO ZOOM IN OR OUT.",
+     "DOPPELKLICK AUF DIE KARTE ZOOMT HINEIN ODER HINAUS."},
     {6190, "SCROLL ON THE MAP TO ZOOM IN OR OUT.", "SCROLLEN AUF DER KARTE ZOOMT HINEIN ODER HINAUS."},
     {100, "INSTALL NOW", "JETZT INSTALLIEREN"},
     {107, "THE GAME NEEDS THIS DOWNLOAD TO GO ON.", "DAS SPIEL BRAUCHT DIESEN DOWNLOAD, UM WEITERZUGEHEN."},
@@ -3743,7 +3750,8 @@ int main(int argc, char** argv)
     box.Fill(2, 2, 22, 22, 60, 40, 20);
     Image mark(24, 24);
     mark.Fill(6, 6, 18, 18, 60, 220, 60);
-    ok = ok && WritePng(out + "/images/black_back.png", black) && WritePng(out + "/images/offer_tile.png", offer) &&
+    ok = ok && WritePng(out + "/images/black_back.png", black) &&
+         WritePng(out + "/images/offer_tile.png", offer) &&
          WritePng(out + "/images/cursor_normal.png", Cursor(0, 255, 255, 255)) &&
          WritePng(out + "/images/cursor_hand.png", Cursor(1, 255, 230, 180)) &&
          WritePng(out + "/images/cursor_hand_pressed.png", Cursor(1, 200, 150, 90)) &&
