@@ -2,13 +2,13 @@
 //
 //     contentgen <output folder>
 //
-// Writes images/picture.png (a landscape), images/font.png with fonts/main.xml (a 5 x 7 bitmap font,
-// scaled twice, for capitals, digits and a few signs), images/button.png and button_pressed.png (the
-// button's plates), strings/en.xml (the texts), gui/demo.xml and gui/templates.xml (the window's
-// labels and their styles), the game windows' images (dark layer, cursors, dialog plate, check box,
-// emerald) and templates (gui/windows.xml: message boxes, dialog, info, bargain and confirmation
-// windows; the crystals bank, the shop with its offer widget and the occupation window; the
-// hidden-object window's layout with its hint button and freezing widget), the hidden-object
+// Writes images/picture.png (a landscape), the fonts (fonts/main.xml and fonts/dialog.xml with their
+// textures images/font_main.png and font_dialog.png, rendered from DejaVu Sans, FontRaster.h),
+// images/button.png and button_pressed.png (the button's plates), strings/en.xml (the texts), gui/demo.xml
+// and gui/templates.xml (the window's labels and their styles), the game windows' images (dark layer,
+// cursors, dialog plate, check box, emerald) and templates (gui/windows.xml: message boxes, dialog, info,
+// bargain and confirmation windows; the crystals bank, the shop with its offer widget and the occupation
+// window; the hidden-object window's layout with its hint button and freezing widget), the hidden-object
 // scenes' pictures, the round's clips and strings/hog_en.xml (HogScenes.cpp), and the packager's
 // lists: list.xml of "main_package", fonts.xml of "demo_ui".
 //
@@ -23,12 +23,13 @@
 
 #include "EngineMedia.h"
 #include "EventScene.h"
+#include "FontRaster.h"
 #include "FriendsHint.h"
 #include "HogScenes.h"
-#include "NamedPictures.h"
-#include "MapBuildings.h"
 #include "MapBoosterGui.h"
+#include "MapBuildings.h"
 #include "MapTreasures.h"
+#include "NamedPictures.h"
 #include "QuestPictures.h"
 
 #include "engine/misc/imagelib/PngWriter.h"
@@ -92,78 +93,69 @@ bool WritePictures(const std::string& root, const std::vector<contentgen::Pictur
     return true;
 }
 
-// 5 x 7 glyphs, one byte per row, bit 4 the leftmost column.
-struct Glyph
-{
-    char c;
-    uint8_t rows[7];
-};
-const Glyph kGlyphs[] = {
-    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
-    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}}, {'D', {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E}},
-    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}}, {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
-    {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}}, {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
-    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}},
-    {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}}, {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
-    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}}, {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
-    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
-    {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
-    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
-    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
-    {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}}, {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}},
-    {'Y', {0x11, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x04}}, {'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
-    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}}, {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
-    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}}, {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
-    {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}}, {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
-    {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}}, {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
-    {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}}, {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
-    {':', {0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x0C, 0x00}}, {'!', {0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04}},
-    {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}}, {',', {0x00, 0x00, 0x00, 0x00, 0x0C, 0x04, 0x08}},
-    {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}}, {'<', {0x02, 0x04, 0x08, 0x10, 0x08, 0x04, 0x02}},
-    {'>', {0x08, 0x04, 0x02, 0x01, 0x02, 0x04, 0x08}}, {'+', {0x00, 0x04, 0x04, 0x1F, 0x04, 0x04, 0x00}},
-    {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}}, {'%', {0x18, 0x19, 0x02, 0x04, 0x08, 0x13, 0x03}},
-    {'^', {0x04, 0x0A, 0x11, 0x00, 0x00, 0x00, 0x00}}, {'_', {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1F}},
-    {'$', {0x04, 0x0F, 0x14, 0x0E, 0x05, 0x1E, 0x04}}, {'/', {0x01, 0x01, 0x02, 0x04, 0x08, 0x10, 0x10}},
-};
-constexpr int kScale = 2;
-constexpr int kCellW = 6 * kScale, kCellH = 8 * kScale, kColumns = 16;
+// The sample's fonts (FontRaster.h): "main" for the texts at the templates' own size, "dialog" at twice
+// that size for the dialogs, which are drawn at twice their numbers ("dialog_text"). The dialogs' texts
+// are drawn at the font's own size, not scaled: their letters stay sharp, and a caption's insets (in
+// unscaled units) keep it centred in its button.
+constexpr int kMainLine = 20;
+// A label's height in the templates' units, one line of "main".
+constexpr int kCellH = kMainLine;
 
-std::string FontXml()
+const contentgen::FontSpec kFonts[] = {
+    {"main", OB_DEJAVU_SANS_BOLD, 16, kMainLine, 1},
+    {"dialog", OB_DEJAVU_SANS_BOLD, 32, 2 * kMainLine, 2},
+};
+
+// The fonts' declarations: every font the windows, clips and code name, on the texture of its size.
+std::string FontAsset(const std::string& id, const std::string& name, const contentgen::Picture& texture)
 {
-    std::string xml = "<?xml version=\"1.0\"?><Font PixHeight=\"" + std::to_string(kCellH) + "\" Space=\"" +
-                      std::to_string(kCellW) + "\"/>";
-    int i = 0;
-    for (const Glyph& g : kGlyphs)
-    {
-        const int x = (i % kColumns) * kCellW, y = (i / kColumns) * kCellH;
-        const std::string code = g.c == '<' ? "&lt;" : g.c == '>' ? "&gt;" : std::string(1, g.c);
-        const std::string rect = "\" Rect=\"" + std::to_string(x) + " " + std::to_string(y) + " " +
-                                 std::to_string(x + kCellW) + " " + std::to_string(y + kCellH - 1) +
-                                 "\" Width=\"" + std::to_string(kCellW) + "\"/>";
-        xml += "<Char Code=\"" + code + rect;
-        // Small letters (the cheat panel's captions, the "i" and "v" buttons) are drawn as capitals.
-        if (g.c >= 'A' && g.c <= 'Z')
-            xml += "<Char Code=\"" + std::string(1, char(g.c - 'A' + 'a')) + rect;
-        ++i;
-    }
-    return xml;
+    return "  <asset id=\"" + id + "\" type=\"Font.3\"><Font id=\"profile1\" file=\"fonts/" + name +
+           ".xml\" image_asset_id=\"font_tex_" + name + "\" tex_width=\"" + std::to_string(texture.w) +
+           "\" tex_height=\"" + std::to_string(texture.h) + "\"/></asset>\n";
 }
 
-Image FontImage()
+// The fonts of kFonts, rendered once by main().
+std::vector<contentgen::BitmapFont>& RenderedFonts()
 {
-    Image img(kColumns * kCellW, 4 * kCellH);
-    int i = 0;
-    for (const Glyph& g : kGlyphs)
-    {
-        const int x0 = (i % kColumns) * kCellW, y0 = (i / kColumns) * kCellH;
-        for (int row = 0; row < 7; ++row)
-            for (int col = 0; col < 5; ++col)
-                if (g.rows[row] & (0x10 >> col))
-                    img.Fill(x0 + col * kScale, y0 + row * kScale, x0 + (col + 1) * kScale,
-                             y0 + (row + 1) * kScale, 255, 255, 255);
-        ++i;
-    }
-    return img;
+    static std::vector<contentgen::BitmapFont> fonts;
+    return fonts;
+}
+
+const contentgen::Picture& FontTexture(const char* name)
+{
+    for (size_t i = 0; i < std::size(kFonts); ++i)
+        if (kFonts[i].name == name)
+            return RenderedFonts().at(i).texture;
+    std::abort();
+}
+
+// main_package's lines for the fonts' textures.
+std::string FontTextureAssets()
+{
+    std::string lines;
+    for (const contentgen::FontSpec& font : kFonts)
+        lines += "  <asset id=\"font_tex_" + font.name +
+                 "\" type=\"Image\"><Image id=\"profile1\" file=\"images/font_" + font.name +
+                 ".png\"/></asset>\n";
+    return lines;
+}
+
+// "demo_ui"'s fonts: the templates' "main_font" and the dialogs' "dialog_font".
+std::string UiFontAssets()
+{
+    return FontAsset("main_font", "main", FontTexture("main")) +
+           FontAsset("dialog_font", "dialog", FontTexture("dialog"));
+}
+
+// "world_map"'s fonts, which the game's code names: the map's titles and timers, the round's list.
+std::string WorldFontAssets()
+{
+    // The round's list of what to find ("font_subtitle") reads at the dialogs' size: its cells are
+    // 459 x 120 on the screen.
+    std::string lines;
+    for (const char* id : {"font_icon_title", "font_number_timer"})
+        lines += FontAsset(id, "main", FontTexture("main"));
+    return lines + FontAsset("font_subtitle", "dialog", FontTexture("dialog"));
 }
 
 // Sky over a meadow with a sun: blue at the top, green below, one red disc.
@@ -251,6 +243,15 @@ Image DialogPlate()
     return img;
 }
 
+// The round's list plate: a dark frame around a light field, for dark text.
+Image Parchment()
+{
+    Image img(kPlateW, kPlateH);
+    img.Fill(0, 0, img.w, img.h, 90, 60, 30);
+    img.Fill(6, 6, img.w - 6, img.h - 6, 236, 222, 184);
+    return img;
+}
+
 const char* kList = R"(<?xml version="1.0" encoding="utf-8"?>
 <package name="main_package">
   <profile name="profile1"/>
@@ -259,7 +260,6 @@ const char* kList = R"(<?xml version="1.0" encoding="utf-8"?>
   <asset id="button_pressed" type="Image"><Image id="profile1" file="images/button_pressed.png"/></asset>
   <asset id="dialog_button" type="Image"><Image id="profile1" file="images/dialog_button.png"/></asset>
   <asset id="panel_button" type="Image"><Image id="profile1" file="images/panel_button.png"/></asset>
-  <asset id="font_tex" type="Image"><Image id="profile1" file="images/font.png"/></asset>
   <asset id="black_back" type="Image"><Image id="profile1" file="images/black_back.png"/></asset>
   <asset id="192_cursor_normal" type="Image"><Image id="profile1" file="images/cursor_normal.png"/></asset>
   <asset id="193_cursor_hand" type="Image"><Image id="profile1" file="images/cursor_hand.png"/></asset>
@@ -267,6 +267,7 @@ const char* kList = R"(<?xml version="1.0" encoding="utf-8"?>
   <asset id="cursor_loading" type="Image"><Image id="profile1" file="images/cursor_loading.png"/></asset>
   <asset id="063_emerald" type="Image"><Image id="profile1" file="images/emerald.png"/></asset>
   <asset id="dialog_plate" type="Image"><Image id="profile1" file="images/dialog_plate.png"/></asset>
+  <asset id="parchment" type="Image"><Image id="profile1" file="images/parchment.png"/></asset>
   <asset id="offer_tile" type="Image"><Image id="profile1" file="images/offer_tile.png"/></asset>
   <asset id="check_box" type="Image"><Image id="profile1" file="images/check_box.png"/></asset>
   <asset id="check_mark" type="Image"><Image id="profile1" file="images/check_mark.png"/></asset>
@@ -278,8 +279,6 @@ const char* kList = R"(<?xml version="1.0" encoding="utf-8"?>
 const char* kFontList = R"(<?xml version="1.0" encoding="utf-8"?>
 <package name="demo_ui">
   <profile name="profile1"/>
-  <asset id="main_font" type="Font.3"><Font id="profile1" file="fonts/main.xml" image_asset_id="font_tex"
-     tex_width="192" tex_height="64"/></asset>
   <asset id="demo_strings" type="Strings.2"><Strings id="profile1" file="strings/en.xml"/></asset>
   <asset id="demo_gui" type="Gui"><Gui id="profile1" file="gui/demo.xml" templates_file="gui/templates.xml"/></asset>
   <asset id="message_box_window" type="Gui"><Gui id="profile1" file="gui/message_box_window.xml"
@@ -502,7 +501,7 @@ const char* kGui = R"(<?xml version="1.0" encoding="utf-8"?>
 
 const char* kTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
 <GUITemplates>
-  <label_template id="demo_big" font="main_font" label_font_scale="2"/>
+  <label_template id="demo_big" font="dialog_font"/>
   <label_template id="demo_small" font="main_font"/>
 </GUITemplates>
 )";
@@ -514,15 +513,26 @@ const char* kWindowsTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
                    close_sound="sound_window_close"/>
   <label_template id="game_text" font="main_font"/>
   <label_template id="font_number_timer" font="main_font"/>
+  <!-- A caption keeps clear of its button's frame: the insets are its label's, which the button's size
+       follows. -->
   <button_template id="game_button" image="button" label_template="game_text" justification="center"
-                   sound_on_press="sound_click"/>
-  <label_template id="dialog_text" font="main_font" label_font_scale="2"/>
+                   sound_on_press="sound_click"><insets left="10" right="10" top="2" bottom="2"/></button_template>
+  <label_template id="dialog_text" font="dialog_font"/>
   <button_template id="dialog_button" image="dialog_button" label_template="dialog_text"
-                   justification="center" sound_on_press="sound_click"/>
-  <button_template id="event_button" image="event_button" label_template="game_text" justification="center"/>
+                   justification="center" sound_on_press="sound_click"><insets left="20" right="20" top="4"
+                   bottom="4"/></button_template>
+  <!-- The services column's event and sale buttons read their captions and timers in the one label style
+       the game gives them, "font_number_timer". -->
+  <button_template id="event_button" image="event_button" label_template="font_number_timer"
+                   justification="center top"><insets left="6" right="6" top="8"/></button_template>
+  <button_template id="sale_button" image="button" label_template="font_number_timer"
+                   justification="center top" sound_on_press="sound_click"><insets left="6" right="6"
+                   top="8"/></button_template>
   <button_template id="panel_button" image="panel_button" label_template="dialog_text" justification="center"
-                   sound_on_press="sound_click"/>
+                   sound_on_press="sound_click"><insets left="12" right="12"/></button_template>
   <button_template id="picture_button" image="clear_button" label_template="game_text" sound_on_press="sound_click"/>
+  <!-- A tap area over a picture: no plate and no caption of its own. -->
+  <button_template id="tap_area" sound_on_press="sound_click"/>
   <checkbox_template id="game_check" box_image="check_box" check_image="check_mark"/>
   <slider_template id="game_slider" slider_image="button" thumb_image="check_mark"/>
 </GUITemplates>
@@ -558,6 +568,14 @@ std::string SizedButtonAt(const std::string& id, const char* text, int x, int y,
            std::to_string(h) + "\"/>\n";
 }
 
+// A tap area over a picture, which takes the picture's taps.
+std::string PictureButtonAt(const std::string& id, int x, int y, int w, int h)
+{
+    return "    <button_widget id=\"" + id + "\" button_template=\"tap_area\" text=\"\" x=\"" +
+           std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) +
+           "\" height=\"" + std::to_string(h) + "\"/>\n";
+}
+
 // A button pinned by `anchor` (its own point, then its parent's, as fractions of the sizes), `x` and `y`
 // from there.
 std::string ButtonAnchored(const std::string& id, const char* text, const char* anchor, int x, int y)
@@ -581,8 +599,9 @@ std::string BankWindow()
     for (int id = 1; id <= 6; ++id)
     {
         const std::string key = "crystals_" + std::to_string(id);
-        const int y = 20 + id * 28;
-        body += LabelAt("value_" + key, 20, y) + LabelAt("bonus_" + key, 100, y) +
+        // A row as tall as its buy button with a gap, the texts level with the button's caption.
+        const int y = 44 + (id - 1) * 60;
+        body += LabelAt("value_" + key, 20, y + 16) + LabelAt("bonus_" + key, 100, y + 16) +
                 ButtonAt("buy_button_" + key, "BUY", 180, y);
     }
     return body + "  </window>\n";
@@ -617,7 +636,7 @@ std::string ShopItemWidget()
            "hidden=\"true\"/>\n"
            "    <image_widget id=\"discont_image\" image=\"063_emerald\" x=\"48\" y=\"38\" width=\"16\" "
            "height=\"16\" hidden=\"true\"/>\n" +
-           ButtonAt("buy_button", "BUY", 78, 7) + "  </box_widget>\n";
+           ButtonAt("buy_button", "BUY", 72, 7) + "  </box_widget>\n";
 }
 
 std::string OccupierInfoWindow()
@@ -689,7 +708,8 @@ std::string HogWindow()
         // stand beside the plates ("search_panel", "timer") that the view keeps clear and that swallow taps.
         "    <box_widget id=\"search_panel\" anchor=\"0 1, 0 1\" x=\"20\" y=\"-16\" width=\"1500\" "
         "height=\"260\">\n"
-        "      <image_widget id=\"search_back\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"1500\" "
+        // A light plate: the round's list draws its names in dark brown.
+        "      <image_widget id=\"search_back\" image=\"parchment\" x=\"0\" y=\"0\" width=\"1500\" "
         "height=\"260\"/>\n"
         "    </box_widget>\n"
         "    <gui_hog_panel_list_widget id=\"gui_hog_panel_list_widget\" anchor=\"0 1, 0 1\" x=\"20\" "
@@ -724,9 +744,11 @@ std::string HogWindow()
         const std::string x = std::to_string((i - 1) % 2 * 210), y = std::to_string((i - 1) / 2 * 115);
         body += "      <hog_hint_button id=\"hint_button_" + std::to_string(i) + "\" x=\"" + x + "\" y=\"" +
                 y + "\" width=\"100\" height=\"100\"/>\n" + "      <image_widget id=\"hint_placeholder_" +
-                std::to_string(i) + "\" image=\"button\" x=\"" + x + "\" y=\"" + y + "\" hidden=\"true\"/>\n";
+                std::to_string(i) + "\" image=\"check_box\" x=\"" + x + "\" y=\"" + y +
+                "\" width=\"100\" height=\"100\" hidden=\"true\"/>\n";
     }
-    body += "    </box_widget>\n    <box_widget id=\"booster_panel\" x=\"20\" y=\"16\" width=\"240\" "
+    // Right of the replay's play triangle, which a replayed round shows in the corner.
+    body += "    </box_widget>\n    <box_widget id=\"booster_panel\" x=\"72\" y=\"16\" width=\"240\" "
             "height=\"80\">\n";
     for (int i = 1; i <= 3; ++i)
     {
@@ -745,8 +767,8 @@ std::string HogWindow()
         "  </widget>\n"
         "  <hog_hint_button id=\"hint_button\" button_template=\"hog_hint_fenrik_button\" width=\"100\" "
         "height=\"100\">\n"
-        "    <image_widget id=\"count_image\" image=\"check_box\" x=\"80\" y=\"0\"/>\n" +
-        LabelAt("count_label", 84, 4) + ButtonAt("buy_button", "+", 80, 60) +
+        "    <image_widget id=\"count_image\" image=\"check_box\" x=\"76\" y=\"0\"/>\n" +
+        LabelAt("count_label", 80, 2) + ButtonAt("buy_button", "+", 52, 44) +
         "    <image_widget id=\"timer_image\" image=\"cursor_loading\" x=\"0\" y=\"0\" hidden=\"true\"/>\n" +
         LabelAt("timer_label", 4, 4) +
         "  </hog_hint_button>\n"
@@ -769,7 +791,8 @@ std::string HogWindowTemplates()
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GUITemplates>\n"
         "  <label_template id=\"game_text\" font=\"main_font\"/>\n"
         "  <button_template id=\"game_button\" image=\"button\" label_template=\"game_text\" "
-        "justification=\"center\"/>\n";
+        "justification=\"center\"><insets left=\"10\" right=\"10\" top=\"2\" "
+        "bottom=\"2\"/></button_template>\n";
     for (const char* kind :
          {"fenrik", "totem", "glass", "torch", "compass", "lamp", "dust", "dandelion", "sphere"})
     {
@@ -779,8 +802,10 @@ std::string HogWindowTemplates()
         // The compass style is the amulet's button; its face is "hint_compass", as the amulet's ready
         // clip takes the name "hint_amulet_upgr_1".
         const std::string face(k);
+        // One picture, not a strip of state frames, drawn whole over the button.
         styles += std::string("  <button_template id=\"hog_hint_") + kind + "_button\" image=\"" +
-                  (owned ? "hint_" + face : std::string("button")) + "\"/>\n";
+                  (owned ? "hint_" + face : std::string("button")) +
+                  "\" states_mask=\"n\" use_tiling=\"false\"/>\n";
     }
     return styles + "</GUITemplates>\n";
 }
@@ -877,13 +902,13 @@ std::string HogFinishEventWindow()
 std::string StartPriceRow(const char* resource, int x)
 {
     return "    <box_widget id=\"" + std::string(resource) + "_resource\" x=\"" + std::to_string(x) +
-           "\" y=\"120\" width=\"100\" height=\"90\">\n"
+           "\" y=\"116\" width=\"108\" height=\"124\">\n"
            "      <image_widget id=\"resource_icon\" image=\"063_emerald\" x=\"0\" y=\"0\" width=\"48\" "
            "height=\"48\"/>\n" +
-           LabelAt("resource_value_label", 52, 12) +
-           "      <image_widget id=\"check_resource_icon\" image=\"check_mark\" x=\"52\" y=\"40\"/>\n" +
-           ButtonAt("add_resource_button", "+", 52, 40) + LabelAt("new_price", 52, 64) +
-           "      <image_widget id=\"line_red\" image=\"black_back\" x=\"52\" y=\"18\" width=\"40\" "
+           LabelAt("resource_value_label", 52, 14) +
+           "      <image_widget id=\"check_resource_icon\" image=\"check_mark\" x=\"52\" y=\"50\"/>\n" +
+           ButtonAt("add_resource_button", "+", 0, 60) + LabelAt("new_price", 52, 84) +
+           "      <image_widget id=\"line_red\" image=\"black_back\" x=\"52\" y=\"22\" width=\"40\" "
            "height=\"2\"/>\n    </box_widget>\n";
 }
 
@@ -896,7 +921,7 @@ std::string HogStartWindows()
     for (const char* resource : {"gold", "food", "wood", "fire", "energy"})
     {
         rows += StartPriceRow(resource, x);
-        x += 110;
+        x += 112;
     }
     const std::string body =
         "    <box_widget id=\"title_image\" x=\"20\" y=\"12\">\n" + LabelAt("title_label", 0, 0) +
@@ -908,17 +933,17 @@ std::string HogStartWindows()
         LabelAt("subtitle_border_requirements", 20, 96, "PRICE") + rows +
         "    <box_widget id=\"discount_title\" x=\"400\" y=\"90\" width=\"120\" height=\"24\">\n" +
         LabelAt("procent_to_sale", 0, 0) + "    </box_widget>\n" +
-        "    <scrolled_list id=\"reward_list\" x=\"60\" y=\"230\" width=\"300\" height=\"70\"/>\n" +
-        ButtonAt("list_button_left", "<", 20, 250) + ButtonAt("list_button_right", ">", 370, 250) +
-        "    <hog_boosters_list_widget id=\"list_boosters\" x=\"20\" y=\"310\"/>\n"
-        "    <box_widget id=\"friend_hint_widget\" x=\"420\" y=\"230\" width=\"160\" height=\"100\">\n" +
+        "    <scrolled_list id=\"reward_list\" x=\"72\" y=\"246\" width=\"288\" height=\"70\"/>\n" +
+        ButtonAt("list_button_left", "&lt;", 20, 254) + ButtonAt("list_button_right", "&gt;", 364, 254) +
+        "    <hog_boosters_list_widget id=\"list_boosters\" x=\"20\" y=\"318\"/>\n"
+        "    <box_widget id=\"friend_hint_widget\" x=\"420\" y=\"246\" width=\"160\" height=\"140\">\n" +
         LabelAt("subtitle_border_friends", 0, 0, "FRIEND") +
-        "      <box_widget id=\"friends_hint\" x=\"0\" y=\"24\" width=\"160\" height=\"40\">\n"
-        "        <image_widget id=\"avatar\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n      </box_widget>\n"
-        "      <box_widget id=\"no_friends_hint\" x=\"0\" y=\"24\" width=\"160\" height=\"40\">\n" +
+        "      <box_widget id=\"friends_hint\" x=\"0\" y=\"24\" width=\"160\" height=\"56\">\n"
+        "        <image_widget id=\"avatar\" image=\"063_emerald\" x=\"0\" y=\"4\"/>\n      </box_widget>\n"
+        "      <box_widget id=\"no_friends_hint\" x=\"0\" y=\"24\" width=\"160\" height=\"56\">\n" +
         LabelAt("subtitle_border_no_friend", 0, 0, "WAIT") + LabelAt("cooldown_timer", 60, 0) +
-        "      </box_widget>\n" + ButtonAt("change_friend", "CHANGE", 0, 70) + "    </box_widget>\n" +
-        ButtonAt("search_button", "SEARCH", 460, 410) + ButtonAt("close_button", "X", 560, 8);
+        "      </box_widget>\n" + ButtonAt("change_friend", "CHANGE", 0, 84) + "    </box_widget>\n" +
+        SizedButtonAt("search_button", "SEARCH", 440, 410, 130, 56) + ButtonAt("close_button", "X", 544, 8);
     auto window = [&body](const char* id, const std::string& extra)
     {
         return std::string("  <window id=\"") + id +
@@ -927,8 +952,8 @@ std::string HogStartWindows()
     };
     std::string view = "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n"
                        "    <box_widget id=\"super_count\" x=\"40\" y=\"0\" width=\"24\" height=\"24\">\n" +
-                       LabelAt("count", 0, 0) + "    </box_widget>\n" + ButtonAt("add_button", "+", 50, 20) +
-                       ButtonAt("info_button", "?", 0, 75) + ButtonAt("icon_button", "USE", 50, 75) +
+                       LabelAt("count", 0, 0) + "    </box_widget>\n" + ButtonAt("add_button", "+", 56, 20) +
+                       ButtonAt("info_button", "?", 0, 78) + ButtonAt("icon_button", "USE", 48, 78) +
                        "    <image_widget id=\"check_image_circle\" image=\"check_mark\" x=\"0\" y=\"0\" "
                        "hidden=\"true\"/>\n";
     for (const char* clip : {"clip_buster_glow_up", "clip_buster_glow_down", "clip_buster_glow1_up",
@@ -941,21 +966,21 @@ std::string HogStartWindows()
                       LabelAt("booster_descr", 420, 90)) +
            window("hog_start_decor_quest_window",
                   LabelAt("decor_descr", 420, 40, "%s") +
-                      "    <image_widget id=\"decor_image\" image=\"063_emerald\" x=\"420\" y=\"70\"/>\n" +
+                      "    <image_widget id=\"decor_image\" image=\"063_emerald\" x=\"420\" y=\"64\"/>\n" +
                       LabelAt("greenfires", 480, 80)) +
            "  <box_widget id=\"hog_start_window_reward_icon\" width=\"64\" height=\"64\">\n"
            "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n"
-           "    <button_widget id=\"artefact_button\" button_template=\"game_button\" x=\"0\" y=\"0\" "
+           "    <button_widget id=\"artefact_button\" button_template=\"tap_area\" x=\"0\" y=\"0\" "
            "width=\"64\" height=\"64\">\n"
            "      <label_widget id=\"fake_artefact_name\" label_template=\"game_text\" hidden=\"true\"/>\n"
            "    </button_widget>\n  </box_widget>\n"
-           "  <hog_boosters_list_widget id=\"list\" width=\"300\" height=\"150\">\n" +
+           "  <hog_boosters_list_widget id=\"list\" width=\"312\" height=\"160\">\n" +
            LabelAt("title", 0, 0) +
-           "    <hog_booster_widget id=\"booster_widget_1\" x=\"0\" y=\"20\"/>\n"
-           "    <hog_booster_widget id=\"booster_widget_2\" x=\"100\" y=\"20\"/>\n"
-           "    <hog_booster_widget id=\"booster_widget_3\" x=\"200\" y=\"20\"/>\n"
+           "    <hog_booster_widget id=\"booster_widget_1\" x=\"0\" y=\"22\"/>\n"
+           "    <hog_booster_widget id=\"booster_widget_2\" x=\"104\" y=\"22\"/>\n"
+           "    <hog_booster_widget id=\"booster_widget_3\" x=\"208\" y=\"22\"/>\n"
            "  </hog_boosters_list_widget>\n"
-           "  <hog_booster_widget id=\"booster\" width=\"100\" height=\"130\">\n" +
+           "  <hog_booster_widget id=\"booster\" width=\"104\" height=\"136\">\n" +
            view + "  </hog_booster_widget>\n";
 }
 
@@ -992,8 +1017,8 @@ std::string OvertakeWindow()
            "    <avatar_image_widget id=\"friend_avatar\" x=\"190\" y=\"40\" "
            "width=\"64\" height=\"64\"/>\n" +
            LabelAt("friend_pos", 270, 40) + LabelAt("friend_name", 190, 110) +
-           LabelAt("friend_score", 190, 140) + ButtonAt("face_button", "", 190, 40) +
-           ButtonAt("close_button", "X", 320, 8) + "    </box_widget>\n  </window>\n";
+           LabelAt("friend_score", 190, 140) + PictureButtonAt("face_button", 190, 40, 64, 64) +
+           ButtonAt("close_button", "X", 304, 8) + "    </box_widget>\n  </window>\n";
 }
 
 // What a round's price lacks of gold, food and wood, offered for crystals.
@@ -1035,11 +1060,12 @@ std::string DownloadContentWindow()
            "    <progress_bar_widget id=\"progress\" frame=\"button\" progress=\"check_box\" x=\"20\" "
            "y=\"110\" "
            "width=\"280\" height=\"20\"/>\n"
-           "    <box_widget id=\"ok_button_frame\" x=\"110\" y=\"140\" width=\"120\" height=\"40\">\n" +
+           // Each frame holds its button; the OK of a finished download stands below the other two.
+           "    <box_widget id=\"ok_button_frame\" x=\"110\" y=\"206\" width=\"100\" height=\"60\">\n" +
            ButtonAt("ok_button", "OK", 0, 0) + "    </box_widget>\n" +
-           "    <box_widget id=\"download_button_frame\" x=\"20\" y=\"140\" width=\"120\" height=\"40\">\n" +
+           "    <box_widget id=\"download_button_frame\" x=\"20\" y=\"140\" width=\"150\" height=\"60\">\n" +
            ButtonAt("download_button", "DOWNLOAD", 0, 0) + "    </box_widget>\n" +
-           "    <box_widget id=\"cancel_button_frame\" x=\"190\" y=\"140\" width=\"120\" height=\"40\">\n" +
+           "    <box_widget id=\"cancel_button_frame\" x=\"190\" y=\"140\" width=\"120\" height=\"60\">\n" +
            ButtonAt("cancel_button", "CANCEL", 0, 0) + "    </box_widget>\n" +
            ButtonAt("close_button", "X", 300, 8) + "  </window>\n";
 }
@@ -1220,7 +1246,7 @@ int WriteEventSample(const std::string& content, const std::string& serverData)
 std::string MapWindow()
 {
     std::string body = "  <window id=\"map_window\" fullscreen=\"true\">\n"
-                       "    <widget id=\"one\" x=\"20\" y=\"10\" width=\"660\" height=\"40\">\n";
+                       "    <widget id=\"one\" x=\"20\" y=\"10\" width=\"660\" height=\"56\">\n";
     int x = 0;
     for (const char* resource : {"wood", "food", "gold"})
     {
@@ -1237,26 +1263,27 @@ std::string MapWindow()
     // The counters and the quest column keep to the left, the gems and the services to the right, the
     // bottom bar to the foot: anchored, so that any screen's width keeps them at its edges.
     body += "    </widget>\n"
-            "    <widget id=\"right_panel\" anchor=\"1 0, 1 0\" x=\"-20\" y=\"10\" width=\"200\" "
-            "height=\"100\">\n"
+            // Each counter right of its picture, with room for five digits.
+            "    <widget id=\"right_panel\" anchor=\"1 0, 1 0\" x=\"-20\" y=\"10\" width=\"240\" "
+            "height=\"110\">\n"
             "      <custom_image_widget id=\"gems_image\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n" +
-            LabelAt("label_gems", 40, 8, "0") + ButtonAt("add_gems", "+", 80, 0) +
-            "      <custom_image_widget id=\"fire_image\" image=\"063_emerald\" x=\"0\" y=\"50\"/>\n" +
-            LabelAt("label_fire", 40, 58, "0") +
-            "      <widget id=\"fire_for_drop\" x=\"0\" y=\"50\" width=\"32\" height=\"32\"/>\n"
-            "      <widget id=\"greenfire_for_drop\" x=\"0\" y=\"50\" width=\"32\" height=\"32\"/>\n"
-            "      <custom_image_widget id=\"resources_heart\" image=\"check_mark\" x=\"100\" y=\"50\"/>\n" +
-            LabelAt("label_hearts", 140, 58, "0") +
-            "      <widget id=\"heart_for_drop\" x=\"100\" y=\"50\" width=\"32\" height=\"32\"/>\n" +
+            LabelAt("label_gems", 52, 14, "0") + ButtonAt("add_gems", "+", 184, 0) +
+            "      <custom_image_widget id=\"fire_image\" image=\"063_emerald\" x=\"0\" y=\"60\"/>\n" +
+            LabelAt("label_fire", 52, 74, "0") +
+            "      <widget id=\"fire_for_drop\" x=\"0\" y=\"60\" width=\"32\" height=\"32\"/>\n"
+            "      <widget id=\"greenfire_for_drop\" x=\"0\" y=\"60\" width=\"32\" height=\"32\"/>\n"
+            "      <custom_image_widget id=\"resources_heart\" image=\"check_mark\" x=\"120\" y=\"72\"/>\n" +
+            LabelAt("label_hearts", 150, 74, "0") +
+            "      <widget id=\"heart_for_drop\" x=\"120\" y=\"72\" width=\"32\" height=\"32\"/>\n" +
             "    </widget>\n"
-            "    <questst_list_widget id=\"quests\" x=\"10\" y=\"120\" width=\"120\" height=\"400\">\n" +
+            "    <questst_list_widget id=\"quests\" x=\"10\" y=\"120\" width=\"120\" height=\"420\">\n" +
             ButtonAt("arrow_up", "^", 30, 0) +
             "      <scrolled_list id=\"scroll_list\" orient=\"vertical\" x=\"0\" y=\"40\" width=\"120\" "
             "height=\"320\"/>\n" +
             ButtonAt("arrow_down", "v", 30, 364) +
             "    </questst_list_widget>\n"
             "    <widget id=\"second_one\" anchor=\"1 0, 1 0\" x=\"-20\" y=\"120\" width=\"130\" "
-            "height=\"460\">\n" +
+            "height=\"490\">\n" +
             ButtonAt("services_list_arrow_up", "^", 0, 0) +
             "      <scrolled_list id=\"services_list\" orient=\"vertical\" x=\"0\" y=\"40\" width=\"130\" "
             "height=\"380\"/>\n" +
@@ -1334,7 +1361,7 @@ std::string MapCheatsWindow()
           "user_info", "httpclient_off", "httpclient_on", "crash_game"})
     {
         body += ButtonAt(id, id, 20, y);
-        y += 36;
+        y += 60;
     }
     return body + ButtonAt("close", "CLOSE", 20, y) + "  </window>\n";
 }
@@ -1440,18 +1467,17 @@ std::string CollectionPanel(const char* id, bool assembleClip)
                 "\" y=\"30\" width=\"100\" height=\"140\">\n"
                 "      <image_widget id=\"artefact_icon_" +
                 n + "\" x=\"10\" y=\"0\" width=\"80\" height=\"80\"/>\n" +
-                // A member's name at a smaller font than the dialogs' (1.3 for 2): the sample's longest,
+                // A member's name at a smaller font than the dialogs' (0.65 of theirs): the sample's longest,
                 // "WATERING CAN", then fits its slot.
                 "    <label_widget id=\"artefact_name_" + n +
-                "\" label_template=\"game_text\" label_font_scale=\"1.3\" text=\"\" x=\"0\" y=\"84\"/>\n" +
-                "    <image_widget id=\"count_circle_" + n +
-                "\" image=\"check_mark\" x=\"70\" y=\"0\"/>\n" + LabelAt("count_text_" + n, 56, 64) +
-                "    <image_widget id=\"check_image_" + n +
+                "\" label_template=\"game_text\" label_font_scale=\"0.65\" text=\"\" x=\"0\" y=\"84\"/>\n" +
+                "    <image_widget id=\"count_circle_" + n + "\" image=\"check_mark\" x=\"70\" y=\"0\"/>\n" +
+                LabelAt("count_text_" + n, 56, 64) + "    <image_widget id=\"check_image_" + n +
                 "\" image=\"check_mark\" x=\"40\" y=\"40\"/>\n" +
                 SizedButton("button_artefact_buy_" + n, "", 0, 104, 56, 30, LabelAt("price_label", 6, 6),
                             "panel_button") +
-                SizedButton("button_magnifer_" + n, "?", 62, 104, 30, 30, "", "panel_button") + "    <image_widget id=\"icon_magnifer_" +
-                n +
+                SizedButton("button_magnifer_" + n, "?", 62, 104, 30, 30, "", "panel_button") +
+                "    <image_widget id=\"icon_magnifer_" + n +
                 "\" image=\"check_mark\" x=\"62\" y=\"104\" "
                 "hidden=\"true\"/>\n"
                 "    </box_widget>\n";
@@ -1518,9 +1544,12 @@ std::string HintBuyingHogWindow()
 
 std::string ArtefactWidget()
 {
-    return "  <box_widget id=\"artefact_widget\" width=\"100\" height=\"120\">\n"
-           "    <image_widget id=\"artefact_icon\" x=\"10\" y=\"0\" width=\"80\" height=\"80\"/>\n" +
-           LabelAt("artefact_name", 0, 90) + "  </box_widget>\n";
+    // Wide enough for the longest artefact name, "WATERING CAN", centred under the picture.
+    return "  <box_widget id=\"artefact_widget\" width=\"140\" height=\"120\">\n"
+           "    <image_widget id=\"artefact_icon\" x=\"30\" y=\"0\" width=\"80\" height=\"80\"/>\n"
+           "    <label_widget id=\"artefact_name\" label_template=\"game_text\" justification=\"center\" "
+           "x=\"0\" "
+           "y=\"90\" width=\"140\" height=\"20\"/>\n  </box_widget>\n";
 }
 
 // The quest windows: a quest window and a complete window for a line and for a plain quest (the
@@ -1550,8 +1579,8 @@ std::string QuestWindow(const char* id, bool line)
     if (line)
         body += "    <widget id=\"subquest_name_image\" x=\"20\" y=\"88\" width=\"300\" height=\"24\">\n" +
                 LabelAt("subquest_name_label", 0, 0) + "    </widget>\n";
-    return body + ButtonAt("accept_button", "OK", 200, 420) + ButtonAt("close_button", "X", line ? 560 : 800, 8) +
-           "  </window>\n";
+    return body + ButtonAt("accept_button", "OK", 200, 420) +
+           ButtonAt("close_button", "X", line ? 560 : 784, 8) + "  </window>\n";
 }
 
 std::string RewardSlots(int count, int y)
@@ -1564,8 +1593,11 @@ std::string RewardSlots(int count, int y)
             "\" width=\"90\" height=\"90\">\n" +
             "      <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"90\" "
             "height=\"90\"/>\n"
-            "      <image_widget id=\"icon_reward\" x=\"5\" y=\"5\" width=\"80\" height=\"80\"/>\n" +
-            LabelAt("amount_reward", 60, 70) +
+            // The amount under the picture, at the slot's right.
+            "      <image_widget id=\"icon_reward\" x=\"13\" y=\"4\" width=\"64\" height=\"64\"/>\n"
+            "      <label_widget id=\"amount_reward\" label_template=\"game_text\" justification=\"right\" "
+            "x=\"4\" "
+            "y=\"68\" width=\"82\" height=\"20\"/>\n" +
             "      <button_widget id=\"reward_artefact_button\" button_template=\"picture_button\" text=\"\" "
             "x=\"0\" y=\"0\" width=\"90\" height=\"90\" hidden=\"true\" disabled=\"true\"/>\n"
             "    </widget>\n";
@@ -1727,7 +1759,7 @@ std::string EventWindow()
 {
     std::string body =
         "  <window id=\"event_window\" fullscreen=\"true\">\n"
-        "    <widget id=\"event_hud\" x=\"20\" y=\"10\" width=\"1100\" height=\"90\">\n" +
+        "    <widget id=\"event_hud\" x=\"20\" y=\"10\" width=\"1100\" height=\"100\">\n" +
         LabelAt("rating_label", 0, 0) + SizedButtonAt("rating_button", "RATING", 0, 40, 110, 50) +
         "    <progress_bar_widget id=\"rating_progress\" frame=\"button\" progress=\"check_box\" "
         "x=\"140\" y=\"8\" width=\"160\" height=\"12\"/>\n"
@@ -1737,48 +1769,57 @@ std::string EventWindow()
         ButtonAt("image_energy", "ENERGY", 460, 0) + LabelAt("label_energy", 470, 50) +
         LabelAt("label_eventfire", 600, 50) +
         "    <widget id=\"fire_for_drop\" x=\"600\" y=\"10\" width=\"32\" height=\"32\"/>\n" +
-        ButtonAt("gems_image", "GEMS", 720, 0) +
-        LabelAt("label_gems", 730, 50) + ButtonAt("add_gems", "+", 850, 0) +
+        ButtonAt("gems_image", "GEMS", 720, 0) + LabelAt("label_gems", 730, 50) +
+        ButtonAt("add_gems", "+", 850, 0) +
         "    <image_widget id=\"hints_count_circle\" image=\"check_box\" x=\"990\" y=\"40\"/>\n" +
         LabelAt("hints_count_text", 1000, 50) + "    </widget>\n" +
         // The bottom bar at the foot, the services column at the right edge, whatever the width.
-        "    <widget id=\"event_bottom\" anchor=\"0 1, 0 1\" x=\"20\" y=\"-20\" width=\"1300\" "
+        // A caption's width apart: the longest, "COLLECTIONS" and "MAP CHEATS", are about 150 wide.
+        "    <widget id=\"event_bottom\" anchor=\"0 1, 0 1\" x=\"20\" y=\"-20\" width=\"1400\" "
         "height=\"70\">\n" +
         ButtonAt("collection_button", "COLLECTIONS", 0, 0) +
-        ButtonAt("hints_collection_button", "HINTS", 140, 0) +
-        ButtonAt("energy_bank_button", "BANK", 280, 0) + ButtonAt("collect_resources", "COLLECT", 420, 0) +
-        ButtonAt("settings_button", "SETTINGS", 560, 0) + ButtonAt("cheat_button", "CHEATS", 700, 0) +
-        ButtonAt("all_cheats_button", "MAP CHEATS", 840, 0) + ButtonAt("test_button", "ENERGY+", 980, 0) +
-        SizedButtonAt("close", "MAP", 1120, 0, 100, 50) +
+        ButtonAt("hints_collection_button", "HINTS", 160, 0) +
+        ButtonAt("energy_bank_button", "BANK", 320, 0) + ButtonAt("collect_resources", "COLLECT", 480, 0) +
+        ButtonAt("settings_button", "SETTINGS", 640, 0) + ButtonAt("cheat_button", "CHEATS", 800, 0) +
+        ButtonAt("all_cheats_button", "MAP CHEATS", 960, 0) + ButtonAt("test_button", "ENERGY+", 1120, 0) +
+        SizedButtonAt("close", "MAP", 1280, 0, 100, 56) +
         "    </widget>\n"
         "    <widget id=\"second_one\" anchor=\"1 0, 1 0\" x=\"-20\" y=\"120\" width=\"130\" "
-        "height=\"460\">\n" +
+        "height=\"490\">\n" +
         ButtonAt("services_list_arrow_up", "^", 0, 0) +
         "      <scrolled_list id=\"services_list\" orient=\"vertical\" x=\"0\" y=\"40\" "
         "width=\"130\" height=\"380\"/>\n" +
         ButtonAt("services_list_arrow_down", "v", 0, 430) + "    </widget>\n  </window>\n";
     body += "  <window id=\"event_cheats_window\" window_template=\"game_dialog\">\n" +
             ButtonAt("cheat_add_score", "SCORE", 20, 20) +
-            ButtonAt("cheat_add_resources", "ENERGY", 180, 20) + ButtonAt("cheat_set_hogs", "HOGS", 20, 70) +
-            ButtonAt("cheat_set_entities", "ENTITIES", 180, 70) +
-            ButtonAt("cheat_finish_event", "FINISH", 20, 120) + ButtonAt("close", "X", 180, 120) +
+            ButtonAt("cheat_add_resources", "ENERGY", 180, 20) + ButtonAt("cheat_set_hogs", "HOGS", 20, 80) +
+            ButtonAt("cheat_set_entities", "ENTITIES", 180, 80) +
+            ButtonAt("cheat_finish_event", "FINISH", 20, 140) + ButtonAt("close", "X", 180, 140) +
             "  </window>\n";
     return body;
+}
+
+// A services-column button's timer, below its caption, in the label style its button is given.
+std::string TimerLabel(const char* id)
+{
+    return std::string("    <label_widget id=\"") + id +
+           "\" label_template=\"font_number_timer\" justification=\"center\" x=\"0\" y=\"44\" width=\"120\" "
+           "height=\"28\"/>\n";
 }
 
 // The running event's button in the services column: its image is "event_button_" and the event id.
 std::string EventInfoButton()
 {
-    return "  <button_widget id=\"event_info_button\" button_template=\"event_button\" width=\"120\" "
-           "height=\"80\">\n" +
-           LabelAt("event_time", 10, 50) + "  </button_widget>\n";
+    return "  <button_widget id=\"event_info_button\" button_template=\"event_button\" text=\"EVENT\" "
+           "width=\"120\" height=\"80\">\n" +
+           TimerLabel("event_time") + "  </button_widget>\n";
 }
 
 std::string SaleInfoButton()
 {
-    return "  <button_widget id=\"sale_info_button\" button_template=\"game_button\" width=\"120\" "
-           "height=\"80\">\n" +
-           LabelAt("time_label", 10, 50) + "  </button_widget>\n";
+    return "  <button_widget id=\"sale_info_button\" button_template=\"sale_button\" text=\"SALE\" "
+           "width=\"120\" height=\"80\">\n" +
+           TimerLabel("time_label") + "  </button_widget>\n";
 }
 
 std::string DownloadWidget()
@@ -1797,7 +1838,7 @@ std::string CrossQuestButton()
     return "  <widget id=\"crossquest_button_widget\" width=\"120\" height=\"80\">\n"
            "    <avatar_image_widget id=\"icon\" image=\"button\" x=\"0\" y=\"0\" width=\"60\" "
            "height=\"60\"/>\n" +
-           ButtonAt("button", "", 0, 0) + "    <box_widget id=\"start\" x=\"60\" y=\"50\"/>\n" +
+           PictureButtonAt("button", 0, 0, 60, 60) + "    <box_widget id=\"start\" x=\"60\" y=\"50\"/>\n" +
            LabelAt("timer", 60, 50) + "  </widget>\n";
 }
 
@@ -1868,8 +1909,8 @@ std::string UpgradeHouseWindow()
            LabelAt("upgrade_clock_label", 0, 0, "TIME") + "    </widget>\n" +
            LabelAt("upgrade_clock_time", 380, 80) + RequirementsStrip(20, 120) +
            "    <button_widget id=\"ok_button\" button_template=\"game_button\" text=\"\" x=\"20\" "
-           "y=\"300\">\n" +
-           LabelAt("button_text_label", 8, 8, "UPGRADE") + "    </button_widget>\n" +
+           "y=\"300\" width=\"140\" height=\"56\">\n" +
+           LabelAt("button_text_label", 12, 18, "UPGRADE") + "    </button_widget>\n" +
            ButtonAt("close_button", "X", 560, 8) + "  </window>\n";
 }
 
@@ -1878,20 +1919,24 @@ std::string StoreArtefactsWindow()
     return "  <window id=\"store_artefacts_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n"
            "    <widget id=\"title_image\" x=\"20\" y=\"8\" width=\"300\" height=\"24\">\n" +
            LabelAt("title", 0, 0) + "    </widget>\n" + LabelAt("subtitle", 20, 36, "ARTEFACTS FOR FIRE") +
-           "    <carousel_widget id=\"artefacts_list\" x=\"60\" y=\"60\" width=\"480\" height=\"140\"/>\n" +
-           ButtonAt("left_button", ">", 560, 110) + ButtonAt("right_button", "<", 8, 110) +
+           // The carousel's spacing ("a") keeps its neighbours a picture apart: the k-th stands
+           // sqrt(k x width / a) from the middle.
+           "    <carousel_widget id=\"artefacts_list\" x=\"60\" y=\"60\" width=\"480\" height=\"140\" "
+           "a=\"0.0012\"/>\n" +
+           ButtonAt("left_button", "&gt;", 560, 110) + ButtonAt("right_button", "&lt;", 8, 110) +
+           // The price and its currency side by side on the button, which is sized for both.
            "    <button_widget id=\"ok_button\" button_template=\"game_button\" text=\"\" x=\"20\" "
-           "y=\"220\">\n" +
-           LabelAt("price_label", 8, 8) +
-           "      <image_widget id=\"currency\" image=\"check_mark\" x=\"40\" y=\"4\"/>\n"
+           "y=\"220\" width=\"120\" height=\"56\">\n" +
+           LabelAt("price_label", 10, 18) +
+           "      <image_widget id=\"currency\" image=\"check_mark\" x=\"84\" y=\"16\"/>\n"
            "    </button_widget>\n" +
            LabelAt("score", 200, 228) +
-           "    <widget id=\"buy_info\" x=\"20\" y=\"260\" width=\"560\" height=\"60\">\n" +
+           "    <widget id=\"buy_info\" x=\"20\" y=\"284\" width=\"560\" height=\"60\">\n" +
            LabelAt("buy_fires_label", 0, 0) + ButtonAt("search_button", "SEARCH", 300, 0) +
            "    </widget>\n" +
            "    <button_widget id=\"skip_button\" button_template=\"game_button\" text=\"\" x=\"80\" "
-           "y=\"300\">\n" +
-           LabelAt("skip_price", 8, 8) + "    </button_widget>\n" + ButtonAt("close_button", "X", 560, 8) +
+           "y=\"352\" width=\"120\" height=\"56\">\n" +
+           LabelAt("skip_price", 10, 18) + "    </button_widget>\n" + ButtonAt("close_button", "X", 544, 8) +
            "  </window>\n";
 }
 
@@ -2008,7 +2053,7 @@ std::string DecorPanelWindow()
            "      <image_widget id=\"panel\" image=\"dialog_plate\" x=\"0\" y=\"60\" width=\"2732\" "
            "height=\"200\"/>\n"
            "      <widget id=\"slide_widget\" x=\"1900\" y=\"0\" width=\"140\" height=\"60\">\n" +
-           ButtonAt("up_button", "DECOR", 0, 8) + ButtonAt("down_button", "CLOSE", 0, 8) +
+           ButtonAt("up_button", "DECOR", 0, 2) + ButtonAt("down_button", "CLOSE", 0, 2) +
            "      <widget id=\"button_for_drop\" x=\"60\" y=\"20\" width=\"10\" height=\"10\"/>\n"
            "      </widget>\n"
            "      <scrolled_list id=\"list\" x=\"100\" y=\"70\" width=\"1700\" height=\"180\"/>\n" +
@@ -2020,10 +2065,14 @@ std::string DecorPanelWindow()
            "  <widget id=\"decor_panel_item_widget\" width=\"255\" height=\"180\">\n"
            "    <image_widget id=\"board_decor\" image=\"check_box\" x=\"0\" y=\"0\" width=\"255\" "
            "height=\"180\" hidden=\"true\"/>\n"
-           "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"60\" y=\"10\" width=\"130\" "
-           "height=\"110\"/>\n" +
-           LabelAt("title", 20, 124) + LabelAt("title02", 20, 150) + ButtonAt("icon_button", "", 60, 10) +
-           ButtonAt("install_button", "PLACE", 150, 140) +
+           "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"60\" y=\"8\" width=\"130\" "
+           "height=\"92\"/>\n" +
+           // The names under the picture, the place button at the item's foot on the right.
+           LabelAt("title", 12, 104) + LabelAt("title02", 12, 126) +
+           // The picture takes the tap: a clear button over it, not a plate.
+           "    <button_widget id=\"icon_button\" button_template=\"tap_area\" text=\"\" x=\"60\" y=\"8\" "
+           "width=\"130\" height=\"92\"/>\n" +
+           ButtonAt("install_button", "PLACE", 160, 122) +
            "  </widget>\n"
            "  <widget id=\"decor_panel_empty_slot_widget\" width=\"255\" height=\"180\">\n"
            "    <image_widget id=\"slot\" image=\"check_box\" x=\"20\" y=\"20\" width=\"215\" "
@@ -2050,7 +2099,7 @@ std::string DecorQuestWindow()
            "    <box_widget id=\"time_left\" x=\"40\" y=\"350\" width=\"200\" height=\"30\">\n" +
            LabelAt("time", 0, 0) + "    </box_widget>\n" + ButtonAt("goto_button", "GO", 300, 400) +
            ButtonAt("ok_button", "OK", 560, 400) +
-           "    <box_widget id=\"timeout_buttons\" x=\"300\" y=\"340\" width=\"360\" height=\"100\" "
+           "    <box_widget id=\"timeout_buttons\" x=\"300\" y=\"340\" width=\"360\" height=\"112\" "
            "hidden=\"true\">\n" +
            LabelAt("price", 0, 0) + LabelAt("continue_hours", 0, 24) +
            ButtonAt("accept_button", "BUY", 0, 56) + ButtonAt("close_button", "NO", 200, 56) +
@@ -2064,7 +2113,7 @@ std::string DecorQuestWidget()
     return "  <widget id=\"decor_quest_widget\" width=\"120\" height=\"120\" hidden=\"true\">\n"
            "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"10\" y=\"0\" width=\"100\" "
            "height=\"90\"/>\n" +
-           LabelAt("timer", 10, 94) + ButtonAt("decor_quest_button", "", 10, 0) +
+           LabelAt("timer", 10, 94) + PictureButtonAt("decor_quest_button", 10, 0, 100, 90) +
            "    <clip_widget id=\"red_arrow_start\" x=\"60\" y=\"0\" hidden=\"true\"/>\n"
            "    <clip_widget id=\"red_arrow_progress\" x=\"60\" y=\"0\" hidden=\"true\"/>\n"
            "  </widget>\n";
@@ -2074,24 +2123,32 @@ std::string DecorQuestWidget()
 // apply, leave and testing buttons below.
 std::string EntityInfoWindow()
 {
-    std::string body = "  <window id=\"entity_info_window\" window_template=\"game_dialog\">\n" +
-                       LabelAt("title", 20, 12) + LabelAt("message", 20, 36) + LabelAt("entity_req", 20, 60) +
-                       "    <image_widget id=\"icon\" image=\"check_box\" x=\"300\" y=\"12\"/>\n" +
-                       LabelAt("value_reward", 300, 60) + LabelAt("subtitle", 20, 84);
+    // The message wraps in two lines left of the reward's icon.
+    std::string body =
+        "  <window id=\"entity_info_window\" window_template=\"game_dialog\">\n" + LabelAt("title", 20, 12) +
+        "    <label_widget id=\"message\" label_template=\"game_text\" multi_string_flag=\"true\" "
+        "text=\"\" x=\"20\" y=\"36\" width=\"270\" height=\"40\"/>\n" +
+        LabelAt("entity_req", 20, 80) +
+        "    <image_widget id=\"icon\" image=\"check_box\" x=\"300\" y=\"12\"/>\n" +
+        LabelAt("value_reward", 300, 60) + LabelAt("subtitle", 20, 104);
     for (int slot = 0; slot < 3; ++slot)
     {
         const int x = 20 + slot * 130;
         body += "    <box_widget id=\"gift_widget_" + std::to_string(slot) + "\" x=\"" + std::to_string(x) +
-                "\" y=\"110\" width=\"120\" height=\"130\">\n"
-                "    <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"0\" y=\"0\"/>\n"
+                "\" y=\"130\" width=\"120\" height=\"200\">\n"
+                // The cell's plate at the cell's size; the name and amount below the picture and its
+                // "?", the buttons at the foot.
+                "    <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"120\" "
+                "height=\"200\"/>\n"
                 "    <image_widget id=\"icon\" image=\"check_box\" x=\"30\" y=\"10\"/>\n"
-                "    <image_widget id=\"check\" image=\"check_box\" x=\"90\" y=\"0\"/>\n" +
-                LabelAt("name", 4, 60) + LabelAt("amount", 4, 80) + ButtonAt("goto_button", "GO", 4, 100) +
-                ButtonAt("request_button", "ASK", 60, 100) + ButtonAt("artefact_button", "?", 90, 40) +
+                "    <image_widget id=\"check\" image=\"check_box\" x=\"92\" y=\"4\"/>\n" +
+                LabelAt("name", 4, 96) + LabelAt("amount", 4, 116) + ButtonAt("goto_button", "GO", 4, 140) +
+                ButtonAt("request_button", "ASK", 58, 140) + ButtonAt("artefact_button", "?", 68, 36) +
                 "    </box_widget>\n";
     }
-    return body + SizedButtonAt("apply_button", "APPLY", 20, 250, 140, 56) + ButtonAt("cancel_button", "X", 360, 8) +
-           ButtonAt("destroy_cheat", "CHEAT", 200, 250) + "  </window>\n";
+    return body + SizedButtonAt("apply_button", "APPLY", 20, 340, 140, 56) +
+           ButtonAt("cancel_button", "X", 360, 8) + ButtonAt("destroy_cheat", "CHEAT", 200, 340) +
+           "  </window>\n";
 }
 
 // The event's energy bank: the event's energy, then a row per pack of the "energy" group.
@@ -2151,7 +2208,7 @@ std::string EventBannerWindow()
            "hidden=\"true\">\n" +
            LabelAt("hint_text", 0, 8, "WIN ROUNDS, MEND THE FARM,") +
            LabelAt("hint_text_2", 0, 36, "CLIMB THE BOARD FOR GOLD!") + "    </box_widget>\n" +
-           ButtonAt("ok_button", "OK", 260, 400) + ButtonAt("close_button", "X", 600, 8) + "  </window>\n";
+           ButtonAt("ok_button", "OK", 260, 400) + ButtonAt("close_button", "X", 584, 8) + "  </window>\n";
 }
 
 // The notice that the event screen closed for a content update; any press dismisses it.
@@ -2226,9 +2283,10 @@ std::string EventDescriptionScrollList()
            "    <scrolled_list id=\"scroll_list\" x=\"0\" y=\"0\" width=\"400\" height=\"70\"/>\n"
            "  </box_widget>\n"
            "  <box_widget id=\"event_description_scroll_item\" width=\"64\" height=\"64\">\n"
-           "    <image_widget id=\"frame\" image=\"dialog_plate\" x=\"0\" y=\"0\"/>\n"
+           "    <image_widget id=\"frame\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"64\" "
+           "height=\"64\"/>\n"
            "    <image_widget id=\"icon\" image=\"check_box\" x=\"16\" y=\"8\"/>\n" +
-           ButtonAt("button", "", 0, 0) + LabelAt("label", 0, 48) +
+           PictureButtonAt("button", 0, 0, 64, 64) + LabelAt("label", 0, 48) +
            "    <image_widget id=\"count_circle\" image=\"check_box\" x=\"44\" y=\"0\" hidden=\"true\"/>\n" +
            LabelAt("art_counter", 48, 2) +
            "    <label_widget id=\"res_counter\" label_template=\"game_text\" x=\"40\" y=\"44\" "
@@ -2342,13 +2400,14 @@ std::string EventCompleteWindow()
            LabelAt("title_label", 20, 12, "THE EVENT IS OVER") +
            LabelAt("place_label", 20, 40, "YOUR PLACE") + LabelAt("level_label", 200, 40) +
            "    <scrolled_list id=\"rewards_list\" x=\"70\" y=\"90\" width=\"500\" height=\"100\"/>\n" +
-           ButtonAt("list_button_left", "<", 20, 120) + ButtonAt("list_button_right", ">", 590, 120) +
-           ButtonAt("ok_button", "OK", 280, 300) + ButtonAt("close_button", "X", 600, 8) +
+           ButtonAt("list_button_left", "&lt;", 20, 120) + ButtonAt("list_button_right", "&gt;", 590, 120) +
+           ButtonAt("ok_button", "OK", 280, 300) + ButtonAt("close_button", "X", 584, 8) +
            "    </box_widget>\n"
            "    </box_widget>\n"
            "  </window>\n"
            "  <box_widget id=\"event_complete_rewards_widget\" width=\"96\" height=\"96\">\n"
-           "    <image_widget id=\"back\" image=\"dialog_plate\" x=\"0\" y=\"0\"/>\n"
+           "    <image_widget id=\"back\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"96\" "
+           "height=\"96\"/>\n"
            "    <image_widget id=\"icon\" image=\"check_box\" x=\"16\" y=\"8\"/>\n"
            "    <image_widget id=\"count_circle\" image=\"check_box\" x=\"64\" y=\"60\" hidden=\"true\"/>\n" +
            LabelAt("count", 68, 64) +
@@ -2365,8 +2424,8 @@ std::string EventNextRewardWindow()
     return "  <window id=\"event_next_reward_window\" window_template=\"game_dialog\" width=\"480\" "
            "height=\"300\">\n" +
            LabelAt("title", 20, 12) + LabelAt("next_label", 20, 40, "NEXT REWARD AT") +
-           LabelAt("score_fest", 200, 40) + RewardSlots(4, 80) + ButtonAt("goto_button", "GO", 120, 250) +
-           ButtonAt("ok_button", "OK", 280, 250) + ButtonAt("close_button", "X", 440, 8) + "  </window>\n" +
+           LabelAt("score_fest", 200, 40) + RewardSlots(4, 80) + ButtonAt("goto_button", "GO", 120, 232) +
+           ButtonAt("ok_button", "OK", 280, 232) + ButtonAt("close_button", "X", 424, 8) + "  </window>\n" +
            "  <window id=\"event_no_reward_window\" window_template=\"game_dialog\" width=\"400\" "
            "height=\"160\">\n" +
            LabelAt("title", 20, 12, "ALL REWARDS TAKEN") + LabelAt("message", 20, 60, "TAP TO CLOSE") +
@@ -2379,7 +2438,7 @@ std::string EventStageCompletionWindow()
     return "  <window id=\"event_stage_completion_window\" window_template=\"game_dialog\" width=\"480\" "
            "height=\"300\">\n" +
            LabelAt("title", 20, 12) + LabelAt("stage_label", 20, 40, "STAGE REACHED") +
-           LabelAt("score_fest", 200, 40) + RewardSlots(4, 80) + ButtonAt("ok_button", "OK", 200, 250) +
+           LabelAt("score_fest", 200, 40) + RewardSlots(4, 80) + ButtonAt("ok_button", "OK", 200, 232) +
            "  </window>\n";
 }
 
@@ -2724,6 +2783,39 @@ void Line(Image& img, double x0, double y0, double x1, double y1, double width, 
     }
 }
 
+// The signs' painted letters: 5 x 7 glyphs, one byte per row, bit 4 the leftmost column.
+struct Glyph
+{
+    char c;
+    uint8_t rows[7];
+};
+const Glyph kGlyphs[] = {
+    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
+    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}}, {'D', {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E}},
+    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}}, {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
+    {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}}, {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}},
+    {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}}, {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
+    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}}, {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
+    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
+    {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
+    {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}}, {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}},
+    {'Y', {0x11, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x04}}, {'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
+    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}}, {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}}, {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
+    {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}}, {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
+    {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}}, {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}}, {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
+    {':', {0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x0C, 0x00}}, {'!', {0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04}},
+    {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}}, {',', {0x00, 0x00, 0x00, 0x00, 0x0C, 0x04, 0x08}},
+    {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}}, {'<', {0x02, 0x04, 0x08, 0x10, 0x08, 0x04, 0x02}},
+    {'>', {0x08, 0x04, 0x02, 0x01, 0x02, 0x04, 0x08}}, {'+', {0x00, 0x04, 0x04, 0x1F, 0x04, 0x04, 0x00}},
+    {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}}, {'%', {0x18, 0x19, 0x02, 0x04, 0x08, 0x13, 0x03}},
+    {'^', {0x04, 0x0A, 0x11, 0x00, 0x00, 0x00, 0x00}}, {'_', {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1F}},
+    {'$', {0x04, 0x0F, 0x14, 0x0E, 0x05, 0x1E, 0x04}}, {'/', {0x01, 0x01, 0x02, 0x04, 0x08, 0x10, 0x10}},
+};
 // Text in the 5 x 7 font at `scale` pixels per dot, its top left at (x, y).
 void Text(Image& img, int x, int y, int scale, const char* text, Rgba c)
 {
@@ -3174,12 +3266,6 @@ const char kWorldList[] = R"(<?xml version="1.0" encoding="utf-8"?>
   <asset id="house_bubble_tools_quiet" type="Clip"><Clip id="profile1" file="world/house_bubble_tools_quiet.xml"/></asset>
   <asset id="house_bubble_dissolve" type="Clip"><Clip id="profile1" file="world/house_bubble_dissolve.xml"/></asset>
   <asset id="map_arrow_bounce" type="Clip"><Clip id="profile1" file="world/map_arrow_bounce.xml"/></asset>
-  <asset id="font_icon_title" type="Font.3"><Font id="profile1" file="fonts/main.xml" image_asset_id="font_tex"
-     tex_width="192" tex_height="64"/></asset>
-  <asset id="font_number_timer" type="Font.3"><Font id="profile1" file="fonts/main.xml" image_asset_id="font_tex"
-     tex_width="192" tex_height="64"/></asset>
-  <asset id="font_subtitle" type="Font.3"><Font id="profile1" file="fonts/main.xml" image_asset_id="font_tex"
-     tex_width="192" tex_height="64"/></asset>
   <asset id="game_strings" type="Strings.2"><Strings id="profile1">
     <language code="en" file="strings/game_en.xml"/>
     <language code="de" file="strings/game_de.xml"/>
@@ -3204,59 +3290,62 @@ const GameString kGameStrings[] = {
     {22, "OLD TOM", "DER ALTE TOM"},
     {82, "THE SAVED GAME OF THE SERVER IS LOADED. THE GAME CLOSES NOW.",
      "DER SPIELSTAND DES SERVERS IST GELADEN. DAS SPIEL WIRD JETZT BEENDET."},
-    {101, "CLEAR", "RAEUMEN"},
+    {101, "CLEAR", "RÄUMEN"},
     {108, "THAT DID NOT WORK. PLEASE TRY AGAIN.", "DAS HAT NICHT GEKLAPPT. BITTE NOCHMAL."},
     {454, "COLLECTED:", "EINGESAMMELT:"},
     {455, "NOTHING TO COLLECT YET.", "NOCH NICHTS ZUM EINSAMMELN."},
-    {472, "SKIP", "UEBERSPRINGEN"},
+    {472, "SKIP", "ÜBERSPRINGEN"},
     {796, "FERNHOLLOW", "FERNHOLLOW"},
     {1101, "WOOD", "HOLZ"},
-    {1102, "FOR BUILDING AND CLEARING THE ROADS.", "ZUM BAUEN UND ZUM RAEUMEN DER WEGE."},
+    {1102, "FOR BUILDING AND CLEARING THE ROADS.", "ZUM BAUEN UND ZUM RÄUMEN DER WEGE."},
     {1103, "FOOD", "ESSEN"},
     {1104, "PAYS FOR A SEARCH IN THE LIBRARY.", "BEZAHLT EINE SUCHE IN DER BIBLIOTHEK."},
     {1105, "GOLD", "GOLD"},
-    {1106, "THE VILLAGE COIN.", "DIE MUENZE DES DORFES."},
-    {1107, "FIRE", "FEUER"},
-    {1108, "EARNED BY FAST SEARCHES.", "VERDIENT MIT SCHNELLEN SUCHEN."},
+    {1106, "THE VILLAGE COIN.", "DIE MÜNZE DES DORFES."},
+    // The day and hour units of a time left of a day or more ("02D 05H"); the fire's texts are 1123, 1124.
+    {1107, "D", "T"},
+    {1108, "H", "STD"},
+    {1123, "FIRE", "FEUER"},
+    {1124, "EARNED BY FAST SEARCHES.", "VERDIENT MIT SCHNELLEN SUCHEN."},
     {1109, "ENERGY", "ENERGIE"},
-    {1110, "SPENT IN THE FESTIVAL ROUNDS.", "FUER DIE RUNDEN DES FESTES."},
+    {1110, "SPENT IN THE FESTIVAL ROUNDS.", "FÜR DIE RUNDEN DES FESTES."},
     {1111, "HEARTS", "HERZEN"},
     {1112, "GIFTS FROM YOUR FRIENDS.", "GESCHENKE DEINER FREUNDE."},
     {1113, "FESTIVAL FIRE", "FESTFEUER"},
     {1114, "EARNED IN THE FESTIVAL.", "VERDIENT BEIM FEST."},
     {1115, "FESTIVAL ENERGY", "FESTENERGIE"},
     {1119, "FESTIVAL SCORE", "FESTPUNKTE"},
-    {1120, "RESTORE THE FARM TO SCORE.", "REPARIERE DEN HOF FUER PUNKTE."},
-    {1116, "BOUGHT ENERGY FOR THE FESTIVAL.", "GEKAUFTE ENERGIE FUER DAS FEST."},
+    {1120, "RESTORE THE FARM TO SCORE.", "REPARIERE DEN HOF FÜR PUNKTE."},
+    {1116, "BOUGHT ENERGY FOR THE FESTIVAL.", "GEKAUFTE ENERGIE FÜR DAS FEST."},
     {1121, "TOKENS", "MARKEN"},
     {1122, "TRADED FOR THE HINTS.", "GETAUSCHT GEGEN HINWEISE."},
     {1117, "EXPERIENCE", "ERFAHRUNG"},
     {1118, "EARNED IN EVERY SEARCH.", "VERDIENT IN JEDER SUCHE."},
     {1069, "PAY", "BEZAHLEN"},
-    {1726, "UPGRADE THE OTHER BUILDINGS FIRST.", "ERST DIE ANDEREN GEBAEUDE AUSBAUEN."},
+    {1726, "UPGRADE THE OTHER BUILDINGS FIRST.", "ERST DIE ANDEREN GEBÄUDE AUSBAUEN."},
     {1730, "FIND IT IN A SEARCH", "IN EINER SUCHE FINDEN"},
     {1829, "BUILD", "BAUEN"},
-    {2001, "GARDEN TOOLS", "GARTENGERAETE"},
-    {2002, "THE TOOLS OF THE OLD GARDENER.", "DIE GERAETE DES ALTEN GAERTNERS."},
+    {2001, "GARDEN TOOLS", "GARTENGERÄTE"},
+    {2002, "THE TOOLS OF THE OLD GARDENER.", "DIE GERÄTE DES ALTEN GÄRTNERS."},
     {2003, "GOLDEN RAKE", "GOLDENER RECHEN"},
-    {2004, "MADE OF THE GARDEN TOOLS.", "AUS DEN GARTENGERAETEN."},
+    {2004, "MADE OF THE GARDEN TOOLS.", "AUS DEN GARTENGERÄTEN."},
     {2005, "TROWEL", "KELLE"},
     {2006, "A SMALL GARDEN TROWEL.", "EINE KLEINE GARTENKELLE."},
     {2007, "WATERING CAN", "GIESSKANNE"},
     {2008, "AN OLD TIN WATERING CAN.", "EINE ALTE BLECHKANNE."},
     {2009, "SEED BAG", "SAMENBEUTEL"},
     {2010, "A BAG OF FLOWER SEEDS.", "EIN BEUTEL BLUMENSAMEN."},
-    {2011, "OLD COINS", "ALTE MUENZEN"},
-    {2012, "THE COINS OF THE OLD VILLAGE.", "DIE MUENZEN DES ALTEN DORFES."},
+    {2011, "OLD COINS", "ALTE MÜNZEN"},
+    {2012, "THE COINS OF THE OLD VILLAGE.", "DIE MÜNZEN DES ALTEN DORFES."},
     {2013, "COIN PURSE", "GELDBEUTEL"},
-    {2014, "MADE OF THE OLD COINS.", "AUS DEN ALTEN MUENZEN."},
+    {2014, "MADE OF THE OLD COINS.", "AUS DEN ALTEN MÜNZEN."},
     {2015, "COPPER", "KUPFER"},
     {2016, "SILVER", "SILBER"},
     {2017, "GOLD", "GOLD"},
     // The hints window's "?" beside the event tokens.
     {2144, "TOKENS ARE WON IN EVENTS.", "MARKEN GIBT ES IN EVENTS."},
-    {2714, "%s OPENS WHEN %s IS DONE.", "%s OEFFNET, SOBALD %s FERTIG IST."},
-    {2716, "%s OPENS WHEN %s IS DONE.", "%s OEFFNET, SOBALD %s FERTIG IST."},
+    {2714, "%s OPENS WHEN %s IS DONE.", "%s ÖFFNET, SOBALD %s FERTIG IST."},
+    {2716, "%s OPENS WHEN %s IS DONE.", "%s ÖFFNET, SOBALD %s FERTIG IST."},
     {3567, "NEW!", "NEU!"},
     {3568, "DONE!", "FERTIG!"},
     {3569, "INFO", "INFO"},
@@ -3268,97 +3357,103 @@ const GameString kGameStrings[] = {
     // the downloading window, the chest's and the sales' windows.
     {43, "ASSEMBLE THE %s", "SETZE %s ZUSAMMEN"},
     {44, "FIND THE %s", "FINDE %s"},
-    {1694, "FIND %s FOR THE HINTS", "FINDE %s FUER DIE HINWEISE"},
+    {1694, "FIND %s FOR THE HINTS", "FINDE %s FÜR DIE HINWEISE"},
     {1849, "USE THE %s", "BENUTZE %s"},
     {1707, "NO ONE IS IN THE WAY HERE.", "HIER STEHT NIEMAND IM WEG."},
-    {2727, "DRIVE THE VISITOR OFF THIS BUILDING FIRST.", "VERTREIBE ERST DEN BESUCHER VON DIESEM GEBAEUDE."},
+    {2727, "DRIVE THE VISITOR OFF THIS BUILDING FIRST.", "VERTREIBE ERST DEN BESUCHER VON DIESEM GEBÄUDE."},
     {6141, "DOUBLE-CLICK TO ZOOM THE MAP", "DOPPELKLICK ZOOMT DIE KARTE"},
     {6142, "SCROLL TO ZOOM THE MAP", "SCROLLEN ZOOMT DIE KARTE"},
-    {6189, "DOUBLE-CLICK ON THE MAP TO ZOOM IN OR OUT.", "DOPPELKLICK AUF DIE KARTE ZOOMT HINEIN ODER HINAUS."},
+    {6189, "DOUBLE-CLICK ON THE MAP TO ZOOM IN OR OUT.",
+     "DOPPELKLICK AUF DIE KARTE ZOOMT HINEIN ODER HINAUS."},
     {6190, "SCROLL ON THE MAP TO ZOOM IN OR OUT.", "SCROLLEN AUF DER KARTE ZOOMT HINEIN ODER HINAUS."},
     {100, "INSTALL NOW", "JETZT INSTALLIEREN"},
     {107, "THE GAME NEEDS THIS DOWNLOAD TO GO ON.", "DAS SPIEL BRAUCHT DIESEN DOWNLOAD, UM WEITERZUGEHEN."},
     {1076, "DOWNLOAD", "HERUNTERLADEN"},
-    {2342, "NO CONNECTION. CHECK THE NETWORK AND TRY AGAIN.", "KEINE VERBINDUNG. NETZ PRUEFEN UND NOCHMAL."},
+    {2342, "NO CONNECTION. CHECK THE NETWORK AND TRY AGAIN.", "KEINE VERBINDUNG. NETZ PRÜFEN UND NOCHMAL."},
     {2344, "THE DOWNLOAD IS DONE. START THE GAME AGAIN TO USE IT.",
      "DER DOWNLOAD IST FERTIG. STARTE DAS SPIEL NEU, UM IHN ZU NUTZEN."},
     {2741, "THE CONNECTION IS LOST. THE DOWNLOAD GOES ON LATER.",
-     "DIE VERBINDUNG IST WEG. DER DOWNLOAD GEHT SPAETER WEITER."},
+     "DIE VERBINDUNG IST WEG. DER DOWNLOAD GEHT SPÄTER WEITER."},
     {2431, "A CHEST PRIZE", "EIN TRUHENPREIS"},
-    {5163, "THE CHEST BOOSTER IS YOURS.", "DER VERSTAERKER DER TRUHE GEHOERT DIR."},
+    {5163, "THE CHEST BOOSTER IS YOURS.", "DER VERSTÄRKER DER TRUHE GEHÖRT DIR."},
     {4981, "A CHEST IS HIDDEN ON THE MAP", "EINE TRUHE IST AUF DER KARTE VERSTECKT"},
     // The chest's prize boosters (properties/map_boosters.xml); "%i" is the booster's value.
-    {4991, "CHEAPER SEARCHES", "GUENSTIGERE SUCHEN"},
-    {4992, "SEARCHES COST %i PERCENT LESS FOR AN HOUR.", "SUCHEN KOSTEN EINE STUNDE LANG %i PROZENT WENIGER."},
-    {4997, "HIGHER SCORES", "HOEHERE PUNKTE"},
-    {4998, "SEARCHES SCORE %i PERCENT MORE FOR AN HOUR.", "SUCHEN BRINGEN EINE STUNDE LANG %i PROZENT MEHR PUNKTE."},
+    {4991, "CHEAPER SEARCHES", "GÜNSTIGERE SUCHEN"},
+    {4992, "SEARCHES COST %i PERCENT LESS FOR AN HOUR.",
+     "SUCHEN KOSTEN EINE STUNDE LANG %i PROZENT WENIGER."},
+    {4997, "HIGHER SCORES", "HÖHERE PUNKTE"},
+    {4998, "SEARCHES SCORE %i PERCENT MORE FOR AN HOUR.",
+     "SUCHEN BRINGEN EINE STUNDE LANG %i PROZENT MEHR PUNKTE."},
     // The sale windows' own texts, each formatted with the sale's discount, and the sample sales'
     // titles and descriptions (serverdata/game/res/sales.xml).
-    {4993, "EVERY PACK %i PERCENT OFF", "JEDES PAKET %i PROZENT GUENSTIGER"},
-    {4994, "%i PERCENT OFF", "%i PROZENT GUENSTIGER"},
+    {4993, "EVERY PACK %i PERCENT OFF", "JEDES PAKET %i PROZENT GÜNSTIGER"},
+    {4994, "%i PERCENT OFF", "%i PROZENT GÜNSTIGER"},
     {5010, "A PILE OF WOOD", "EIN STAPEL HOLZ"},
-    {5011, "HALF AS MUCH WOOD AGAIN, %i PERCENT OFF", "DIE HAELFTE HOLZ DAZU, %i PROZENT GUENSTIGER"},
+    {5011, "HALF AS MUCH WOOD AGAIN, %i PERCENT OFF", "DIE HÄLFTE HOLZ DAZU, %i PROZENT GÜNSTIGER"},
     {5012, "A HEAP OF GEMS", "EIN HAUFEN EDELSTEINE"},
-    {5013, "HALF AS MANY GEMS AGAIN, %i PERCENT OFF", "DIE HAELFTE EDELSTEINE DAZU, %i PROZENT GUENSTIGER"},
+    {5013, "HALF AS MANY GEMS AGAIN, %i PERCENT OFF", "DIE HÄLFTE EDELSTEINE DAZU, %i PROZENT GÜNSTIGER"},
     {5014, "A BASKET OF FOOD", "EIN KORB ESSEN"},
-    {5015, "HALF AS MUCH FOOD AGAIN, %i PERCENT OFF", "DIE HAELFTE ESSEN DAZU, %i PROZENT GUENSTIGER"},
+    {5015, "HALF AS MUCH FOOD AGAIN, %i PERCENT OFF", "DIE HÄLFTE ESSEN DAZU, %i PROZENT GÜNSTIGER"},
     // The energy booster's info window (properties/map_boosters.xml).
     {4995, "DOUBLE ENERGY", "DOPPELTE ENERGIE"},
-    {4996, "FESTIVAL ENERGY COUNTS TWICE FOR HALF AN HOUR.", "FESTENERGIE ZAEHLT EINE HALBE STUNDE DOPPELT."},
+    {4996, "FESTIVAL ENERGY COUNTS TWICE FOR HALF AN HOUR.", "FESTENERGIE ZÄHLT EINE HALBE STUNDE DOPPELT."},
     {5002, "LEAVE THIS OFFER", "DIESES ANGEBOT VERLASSEN"},
     {5003, "LEAVE", "VERLASSEN"},
     {5004, "STAY", "BLEIBEN"},
     // The running event's own texts: the energy house's info, the rating, the entities.
-    {3721, "THE HOUSE IS FILLING. NEXT ENERGY IN:", "DAS HAUS FUELLT SICH. NAECHSTE ENERGIE IN:"},
-    {3847, "YOUR ENERGY IS FULL. COME BACK WHEN LOW.", "DEINE ENERGIE IST VOLL. KOMM ZURUECK, WENN WENIG."},
+    {3721, "THE HOUSE IS FILLING. NEXT ENERGY IN:", "DAS HAUS FÜLLT SICH. NÄCHSTE ENERGIE IN:"},
+    {3847, "YOUR ENERGY IS FULL. COME BACK WHEN LOW.", "DEINE ENERGIE IST VOLL. KOMM ZURÜCK, WENN WENIG."},
     {3851, "PLACE", "PLATZ"},
     {4236, "YOU ARE IN THE RACE!", "DU BIST IM RENNEN!"},
     {6117, "%s IS NOT ON THE FIELD NOW.", "%s IST GERADE NICHT AUF DEM FELD."},
     {6382, "TOP %i WIN A PRIZE", "DIE BESTEN %i GEWINNEN"},
     {3873, "THE FESTIVAL IS STILL LOADING.", "DAS FEST WIRD NOCH GELADEN."},
-    {3874, "NO CONNECTION. PLEASE TRY LATER.", "KEINE VERBINDUNG. BITTE SPAETER."},
+    {3874, "NO CONNECTION. PLEASE TRY LATER.", "KEINE VERBINDUNG. BITTE SPÄTER."},
     {3875, "NO FESTIVAL RIGHT NOW.", "GERADE KEIN FEST."},
     {3935, "HEARTS: GIFTS FROM YOUR FRIENDS.", "HERZEN: GESCHENKE DEINER FREUNDE."},
-    {4978, "BOOSTERS FOR THIS ROUND", "VERSTAERKER FUER DIESE RUNDE"},
-    {4979, "BOOSTERS FOR THE FESTIVAL ROUND", "VERSTAERKER FUER DIE FESTRUNDE"},
-    {4980, "BOOSTERS FOR THE CHEST ROUND", "VERSTAERKER FUER DIE TRUHENRUNDE"},
+    {4978, "BOOSTERS FOR THIS ROUND", "VERSTÄRKER FÜR DIESE RUNDE"},
+    {4979, "BOOSTERS FOR THE FESTIVAL ROUND", "VERSTÄRKER FÜR DIE FESTRUNDE"},
+    {4980, "BOOSTERS FOR THE CHEST ROUND", "VERSTÄRKER FÜR DIE TRUHENRUNDE"},
     {5160, "QUIT THE GAME!", "SPIEL BEENDEN!"},
-    {5884, "THIS WORKS ONLY DURING THE FESTIVAL.", "DAS GEHT NUR WAEHREND DES FESTES."},
+    {5884, "THIS WORKS ONLY DURING THE FESTIVAL.", "DAS GEHT NUR WÄHREND DES FESTES."},
     {6118, "YOU HAVE HELPED HERE ALREADY.", "DU HAST HIER SCHON GEHOLFEN."},
     {6119, "NO HELPS LEFT TODAY.", "HEUTE KEINE HILFE MEHR."},
-    {6133, "BOOSTERS FOR THE DECORATION ROUND", "VERSTAERKER FUER DIE RUNDE DER DEKORATION"},
+    {6133, "BOOSTERS FOR THE DECORATION ROUND", "VERSTÄRKER FÜR DIE RUNDE DER DEKORATION"},
     {6201, "FOUNTAIN", "BRUNNEN"},
-    {6202, "A STONE FOUNTAIN FOR THE SQUARE.", "EIN STEINBRUNNEN FUER DEN PLATZ."},
+    {6202, "A STONE FOUNTAIN FOR THE SQUARE.", "EIN STEINBRUNNEN FÜR DEN PLATZ."},
     {6203, "LANTERN", "LATERNE"},
-    {6204, "A LANTERN FOR THE EVENINGS.", "EINE LATERNE FUER DIE ABENDE."},
+    {6204, "A LANTERN FOR THE EVENINGS.", "EINE LATERNE FÜR DIE ABENDE."},
     // The decor quest's windows and the decor's places.
     {255, "WELL DONE!", "GUT GEMACHT!"},
     {3212, "THIS PLACE IS NOT OPEN YET.", "DIESER PLATZ IST NOCH NICHT OFFEN."},
     {4990, "TIME IS UP", "DIE ZEIT IST UM"},
     {6129, "A DECORATION QUEST", "EINE DEKORATIONSAUFGABE"},
     {6130, "GATHER GREENFIRES IN THE SEARCHES TO EARN A DECORATION: %s.",
-     "SAMMLE GRUENFEUER IN DEN SUCHEN FUER EINE DEKORATION: %s."},
-    {6132, "KEEP GATHERING GREENFIRES FOR YOUR DECORATION: %s.", "SAMMLE WEITER GRUENFEUER FUER DEINE DEKORATION: %s."},
-    {6134, "BUY %i HOURS MORE TO KEEP YOUR GREENFIRES?", "%i STUNDEN MEHR KAUFEN UND DIE GRUENFEUER BEHALTEN?"},
-    {6136, "THE DECORATION IS YOURS: PLACE IT ON THE MAP.", "DIE DEKORATION GEHOERT DIR: STELL SIE AUF DIE KARTE."},
+     "SAMMLE GRÜNFEUER IN DEN SUCHEN FÜR EINE DEKORATION: %s."},
+    {6132, "KEEP GATHERING GREENFIRES FOR YOUR DECORATION: %s.",
+     "SAMMLE WEITER GRÜNFEUER FÜR DEINE DEKORATION: %s."},
+    {6134, "BUY %i HOURS MORE TO KEEP YOUR GREENFIRES?",
+     "%i STUNDEN MEHR KAUFEN UND DIE GRÜNFEUER BEHALTEN?"},
+    {6136, "THE DECORATION IS YOURS: PLACE IT ON THE MAP.",
+     "DIE DEKORATION GEHÖRT DIR: STELL SIE AUF DIE KARTE."},
     {6176, "%i HOURS", "%i STUNDEN"},
-    {6205, "GREENFIRE", "GRUENFEUER"},
+    {6205, "GREENFIRE", "GRÜNFEUER"},
     {6206, "EARNED IN THE DECORATION ROUNDS.", "VERDIENT IN DEN RUNDEN DER DEKORATION."},
     {6207, "THE GAME DATA IS DAMAGED. PLEASE INSTALL THE GAME AGAIN.",
-     "DIE SPIELDATEN SIND BESCHAEDIGT. BITTE NEU INSTALLIEREN."},
+     "DIE SPIELDATEN SIND BESCHÄDIGT. BITTE NEU INSTALLIEREN."},
     {6346, "PLAYER", "SPIELER"},
     {6385, "A NEW VERSION OF THE GAME IS OUT.", "EINE NEUE VERSION DES SPIELS IST DA."},
-    {7001, "SAWMILL", "SAEGEWERK"},
+    {7001, "SAWMILL", "SÄGEWERK"},
     {7002, "MAKES WOOD. TAP IT TO COLLECT.", "MACHT HOLZ. ANTIPPEN ZUM EINSAMMELN."},
     {7011, "FALLEN ROCKS", "GEFALLENE FELSEN"},
     {7012, "THEY BLOCK THE ROAD EAST. CLEAR THEM WITH WOOD AND GOLD.",
-     "SIE VERSPERREN DEN WEG NACH OSTEN. MIT HOLZ UND GOLD RAEUMEN."},
-    {7013, "THE OLD BRIDGE", "DIE ALTE BRUECKE"},
+     "SIE VERSPERREN DEN WEG NACH OSTEN. MIT HOLZ UND GOLD RÄUMEN."},
+    {7013, "THE OLD BRIDGE", "DIE ALTE BRÜCKE"},
     {7014, "SEARCH THE LIBRARY TEN TIMES AND FELL TIMBER FIRST.",
      "DURCHSUCHE ZUERST ZEHNMAL DIE BIBLIOTHEK UND SCHLAG HOLZ."},
     {7015, "THE MOUNTAIN PASS", "DER BERGPASS"},
     {7016, "THE ROAD NORTH IS BURIED. NEWS OF IT COMES ON OUR PAGES.",
-     "DER WEG NACH NORDEN IST VERSCHUETTET. NEUES DAZU AUF UNSEREN SEITEN."},
+     "DER WEG NACH NORDEN IST VERSCHÜTTET. NEUES DAZU AUF UNSEREN SEITEN."},
     {7021, "THE OLD LIBRARY", "DIE ALTE BIBLIOTHEK"},
     {7022, "FIND THE HIDDEN OBJECTS AMONG THE SHELVES.", "FINDE DIE VERSTECKTEN DINGE ZWISCHEN DEN REGALEN."},
     {7023, "THE MOONLIT GARDEN", "DER MONDGARTEN"},
@@ -3510,14 +3605,41 @@ bool WriteWorldMap(const std::string& out)
     for (const auto& [name, xml] : MapClips())
         if (!os::WriteFileAtomic(out + "/world/" + name + ".xml", xml.data(), xml.size()))
             return false;
-    const std::string list = WithAssets(kWorldList, contentgen::MapBuildingAssets()), en = StringsXml(false),
-                      de = StringsXml(true);
+    const std::string list = WithAssets(kWorldList, contentgen::MapBuildingAssets() + WorldFontAssets()),
+                      en = StringsXml(false), de = StringsXml(true);
     return os::WriteFileAtomic(out + "/world.xml", list.data(), list.size()) &&
            os::WriteFileAtomic(out + "/strings/game_en.xml", en.data(), en.size()) &&
            os::WriteFileAtomic(out + "/strings/game_de.xml", de.data(), de.size());
 }
 
 } // namespace
+
+// Every text the strings and the windows give has its letters in the fonts: a letter without a glyph
+// would be drawn as nothing.
+bool TextsHaveGlyphs(const std::string& out)
+{
+    bool ok = true;
+    for (const char* folder : {"strings", "gui"})
+    {
+        std::vector<os::FolderEntry> entries;
+        if (!os::ListFolder(out + "/" + folder, entries))
+            return false;
+        for (const os::FolderEntry& entry : entries)
+        {
+            std::string text;
+            const std::string path = out + "/" + folder + "/" + entry.name;
+            if (entry.isFolder || !os::ReadWholeFile(path, text))
+                continue;
+            for (const char32_t c : contentgen::CharactersWithoutGlyph(text))
+            {
+                std::fprintf(stderr, "contentgen: %s holds U+%04X, which the fonts have no glyph for\n",
+                             path.c_str(), unsigned(c));
+                ok = false;
+            }
+        }
+    }
+    return ok;
+}
 
 int main(int argc, char** argv)
 {
@@ -3538,8 +3660,21 @@ int main(int argc, char** argv)
          WritePng(out + "/images/button.png", Button(false)) &&
          WritePng(out + "/images/button_pressed.png", Button(true)) &&
          WritePng(out + "/images/dialog_button.png", Button(false, 2)) &&
-         WritePng(out + "/images/panel_button.png", PanelButton()) &&
-         WritePng(out + "/images/font.png", FontImage());
+         WritePng(out + "/images/panel_button.png", PanelButton());
+    for (const contentgen::FontSpec& font : kFonts)
+    {
+        contentgen::BitmapFont rendered;
+        std::string error;
+        if (!contentgen::RenderFont(font, rendered, error))
+        {
+            std::fprintf(stderr, "contentgen: font \"%s\": %s\n", font.name.c_str(), error.c_str());
+            return 1;
+        }
+        ok = ok && WritePictures(out, {rendered.texture}) &&
+             os::WriteFileAtomic(out + "/fonts/" + font.name + ".xml", rendered.geometry.data(),
+                                 rendered.geometry.size());
+        RenderedFonts().push_back(std::move(rendered));
+    }
     Image black(8, 8);
     black.Fill(0, 0, 8, 8, 0, 0, 0);
     // A shop offer's back: a lighter brown than the dialogs' plate, tiled over the offer's box.
@@ -3550,24 +3685,27 @@ int main(int argc, char** argv)
     box.Fill(2, 2, 22, 22, 60, 40, 20);
     Image mark(24, 24);
     mark.Fill(6, 6, 18, 18, 60, 220, 60);
-    ok = ok && WritePng(out + "/images/black_back.png", black) && WritePng(out + "/images/offer_tile.png", offer) &&
+    ok = ok && WritePng(out + "/images/black_back.png", black) &&
+         WritePng(out + "/images/offer_tile.png", offer) &&
          WritePng(out + "/images/cursor_normal.png", Cursor(0, 255, 255, 255)) &&
          WritePng(out + "/images/cursor_hand.png", Cursor(1, 255, 230, 180)) &&
          WritePng(out + "/images/cursor_hand_pressed.png", Cursor(1, 200, 150, 90)) &&
          WritePng(out + "/images/cursor_loading.png", Cursor(2, 255, 255, 255)) &&
          WritePng(out + "/images/emerald.png", Emerald()) &&
          WritePng(out + "/images/dialog_plate.png", DialogPlate()) &&
+         WritePng(out + "/images/parchment.png", Parchment()) &&
          WritePng(out + "/images/check_box.png", box) && WritePng(out + "/images/check_mark.png", mark);
     auto write = [](const std::string& path, const std::string& text)
     { return os::WriteFileAtomic(path, text.data(), text.size()); };
-    ok = ok && write(out + "/fonts/main.xml", FontXml()) &&
+    ok = ok &&
          write(out + "/list.xml",
                WithAssets(kList, contentgen::HogSceneAssets() + contentgen::FriendsHintAssets() +
-                                     contentgen::NamedPictureAssets() +
-                                     contentgen::TreasureAssets() + contentgen::EventSceneAssets() +
-                                     contentgen::QuestPictureAssets() + contentgen::EngineMediaAssets())) &&
-         write(out + "/fonts.xml", WithAssets(kFontList, kHogStringsAsset + contentgen::MapBoosterGuiAssets() +
-                                                          contentgen::MapMaskAssets())) &&
+                                     contentgen::NamedPictureAssets() + contentgen::TreasureAssets() +
+                                     contentgen::EventSceneAssets() + contentgen::QuestPictureAssets() +
+                                     contentgen::EngineMediaAssets() + FontTextureAssets())) &&
+         write(out + "/fonts.xml", WithAssets(kFontList, UiFontAssets() + kHogStringsAsset +
+                                                             contentgen::MapBoosterGuiAssets() +
+                                                             contentgen::MapMaskAssets())) &&
          write(out + "/strings/en.xml", kStrings) && write(out + "/gui/demo.xml", kGui) &&
          write(out + "/gui/templates.xml", kTemplates);
     ok =
@@ -3606,9 +3744,10 @@ int main(int argc, char** argv)
                   "x=\"20\" y=\"100\"/>\n" +
                   Button("buy_button", "BUY", 0) + Button("no_button", "NO", 180) + "  </window>\n"));
     // The chest's windows: one layout for the start and the time-out window (each hides the other's
-    // parts; the title is a label box the window fits to its text), the chest window with its requirements, the appear window's two clips and the
-    // services-list button. The appear window is the screen's size, so the chest it shows stands in
-    // the middle (a window without a size moved its clip off the screen's corner).
+    // parts; the title is a label box the window fits to its text), the chest window with its requirements,
+    // the appear window's two clips and the services-list button. The appear window is the screen's size, so
+    // the chest it shows stands in the middle (a window without a size moved its clip off the screen's
+    // corner).
     ok = ok &&
          write(out + "/gui/chest_start_end_window.xml",
                Gui("  <window id=\"chest_start_end_window\" window_template=\"game_dialog\" "
@@ -3703,7 +3842,7 @@ int main(int argc, char** argv)
               Gui("  <window id=\"hog_punishment_window\" width=\"1366\" height=\"768\">\n"
                   "    <clip_widget id=\"punishment_clip_widget\" clip=\"hog_punishment\" width=\"400\" "
                   "height=\"200\"/>\n" +
-                  ButtonAt("close", "X", 1320, 8) + "  </window>\n")) &&
+                  ButtonAt("close", "X", 1310, 8) + "  </window>\n")) &&
         write(out + "/gui/save_window.xml", Gui(SaveWindow())) &&
         write(out + "/gui/window_download_content.xml", Gui(DownloadContentWindow())) &&
         write(out + "/gui/event_hint_buy_window.xml", Gui(BoosterPurchaseWindow())) &&
@@ -3843,5 +3982,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "contentgen: cannot write into %s\n", out.c_str());
         return 1;
     }
-    return 0;
+    return TextsHaveGlyphs(out) ? 0 : 1;
 }

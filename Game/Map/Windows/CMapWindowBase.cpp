@@ -314,7 +314,10 @@ void CMapWindowBase::UpdateResourcePanel()
 void CMapWindowBase::SetResourceValue(const std::string& resource, int amount)
 {
     const int capacity = GetResourceCapacity(resource);
-    const std::string text = std::to_string(amount) + "/" + std::to_string(capacity);
+    // A resource without a capacity (none of its houses works and its description gives no base) has
+    // no maximum to show: "50/0" would read as over a limit.
+    const std::string text =
+        capacity > 0 ? std::to_string(amount) + "/" + std::to_string(capacity) : std::to_string(amount);
     ob::gui::CBaseWidget* panel = FindChildWidget(*this, resource.c_str());
     if (panel == nullptr)
         return;

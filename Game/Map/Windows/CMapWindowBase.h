@@ -53,8 +53,8 @@ public:
     virtual void OnTapAnywhere() = 0;
 
     void UpdateResourcePanel();
-    // "<amount>/<capacity>" into the resource widget's "resource_value", the filled share into its
-    // "progressbar" (empty for no capacity).
+    // "<amount>/<capacity>" (the amount alone without a capacity) into the resource widget's
+    // "resource_value", the filled share into its "progressbar" (empty for no capacity).
     void SetResourceValue(const std::string& resource, int amount);
 
     void SetInputOff(bool off) { m_InputOff = off; }

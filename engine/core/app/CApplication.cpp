@@ -613,7 +613,12 @@ void CApplication::RenderFrame()
     Draw(r);
     if (InputReplay::Instance().IsPlaying())
     {
-        const misc::FloatVector triangle[4] = {{0, 0}, {40, 25}, {40, 25}, {0, 50}};
+        // Clear of the screen's edges: flush with the corner it read as a shape cut off by the screen.
+        constexpr float kMargin = 12;
+        const misc::FloatVector triangle[4] = {{kMargin, kMargin},
+                                               {kMargin + 40, kMargin + 25},
+                                               {kMargin + 40, kMargin + 25},
+                                               {kMargin, kMargin + 50}};
         r.FillQuad(triangle, misc::Color{0, 255, 0, 255});
     }
     if (!m_Minimized && m_Active)

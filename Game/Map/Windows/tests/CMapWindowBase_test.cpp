@@ -263,7 +263,7 @@ TEST_F(MapWindowBaseTest, ResourcePanelShowsAmountOverCapacity)
     wood->AddChild(ob::misc::CRefPtr<ob::gui::CWidget>(bar.get()));
     m_Window->AddChild(wood);
     for (const auto& [capacity, text, share] :
-         {std::tuple{500, u"700/500", 1.0f}, std::tuple{0, u"700/0", 0.0f},
+         {std::tuple{500, u"700/500", 1.0f}, std::tuple{0, u"700", 0.0f},
           std::tuple{1000, u"700/1000", 0.7f}})
     {
         m_Window->capacity = capacity;

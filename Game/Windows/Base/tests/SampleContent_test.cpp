@@ -107,7 +107,7 @@ TEST_F(WindowSampleContentTest, FullScreenWindowsKeepTheirButtonsAtTheirOwnSizeA
 }
 
 // The dialogs are drawn for the 1536-high screen: a message box's plate holds its widgets, it stands
-// on a 4:3 screen, and its text is drawn at twice the font's size.
+// on a 4:3 screen, and its text is the dialog font (twice the templates' size) at its own size.
 TEST_F(WindowSampleContentTest, ADialogsPlateHoldsItsWidgetsAtTheDesignHeight)
 {
     const ob::misc::IntVector screen{2048, 1536};
@@ -137,7 +137,8 @@ TEST_F(WindowSampleContentTest, ADialogsPlateHoldsItsWidgetsAtTheDesignHeight)
     }
     const auto* message = dynamic_cast<const ob::gui::CLabelWidget*>(game::FindChildWidget(*box, "message"));
     ASSERT_NE(message, nullptr);
-    EXPECT_FLOAT_EQ(message->GetFontScale(), 2.0f);
+    // The dialogs' text is the dialog font (twice the templates' size) drawn at its own size.
+    EXPECT_FLOAT_EQ(message->GetFontScale(), 1.0f);
 }
 
 // A sign the font lacks draws as nothing: every caption and string of the sample shows whole.

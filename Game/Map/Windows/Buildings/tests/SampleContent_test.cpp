@@ -102,9 +102,9 @@ TEST_F(BuildingSampleContentTest, EveryWindowFindsItsWidgets)
 
 // The rows of a price strip read at the dialog's scale: their text is as large as the dialog's, and
 // each visible part (the icon, the labels, the buttons) keeps a place of its own inside its row.
-// The fixture draws no text, so a label's text is measured in the sample font's cells (contentgen's
-// font: 12 x 16 units a character at scale 1).
-constexpr float kCellW = 12.0f, kCellH = 16.0f;
+// The fixture draws no text, so a label's text is measured in cells of the dialogs' font (contentgen's
+// "dialog_font", DejaVu Sans Bold at 32 pixels: about 24 units a capital, a line of 40, at scale 1).
+constexpr float kCellW = 24.0f, kCellH = 40.0f;
 
 struct Box
 {
@@ -125,7 +125,8 @@ void ExpectRowsRead(const ob::gui::CBaseWidget& window, const char* titleLabel)
     ASSERT_NE(strip, nullptr);
     auto* title = dynamic_cast<ob::gui::CLabelWidget*>(game::FindChildWidget(window, titleLabel));
     ASSERT_NE(title, nullptr);
-    EXPECT_GE(title->GetFontScale(), 2.0f) << "dialogs draw their text at twice the font";
+    EXPECT_FLOAT_EQ(title->GetFontScale(), 1.0f)
+        << "dialogs draw their text in the dialog font at its own size";
     const std::vector<ob::gui::WidgetPtr>& rows = strip->GetList()->GetItems();
     ASSERT_FALSE(rows.empty());
     float right = 0.0f;
