@@ -584,14 +584,15 @@ std::string LabelAt(const std::string& id, int x, int y, const char* text = "")
 }
 
 // A label with a box of its own, whose text shrinks to fit it ("minor": never above the font's size):
-// a name or a count the game fills in, in any language, stays in its place. `wrap` breaks a
-// description into lines inside the box.
+// a name or a count the game fills in, in any language, stays in its place, in the middle of the box's
+// height. `wrap` breaks a description into lines from the box's top.
 std::string FitLabel(const std::string& id, int x, int y, int w, int h, const char* justification = "left",
                      bool wrap = false, const char* text = "")
 {
     return "    <label_widget id=\"" + id + "\" label_template=\"game_text\" text=\"" + text +
-           "\" justification=\"" + justification + "\" x=\"" + std::to_string(x) + "\" y=\"" +
-           std::to_string(y) + "\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"" +
+           "\" justification=\"" + justification + (wrap ? "" : " center") + "\" x=\"" + std::to_string(x) +
+           "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) + "\" height=\"" +
+           std::to_string(h) + "\"" +
            (wrap ? " multi_string_flag=\"true\" auto_scale=\"advanced-minor\"/>\n"
                  : " auto_scale=\"minor\"/>\n");
 }
@@ -2402,7 +2403,7 @@ std::string LeaderboardPcWindow()
 // window spans the screen and centres its "main_container" (a column the screen's height) across it.
 std::string EventCompleteWindow()
 {
-    return "  <window id=\"event_complete_window\" fullscreen=\"true\">\n"
+    return "  <window id=\"event_complete_window\" fullscreen=\"true\" width=\"2048\" height=\"1536\">\n"
            "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"640\" height=\"1536\">\n"
            "    <box_widget id=\"panel\" x=\"0\" y=\"588\" width=\"640\" height=\"360\">\n"
            "    <image_widget id=\"plate\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"640\" "
