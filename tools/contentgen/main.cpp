@@ -590,6 +590,20 @@ std::string LabelAt(const std::string& id, int x, int y, const char* text = "")
            std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/>\n";
 }
 
+// A label with a box of its own, whose text shrinks to fit it ("minor": never above the font's size):
+// a name or a count the game fills in, in any language, stays in its place, in the middle of the box's
+// height. `wrap` breaks a description into lines from the box's top.
+std::string FitLabel(const std::string& id, int x, int y, int w, int h, const char* justification = "left",
+                     bool wrap = false, const char* text = "")
+{
+    return "    <label_widget id=\"" + id + "\" label_template=\"game_text\" text=\"" + text +
+           "\" justification=\"" + justification + (wrap ? "" : " center") + "\" x=\"" + std::to_string(x) +
+           "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) + "\" height=\"" +
+           std::to_string(h) + "\"" +
+           (wrap ? " multi_string_flag=\"true\" auto_scale=\"advanced-minor\"/>\n"
+                 : " auto_scale=\"minor\"/>\n");
+}
+
 // The crystals bank: a row per pack (amount, bonus, buy button) for the six packs of the map's bank.
 std::string BankWindow()
 {
@@ -662,8 +676,9 @@ std::string BoosterPurchaseWindow()
         "  <window id=\"event_hint_buy_window\" window_template=\"game_dialog\">\n" +
         LabelAt("crystals_value", 20, 20) + LabelAt("circle_value", 200, 20) +
         // The title on a box the window fits to it, as the start window's.
-        "    <box_widget id=\"title_image\" x=\"20\" y=\"60\">\n" + LabelAt("title_label", 0, 0) +
-        "    </box_widget>\n" + LabelAt("descr", 20, 100) +
+        // Under the counters and their "+", the text left of the hint's picture.
+        "    <box_widget id=\"title_image\" x=\"20\" y=\"80\">\n" + FitLabel("title_label", 0, 0, 340, 20) +
+        "    </box_widget>\n" + FitLabel("descr", 20, 106, 340, 46, "left", true) +
         "    <image_widget id=\"hint_icon\" x=\"380\" y=\"20\" width=\"96\" height=\"96\"/>\n" +
         ButtonAt("add_resource_button", "+", 120, 20) + ButtonAt("close_button", "X", 480, 8);
     for (int n = 1; n <= 3; ++n)
@@ -673,9 +688,12 @@ std::string BoosterPurchaseWindow()
                 "\" y=\"160\" width=\"150\" height=\"160\">\n" + LabelAt("buying_amount", 0, 0) +
                 LabelAt("bonus", 80, 0) +
                 "    <image_widget id=\"pack_icon\" x=\"0\" y=\"30\" width=\"64\" height=\"64\"/>\n" +
+                // The buy button, wide enough for its price, inside the pack.
                 "    <button_widget id=\"" + std::to_string(n - 1) +
-                "\" button_template=\"game_button\" text=\"\" x=\"0\" y=\"110\">\n" +
-                LabelAt("price_label", 10, 4) + "    </button_widget>\n    </box_widget>\n";
+                "\" button_template=\"game_button\" text=\"\" x=\"0\" y=\"100\" width=\"140\" "
+                "height=\"56\">\n" +
+                FitLabel("price_label", 10, 18, 120, 20, "center") +
+                "    </button_widget>\n    </box_widget>\n";
     }
     return body + "  </window>\n";
 }
@@ -1013,11 +1031,13 @@ std::string OvertakeWindow()
 {
     return "  <window id=\"overtake_point_window_new\" window_template=\"game_dialog\">\n"
            "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"360\" height=\"200\">\n" +
-           LabelAt("my_pos", 20, 40) + LabelAt("my_name", 20, 70) + LabelAt("my_score", 20, 100) +
+           FitLabel("my_pos", 20, 40, 150, 20) + FitLabel("my_name", 20, 70, 150, 20) +
+           FitLabel("my_score", 20, 100, 150, 20) +
            "    <avatar_image_widget id=\"friend_avatar\" x=\"190\" y=\"40\" "
            "width=\"64\" height=\"64\"/>\n" +
-           LabelAt("friend_pos", 270, 40) + LabelAt("friend_name", 190, 110) +
-           LabelAt("friend_score", 190, 140) + PictureButtonAt("face_button", 190, 40, 64, 64) +
+           // The friend's place, name and score under the avatar, clear of the close button.
+           FitLabel("friend_pos", 190, 110, 150, 20) + FitLabel("friend_name", 190, 134, 150, 20) +
+           FitLabel("friend_score", 190, 158, 150, 20) + PictureButtonAt("face_button", 190, 40, 64, 64) +
            ButtonAt("close_button", "X", 304, 8) + "    </box_widget>\n  </window>\n";
 }
 
@@ -1457,25 +1477,25 @@ std::string CollectionPanel(const char* id, bool assembleClip)
                     "height=\"200\" disabled=\"true\"/>\n"
                     "    <image_widget id=\"panel2\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"600\" "
                     "height=\"200\" hidden=\"true\" disabled=\"true\"/>\n") +
-        SizedButton("buy_button_red", "", 470, 150, 110, 36, LabelAt("price_label", 8, 8), "panel_button") +
-        LabelAt("collection_name", 20, 6);
+        SizedButton("buy_button_red", "", 470, 150, 110, 36, FitLabel("price_label", 8, 8, 94, 20, "center"),
+                    "panel_button") +
+        FitLabel("collection_name", 20, 6, 270, 20);
     for (int i = 1; i <= 4; ++i)
     {
         const std::string n = std::to_string(i);
         const int x = 20 + (i - 1) * 105;
         body += "    <box_widget id=\"artefact_" + n + "\" x=\"" + std::to_string(x) +
-                "\" y=\"30\" width=\"100\" height=\"140\">\n"
+                "\" y=\"30\" width=\"100\" height=\"136\">\n"
                 "      <image_widget id=\"artefact_icon_" +
                 n + "\" x=\"10\" y=\"0\" width=\"80\" height=\"80\"/>\n" +
-                // A member's name at a smaller font than the dialogs' (0.65 of theirs): the sample's longest,
-                // "WATERING CAN", then fits its slot.
-                "    <label_widget id=\"artefact_name_" + n +
-                "\" label_template=\"game_text\" label_font_scale=\"0.65\" text=\"\" x=\"0\" y=\"84\"/>\n" +
-                "    <image_widget id=\"count_circle_" + n + "\" image=\"check_mark\" x=\"70\" y=\"0\"/>\n" +
-                LabelAt("count_text_" + n, 56, 64) + "    <image_widget id=\"check_image_" + n +
-                "\" image=\"check_mark\" x=\"40\" y=\"40\"/>\n" +
-                SizedButton("button_artefact_buy_" + n, "", 0, 104, 56, 30, LabelAt("price_label", 6, 6),
-                            "panel_button") +
+                // A member's name at most 0.7 of the dialogs' font (its box's height), under the picture;
+                // the count on its badge in the picture's corner.
+                FitLabel("artefact_name_" + n, 0, 84, 100, 14, "center") +
+                "    <image_widget id=\"count_circle_" + n + "\" image=\"check_mark\" x=\"66\" y=\"0\"/>\n" +
+                FitLabel("count_text_" + n, 66, 0, 24, 24, "center") + "    <image_widget id=\"check_image_" +
+                n + "\" image=\"check_mark\" x=\"40\" y=\"40\"/>\n" +
+                SizedButton("button_artefact_buy_" + n, "", 0, 104, 56, 30,
+                            FitLabel("price_label", 6, 6, 44, 18, "center"), "panel_button") +
                 SizedButton("button_magnifer_" + n, "?", 62, 104, 30, 30, "", "panel_button") +
                 "    <image_widget id=\"icon_magnifer_" + n +
                 "\" image=\"check_mark\" x=\"62\" y=\"104\" "
@@ -1485,9 +1505,11 @@ std::string CollectionPanel(const char* id, bool assembleClip)
     body += SizedButton("buy_button_green", "ASSEMBLE", 470, 150, 110, 36, "", "panel_button") +
             SizedButton("superartefact_button", "I", 550, 30, 30, 30) +
             "    <image_widget id=\"super_icon\" x=\"460\" y=\"30\" width=\"80\" height=\"80\"/>\n"
-            "    <image_widget id=\"super_count\" image=\"check_mark\" x=\"520\" y=\"90\"/>\n" +
-            LabelAt("super_count_text", 524, 94) + LabelAt("super_descr", 20, 178) +
-            LabelAt("subtitle", 300, 6) + "    <box_widget id=\"glow_clip\" x=\"0\" y=\"0\"/>\n";
+            "    <image_widget id=\"super_count\" image=\"check_mark\" x=\"516\" y=\"86\"/>\n" +
+            FitLabel("super_count_text", 516, 86, 24, 24, "center") +
+            // The head item's text under the slots, left of the buttons, in two lines at most.
+            FitLabel("super_descr", 20, 168, 440, 28, "left", true) + FitLabel("subtitle", 300, 6, 150, 20) +
+            "    <box_widget id=\"glow_clip\" x=\"0\" y=\"0\"/>\n";
     if (assembleClip)
         body += "    <box_widget id=\"assemble_clip\" x=\"200\" y=\"20\"/>\n";
     return body + "  </box_widget>\n";
@@ -1765,14 +1787,14 @@ std::string EventWindow()
         "x=\"140\" y=\"8\" width=\"160\" height=\"12\"/>\n"
         "    <progress_bar_widget id=\"score_progress\" frame=\"button\" progress=\"check_box\" "
         "x=\"140\" y=\"28\" width=\"160\" height=\"12\"/>\n" +
-        ButtonAt("witch_icon", "STAGE", 320, 0) + LabelAt("number_checkpoint", 330, 50) +
-        ButtonAt("image_energy", "ENERGY", 460, 0) + LabelAt("label_energy", 470, 50) +
-        LabelAt("label_eventfire", 600, 50) +
+        ButtonAt("witch_icon", "STAGE", 320, 0) + LabelAt("number_checkpoint", 330, 58) +
+        ButtonAt("image_energy", "ENERGY", 460, 0) + LabelAt("label_energy", 470, 58) +
+        LabelAt("label_eventfire", 600, 58) +
         "    <widget id=\"fire_for_drop\" x=\"600\" y=\"10\" width=\"32\" height=\"32\"/>\n" +
-        ButtonAt("gems_image", "GEMS", 720, 0) + LabelAt("label_gems", 730, 50) +
+        ButtonAt("gems_image", "GEMS", 720, 0) + LabelAt("label_gems", 730, 58) +
         ButtonAt("add_gems", "+", 850, 0) +
         "    <image_widget id=\"hints_count_circle\" image=\"check_box\" x=\"990\" y=\"40\"/>\n" +
-        LabelAt("hints_count_text", 1000, 50) + "    </widget>\n" +
+        FitLabel("hints_count_text", 990, 40, 24, 24, "center") + "    </widget>\n" +
         // The bottom bar at the foot, the services column at the right edge, whatever the width.
         // A caption's width apart: the longest, "COLLECTIONS" and "MAP CHEATS", are about 150 wide.
         "    <widget id=\"event_bottom\" anchor=\"0 1, 0 1\" x=\"20\" y=\"-20\" width=\"1400\" "
@@ -2123,14 +2145,13 @@ std::string DecorQuestWidget()
 // apply, leave and testing buttons below.
 std::string EntityInfoWindow()
 {
-    // The message wraps in two lines left of the reward's icon.
-    std::string body =
-        "  <window id=\"entity_info_window\" window_template=\"game_dialog\">\n" + LabelAt("title", 20, 12) +
-        "    <label_widget id=\"message\" label_template=\"game_text\" multi_string_flag=\"true\" "
-        "text=\"\" x=\"20\" y=\"36\" width=\"270\" height=\"40\"/>\n" +
-        LabelAt("entity_req", 20, 80) +
-        "    <image_widget id=\"icon\" image=\"check_box\" x=\"300\" y=\"12\"/>\n" +
-        LabelAt("value_reward", 300, 60) + LabelAt("subtitle", 20, 104);
+    std::string body = "  <window id=\"entity_info_window\" window_template=\"game_dialog\">\n" +
+                       // The texts left of the icon and the close button, each in a box of its own.
+                       FitLabel("title", 20, 12, 270, 20) +
+                       FitLabel("message", 20, 36, 330, 22, "left", true) +
+                       FitLabel("entity_req", 20, 62, 270, 20) +
+                       "    <image_widget id=\"icon\" image=\"check_box\" x=\"300\" y=\"12\"/>\n" +
+                       FitLabel("value_reward", 300, 62, 100, 20) + FitLabel("subtitle", 20, 86, 380, 20);
     for (int slot = 0; slot < 3; ++slot)
     {
         const int x = 20 + slot * 130;
@@ -2142,9 +2163,9 @@ std::string EntityInfoWindow()
                 "height=\"200\"/>\n"
                 "    <image_widget id=\"icon\" image=\"check_box\" x=\"30\" y=\"10\"/>\n"
                 "    <image_widget id=\"check\" image=\"check_box\" x=\"92\" y=\"4\"/>\n" +
-                LabelAt("name", 4, 96) + LabelAt("amount", 4, 116) + ButtonAt("goto_button", "GO", 4, 140) +
-                ButtonAt("request_button", "ASK", 58, 140) + ButtonAt("artefact_button", "?", 68, 36) +
-                "    </box_widget>\n";
+                FitLabel("name", 4, 96, 112, 18, "center") + FitLabel("amount", 4, 116, 112, 18, "center") +
+                ButtonAt("goto_button", "GO", 4, 140) + ButtonAt("request_button", "ASK", 58, 140) +
+                ButtonAt("artefact_button", "?", 68, 36) + "    </box_widget>\n";
     }
     return body + SizedButtonAt("apply_button", "APPLY", 20, 340, 140, 56) +
            ButtonAt("cancel_button", "X", 360, 8) + ButtonAt("destroy_cheat", "CHEAT", 200, 340) +
@@ -2200,7 +2221,7 @@ std::string EventBannerWindow()
            "    <image_widget id=\"check_availability\" image=\"check_box\" x=\"100\" y=\"0\"/>\n" +
            LabelAt("desc_decor", 140, 0, "%s FOR TOP %i") +
            "    <button_widget id=\"artefact_button\" button_template=\"game_button\" text=\"?\" x=\"60\" "
-           "y=\"40\">\n"
+           "y=\"24\">\n"
            "    <label_widget id=\"artefact_id\" hidden=\"true\"/>\n"
            "    </button_widget>\n"
            "    </box_widget>\n"
@@ -2223,9 +2244,10 @@ std::string ReloadEventWindow()
 std::string WaitEventWindow()
 {
     return "  <window id=\"wait_event_window\" window_template=\"game_dialog\">\n" +
-           LabelAt("label_small_fest", 20, 12, "NEXT EVENT") + LabelAt("name_fest_small", 20, 36) +
-           "    <image_widget id=\"banner_small_fest\" image=\"dialog_plate\" x=\"20\" y=\"60\"/>\n"
-           "    <image_widget id=\"banner_decoration\" image=\"check_box\" x=\"240\" y=\"60\"/>\n"
+           // The banner below the close button, the countdown and the progress on it.
+           LabelAt("label_small_fest", 20, 12, "NEXT EVENT") + FitLabel("name_fest_small", 20, 36, 270, 20) +
+           "    <image_widget id=\"banner_small_fest\" image=\"dialog_plate\" x=\"20\" y=\"64\"/>\n"
+           "    <image_widget id=\"banner_decoration\" image=\"check_box\" x=\"240\" y=\"64\"/>\n"
            "    <box_widget id=\"timer_fest\" x=\"20\" y=\"160\" width=\"200\" height=\"30\">\n" +
            LabelAt("timer_time", 0, 0) +
            "    </box_widget>\n"
@@ -2250,7 +2272,8 @@ std::string EventArtefactCollectionsWindow()
         "    <alliance_scroll_widget id=\"scroll_widget\" x=\"20\" y=\"40\" width=\"600\" height=\"420\"/>\n" +
         ButtonAt("close_button", "X", 590, 8) + "    </box_widget>\n  </window>\n";
     body += "  <box_widget id=\"standard_event_artefact_collection_widget\" width=\"600\" height=\"176\">\n" +
-            LabelAt("subtitle", 4, 4) + LabelAt("entity_name", 4, 20) + LabelAt("reward_score", 4, 96) +
+            FitLabel("subtitle", 4, 4, 112, 16) + FitLabel("entity_name", 4, 20, 112, 16) +
+            FitLabel("reward_score", 4, 96, 112, 18) +
             "    <image_widget id=\"entity_icon\" image=\"check_box\" x=\"4\" y=\"40\"/>\n" +
             ButtonAt("entity_button", "?", 60, 36) + ButtonAt("button_green", "RESTORE", 4, 116);
     for (int slot = 1; slot <= 3; ++slot)
@@ -2269,9 +2292,9 @@ std::string EventArtefactCollectionsWindow()
                 i +
                 "\" image=\"check_box\" x=\"40\" y=\"8\" "
                 "hidden=\"true\"/>\n" +
-                ButtonAt("artefact_button_" + i, "?", 104, 8) + LabelAt("artefact_name_" + i, 2, 72) +
-                LabelAt("count_text_" + i, 8, 92) + ButtonAt("button_magnifer_" + i, "FIND", 8, 112) +
-                "    </box_widget>\n";
+                ButtonAt("artefact_button_" + i, "?", 104, 8) +
+                FitLabel("artefact_name_" + i, 4, 72, 152, 18, "center") + LabelAt("count_text_" + i, 8, 92) +
+                ButtonAt("button_magnifer_" + i, "FIND", 8, 112) + "    </box_widget>\n";
     }
     return body + "  </box_widget>\n";
 }
@@ -2286,11 +2309,13 @@ std::string EventDescriptionScrollList()
            "    <image_widget id=\"frame\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"64\" "
            "height=\"64\"/>\n"
            "    <image_widget id=\"icon\" image=\"check_box\" x=\"16\" y=\"8\"/>\n" +
-           PictureButtonAt("button", 0, 0, 64, 64) + LabelAt("label", 0, 48) +
-           "    <image_widget id=\"count_circle\" image=\"check_box\" x=\"44\" y=\"0\" hidden=\"true\"/>\n" +
-           LabelAt("art_counter", 48, 2) +
-           "    <label_widget id=\"res_counter\" label_template=\"game_text\" x=\"40\" y=\"44\" "
-           "hidden=\"true\"/>\n  </box_widget>\n";
+           PictureButtonAt("button", 0, 0, 64, 64) + FitLabel("label", 2, 46, 60, 16, "center") +
+           // The count on its badge in the tile's corner; a resource's amount in the name's place.
+           "    <image_widget id=\"count_circle\" image=\"check_box\" x=\"40\" y=\"0\" hidden=\"true\"/>\n" +
+           FitLabel("art_counter", 40, 0, 24, 24, "center") +
+           "    <label_widget id=\"res_counter\" label_template=\"game_text\" justification=\"center\" "
+           "x=\"2\" y=\"46\" width=\"60\" height=\"16\" auto_scale=\"minor\" hidden=\"true\"/>\n"
+           "  </box_widget>\n";
 }
 
 // An event before and while it runs, in three tabs: the description with the top players, the
@@ -2301,14 +2326,15 @@ std::string EventDescriptionWindow()
         "  <window id=\"event_description_window\" window_template=\"game_dialog\" width=\"640\" "
         "height=\"520\">\n"
         "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"640\" height=\"520\">\n";
-    // The selected tab's mark stands under its button, in the gap above the pages.
+    // The selected tab's mark stands in its button's lower left corner, below the caption.
     const char* tabs[] = {"EVENT", "CHECKPOINTS", "REWARDS"};
     for (int tab = 0; tab < 3; ++tab)
         body += "    <button_widget id=\"tab_button_" + std::to_string(tab) +
                 "\" button_template=\"game_button\" text=\"" + tabs[tab] + "\" x=\"" +
                 std::to_string(20 + 160 * tab) +
                 "\" y=\"28\">\n"
-                "    <image_widget id=\"select\" image=\"check_box\" x=\"0\" y=\"58\" hidden=\"true\"/>\n"
+                "    <image_widget id=\"select\" image=\"check_box\" x=\"4\" y=\"38\" width=\"16\" "
+                "height=\"16\" hidden=\"true\"/>\n"
                 "    </button_widget>\n";
     // The banner is drawn at a size of its own, the texts under it; the decoration's parts stand in
     // its icon, so that an event without a decoration closes them with it.
@@ -2316,11 +2342,12 @@ std::string EventDescriptionWindow()
             LabelAt("event_name", 20, 0) +
             "    <image_widget id=\"event_banner\" image=\"dialog_plate\" x=\"20\" y=\"22\" width=\"220\" "
             "height=\"134\"/>\n"
-            "    <image_widget id=\"decor_icon\" image=\"check_box\" x=\"260\" y=\"22\">\n"
-            "    <image_widget id=\"banner_decoration\" image=\"check_box\" x=\"0\" y=\"40\"/>\n"
-            "    <image_widget id=\"check_availability\" image=\"check_box\" x=\"40\" y=\"0\"/>\n"
-            "    <button_widget id=\"artefact_button\" button_template=\"game_button\" text=\"?\" x=\"80\" "
-            "y=\"0\">\n"
+            "    <image_widget id=\"decor_icon\" image=\"check_box\" x=\"260\" y=\"22\" width=\"134\" "
+            "height=\"134\">\n"
+            "    <image_widget id=\"banner_decoration\" image=\"check_box\" x=\"4\" y=\"106\"/>\n"
+            "    <image_widget id=\"check_availability\" image=\"check_box\" x=\"106\" y=\"4\"/>\n"
+            "    <button_widget id=\"artefact_button\" button_template=\"game_button\" text=\"?\" x=\"82\" "
+            "y=\"74\">\n"
             "    <label_widget id=\"artefact_id\" hidden=\"true\"/>\n"
             "    </button_widget>\n"
             "    </image_widget>\n" +
@@ -2333,8 +2360,8 @@ std::string EventDescriptionWindow()
         body += "    <box_widget id=\"up_gamer_rating" + n + "\" x=\"20\" y=\"" +
                 std::to_string(174 + 36 * row) + "\" width=\"400\" height=\"32\"" +
                 (row == 2 ? "" : " hidden=\"true\"") + ">\n" + LabelAt("place_gamer_event" + n, 0, 0) +
-                LabelAt("name_gamer_event" + n, 60, 0) + LabelAt("score_gamer_event" + n, 300, 0) +
-                "    </box_widget>\n";
+                FitLabel("name_gamer_event" + n, 60, 0, 230, 20) +
+                FitLabel("score_gamer_event" + n, 300, 0, 96, 20, "right") + "    </box_widget>\n";
     }
     body += "    </box_widget>\n"
             "    <box_widget id=\"page_1\" x=\"0\" y=\"116\" width=\"640\" height=\"320\">\n"
@@ -2371,7 +2398,7 @@ std::string LeaderboardPcWindow()
     {
         body += std::string("    <box_widget id=\"") +
                 (top ? "leaderboard_top_10_widget\" x=\"330\"" : "leaderboard_my_place_widget\" x=\"10\"") +
-                " y=\"40\" width=\"300\" height=\"420\">\n";
+                " y=\"72\" width=\"300\" height=\"400\">\n";
         for (int row = 1; row <= 10; ++row)
         {
             body += "    <box_widget id=\"" + std::string(top ? "panel_top_" : "panel") +
@@ -2380,7 +2407,8 @@ std::string LeaderboardPcWindow()
             if (!top)
                 body += "    <image_widget id=\"glow_panel_pc\" image=\"check_box\" x=\"0\" y=\"0\" "
                         "hidden=\"true\"/>\n";
-            body += LabelAt("position", 4, 4, "-") + LabelAt("name", 40, 4) + LabelAt("score", 240, 4) +
+            body += FitLabel("position", 4, 8, 32, 20, "center", false, "-") +
+                    FitLabel("name", 40, 8, 186, 20) + FitLabel("score", 230, 8, 66, 20, "right") +
                     "    </box_widget>\n";
         }
         body += "    </box_widget>\n";
@@ -2392,7 +2420,7 @@ std::string LeaderboardPcWindow()
 // window spans the screen and centres its "main_container" (a column the screen's height) across it.
 std::string EventCompleteWindow()
 {
-    return "  <window id=\"event_complete_window\" width=\"2732\" height=\"1536\">\n"
+    return "  <window id=\"event_complete_window\" fullscreen=\"true\" width=\"2048\" height=\"1536\">\n"
            "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"640\" height=\"1536\">\n"
            "    <box_widget id=\"panel\" x=\"0\" y=\"588\" width=\"640\" height=\"360\">\n"
            "    <image_widget id=\"plate\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"640\" "
@@ -2410,8 +2438,8 @@ std::string EventCompleteWindow()
            "height=\"96\"/>\n"
            "    <image_widget id=\"icon\" image=\"check_box\" x=\"16\" y=\"8\"/>\n"
            "    <image_widget id=\"count_circle\" image=\"check_box\" x=\"64\" y=\"60\" hidden=\"true\"/>\n" +
-           LabelAt("count", 68, 64) +
-           "    <button_widget id=\"artefact_button\" button_template=\"game_button\" text=\"?\" x=\"64\" "
+           FitLabel("count", 64, 60, 24, 24, "center") +
+           "    <button_widget id=\"artefact_button\" button_template=\"game_button\" text=\"?\" x=\"48\" "
            "y=\"0\" hidden=\"true\" disabled=\"true\">\n"
            "    <label_widget id=\"artefact_id\" hidden=\"true\"/>\n"
            "    </button_widget>\n"
