@@ -345,7 +345,7 @@ bool FirefliesWebm(Bytes& out)
 }
 
 // The spark circling inside a 96 x 96 frame, and the clip that holds that one: it carries the
-// circling spark across its own 320 x 160 frame and back, growing and fading as it goes.
+// circling spark across its own 320 x 160 frame and back, fading as it goes, never past the frame.
 std::string SparkClip()
 {
     return PictureClip("media_spark", 48, 48, 96, 96, 48, 48, 2,
@@ -365,7 +365,7 @@ std::string NestedSparkClip()
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip w=\"320\" h=\"160\">\n"
            "  <clip id=\"spark\" vis=\"true\" clip_id=\"media_spark_circle\" at=\"2\" p=\"60 80\" "
            "py=\"-48 -48 48 -48 48 48 -48 48\">\n" +
-           key(0, 60, 80, 48, 255) + key(400, 160, 50, 64, 230) + key(800, 260, 80, 48, 255) +
+           key(0, 60, 80, 48, 255) + key(400, 160, 50, 50, 230) + key(800, 260, 80, 48, 255) +
            "  </clip>\n</Clip>\n";
 }
 

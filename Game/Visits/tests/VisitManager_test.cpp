@@ -187,8 +187,9 @@ TEST_F(VisitManagerTest, TheFriendLocationButtonShowsTheFriendsMapWithTheMapsCam
     Own("wood", 12);
     auto* wood = dynamic_cast<ob::gui::CLabelWidget*>(game::FindChildWidget(*window, "resource_value"));
     ASSERT_NE(wood, nullptr);
-    EXPECT_EQ(ob::WideToUtf8(wood->GetText()),
-              "12/" + std::to_string(game::Service<game::ICurrentMap>()->GetResourceCapacity("wood")));
+    // Without a capacity the amount stands alone.
+    const int capacity = game::Service<game::ICurrentMap>()->GetResourceCapacity("wood");
+    EXPECT_EQ(ob::WideToUtf8(wood->GetText()), capacity > 0 ? "12/" + std::to_string(capacity) : "12");
 
     // Escape is taken and changes nothing.
     EXPECT_TRUE(window->OnKeyDown(game::CVisitMapWindow::kEscape, 0, 0, false));

@@ -102,7 +102,7 @@ TEST_F(EngineMediaTest, TheIntrosScreenShowsEachDecodedPictureTheMaskedMoonAndTh
     EXPECT_TRUE(Near("moon", shot.At(915, 164), {250, 248, 225}));
     EXPECT_TRUE(Near("moon's corner", shot.At(855, 104), {70, 60, 90}));
     // The spark of the clip nested in the sparks' clip, where its keys have carried it by then.
-    EXPECT_TRUE(Near("nested clip's spark", shot.At(290, 601), {203, 220, 203}));
+    EXPECT_TRUE(Near("nested clip's spark", shot.At(290, 603), {203, 220, 200}));
     // The video's meadow, the same in every frame (scene 1830 1380); shown only while it plays.
     EXPECT_TRUE(Near("video", shot.At(915, 690), {34, 88, 6}));
 }
