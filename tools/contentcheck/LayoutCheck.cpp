@@ -363,16 +363,22 @@ public:
 
     // holder: the nearest of the widget and its ancestors that has an area (a box without a size
     // only places its children); its rectangle bounds the children.
-    void Check(CBaseWidget& widget, const CBaseWidget* holder = nullptr)
+    // hidden: the widget or one of its ancestors is hidden. What a player cannot see is not checked,
+    // except that a hidden widget of a shown parent still has to fit the parent it is shown in.
+    void Check(CBaseWidget& widget, const CBaseWidget* holder = nullptr, bool hidden = false)
     {
+        hidden = hidden || widget.HasFlags(ob::gui::kWidgetHidden);
         const Rect own = WidgetRect(&widget);
         if (holder == nullptr || !own.Empty())
             holder = &widget;
         const Rect bound = WidgetRect(holder);
-        CheckEmpty(widget, own);
-        CheckText(widget);
-        if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(&widget); button && button->GetLabel())
-            CheckText(*button->GetLabel());
+        if (!hidden)
+        {
+            CheckEmpty(widget, own);
+            CheckText(widget);
+            if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(&widget); button && button->GetLabel())
+                CheckText(*button->GetLabel());
+        }
         // What each child shows: itself, or for a box that draws nothing of its own what its
         // children show, so that texts and pictures of neighbouring boxes are compared too.
         std::vector<Shown> shown;
@@ -382,12 +388,13 @@ public:
             if (IsPart(*child))
                 continue;
             const Rect drawn = DrawnRect(*child);
-            if (!drawn.Empty() && !bound.Holds(drawn))
+            if (!hidden && !drawn.Empty() && !bound.Holds(drawn))
                 Fault(*child, "stands outside its parent " + NameOf(*holder) + " (" + Describe(bound) +
                                   "): " + Describe(drawn) + ", " + Overhang(bound, drawn) +
                                   RunTimeNote(*child));
-            Collect(*child, index++, shown);
-            Check(*child, holder);
+            if (!hidden)
+                Collect(*child, index++, shown);
+            Check(*child, holder, hidden);
         }
         for (size_t i = 0; i < shown.size(); ++i)
             if (FaceIsEmpty(shown, i))
@@ -409,6 +416,9 @@ public:
                 if (common.Empty())
                     continue;
                 if (belowRect.Holds(topRect) && IsBackground(*below))
+                    continue;
+                // A picture that covers its parent wholly is the parent's backdrop, whatever stands on it.
+                if (CoversParent(shown[upper]) || CoversParent(shown[lower]))
                     continue;
                 // A picture drawn whole on another is a mark on it (a line through an old price, a
                 // badge on an icon).
@@ -437,6 +447,15 @@ public:
     }
 
 private:
+    static bool CoversParent(const Shown& shown)
+    {
+        const CBaseWidget* parent = shown.widget->GetParent();
+        if (parent == nullptr || dynamic_cast<const ob::gui::CImageWidget*>(shown.widget) == nullptr)
+            return false;
+        const Rect area = WidgetRect(parent);
+        return !area.Empty() && shown.rect.Holds(area);
+    }
+
     // A button that draws its picture with no caption, no child of its own and nothing drawn on it
     // (a text or a picture above it that it holds whole) shows an empty frame.
     static bool FaceIsEmpty(const std::vector<Shown>& shown, size_t i)
@@ -535,13 +554,11 @@ private:
         if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(&widget))
         {
             const auto* caption = dynamic_cast<const ob::gui::CLabelWidget*>(button->GetLabel().get());
-            const bool picture = button->GetStateImage(0) != nullptr;
-            const bool text = caption != nullptr && !caption->GetText().empty() && caption->GetFont();
-            bool child = false;
-            for (const ob::gui::WidgetPtr& c : widget.GetChildren())
-                child = child || !IsPart(*c);
-            if (!picture && !text && !child)
-                Fault(widget, "is an empty box " + Describe(own) + ": no picture, caption or child");
+            // A button with neither picture nor caption draws nothing: a tap area over what its
+            // neighbours draw, not an empty box. A caption without a font is one that draws nothing.
+            if (caption != nullptr && !caption->GetText().empty() && !caption->GetFont())
+                Fault(widget,
+                      "has the caption " + Quote(caption->GetText()) + " but no font: it draws nothing");
             // A frame with nothing on its face is reported by its parent, which knows what is drawn
             // over it (FaceIsEmpty).
             return;
@@ -666,24 +683,45 @@ bool IsTrue(const ob::core::CSettingsGroup& element, const char* key)
 
 } // namespace
 
+namespace
+{
+
+// Sizes the widget to at least the screen and arranges what its layout anchors to its edges, as
+// the game sizes a full-screen window (and a round's layout) to the screen it opens on.
+void FillScreen(CBaseWidget& window, const Screen& screen)
+{
+    const float w = float(screen.width), h = float(screen.height);
+    if (const CBaseWidget::LayoutBoxPtr box = window.GetLayoutBox())
+    {
+        const ob::misc::FloatVector min{std::max(box->GetMinSize().x, w), std::max(box->GetMinSize().y, h)};
+        box->SetMinSize(min);
+        const ob::misc::FloatVector current = window.GetSize();
+        const ob::misc::FloatVector wanted{std::max(min.x, current.x), std::max(min.y, current.y)};
+        if (wanted.x != box->GetBoxSize().x || wanted.y != box->GetBoxSize().y)
+            box->SetBoxSize(wanted.x, wanted.y);
+    }
+    window.SetSize(w, h, true);
+    window.SetPosition(0, 0);
+}
+
+// A template as large as the 4:3 screen is a screen's layout (a round's window the game fills with
+// it and sizes to the screen): laid out at every screen, anchored to its edges.
+bool IsScreenLayout(const CBaseWidget& root, const Screen& first)
+{
+    const ob::misc::FloatVector size = root.GetSize();
+    return std::fabs(size.x - float(first.width)) <= kSlack &&
+           std::fabs(size.y - float(first.height)) <= kSlack;
+}
+
+} // namespace
+
 void PlaceWindowOnScreen(ob::gui::CWindow& window, const ob::core::CSettingsGroup& element,
                          const Screen& screen)
 {
     const float w = float(screen.width), h = float(screen.height);
     if (IsTrue(element, "fullscreen"))
     {
-        if (const CBaseWidget::LayoutBoxPtr box = window.GetLayoutBox())
-        {
-            const ob::misc::FloatVector min{std::max(box->GetMinSize().x, w),
-                                            std::max(box->GetMinSize().y, h)};
-            box->SetMinSize(min);
-            const ob::misc::FloatVector current = window.GetSize();
-            const ob::misc::FloatVector wanted{std::max(min.x, current.x), std::max(min.y, current.y)};
-            if (wanted.x != box->GetBoxSize().x || wanted.y != box->GetBoxSize().y)
-                box->SetBoxSize(wanted.x, wanted.y);
-        }
-        window.SetSize(w, h, true);
-        window.SetPosition(0, 0);
+        FillScreen(window, screen);
         return;
     }
     const ob::misc::FloatVector size = window.GetSize();
@@ -709,11 +747,13 @@ void CheckLoadedLayouts(const LayoutOptions& options, const RunTimeTexts& texts,
             if (!done.insert(templateId).second || factory->FindTemplate(id) != &group)
                 continue; // a template another asset holds first is the one the game finds
             const bool isWindow = element->GetName().View() == "window";
-            const std::vector<Screen> screens =
-                isWindow ? options.screens : std::vector<Screen>{options.screens.front()};
             (isWindow ? report.windows : report.templates)++;
-            for (const Screen& screen : screens)
+            // Another template is laid out in its own box at one screen, unless it is a screen's layout.
+            bool screenLayout = false;
+            for (const Screen& screen : options.screens)
             {
+                if (!isWindow && !screenLayout && &screen != &options.screens.front())
+                    break;
                 std::vector<std::pair<std::string, std::string>> faults;
                 TreeCheck check(texts, faults);
                 ob::misc::CRefPtr<CBaseWidget> root;
@@ -742,6 +782,10 @@ void CheckLoadedLayouts(const LayoutOptions& options, const RunTimeTexts& texts,
                         report.errors.push_back(templateId + ": the template does not read");
                         break;
                     }
+                    if (&screen == &options.screens.front())
+                        screenLayout = IsScreenLayout(*root, screen);
+                    if (screenLayout)
+                        FillScreen(*root, screen);
                 }
                 check.FillRunTimeTexts(*root);
                 check.Check(*root);
