@@ -211,6 +211,45 @@ TEST(LayoutCheckLeavesAlone, ScreenLayoutsHiddenWidgetsBackdropsAndTapAreas)
                     "(600 x 400 at (0, 0)): 100 x 40 at (560, 20), 60 past the right"));
 }
 
+TEST(LayoutCheckRunTimeTexts, ALabelIsFilledWithTheLongestNameOfItsKind)
+{
+    testing_support::TempDir dir;
+    ASSERT_TRUE(layout_fixture::BuildContent(dir, R"(<?xml version="1.0"?>
+<GUI>
+  <window id="rewards_window" width="600" height="400">
+    <box_widget abs_pos="true" id="cell" x="20" y="20" width="60" height="40">
+      <label_widget abs_pos="true" id="artefact_name" label_template="text" x="0" y="0"/>
+    </box_widget>
+    <box_widget abs_pos="true" id="friend_cell" x="20" y="100" width="60" height="40">
+      <label_widget abs_pos="true" id="name" label_template="text" x="0" y="0"/>
+    </box_widget>
+    <box_widget abs_pos="true" id="row" x="20" y="200" width="60" height="40">
+      <label_widget abs_pos="true" id="title" label_template="text" x="0" y="0"/>
+    </box_widget>
+  </window>
+</GUI>
+)",
+                                             "fixture", R"(<string id="2">AXE</string>)",
+                                             R"(<string id="2">AXT</string>)"));
+    LayoutOptions options;
+    options.content = dir / "content";
+    options.nameStrings = {1, 2};
+    options.kindStrings = {{"artefact", {2}}};
+    options.kindNames = {{"person", {"WREN"}}};
+    const LayoutReport report = CheckContentLayouts(options);
+    ASSERT_TRUE(report.errors.empty()) << report.errors.front();
+    // The artefact's name is checked with the longest artefact name and the friend's with the
+    // longest person's name, both of which fit; a title of no kind the check can tell gets the
+    // longest name of all.
+    ASSERT_EQ(report.faults.size(), 1u) << ::testing::PrintToString(report.faults);
+    EXPECT_THAT(report.faults[0], HasSubstr("row/title: stands outside its parent row"));
+    EXPECT_THAT(report.faults[0], HasSubstr("checked with \"SETTINGS\""));
+    EXPECT_EQ(NameKind("artefact_collection_widget"), "collection");
+    EXPECT_EQ(NameKind("decor_quest_window"), "quest");
+    EXPECT_EQ(NameKind("hidden_object"), "object");
+    EXPECT_EQ(NameKind("score_label"), "");
+}
+
 TEST_F(LayoutCheckFolder, AFolderWithoutPackagesIsAnError)
 {
     LayoutOptions options;
