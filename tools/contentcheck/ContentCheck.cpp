@@ -14,6 +14,8 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <regex>
 
 namespace tools::contentcheck
 {
@@ -961,7 +963,37 @@ int32_t StringOf(const std::string& attribute, const std::string& value)
 
 // The strings the content gives as names and as descriptions: what a label the game fills at run
 // time can show at its longest.
-void ContentStrings(const Options& options, std::set<int32_t>& names, std::set<int32_t>& texts)
+// The kind of name an element's attribute gives: told by the element's tag, else its nearest
+// ancestor's, else the file's path.
+std::string ElementNameKind(const pugi::xml_node& element, const std::string& path)
+{
+    for (pugi::xml_node node = element; node && node.type() == pugi::node_element; node = node.parent())
+        if (std::string kind = NameKind(node.name()); !kind.empty())
+            return kind;
+    return NameKind(path);
+}
+
+// The people's names the server's data gives (friends, random users, an event's rivals): the
+// content's own JSON, read for its "name" values only.
+void PeopleNames(const Options& options, std::vector<std::string>& names)
+{
+    static const std::regex kName("\"name\"\\s*:\\s*\"([^\"\\\\]{1,200})\"");
+    std::error_code ec;
+    const fs::path folder = fs::path(options.content) / "serverdata";
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    {
+        std::string text;
+        if (!it->is_regular_file() || Lower(it->path().extension().string()) != ".json" ||
+            !os::ReadWholeFile(it->path().string(), text))
+            continue;
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), kName); m != std::sregex_iterator(); ++m)
+            names.push_back((*m)[1].str());
+    }
+}
+
+void ContentStrings(const Options& options, std::set<int32_t>& names, std::set<int32_t>& texts,
+                    std::map<std::string, std::set<int32_t>>& kinds)
 {
     static const std::set<std::string> kNames = {"name",     "name_id",      "title",
                                                  "title_id", "title_sre_id", "label"};
@@ -991,8 +1023,17 @@ void ContentStrings(const Options& options, std::set<int32_t>& names, std::set<i
                                description = kTexts.count(attribute) != 0;
                     if (!name && !description)
                         continue;
-                    if (const int32_t number = StringOf(attribute, a.value()); number > 0)
-                        (name ? names : texts).insert(number);
+                    const int32_t number = StringOf(attribute, a.value());
+                    if (number <= 0)
+                        continue;
+                    (name ? names : texts).insert(number);
+                    std::error_code relativeError;
+                    if (name)
+                        if (const std::string kind = ElementNameKind(
+                                found.node(),
+                                fs::relative(it->path(), folder, relativeError).generic_string());
+                            !kind.empty())
+                            kinds[kind].insert(number);
                 }
         }
     }
@@ -1005,7 +1046,8 @@ int RunLayoutCheck(const Options& options, std::string& out, std::string& err)
     LayoutOptions layout;
     layout.content = options.content;
     layout.languages = ContentLanguages(options.content);
-    ContentStrings(options, layout.nameStrings, layout.textStrings);
+    ContentStrings(options, layout.nameStrings, layout.textStrings, layout.kindStrings);
+    PeopleNames(options, layout.kindNames["person"]);
     const LayoutReport report = CheckContentLayouts(layout);
     for (const std::string& error : report.errors)
         err += "contentcheck: layout: " + error + "\n";

@@ -275,13 +275,32 @@ bool NameHas(const std::string& name, std::initializer_list<const char*> words)
 
 struct RunTimeTexts
 {
-    ob::WString longestName; // the longest short text of the tables: a name, a title
-    ob::WString longestText; // the longest text of the tables
+    ob::WString longestName;                          // the longest short text of the tables: a name, a title
+    ob::WString longestText;                          // the longest text of the tables
+    std::map<std::string, ob::WString> longestOfKind; // the longest name of each kind
 };
 
+void KeepLonger(ob::WString& kept, const ob::WString& candidate)
+{
+    if (candidate.size() > kept.size())
+        kept = candidate;
+}
+
+// The kind of name a label shows: told by its own name, else by its nearest ancestor's that tells
+// one, else by its template's.
+std::string LabelKind(const CBaseWidget& label, const std::string& templateId)
+{
+    for (const CBaseWidget* w = &label; w != nullptr; w = w->GetParent())
+        if (std::string kind = NameKind(w->GetName().View()); !kind.empty())
+            return kind;
+    return NameKind(templateId);
+}
+
 // The value a label the template leaves empty shows at its longest, by what its name says it
-// shows: a time, a count, else a name (or, wrapped on several lines, a description).
-ob::WString RunTimeValue(const ob::gui::CLabelWidget& label, const RunTimeTexts& texts)
+// shows: a time, a count, else a name of the kind it shows (or, wrapped on several lines, a
+// description); the longest name of any kind where the kind cannot be told.
+ob::WString RunTimeValue(const ob::gui::CLabelWidget& label, const RunTimeTexts& texts,
+                         const std::string& templateId)
 {
     std::string name(label.GetName().View());
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -294,14 +313,22 @@ ob::WString RunTimeValue(const ob::gui::CLabelWidget& label, const RunTimeTexts&
         return kLongestCount;
     if (label.IsMultiLine() || NameHas(name, {"descr", "text", "info", "message"}))
         return texts.longestText;
+    if (const auto found = texts.longestOfKind.find(LabelKind(label, templateId));
+        found != texts.longestOfKind.end() && !found->second.empty())
+        return found->second;
     return texts.longestName;
 }
 
 // names, texts: the strings the content uses as names and as descriptions (LayoutOptions); when a
-// list is empty, any string the tables hold that looks like one.
-RunTimeTexts FindRunTimeTexts(const std::set<int32_t>& names = {}, const std::set<int32_t>& texts = {})
+// list is empty, any string the tables hold that looks like one. kinds: the names of each kind.
+RunTimeTexts FindRunTimeTexts(const std::set<int32_t>& names = {}, const std::set<int32_t>& texts = {},
+                              const std::map<std::string, std::set<int32_t>>& kinds = {})
 {
     RunTimeTexts found;
+    std::map<int32_t, std::vector<std::string>> kindsOf;
+    for (const auto& [kind, numbers] : kinds)
+        for (int32_t number : numbers)
+            kindsOf[number].push_back(kind);
     ob::res::CStringsFactory* strings = ob::res::CStringsFactory::Instance();
     if (strings == nullptr)
         return found;
@@ -320,6 +347,9 @@ RunTimeTexts FindRunTimeTexts(const std::set<int32_t>& names = {}, const std::se
                                         : names.count(number) != 0;
         if (name && text.size() > found.longestName.size())
             found.longestName = text;
+        if (const auto of = kindsOf.find(number); of != kindsOf.end())
+            for (const std::string& kind : of->second)
+                KeepLonger(found.longestOfKind[kind], text);
     }
     return found;
 }
@@ -327,15 +357,16 @@ RunTimeTexts FindRunTimeTexts(const std::set<int32_t>& names = {}, const std::se
 // ---- The checks over one laid-out tree ----
 
 // Gives every label the template leaves empty its longest run-time value; filled collects them.
-void FillTexts(CBaseWidget& widget, const RunTimeTexts& texts, std::set<const ob::gui::CLabelWidget*>* filled)
+void FillTexts(CBaseWidget& widget, const RunTimeTexts& texts, const std::string& templateId,
+               std::set<const ob::gui::CLabelWidget*>* filled)
 {
     for (const ob::gui::WidgetPtr& child : widget.GetChildren())
-        FillTexts(*child, texts, filled);
+        FillTexts(*child, texts, templateId, filled);
     auto* label = dynamic_cast<ob::gui::CLabelWidget*>(&widget);
     // A part (a button's caption among them) keeps what its widget gave it.
     if (label == nullptr || !label->GetText().empty() || IsPart(widget))
         return;
-    const ob::WString value = RunTimeValue(*label, texts);
+    const ob::WString value = RunTimeValue(*label, texts, templateId);
     if (value.empty())
         return;
     label->SetText(value);
@@ -359,20 +390,29 @@ public:
     }
 
     // Fills the run-time texts first, so that every check sees them.
-    void FillRunTimeTexts(CBaseWidget& widget) { FillTexts(widget, m_Texts, &m_RunTime); }
+    void FillRunTimeTexts(CBaseWidget& widget, const std::string& templateId)
+    {
+        FillTexts(widget, m_Texts, templateId, &m_RunTime);
+    }
 
     // holder: the nearest of the widget and its ancestors that has an area (a box without a size
     // only places its children); its rectangle bounds the children.
-    void Check(CBaseWidget& widget, const CBaseWidget* holder = nullptr)
+    // hidden: the widget or one of its ancestors is hidden. What a player cannot see is not checked,
+    // except that a hidden widget of a shown parent still has to fit the parent it is shown in.
+    void Check(CBaseWidget& widget, const CBaseWidget* holder = nullptr, bool hidden = false)
     {
+        hidden = hidden || widget.HasFlags(ob::gui::kWidgetHidden);
         const Rect own = WidgetRect(&widget);
         if (holder == nullptr || !own.Empty())
             holder = &widget;
         const Rect bound = WidgetRect(holder);
-        CheckEmpty(widget, own);
-        CheckText(widget);
-        if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(&widget); button && button->GetLabel())
-            CheckText(*button->GetLabel());
+        if (!hidden)
+        {
+            CheckEmpty(widget, own);
+            CheckText(widget);
+            if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(&widget); button && button->GetLabel())
+                CheckText(*button->GetLabel());
+        }
         // What each child shows: itself, or for a box that draws nothing of its own what its
         // children show, so that texts and pictures of neighbouring boxes are compared too.
         std::vector<Shown> shown;
@@ -382,12 +422,13 @@ public:
             if (IsPart(*child))
                 continue;
             const Rect drawn = DrawnRect(*child);
-            if (!drawn.Empty() && !bound.Holds(drawn))
+            if (!hidden && !drawn.Empty() && !bound.Holds(drawn))
                 Fault(*child, "stands outside its parent " + NameOf(*holder) + " (" + Describe(bound) +
                                   "): " + Describe(drawn) + ", " + Overhang(bound, drawn) +
                                   RunTimeNote(*child));
-            Collect(*child, index++, shown);
-            Check(*child, holder);
+            if (!hidden)
+                Collect(*child, index++, shown);
+            Check(*child, holder, hidden);
         }
         for (size_t i = 0; i < shown.size(); ++i)
             if (FaceIsEmpty(shown, i))
@@ -409,6 +450,9 @@ public:
                 if (common.Empty())
                     continue;
                 if (belowRect.Holds(topRect) && IsBackground(*below))
+                    continue;
+                // A picture that covers its parent wholly is the parent's backdrop, whatever stands on it.
+                if (CoversParent(shown[upper]) || CoversParent(shown[lower]))
                     continue;
                 // A picture drawn whole on another is a mark on it (a line through an old price, a
                 // badge on an icon).
@@ -437,6 +481,15 @@ public:
     }
 
 private:
+    static bool CoversParent(const Shown& shown)
+    {
+        const CBaseWidget* parent = shown.widget->GetParent();
+        if (parent == nullptr || dynamic_cast<const ob::gui::CImageWidget*>(shown.widget) == nullptr)
+            return false;
+        const Rect area = WidgetRect(parent);
+        return !area.Empty() && shown.rect.Holds(area);
+    }
+
     // A button that draws its picture with no caption, no child of its own and nothing drawn on it
     // (a text or a picture above it that it holds whole) shows an empty frame.
     static bool FaceIsEmpty(const std::vector<Shown>& shown, size_t i)
@@ -535,13 +588,11 @@ private:
         if (auto* button = dynamic_cast<ob::gui::CButtonWidget*>(&widget))
         {
             const auto* caption = dynamic_cast<const ob::gui::CLabelWidget*>(button->GetLabel().get());
-            const bool picture = button->GetStateImage(0) != nullptr;
-            const bool text = caption != nullptr && !caption->GetText().empty() && caption->GetFont();
-            bool child = false;
-            for (const ob::gui::WidgetPtr& c : widget.GetChildren())
-                child = child || !IsPart(*c);
-            if (!picture && !text && !child)
-                Fault(widget, "is an empty box " + Describe(own) + ": no picture, caption or child");
+            // A button with neither picture nor caption draws nothing: a tap area over what its
+            // neighbours draw, not an empty box. A caption without a font is one that draws nothing.
+            if (caption != nullptr && !caption->GetText().empty() && !caption->GetFont())
+                Fault(widget,
+                      "has the caption " + Quote(caption->GetText()) + " but no font: it draws nothing");
             // A frame with nothing on its face is reported by its parent, which knows what is drawn
             // over it (FaceIsEmpty).
             return;
@@ -666,24 +717,45 @@ bool IsTrue(const ob::core::CSettingsGroup& element, const char* key)
 
 } // namespace
 
+namespace
+{
+
+// Sizes the widget to at least the screen and arranges what its layout anchors to its edges, as
+// the game sizes a full-screen window (and a round's layout) to the screen it opens on.
+void FillScreen(CBaseWidget& window, const Screen& screen)
+{
+    const float w = float(screen.width), h = float(screen.height);
+    if (const CBaseWidget::LayoutBoxPtr box = window.GetLayoutBox())
+    {
+        const ob::misc::FloatVector min{std::max(box->GetMinSize().x, w), std::max(box->GetMinSize().y, h)};
+        box->SetMinSize(min);
+        const ob::misc::FloatVector current = window.GetSize();
+        const ob::misc::FloatVector wanted{std::max(min.x, current.x), std::max(min.y, current.y)};
+        if (wanted.x != box->GetBoxSize().x || wanted.y != box->GetBoxSize().y)
+            box->SetBoxSize(wanted.x, wanted.y);
+    }
+    window.SetSize(w, h, true);
+    window.SetPosition(0, 0);
+}
+
+// A template as large as the 4:3 screen is a screen's layout (a round's window the game fills with
+// it and sizes to the screen): laid out at every screen, anchored to its edges.
+bool IsScreenLayout(const CBaseWidget& root, const Screen& first)
+{
+    const ob::misc::FloatVector size = root.GetSize();
+    return std::fabs(size.x - float(first.width)) <= kSlack &&
+           std::fabs(size.y - float(first.height)) <= kSlack;
+}
+
+} // namespace
+
 void PlaceWindowOnScreen(ob::gui::CWindow& window, const ob::core::CSettingsGroup& element,
                          const Screen& screen)
 {
     const float w = float(screen.width), h = float(screen.height);
     if (IsTrue(element, "fullscreen"))
     {
-        if (const CBaseWidget::LayoutBoxPtr box = window.GetLayoutBox())
-        {
-            const ob::misc::FloatVector min{std::max(box->GetMinSize().x, w),
-                                            std::max(box->GetMinSize().y, h)};
-            box->SetMinSize(min);
-            const ob::misc::FloatVector current = window.GetSize();
-            const ob::misc::FloatVector wanted{std::max(min.x, current.x), std::max(min.y, current.y)};
-            if (wanted.x != box->GetBoxSize().x || wanted.y != box->GetBoxSize().y)
-                box->SetBoxSize(wanted.x, wanted.y);
-        }
-        window.SetSize(w, h, true);
-        window.SetPosition(0, 0);
+        FillScreen(window, screen);
         return;
     }
     const ob::misc::FloatVector size = window.GetSize();
@@ -709,11 +781,13 @@ void CheckLoadedLayouts(const LayoutOptions& options, const RunTimeTexts& texts,
             if (!done.insert(templateId).second || factory->FindTemplate(id) != &group)
                 continue; // a template another asset holds first is the one the game finds
             const bool isWindow = element->GetName().View() == "window";
-            const std::vector<Screen> screens =
-                isWindow ? options.screens : std::vector<Screen>{options.screens.front()};
             (isWindow ? report.windows : report.templates)++;
-            for (const Screen& screen : screens)
+            // Another template is laid out in its own box at one screen, unless it is a screen's layout.
+            bool screenLayout = false;
+            for (const Screen& screen : options.screens)
             {
+                if (!isWindow && !screenLayout && &screen != &options.screens.front())
+                    break;
                 std::vector<std::pair<std::string, std::string>> faults;
                 TreeCheck check(texts, faults);
                 ob::misc::CRefPtr<CBaseWidget> root;
@@ -742,8 +816,12 @@ void CheckLoadedLayouts(const LayoutOptions& options, const RunTimeTexts& texts,
                         report.errors.push_back(templateId + ": the template does not read");
                         break;
                     }
+                    if (&screen == &options.screens.front())
+                        screenLayout = IsScreenLayout(*root, screen);
+                    if (screenLayout)
+                        FillScreen(*root, screen);
                 }
-                check.FillRunTimeTexts(*root);
+                check.FillRunTimeTexts(*root, templateId);
                 check.Check(*root);
                 if (isWindow)
                 {
@@ -790,12 +868,16 @@ LayoutReport CheckContentLayouts(const LayoutOptions& options)
     {
         std::vector<std::string> ignored;
         EngineResources resources(options, language, ignored);
-        const RunTimeTexts own = FindRunTimeTexts(options.nameStrings, options.textStrings);
-        if (own.longestName.size() > texts.longestName.size())
-            texts.longestName = own.longestName;
-        if (own.longestText.size() > texts.longestText.size())
-            texts.longestText = own.longestText;
+        const RunTimeTexts own =
+            FindRunTimeTexts(options.nameStrings, options.textStrings, options.kindStrings);
+        KeepLonger(texts.longestName, own.longestName);
+        KeepLonger(texts.longestText, own.longestText);
+        for (const auto& [kind, longest] : own.longestOfKind)
+            KeepLonger(texts.longestOfKind[kind], longest);
     }
+    for (const auto& [kind, names] : options.kindNames)
+        for (const std::string& name : names)
+            KeepLonger(texts.longestOfKind[kind], ob::Utf8ToWide(name));
     for (const std::string& language : languages)
     {
         // A fresh resource system per language: the strings factory picks its blocks as it loads.
@@ -843,7 +925,44 @@ void RegisterGameWidgetStandIns()
 
 void FillRunTimeTexts(ob::gui::CBaseWidget& root)
 {
-    FillTexts(root, FindRunTimeTexts(), nullptr);
+    FillTexts(root, FindRunTimeTexts(), std::string(root.GetName().View()), nullptr);
+}
+
+std::string NameKind(std::string_view name)
+{
+    // A word may name its kind in several ways; the last word of a kind in the name wins
+    // ("artefact_collection_widget" is a collection's, "decor_quest_window" a quest's).
+    static const std::pair<const char*, const char*> kWords[] = {
+        {"quest", "quest"},       {"artefact", "artefact"},
+        {"artifact", "artefact"}, {"collection", "collection"},
+        {"decor", "decor"},       {"booster", "booster"},
+        {"resource", "resource"}, {"object", "object"},
+        {"hog", "place"},         {"location", "place"},
+        {"building", "building"}, {"house", "building"},
+        {"blocker", "building"},  {"entity", "building"},
+        {"occupier", "building"}, {"friend", "person"},
+        {"player", "person"},     {"neighbo", "person"},
+        {"rival", "person"},      {"user", "person"},
+        {"avatar", "person"},     {"visitor", "person"},
+        {"sale", "sale"},         {"shop", "sale"},
+        {"store", "sale"},        {"offer", "sale"},
+        {"event", "event"},       {"hint", "hint"},
+        {"chest", "chest"}};
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    std::string kind;
+    size_t last = 0;
+    for (const auto& [word, named] : kWords)
+        if (const size_t at = lower.rfind(word); at != std::string::npos && (kind.empty() || at >= last))
+        {
+            // Of two words ending at one place the longer holds ("hidden_object" is an object).
+            if (!kind.empty() && at == last)
+                continue;
+            kind = named;
+            last = at;
+        }
+    return kind;
 }
 
 std::vector<std::pair<std::string, const ob::core::CSettingsGroup*>> WindowTemplates()

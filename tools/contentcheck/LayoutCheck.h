@@ -22,8 +22,10 @@
 // makes at run time; such a box is never reported empty).
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -72,7 +74,16 @@ struct LayoutOptions
     // the longest of all.
     std::set<int32_t> nameStrings;
     std::set<int32_t> textStrings;
+    // The names of each kind (NameKind): the string numbers the content gives as a quest's title,
+    // an artefact's name..., and names the content gives as they stand (the people of the server's
+    // data). A label whose kind can be told is checked with the longest of its kind.
+    std::map<std::string, std::set<int32_t>> kindStrings;
+    std::map<std::string, std::vector<std::string>> kindNames;
 };
+
+// The kind of name ("quest", "artefact", "person"...) a widget's, element's or file's name tells,
+// by the last word of a kind it holds; "" when it tells none. Case is ignored.
+std::string NameKind(std::string_view name);
 
 // Loads every package of the content folder into a fresh engine resource system (images, fonts,
 // strings, clips, GUI) and checks every template of its GUI assets.

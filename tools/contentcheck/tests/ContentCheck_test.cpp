@@ -182,9 +182,11 @@ TEST_F(ContentCheckFolder, AMapBoosterNamesItsButtonsGuiAsset)
     Build(QuestWindow("giver_old_tom"), kPictures);
     const auto boosters = [&](const char* button)
     {
-        m_Dir.Write("content/properties/map_boosters.xml",
-                    std::string(R"(<?xml version="1.0"?><boosters><b id="cost" title="1001" image="button" button=")") +
-                        button + R"("/></boosters>)");
+        m_Dir.Write(
+            "content/properties/map_boosters.xml",
+            std::string(
+                R"(<?xml version="1.0"?><boosters><b id="cost" title="1001" image="button" button=")") +
+                button + R"("/></boosters>)");
     };
     boosters("cost_button");
     EXPECT_EQ(Run(), 1);

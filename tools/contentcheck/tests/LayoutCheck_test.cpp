@@ -157,6 +157,99 @@ TEST_F(LayoutCheckFolder, FaultsFailTheContentCheckUnlessOnlyReported)
                 HasSubstr("wide_window [2048 x 1536]: (the window): is off the screen"));
 }
 
+// What the check leaves alone: each window below lays out as a player sees it correctly.
+const char* const kLeftAlone = R"(<?xml version="1.0"?>
+<GUI>
+  <widget id="round_layout" width="2048" height="1536">
+    <box_widget abs_pos="true" id="hints" anchor="1 1, 1 1" x="-20" y="-20" width="400" height="200"/>
+    <box_widget abs_pos="true" id="search" anchor="0 1, 0 1" x="20" y="-20" width="1200" height="200"/>
+  </widget>
+  <window id="hidden_window" width="600" height="400">
+    <button_widget abs_pos="true" id="ok" button_template="button" text="OK" x="20" y="300"/>
+    <button_widget abs_pos="true" id="no" button_template="button" text="NO" x="40" y="310" hidden="true"/>
+    <label_widget abs_pos="true" id="note" label_template="text" text="A NOTE TOO LONG" x="20" y="20"
+        width="40" height="20" hidden="true"/>
+    <box_widget abs_pos="true" id="drawer" x="20" y="100" width="100" height="40" hidden="true">
+      <button_widget abs_pos="true" id="far" button_template="button" text="FAR" x="200" y="0"/>
+    </box_widget>
+    <box_widget abs_pos="true" id="tip" x="560" y="20" width="100" height="40" hidden="true"/>
+  </window>
+  <window id="backdrop_window" width="600" height="400">
+    <box_widget abs_pos="true" id="cell" x="20" y="20" width="200" height="200">
+      <image_widget abs_pos="true" id="icon_back" image="picture" x="0" y="0" width="200" height="200"/>
+      <image_widget abs_pos="true" id="icon" image="picture" x="40" y="40" width="120" height="120"/>
+      <label_widget abs_pos="true" id="name" label_template="text" text="LONG NAME" x="100" y="170"/>
+    </box_widget>
+  </window>
+  <window id="tap_window" width="600" height="400">
+    <button_widget abs_pos="true" id="tap" x="20" y="20" width="100" height="100"/>
+    <image_widget abs_pos="true" id="art" image="picture" x="20" y="20" width="100" height="100"/>
+  </window>
+</GUI>
+)";
+
+TEST(LayoutCheckLeavesAlone, ScreenLayoutsHiddenWidgetsBackdropsAndTapAreas)
+{
+    testing_support::TempDir dir;
+    ASSERT_TRUE(layout_fixture::BuildContent(dir, kLeftAlone));
+    LayoutOptions options;
+    options.content = dir / "content";
+    const LayoutReport report = CheckContentLayouts(options);
+    ASSERT_TRUE(report.errors.empty()) << report.errors.front();
+    EXPECT_EQ(report.windows, 3u);
+    EXPECT_EQ(report.templates, 1u);
+    // The round's layout is sized to each screen, so what it anchors to the bottom edges stands
+    // inside it; hidden widgets are not compared or measured, except that the hidden tip still
+    // has to stand inside its shown window; a picture covering its cell is the cell's backdrop; a
+    // button that draws nothing is a tap area over the picture, not an empty box. The name that
+    // runs past its cell is reported for that alone, not for the backdrop it also passes.
+    EXPECT_THAT(report.faults,
+                ::testing::ElementsAre(
+                    "backdrop_window [2048 x 1536, 2732 x 1536]: cell/name: stands outside its parent cell "
+                    "(200 x 200 at (20, 20)): 108 x 16 at (120, 190), 8 past the right",
+                    "hidden_window [2048 x 1536, 2732 x 1536]: tip: stands outside its parent hidden_window "
+                    "(600 x 400 at (0, 0)): 100 x 40 at (560, 20), 60 past the right"));
+}
+
+TEST(LayoutCheckRunTimeTexts, ALabelIsFilledWithTheLongestNameOfItsKind)
+{
+    testing_support::TempDir dir;
+    ASSERT_TRUE(layout_fixture::BuildContent(dir, R"(<?xml version="1.0"?>
+<GUI>
+  <window id="rewards_window" width="600" height="400">
+    <box_widget abs_pos="true" id="cell" x="20" y="20" width="60" height="40">
+      <label_widget abs_pos="true" id="artefact_name" label_template="text" x="0" y="0"/>
+    </box_widget>
+    <box_widget abs_pos="true" id="friend_cell" x="20" y="100" width="60" height="40">
+      <label_widget abs_pos="true" id="name" label_template="text" x="0" y="0"/>
+    </box_widget>
+    <box_widget abs_pos="true" id="row" x="20" y="200" width="60" height="40">
+      <label_widget abs_pos="true" id="title" label_template="text" x="0" y="0"/>
+    </box_widget>
+  </window>
+</GUI>
+)",
+                                             "fixture", R"(<string id="2">AXE</string>)",
+                                             R"(<string id="2">AXT</string>)"));
+    LayoutOptions options;
+    options.content = dir / "content";
+    options.nameStrings = {1, 2};
+    options.kindStrings = {{"artefact", {2}}};
+    options.kindNames = {{"person", {"WREN"}}};
+    const LayoutReport report = CheckContentLayouts(options);
+    ASSERT_TRUE(report.errors.empty()) << report.errors.front();
+    // The artefact's name is checked with the longest artefact name and the friend's with the
+    // longest person's name, both of which fit; a title of no kind the check can tell gets the
+    // longest name of all.
+    ASSERT_EQ(report.faults.size(), 1u) << ::testing::PrintToString(report.faults);
+    EXPECT_THAT(report.faults[0], HasSubstr("row/title: stands outside its parent row"));
+    EXPECT_THAT(report.faults[0], HasSubstr("checked with \"SETTINGS\""));
+    EXPECT_EQ(NameKind("artefact_collection_widget"), "collection");
+    EXPECT_EQ(NameKind("decor_quest_window"), "quest");
+    EXPECT_EQ(NameKind("hidden_object"), "object");
+    EXPECT_EQ(NameKind("score_label"), "");
+}
+
 TEST_F(LayoutCheckFolder, AFolderWithoutPackagesIsAnError)
 {
     LayoutOptions options;

@@ -61,18 +61,22 @@ inline ::testing::AssertionResult WritePicture(const testing_support::TempDir& d
     return ::testing::AssertionSuccess();
 }
 
-// windows: the GUI document (the asset "windows").
+// windows: the GUI document (the asset "windows"); moreEnglish, moreGerman: further <string> elements.
 inline ::testing::AssertionResult BuildContent(const testing_support::TempDir& dir,
                                                const std::string& windows,
-                                               const std::string& package = "fixture")
+                                               const std::string& package = "fixture",
+                                               const std::string& moreEnglish = "",
+                                               const std::string& moreGerman = "")
 {
     dir.Write("src/gui/windows.xml", windows);
     dir.Write("src/gui/templates.xml", kStyles);
     dir.Write("src/fonts/main.xml", FontDocument());
     dir.Write("src/strings/en.xml", R"(<?xml version="1.0" encoding="utf-8"?>
-<strings><string id="1">SETTINGS</string></strings>)");
+<strings><string id="1">SETTINGS</string>)" +
+                                        moreEnglish + "</strings>");
     dir.Write("src/strings/de.xml", R"(<?xml version="1.0" encoding="utf-8"?>
-<strings><string id="1">EINSTELLUNGEN DES GANZEN SPIELS</string></strings>)");
+<strings><string id="1">EINSTELLUNGEN DES GANZEN SPIELS</string>)" +
+                                        moreGerman + "</strings>");
     for (const auto& result : {WritePicture(dir, "src/images/font.png", 192, 64, 0xFFFFFF),
                                WritePicture(dir, "src/images/button.png", 48, 40, 0xC0C0C0),
                                WritePicture(dir, "src/images/picture.png", 64, 48, 0x0000FF),
