@@ -5,7 +5,7 @@
 #include "Game/Online/CHttpRequest.h"
 #include "Game/Online/CStatistics.h"
 #include "Game/Online/CUserManager.h"
-#include "Game/Online/tests/OnlineFixture.h"
+#include "Game/Online/tests/StatisticsFixture.h"
 #include "Game/Services/HogHintReports.h"
 #include "Game/Services/IEventsSchedule.h"
 #include "testing/OnlineIdentityFakes.h"
@@ -31,49 +31,16 @@ public:
     std::string GetStageName() const override { return "stage_200"; }
 };
 
-class HogHintReportsTest : public online_test::OnlineTest
-{
-protected:
-    void SetUp() override
-    {
-        OnlineTest::SetUp();
-        m_Server.Route("/stat", testing_support::HttpReply(200, "ok"));
-        m_Settings.Set("stat_url", m_Server.Url("/stat"));
-        game::CUserManager::Instance().SetShellUserInfo(m_Shell);
-        game::CStatistics::SetClock([] { return int64_t{1000}; });
-        game::CStatistics::CreateClient();
-    }
-    void TearDown() override
-    {
-        game::CStatistics::DestroyClient();
-        game::CStatistics::SetClock({});
-        game::CUserManager::DestroyInstance();
-        OnlineTest::TearDown();
-    }
-    // The queries received once `count` arrived, without their signatures, sorted (transfers run side
-    // by side).
-    std::vector<std::string> Received(size_t count)
-    {
-        EXPECT_TRUE(m_Server.WaitForAnswered(count, 20000));
-        std::vector<std::string> queries;
-        for (const auto& request : m_Server.Requests())
-            queries.push_back(
-                request.query.substr(0, request.query.size() - game::GetStatisticsSignature().size()));
-        std::sort(queries.begin(), queries.end());
-        return queries;
-    }
-
-    std::shared_ptr<testing_support::ScriptedShellUserInfo> m_Shell =
-        std::make_shared<testing_support::ScriptedShellUserInfo>();
-};
+using HogHintReportsTest = online_test::StatisticsFixture;
 
 TEST_F(HogHintReportsTest, AHintUsedInAnEventRoundCountsForTheEventsStage)
 {
     game::CScopedService<game::IEventsSchedule> events(std::make_shared<CStagedEvent>());
     game::MakeHogHintReports()->SendEventHintUse(true, "hint_lamp");
     const std::string head = "event=hint_lamp;user_id=7;timestamp=1000;st1=event_spring;";
-    EXPECT_EQ(Received(2), (std::vector<std::string>{head + "st2=all;st3=use_hint_upgr;v=;&md5=",
-                                                     head + "st2=stage_200;st3=use_hint_upgr;v=;&md5="}));
+    EXPECT_EQ(UnsignedReceived(2),
+              (std::vector<std::string>{head + "st2=all;st3=use_hint_upgr;v=;&md5=",
+                                        head + "st2=stage_200;st3=use_hint_upgr;v=;&md5="}));
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "Game/Services/MapBoosterServices.h"
 #include "Game/Services/MapServices.h"
 #include "Game/Services/Statistics.h"
-#include "OnlineFixture.h"
+#include "StatisticsFixture.h"
 #include "outside/server/StandInServer.h"
 #include "testing/OnlineIdentityFakes.h"
 
@@ -22,57 +22,7 @@
 namespace
 {
 
-class StatisticsTest : public online_test::OnlineTest
-{
-protected:
-    void SetUp() override
-    {
-        OnlineTest::SetUp();
-        m_Server.Route("/stat", testing_support::HttpReply(200, "ok"));
-        m_Settings.Set("stat_url", m_Server.Url("/stat"));
-        game::CUserManager::Instance().SetShellUserInfo(m_Shell);
-        game::CStatistics::SetClock([] { return int64_t{1000}; });
-        game::CStatistics::CreateClient();
-    }
-    void TearDown() override
-    {
-        game::CStatistics::DestroyClient();
-        game::CStatistics::SetClock({});
-        game::CUserManager::DestroyInstance();
-        OnlineTest::TearDown();
-    }
-
-    // The queries the server received once `count` arrived (after the path "/stat?").
-    std::vector<std::string> Received(size_t count)
-    {
-        EXPECT_TRUE(m_Server.WaitForAnswered(count, 20000));
-        std::vector<std::string> queries;
-        for (const auto& request : m_Server.Requests())
-            queries.push_back(request.query);
-        return queries;
-    }
-    // Transfers run side by side, so events arrive in any order.
-    static std::vector<std::string> Sorted(std::vector<std::string> texts)
-    {
-        std::sort(texts.begin(), texts.end());
-        return texts;
-    }
-    // The query without its signature, which is checked once on its own.
-    static std::string Unsigned(const std::string& query)
-    {
-        return query.substr(0, query.size() - game::GetStatisticsSignature().size());
-    }
-    std::vector<std::string> UnsignedReceived(size_t count)
-    {
-        std::vector<std::string> queries = Received(count);
-        for (std::string& query : queries)
-            query = Unsigned(query);
-        return Sorted(queries);
-    }
-
-    std::shared_ptr<testing_support::ScriptedShellUserInfo> m_Shell =
-        std::make_shared<testing_support::ScriptedShellUserInfo>();
-};
+using StatisticsTest = online_test::StatisticsFixture;
 
 TEST_F(StatisticsTest, ItemGemsSpentSendsOneEventPerNonZeroPart)
 {

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -240,6 +241,8 @@ void ExpectPartsApart(const ob::gui::CBaseWidget& window,
             EXPECT_FALSE(boxes[a].Overlaps(boxes[b])) << boxes[a] << " over " << boxes[b];
 }
 
+const char* const kTabs[] = {"tab_button_0", "tab_button_1", "tab_button_2"};
+
 // The description window's first page as the sample's event (no decoration) fills it, and the
 // energy bank with its two packs priced: no text over a picture, a button or another text.
 TEST_F(EventStageSampleContent, TheDescriptionAndTheBankKeepTheirTextsApart)
@@ -264,9 +267,18 @@ TEST_F(EventStageSampleContent, TheDescriptionAndTheBankKeepTheirTextsApart)
                       {"place_gamer_event2", u"1"},
                       {"name_gamer_event2", u"ADA"},
                       {"score_gamer_event2", u"1200"}},
-                     {"tab_button_0", "tab_button_1", "tab_button_2", "select", "event_name", "event_banner",
+                     {"tab_button_0", "tab_button_1", "tab_button_2", "event_name", "event_banner",
                       "places_label", "desc_decor", "place_gamer_event2", "name_gamer_event2",
                       "score_gamer_event2", "go_to_event_button", "close_button"});
+    // The tab's mark is a badge in its button's corner.
+    const testing_support::ScreenBox mark =
+        testing_support::DrawnBox(*game::FindChildWidget(*description, "select"));
+    EXPECT_FALSE(mark.Empty());
+    EXPECT_TRUE(std::any_of(
+        std::begin(kTabs), std::end(kTabs),
+        [&](const char* tab)
+        { return testing_support::DrawnBox(*game::FindChildWidget(*description, tab)).Holds(mark); }))
+        << mark;
     const auto bank = ob::misc::MakeRef<Layout>("store_energy_window");
     ExpectPartsApart(*bank,
                      {{"energy_value", u"10"},
