@@ -1577,12 +1577,16 @@ std::string ArtefactWidget()
 // The quest windows: a quest window and a complete window for a line and for a plain quest (the
 // sample's three givers in "givers"), the properties panels that each rebuild replaces, a condition
 // row, a complete row, the line strip's entries, and the icons of the map's quest list.
+// The portrait stands inside the window's left edge (a window centred on a 4:3 screen keeps it on
+// the screen); the rest of a quest window starts right of it, at kQuestLeft.
+constexpr int kQuestLeft = 140;
+
 std::string QuestGivers()
 {
-    std::string body = "    <widget id=\"givers\" x=\"-200\" y=\"40\" width=\"200\" height=\"300\">\n";
+    std::string body = "    <widget id=\"givers\" x=\"8\" y=\"40\" width=\"112\" height=\"172\">\n";
     for (const char* giver : {"old_tom_happy", "old_tom_sad", "librarian_calm"})
         body += std::string("      <image_widget id=\"") + giver + "\" image=\"" + contentgen::GiverPortrait(giver) +
-                "\" x=\"0\" y=\"0\" width=\"180\" height=\"280\" hidden=\"true\"/>\n";
+                "\" x=\"0\" y=\"0\" width=\"112\" height=\"172\" hidden=\"true\"/>\n";
     return body + "    </widget>\n";
 }
 
@@ -1590,28 +1594,28 @@ std::string QuestGivers()
 // in a line from x 20).
 std::string QuestWindow(const char* id, bool line)
 {
-    const std::string width = line ? "" : " width=\"840\"";
+    const std::string width = line ? "" : " width=\"960\"";
+    const std::string left = std::to_string(kQuestLeft);
     std::string body =
         std::string("  <window id=\"") + id + "\" window_template=\"game_dialog\"" + width + ">\n" + QuestGivers() +
-        LabelAt("name_giver", 20, 8) +
-        "    <widget id=\"title_image\" x=\"20\" y=\"36\" width=\"300\" height=\"24\">\n" +
-        LabelAt("title_label", 0, 0) + "    </widget>\n" +
-        "    <widget id=\"description_label_back\" x=\"20\" y=\"62\" width=\"400\" height=\"24\">\n" +
+        LabelAt("name_giver", kQuestLeft, 8) + "    <widget id=\"title_image\" x=\"" + left +
+        "\" y=\"36\" width=\"300\" height=\"24\">\n" + LabelAt("title_label", 0, 0) + "    </widget>\n" +
+        "    <widget id=\"description_label_back\" x=\"" + left + "\" y=\"62\" width=\"400\" height=\"24\">\n" +
         FitLabel("description_label", 0, 0, 400, 24, "left", true) + "    </widget>\n";
     if (line)
-        body += "    <widget id=\"subquest_name_image\" x=\"20\" y=\"88\" width=\"300\" height=\"24\">\n" +
+        body += "    <widget id=\"subquest_name_image\" x=\"" + left + "\" y=\"88\" width=\"300\" height=\"24\">\n" +
                 LabelAt("subquest_name_label", 0, 0) + "    </widget>\n";
-    return body + ButtonAt("accept_button", "OK", 200, 420) +
-           ButtonAt("close_button", "X", line ? 560 : 784, 8) + "  </window>\n";
+    return body + ButtonAt("accept_button", "OK", kQuestLeft + 180, 420) +
+           ButtonAt("close_button", "X", kQuestLeft + (line ? 540 : 764), 8) + "  </window>\n";
 }
 
-std::string RewardSlots(int count, int y)
+std::string RewardSlots(int count, int y, int left = 20)
 {
     std::string body;
     for (int i = 1; i <= count; ++i)
         body +=
             "    <widget id=\"reward" + std::to_string(i) + "\" x=\"" +
-            std::to_string(20 + (count - i) * 100) + "\" y=\"" + std::to_string(y) +
+            std::to_string(left + (count - i) * 100) + "\" y=\"" + std::to_string(y) +
             "\" width=\"90\" height=\"90\">\n" +
             "      <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"90\" "
             "height=\"90\"/>\n"
@@ -1629,7 +1633,8 @@ std::string RewardSlots(int count, int y)
 // A plain quest's panel spans its wider window: a press lands only inside the panel.
 std::string QuestPanel(const char* id, bool line, int slots)
 {
-    std::string body = std::string("  <widget id=\"") + id + "\" x=\"0\" y=\"112\" width=\"" +
+    std::string body = std::string("  <widget id=\"") + id + "\" x=\"" + std::to_string(kQuestLeft - 20) +
+                       "\" y=\"112\" width=\"" +
                        (line ? "600" : "840") + "\" height=\"300\">\n";
     if (line)
         body += "    <list_box_widget id=\"fenriks_list\" x=\"20\" y=\"0\"/>\n"
@@ -1647,7 +1652,7 @@ std::string QuestConditionWidget()
 {
     return "  <widget id=\"quest_condition_widget\" width=\"400\" height=\"120\" "
            "background=\"dialog_plate\">\n" +
-           FitLabel("description_label", 5, 2, 390, 36, "left", true) +
+           FitLabel("description_label", 5, 2, 330, 36, "left", true) +
            "    <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"5\" y=\"40\" width=\"48\" "
            "height=\"48\"/>\n"
            "    <image_widget id=\"icon\" x=\"5\" y=\"40\" width=\"48\" height=\"48\"/>\n" +
@@ -1691,16 +1696,17 @@ std::string QuestStateWidget(const char* id)
 std::string QuestCompleteWindow(const char* id, bool line)
 {
     std::string body = std::string("  <window id=\"") + id + "\" window_template=\"game_dialog\">\n" +
-                       QuestGivers() + LabelAt("name_giver", 20, 8) +
-                       "    <widget id=\"title_image\" x=\"20\" y=\"36\" width=\"300\" height=\"24\">\n" +
+                       QuestGivers() + LabelAt("name_giver", kQuestLeft, 8) + "    <widget id=\"title_image\" x=\"" +
+                       std::to_string(kQuestLeft) + "\" y=\"36\" width=\"300\" height=\"24\">\n" +
                        LabelAt("title_label", 0, 0) + "    </widget>\n" +
-                       FitLabel("description_label", 20, 62, 390, 24, "left", true);
+                       FitLabel("description_label", kQuestLeft, 62, 390, 24, "left", true);
+    const std::string left = std::to_string(kQuestLeft);
     if (line)
-        body += "    <list_box_widget id=\"fenriks_list\" x=\"20\" y=\"88\"/>\n"
-                "    <widget id=\"quests_progress_bar\" x=\"20\" y=\"122\" width=\"40\" height=\"16\">\n" +
+        body += "    <list_box_widget id=\"fenriks_list\" x=\"" + left + "\" y=\"88\"/>\n" +
+                "    <widget id=\"quests_progress_bar\" x=\"" + left + "\" y=\"122\" width=\"40\" height=\"16\">\n" +
                 FitLabel("quests_progress", 0, 0, 40, 16, "center") + "    </widget>\n";
-    return body + "    <list_box_widget id=\"conditions_list\" x=\"20\" y=\"142\"/>\n" + RewardSlots(4, 260) +
-           ButtonAt("ok_button", "OK", 200, 400) + "  </window>\n";
+    return body + "    <list_box_widget id=\"conditions_list\" x=\"" + left + "\" y=\"142\"/>\n" +
+           RewardSlots(4, 260, kQuestLeft) + ButtonAt("ok_button", "OK", kQuestLeft + 180, 400) + "  </window>\n";
 }
 
 std::string QuestIcon(const char* id, bool line)
