@@ -1420,22 +1420,22 @@ std::string HouseInfoWidget()
 std::string RequirementWidget()
 {
     // One row of a price strip, written in the dialogs' units and scaled as they are: the icon on
-    // top, the name and the amount under it, the go-to and skip buttons side by side at the foot, each
-    // part in a place of its own.
+    // top, the name and the amount under it, the go-to and skip buttons side by side at the foot (as
+    // tall as the button's picture, 56), each part in a place of its own.
     return "  <box_widget id=\"requirement_widget\" width=\"150\" height=\"150\">\n"
-           "    <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"39\" y=\"0\" width=\"72\" "
-           "height=\"72\" hidden=\"true\"/>\n"
-           "    <box_widget id=\"icon_frame\" x=\"39\" y=\"0\" width=\"72\" height=\"72\"/>\n"
-           "    <image_widget id=\"icon\" x=\"39\" y=\"0\" width=\"72\" height=\"72\"/>\n" +
-           LabelAt("name", 4, 76) + LabelAt("amount", 4, 94) +
-           SizedButtonAt("goto_button", "GO", 4, 114, 60, 32) +
-           "    <image_widget id=\"check\" image=\"check_mark\" x=\"120\" y=\"90\"/>\n"
+           "    <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"51\" y=\"0\" width=\"48\" "
+           "height=\"48\" hidden=\"true\"/>\n"
+           "    <box_widget id=\"icon_frame\" x=\"51\" y=\"0\" width=\"48\" height=\"48\"/>\n"
+           "    <image_widget id=\"icon\" x=\"51\" y=\"0\" width=\"48\" height=\"48\"/>\n" +
+           FitLabel("name", 4, 50, 142, 18) + FitLabel("amount", 4, 70, 110, 18) +
+           SizedButtonAt("goto_button", "GO", 4, 92, 60, 56) +
+           "    <image_widget id=\"check\" image=\"check_mark\" x=\"120\" y=\"67\"/>\n"
            "    <button_widget id=\"skip_button\" button_template=\"game_button\" text=\"\" x=\"70\" "
-           "y=\"114\" width=\"76\" height=\"32\">\n" +
-           LabelAt("skip_price", 6, 8) + "    </button_widget>\n" +
+           "y=\"92\" width=\"76\" height=\"56\">\n" +
+           FitLabel("skip_price", 6, 18, 64, 20, "center") + "    </button_widget>\n" +
            "    <label_widget id=\"artefact_id\" label_template=\"game_text\" text=\"\" x=\"0\" y=\"0\" "
-           "hidden=\"true\"/>\n"
-           "    <button_widget id=\"artefact_button\" button_template=\"game_button\" text=\"?\" x=\"114\" "
+           "width=\"150\" height=\"20\" auto_scale=\"minor\" hidden=\"true\"/>\n"
+           "    <button_widget id=\"artefact_button\" button_template=\"game_button\" text=\"?\" x=\"102\" "
            "y=\"0\" width=\"32\" height=\"32\" hidden=\"true\" disabled=\"true\"/>\n"
            "    <box_widget id=\"clip_glow_button_for_upgrade\" x=\"0\" y=\"0\" hidden=\"true\"/>\n"
            "  </box_widget>\n";
@@ -1577,12 +1577,16 @@ std::string ArtefactWidget()
 // The quest windows: a quest window and a complete window for a line and for a plain quest (the
 // sample's three givers in "givers"), the properties panels that each rebuild replaces, a condition
 // row, a complete row, the line strip's entries, and the icons of the map's quest list.
+// The portrait stands inside the window's left edge (a window centred on a 4:3 screen keeps it on
+// the screen); the rest of a quest window starts right of it, at kQuestLeft.
+constexpr int kQuestLeft = 140;
+
 std::string QuestGivers()
 {
-    std::string body = "    <widget id=\"givers\" x=\"-200\" y=\"40\" width=\"200\" height=\"300\">\n";
+    std::string body = "    <widget id=\"givers\" x=\"8\" y=\"40\" width=\"112\" height=\"172\">\n";
     for (const char* giver : {"old_tom_happy", "old_tom_sad", "librarian_calm"})
         body += std::string("      <image_widget id=\"") + giver + "\" image=\"" + contentgen::GiverPortrait(giver) +
-                "\" x=\"0\" y=\"0\" width=\"180\" height=\"280\" hidden=\"true\"/>\n";
+                "\" x=\"0\" y=\"0\" width=\"112\" height=\"172\" hidden=\"true\"/>\n";
     return body + "    </widget>\n";
 }
 
@@ -1590,28 +1594,28 @@ std::string QuestGivers()
 // in a line from x 20).
 std::string QuestWindow(const char* id, bool line)
 {
-    const std::string width = line ? "" : " width=\"840\"";
+    const std::string width = line ? "" : " width=\"960\"";
+    const std::string left = std::to_string(kQuestLeft);
     std::string body =
         std::string("  <window id=\"") + id + "\" window_template=\"game_dialog\"" + width + ">\n" + QuestGivers() +
-        LabelAt("name_giver", 20, 8) +
-        "    <widget id=\"title_image\" x=\"20\" y=\"36\" width=\"300\" height=\"24\">\n" +
-        LabelAt("title_label", 0, 0) + "    </widget>\n" +
-        "    <widget id=\"description_label_back\" x=\"20\" y=\"62\" width=\"400\" height=\"24\">\n" +
-        LabelAt("description_label", 0, 0) + "    </widget>\n";
+        LabelAt("name_giver", kQuestLeft, 8) + "    <widget id=\"title_image\" x=\"" + left +
+        "\" y=\"36\" width=\"300\" height=\"24\">\n" + LabelAt("title_label", 0, 0) + "    </widget>\n" +
+        "    <widget id=\"description_label_back\" x=\"" + left + "\" y=\"62\" width=\"400\" height=\"24\">\n" +
+        FitLabel("description_label", 0, 0, 400, 24, "left", true) + "    </widget>\n";
     if (line)
-        body += "    <widget id=\"subquest_name_image\" x=\"20\" y=\"88\" width=\"300\" height=\"24\">\n" +
+        body += "    <widget id=\"subquest_name_image\" x=\"" + left + "\" y=\"88\" width=\"300\" height=\"24\">\n" +
                 LabelAt("subquest_name_label", 0, 0) + "    </widget>\n";
-    return body + ButtonAt("accept_button", "OK", 200, 420) +
-           ButtonAt("close_button", "X", line ? 560 : 784, 8) + "  </window>\n";
+    return body + ButtonAt("accept_button", "OK", kQuestLeft + 180, 420) +
+           ButtonAt("close_button", "X", kQuestLeft + (line ? 540 : 764), 8) + "  </window>\n";
 }
 
-std::string RewardSlots(int count, int y)
+std::string RewardSlots(int count, int y, int left = 20)
 {
     std::string body;
     for (int i = 1; i <= count; ++i)
         body +=
             "    <widget id=\"reward" + std::to_string(i) + "\" x=\"" +
-            std::to_string(20 + (count - i) * 100) + "\" y=\"" + std::to_string(y) +
+            std::to_string(left + (count - i) * 100) + "\" y=\"" + std::to_string(y) +
             "\" width=\"90\" height=\"90\">\n" +
             "      <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"90\" "
             "height=\"90\"/>\n"
@@ -1629,12 +1633,13 @@ std::string RewardSlots(int count, int y)
 // A plain quest's panel spans its wider window: a press lands only inside the panel.
 std::string QuestPanel(const char* id, bool line, int slots)
 {
-    std::string body = std::string("  <widget id=\"") + id + "\" x=\"0\" y=\"112\" width=\"" +
+    std::string body = std::string("  <widget id=\"") + id + "\" x=\"" + std::to_string(kQuestLeft - 20) +
+                       "\" y=\"112\" width=\"" +
                        (line ? "600" : "840") + "\" height=\"300\">\n";
     if (line)
         body += "    <list_box_widget id=\"fenriks_list\" x=\"20\" y=\"0\"/>\n"
                 "    <widget id=\"quests_progress_bar\" x=\"20\" y=\"40\" width=\"40\" height=\"16\">\n" +
-                LabelAt("quests_progress", 0, 0) + "    </widget>\n";
+                FitLabel("quests_progress", 0, 0, 40, 16, "center") + "    </widget>\n";
     return body + "    <list_box_widget id=\"conditions_list\" x=\"20\" y=\"60\"/>\n" +
            RewardSlots(slots, 190) + "  </widget>\n";
 }
@@ -1647,14 +1652,16 @@ std::string QuestConditionWidget()
 {
     return "  <widget id=\"quest_condition_widget\" width=\"400\" height=\"120\" "
            "background=\"dialog_plate\">\n" +
-           LabelAt("description_label", 5, 4) + LabelAt("completed_count_label", 5, 22) +
+           FitLabel("description_label", 5, 2, 330, 36, "left", true) +
            "    <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"5\" y=\"40\" width=\"48\" "
            "height=\"48\"/>\n"
-           "    <image_widget id=\"icon\" x=\"5\" y=\"40\" width=\"48\" height=\"48\"/>\n"
-           "    <image_widget id=\"check_image\" image=\"check_mark\" x=\"60\" y=\"36\"/>\n"
+           "    <image_widget id=\"icon\" x=\"5\" y=\"40\" width=\"48\" height=\"48\"/>\n" +
+           FitLabel("completed_count_label", 5, 90, 48, 20, "center") +
+           "    <image_widget id=\"check_image\" image=\"check_mark\" x=\"60\" y=\"38\"/>\n"
            "    <button_widget id=\"skip_button\" button_template=\"game_button\" text=\"\" x=\"60\" "
-           "y=\"62\">\n" +
-           LabelAt("skip_price", 4, 4) + LabelAt("skip", 44, 4) + "    </button_widget>\n" +
+           "y=\"62\" width=\"270\" height=\"56\">\n" +
+           FitLabel("skip_price", 6, 18, 60, 20, "center") + FitLabel("skip", 70, 18, 194, 20) +
+           "    </button_widget>\n" +
            ButtonAt("goto_button", "GO", 340, 62) +
            "    <button_widget id=\"artefact_button\" button_template=\"game_button\" text=\"?\" x=\"340\" "
            "y=\"4\" "
@@ -1666,11 +1673,12 @@ std::string QuestConditionWidget()
 
 std::string QuestCompleteWidget()
 {
+    // The picture on the left, the condition's text wrapped beside it.
     return "  <widget id=\"quest_complete_widget\" width=\"180\" height=\"90\">\n" +
-           LabelAt("description_label", 5, 4) +
-           "    <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"5\" y=\"24\" width=\"48\" "
+           FitLabel("description_label", 58, 4, 117, 82, "left", true) +
+           "    <image_widget id=\"icon_back\" image=\"dialog_plate\" x=\"5\" y=\"4\" width=\"48\" "
            "height=\"48\"/>\n"
-           "    <image_widget id=\"icon\" x=\"5\" y=\"24\" width=\"48\" height=\"48\"/>\n"
+           "    <image_widget id=\"icon\" x=\"5\" y=\"4\" width=\"48\" height=\"48\"/>\n"
            "  </widget>\n";
 }
 
@@ -1688,28 +1696,30 @@ std::string QuestStateWidget(const char* id)
 std::string QuestCompleteWindow(const char* id, bool line)
 {
     std::string body = std::string("  <window id=\"") + id + "\" window_template=\"game_dialog\">\n" +
-                       QuestGivers() + LabelAt("name_giver", 20, 8) +
-                       "    <widget id=\"title_image\" x=\"20\" y=\"36\" width=\"300\" height=\"24\">\n" +
+                       QuestGivers() + LabelAt("name_giver", kQuestLeft, 8) + "    <widget id=\"title_image\" x=\"" +
+                       std::to_string(kQuestLeft) + "\" y=\"36\" width=\"300\" height=\"24\">\n" +
                        LabelAt("title_label", 0, 0) + "    </widget>\n" +
-                       LabelAt("description_label", 20, 62);
+                       FitLabel("description_label", kQuestLeft, 62, 390, 24, "left", true);
+    const std::string left = std::to_string(kQuestLeft);
     if (line)
-        body += "    <list_box_widget id=\"fenriks_list\" x=\"20\" y=\"88\"/>\n"
-                "    <widget id=\"quests_progress_bar\" x=\"20\" y=\"122\" width=\"40\" height=\"16\">\n" +
-                LabelAt("quests_progress", 0, 0) + "    </widget>\n";
-    return body + "    <list_box_widget id=\"conditions_list\" x=\"20\" y=\"142\"/>\n" + RewardSlots(4, 260) +
-           ButtonAt("ok_button", "OK", 200, 400) + "  </window>\n";
+        body += "    <list_box_widget id=\"fenriks_list\" x=\"" + left + "\" y=\"88\"/>\n" +
+                "    <widget id=\"quests_progress_bar\" x=\"" + left + "\" y=\"122\" width=\"40\" height=\"16\">\n" +
+                FitLabel("quests_progress", 0, 0, 40, 16, "center") + "    </widget>\n";
+    return body + "    <list_box_widget id=\"conditions_list\" x=\"" + left + "\" y=\"142\"/>\n" +
+           RewardSlots(4, 260, kQuestLeft) + ButtonAt("ok_button", "OK", kQuestLeft + 180, 400) + "  </window>\n";
 }
 
 std::string QuestIcon(const char* id, bool line)
 {
     std::string body =
         std::string("  <widget id=\"") + id + "\" width=\"100\" height=\"100\">\n" +
-        "    <image_widget id=\"small_icon_quest\" x=\"10\" y=\"10\" width=\"80\" height=\"80\"/>\n"
-        "    <image_widget id=\"unread_icon\" image=\"check_mark\" x=\"70\" y=\"0\"/>\n"
+        // The picture clear of the unread mark (top right), the number (top left) and the bar.
+        "    <image_widget id=\"small_icon_quest\" x=\"10\" y=\"14\" width=\"66\" height=\"72\"/>\n"
+        "    <image_widget id=\"unread_icon\" image=\"check_mark\" x=\"76\" y=\"0\"/>\n"
         "    <progress_bar_widget id=\"progress\" x=\"10\" y=\"86\" width=\"80\" height=\"10\"/>\n"
         "    <clip_widget id=\"shine\" x=\"0\" y=\"0\" hidden=\"true\"/>\n";
     if (line)
-        body += LabelAt("number_quest", 4, 4) + "    <clip_widget id=\"glow\" x=\"0\" y=\"0\"/>\n";
+        body += FitLabel("number_quest", 4, 0, 70, 14) + "    <clip_widget id=\"glow\" x=\"0\" y=\"0\"/>\n";
     return body + "  </widget>\n";
 }
 
@@ -1861,7 +1871,7 @@ std::string CrossQuestButton()
            "    <avatar_image_widget id=\"icon\" image=\"button\" x=\"0\" y=\"0\" width=\"60\" "
            "height=\"60\"/>\n" +
            PictureButtonAt("button", 0, 0, 60, 60) + "    <box_widget id=\"start\" x=\"60\" y=\"50\"/>\n" +
-           LabelAt("timer", 60, 50) + "  </widget>\n";
+           FitLabel("timer", 60, 50, 60, 20, "right") + "  </widget>\n";
 }
 
 std::string CrossQuestPreviewWindow()
@@ -1880,7 +1890,8 @@ std::string CrossQuestCompleteWindow()
 {
     return "  <window id=\"cross_quest_complete_window\" window_template=\"game_dialog\" "
            "hide_parent=\"true\">\n" +
-           LabelAt("message", 20, 12) + LabelAt("value", 20, 60) + Button("ok_button", "OK", 100) +
+           FitLabel("message", 20, 12, 320, 40, "left", true) + LabelAt("value", 20, 60) +
+           Button("ok_button", "OK", 100) +
            "  </window>\n";
 }
 
