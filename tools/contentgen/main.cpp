@@ -833,18 +833,14 @@ std::string HogWindowTemplates()
 // fire.
 std::string HogFinishAwardWidgets()
 {
-    // The count and the info button stand in a column right of the icon: the button never covers the
-    // icon, whose taps belong to the round's last finds.
     return "  <widget id=\"hog_finish_award_widget\" width=\"120\" height=\"120\">\n"
-           "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"0\" y=\"0\" width=\"68\" "
+           "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"10\" y=\"0\" width=\"100\" "
            "height=\"80\"/>\n" +
-           FitLabel("name", 0, 84, 120, 20, "center") +
-           "    <image_widget id=\"count_circle\" image=\"check_box\" x=\"84\" y=\"0\" hidden=\"true\"/>\n" +
-           FitLabel("count", 72, 2, 48, 20, "center") +
-           "    <button_widget id=\"artefact_button\" button_template=\"game_button\" text=\"?\" x=\"72\" "
-           "y=\"24\" width=\"48\" height=\"56\">\n"
-           "      <label_widget id=\"artefact_id\" label_template=\"game_text\" x=\"0\" y=\"0\" "
-           "width=\"48\" height=\"56\" auto_scale=\"minor\" hidden=\"true\"/>\n"
+           LabelAt("name", 10, 84) +
+           "    <image_widget id=\"count_circle\" image=\"check_box\" x=\"90\" y=\"0\" hidden=\"true\"/>\n" +
+           LabelAt("count", 94, 4) +
+           "    <button_widget id=\"artefact_button\" button_template=\"game_button\" x=\"0\" y=\"100\">\n"
+           "      <label_widget id=\"artefact_id\" label_template=\"game_text\" hidden=\"true\"/>\n"
            "    </button_widget>\n  </widget>\n"
            "  <widget id=\"hog_finish_fire_award_widget\" width=\"120\" height=\"120\">\n"
            "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"10\" y=\"0\" width=\"100\" "
