@@ -631,9 +631,10 @@ std::string ShopWindow()
            "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" abs_pos=\"true\" disabled=\"true\"/>\n" +
            // Each counter has room for four digits (about 50 units at the dialogs' scale), the gems'
            // "+" stands after theirs.
-           LabelAt("gems_count", 20, 12) + ButtonAt("add_gems", "+", 76, 8) + LabelAt("resources_food", 132, 12) +
-           LabelAt("resources_gold", 196, 12) + LabelAt("resources_wood", 260, 12) +
-           ButtonAt("close_button", "X", 324, 8) + "  </window>\n";
+           LabelAt("gems_count", 20, 12) + ButtonAt("add_gems", "+", 76, 8) +
+           FitLabel("resources_food", 132, 12, 60, 24) + FitLabel("resources_gold", 196, 12, 60, 24) +
+           FitLabel("resources_wood", 260, 12, 60, 24) + ButtonAt("close_button", "X", 324, 8) +
+           "  </window>\n";
 }
 
 // One offer of the shop, in a box of its own: the window tiles the back picture over the box and
@@ -646,8 +647,8 @@ std::string ShopItemWidget()
            "    <image_widget id=\"back\" image=\"offer_tile\" x=\"0\" y=\"0\" width=\"130\" "
            "height=\"70\"/>\n" +
            LabelAt("amount", 6, 6) + LabelAt("price_label", 6, 36) +
-           "    <label_widget id=\"discont\" label_template=\"game_text\" x=\"48\" y=\"6\" "
-           "hidden=\"true\"/>\n"
+           "    <label_widget id=\"discont\" label_template=\"game_text\" x=\"48\" y=\"6\" width=\"22\" "
+           "height=\"24\" auto_scale=\"minor\" hidden=\"true\"/>\n"
            "    <image_widget id=\"discont_image\" image=\"063_emerald\" x=\"48\" y=\"38\" width=\"16\" "
            "height=\"16\" hidden=\"true\"/>\n" +
            ButtonAt("buy_button", "BUY", 72, 7) + "  </box_widget>\n";
@@ -705,7 +706,7 @@ std::string TimePurchaseWindow()
     return "  <window id=\"purchase_time_window\" window_template=\"game_dialog\">\n"
            "    <image_widget id=\"icon\" x=\"20\" y=\"20\" width=\"64\" height=\"64\"/>\n"
            "    <image_widget id=\"icon_green\" x=\"20\" y=\"20\" width=\"64\" height=\"64\"/>\n" +
-           LabelAt("boosters_count", 100, 20) + LabelAt("found_label", 100, 60) +
+           LabelAt("boosters_count", 100, 20) + FitLabel("found_label", 100, 60, 196, 24) +
            ButtonAt("ok_button", "GO ON", 20, 120) +
            "    <button_widget id=\"buy_button\" button_template=\"game_button\" text=\"BUY\" x=\"200\" "
            "y=\"120\" "
@@ -786,14 +787,14 @@ std::string HogWindow()
         "  <hog_hint_button id=\"hint_button\" button_template=\"hog_hint_fenrik_button\" width=\"100\" "
         "height=\"100\">\n"
         "    <image_widget id=\"count_image\" image=\"check_box\" x=\"76\" y=\"0\"/>\n" +
-        LabelAt("count_label", 80, 2) + ButtonAt("buy_button", "+", 52, 44) +
+        FitLabel("count_label", 76, 0, 24, 24, "center") + ButtonAt("buy_button", "+", 52, 44) +
         "    <image_widget id=\"timer_image\" image=\"cursor_loading\" x=\"0\" y=\"0\" hidden=\"true\"/>\n" +
-        LabelAt("timer_label", 4, 4) +
+        FitLabel("timer_label", 4, 4, 70, 20) +
         "  </hog_hint_button>\n"
         "  <widget id=\"hog_hint_freezing_widget\" width=\"200\" height=\"200\">\n"
-        "    <clip_widget id=\"timer_freezing\" clip=\"hog_freeze_timer\" x=\"100\" y=\"100\" "
+        "    <clip_widget id=\"timer_freezing\" clip=\"hog_freeze_timer\" x=\"80\" y=\"80\" "
         "hidden=\"true\"/>\n"
-        "    <clip_widget id=\"timer_unfreezing\" clip=\"hog_unfreeze\" x=\"100\" y=\"100\" "
+        "    <clip_widget id=\"timer_unfreezing\" clip=\"hog_unfreeze\" x=\"80\" y=\"80\" "
         "hidden=\"true\"/>\n"
         "  </widget>\n";
     return body;
@@ -861,20 +862,20 @@ std::string HogFinishTopPanel(bool entry)
         "      <clip_widget id=\"one_fire_progress_clip\" clip=\"hog_fire_fill\" x=\"40\" y=\"200\"/>\n"
         "      <clip_widget id=\"one_flash_fire_progress_clip\" clip=\"hog_fire_flash\" x=\"40\" y=\"200\" "
         "hidden=\"true\"/>\n";
+    // The list between its two buttons, the right one inside the panel's edge.
     if (entry)
-        top += "      <scrolled_list id=\"award_list\" x=\"60\" y=\"380\" width=\"580\" height=\"130\"/>\n" +
+        top += "      <scrolled_list id=\"award_list\" x=\"90\" y=\"380\" width=\"520\" height=\"130\"/>\n" +
                ButtonAt("list_button_left", "PREV", 10, 420) +
-               ButtonAt("list_button_right", "NEXT", 650, 420);
+               ButtonAt("list_button_right", "NEXT", 616, 420);
     top += "    </box_widget>\n";
     if (entry)
-        top +=
-            "    <box_widget id=\"records\" x=\"574\" y=\"40\" width=\"400\" height=\"600\">\n"
-            "      <alliance_scroll_widget id=\"records_scroll_area\" x=\"20\" y=\"60\" width=\"360\" "
-            "height=\"500\"/>\n"
-            "      <clip_widget id=\"leaderboard_wait_clip\" clip=\"hog_wait_spinner\" x=\"180\" "
-            "y=\"280\"/>\n"
-            "      <label_widget id=\"no_internet\" label_template=\"game_text\" text=\"NO INTERNET\" "
-            "x=\"40\" y=\"20\" hidden=\"true\"/>\n    </box_widget>\n";
+        top += "    <box_widget id=\"records\" x=\"574\" y=\"40\" width=\"400\" height=\"600\">\n"
+               "      <alliance_scroll_widget id=\"records_scroll_area\" x=\"20\" y=\"60\" width=\"360\" "
+               "height=\"500\"/>\n"
+               "      <clip_widget id=\"leaderboard_wait_clip\" clip=\"hog_wait_spinner\" x=\"180\" "
+               "y=\"280\"/>\n"
+               "      <label_widget id=\"no_internet\" label_template=\"game_text\" text=\"NO INTERNET\" "
+               "x=\"40\" y=\"20\" hidden=\"true\"/>\n    </box_widget>\n";
     // Below the panels, on the window itself: the panels slide apart when the records come in, the
     // button stays where the player saw it.
     top += ButtonAt("ok_button", "OK", entry ? 454 : 560, entry ? 620 : 580);
@@ -892,7 +893,8 @@ std::string HogFinishWindows()
            "  <widget id=\"score_record\" width=\"360\" height=\"40\">\n"
            "    <box_widget id=\"current_player_glow_container\" x=\"0\" y=\"0\" width=\"360\" "
            "height=\"40\"/>\n" +
-           LabelAt("position", 4, 8) + LabelAt("name", 50, 8) + LabelAt("score", 260, 8) + "  </widget>\n";
+           FitLabel("position", 4, 8, 40, 24) + FitLabel("name", 50, 8, 200, 24) +
+           FitLabel("score", 256, 8, 100, 24, "right") + "  </widget>\n";
 }
 
 // The event round's finish window: the seven fire thresholds over the two fire clips, the breakdown
@@ -944,7 +946,7 @@ std::string HogStartWindows()
     const std::string body =
         "    <box_widget id=\"title_image\" x=\"20\" y=\"12\">\n" + LabelAt("title_label", 0, 0) +
         "    </box_widget>\n" + LabelAt("score_label_1", 20, 44) +
-        "    <box_widget id=\"one_fire_progress\" x=\"60\" y=\"40\" width=\"240\" height=\"30\">\n"
+        "    <box_widget id=\"one_fire_progress\" x=\"80\" y=\"40\" width=\"240\" height=\"30\">\n"
         "      <progress_bar_widget id=\"one_fire_score_progress\" frame=\"button\" progress=\"check_box\" "
         "x=\"0\" y=\"0\" width=\"160\" height=\"20\"/>\n" +
         LabelAt("one_fire_score_label", 170, 2) + "    </box_widget>\n" +
@@ -959,7 +961,7 @@ std::string HogStartWindows()
         "      <box_widget id=\"friends_hint\" x=\"0\" y=\"24\" width=\"160\" height=\"56\">\n"
         "        <image_widget id=\"avatar\" image=\"063_emerald\" x=\"0\" y=\"4\"/>\n      </box_widget>\n"
         "      <box_widget id=\"no_friends_hint\" x=\"0\" y=\"24\" width=\"160\" height=\"56\">\n" +
-        LabelAt("subtitle_border_no_friend", 0, 0, "WAIT") + LabelAt("cooldown_timer", 60, 0) +
+        LabelAt("subtitle_border_no_friend", 52, 0, "WAIT") + LabelAt("cooldown_timer", 52, 24) +
         "      </box_widget>\n" + ButtonAt("change_friend", "CHANGE", 0, 84) + "    </box_widget>\n" +
         SizedButtonAt("search_button", "SEARCH", 440, 410, 130, 56) + ButtonAt("close_button", "X", 544, 8);
     auto window = [&body](const char* id, const std::string& extra)
@@ -969,9 +971,10 @@ std::string HogStartWindows()
                body + extra + "  </window>\n";
     };
     std::string view = "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n"
-                       "    <box_widget id=\"super_count\" x=\"40\" y=\"0\" width=\"24\" height=\"24\">\n" +
-                       LabelAt("count", 0, 0) + "    </box_widget>\n" + ButtonAt("add_button", "+", 56, 20) +
-                       ButtonAt("info_button", "?", 0, 78) + ButtonAt("icon_button", "USE", 48, 78) +
+                       "    <box_widget id=\"super_count\" x=\"48\" y=\"0\" width=\"24\" height=\"20\">\n" +
+                       FitLabel("count", 0, 0, 24, 20, "center") + "    </box_widget>\n" +
+                       ButtonAt("add_button", "+", 56, 20) + ButtonAt("info_button", "?", 0, 78) +
+                       ButtonAt("icon_button", "USE", 48, 78) +
                        "    <image_widget id=\"check_image_circle\" image=\"check_mark\" x=\"0\" y=\"0\" "
                        "hidden=\"true\"/>\n";
     for (const char* clip : {"clip_buster_glow_up", "clip_buster_glow_down", "clip_buster_glow1_up",
@@ -981,16 +984,17 @@ std::string HogStartWindows()
     return window("hog_start_window_02", "") +
            window("hog_start_chest_window",
                   "    <image_widget id=\"booster_image\" image=\"063_emerald\" x=\"420\" y=\"40\"/>\n" +
-                      LabelAt("booster_descr", 420, 90)) +
+                      FitLabel("booster_descr", 472, 64, 124, 24, "left", true)) +
            window("hog_start_decor_quest_window",
                   LabelAt("decor_descr", 420, 40, "%s") +
-                      "    <image_widget id=\"decor_image\" image=\"063_emerald\" x=\"420\" y=\"64\"/>\n" +
+                      "    <image_widget id=\"decor_image\" image=\"063_emerald\" x=\"420\" y=\"40\"/>\n" +
                       LabelAt("greenfires", 480, 80)) +
            "  <box_widget id=\"hog_start_window_reward_icon\" width=\"64\" height=\"64\">\n"
            "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n"
            "    <button_widget id=\"artefact_button\" button_template=\"tap_area\" x=\"0\" y=\"0\" "
            "width=\"64\" height=\"64\">\n"
-           "      <label_widget id=\"fake_artefact_name\" label_template=\"game_text\" hidden=\"true\"/>\n"
+           "      <label_widget id=\"fake_artefact_name\" label_template=\"game_text\" x=\"0\" y=\"0\" "
+           "width=\"64\" height=\"64\" auto_scale=\"minor\" hidden=\"true\"/>\n"
            "    </button_widget>\n  </box_widget>\n"
            "  <hog_boosters_list_widget id=\"list\" width=\"312\" height=\"160\">\n" +
            LabelAt("title", 0, 0) +
@@ -1046,16 +1050,17 @@ std::string BuyInAdditionWindow()
 {
     std::string rows;
     int x = 20;
+    // Side by side, the last clear of the close button; a count fits beside its icon.
     for (const char* resource : {"gold", "food", "wood"})
     {
         rows += "    <box_widget id=\"" + std::string(resource) + "\" x=\"" + std::to_string(x) +
                 "\" y=\"50\" width=\"90\" height=\"60\">\n"
                 "      <image_widget id=\"icon\" image=\"063_emerald\" x=\"0\" y=\"0\"/>\n" +
-                LabelAt("count", 50, 12) + "    </box_widget>\n";
-        x += 100;
+                FitLabel("count", 50, 12, 40, 24) + "    </box_widget>\n";
+        x += 90;
     }
     return "  <window id=\"buy_in_addition_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
-           LabelAt("title", 20, 12, "MISSING") + rows + LabelAt("price", 140, 124) +
+           LabelAt("title", 20, 12, "MISSING") + rows + FitLabel("price", 120, 124, 56, 24, "right") +
            "    <image_widget id=\"crystal_icon\" image=\"063_emerald\" x=\"180\" y=\"112\"/>\n" +
            Button("find_button", "FIND", 0) + Button("buy_button", "BUY", 120) +
            ButtonAt("close_button", "X", 300, 8) + "  </window>\n";
@@ -1729,7 +1734,7 @@ std::string QuestIcon(const char* id, bool line)
 std::string SaleTimerWindow()
 {
     return "  <window id=\"sale_timer_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
-           LabelAt("title_label", 20, 12) + LabelAt("label_descr", 20, 36) +
+           LabelAt("title_label", 20, 12) + FitLabel("label_descr", 20, 36, 352, 22, "left", true) +
            LabelAt("percents_label", 260, 12) +
            "    <image_widget id=\"first_res_image\" x=\"20\" y=\"60\"/>\n" + LabelAt("first_count", 90, 70) +
            "    <image_widget id=\"result_res_image\" x=\"180\" y=\"60\"/>\n" +
@@ -1742,7 +1747,7 @@ std::string SaleTimerWindow()
 std::string SaleWindow()
 {
     return "  <window id=\"sale_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
-           LabelAt("title_label", 20, 12) + LabelAt("label_descr", 20, 36) +
+           LabelAt("title_label", 20, 12) + FitLabel("label_descr", 20, 36, 352, 22, "left", true) +
            LabelAt("percents_label", 260, 12) +
            "    <image_widget id=\"first_res_image\" x=\"20\" y=\"60\"/>\n" +
            LabelAt("first_count", 20, 100) +
@@ -1757,13 +1762,13 @@ std::string SaleMultipleWindow()
 {
     std::string body =
         "  <window id=\"sale_multiple_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
-        LabelAt("label_descr", 20, 12);
+        FitLabel("label_descr", 20, 12, 352, 24, "left", true);
     for (int slot = 1; slot <= 3; ++slot)
         body += "    <box_widget id=\"result_res" + std::to_string(slot) + "\" x=\"" +
                 std::to_string(20 + (slot - 1) * 100) + "\" y=\"40\" width=\"90\" height=\"100\">\n" +
                 LabelAt("percents_label", 0, 0) +
                 "    <image_widget id=\"result_res_image\" x=\"0\" y=\"20\"/>\n" +
-                LabelAt("result_count_old", 0, 70) + LabelAt("result_count_new", 40, 70) +
+                FitLabel("result_count_old", 0, 70, 42, 20) + FitLabel("result_count_new", 46, 70, 42, 20) +
                 "    </box_widget>\n";
     return body + LabelAt("buy_price", 120, 130) + Button("buy_button", "BUY", 0) +
            Button("close_button", "X", 180) + "  </window>\n";
