@@ -538,16 +538,6 @@ const char* kWindowsTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
 </GUITemplates>
 )";
 
-std::string MessageBox(const char* id, const char* buttons)
-{
-    return std::string("  <window id=\"") + id +
-           "\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
-           "    <label_widget id=\"title\" label_template=\"game_text\" x=\"20\" y=\"16\"/>\n"
-           "    <label_widget id=\"message\" label_template=\"game_text\" x=\"20\" y=\"64\"/>\n"
-           "    <image_widget id=\"green\" image=\"063_emerald\" x=\"296\" y=\"12\"/>\n" +
-           buttons + "  </window>\n";
-}
-
 std::string Button(const char* id, const char* text, int x)
 {
     return std::string("    <button_widget id=\"") + id + "\" button_template=\"game_button\" text=\"" +
@@ -602,6 +592,16 @@ std::string FitLabel(const std::string& id, int x, int y, int w, int h, const ch
            std::to_string(h) + "\"" +
            (wrap ? " multi_string_flag=\"true\" auto_scale=\"advanced-minor\"/>\n"
                  : " auto_scale=\"minor\"/>\n");
+}
+
+std::string MessageBox(const char* id, const char* buttons)
+{
+    return std::string("  <window id=\"") + id +
+           "\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
+           "    <label_widget id=\"title\" label_template=\"game_text\" x=\"20\" y=\"16\"/>\n" +
+           FitLabel("message", 20, 64, 324, 80, "left", true) +
+           "    <image_widget id=\"green\" image=\"063_emerald\" x=\"296\" y=\"12\"/>\n" + buttons +
+           "  </window>\n";
 }
 
 // The crystals bank: a row per pack (amount, bonus, buy button) for the six packs of the map's bank.
@@ -659,8 +659,8 @@ std::string OccupierInfoWindow()
     return "  <window id=\"occupier_info_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
            LabelAt("title_label", 20, 12) + LabelAt("desc", 20, 40) +
            "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"20\" y=\"70\"/>\n" +
-           LabelAt("artefact_desc", 90, 80) +
-           "    <image_widget id=\"check_mark\" image=\"check_mark\" x=\"160\" y=\"76\"/>\n" +
+           FitLabel("artefact_desc", 76, 80, 150, 20) +
+           "    <image_widget id=\"check_mark\" image=\"check_mark\" x=\"232\" y=\"76\"/>\n" +
            LabelAt("price_label", 200, 120) + ButtonAt("ok_button", "OK", 20, 150) +
            ButtonAt("get_button", "GET", 100, 150) + ButtonAt("buy_button", "BUY", 180, 150) +
            // The close button stands clear of the title and the description, which run to the right.
@@ -1019,12 +1019,13 @@ std::string FriendsHintWindow()
            "    <avatar_image_widget id=\"face_of_friend\" x=\"10\" y=\"10\" width=\"96\" height=\"96\"/>\n"
            "    <box_widget id=\"avatar_cooldown\" x=\"10\" y=\"10\" width=\"96\" height=\"96\" "
            "hidden=\"true\"/>\n"
-           "    <box_widget id=\"hint_widget\" x=\"100\" y=\"10\">\n"
+           "    <box_widget id=\"hint_widget\" x=\"106\" y=\"10\">\n"
            "      <image_widget id=\"hint_icon\" x=\"0\" y=\"0\" width=\"40\" height=\"40\"/>\n    "
            "</box_widget>\n" +
-           "    <label_widget id=\"cooldown_timer\" label_template=\"game_text\" text=\"\" x=\"100\" "
-           "y=\"60\" "
-           "hidden=\"true\"/>\n"
+           // The countdown takes the lent hint's place while the friend rests.
+           "    <label_widget id=\"cooldown_timer\" label_template=\"game_text\" text=\"\" "
+           "justification=\"center center\" x=\"106\" y=\"10\" width=\"40\" height=\"40\" "
+           "auto_scale=\"minor\" hidden=\"true\"/>\n"
            "    <clip_widget id=\"selection\" x=\"0\" y=\"0\" hidden=\"true\"/>\n  </widget>\n"
            "  <widget id=\"facebook_widget\" width=\"150\" height=\"150\">\n" +
            LabelAt("invite", 10, 60, "INVITE") + "  </widget>\n";
@@ -1070,11 +1071,12 @@ std::string BuyInAdditionWindow()
 std::string SaveWindow()
 {
     return "  <window id=\"save_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
-           LabelAt("title_image", 20, 12, "SAVES") + LabelAt("local_date", 20, 44) +
-           LabelAt("local_score", 20, 72) + LabelAt("local_gems", 20, 100) + LabelAt("server_date", 190, 44) +
-           LabelAt("server_score", 190, 72) + LabelAt("server_gems", 190, 100) +
-           ButtonAt("local_button", "LOCAL", 20, 150) + ButtonAt("server_button", "SERVER", 190, 150) +
-           ButtonAt("close_button", "X", 300, 8) + "  </window>\n";
+           LabelAt("title_image", 20, 12, "SAVES") + FitLabel("local_date", 20, 64, 155, 20) +
+           FitLabel("local_score", 20, 92, 155, 20) + FitLabel("local_gems", 20, 120, 155, 20) +
+           FitLabel("server_date", 190, 64, 155, 20) + FitLabel("server_score", 190, 92, 155, 20) +
+           FitLabel("server_gems", 190, 120, 155, 20) + ButtonAt("local_button", "LOCAL", 20, 150) +
+           ButtonAt("server_button", "SERVER", 190, 150) + ButtonAt("close_button", "X", 300, 8) +
+           "  </window>\n";
 }
 
 // Downloadable content: the offer (download or cancel), the progress of a profile or of one item.
@@ -1358,10 +1360,12 @@ std::string FriendLocationWindow()
            "    <avatar_image_widget id=\"icon_friend\" image=\"dialog_plate\" anchor=\"1 0, 1 0\" "
            "x=\"-140\" "
            "y=\"10\" width=\"64\" height=\"64\"/>\n"
+           // The friend's name and place end short of the picture, shrinking to fit.
            "    <label_widget id=\"label_friend\" label_template=\"game_text\" anchor=\"0 0, 1 0\" "
-           "x=\"-360\" y=\"20\"/>\n"
+           "x=\"-360\" y=\"20\" width=\"150\" height=\"20\" justification=\"left center\" "
+           "auto_scale=\"minor\"/>\n"
            "    <label_widget id=\"label_sign\" label_template=\"game_text\" anchor=\"0 0, 1 0\" x=\"-360\" "
-           "y=\"50\"/>\n" +
+           "y=\"50\" width=\"150\" height=\"20\" justification=\"left center\" auto_scale=\"minor\"/>\n" +
            // Sized as its picture, so that a replay can find the corner it is anchored by.
            "    <button_widget id=\"close_button\" button_template=\"game_button\" text=\"HOME\" "
            "anchor=\"1 1, 1 1\" x=\"-20\" y=\"-20\" width=\"192\" height=\"56\"/>\n"
@@ -1404,7 +1408,8 @@ std::string HouseInfoWidget()
            "    </widget>\n"
            "    <widget id=\"boost_widget\" x=\"150\" y=\"10\" width=\"130\" height=\"100\">\n"
            "      <label_widget id=\"info_value\" label_template=\"game_text\" x=\"0\" y=\"0\"/>\n"
-           "      <image_widget id=\"crystal\" image=\"063_emerald\" x=\"60\" y=\"0\"/>\n" +
+           "      <image_widget id=\"crystal\" image=\"063_emerald\" x=\"60\" y=\"0\" width=\"36\" "
+           "height=\"36\"/>\n" +
            ButtonAt("boost_button", "BOOST", 0, 40) +
            "    </widget>\n"
            "    <widget id=\"upgrade_widget\" x=\"290\" y=\"10\" width=\"120\" height=\"100\">\n" +
@@ -1861,8 +1866,12 @@ std::string SaleInfoButton()
 
 std::string DownloadWidget()
 {
-    return "  <widget id=\"download_widget\" width=\"120\" height=\"80\">\n" +
-           ButtonAt("map_download_button", "DOWNLOAD", 0, 0) +
+    return std::string("  <widget id=\"download_widget\" width=\"120\" height=\"80\">\n") +
+           // The widget's width is the services column's: the caption shrinks to the button, not the
+           // button to the caption.
+           "    <button_widget id=\"map_download_button\" button_template=\"game_button\" text=\"\" x=\"0\" "
+           "y=\"0\" width=\"120\" height=\"56\">\n" +
+           FitLabel("caption", 10, 0, 100, 56, "center", false, "DOWNLOAD") + "    </button_widget>\n" +
            "    <progress_bar_widget id=\"download_progress\" frame=\"button\" progress=\"check_box\" "
            "x=\"0\" y=\"60\" width=\"120\" height=\"12\"/>\n"
            "  </widget>\n";
@@ -1918,9 +1927,9 @@ std::string UpgradeGoalHouseWindow()
            LabelAt("desc", 20, 56) + "    <list_box_widget id=\"fenriks_list\" x=\"20\" y=\"80\"/>\n" +
            "    <widget id=\"requirements_header\" x=\"20\" y=\"120\" width=\"200\" height=\"20\">\n" +
            LabelAt("requirements_header_label", 0, 0, "NEEDED") + "    </widget>\n" +
-           "    <widget id=\"heart\" x=\"400\" y=\"120\" width=\"60\" height=\"32\">\n"
+           "    <widget id=\"heart\" x=\"400\" y=\"120\" width=\"100\" height=\"32\">\n"
            "      <image_widget id=\"heart_icon\" image=\"check_mark\" x=\"0\" y=\"0\"/>\n" +
-           LabelAt("label_hearts", 30, 6) + "    </widget>\n" + RequirementsStrip(20, 156) +
+           FitLabel("label_hearts", 28, 6, 68, 20) + "    </widget>\n" + RequirementsStrip(20, 156) +
            ButtonAt("upgrade_button", "UPGRADE", 20, 320) + ButtonAt("goto_button", "QUESTS", 200, 320) +
            ButtonAt("close_button", "X", 560, 8) + "  </window>\n";
 }
@@ -1981,11 +1990,11 @@ std::string StoreArtefactsWindow()
 std::string BlockerDialog()
 {
     return "  <window id=\"window_blocker\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
-           LabelAt("title", 20, 8) + LabelAt("message", 20, 36) +
+           LabelAt("title", 20, 8) + FitLabel("message", 20, 36, 430, 76, "left", true) +
            "    <image_widget id=\"icon\" x=\"460\" y=\"30\" width=\"80\" height=\"80\"/>\n"
-           "    <widget id=\"heart\" x=\"400\" y=\"120\" width=\"60\" height=\"32\">\n"
+           "    <widget id=\"heart\" x=\"400\" y=\"120\" width=\"100\" height=\"32\">\n"
            "      <image_widget id=\"heart_icon\" image=\"check_mark\" x=\"0\" y=\"0\"/>\n" +
-           LabelAt("label_hearts", 30, 6) + "    </widget>\n" + RequirementsStrip(20, 120) +
+           FitLabel("label_hearts", 28, 6, 68, 20) + "    </widget>\n" + RequirementsStrip(20, 120) +
            ButtonAt("ok_button", "OK", 20, 300) + ButtonAt("cancel_button", "NO", 200, 300) +
            ButtonAt("goto_button", "QUESTS", 380, 300) + "  </window>\n";
 }
@@ -2000,13 +2009,13 @@ std::string BlockerLockedWindow()
         LabelAt("title", 0, 0) +
         "    </widget>\n"
         "    <image_widget id=\"building_icon\" x=\"460\" y=\"30\" width=\"80\" height=\"80\"/>\n" +
-        LabelAt("building_descr", 20, 60) +
+        FitLabel("building_descr", 20, 60, 430, 28, "left", true) +
         "    <widget id=\"buildings_area\" x=\"20\" y=\"90\" width=\"400\" height=\"120\">\n";
     for (int i = 0; i < 3; ++i)
         body += "      <widget id=\"building_" + std::to_string(i) + "\" x=\"" + std::to_string(i * 130) +
                 "\" y=\"0\" width=\"120\" height=\"120\">\n"
                 "        <image_widget id=\"building_icon\" x=\"20\" y=\"0\" width=\"80\" height=\"80\"/>\n" +
-                LabelAt("building_label", 0, 90) + "      </widget>\n";
+                FitLabel("building_label", 0, 90, 120, 20, "center") + "      </widget>\n";
     return body + "    </widget>\n" + LabelAt("access", 20, 220, "TAKE CARE OF THESE FIRST") +
            LabelAt("to_remove_blocker", 20, 240) + ButtonAt("ok_button", "OK", 20, 300) +
            ButtonAt("follow_facebook_button", "FB", 200, 300) +
@@ -2084,11 +2093,11 @@ std::string HogFinishDecorQuestWindow()
 std::string DecorPanelWindow()
 {
     // Laid out for the 4:3 width; the panel keeps its right-hand parts at the screen's right edge. The
-    // plate slides with the rest, so that the closed panel shows only its slide widget; it is as wide
-    // as the widest screen.
+    // plate slides with the rest, so that the closed panel shows only its slide widget; the panel
+    // widens both to the screen.
     return "  <widget id=\"decor_panel_widget\" width=\"2048\" height=\"260\">\n"
-           "    <widget id=\"slide_part_widget\" x=\"0\" y=\"0\" width=\"2732\" height=\"260\">\n"
-           "      <image_widget id=\"panel\" image=\"dialog_plate\" x=\"0\" y=\"60\" width=\"2732\" "
+           "    <widget id=\"slide_part_widget\" x=\"0\" y=\"0\" width=\"2048\" height=\"260\">\n"
+           "      <image_widget id=\"panel\" image=\"dialog_plate\" x=\"0\" y=\"60\" width=\"2048\" "
            "height=\"200\"/>\n"
            "      <widget id=\"slide_widget\" x=\"1900\" y=\"0\" width=\"140\" height=\"60\">\n" +
            ButtonAt("up_button", "DECOR", 0, 2) + ButtonAt("down_button", "CLOSE", 0, 2) +
@@ -2127,7 +2136,8 @@ std::string DecorQuestWindow()
     return "  <window id=\"decor_quest_window\" window_template=\"game_dialog\" width=\"700\" "
            "height=\"460\">\n"
            "    <box_widget id=\"title_image\" x=\"250\" y=\"10\">\n" +
-           LabelAt("title_label", 0, 0) + "    </box_widget>\n" + LabelAt("message", 40, 60) +
+           LabelAt("title_label", 0, 0) + "    </box_widget>\n" +
+           FitLabel("message", 40, 60, 500, 130, "left", true) +
            "    <clip_widget id=\"giver_clip_decor\" x=\"560\" y=\"80\"/>\n"
            "    <clip_widget id=\"giver_negative_decor\" x=\"560\" y=\"80\" hidden=\"true\"/>\n"
            "    <clip_widget id=\"giver_positive_decor\" x=\"560\" y=\"80\" hidden=\"true\"/>\n"
@@ -2323,9 +2333,10 @@ std::string EventDescriptionScrollList()
            "  </box_widget>\n"
            "  <box_widget id=\"event_description_scroll_item\" width=\"64\" height=\"64\">\n"
            "    <image_widget id=\"frame\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"64\" "
-           "height=\"64\"/>\n"
+           "height=\"64\"/>\n" +
+           PictureButtonAt("button", 0, 0, 64, 64) +
            "    <image_widget id=\"icon\" image=\"check_box\" x=\"16\" y=\"8\"/>\n" +
-           PictureButtonAt("button", 0, 0, 64, 64) + FitLabel("label", 2, 46, 60, 16, "center") +
+           FitLabel("label", 2, 46, 60, 16, "center") +
            // The count on its badge in the tile's corner; a resource's amount in the name's place.
            "    <image_widget id=\"count_circle\" image=\"check_box\" x=\"40\" y=\"0\" hidden=\"true\"/>\n" +
            FitLabel("art_counter", 40, 0, 24, 24, "center") +
@@ -3767,8 +3778,8 @@ int main(int argc, char** argv)
         write(out + "/gui/info_window.xml",
               Gui("  <window id=\"info_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n"
                   "    <image_widget id=\"title_image\" image=\"button\" x=\"0\" y=\"0\" "
-                  "orient=\"horizontal\"/>\n"
-                  "    <label_widget id=\"title_label\" label_template=\"game_text\" x=\"20\" y=\"16\"/>\n"
+                  "orient=\"horizontal\"/>\n" +
+                  FitLabel("title_label", 10, 16, 172, 24, "center") +
                   "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"20\" y=\"60\"/>\n"
                   "    <label_widget id=\"desc\" label_template=\"game_text\" x=\"90\" y=\"70\"/>\n" +
                   Button("ok_button", "OK", 100) + "  </window>\n")) &&
@@ -3799,8 +3810,8 @@ int main(int argc, char** argv)
                    "    <box_widget id=\"title_image\" x=\"20\" y=\"10\">\n"
                    "      <label_widget id=\"title_label\" label_template=\"game_text\" x=\"0\" y=\"0\"/>\n"
                    "    </box_widget>\n"
-                   "    <image_widget id=\"image_chest_01\" x=\"20\" y=\"40\"/>\n"
-                   "    <label_widget id=\"label_descr\" label_template=\"game_text\" x=\"120\" y=\"40\"/>\n"
+                   "    <image_widget id=\"image_chest_01\" x=\"20\" y=\"40\"/>\n" +
+                   FitLabel("label_descr", 120, 40, 252, 28, "left", true) +
                    "    <label_widget id=\"label_descr1\" label_template=\"game_text\" x=\"120\" y=\"40\" "
                    "text=\"TIME IS UP FOR %s\"/>\n"
                    "    <box_widget id=\"start_chest_text\" x=\"120\" y=\"70\"/>\n"
@@ -3816,9 +3827,9 @@ int main(int argc, char** argv)
                Gui("  <window id=\"chest_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n"
                    "    <image_widget id=\"icon\" x=\"20\" y=\"12\"/>\n"
                    "    <label_widget id=\"message1\" label_template=\"game_text\" x=\"120\" y=\"12\" "
-                   "text=\"OPEN THE CHEST FOR %s\"/>\n"
-                   "    <label_widget id=\"message2\" label_template=\"game_text\" x=\"120\" y=\"40\"/>\n" +
-                   RequirementsStrip(20, 70) + Button("ok_button", "OPEN", 0) + Button("cancel_button", "NO", 180) + "  </window>\n")) &&
+                   "text=\"OPEN THE CHEST FOR %s\"/>\n" +
+                   FitLabel("message2", 120, 40, 252, 28, "left", true) + RequirementsStrip(20, 70) +
+                   Button("ok_button", "OPEN", 0) + Button("cancel_button", "NO", 180) + "  </window>\n")) &&
          write(out + "/gui/chest_appear_window.xml",
                Gui("  <window id=\"chest_appear_window\" width=\"2048\" height=\"1536\">\n"
                    "    <clip_widget id=\"clip1\" clip=\"chest_appear_show\" "
@@ -3863,7 +3874,7 @@ int main(int argc, char** argv)
                 "y=\"64\"/>\n" +
                 Button("ok_button", "YES", 0) + Button("no_button", "NO", 180) + "  </window>\n")) &&
         write(out + "/gui/disconnect_window_new.xml",
-              Gui("  <widget id=\"network_pending_widget\">\n"
+              Gui("  <widget id=\"network_pending_widget\" width=\"200\" height=\"216\">\n"
                   "    <image_widget id=\"network_pending_icon\" image=\"cursor_loading\" x=\"20\" "
                   "y=\"20\"/>\n" +
                   Button("network_pending_cancel_button", "CANCEL", 100) + "  </widget>\n")) &&

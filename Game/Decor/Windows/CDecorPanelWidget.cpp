@@ -327,6 +327,11 @@ void CDecorPanelWidget::Relayout()
         window != nullptr ? window->GetSize() : ob::misc::FloatVector{GetSize().x, GetSize().y};
     const float height = GetSize().y;
     SetSize(windowSize.x, height);
+    // The part that slides, and its plate, span the panel at any screen width: what keeps its place
+    // at the right edge below stays on them.
+    for (ob::gui::CBaseWidget* spans : {m_SlidePart, m_Panel})
+        if (spans != nullptr)
+            spans->SetSize(windowSize.x, spans->GetSize().y);
     auto keepRight = [&](ob::gui::CBaseWidget* widget, float distance)
     {
         if (widget != nullptr)
