@@ -833,14 +833,17 @@ std::string HogWindowTemplates()
 // fire.
 std::string HogFinishAwardWidgets()
 {
-    return "  <widget id=\"hog_finish_award_widget\" width=\"120\" height=\"120\">\n"
-           "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"10\" y=\"0\" width=\"100\" "
+    // The info button stays below the picture, where no tap of the round's end lands; the box is as
+    // tall as what it holds, and the count stands right of the picture.
+    return "  <widget id=\"hog_finish_award_widget\" width=\"120\" height=\"160\">\n"
+           "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"10\" y=\"0\" width=\"80\" "
            "height=\"80\"/>\n" +
-           LabelAt("name", 10, 84) +
+           FitLabel("name", 10, 84, 100, 14, "center") +
            "    <image_widget id=\"count_circle\" image=\"check_box\" x=\"90\" y=\"0\" hidden=\"true\"/>\n" +
-           LabelAt("count", 94, 4) +
+           FitLabel("count", 92, 4, 26, 20, "center") +
            "    <button_widget id=\"artefact_button\" button_template=\"game_button\" x=\"0\" y=\"100\">\n"
-           "      <label_widget id=\"artefact_id\" label_template=\"game_text\" hidden=\"true\"/>\n"
+           "      <label_widget id=\"artefact_id\" label_template=\"game_text\" hidden=\"true\" x=\"0\" "
+           "y=\"0\" width=\"48\" height=\"56\" auto_scale=\"minor\"/>\n"
            "    </button_widget>\n  </widget>\n"
            "  <widget id=\"hog_finish_fire_award_widget\" width=\"120\" height=\"120\">\n"
            "    <image_widget id=\"icon\" image=\"063_emerald\" x=\"10\" y=\"0\" width=\"100\" "
@@ -1576,12 +1579,10 @@ std::string HintBuyingHogWindow()
 
 std::string ArtefactWidget()
 {
-    // Wide enough for the longest artefact name, "WATERING CAN", centred under the picture.
+    // The name centred under the picture, shrunk where a language's is longer than the item.
     return "  <box_widget id=\"artefact_widget\" width=\"140\" height=\"120\">\n"
-           "    <image_widget id=\"artefact_icon\" x=\"30\" y=\"0\" width=\"80\" height=\"80\"/>\n"
-           "    <label_widget id=\"artefact_name\" label_template=\"game_text\" justification=\"center\" "
-           "x=\"0\" "
-           "y=\"90\" width=\"140\" height=\"20\"/>\n  </box_widget>\n";
+           "    <image_widget id=\"artefact_icon\" x=\"30\" y=\"0\" width=\"80\" height=\"80\"/>\n" +
+           FitLabel("artefact_name", 0, 90, 140, 20, "center") + "  </box_widget>\n";
 }
 
 // The quest windows: a quest window and a complete window for a line and for a plain quest (the
