@@ -9,6 +9,7 @@
 #include "Game/Services/HogHintReports.h"
 #include "Game/Services/IEventsSchedule.h"
 #include "testing/OnlineIdentityFakes.h"
+#include "testing/StagedEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,7 @@
 namespace
 {
 
-class CStagedEvent final : public game::IEventsSchedule, public game::IGameEvent
-{
-public:
-    std::shared_ptr<game::IGameEvent> GetCurrentEvent() override
-    {
-        return std::shared_ptr<game::IGameEvent>(std::shared_ptr<void>(), this);
-    }
-    std::string GetName() const override { return "spring"; }
-    std::string GetStageName() const override { return "stage_200"; }
-};
+using testing_support::CStagedEvent;
 
 using HogHintReportsTest = online_test::StatisticsFixture;
 

@@ -12,6 +12,7 @@
 #include "StatisticsFixture.h"
 #include "outside/server/StandInServer.h"
 #include "testing/OnlineIdentityFakes.h"
+#include "testing/StagedEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -118,17 +119,7 @@ TEST_F(StatisticsTest, TheServicesReachTheSenders)
               }));
 }
 
-// The running event at its stage, as the events schedule gives it.
-class CStagedEvent final : public game::IEventsSchedule, public game::IGameEvent
-{
-public:
-    std::shared_ptr<game::IGameEvent> GetCurrentEvent() override
-    {
-        return std::shared_ptr<game::IGameEvent>(std::shared_ptr<void>(), this);
-    }
-    std::string GetName() const override { return "spring"; }
-    std::string GetStageName() const override { return "stage_200"; }
-};
+using testing_support::CStagedEvent;
 
 // On the event screen for the running event and its stage; elsewhere as a hint of the story quest.
 TEST_F(StatisticsTest, AHintCollectionsPurchaseCountsForTheEventsStageOrAsAHint)

@@ -9,6 +9,7 @@
 #include "Game/Services/EventStatistics.h"
 #include "Game/Services/IEventsSchedule.h"
 #include "Game/State/Classes/CFundsState.h"
+#include "testing/StagedEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -446,17 +447,7 @@ TEST_F(HogWindowFreezingTest, ABoughtFreezingIsQueuedRunAndTakenFromTheFunds)
     }
 }
 
-// The running event at its stage, and what its statistics were told of freezings.
-class CStagedEvent final : public game::IEventsSchedule, public game::IGameEvent
-{
-public:
-    std::shared_ptr<game::IGameEvent> GetCurrentEvent() override
-    {
-        return std::shared_ptr<game::IGameEvent>(std::shared_ptr<void>(), this);
-    }
-    std::string GetName() const override { return "spring"; }
-    std::string GetStageName() const override { return "stage_200"; }
-};
+using testing_support::CStagedEvent;
 
 class CFreezeStatistics final : public game::IEventStatistics
 {
