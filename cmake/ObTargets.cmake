@@ -33,6 +33,16 @@ if(OB_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# A sanitizer build's test programs each link most of the game, and its sanitizer data needs one
+# dynamic relocation per check in a position-independent program: unchecked, the dev build outgrows
+# a CI machine's disk. Its programs are therefore linked at fixed addresses, their unused sections
+# dropped and their debug information compressed (gdb and the sanitizers' symbolizer read it as is).
+# The release build keeps the hardened default.
+if(OB_SANITIZE OR OB_TSAN)
+  add_compile_options(-gz=zlib -ffunction-sections -fdata-sections)
+  add_link_options(-gz=zlib -Wl,--gc-sections "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>")
+endif()
+
 # Environment of every test program: headless video and audio, sanitizer settings. ThreadSanitizer's
 # lock-order detector is on; a test program whose report is understood turns it off itself (ENV with
 # OB_TSAN_NO_DEADLOCK_DETECTION) and says why.
