@@ -33,14 +33,19 @@ if(OB_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
-# A sanitizer build's test programs each link most of the game, and its sanitizer data needs one
-# dynamic relocation per check in a position-independent program: unchecked, the dev build outgrows
-# a CI machine's disk. Its programs are therefore linked at fixed addresses, their unused sections
-# dropped and their debug information compressed (gdb and the sanitizers' symbolizer read it as is).
+# A sanitizer build's test programs each link most of the game, and unchecked they outgrow a CI
+# machine's disk. Two things make them big: with AddressSanitizer beside UBSan, every one of UBSan's
+# check descriptors (a global) gets a red zone, several times its size; and a position-independent
+# program needs a dynamic relocation per descriptor. Global red zones are therefore off (the fuzz
+# preset's build still checks globals of the readers of outside data), the programs are linked at
+# fixed addresses, and their debug information is compressed (gdb and the symbolizer read it as is).
 # The release build keeps the hardened default.
+if(OB_SANITIZE)
+  add_compile_options(--param=asan-globals=0)
+endif()
 if(OB_SANITIZE OR OB_TSAN)
-  add_compile_options(-gz=zlib -ffunction-sections -fdata-sections)
-  add_link_options(-gz=zlib -Wl,--gc-sections "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>")
+  add_compile_options(-gz=zlib)
+  add_link_options(-gz=zlib "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>")
 endif()
 
 # Environment of every test program: headless video and audio, sanitizer settings. ThreadSanitizer's
