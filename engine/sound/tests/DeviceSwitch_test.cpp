@@ -168,10 +168,14 @@ TEST_F(DeviceSwitchTest, SwitchWithoutDeviceReleasesEveryLockAndShowsTheMessageO
     EXPECT_FALSE(HasAlContext());
     EXPECT_TRUE(messages.Shown().empty()) << "not on the notification thread";
     EXPECT_EQ(m_Log.Count("OpenAL", 2, "Cannot initialize audio subsystem."), 1);
+    // The streaming thread takes a source's lock for a moment on each pass; a lock left held stays
+    // held, so each is tried until it is free rather than once.
     for (int i = 0; i < CAlSourcePool::kSourceCount; ++i)
     {
-        std::unique_lock<std::recursive_mutex> lock(m_Pool->Source(i).Lock(), std::try_to_lock);
-        EXPECT_TRUE(lock.owns_lock()) << i;
+        EXPECT_TRUE(WaitFor([&] {
+            std::unique_lock<std::recursive_mutex> lock(m_Pool->Source(i).Lock(), std::try_to_lock);
+            return lock.owns_lock();
+        })) << i;
     }
 
     // The sound ends; new plays fail quietly.
