@@ -1124,7 +1124,7 @@ const char kEventDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
   <checkpoints>
     <checkpoint id="100"><Resource type="gold" value="10"/></checkpoint>
     <checkpoint id="500"><Resource type="gold" value="50"/></checkpoint>
-    <checkpoint id="1500"><Resource type="gold" value="150"/></checkpoint>
+    <checkpoint id="1500"><Resource type="gold" value="150"/><Artefact type="trowel" value="1"/></checkpoint>
   </checkpoints>
   <rewards>
     <reward start="1" end="3"><Resource type="gold" value="500"/></reward>

@@ -37,9 +37,10 @@ TEST_F(EventStagesTest, TheMapStepsTheCheckpointWindowsAndTheScreensButtonsOnANe
     // end.
     size_t at = 0;
     for (const char* window :
-         {"event_window", "event_next_reward_window", "entity_info_window", "event_stage_completion_window",
-          "event_no_reward_window", "store_energy_window", "bank_window", "bank_window",
-          "hint_collections_window", "settings_pc_window", "event_description_window", "message_box_ok"})
+         {"event_window", "event_next_reward_window", "info_window", "entity_info_window",
+          "event_stage_completion_window", "info_window", "event_no_reward_window", "store_energy_window",
+          "bank_window", "bank_window", "hint_collections_window", "settings_pc_window",
+          "event_description_window", "message_box_ok"})
     {
         at = log.find(std::string("Window ") + window + " opened", at + 1);
         ASSERT_NE(at, std::string::npos) << window << "\n" << log;
@@ -59,7 +60,7 @@ TEST_F(EventStagesTest, TheMapStepsTheCheckpointWindowsAndTheScreensButtonsOnANe
     ASSERT_GT(lastGold, 0);
 
     // The stand-in's run: the scarecrow restored, its score reaching the last checkpoint, whose gold
-    // the run was given; the map's second step was reported.
+    // and trowel the run was given; the map's second step was reported.
     Json::Value run;
     ASSERT_TRUE(testing_support::ReadEventRun(StandInsFolder(), kRun, run));
     EXPECT_EQ(run["entities"][0]["id"].asString(), "scarecrow");
@@ -67,6 +68,7 @@ TEST_F(EventStagesTest, TheMapStepsTheCheckpointWindowsAndTheScreensButtonsOnANe
     EXPECT_EQ(run["score"].asInt(), 1460 + restoreScore) << run.toStyledString();
     EXPECT_EQ(run["resources"]["eventfire"].asInt(), 100 - restore) << run.toStyledString();
     EXPECT_EQ(run["resources"]["gold"].asInt(), lastGold) << run.toStyledString();
+    EXPECT_EQ(run["artifacts"]["trowel"].asInt(), 1) << run.toStyledString();
     EXPECT_EQ(run["tutorial_step"].asString(), "stage_1b") << run.toStyledString();
 
     // The statistics: the map's two steps, then the resources' step, each started and ended; the
