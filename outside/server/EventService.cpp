@@ -5,10 +5,11 @@
 // Per schedule id, events/<schedule id>/ holds the event's window and its description:
 //   event.json                    {"id": "<event id>", "start": <seconds>, "end": <seconds>,
 //                                  "rivals": [{"guid", "name", "avatar", "score"}],
-//                                  "tutorial_step": "<step>", "start_energy": <n>, "start_house": <n>}
-//                                 (without "rivals": Ada 1200, Bram 450 and Cleo 90; the last three
-//                                 are a new run's: its tutorial step (none), its energy (10) and the
-//                                 energy its house holds (none))
+//                                  "tutorial_step": "<step>", "start_energy": <n>, "start_house": <n>,
+//                                  "start_score": <n>}
+//                                 (without "rivals": Ada 1200, Bram 450 and Cleo 90; the last four
+//                                 are a new run's: its tutorial step (none), its energy (10), the
+//                                 energy its house holds (none) and its score (0))
 //   <event id>_standard_event.xml the same description file the game ships
 //   players/<guid>.json           the player's run, written by the server (temporary file + rename)
 // Times are UTC seconds of the server's clock, which the command line may set.
@@ -101,7 +102,7 @@ struct EventDefinition
     Json::Value rivals;
     // A new run's start.
     std::string tutorialStep;
-    long long startEnergy = 0, startHouse = 0;
+    long long startEnergy = 0, startHouse = 0, startScore = 0;
     Description description;
     std::string folder;
 };
@@ -127,7 +128,8 @@ std::string ElementName(const pugi::xml_node& node)
     return type.empty() ? node.attribute("id").value() : type;
 }
 
-// "Resource" children of a fund; "Evtefact" children name event artefacts.
+// "Resource" children of a fund; "Evtefact" children name event artefacts, "Artefact" children the
+// player's own (a reward's): both go out under "artifacts".
 Fund ReadFund(const pugi::xml_node& node)
 {
     Fund fund;
@@ -136,7 +138,7 @@ Fund ReadFund(const pugi::xml_node& node)
         const std::string tag = child.name();
         if (tag == "Resource")
             fund.resources[ElementName(child)] += Number(child, "value");
-        else if (tag == "Evtefact")
+        else if (tag == "Evtefact" || tag == "Artefact")
             fund.artifacts[ElementName(child)] += Number(child, "value");
     }
     return fund;
@@ -403,7 +405,7 @@ Json::Value NewRun(const EventDefinition& event, long long now)
     // A house holding energy was last collected that many ticks ago.
     const long long held = std::clamp(event.startHouse, 0ll, kHouseMaxValue);
     run["house_collected_at"] = static_cast<Json::Int64>(now - held / kHouseTickValue * kHouseTickTime);
-    run["score"] = 0;
+    run["score"] = static_cast<Json::Int64>(event.startScore);
     run["artifacts"] = Json::Value(Json::objectValue);
     run["tutorial_step"] = event.tutorialStep;
     run["hogs"] = Json::Value(Json::arrayValue);
@@ -724,9 +726,11 @@ HttpReply EventService::Handle(const HttpLoggedRequest& request)
         event.start = Int((*parsed)["start"]);
         event.end = Int((*parsed)["end"]);
         event.rivals = (*parsed)["rivals"].isArray() ? (*parsed)["rivals"] : DefaultRivals();
-        event.tutorialStep = (*parsed)["tutorial_step"].isString() ? (*parsed)["tutorial_step"].asString() : "";
+        event.tutorialStep =
+            (*parsed)["tutorial_step"].isString() ? (*parsed)["tutorial_step"].asString() : "";
         event.startEnergy = std::max(0ll, Int((*parsed)["start_energy"], kStartEnergy));
         event.startHouse = Int((*parsed)["start_house"]);
+        event.startScore = std::max(0ll, Int((*parsed)["start_score"]));
         event.folder = folder;
         pugi::xml_document document;
         const std::string file = folder + "/" + FileNameFor(event.id) + "_standard_event.xml";

@@ -1101,7 +1101,10 @@ std::string DownloadContentWindow()
 }
 
 // The sample event: four hidden-object slots on the sample scene, two event artefacts, checkpoints,
-// place rewards and two entities whose levels ask for event fire and artefacts.
+// place rewards and two entities whose levels ask for event fire and artefacts. The places behind the
+// podium win more kinds than the complete window's list shows at once (five tiles), three of them
+// artefacts of the player's collections (none completing a collection or a quest), so that the list
+// pages and an artefact's tile informs.
 const char kEventDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <standard_event id="harvest_moon" icon_id="event_icon_harvest" name="HARVEST MOON"
                 descr="BRING IN THE HARVEST BEFORE THE MOON WANES." end_descr="THE HARVEST IS IN."
@@ -1121,11 +1124,14 @@ const char kEventDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
   <checkpoints>
     <checkpoint id="100"><Resource type="gold" value="10"/></checkpoint>
     <checkpoint id="500"><Resource type="gold" value="50"/></checkpoint>
-    <checkpoint id="1500"><Resource type="gold" value="150"/></checkpoint>
+    <checkpoint id="1500"><Resource type="gold" value="150"/><Artefact type="trowel" value="1"/></checkpoint>
   </checkpoints>
   <rewards>
     <reward start="1" end="3"><Resource type="gold" value="500"/></reward>
-    <reward start="4" end="10"><Resource type="gold" value="100"/></reward>
+    <reward start="4" end="10">
+      <Resource type="gold" value="100"/><Resource type="fire" value="5"/><Resource type="heart" value="2"/>
+      <Artefact type="silver_coin" value="1"/><Artefact type="trowel" value="1"/><Artefact type="seed_bag" value="1"/>
+    </reward>
   </rewards>
   <hog_fires>
     <fire from="0" to="500"/>

@@ -30,7 +30,7 @@ const char kDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
   <hog_artefacts><h id="barn"><a id="acorn"/></h></hog_artefacts>
   <hog_requirements><Resource type="energy" value="5"/></hog_requirements>
   <checkpoints><c id="100"><Resource type="eventfire" value="7"/></c></checkpoints>
-  <rewards><r start="1" end="2"><Resource type="gold" value="50"/></r></rewards>
+  <rewards><r start="1" end="2"><Resource type="gold" value="50"/><Artefact type="silver_coin" value="1"/></r></rewards>
   <hog_fires><f from="0"/></hog_fires>
   <entities>
     <entity id="scarecrow">
@@ -148,7 +148,8 @@ TEST_F(EventServer, EveryActionAnswersInTheTableForm)
     EXPECT_EQ(data["resources"]["eventfire"].asInt(), 100);
     EXPECT_EQ(data["resources"]["energy"].asInt(), 10);
     EXPECT_EQ(data["resourceHouses"]["energy"]["max_value"].asInt(), 10);
-    EXPECT_EQ(data["resourceHouses"]["energy"]["warehouse"].asInt(), 10) << "a new run may collect once it played";
+    EXPECT_EQ(data["resourceHouses"]["energy"]["warehouse"].asInt(), 10)
+        << "a new run may collect once it played";
     EXPECT_TRUE(data["resourceHouses"]["energy"].isMember("time_end"));
     EXPECT_EQ(data["hogs"]["1"]["id"].asString(), "barn");
     EXPECT_EQ(data["hogs"]["1"]["slot"].asInt(), 0);
@@ -200,6 +201,8 @@ TEST_F(EventServer, EveryActionAnswersInTheTableForm)
     const Json::Value result = check(m_Client->FinishEventCheat("s1"));
     EXPECT_EQ(result["data"]["place"].asInt(), 1);
     EXPECT_EQ(result["data"]["rewards"]["resources"]["gold"].asInt(), 50);
+    EXPECT_EQ(result["data"]["rewards"]["artifacts"]["silver_coin"].asInt(), 1)
+        << "the player's own artefact";
 
     m_Now = 200000;
     check(m_Client->FinishEvent("s1"));
@@ -267,7 +270,8 @@ TEST_F(EventServer, ARunSurvivesARestart)
     EXPECT_EQ((*run)["guid"].asString(), kGuid);
 }
 
-// A window may set a new run's start: its tutorial step, its energy and what its house holds.
+// A window may set a new run's start: its tutorial step, its energy, what its house holds and its
+// score.
 TEST_F(EventServer, TheWindowSetsANewRunsStart)
 {
     const struct
@@ -276,10 +280,12 @@ TEST_F(EventServer, TheWindowSetsANewRunsStart)
         int energy;
         const char* step;
         int stored; // the house's energy at the start
+        int score;
     } cases[] = {
-        {"", 10, nullptr, 0},
-        {R"(, "tutorial_step": "stage_1b", "start_energy": 5, "start_house": 3)", 5, "stage_1b", 3},
-        {R"(, "start_energy": -4, "start_house": 99)", 0, nullptr, 10},
+        {"", 10, nullptr, 0, 0},
+        {R"(, "tutorial_step": "stage_1b", "start_energy": 5, "start_house": 3, "start_score": 1460)", 5,
+         "stage_1b", 3, 1460},
+        {R"(, "start_energy": -4, "start_house": 99, "start_score": -7)", 0, nullptr, 10, 0},
     };
     for (const auto& c : cases)
     {
@@ -290,6 +296,7 @@ TEST_F(EventServer, TheWindowSetsANewRunsStart)
         ASSERT_EQ(start.status, 0) << c.extra;
         const Json::Value& data = start.response["data"];
         EXPECT_EQ(data["energy"].asInt(), c.energy) << c.extra;
+        EXPECT_EQ(data["score"].asInt(), c.score) << c.extra;
         if (c.step != nullptr)
             EXPECT_EQ(data["tutorialStep"].asString(), c.step) << c.extra;
         else

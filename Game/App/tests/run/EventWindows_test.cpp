@@ -2,8 +2,9 @@
 // replayed through the run command over the sample world on a run of the event that ends three minutes
 // into the replay. The player opens the event's description from the map, goes to the event from it,
 // restores the scarecrow from the collections window, buys an energy pack in the event's bank and
-// goes back to the map, where the run ends and its complete window drops the place's reward, and the
-// map's event button shows the wait for the next run. Judged
+// goes back to the map, where the run ends and its complete window, paged on to the place's
+// artefact and asked about it, drops the place's reward, and the map's event button shows the wait
+// for the next run. Judged
 // from the saved game the shell stored, the player's run the HTTP stand-in keeps and the shell's
 // billing; then a start after the end. While the run goes, the content server publishes a newer
 // version of the installed packages: the wait window's look for content downloads it, its restart
@@ -146,7 +147,9 @@ TEST_F(EventWindowsTest, TheDescriptionCollectionsAndBankLeadToTheRunsEndAndItsR
     size_t at = 0;
     for (const char* window :
          {"event_description_window", "event_window", "event_artefact_collections_window",
-          "store_energy_window", "bargain_window", "event_complete_window", "wait_event_window"})
+          "store_energy_window", "bargain_window", "message_box_yes_no", "event_complete_window",
+          "artefact_info_window",
+          "wait_event_window"})
     {
         at = log.find(std::string("Window ") + window + " opened", at);
         ASSERT_NE(at, std::string::npos) << window << "\n" << log;
@@ -201,6 +204,10 @@ TEST_F(EventWindowsTest, TheDescriptionCollectionsAndBankLeadToTheRunsEndAndItsR
     EXPECT_EQ(testing_support::FundsOf(stored, "gold"),
               ContentAmount("properties/game.xml", "/game/initial_resources/Resource", "gold") + roundGold +
                   placeGold);
+    // The place's artefacts were collected, the silver coin among them, whose tile the complete
+    // window paged to and told of.
+    for (const char* artefact : {"silver_coin", "trowel", "seed_bag"})
+        EXPECT_EQ(testing_support::ArtefactOf(stored, artefact), 1) << artefact << "\n" << stored.toStyledString();
 
     // The energy pack was sold once through the shell's billing, and the purchase counted for the event.
     const std::string shell = FileText(StandInsFolder() + "/shell.log");
