@@ -155,15 +155,17 @@ TEST_F(DownloadedContentTest, ThePackageRefusedUntilTheProgressWindowOpensIsDown
               1);
 }
 
-// The content server refuses the package's file twice: each time the manager reports the item's
+// The content server refuses one package's file twice: each time the manager reports the item's
 // download failed, the game sets the item back and tries it again once its retry delay (5 s) is
-// over, and the file served at the third try installs. A run of its own frames, no input: the
-// packages download from the first frames on.
+// over, and the file served at the third try installs. The other package's first reply is never
+// sent: the transfer times out and the file downloader asks again by itself, the game seeing no
+// error. A run of its own frames, no input: the packages download from the first frames on.
 TEST_F(DownloadedContentTest, AnItemWhoseDownloadTheServerFailsIsTriedAgainLaterAndInstalled)
 {
     ASSERT_TRUE(os::CreateFolders(ServerData(), 0700));
     const std::string faults =
-        "/content/files/additional/packages/fernhollow_additional.pkg status=503 times=2\n";
+        "/content/files/additional/packages/fernhollow_additional.pkg status=503 times=2\n"
+        "/content/files/extras/packages/fernhollow_extras.pkg silent times=1\n";
     ASSERT_TRUE(os::WriteFileAtomic(ServerData() + "/faults.txt", faults.data(), faults.size()));
 
     ASSERT_TRUE(Run("retried", {"--frames", "900"}));
@@ -186,17 +188,25 @@ TEST_F(DownloadedContentTest, AnItemWhoseDownloadTheServerFailsIsTriedAgainLater
     const std::string requests = FileText(StandInsFolder() + "/server.log");
     EXPECT_EQ(CountLines(requests, request + "503 "), 2) << requests;
     EXPECT_EQ(CountLines(requests, request + "200 "), 1) << requests;
+    // The withheld reply (logged with status 0 once the client hung up), then the file whole.
+    EXPECT_EQ(CountLines(requests, std::string(kPackageRequest) + "0 "), 1) << requests;
+    EXPECT_EQ(CountLines(requests, std::string(kPackageRequest) + "200 "), 1) << requests;
+    EXPECT_EQ(CountLines(log, "Try to download: extras"), 1) << log;
+    EXPECT_EQ(CountLines(log, "Package fernhollow_extras registered"), 1) << log;
 
     const std::string game = GameFolder();
     ASSERT_FALSE(game.empty());
-    std::string installed, served;
-    ASSERT_TRUE(os::ReadWholeFile(game + "/packages/fernhollow_additional.pkg", installed));
-    ASSERT_TRUE(os::ReadWholeFile(
-        std::string(OB_BUILD_TREE) +
-            "/content/serverdata/content/files/additional/packages/fernhollow_additional.pkg",
-        served));
-    EXPECT_FALSE(installed.empty());
-    EXPECT_EQ(installed, served);
+    for (const std::string item : {"extras", "additional"})
+    {
+        const std::string package = "packages/fernhollow_" + item + ".pkg";
+        std::string installed, served;
+        ASSERT_TRUE(os::ReadWholeFile(game + "/" + package, installed)) << package;
+        ASSERT_TRUE(os::ReadWholeFile(std::string(OB_BUILD_TREE) + "/content/serverdata/content/files/" +
+                                          item + "/" + package,
+                                      served));
+        EXPECT_FALSE(installed.empty());
+        EXPECT_EQ(installed, served) << package;
+    }
 
     // The manager counts it installed, its installation without an error; the item is back at 0.
     pugi::xml_document config;
