@@ -67,7 +67,7 @@ public:
     void OnDownloaded();
     void OnInstalled();
     // The manager's error for this item: a requested installation returns to downloaded, anything
-    // else to idle.
+    // else to idle, tried again after the retry delay.
     void OnError();
     void InstallNow();
     void RegisterPackages();

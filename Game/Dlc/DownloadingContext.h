@@ -59,7 +59,7 @@ struct DownloadingContext
     void FillDefaults();
 };
 
-// A refused download start is tried again after this.
+// A refused download start, and a download the manager reports failed, are tried again after this.
 inline constexpr std::chrono::seconds kDownloadRetryDelay{5};
 // Waiting for an installation ends as an error after this.
 inline constexpr std::chrono::seconds kInstallTimeLimit{120};

@@ -1090,9 +1090,11 @@ std::string DownloadContentWindow()
            "    <progress_bar_widget id=\"progress\" frame=\"button\" progress=\"check_box\" x=\"20\" "
            "y=\"110\" "
            "width=\"280\" height=\"20\"/>\n"
-           // Each frame holds its button; the OK of a finished download stands below the other two.
-           "    <box_widget id=\"ok_button_frame\" x=\"110\" y=\"206\" width=\"100\" height=\"60\">\n" +
-           ButtonAt("ok_button", "OK", 0, 0) + "    </box_widget>\n" +
+           // Each frame holds its button; the OK of a finished download stands below the other two. The
+           // mandatory download's form names it "$1076" (the game ends), so it has its picture's whole
+           // width, room for either text, under the middle of the window.
+           "    <box_widget id=\"ok_button_frame\" x=\"160\" y=\"206\" width=\"192\" height=\"60\">\n" +
+           SizedButtonAt("ok_button", "OK", 0, 2, 192, 56) + "    </box_widget>\n" +
            "    <box_widget id=\"download_button_frame\" x=\"20\" y=\"140\" width=\"150\" height=\"60\">\n" +
            ButtonAt("download_button", "DOWNLOAD", 0, 0) + "    </box_widget>\n" +
            "    <box_widget id=\"cancel_button_frame\" x=\"190\" y=\"140\" width=\"120\" height=\"60\">\n" +
@@ -3430,7 +3432,7 @@ const GameString kGameStrings[] = {
     {6190, "SCROLL ON THE MAP TO ZOOM IN OR OUT.", "SCROLLEN AUF DER KARTE ZOOMT HINEIN ODER HINAUS."},
     {100, "INSTALL NOW", "JETZT INSTALLIEREN"},
     {107, "THE GAME NEEDS THIS DOWNLOAD TO GO ON.", "DAS SPIEL BRAUCHT DIESEN DOWNLOAD, UM WEITERZUGEHEN."},
-    {1076, "DOWNLOAD", "HERUNTERLADEN"},
+    {1076, "QUIT", "BEENDEN"},
     {2342, "NO CONNECTION. CHECK THE NETWORK AND TRY AGAIN.", "KEINE VERBINDUNG. NETZ PRÜFEN UND NOCHMAL."},
     {2344, "THE DOWNLOAD IS DONE. START THE GAME AGAIN TO USE IT.",
      "DER DOWNLOAD IST FERTIG. STARTE DAS SPIEL NEU, UM IHN ZU NUTZEN."},

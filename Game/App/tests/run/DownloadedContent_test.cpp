@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -35,6 +36,21 @@ protected:
     // it and leaves other files, such as the fault switches, in place.
     std::string ServerData() const { return m_AppData + "/Vestra Fernwick/fernhollow.stand-ins/serverdata"; }
 };
+
+// The times (ms, as the game's log stamps its lines "[HH:MM:SS:mmm]") of the log lines that hold part.
+std::vector<long> LogTimes(const std::string& log, const std::string& part)
+{
+    std::vector<long> times;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+    {
+        int h = 0, m = 0, sec = 0, ms = 0;
+        if (line.find(part) != std::string::npos &&
+            std::sscanf(line.c_str(), "[%d:%d:%d:%d]", &h, &m, &sec, &ms) == 4)
+            times.push_back(((h * 60L + m) * 60L + sec) * 1000L + ms);
+    }
+    return times;
+}
 
 bool ReadJsonFile(const std::string& path, Json::Value& out)
 {
@@ -81,8 +97,9 @@ TEST_F(DownloadedContentTest, ThePackageRefusedUntilTheProgressWindowOpensIsDown
         const std::string package = "packages/fernhollow_" + item + ".pkg";
         std::string installed, served;
         ASSERT_TRUE(os::ReadWholeFile(game + "/" + package, installed)) << package;
-        ASSERT_TRUE(os::ReadWholeFile(
-            std::string(OB_BUILD_TREE) + "/content/serverdata/content/files/" + item + "/" + package, served));
+        ASSERT_TRUE(os::ReadWholeFile(std::string(OB_BUILD_TREE) + "/content/serverdata/content/files/" +
+                                          item + "/" + package,
+                                      served));
         EXPECT_FALSE(installed.empty());
         EXPECT_EQ(installed, served) << package;
     }
@@ -134,7 +151,82 @@ TEST_F(DownloadedContentTest, ThePackageRefusedUntilTheProgressWindowOpensIsDown
     const std::string later = GameLog();
     EXPECT_EQ(CountLines(later, "Package fernhollow_extras registered"), 1) << later;
     EXPECT_EQ(CountLines(later, "Try to download: extras"), 0) << later;
-    EXPECT_EQ(CountLines(FileText(StandInsFolder() + "/server.log"), std::string(kPackageRequest) + "200 "), 1);
+    EXPECT_EQ(CountLines(FileText(StandInsFolder() + "/server.log"), std::string(kPackageRequest) + "200 "),
+              1);
+}
+
+// The content server refuses one package's file twice: each time the manager reports the item's
+// download failed, the game sets the item back and tries it again once its retry delay (5 s) is
+// over, and the file served at the third try installs. The other package's first reply is never
+// sent: the transfer times out and the file downloader asks again by itself, the game seeing no
+// error. A run of its own frames, no input: the packages download from the first frames on.
+TEST_F(DownloadedContentTest, AnItemWhoseDownloadTheServerFailsIsTriedAgainLaterAndInstalled)
+{
+    ASSERT_TRUE(os::CreateFolders(ServerData(), 0700));
+    const std::string faults =
+        "/content/files/additional/packages/fernhollow_additional.pkg status=503 times=2\n"
+        "/content/files/extras/packages/fernhollow_extras.pkg silent times=1\n";
+    ASSERT_TRUE(os::WriteFileAtomic(ServerData() + "/faults.txt", faults.data(), faults.size()));
+
+    ASSERT_TRUE(Run("retried", {"--frames", "900"}));
+    const std::string log = GameLog();
+    EXPECT_EQ(CountLines(log, "[dm][3]: DownloadMgr error: 14, state: 1"), 2) << log;
+    EXPECT_EQ(CountLines(log, "Try to download: additional"), 3) << log;
+    EXPECT_EQ(CountLines(log, "Downloading of the item 'additional' has completed"), 1) << log;
+    EXPECT_EQ(CountLines(log, "Package fernhollow_additional registered"), 1) << log;
+    EXPECT_EQ(CountLines(log, "Window message_box_"), 0) << log;
+    // Each try after an error waits out the delay: the failing server is not asked at every frame.
+    const std::vector<long> errors = LogTimes(log, "DownloadMgr error: 14"),
+                            tries = LogTimes(log, "Try to download: additional");
+    ASSERT_EQ(errors.size(), 2u);
+    ASSERT_EQ(tries.size(), 3u);
+    for (size_t i = 0; i < errors.size(); ++i)
+        EXPECT_GE(tries[i + 1] - errors[i], 5000) << log;
+
+    // Both refusals, then the one whole transfer.
+    const std::string request = "GET /content/files/additional/packages/fernhollow_additional.pkg ";
+    const std::string requests = FileText(StandInsFolder() + "/server.log");
+    EXPECT_EQ(CountLines(requests, request + "503 "), 2) << requests;
+    EXPECT_EQ(CountLines(requests, request + "200 "), 1) << requests;
+    // The withheld reply (logged with status 0 once the client hung up), then the file whole.
+    EXPECT_EQ(CountLines(requests, std::string(kPackageRequest) + "0 "), 1) << requests;
+    EXPECT_EQ(CountLines(requests, std::string(kPackageRequest) + "200 "), 1) << requests;
+    EXPECT_EQ(CountLines(log, "Try to download: extras"), 1) << log;
+    EXPECT_EQ(CountLines(log, "Package fernhollow_extras registered"), 1) << log;
+
+    const std::string game = GameFolder();
+    ASSERT_FALSE(game.empty());
+    for (const std::string item : {"extras", "additional"})
+    {
+        const std::string package = "packages/fernhollow_" + item + ".pkg";
+        std::string installed, served;
+        ASSERT_TRUE(os::ReadWholeFile(game + "/" + package, installed)) << package;
+        ASSERT_TRUE(os::ReadWholeFile(std::string(OB_BUILD_TREE) + "/content/serverdata/content/files/" +
+                                          item + "/" + package,
+                                      served));
+        EXPECT_FALSE(installed.empty());
+        EXPECT_EQ(installed, served) << package;
+    }
+
+    // The manager counts it installed, its installation without an error; the item is back at 0.
+    pugi::xml_document config;
+    ASSERT_TRUE(config.load_file((game + "/downloads/config/config.xml").c_str()));
+    const pugi::xml_node manager = config.child("config").child("item_manager");
+    EXPECT_TRUE(manager.find_child_by_attribute("item", "id", "additional"));
+    for (const pugi::xml_node installation : manager.child("installer").children("item"))
+        EXPECT_FALSE(installation.attribute("has_error").as_bool()) << installation.attribute("id").value();
+    Json::Value local;
+    ASSERT_TRUE(ReadJsonFile(game + "/saves/local_state.save", local));
+    bool found = false;
+    for (const Json::Value& profile : local["local_state"]["downloader_state"]["profiles"])
+        for (const Json::Value& item : profile["items"])
+            if (item["Id"].asString() == "additional")
+            {
+                found = true;
+                EXPECT_TRUE(item["enabled"].asBool());
+                EXPECT_EQ(item["state"].asInt(), 0);
+            }
+    EXPECT_TRUE(found) << local.toStyledString();
 }
 
 } // namespace
