@@ -1,10 +1,12 @@
 // Quest rows that zoom the map, boost a house and drive an occupier off a building, on the product's
 // path: content/replays/quest_rows.xml, replayed through the run command over the sample world,
-// double-clicks the map (which opens the lookout quest), turns the wheel over it and boosts the
-// sawmill from its panel; the fox's quest that follows brings the fox onto the watchtower the crow
-// left, through the trigger "fox_in_tower"; a second double click and the fox bought off for a copper
-// coin end it. Judged from the saved game the shell stand-in stored: the rows' condition states, the
-// quests confirmed, the trigger fired, the tower free, the crystals of the boost and the coin spent.
+// double-clicks the map (which opens the lookout quest), presses its boost row's GO, turns the wheel
+// over the map and boosts the sawmill from its panel; the fox's quest that follows brings the fox
+// onto the watchtower the crow left, through the trigger "fox_in_tower"; its double click row's GO
+// (a box), a second double click, its fox row's GO (the camera to the tower) and the fox bought off
+// for a copper coin end it. Judged from the saved game the shell stand-in stored: the rows'
+// condition states, the quests confirmed, the trigger fired, the tower free, the crystals of the
+// boost and the coin spent.
 #include "testing/run/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +48,9 @@ TEST_F(QuestRowsTest, ZoomsABoostAndTheFoxDrivenOffTheTowerCompleteTheirRows)
     // The crow's window and the fox's; the boost's purchase and the coin's.
     EXPECT_EQ(CountLines(log, "Window occupier_info_window opened"), 2) << log;
     EXPECT_EQ(CountLines(log, "Window purchase_confirm_window opened"), 2) << log;
+    // The lookout's window once, the fox's twice; the box the double click row's GO shows.
+    EXPECT_EQ(CountLines(log, "Window quest_simple_window opened"), 3) << log;
+    EXPECT_EQ(CountLines(log, "Window message_box_ok opened"), 1) << log;
 
     Json::Value stored;
     ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
