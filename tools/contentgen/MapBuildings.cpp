@@ -154,8 +154,28 @@ Canvas Crow()
     return c;
 }
 
+// The fox that moves into the tower after the crow: a red fox sitting, its tail curled.
+Canvas Fox()
+{
+    Canvas c;
+    c.Ellipse(176, 196, 56, 22, {200, 90, 30});
+    c.Ellipse(196, 188, 20, 14, {245, 240, 230});
+    c.Ellipse(120, 150, 44, 54, {210, 100, 35});
+    c.Ellipse(120, 168, 22, 30, {245, 240, 230});
+    c.Ellipse(120, 86, 34, 28, {215, 105, 40});
+    c.Triangle(92, 70, 100, 30, 116, 64, {190, 85, 30});
+    c.Triangle(124, 64, 140, 30, 148, 70, {190, 85, 30});
+    c.Triangle(104, 100, 136, 100, 120, 122, {245, 240, 230});
+    c.Ellipse(120, 120, 5, 4, {30, 25, 25});
+    c.Ellipse(106, 84, 4, 4, {30, 25, 25});
+    c.Ellipse(134, 84, 4, 4, {30, 25, 25});
+    c.Rect(100, 196, 110, 226, {60, 40, 30});
+    c.Rect(130, 196, 140, 226, {60, 40, 30});
+    return c;
+}
+
 const char* const kNames[] = {"tower_off",     "tower_ruin", "tower_build_1", "tower_1",
-                              "tower_build_2", "tower_2",    "crow"};
+                              "tower_build_2", "tower_2",    "crow",          "fox"};
 
 } // namespace
 
@@ -163,9 +183,14 @@ std::vector<Picture> DrawMapBuildingPictures()
 {
     Canvas off = Ruin();
     off.Greyed();
-    return {off.Done("tower_off"),          Ruin().Done("tower_ruin"), Building(1).Done("tower_build_1"),
-            Built(1).Done("tower_1"),       Building(2).Done("tower_build_2"),
-            Built(2).Done("tower_2"),       Crow().Done("crow")};
+    return {off.Done("tower_off"),
+            Ruin().Done("tower_ruin"),
+            Building(1).Done("tower_build_1"),
+            Built(1).Done("tower_1"),
+            Building(2).Done("tower_build_2"),
+            Built(2).Done("tower_2"),
+            Crow().Done("crow"),
+            Fox().Done("fox")};
 }
 
 std::string MapBuildingAssets()
@@ -189,6 +214,19 @@ const std::vector<Text>& MapBuildingTexts()
         {7036, "A STOREY MORE AND THE VILLAGE BANNER.", "EIN STOCKWERK MEHR UND DAS BANNER DES DORFES."},
         {7037, "THE CROW", "DIE KRÄHE"},
         {7038, "IT WANTS SOMETHING SHINY.", "SIE WILL ETWAS GLÄNZENDES."},
+        {7041, "THE FOX", "DER FUCHS"},
+        {7042, "IT TOO WANTS A COIN, AND THEN IT GOES.", "AUCH ER WILL EINE MÜNZE, DANN GEHT ER."},
+        // The lookout quest and the fox's quest that follows it (properties/quests/quests.xml).
+        {1091, "THE VIEW FROM ABOVE", "DER BLICK VON OBEN"},
+        {1092, "LOOK OVER THE WHOLE ISLAND AND KEEP THE SAWMILL BUSY.",
+         "ÜBERBLICKE DIE GANZE INSEL UND HALTE DAS SÄGEWERK IN GANG."},
+        {1093, "NOW YOU SEE EVERY CORNER OF THE ISLAND.", "JETZT SIEHST DU JEDEN WINKEL DER INSEL."},
+        {1094, "BOOST THE SAWMILL", "BESCHLEUNIGE DAS SÄGEWERK"},
+        {1095, "THE FOX IN THE TOWER", "DER FUCHS IM TURM"},
+        {1096, "FROM ABOVE YOU SAW A FOX CREEP INTO THE OLD WATCHTOWER.",
+         "VON OBEN HAST DU EINEN FUCHS IN DEN ALTEN WACHTURM SCHLEICHEN SEHEN."},
+        {1097, "THE FOX HAS RUN OFF INTO THE WOODS.", "DER FUCHS IST IN DEN WALD GERANNT."},
+        {1098, "DRIVE THE FOX OFF THE TOWER", "VERTREIBE DEN FUCHS VOM TURM"},
     };
     return texts;
 }

@@ -56,6 +56,9 @@ constexpr Badge kBadges[] = {
     // properties/quests/quests.xml: the quests' icons, whose names end in ".png".
     {"quest_intro.png", 48, 230, 150, 60},
     {"quest_library.png", 48, 120, 90, 160},
+    // The zoom conditions' row icons (Game/Triggers/ConditionGuidance.cpp).
+    {"pc_icon_map_view_01", 64, 110, 170, 220},
+    {"pc_icon_map_view_02", 64, 90, 190, 160},
 };
 
 // The event's description and bank (tools/contentgen/main.cpp, WriteEventSample).

@@ -168,6 +168,14 @@ struct Writer
         records.push_back({int32_t(now + 2 * kPressMs + ms), 1, 0, int16_t(to.x), int16_t(to.y)});
         now += 2 * kPressMs + ms + pause;
     }
+    // A move to the point, then the wheel turned there by notches (negative: towards the player).
+    void Wheel(Point p, int16_t notches)
+    {
+        const auto x = int16_t(p.x), y = int16_t(p.y);
+        records.push_back({int32_t(now), 2, 0, x, y});
+        records.push_back({int32_t(now + kPressMs), 4, uint16_t(notches), x, y});
+        now += kPressMs + pause;
+    }
     void Key(uint16_t code)
     {
         records.push_back({int32_t(now), 5, code, 0, 0});
@@ -507,8 +515,20 @@ bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector
             writer.Drag(from, to, ms);
             continue;
         }
-        if (kind != "click" && kind != "find_all")
+        if (kind != "click" && kind != "find_all" && kind != "wheel")
             return fail("is no step");
+        long notches = 0;
+        if (kind == "wheel")
+        {
+            // Signed: a wheel turns either way.
+            const char* text = step.attribute("notches").as_string();
+            char* end = nullptr;
+            notches = std::strtol(text, &end, 10);
+            if (*text == '\0' || *end != '\0' || notches == 0 || notches < -32768 || notches > 32767)
+                return fail("needs notches from -32768 to 32767, not 0");
+        }
+        if (kind == "wheel" && !step.attribute("scene"))
+            return fail("needs a scene and a point or object");
         std::vector<Point> points;
         if (step.attribute("scene"))
         {
@@ -565,7 +585,10 @@ bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector
                 return fail("a point is off the replay's range");
             if (writer.now + 2 * kPressMs > INT32_MAX)
                 return fail("the replay runs past its time range");
-            writer.Click(p);
+            if (kind == "wheel")
+                writer.Wheel(p, int16_t(notches));
+            else
+                writer.Click(p);
         }
     }
     return true;

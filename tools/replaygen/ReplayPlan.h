@@ -18,6 +18,8 @@
 //     <key code="10014"/>                                 key down and up (the engine's key code, here
 //     Escape) <drag scene="library" object="0_key" ms="1000"/>    press at the screen's middle, move to the
 //                                                         object's tap area centre over ms, release
+//     <wheel scene="map" point="700 1250" notches="-3"/>  a move there, then the wheel turned by
+//                                                         notches (signed; negative towards the player)
 //     <wait ms="3000"/>
 //   </replay>
 //
@@ -49,8 +51,8 @@ struct Point
 struct Record
 {
     int32_t time = 0;
-    uint8_t kind = 0; // 0 down, 1 up, 2 move, 5 key down, 6 key up, 8 the run's seed
-    uint16_t value = 0;
+    uint8_t kind = 0;   // 0 down, 1 up, 2 move, 4 wheel, 5 key down, 6 key up, 8 the run's seed
+    uint16_t value = 0; // the button, the key code, or the wheel's notches as a signed number
     int16_t x = 0, y = 0;
     uint32_t data = 0; // kinds 5 and up: the key data, or the seed, in the place of x and y
 };

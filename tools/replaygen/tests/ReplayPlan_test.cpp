@@ -290,6 +290,38 @@ TEST(ReplayPlan, APointOfASceneIsTappedWhereNoObjectLiesAndAStepKeepsItsOwnPause
         EXPECT_FALSE(BuildReplay(Plan(bad), kRead, records, error)) << bad;
 }
 
+TEST(ReplayPlan, AWheelMovesToItsPointAndTurnsThereEitherWay)
+{
+    std::vector<Record> records;
+    std::string error;
+    ASSERT_TRUE(BuildReplay(Plan(R"(<wheel scene="hog" point="400 300" notches="-3"/>
+        <wheel scene="map" object="hog_old_library" notches="2" pause="100"/><key code="16"/>)"),
+                            kRead, records, error))
+        << error;
+    ASSERT_EQ(records.size(), 2u + 2 + 2);
+    EXPECT_EQ(records[0].kind, 2);
+    EXPECT_EQ(records[1].kind, 4);
+    EXPECT_EQ(std::make_pair(int(records[1].x), int(records[1].y)), std::make_pair(683 + 800, 384 + 600));
+    EXPECT_EQ(int16_t(records[1].value), -3);
+    EXPECT_EQ(records[1].time, records[0].time + 60);
+    EXPECT_EQ(records[2].time, records[1].time + 500);
+    EXPECT_EQ(std::make_pair(int(records[3].x), int(records[3].y)), std::make_pair(120, 230));
+    EXPECT_EQ(int16_t(records[3].value), 2);
+    EXPECT_EQ(records[4].time, records[3].time + 100);
+
+    // The engine's reader plays it as a wheel of those notches.
+    ob::core::InputReplay replay;
+    ASSERT_TRUE(replay.Load(Serialise(records)));
+    EXPECT_EQ(replay.Records()[1].kind, 4);
+    EXPECT_EQ(int16_t(replay.Records()[1].value), -3);
+
+    for (const char* bad :
+         {R"(<wheel scene="hog" point="4 5"/>)", R"(<wheel scene="hog" point="4 5" notches="0"/>)",
+          R"(<wheel scene="hog" point="4 5" notches="-40000"/>)",
+          R"(<wheel scene="hog" point="4 5" notches="2x"/>)", R"(<wheel notches="1"/>)"})
+        EXPECT_FALSE(BuildReplay(Plan(bad), kRead, records, error)) << bad;
+}
+
 TEST(ReplayPlan, ANameTheContentLacksFailsItsStepAndSaysWhich)
 {
     const struct

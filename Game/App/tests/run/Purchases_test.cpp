@@ -3,7 +3,8 @@
 // billing, the shop's first food offer for gems and the game server's scheduled sale through the
 // billing again; the saved game the shell stand-in stored and the stand-in's purchase records show
 // each granted exactly once, the food the garden line's first quest asked for, and the line ended by
-// its second quest's skip in the quest window.
+// its second quest's skip in the quest window, which the bought sale's trigger, removed with the sale,
+// no longer heard.
 #include "testing/run/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,17 @@ TEST_F(PurchasesTest, TheCrystalsPackTheShopsFoodAndTheScheduledSaleAreGrantedOn
     // the quest's gold reached the funds (beside the round's and the assembled garden tools' own).
     EXPECT_TRUE(testing_support::QuestComplete(stored, "line_garden_02"));
     EXPECT_TRUE(testing_support::QuestComplete(stored, "line_garden"));
+    // The bought sale left the sales manager, and its trigger the trigger manager, before the line
+    // ended: its saved trigger state kept the line's first quest done and never heard the line's end.
+    const Json::Value& offer = (*gemsSale)["tr"];
+    const Json::Value* opened =
+        testing_support::FindKeyed(offer["conditions"], "id", "line_garden_01complete_quest");
+    const Json::Value* ended =
+        testing_support::FindKeyed(offer["conditions"], "id", "line_gardencomplete_quest");
+    ASSERT_NE(opened, nullptr) << offer.toStyledString();
+    ASSERT_NE(ended, nullptr) << offer.toStyledString();
+    EXPECT_TRUE((*opened)["compl"].asBool()) << offer.toStyledString();
+    EXPECT_FALSE((*ended)["compl"].asBool()) << offer.toStyledString();
     EXPECT_GE(testing_support::FundsOf(stored, "gold"),
               ContentNumber("properties/game.xml", "//initial_resources/Resource[@type='gold']", "value") +
                   ContentNumber("properties/quests/quests.xml", "//quest[@id='line_garden_02']/rewards/Resource",
