@@ -148,7 +148,8 @@ TEST_F(EventServer, EveryActionAnswersInTheTableForm)
     EXPECT_EQ(data["resources"]["eventfire"].asInt(), 100);
     EXPECT_EQ(data["resources"]["energy"].asInt(), 10);
     EXPECT_EQ(data["resourceHouses"]["energy"]["max_value"].asInt(), 10);
-    EXPECT_EQ(data["resourceHouses"]["energy"]["warehouse"].asInt(), 10) << "a new run may collect once it played";
+    EXPECT_EQ(data["resourceHouses"]["energy"]["warehouse"].asInt(), 10)
+        << "a new run may collect once it played";
     EXPECT_TRUE(data["resourceHouses"]["energy"].isMember("time_end"));
     EXPECT_EQ(data["hogs"]["1"]["id"].asString(), "barn");
     EXPECT_EQ(data["hogs"]["1"]["slot"].asInt(), 0);
@@ -298,6 +299,42 @@ TEST_F(EventServer, TheWindowSetsANewRunsStart)
         const Json::Value& house = data["resourceHouses"]["energy"];
         EXPECT_EQ(house["time_end"].asInt64(), m_Now + (10 - c.stored) * 60) << c.extra;
     }
+}
+
+// A destroy whose score passes one of the player's friends (the game servers' script) names the friend
+// and both places; a rival he does not know, or a destroy that passes nobody, names none.
+TEST_F(EventServer, ADestroyThatPassesAFriendReportsTheFriendOvertaken)
+{
+    ASSERT_EQ(Wait(m_Client->StartEvent("s1", false)).status, 0);
+    const Reply stranger = Wait(m_Client->DestroyEntity("s1", "1"));
+    ASSERT_EQ(stranger.status, 0);
+    EXPECT_EQ(stranger.response["data"]["score"].asInt(), 40) << "past Bram's 30";
+    EXPECT_FALSE(stranger.response["data"].isMember("overtaken")) << "Bram is nobody's friend yet";
+
+    std::filesystem::remove_all(m_Data.Path() + "/events/s1/players");
+    m_Data.Write("game/game.json", R"({"friends": [{"guid": "r2", "fbid": "fb_bram", "name": "B.",
+                                                    "avatar": "$(ServerUrl)/avatars/r2.bmp"}],
+                                       "fake": [{"guid": "r1", "name": "Ada"}]})");
+    ASSERT_EQ(Wait(m_Client->StartEvent("s1", false)).status, 0);
+    const Reply passed = Wait(m_Client->DestroyEntity("s1", "1"));
+    ASSERT_EQ(passed.status, 0);
+    const Json::Value& data = passed.response["data"];
+    EXPECT_EQ(data["score"].asInt(), 40);
+    EXPECT_EQ(data["position"].asInt(), 2) << "behind Ada's 900";
+    const Json::Value& overtaken = data["overtaken"];
+    EXPECT_EQ(overtaken["guid"].asString(), "r2") << data.toStyledString();
+    EXPECT_EQ(overtaken["score"].asInt(), 30);
+    EXPECT_EQ(overtaken["position"].asInt(), 3);
+    EXPECT_EQ(overtaken["fbid"].asString(), "fb_bram");
+    EXPECT_EQ(overtaken["name"].asString(), "Bram") << "the board's name";
+    EXPECT_EQ(overtaken["avatar"].asString(), m_StandIn->Url("/avatars/r2.bmp")) << "the script's picture";
+
+    // 40 to 100: Ada's 900 stays ahead.
+    const Reply nobody = Wait(m_Client->DestroyEntityCheat("s1", "1"));
+    ASSERT_EQ(nobody.status, 0);
+    EXPECT_EQ(nobody.response["data"]["score"].asInt(), 100);
+    EXPECT_FALSE(nobody.response["data"].isMember("overtaken"));
+    EXPECT_FALSE(nobody.response["data"].isMember("position"));
 }
 
 TEST_F(EventServer, TheSampleEventLoadsAndIsServed)
