@@ -5,11 +5,12 @@
 // wins the round. The saved game the shell stand-in stored holds the friend taken and its hint's
 // cooldown started, the fenrik's use and the quest done; the HTTP stand-in holds the hint's
 // statistics line; the log holds no error line.
-// The next start, on that stored game with two more friends in its saved people (the shell stand-in
+// The next start, on that stored game with three more friends in its saved people (the shell stand-in
 // hands them out with the game), plays content/replays/friends_choice.xml: the game's own friend
-// rests after his hint, another friend is chosen in the friends hint window and lends her fenrik, and
-// in the event (a run of its own, whose board holds her) restoring the scarecrow passes her: the
-// HTTP stand-in reports her overtaken, with her picture from the friends it hands out.
+// rests after his hint, other friends are chosen in the friends hint window, one of them once his
+// rest ran out there, and he lends his fenrik; in the event (a run of its own, whose board holds the
+// friend Ivy) restoring the scarecrow passes Ivy: the HTTP stand-in reports her overtaken, with her
+// picture from the friends it hands out.
 #include "Game/App/GameEntry.h"
 #include "testing/run/GameRun.h"
 
@@ -84,41 +85,55 @@ TEST_F(FriendsHintTest, AFriendsFenrikIsChosenAndUsedInARound)
     EXPECT_EQ(placeEvents, 1) << statistics;
     EXPECT_EQ(testing_support::CountLines(statistics, "event=hint_fenrik\t"), 2) << statistics;
 
-    // The next start: Wren and Ivy among the saved people, both rested (no hint lent yet).
+    // The next start: Wren and Ivy among the saved people, both rested (no hint lent yet), and Finn,
+    // whose hour of rest (properties/game.xml) ends 15 s into the replay.
+    constexpr int64_t kRest = 3600;
+    const int64_t finnsLastHint = start + 15 - kRest;
+    struct Person
+    {
+        const char* id;
+        const char* name;
+        int64_t hintTime;
+    };
     Json::Value next = stored;
-    for (const auto& [id, name] :
-         {std::pair<const char*, const char*>{"sample-friend", "Wren"}, {"friend_ivy", "Ivy"}})
+    for (const Person& friendOf : {Person{"sample-friend", "Wren", 0}, Person{"friend_ivy", "Ivy", 0},
+                                   Person{"friend_finn", "Finn", finnsLastHint}})
     {
         Json::Value person = alliance["fake"];
-        person["id"] = id;
-        person["guid"] = id;
-        person["name"] = name;
-        person["image_id"] = std::string(id) + ".bmp";
+        person["id"] = friendOf.id;
+        person["guid"] = friendOf.id;
+        person["name"] = friendOf.name;
+        person["image_id"] = std::string(friendOf.id) + ".bmp";
         person["level"] = 3;
-        person["hint_time"] = "0";
+        person["hint_time"] = static_cast<Json::Int64>(friendOf.hintTime);
         next["game_state"]["alliance_state"]["people"].append(person);
     }
     ASSERT_TRUE(testing_support::WriteStoredGame(StandInsFolder(), next.toStyledString()));
     ASSERT_TRUE(PlayPlan("friends_choice", log));
     EXPECT_EQ(testing_support::CountLines(log, "Window hog_friends_hint_window opened"), 1) << log;
     EXPECT_EQ(testing_support::CountLines(log, "Window overtake_point_window_new opened"), 1) << log;
+    // The friend's face closed the notice: the event window behind it took the bank's button.
+    EXPECT_EQ(testing_support::CountLines(log, "Window store_energy_window opened"), 1) << log;
     EXPECT_TRUE(testing_support::NoErrorLines(log, testing_support::DesignedLevelThreeLinesAnd({})));
 
     Json::Value after;
     ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), after));
     const Json::Value& afterGame = after["game_state"];
     const Json::Value& friends = afterGame["alliance_state"];
-    // Ivy lent her fenrik within this run: the resting friend's tap after hers did not take her place.
-    // Wren, passed over, and the resting friend keep their times.
-    EXPECT_EQ(friends["last_hog_friend"].asString(), "friend_ivy") << friends.toStyledString();
-    const Json::Value* ivy = testing_support::FindKeyed(friends["people"], "id", "friend_ivy");
-    const Json::Value* wren = testing_support::FindKeyed(friends["people"], "id", "sample-friend");
-    ASSERT_NE(ivy, nullptr) << friends.toStyledString();
-    ASSERT_NE(wren, nullptr) << friends.toStyledString();
-    const int64_t lent = std::stoll((*ivy)["hint_time"].asString());
+    // Finn, tappable once his countdown ran out in the window, lent his fenrik within this run: the
+    // resting friend's tap after Ivy's did not take her place, and his replaced hers. The others keep
+    // their times.
+    EXPECT_EQ(friends["last_hog_friend"].asString(), "friend_finn") << friends.toStyledString();
+    const auto hintTime = [&friends](const char* id) -> int64_t
+    {
+        const Json::Value* person = testing_support::FindKeyed(friends["people"], "id", id);
+        return person != nullptr ? std::stoll((*person)["hint_time"].asString()) : -1;
+    };
+    const int64_t lent = hintTime("friend_finn");
     EXPECT_GT(lent, start) << friends.toStyledString();
     EXPECT_LE(lent, std::stoll(afterGame["saved_time"].asString())) << friends.toStyledString();
-    EXPECT_EQ(std::stoll((*wren)["hint_time"].asString()), 0) << friends.toStyledString();
+    EXPECT_EQ(hintTime("friend_ivy"), 0) << friends.toStyledString();
+    EXPECT_EQ(hintTime("sample-friend"), 0) << friends.toStyledString();
     EXPECT_EQ(std::stoll(friends["fake"]["hint_time"].asString()), stamped) << friends.toStyledString();
     EXPECT_EQ(FenrikUses(afterGame), 2) << afterGame["funds_state"]["hints"].toStyledString();
 
