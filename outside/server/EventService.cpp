@@ -771,10 +771,10 @@ HttpReply EventService::Handle(const HttpLoggedRequest& request)
         event.startHouse = Int((*parsed)["start_house"]);
         event.folder = folder;
         if (const auto script = ReadFileText(m_Context.dataFolder + "/game/game.json"))
-            if (const auto parsed = ParseJson(*script); parsed && parsed->isObject())
+            if (const auto users = ParseJson(*script); users && users->isObject())
                 for (const char* list : {"friends", "fake"})
-                    if ((*parsed)[list].isArray())
-                        for (const Json::Value& user : (*parsed)[list])
+                    if ((*users)[list].isArray())
+                        for (const Json::Value& user : (*users)[list])
                             if (user.isObject() && user["guid"].isString() &&
                                 !user["guid"].asString().empty())
                                 event.friends[user["guid"].asString()] =
