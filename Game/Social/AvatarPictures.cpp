@@ -112,9 +112,13 @@ void CAvatarPictures::Fetch(const std::string& address, const std::string& fileN
         return;
     if (const auto loaded = m_Loaded.find(safe); loaded != m_Loaded.end())
     {
-        if (done)
-            done(loaded->second);
-        return;
+        if (Picture picture = loaded->second.lock())
+        {
+            if (done)
+                done(std::move(picture));
+            return;
+        }
+        m_Loaded.erase(loaded);
     }
     for (const std::shared_ptr<Download>& download : m_Downloads)
         if (download->name == safe && !download->finished)

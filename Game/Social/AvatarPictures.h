@@ -61,7 +61,9 @@ private:
     void OnDownloaded(const std::shared_ptr<Download>& download);
 
     std::function<std::string()> m_Folder;
-    std::map<std::string, Picture> m_Loaded;
+    // Held weakly: a picture lives while a widget shows it, so none outlives the windows into the
+    // graphics factory's end; one shown again is decoded again from its file.
+    std::map<std::string, std::weak_ptr<ob::graphics::CTexture>> m_Loaded;
     std::vector<std::shared_ptr<Download>> m_Downloads;
 };
 

@@ -236,6 +236,27 @@ std::optional<unsigned long long> ParseUnsigned(const std::string& text)
     return value;
 }
 
+Json::Value ExpandServerUrl(const Json::Value& value, const std::string& baseUrl)
+{
+    static const std::string kPlaceholder = "$(ServerUrl)";
+    if (value.isString())
+    {
+        std::string text = value.asString();
+        for (size_t at = text.find(kPlaceholder); at != std::string::npos;
+             at = text.find(kPlaceholder, at + baseUrl.size()))
+            text.replace(at, kPlaceholder.size(), baseUrl);
+        return text;
+    }
+    Json::Value expanded = value;
+    if (value.isArray())
+        for (Json::ArrayIndex i = 0; i < value.size(); ++i)
+            expanded[i] = ExpandServerUrl(value[i], baseUrl);
+    else if (value.isObject())
+        for (const std::string& key : value.getMemberNames())
+            expanded[key] = ExpandServerUrl(value[key], baseUrl);
+    return expanded;
+}
+
 std::optional<std::string> Gunzip(const std::string& data, size_t limit)
 {
     if (data.size() > UINT_MAX)

@@ -56,6 +56,10 @@ bool MakeFolders(const std::string& folder);
 // Parses an unsigned decimal number (digits only, no sign, fits 64 bits).
 std::optional<unsigned long long> ParseUnsigned(const std::string& text);
 
+// Every text of `value` with "$(ServerUrl)" replaced by `baseUrl`, so that scripted data can point at
+// this server's own pictures.
+Json::Value ExpandServerUrl(const Json::Value& value, const std::string& baseUrl);
+
 // Unpacks gzip data; nullopt when it is not gzip or unpacks to more than `limit` bytes.
 std::optional<std::string> Gunzip(const std::string& data, size_t limit);
 

@@ -13,6 +13,10 @@
 //   <event id>_standard_event.xml the same description file the game ships
 //   players/<guid>.json           the player's run, written by the server (temporary file + rename)
 // Times are UTC seconds of the server's clock, which the command line may set.
+// A "destroy-entity" whose score passes one of the player's friends (game/game.json "friends" and
+// "fake", matched by guid among the rivals and the players) answers the player's new "position" and
+// the friend as "overtaken": its "score", "position", "fbid" (the script's, else its guid), "name"
+// and "avatar" (the board's, else the script's).
 
 #include "outside/server/Services.h"
 
@@ -24,6 +28,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace outside
 {
@@ -105,6 +110,9 @@ struct EventDefinition
     long long startEnergy = 0, startHouse = 0, startScore = 0;
     Description description;
     std::string folder;
+    // The player's friends the game servers' script names (game/game.json "friends" and "fake"), by
+    // guid: a friend the player passes on the board is reported as overtaken.
+    std::map<std::string, Json::Value> friends;
 };
 
 long long Number(const pugi::xml_node& node, const char* key, long long fallback = 0)
@@ -338,6 +346,32 @@ long long Position(const EventDefinition& event, const std::string& guid, long l
         if (standing.guid != guid && standing.score > score)
             ++position;
     return position;
+}
+
+// The friend the player's score just passed (ahead of or level with him at `before`, behind him at
+// `after`), the best placed of them; null when it passed none.
+Json::Value Overtaken(const EventDefinition& event, const std::string& guid, long long before,
+                      long long after)
+{
+    std::optional<Standing> passed;
+    for (const Standing& standing : Standings(event))
+        if (standing.guid != guid && event.friends.count(standing.guid) != 0 && standing.score >= before &&
+            standing.score < after && (!passed || standing.score > passed->score))
+            passed = standing;
+    if (!passed)
+        return Json::Value();
+    const Json::Value& script = event.friends.at(passed->guid);
+    auto text = [&](const char* key)
+    { return script[key].isString() ? script[key].asString() : std::string(); };
+    Json::Value friendRow(Json::objectValue);
+    friendRow["guid"] = passed->guid;
+    friendRow["score"] = static_cast<Json::Int64>(passed->score);
+    // The player's run still holds its old score: the player now stands before the friend.
+    friendRow["position"] = static_cast<Json::Int64>(Position(event, passed->guid, passed->score) + 1);
+    friendRow["fbid"] = text("fbid").empty() ? passed->guid : text("fbid");
+    friendRow["name"] = passed->name.empty() ? text("name") : passed->name;
+    friendRow["avatar"] = passed->avatar.empty() ? text("avatar") : passed->avatar;
+    return friendRow;
 }
 
 Json::Value Leaderboard(const EventDefinition& event, const QueryPairs& query)
@@ -607,9 +641,16 @@ Json::Value Act(const std::string& action, const QueryPairs& query, const EventD
             }
             AddFund(run, level->requirements, -1);
         }
+        const long long before = Int(run["score"]);
         const Json::Value stage = addScore(level->reward);
         if (!stage.isNull())
             data["rewards"] = stage;
+        const Json::Value overtaken = Overtaken(event, value("guid"), before, Int(run["score"]));
+        if (!overtaken.isNull())
+        {
+            data["overtaken"] = overtaken;
+            data["position"] = static_cast<Json::Int64>(Position(event, value("guid"), Int(run["score"])));
+        }
         // The next level of the entity, or the next entity when this was its last.
         if (std::next(level) != described->levels.end())
         {
@@ -732,6 +773,15 @@ HttpReply EventService::Handle(const HttpLoggedRequest& request)
         event.startHouse = Int((*parsed)["start_house"]);
         event.startScore = std::max(0ll, Int((*parsed)["start_score"]));
         event.folder = folder;
+        if (const auto script = ReadFileText(m_Context.dataFolder + "/game/game.json"))
+            if (const auto users = ParseJson(*script); users && users->isObject())
+                for (const char* list : {"friends", "fake"})
+                    if ((*users)[list].isArray())
+                        for (const Json::Value& user : (*users)[list])
+                            if (user.isObject() && user["guid"].isString() &&
+                                !user["guid"].asString().empty())
+                                event.friends[user["guid"].asString()] =
+                                    ExpandServerUrl(user, m_Context.baseUrl);
         pugi::xml_document document;
         const std::string file = folder + "/" + FileNameFor(event.id) + "_standard_event.xml";
         if (!document.load_file(file.c_str()) || !document.child("standard_event"))

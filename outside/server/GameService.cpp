@@ -72,30 +72,7 @@ std::optional<long long> ParseSigned(const std::string& text)
     return static_cast<long long>(*value);
 }
 
-constexpr const char* kServerUrlPlaceholder = "$(ServerUrl)";
 constexpr const char* kPicturesPrefix = "/avatars/";
-
-// Every text of the value with the placeholder replaced by the server's address.
-Json::Value ExpandServerUrl(const Json::Value& value, const std::string& baseUrl)
-{
-    if (value.isString())
-    {
-        std::string text = value.asString();
-        const std::string placeholder = kServerUrlPlaceholder;
-        for (size_t at = text.find(placeholder); at != std::string::npos;
-             at = text.find(placeholder, at + baseUrl.size()))
-            text.replace(at, placeholder.size(), baseUrl);
-        return text;
-    }
-    Json::Value expanded = value;
-    if (value.isArray())
-        for (Json::ArrayIndex i = 0; i < value.size(); ++i)
-            expanded[i] = ExpandServerUrl(value[i], baseUrl);
-    else if (value.isObject())
-        for (const std::string& key : value.getMemberNames())
-            expanded[key] = ExpandServerUrl(value[key], baseUrl);
-    return expanded;
-}
 
 bool IsPictureName(const std::string& name)
 {

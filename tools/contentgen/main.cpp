@@ -1035,18 +1035,30 @@ std::string FriendsHintWindow()
 }
 
 // The notice of an overtaken friend: the player on the left, the friend with the avatar on the right.
+// The window spans the screen and centres its "main_container" (a column the screen's height, the
+// notice's plate in its middle) across it, as the game centres the notice.
 std::string OvertakeWindow()
 {
-    return "  <window id=\"overtake_point_window_new\" window_template=\"game_dialog\">\n"
-           "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"360\" height=\"200\">\n" +
-           FitLabel("my_pos", 20, 40, 150, 20) + FitLabel("my_name", 20, 70, 150, 20) +
-           FitLabel("my_score", 20, 100, 150, 20) +
-           "    <avatar_image_widget id=\"friend_avatar\" x=\"190\" y=\"40\" "
-           "width=\"64\" height=\"64\"/>\n" +
-           // The friend's place, name and score under the avatar, clear of the close button.
-           FitLabel("friend_pos", 190, 110, 150, 20) + FitLabel("friend_name", 190, 134, 150, 20) +
-           FitLabel("friend_score", 190, 158, 150, 20) + PictureButtonAt("face_button", 190, 40, 64, 64) +
-           ButtonAt("close_button", "X", 304, 8) + "    </box_widget>\n  </window>\n";
+    std::string window =
+        "  <window id=\"overtake_point_window_new\" fullscreen=\"true\" width=\"2048\" height=\"1536\">\n"
+        "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"720\" height=\"1536\">\n"
+        "    <box_widget id=\"panel\" x=\"0\" y=\"568\" width=\"720\" height=\"400\">\n"
+        "    <image_widget id=\"plate\" image=\"dialog_plate\" x=\"0\" y=\"0\" width=\"720\" "
+        "height=\"400\"/>\n" +
+        FitLabel("my_pos", 40, 80, 300, 40) + FitLabel("my_name", 40, 140, 300, 40) +
+        FitLabel("my_score", 40, 200, 300, 40) +
+        "    <avatar_image_widget id=\"friend_avatar\" x=\"380\" y=\"80\" "
+        "width=\"128\" height=\"128\"/>\n" +
+        // The friend's place, name and score under the avatar, clear of the close button.
+        FitLabel("friend_pos", 380, 220, 300, 40) + FitLabel("friend_name", 380, 268, 300, 40) +
+        FitLabel("friend_score", 380, 316, 300, 40) + PictureButtonAt("face_button", 380, 80, 128, 128) +
+        ButtonAt("close_button", "X", 608, 16) + "    </box_widget>\n    </box_widget>\n  </window>\n";
+    // The dialogs' texts and buttons at the dialogs' size, as a dialog plate's window has them.
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\"game_text\"", "\"dialog_text\""},
+                                   {"\"game_button\"", "\"dialog_button\""}})
+        for (size_t at = window.find(from); at != std::string::npos; at = window.find(from, at + to.size()))
+            window.replace(at, from.size(), to);
+    return window;
 }
 
 // What a round's price lacks of gold, food and wood, offered for crystals.

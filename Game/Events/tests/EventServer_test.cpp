@@ -307,6 +307,42 @@ TEST_F(EventServer, TheWindowSetsANewRunsStart)
     }
 }
 
+// A destroy whose score passes one of the player's friends (the game servers' script) names the friend
+// and both places; a rival he does not know, or a destroy that passes nobody, names none.
+TEST_F(EventServer, ADestroyThatPassesAFriendReportsTheFriendOvertaken)
+{
+    ASSERT_EQ(Wait(m_Client->StartEvent("s1", false)).status, 0);
+    const Reply stranger = Wait(m_Client->DestroyEntity("s1", "1"));
+    ASSERT_EQ(stranger.status, 0);
+    EXPECT_EQ(stranger.response["data"]["score"].asInt(), 40) << "past Bram's 30";
+    EXPECT_FALSE(stranger.response["data"].isMember("overtaken")) << "Bram is nobody's friend yet";
+
+    std::filesystem::remove_all(m_Data.Path() + "/events/s1/players");
+    m_Data.Write("game/game.json", R"({"friends": [{"guid": "r2", "fbid": "fb_bram", "name": "B.",
+                                                    "avatar": "$(ServerUrl)/avatars/r2.bmp"}],
+                                       "fake": [{"guid": "r1", "name": "Ada"}]})");
+    ASSERT_EQ(Wait(m_Client->StartEvent("s1", false)).status, 0);
+    const Reply passed = Wait(m_Client->DestroyEntity("s1", "1"));
+    ASSERT_EQ(passed.status, 0);
+    const Json::Value& data = passed.response["data"];
+    EXPECT_EQ(data["score"].asInt(), 40);
+    EXPECT_EQ(data["position"].asInt(), 2) << "behind Ada's 900";
+    const Json::Value& overtaken = data["overtaken"];
+    EXPECT_EQ(overtaken["guid"].asString(), "r2") << data.toStyledString();
+    EXPECT_EQ(overtaken["score"].asInt(), 30);
+    EXPECT_EQ(overtaken["position"].asInt(), 3);
+    EXPECT_EQ(overtaken["fbid"].asString(), "fb_bram");
+    EXPECT_EQ(overtaken["name"].asString(), "Bram") << "the board's name";
+    EXPECT_EQ(overtaken["avatar"].asString(), m_StandIn->Url("/avatars/r2.bmp")) << "the script's picture";
+
+    // 40 to 100: Ada's 900 stays ahead.
+    const Reply nobody = Wait(m_Client->DestroyEntityCheat("s1", "1"));
+    ASSERT_EQ(nobody.status, 0);
+    EXPECT_EQ(nobody.response["data"]["score"].asInt(), 100);
+    EXPECT_FALSE(nobody.response["data"].isMember("overtaken"));
+    EXPECT_FALSE(nobody.response["data"].isMember("position"));
+}
+
 TEST_F(EventServer, TheSampleEventLoadsAndIsServed)
 {
     const std::string content = OB_BUILT_CONTENT_DIR;

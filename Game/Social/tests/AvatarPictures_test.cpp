@@ -113,6 +113,29 @@ TEST_F(AvatarPicturesTest, AScriptedUsersPictureIsFetchedOnceThenReused)
     EXPECT_EQ(PictureRequests(), 1u);
 }
 
+// The game's windows go before its graphics factory, the picture cache after it: a picture no widget
+// shows any more must not keep its surface, or the factory's end leaves it behind with its description.
+TEST_F(AvatarPicturesTest, APictureNobodyShowsIsLetGoAndDecodedAgainFromItsFile)
+{
+    const std::string url = m_StandIn->Url("/avatars/f1.bmp");
+    const size_t before = m_Graphics.MadeSurfaces().size();
+    const auto widget = ob::misc::MakeRef<game::CAvatarImageWidget>();
+    widget->SetAvatar(url, "f1");
+    ASSERT_TRUE(PollUntil(*m_Pictures, [&] { return widget->GetPicture() != nullptr; }));
+    EXPECT_EQ(m_Graphics.MadeSurfaces().size(), before + 1);
+
+    widget->SetPicture(nullptr);
+    m_Graphics.Update();
+    EXPECT_EQ(m_Graphics.MadeSurfaces().size(), before) << "the cache still holds the picture";
+
+    // Shown again: decoded from the picture folder at once, without a second request.
+    const auto again = ob::misc::MakeRef<game::CAvatarImageWidget>();
+    again->SetAvatar("f1", url);
+    ASSERT_NE(again->GetPicture(), nullptr);
+    EXPECT_EQ(again->GetPicture()->GetWidth(), 32u);
+    EXPECT_EQ(PictureRequests(), 1u);
+}
+
 TEST_F(AvatarPicturesTest, NamesStayInTheFolderAndOtherAddressesFetchNothing)
 {
     EXPECT_EQ(m_Pictures->PicturePath("../x"), m_Folder + "/.._x");
