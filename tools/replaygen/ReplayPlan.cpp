@@ -168,6 +168,14 @@ struct Writer
         records.push_back({int32_t(now + 2 * kPressMs + ms), 1, 0, int16_t(to.x), int16_t(to.y)});
         now += 2 * kPressMs + ms + pause;
     }
+    // A move to p, then the wheel turned by notches there (up is positive).
+    void Wheel(Point p, int16_t notches)
+    {
+        const auto x = int16_t(p.x), y = int16_t(p.y);
+        records.push_back({int32_t(now), 2, 0, x, y});
+        records.push_back({int32_t(now + kPressMs), 4, uint16_t(notches), x, y});
+        now += kPressMs + pause;
+    }
     void Key(uint16_t code)
     {
         records.push_back({int32_t(now), 5, code, 0, 0});
@@ -482,6 +490,45 @@ bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector
             writer.Key(uint16_t(code));
             continue;
         }
+        if ((kind == "drag" || kind == "wheel") && step.attribute("gui"))
+        {
+            // A widget of a window: a drag from its centre by an offset, or the wheel over its centre.
+            const auto found = guis.find(step.attribute("gui").as_string());
+            if (found == guis.end())
+                return fail(std::string("no gui \"") + step.attribute("gui").as_string() + "\" before it");
+            Point from;
+            if (!FindButton(found->second.text, step.attribute("window").as_string(),
+                            step.attribute("widget").as_string(), screen, from, failed,
+                            found->second.placed ? &found->second.at : nullptr, found->second.fullScreen))
+                return fail(failed);
+            if (!writer.Fits(from))
+                return fail("a point is off the replay's range");
+            if (kind == "wheel")
+            {
+                const pugi::xml_attribute notches = step.attribute("notches");
+                const int turned = notches.as_int(0);
+                if (!notches || turned == 0 || turned < -32768 || turned > 32767 ||
+                    std::to_string(turned) != notches.as_string())
+                    return fail("notches needs a whole number from -32768 to 32767 other than 0");
+                writer.Wheel(from, int16_t(turned));
+                continue;
+            }
+            double dx = 0, dy = 0;
+            if (!Pair(step.attribute("by").as_string(nullptr), dx, dy))
+                return fail("by needs \"x y\"");
+            const Point to{Round(from.x + dx), Round(from.y + dy)};
+            if (!writer.Fits(to))
+                return fail("a point is off the replay's range");
+            int ms = 1000;
+            if (step.attribute("ms") && (!ReadInt(step, "ms", ms, failed) || ms > kMaxDragMs))
+                return fail("ms needs a number from 0 to " + std::to_string(kMaxDragMs));
+            if (writer.now + 2 * kPressMs + ms > INT32_MAX)
+                return fail("the replay runs past its time range");
+            writer.Drag(from, to, ms);
+            continue;
+        }
+        if (kind == "wheel")
+            return fail("needs a gui, window and widget");
         if (kind == "drag")
         {
             // From the screen's middle (where the round puts a hint the player drags) to an object.

@@ -16,8 +16,13 @@
 //     <find_all scene="library"/>                         every top-level object with a tap area
 //     <click scene="library" point="1000 650" pause="200"/>  a point of the scene; its own pause after it
 //     <key code="10014"/>                                 key down and up (the engine's key code, here
-//     Escape) <drag scene="library" object="0_key" ms="1000"/>    press at the screen's middle, move to the
+//     Escape)
+//     <drag scene="library" object="0_key" ms="1000"/>    press at the screen's middle, move to the
 //                                                         object's tap area centre over ms, release
+//     <drag gui="hints" window="w" widget="page_2" by="0 -300" ms="600"/>  press at a widget's
+//                                                         centre, move by the offset over ms, release
+//     <wheel gui="hints" window="w" widget="page_2" notches="-2"/>  a move to a widget's centre and
+//                                                         the wheel turned there (up positive)
 //     <wait ms="3000"/>
 //   </replay>
 //
@@ -49,8 +54,8 @@ struct Point
 struct Record
 {
     int32_t time = 0;
-    uint8_t kind = 0; // 0 down, 1 up, 2 move, 5 key down, 6 key up, 8 the run's seed
-    uint16_t value = 0;
+    uint8_t kind = 0;   // 0 down, 1 up, 2 move, 4 wheel, 5 key down, 6 key up, 8 the run's seed
+    uint16_t value = 0; // the key code, or the wheel's notches (signed)
     int16_t x = 0, y = 0;
     uint32_t data = 0; // kinds 5 and up: the key data, or the seed, in the place of x and y
 };
