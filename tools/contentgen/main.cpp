@@ -1546,12 +1546,12 @@ std::string ArtefactCollectionsWindow()
 // container then stands where its numbers say, on the plate. The top row (the gems, the tokens and
 // their buttons) ends above the tabs, each tab's mark of a ready collection stands beside it and its
 // selection mark under it, above the pages; the tabs have a size, so that a replay presses their
-// middle.
+// middle. A drag over it is its pages' (their lists scroll), so the window itself does not move.
 std::string HintCollectionsWindow()
 {
     std::string body =
         "  <window id=\"hint_collections_window\" window_template=\"game_dialog\" width=\"640\" "
-        "hide_parent=\"true\">\n"
+        "hide_parent=\"true\" moveable=\"false\">\n"
         "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"640\" height=\"600\">\n";
     for (int k = 1; k <= 3; ++k)
     {
