@@ -801,9 +801,9 @@ std::string HogWindow()
 }
 
 // The hint kinds' button styles, each on the button plate; the glass, the totem, the torch, the
-// amulet, the dandelion and the sphere, which the sample's players own, show their own pictures (the round
-// adds the upgrade level's suffix to them), and so does the friends' fenrik (kind 0, which the round takes
-// without a suffix).
+// amulet, the dandelion, the sphere, the lamp and the dust, which the sample's players own, show their
+// own pictures (the round adds the upgrade level's suffix to them), and so does the friends' fenrik
+// (kind 0, which the round takes without a suffix).
 std::string HogWindowTemplates()
 {
     std::string styles =
@@ -817,7 +817,7 @@ std::string HogWindowTemplates()
     {
         const std::string_view k(kind);
         const bool owned = k == "glass" || k == "totem" || k == "torch" || k == "fenrik" || k == "compass" ||
-                           k == "dandelion" || k == "sphere";
+                           k == "dandelion" || k == "sphere" || k == "lamp" || k == "dust";
         // The compass style is the amulet's button; its face is "hint_compass", as the amulet's ready
         // clip takes the name "hint_amulet_upgr_1".
         const std::string face(k);
