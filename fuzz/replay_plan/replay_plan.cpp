@@ -1,5 +1,5 @@
 // Replay plans: a plan that builds gives records in time order that serialise to their count, the
-// seed record first and only there.
+// seed record first and only there, and a wheel record turns the wheel.
 
 #include "fuzz/FuzzCheck.h"
 #include "tools/replaygen/ReplayPlan.h"
@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         FUZZ_CHECK(records[i].time >= records[i - 1].time);
         FUZZ_CHECK(records[i].kind != tools::replaygen::kSeedKind);
+        FUZZ_CHECK(records[i].kind != 4 || records[i].value != 0);
     }
     FUZZ_CHECK(tools::replaygen::Serialise(records).size() == 8 + 16 * records.size());
     return 0;

@@ -736,6 +736,112 @@ std::vector<ClipFile> OtherModeHintParticles()
             {"particles/f02_hint_tail_orange.xml", ParticleXml(score)}};
 }
 
+// ---- the lamp and the dust, the shape rounds' other hints
+
+// The lamp: a brass oil lamp with its spout to the right and a flame on it.
+std::vector<Shape> LampShapes(float sx, float sy)
+{
+    auto at = [&](Shape shape)
+    {
+        shape.x0 *= sx, shape.x1 *= sx, shape.x2 *= sx;
+        shape.y0 *= sy, shape.y1 *= sy, shape.y2 *= sy;
+        return shape;
+    };
+    return {at(Ellipse(90, 80, 70, 40, {200, 150, 50})),
+            at(Ellipse(90, 72, 56, 26, {235, 190, 80})),
+            at(Triangle(140, 70, 196, 48, 150, 96, {200, 150, 50})),
+            at(Rect(70, 110, 110, 130, {170, 120, 40})),
+            at(Ellipse(90, 40, 18, 10, {170, 120, 40})),
+            at(Ellipse(192, 40, 8, 14, {255, 200, 80}))};
+}
+
+// The dust: a cloud of silver sparkles, dense in the middle.
+std::vector<Shape> DustShapes(float s)
+{
+    return {Ellipse(50 * s, 56 * s, 44 * s, 30 * s, {170, 170, 210, 200}),
+            Ellipse(34 * s, 44 * s, 24 * s, 20 * s, {200, 200, 235, 220}),
+            Ellipse(64 * s, 40 * s, 26 * s, 22 * s, {210, 210, 240, 220}),
+            Ellipse(50 * s, 52 * s, 16 * s, 14 * s, {250, 250, 255})};
+}
+
+std::vector<Picture> LampAndDustPictures()
+{
+    return {Draw("images/hint_lamp_upgr_1.png", 100, 100, LampShapes(0.5f, 0.75f), nullptr),
+            Draw("images/art_hint_lamp_upgr_1.png", 64, 64, LampShapes(0.32f, 0.48f), nullptr),
+            Draw("images/hint_lamp_big.png", 200, 140, LampShapes(1.0f, 1.0f), nullptr),
+            // The dark the lamp is shown over, stretched to the screen.
+            Draw("images/hint_lamp_back.png", 16, 16, {Rect(0, 0, 16, 16, {10, 10, 30, 150})}, nullptr),
+            Glow("images/hint_lamp_smoke.png", 64, {200, 120, 230}),
+            Draw("images/hint_dust_upgr_1.png", 100, 100, DustShapes(1.0f), nullptr),
+            Draw("images/art_hint_dust_upgr_1.png", 64, 64, DustShapes(0.64f), nullptr),
+            Draw("images/hint_dust_cloud.png", 240, 240, DustShapes(2.4f), nullptr),
+            Glow("images/hint_dust_speck.png", 32, {220, 220, 255}),
+            Glow("images/dust_shadow_glow.png", 64, {20, 10, 40})};
+}
+
+// The dust cloud as the player drags it: the frame starts at (0, 0), so that the drag's hit test
+// reads the cloud where it is drawn, its middle on the clip's place.
+std::string DustCloudClip(int length, const char* from, const char* to)
+{
+    const char* quad = "-120 -120 120 -120 120 120 -120 120";
+    return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip w=\"240\" h=\"240\">\n"
+                       "  <image id=\"cloud\" vis=\"true\" i_id=\"hint_dust_cloud\" p=\"120 120\" py=\"") +
+           quad + "\">\n    <kp t=\"0\" itpl=\"true\" p=\"120 120\" py=\"" + quad + "\" c=\"" + from +
+           "\"/>\n    <kp t=\"" + std::to_string(length) + "\" p=\"120 120\" py=\"" + quad + "\" c=\"" + to +
+           "\"/>\n  </image>\n</Clip>\n";
+}
+
+std::vector<ClipFile> LampAndDustClips()
+{
+    return {
+        // The lamp: it shows, stands to be rubbed (the rub's glow over it), and dissolves; the dark
+        // behind it; the smoke's mark on the object a trail reached, and its fading once found.
+        {"clips/lamp_hint02_show.xml", FadeClip("hint_lamp_big", 100, 70, 500, "16777215", "-1")},
+        {"clips/lamp_hint02_usually.xml", FadeClip("hint_lamp_big", 100, 70, 1000, "-1", "-1")},
+        {"clips/lamp_hint02_disslove.xml", FadeClip("hint_lamp_big", 100, 70, 1000, "-1", "16777215")},
+        {"clips/lamp_hint02_trenie.xml", ImageClip("hint_lamp_smoke", 70, 1000, true)},
+        {"clips/lamp_hint_back.xml", FadeClip("hint_lamp_back", 8, 8, 1000, "-1", "-1")},
+        {"clips/lamp_hint_selection.xml", ImageClip("hint_lamp_smoke", 60, 1000, true)},
+        {"clips/lamp_hint_selection_disslove.xml", ImageClip("hint_lamp_smoke", 60, 600, false)},
+        // The dust: its cloud appearing, drifting and settling; the shadow it leaves on an asked
+        // object (faded in, then held) and the shadow's fading once the object is found.
+        {"clips/hint_dust02_start.xml", DustCloudClip(500, "16777215", "-1")},
+        {"clips/hint_dust02_idle.xml", DustCloudClip(1000, "-1", "-1")},
+        {"clips/hint_dust02_finish.xml", DustCloudClip(800, "-1", "16777215")},
+        {"clips/hint_dust_shadow.xml", FadeClip("dust_shadow_glow", 60, 60, 600, "16777215", "-1")},
+        {"clips/hint_dust_shadow_finish.xml", FadeClip("dust_shadow_glow", 60, 60, 600, "-1", "16777215")}};
+}
+
+// The lamp's smoke trails, which follow their emitters to the objects, and the dust the cloud sheds
+// while it moves (the view sets the emission by the cloud's speed).
+std::vector<ClipFile> LampAndDustParticles()
+{
+    ParticleEffect smoke;
+    smoke.texture = "hint_lamp_smoke";
+    smoke.emission = 50, smoke.lifeMin = 300, smoke.lifeMax = 600;
+    smoke.speedMin = 10, smoke.speedMax = 30;
+    smoke.sizeStart = 30, smoke.sizeMid = 20, smoke.sizeEnd = 6;
+    ParticleEffect sparks = smoke;
+    sparks.texture = "hog_sparkle";
+    sparks.emission = 30, sparks.sizeStart = 16, sparks.sizeMid = 10, sparks.sizeEnd = 2;
+    sparks.additive = true;
+    ParticleEffect dust;
+    dust.texture = "hint_dust_speck";
+    dust.emission = 0.2f, dust.lifeMin = 400, dust.lifeMax = 800;
+    dust.speedMin = 20, dust.speedMax = 60, dust.gravity = 40;
+    dust.sizeStart = 18, dust.sizeMid = 12, dust.sizeEnd = 2;
+    ParticleEffect glitter = dust;
+    glitter.texture = "hog_sparkle";
+    glitter.additive = true;
+    return {{"particles/f02_hint_lamp_smoke03.xml", ParticleXml(smoke)},
+            {"particles/f02_hint_lamp_smoke03_ad.xml", ParticleXml(smoke)},
+            {"particles/f02_hint_lamp_sim.xml", ParticleXml(sparks)},
+            {"particles/f02_hint_dust.xml", ParticleXml(dust)},
+            {"particles/f02_hint_dust01_2.xml", ParticleXml(dust)},
+            {"particles/f02_hint_dust_02.xml", ParticleXml(glitter)},
+            {"particles/f02_hint_dust_02_2.xml", ParticleXml(glitter)}};
+}
+
 } // namespace
 
 Picture Blank(const std::string& file, int w, int h)
@@ -800,6 +906,8 @@ std::vector<Picture> DrawHogScenePictures()
     for (Picture& picture : TotemAndTorchPictures())
         out.push_back(std::move(picture));
     for (Picture& picture : OtherModeHintPictures())
+        out.push_back(std::move(picture));
+    for (Picture& picture : LampAndDustPictures())
         out.push_back(std::move(picture));
     return out;
 }
@@ -876,12 +984,17 @@ std::vector<ClipFile> HogRoundClips()
         clips.push_back(std::move(clip));
     for (ClipFile& clip : OtherModeHintClips())
         clips.push_back(std::move(clip));
+    for (ClipFile& clip : LampAndDustClips())
+        clips.push_back(std::move(clip));
     return clips;
 }
 
 std::vector<ClipFile> HogHintParticles()
 {
-    return OtherModeHintParticles();
+    std::vector<ClipFile> particles = OtherModeHintParticles();
+    for (ClipFile& effect : LampAndDustParticles())
+        particles.push_back(std::move(effect));
+    return particles;
 }
 
 std::string HogSceneAssets()
@@ -967,6 +1080,13 @@ const std::vector<Text>& HogSceneTexts()
         {3014, "ITS SEEDS FLY TO A PAIR YOU SEEK.", "IHRE SAMEN FLIEGEN ZU EINEM PAAR, DAS DU SUCHST."},
         {3015, "SPHERE", "KUGEL"},
         {3016, "ITS LIGHT SHOWS WHICH SHAPES TO SEEK.", "IHR LICHT ZEIGT, WELCHE UMRISSE DU SUCHST."},
+        // The shape rounds' lamp and dust.
+        {3017, "LAMP", "LAMPE"},
+        {3018, "RUB OR TAP THE LAMP. ITS SMOKE FLIES TO A SHAPE YOU SEEK.",
+         "REIB ODER TIPP DIE LAMPE AN. IHR RAUCH FLIEGT ZU EINER FORM, DIE DU SUCHST."},
+        {3019, "MAGIC DUST", "ZAUBERSTAUB"},
+        {3020, "DRAG THE DUST OVER THE SCENE. IT SHADOWS WHAT YOU SEEK.",
+         "ZIEH DEN STAUB ÜBER DIE SZENE. ER BESCHATTET, WAS DU SUCHST."},
         // The boosters' titles and descriptions (properties/HogBoosters.xml and their resources).
         {4101, "TIME FREEZE", "ZEITSTOPP"},
         {4102, "STOPS THE CLOCK FOR 15 SECONDS.", "HÄLT DIE UHR 15 SEKUNDEN AN."},

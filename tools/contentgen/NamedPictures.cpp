@@ -44,6 +44,10 @@ constexpr Badge kBadges[] = {
     {"art_meadow_wind", 64, 150, 210, 170},
     {"art_crystal_shard", 64, 150, 190, 250},
     {"art_star_dust", 64, 230, 220, 150},
+    {"art_lamp_wick", 64, 210, 190, 150},
+    {"art_brass_spout", 64, 200, 160, 70},
+    {"art_moth_wing", 64, 180, 170, 200},
+    {"art_silver_sand", 64, 210, 215, 225},
     // properties/decors.xml and the decor quest's funds (sources/descriptions/decor.xml).
     {"decor_fountain_icon", 64, 90, 160, 220},
     {"decor_fountain_big", 128, 90, 160, 220},

@@ -801,9 +801,9 @@ std::string HogWindow()
 }
 
 // The hint kinds' button styles, each on the button plate; the glass, the totem, the torch, the
-// amulet, the dandelion and the sphere, which the sample's players own, show their own pictures (the round
-// adds the upgrade level's suffix to them), and so does the friends' fenrik (kind 0, which the round takes
-// without a suffix).
+// amulet, the dandelion, the sphere, the lamp and the dust, which the sample's players own, show their
+// own pictures (the round adds the upgrade level's suffix to them), and so does the friends' fenrik
+// (kind 0, which the round takes without a suffix).
 std::string HogWindowTemplates()
 {
     std::string styles =
@@ -817,7 +817,7 @@ std::string HogWindowTemplates()
     {
         const std::string_view k(kind);
         const bool owned = k == "glass" || k == "totem" || k == "torch" || k == "fenrik" || k == "compass" ||
-                           k == "dandelion" || k == "sphere";
+                           k == "dandelion" || k == "sphere" || k == "lamp" || k == "dust";
         // The compass style is the amulet's button; its face is "hint_compass", as the amulet's ready
         // clip takes the name "hint_amulet_upgr_1".
         const std::string face(k);
@@ -1566,12 +1566,12 @@ std::string ArtefactCollectionsWindow()
 // container then stands where its numbers say, on the plate. The top row (the gems, the tokens and
 // their buttons) ends above the tabs, each tab's mark of a ready collection stands beside it and its
 // selection mark under it, above the pages; the tabs have a size, so that a replay presses their
-// middle.
+// middle. A drag over it is its pages' (their lists scroll), so the window itself does not move.
 std::string HintCollectionsWindow()
 {
     std::string body =
         "  <window id=\"hint_collections_window\" window_template=\"game_dialog\" width=\"640\" "
-        "hide_parent=\"true\">\n"
+        "hide_parent=\"true\" moveable=\"false\">\n"
         "    <box_widget id=\"main_container\" x=\"0\" y=\"0\" width=\"640\" height=\"600\">\n";
     for (int k = 1; k <= 3; ++k)
     {

@@ -168,7 +168,8 @@ struct Writer
         records.push_back({int32_t(now + 2 * kPressMs + ms), 1, 0, int16_t(to.x), int16_t(to.y)});
         now += 2 * kPressMs + ms + pause;
     }
-    // A move to the point, then the wheel turned there by notches (negative: towards the player).
+    // A move to the point, then the wheel turned there by notches (signed: up positive, negative
+    // towards the player).
     void Wheel(Point p, int16_t notches)
     {
         const auto x = int16_t(p.x), y = int16_t(p.y);
@@ -488,6 +489,43 @@ bool BuildReplay(const std::string& plan, const ContentReader& read, std::vector
             if (!ReadInt(step, "code", code, failed) || code > 0xFFFF)
                 return fail("needs a key code from 0 to 65535");
             writer.Key(uint16_t(code));
+            continue;
+        }
+        if ((kind == "drag" || kind == "wheel") && step.attribute("gui"))
+        {
+            // A widget of a window: a drag from its centre by an offset, or the wheel over its centre.
+            const auto found = guis.find(step.attribute("gui").as_string());
+            if (found == guis.end())
+                return fail(std::string("no gui \"") + step.attribute("gui").as_string() + "\" before it");
+            Point from;
+            if (!FindButton(found->second.text, step.attribute("window").as_string(),
+                            step.attribute("widget").as_string(), screen, from, failed,
+                            found->second.placed ? &found->second.at : nullptr, found->second.fullScreen))
+                return fail(failed);
+            if (!writer.Fits(from))
+                return fail("a point is off the replay's range");
+            if (kind == "wheel")
+            {
+                const pugi::xml_attribute notches = step.attribute("notches");
+                const int turned = notches.as_int(0);
+                if (!notches || turned == 0 || turned < -32768 || turned > 32767 ||
+                    std::to_string(turned) != notches.as_string())
+                    return fail("notches needs a whole number from -32768 to 32767 other than 0");
+                writer.Wheel(from, int16_t(turned));
+                continue;
+            }
+            double dx = 0, dy = 0;
+            if (!Pair(step.attribute("by").as_string(nullptr), dx, dy))
+                return fail("by needs \"x y\"");
+            const Point to{Round(from.x + dx), Round(from.y + dy)};
+            if (!writer.Fits(to))
+                return fail("a point is off the replay's range");
+            int ms = 1000;
+            if (step.attribute("ms") && (!ReadInt(step, "ms", ms, failed) || ms > kMaxDragMs))
+                return fail("ms needs a number from 0 to " + std::to_string(kMaxDragMs));
+            if (writer.now + 2 * kPressMs + ms > INT32_MAX)
+                return fail("the replay runs past its time range");
+            writer.Drag(from, to, ms);
             continue;
         }
         if (kind == "drag")

@@ -16,10 +16,15 @@
 //     <find_all scene="library"/>                         every top-level object with a tap area
 //     <click scene="library" point="1000 650" pause="200"/>  a point of the scene; its own pause after it
 //     <key code="10014"/>                                 key down and up (the engine's key code, here
-//     Escape) <drag scene="library" object="0_key" ms="1000"/>    press at the screen's middle, move to the
+//     Escape)
+//     <drag scene="library" object="0_key" ms="1000"/>    press at the screen's middle, move to the
 //                                                         object's tap area centre over ms, release
 //     <wheel scene="map" point="700 1250" notches="-3"/>  a move there, then the wheel turned by
 //                                                         notches (signed; negative towards the player)
+//     <drag gui="hints" window="w" widget="page_2" by="0 -300" ms="600"/>  press at a widget's
+//                                                         centre, move by the offset over ms, release
+//     <wheel gui="hints" window="w" widget="page_2" notches="-2"/>  a move to a widget's centre and
+//                                                         the wheel turned there (up positive)
 //     <wait ms="3000"/>
 //   </replay>
 //

@@ -51,9 +51,9 @@ TEST_F(EconomySampleContent, NewGameStartsWithTheSampleFunds)
     EXPECT_EQ(holder.GetResource(S("gold")).GetCount(), 200);
     ASSERT_NE(holder.FindArtefact(S("copper_coin")), nullptr);
     EXPECT_EQ(holder.FindArtefact(S("copper_coin"))->GetCount(), 1);
-    // The glass, the totem, the torch and the pairs and shape rounds' amulet, dandelion and sphere, a
-    // charge or more of each.
-    ASSERT_EQ(holder.GetCollections().GetHints().size(), 6u);
+    // The glass, the totem, the torch, the pairs rounds' amulet and dandelion and the shape rounds'
+    // sphere, lamp and dust, a charge or more of each.
+    ASSERT_EQ(holder.GetCollections().GetHints().size(), 8u);
     for (const game::CArtefactsCollection& hints : holder.GetCollections().GetHints())
         EXPECT_GE(hints.GetHeadItem().GetCount(), 1) << hints.GetHeadItem().GetName().View();
     EXPECT_EQ(holder.GetArtefactsPrice(S("coin_purse"), 1), 15) << "silver and gold coins missing";

@@ -7,6 +7,7 @@
 #include "Game/Misc/Misc.h"
 
 #include "engine/core/CTimeSystem.h"
+#include "engine/diag/CLog.h"
 #include "engine/graphics/CRenderer.h"
 #include "engine/graphics/CViewCamera.h"
 #include "engine/gui/CBaseWidget.h"
@@ -110,6 +111,8 @@ void CHogHintDustView::Select(SelObjectT& record)
     record.clip.ResumeAll();
     PlaceClipOnObject(record.clip, record.object);
     m_ShadowLength = GetClipLength(record.clip);
+    ob::diag::CLog::Instance().Write("hint", 1, "The dust shadows '%s'",
+                                     record.object != nullptr ? record.object->GetName().c_str() : "");
 }
 
 void CHogHintDustView::FadeShadow(SelObjectT& record)
@@ -220,6 +223,7 @@ void CHogHintDustView::Update()
     {
         PlayCloud(kFinishClip);
         m_Phase = kDissolve;
+        ob::diag::CLog::Instance().Write("hint", 1, "The dust settles");
         m_Dragging = false;
         m_PhaseTime = 0;
         if (ob::gui::CBaseWidget* button = m_Window != nullptr ? m_Window->GetPressedHintButton() : nullptr)

@@ -8,10 +8,12 @@
 #include "Game/Misc/Misc.h"
 
 #include "engine/core/CTimeSystem.h"
+#include "engine/diag/CLog.h"
 #include "engine/graphics/CRenderer.h"
 #include "engine/graphics/CViewCamera.h"
 #include "engine/gui/CBaseWidget.h"
 #include "engine/misc/anim/CClipObject.h"
+#include "qe/CSceneObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,6 +105,10 @@ void CHogHintJinoLampView::Layout()
 
 void CHogHintJinoLampView::Release()
 {
+    ob::diag::CLog::Instance().Write("hint", 1, "The lamp is released (%s)",
+                                     m_Phase == kTimedOut                 ? "its time is up"
+                                     : m_Rub.GetActiveTime() > kRubLength ? "rubbed"
+                                                                          : "tapped");
     m_EffectShown = true;
     if (const ob::gui::WidgetPtr timer = TimerImage(m_Window))
         timer->SetFlags(ob::gui::kWidgetHidden);
@@ -140,6 +146,8 @@ void CHogHintJinoLampView::Release()
             selection->particles[k]->SetEmitterPosition(lx, ly);
         }
         m_Selections.emplace(object, std::move(selection));
+        ob::diag::CLog::Instance().Write("hint", 1, "The lamp's smoke flies to '%s'",
+                                         object != nullptr ? object->GetName().c_str() : "");
     }
 }
 

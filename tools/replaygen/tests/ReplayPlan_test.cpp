@@ -265,6 +265,67 @@ TEST(ReplayPlan, ADragPressesAtTheScreensMiddleMovesToTheObjectAndReleasesThere)
         EXPECT_FALSE(BuildReplay(Plan(bad), kRead, records, error)) << bad;
 }
 
+TEST(ReplayPlan, AWidgetIsDraggedFromItsCentreByTheOffsetAndTheWheelTurnsOverIt)
+{
+    // The start window's panel: its fixed place in the centred window, centre 1646 998.
+    std::vector<Record> records;
+    std::string error;
+    ASSERT_TRUE(
+        BuildReplay(Plan(R"(<drag gui="start" window="hog_start_window" widget="panel" by="0 -100" ms="40"/>
+        <wheel gui="start" window="hog_start_window" widget="panel" notches="-3"/>
+        <wheel gui="start" window="hog_start_window" widget="play" notches="2" pause="0"/><key code="16"/>)"),
+                    kRead, records, error))
+        << error;
+    // Move and press at the centre, two moves 20 ms apart, the release 100 higher; then a move to
+    // the panel's centre and its wheel record, and the same over the button with no pause after it.
+    ASSERT_EQ(records.size(), 2u + 2 + 1 + 2 + 2 + 2);
+    EXPECT_EQ(std::make_pair(int(records[1].x), int(records[1].y)), std::make_pair(1646, 998));
+    EXPECT_EQ(records[1].kind, 0);
+    EXPECT_EQ(std::make_pair(int(records[2].x), int(records[2].y)), std::make_pair(1646, 948));
+    EXPECT_EQ(records[4].kind, 1);
+    EXPECT_EQ(std::make_pair(int(records[4].x), int(records[4].y)), std::make_pair(1646, 898));
+    EXPECT_EQ(records[4].time, 1000 + 120 + 40);
+    EXPECT_EQ(records[5].kind, 2);
+    EXPECT_EQ(records[5].time, records[4].time + 500);
+    EXPECT_EQ(records[6].kind, 4);
+    EXPECT_EQ(records[6].time, records[5].time + 60);
+    EXPECT_EQ(std::make_pair(int(records[6].x), int(records[6].y)), std::make_pair(1646, 998));
+    EXPECT_EQ(std::make_pair(int(records[8].x), int(records[8].y)), std::make_pair(1646, 1008));
+    EXPECT_EQ(records[9].kind, 5);
+    EXPECT_EQ(records[9].time, records[8].time);
+
+    // The engine's reader gives the notches back signed.
+    ob::core::InputReplay reader;
+    ASSERT_TRUE(reader.Load(Serialise(records)));
+    ASSERT_EQ(reader.Records().size(), records.size());
+    EXPECT_EQ(int16_t(reader.Records()[6].value), -3);
+    EXPECT_EQ(int16_t(reader.Records()[8].value), 2);
+
+    const struct
+    {
+        const char* step;
+        const char* says;
+    } bad[] = {
+        {R"(<wheel gui="start" window="hog_start_window" widget="panel"/>)", "notches"},
+        {R"(<wheel gui="start" window="hog_start_window" widget="panel" notches="0"/>)", "notches"},
+        {R"(<wheel gui="start" window="hog_start_window" widget="panel" notches="40000"/>)", "notches"},
+        {R"(<wheel gui="start" window="hog_start_window" widget="panel" notches="1.5"/>)", "notches"},
+        {R"(<wheel scene="hog" point="1 1" notches="1"/>)", "needs a gui, window and widget"},
+        {R"(<wheel gui="menu" window="hog_start_window" widget="panel" notches="1"/>)", "no gui \"menu\""},
+        {R"(<wheel gui="start" window="hog_start_window" widget="title" notches="1"/>)", "no fixed place"},
+        {R"(<drag gui="start" window="hog_start_window" widget="panel"/>)", "by needs"},
+        {R"(<drag gui="start" window="hog_start_window" widget="panel" by="0 -40000"/>)",
+         "off the replay's range"},
+        {R"(<drag gui="start" window="hog_start_window" widget="panel" by="0 1" ms="70000"/>)", "ms needs"},
+        {R"(<drag gui="start" window="hog_start_window" widget="shelf" by="0 1"/>)", "has no \"shelf\""},
+    };
+    for (const auto& c : bad)
+    {
+        EXPECT_FALSE(BuildReplay(Plan(c.step), kRead, records, error)) << c.step;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.step << "\n" << error;
+    }
+}
+
 TEST(ReplayPlan, APointOfASceneIsTappedWhereNoObjectLiesAndAStepKeepsItsOwnPause)
 {
     // A run of quick misses: scene points placed by the scene's origin and scale, 100 ms apart; the

@@ -274,3 +274,30 @@ TEST_F(CollectionsSampleContentTest, TheHintsWindowsPartsStandOnItsPlateOnEveryS
 }
 
 } // namespace
+
+// A drag over the hints window's page belongs to the page (its list scrolls, when it holds more than
+// it shows): the window itself stays where its opener centred it, and the panel's buttons with it.
+TEST_F(CollectionsSampleContentTest, ADragOverTheHintsWindowsPageLeavesTheWindowWhereItStands)
+{
+    RegisterSamplePackages(OB_BUILT_CONTENT_DIR);
+    if (HasFatalFailure())
+        return;
+    const Screen screen({2048, 1536});
+    m_Parent->SetSize(2048.0f, 1536.0f);
+    Player(50);
+    auto* hints = game::OpenCenteredWindow<game::CHintCollectionsWindow>(*m_Parent, false, 1, "");
+    Frames(*m_Parent, 2);
+    const ob::misc::FloatVector at = hints->GetPosition();
+    ASSERT_NE(hints->GetCurrentPage(), nullptr);
+    const testing_support::ScreenBox page = testing_support::DrawnBox(*hints->GetCurrentPage());
+    const ob::misc::IntVector from{static_cast<int32_t>(at.x + (page.left + page.right) / 2),
+                                   static_cast<int32_t>(at.y + page.bottom - 20)};
+    m_Parent->OnMouseDown(from, ob::gui::kMouseLeft, 0, false);
+    for (int step = 1; step <= 10; ++step)
+        m_Parent->OnMouseMove({from.x, from.y - 30 * step}, 0, false);
+    m_Parent->OnMouseUp({from.x, from.y - 300}, ob::gui::kMouseLeft, 0, false);
+    Frames(*m_Parent, 2);
+    EXPECT_FLOAT_EQ(hints->GetPosition().x, at.x);
+    EXPECT_FLOAT_EQ(hints->GetPosition().y, at.y);
+    m_Parent->CloseModalChild();
+}
