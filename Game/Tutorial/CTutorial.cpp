@@ -229,6 +229,8 @@ CTutorialClipWidget* CTutorial::ShowComboTutorial(ob::gui::CBaseWidget& window, 
                                                   const ob::misc::FloatVector& point,
                                                   std::function<void(bool paused)> pauseRound)
 {
+    // The round's first find asked for it: the finds after it must not start it again.
+    m_ComboPending = false;
     if (pauseRound)
         pauseRound(true);
     ob::misc::FloatVector comboCentre{};
@@ -244,6 +246,9 @@ CTutorialClipWidget* CTutorial::ShowComboTutorial(ob::gui::CBaseWidget& window, 
     clips->AddClip("tutorial_combo01", comboCentre);
     clips->AddClip(ComboSecondClip(itemName), point);
     clips->AddClip("tutorial_combo03", {windowSize.x / 2.0f, windowSize.y / 2.0f});
+    ob::diag::CLog::Instance().Write(
+        kChannel, 1, "combo lesson before '%.*s': tutorial_combo01, %s, tutorial_combo03",
+        static_cast<int>(itemName.size()), itemName.data(), ComboSecondClip(itemName));
     clips->Start(
         [this, pauseRound = std::move(pauseRound)]
         {
@@ -259,6 +264,7 @@ void CTutorial::OnComboLessonDone()
     if (m_ComboPassed)
         return;
     m_ComboPassed = true;
+    ob::diag::CLog::Instance().Write(kChannel, 1, "combo lesson passed");
     if (CTutorialState* state = m_Env.state ? m_Env.state() : nullptr)
         state->m_ComboPassed.Set(true);
 }

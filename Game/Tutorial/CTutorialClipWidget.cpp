@@ -2,6 +2,8 @@
 
 #include "Game/Windows/Base/WindowEnvironment.h"
 
+#include "engine/diag/CLog.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -34,7 +36,9 @@ void CTutorialClipWidget::Next()
     {
         const size_t i = static_cast<size_t>(m_Index);
         // A missing clip shows nothing yet still takes its tap.
-        SetClip(ob::ShortString(m_ClipNames[i].c_str()));
+        if (!SetClip(ob::ShortString(m_ClipNames[i].c_str())))
+            ob::diag::CLog::Instance().Write("tutorial", 2, "the lesson's clip '%s' is missing",
+                                             m_ClipNames[i].c_str());
         const ob::misc::FloatVector size = GetNaturalSize();
         SetSize(size.x, size.y);
         SetPosition(m_Points[i].x - size.x / 2.0f, m_Points[i].y - size.y / 2.0f);

@@ -370,7 +370,7 @@ std::string NestedSparkClip()
 }
 
 // The pictures a tap on a map building is tested against: every state of each building a player
-// taps (the occupier, the goal house, the rocks, the sawmill, the two rounds' houses). A mask is the
+// taps (the occupier, the goal house, the rocks, the sawmill, the three rounds' houses). A mask is the
 // pictures' own alpha, so a tap lands where it landed without one.
 const char* const kMaskedMapPictures[] = {
     "map_crow",         "map_tower_off",        "map_tower_ruin",    "map_tower_build_1",
@@ -378,7 +378,8 @@ const char* const kMaskedMapPictures[] = {
     "map_rocks",        "map_rocks_work",       "map_rocks_cleared", "map_sawmill_plot_off",
     "map_sawmill_plot", "map_sawmill_building", "map_sawmill_work",  "map_sawmill_idle",
     "map_library_off",  "map_library",          "map_library_lit",   "map_garden_off",
-    "map_garden",       "map_garden_lit"};
+    "map_garden",       "map_garden_lit",       "map_square_off",    "map_square",
+    "map_square_lit"};
 
 std::string MapMasksXml()
 {

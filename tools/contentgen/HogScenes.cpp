@@ -292,6 +292,85 @@ std::vector<SceneObject> GardenObjects()
     };
 }
 
+// The objects of "hidden_square", in the level's order, in the first layout's units. The first
+// three are the ones the combo lesson's first round always asks for.
+std::vector<SceneObject> SquareObjects()
+{
+    const Rgba wood{140, 90, 45}, straw{220, 180, 90}, dark{50, 36, 28}, green{60, 140, 50};
+    return {
+        {"pig",
+         150,
+         110,
+         {Ellipse(70, 62, 58, 40, {240, 160, 170}), Ellipse(128, 56, 22, 20, {240, 160, 170}),
+          Ellipse(142, 58, 8, 8, {220, 120, 135}), Triangle(112, 40, 122, 18, 132, 40, {225, 140, 150}),
+          Ellipse(124, 48, 4, 4, dark), Rect(30, 92, 42, 110, {225, 140, 150}),
+          Rect(90, 92, 102, 110, {225, 140, 150}), Ellipse(10, 50, 8, 5, {225, 140, 150})}},
+        {"pepper",
+         110,
+         140,
+         {Ellipse(55, 84, 46, 54, {210, 40, 30}), Ellipse(36, 84, 14, 40, {235, 80, 60}),
+          Rect(50, 14, 60, 36, green), Ellipse(66, 14, 14, 6, green)}},
+        {"fish",
+         160,
+         70,
+         {Ellipse(70, 35, 62, 28, {150, 170, 190}), Triangle(124, 35, 160, 6, 160, 64, {120, 140, 160}),
+          Ellipse(34, 28, 6, 6, dark), Rect(60, 20, 64, 50, {110, 130, 150}),
+          Rect(80, 22, 84, 48, {110, 130, 150})}},
+        {"bread",
+         50,
+         150,
+         {Ellipse(25, 75, 24, 74, {200, 140, 60}), Rect(10, 40, 40, 46, {150, 95, 40}),
+          Rect(10, 72, 40, 78, {150, 95, 40}), Rect(10, 104, 40, 110, {150, 95, 40})}},
+        {"jug",
+         100,
+         150,
+         {Ellipse(48, 96, 40, 50, {170, 90, 60}), Rect(32, 10, 64, 60, {170, 90, 60}),
+          Ellipse(48, 10, 20, 8, {130, 65, 40}), Ellipse(86, 80, 14, 30, {170, 90, 60}),
+          Hole(Ellipse(86, 80, 7, 20, {0, 0, 0})), Rect(16, 100, 80, 108, {230, 210, 170})}},
+        {"broom",
+         40,
+         160,
+         {Rect(17, 0, 23, 110, wood), Triangle(2, 160, 38, 160, 20, 100, straw),
+          Rect(6, 112, 34, 118, dark)}},
+        {"cheese",
+         150,
+         60,
+         {Triangle(0, 60, 150, 60, 150, 0, {245, 200, 70}), Ellipse(110, 44, 8, 6, {220, 170, 50}),
+          Ellipse(130, 28, 6, 5, {220, 170, 50}), Ellipse(84, 52, 6, 4, {220, 170, 50})}},
+        {"bottle",
+         90,
+         140,
+         {Rect(15, 50, 75, 140, {60, 120, 80}), Ellipse(45, 50, 30, 14, {60, 120, 80}),
+          Rect(36, 6, 54, 44, {60, 120, 80}), Rect(34, 0, 56, 8, wood),
+          Rect(20, 80, 70, 110, {240, 228, 196})}},
+        {"wreath",
+         130,
+         150,
+         {Ellipse(65, 70, 62, 62, {40, 120, 50}), Hole(Ellipse(65, 70, 34, 34, {0, 0, 0})),
+          Ellipse(30, 40, 8, 8, {210, 40, 40}), Ellipse(104, 52, 8, 8, {210, 40, 40}),
+          Ellipse(40, 108, 8, 8, {210, 40, 40}), Triangle(65, 128, 40, 150, 56, 150, {200, 30, 40}),
+          Triangle(65, 128, 90, 150, 74, 150, {200, 30, 40}), Ellipse(65, 130, 10, 9, {200, 30, 40})}},
+        {"basket",
+         120,
+         90,
+         {Ellipse(60, 30, 50, 30, wood), Hole(Ellipse(60, 30, 42, 24, {0, 0, 0})),
+          Triangle(6, 40, 114, 40, 96, 90, straw), Triangle(6, 40, 24, 90, 96, 90, straw),
+          Rect(14, 56, 106, 60, wood), Rect(18, 72, 102, 76, wood)}},
+        {"sausages",
+         150,
+         60,
+         {Ellipse(22, 30, 22, 16, {170, 70, 50}), Ellipse(66, 30, 22, 16, {170, 70, 50}),
+          Ellipse(110, 30, 22, 16, {170, 70, 50}), Rect(42, 28, 46, 32, dark), Rect(86, 28, 90, 32, dark),
+          Rect(130, 28, 150, 32, dark)}},
+        {"horseshoe",
+         110,
+         120,
+         {Ellipse(55, 54, 50, 52, {150, 155, 165}), Hole(Ellipse(55, 54, 28, 32, {0, 0, 0})),
+          Hole(Rect(34, 60, 76, 120, {0, 0, 0})), Rect(5, 54, 27, 118, {150, 155, 165}),
+          Rect(83, 54, 105, 118, {150, 155, 165}), Ellipse(16, 34, 4, 4, dark), Ellipse(94, 34, 4, 4, dark)}},
+    };
+}
+
 Picture Draw(const std::string& file, int w, int h, const std::vector<Shape>& shapes, const Rgba* single)
 {
     Picture p{file, w, h, std::vector<uint8_t>(size_t(w) * h * 4, 0)};
@@ -364,6 +443,50 @@ Picture GardenBackdrop()
         shapes.push_back(Rect(float(post * 70 + 10), 520, float(post * 70 + 34), 620, {90, 70, 50}));
     shapes.push_back(Rect(0, 540, 1366, 552, {90, 70, 50}));
     shapes.push_back(Rect(0, 588, 1366, 600, {90, 70, 50}));
+    for (const Shape& s : shapes)
+        Paint(p, Placed(s), nullptr);
+    return p;
+}
+
+// A market square by day: sky, house fronts with windows and roofs, cobbles, two stalls' awnings.
+Picture SquareBackdrop()
+{
+    Picture p{"images/hidden_square_back.png", kSceneWidth, kSceneHeight,
+              std::vector<uint8_t>(size_t(kSceneWidth) * kSceneHeight * 4, 255)};
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+        {
+            uint8_t* px = &p.rgba[(size_t(y) * p.w + x) * 4];
+            px[0] = uint8_t(140 + y / 24), px[1] = uint8_t(180 + y / 40), px[2] = uint8_t(230 - y / 48);
+        }
+    // The house fronts, in the scene's own units: they run on to its sides, where a layout's shape
+    // at an edge would be stretched.
+    for (int house = 0; house < 13; ++house)
+    {
+        const float x = float(house) * 225.0f - 90.0f, top = 372.0f + float((house * 5 + 12) % 4) * 30.0f;
+        const Rgba wall{uint8_t(200 - house * 7 % 60), uint8_t(170 + house * 11 % 50),
+                        uint8_t(130 + house * 13 % 40)};
+        Paint(p, Rect(x, top, x + 219, 972, wall), nullptr);
+        Paint(p, Triangle(x - 9, top, x + 228, top, x + 110, top - 105, {150, 60, 45}), nullptr);
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 2; ++col)
+                Paint(p,
+                      Rect(x + 39 + float(col) * 90, top + 45 + float(row) * 165, x + 99 + float(col) * 90,
+                           top + 135 + float(row) * 165, {70, 90, 120}),
+                      nullptr);
+    }
+    std::vector<Shape> shapes;
+    shapes.push_back(Rect(0, 500, 1366, 768, {150, 140, 130}));
+    for (int row = 0; row < 9; ++row)
+        for (int stone = -8; stone < 34; ++stone)
+        {
+            const float x = float(stone) * 52.0f + float(row % 2) * 26.0f, y = 510.0f + float(row) * 30.0f;
+            shapes.push_back(Ellipse(x, y, 22, 11, {125, 118, 110}));
+        }
+    for (float x : {180.0f, 980.0f})
+        for (int i = 0; i < 6; ++i)
+            shapes.push_back(Rect(x + float(i) * 34.0f, 380, x + float(i) * 34.0f + 34.0f, 420,
+                                  i % 2 == 0 ? Rgba{200, 60, 60} : Rgba{240, 235, 225}));
     for (const Shape& s : shapes)
         Paint(p, Placed(s), nullptr);
     return p;
@@ -450,6 +573,52 @@ std::string TextClip(const std::vector<std::string>& texts, int length, bool ris
                "\" c=\"-1\"/>\n    <kp t=\"" + std::to_string(length) + "\" p=\"" + raised + "\" py=\"" +
                box + "\" c=\"" + (rise ? "16777215" : "-1") + "\"/>\n  </text>\n";
         y += 30;
+    }
+    return xml + "</Clip>\n";
+}
+
+// A lesson's clip: a plate with lines of text in the game font and a last line asking for the tap
+// that dismisses it, shown until then. With a ring, the clip's place (the frame's origin) is ringed
+// and the plate stands above the ring, so that what it points at stays in view. The frame holds the
+// plate and the ring, its middle on the clip's place (the lesson centres a clip's frame on its
+// point); the clip is tapped on their pixels.
+std::string LessonClip(const std::vector<std::string>& lines, bool ring = false)
+{
+    const int count = int(lines.size()) + 1, h = count * 40 + 40;
+    constexpr int kHalfWidth = 300, kRing = 140;
+    const int top = ring ? -kRing - 10 - h : -h / 2, bottom = -top;
+    const int plateBottom = top + h;
+    const auto quad = [](int x0, int y0, int x1, int y1)
+    {
+        return std::to_string(x0) + " " + std::to_string(y0) + " " + std::to_string(x1) + " " +
+               std::to_string(y0) + " " + std::to_string(x1) + " " + std::to_string(y1) + " " +
+               std::to_string(x0) + " " + std::to_string(y1);
+    };
+    const auto still = [](const std::string& id, const std::string& image, const std::string& at)
+    {
+        return "  <image id=\"" + id + "\" vis=\"true\" i_id=\"" + image + "\" p=\"0 0\" py=\"" + at +
+               "\">\n    <kp t=\"0\" p=\"0 0\" py=\"" + at +
+               "\" c=\"-1\"/>\n    <kp t=\"1000\" p=\"0 0\" py=\"" + at + "\" c=\"-1\"/>\n  </image>\n";
+    };
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clip x=\"-" + std::to_string(kHalfWidth) +
+                      "\" y=\"" + std::to_string(top) + "\" w=\"" + std::to_string(2 * kHalfWidth) +
+                      "\" h=\"" + std::to_string(bottom - top) + "\">\n";
+    xml += still("plate", "dialog_plate", quad(-kHalfWidth, top, kHalfWidth, plateBottom));
+    if (ring)
+        xml += still("ring", "tutorial_ring", quad(-kRing, -kRing, kRing, kRing));
+    std::vector<std::string> all = lines;
+    all.push_back("TAP TO GO ON");
+    int y = top + 20;
+    for (size_t i = 0; i < all.size(); ++i, y += 40)
+    {
+        const std::string at = "0 " + std::to_string(y), box = quad(-kHalfWidth + 20, 0, kHalfWidth - 20, 40);
+        // The last line in gold, the lesson's in white.
+        const std::string colour = i + 1 == all.size() ? "-13312" : "-1";
+        xml += "  <text id=\"line_" + std::to_string(i) + "\" vis=\"true\" ft=\"main_font\" tx=\"" + all[i] +
+               "\" tx_fl=\"1170\" bnd=\"0 0 " + std::to_string(2 * kHalfWidth - 40) + " 40\" p=\"" + at +
+               "\" py=\"" + box + "\">\n    <kp t=\"0\" p=\"" + at + "\" py=\"" + box + "\" c=\"" + colour +
+               "\"/>\n    <kp t=\"1000\" p=\"" + at + "\" py=\"" + box + "\" c=\"" + colour +
+               "\"/>\n  </text>\n";
     }
     return xml + "</Clip>\n";
 }
@@ -867,9 +1036,10 @@ std::string Asset(const std::string& type, const std::string& file)
 
 std::vector<Picture> DrawHogScenePictures()
 {
-    std::vector<Picture> out = {LibraryBackdrop(), GardenBackdrop()};
+    std::vector<Picture> out = {LibraryBackdrop(), GardenBackdrop(), SquareBackdrop()};
     AddObjects(out, LibraryObjects());
     AddObjects(out, GardenObjects());
+    AddObjects(out, SquareObjects());
     // The scenes' avatars and icons (the pause window, the entry, the start window).
     out.push_back(Draw("images/ava_librarian.png", 120, 120,
                        {Ellipse(60, 60, 60, 60, {90, 60, 40}), Ellipse(60, 50, 30, 34, {240, 200, 170}),
@@ -900,6 +1070,22 @@ std::vector<Picture> DrawHogScenePictures()
     out.push_back(Draw("images/icon_moonlit_garden.png", 64, 64,
                        {Rect(0, 0, 64, 64, {30, 40, 96}), Ellipse(44, 18, 12, 12, {245, 240, 200}),
                         Ellipse(24, 64, 36, 22, {30, 80, 40}), Ellipse(22, 36, 10, 8, {200, 40, 40})},
+                       nullptr));
+    // The combo lesson's ring round the next thing to find.
+    out.push_back(
+        Draw("images/tutorial_ring.png", 280, 280,
+             {Ellipse(140, 140, 138, 138, {255, 205, 40}), Hole(Ellipse(140, 140, 124, 124, {0, 0, 0}))},
+             nullptr));
+    out.push_back(Draw("images/ava_merchant.png", 120, 120,
+                       {Ellipse(60, 60, 60, 60, {150, 60, 45}), Ellipse(60, 56, 30, 34, {240, 200, 170}),
+                        Rect(28, 14, 92, 30, {60, 60, 70}), Ellipse(48, 52, 6, 6, {40, 30, 24}),
+                        Ellipse(72, 52, 6, 6, {40, 30, 24}), Rect(24, 92, 96, 120, {230, 220, 200})},
+                       nullptr));
+    out.push_back(Draw("images/icon_market_square.png", 64, 64,
+                       {Rect(0, 0, 64, 64, {150, 190, 230}), Rect(6, 30, 10, 60, {110, 70, 35}),
+                        Rect(54, 30, 58, 60, {110, 70, 35}), Rect(4, 20, 20, 32, {220, 60, 60}),
+                        Rect(20, 20, 36, 32, {245, 240, 230}), Rect(36, 20, 52, 32, {220, 60, 60}),
+                        Rect(52, 20, 60, 32, {245, 240, 230}), Rect(10, 44, 54, 60, {170, 115, 60})},
                        nullptr));
     for (Picture& picture : GlassHintPictures())
         out.push_back(std::move(picture));
@@ -978,6 +1164,15 @@ std::vector<ClipFile> HogRoundClips()
         {"clips/hog_booster_glow.xml", ImageClip("hog_sparkle_gold", 50, 1000, true)},
         {"clips/hog_punishment.xml", ImageClip("hog_punish_glow", 200, 3000, true)},
     };
+    // The combo lesson of the first round on the market square (levels/hidden_square): the combo
+    // bar, the next thing to find (the pepper and the wreath by name), then what a combo gives.
+    clips.push_back({"clips/tutorial_combo01.xml",
+                     LessonClip({"FIND THINGS ONE AFTER ANOTHER,", "QUICKLY, AND THIS BAR FILLS UP."})});
+    clips.push_back({"clips/tutorial_combo02.xml", LessonClip({"NOW FIND THIS ONE, QUICK!"}, true)});
+    clips.push_back({"clips/tutorial_combo02_2.xml", LessonClip({"NOW THE PEPPER, QUICK!"}, true)});
+    clips.push_back({"clips/tutorial_combo02_3.xml", LessonClip({"NOW THE WREATH, QUICK!"}, true)});
+    clips.push_back({"clips/tutorial_combo03.xml", LessonClip({"QUICK FINDS IN A ROW ARE A COMBO:",
+                                                               "EACH ONE SCORES MORE THAN THE LAST."})});
     for (ClipFile& clip : GlassHintClips())
         clips.push_back(std::move(clip));
     for (ClipFile& clip : TotemAndTorchClips())
@@ -1016,6 +1211,7 @@ const std::vector<Text>& HogSceneTexts()
         // Scene titles and the categories of the pairs rounds.
         {4001, "THE OLD LIBRARY", "DIE ALTE BIBLIOTHEK"},
         {4002, "THE MOONLIT GARDEN", "DER MONDGARTEN"},
+        {4003, "THE MARKET SQUARE", "DER MARKTPLATZ"},
         {4301, "BOOKS AND PAPERS", "BÜCHER UND PAPIERE"},
         {4302, "LIGHTS", "LICHTER"},
         {4303, "CURIOSITIES", "KURIOSITÄTEN"},
@@ -1047,6 +1243,18 @@ const std::vector<Text>& HogSceneTexts()
         {4230, "ACORN", "EICHEL"},
         {4231, "SHOVEL", "SCHAUFEL"},
         {4232, "GNOME", "ZWERG"},
+        {4241, "PIG", "SCHWEIN"},
+        {4242, "PEPPER", "PAPRIKA"},
+        {4243, "FISH", "FISCH"},
+        {4244, "BREAD", "BROT"},
+        {4245, "JUG", "KRUG"},
+        {4246, "BROOM", "BESEN"},
+        {4247, "CHEESE", "KÄSE"},
+        {4248, "BOTTLE", "FLASCHE"},
+        {4249, "WREATH", "KRANZ"},
+        {4250, "BASKET", "KORB"},
+        {4251, "SAUSAGES", "WÜRSTE"},
+        {4252, "HORSESHOE", "HUFEISEN"},
         // The round's own texts: search modes, score breakdown, finish title, progress and clip text.
         {203, "OF", "VON"},
         {1063, "FIND THE WORDS", "FINDE DIE WÖRTER"},

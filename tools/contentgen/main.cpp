@@ -2996,6 +2996,37 @@ Image GardenGate(bool lit)
     return img;
 }
 
+// The market square's stall: a striped awning on two posts over a counter of crates and baskets,
+// a lamp on each post (lit when `lit`).
+Image MarketStall(bool lit)
+{
+    Image img(kBuildingSize, kBuildingSize);
+    Ground(img);
+    for (int x : {50, 206})
+        Line(img, x, 96, x, 222, 6, {110, 70, 35});
+    Gradient(img, 56, 150, 200, 222, {170, 115, 60}, {115, 75, 35});
+    for (int x = 64; x < 196; x += 44)
+        Ball(img, x + 18, 146, 20, 12, {240, 200, 80}, {190, 130, 40});
+    Ball(img, 96, 142, 10, 9, {220, 60, 40}, {150, 30, 20});
+    Ball(img, 150, 140, 10, 9, {120, 190, 60}, {60, 120, 30});
+    for (int i = 0; i < 6; ++i)
+    {
+        const int x = 34 + i * 32;
+        const Rgba stripe = i % 2 == 0 ? Rgba{220, 60, 60} : Rgba{245, 240, 230};
+        Triangle(img, x, 106, x + 32, 106, x + 16, 70, stripe, Mix(stripe, {60, 40, 40}, 0.3));
+        Gradient(img, x, 104, x + 32, 124, stripe, Mix(stripe, {60, 40, 40}, 0.3));
+    }
+    for (int x : {50, 206})
+    {
+        Ball(img, x, 132, 8, 10, lit ? Rgba{255, 230, 120} : Rgba{120, 110, 90},
+             lit ? Rgba{240, 170, 60} : Rgba{80, 70, 60});
+        if (lit)
+            Ball(img, x, 132, 24, 24, {255, 240, 150, 80}, {255, 220, 100, 0});
+    }
+    Sign(img, 128, 52, "SQUARE");
+    return img;
+}
+
 // The sawmill's place before it is built: a cleared plot and a sign.
 Image SawmillPlot()
 {
@@ -3313,6 +3344,9 @@ const char kWorldList[] = R"(<?xml version="1.0" encoding="utf-8"?>
   <asset id="map_garden" type="Image"><Image id="profile1" file="world/garden.png"/></asset>
   <asset id="map_garden_lit" type="Image"><Image id="profile1" file="world/garden_lit.png"/></asset>
   <asset id="map_garden_off" type="Image"><Image id="profile1" file="world/garden_off.png"/></asset>
+  <asset id="map_square" type="Image"><Image id="profile1" file="world/square.png"/></asset>
+  <asset id="map_square_lit" type="Image"><Image id="profile1" file="world/square_lit.png"/></asset>
+  <asset id="map_square_off" type="Image"><Image id="profile1" file="world/square_off.png"/></asset>
   <asset id="map_sawmill_plot" type="Image"><Image id="profile1" file="world/sawmill_plot.png"/></asset>
   <asset id="map_sawmill_plot_off" type="Image"><Image id="profile1" file="world/sawmill_plot_off.png"/></asset>
   <asset id="map_sawmill_building" type="Image"><Image id="profile1" file="world/sawmill_building.png"/></asset>
@@ -3534,6 +3568,8 @@ const GameString kGameStrings[] = {
     {7022, "FIND THE HIDDEN OBJECTS AMONG THE SHELVES.", "FINDE DIE VERSTECKTEN DINGE ZWISCHEN DEN REGALEN."},
     {7023, "THE MOONLIT GARDEN", "DER MONDGARTEN"},
     {7024, "SEARCH THE GARDEN BY MOONLIGHT.", "DURCHSUCHE DEN GARTEN IM MONDLICHT."},
+    {7025, "THE MARKET SQUARE", "DER MARKTPLATZ"},
+    {7026, "SEARCH THE STALLS OF THE MARKET.", "DURCHSUCHE DIE STÄNDE DES MARKTES."},
 };
 
 std::string StringsXml(bool german)
@@ -3632,6 +3668,9 @@ bool WriteWorldMap(const std::string& out)
         {"garden", GardenGate(false)},
         {"garden_lit", GardenGate(true)},
         {"garden_off", Greyed(GardenGate(false))},
+        {"square", MarketStall(false)},
+        {"square_lit", MarketStall(true)},
+        {"square_off", Greyed(MarketStall(false))},
         {"sawmill_plot", SawmillPlot()},
         {"sawmill_plot_off", Greyed(SawmillPlot())},
         {"sawmill_building", SawmillBuilding()},

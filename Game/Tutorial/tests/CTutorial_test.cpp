@@ -157,9 +157,12 @@ TEST_F(Tutorial, ComboLessonPassesOnceAndPicksTheSecondClip)
     ob::misc::CRefPtr<ob::gui::CWindow> window(new ob::gui::CWindow());
     window->SetSize(800, 600);
     std::vector<bool> paused;
+    tutorial.SetComboPending(true);
     game::CTutorialClipWidget* clips = tutorial.ShowComboTutorial(*window, "1_wreath", {300.0f, 200.0f},
                                                                   [&](bool on) { paused.push_back(on); });
     ASSERT_NE(clips, nullptr);
+    // The round asked for the lesson once: its later finds do not start it again.
+    EXPECT_FALSE(tutorial.IsComboPending());
     EXPECT_THAT(clips->GetClipNames(),
                 ElementsAre("tutorial_combo01", "tutorial_combo02_3", "tutorial_combo03"));
     EXPECT_EQ(clips->GetPoints()[2].x, 400.0f);

@@ -112,7 +112,7 @@ TEST_F(EngineMediaTest, ThePlayThroughsTapOnTheLibraryIsTestedThroughItsAlphaMas
     ASSERT_TRUE(
         Run("first", {"--replay", std::string(OB_BUILD_TREE) + "/content/replays/playthrough.replay"}));
     const std::string log = GameLog();
-    EXPECT_NE(log.find("Alpha masks 'map_masks' loaded: 22 images"), std::string::npos) << log;
+    EXPECT_NE(log.find("Alpha masks 'map_masks' loaded: 25 images"), std::string::npos) << log;
     // The tap on the old library reached its picture's mask, on an opaque pixel, and opened its round.
     EXPECT_NE(log.find("First hit test through the alpha masks 'map_masks': 'map_library' opaque"),
               std::string::npos)

@@ -79,8 +79,9 @@ protected:
         std::filesystem::copy(kContent + "/levels/main_level", m_Dir / "levels/main_level",
                               std::filesystem::copy_options::recursive);
         m_WriteLevel = false;
-        for (const char* file : {"Map.xml", "Houses.xml", "HouseTypes.xml", "GoalHouses.xml", "Blockers.xml",
-                                 "Occupiers.xml", "hogs/hog_old_library.xml", "hogs/hog_moonlit_garden.xml"})
+        for (const char* file :
+             {"Map.xml", "Houses.xml", "HouseTypes.xml", "GoalHouses.xml", "Blockers.xml", "Occupiers.xml",
+              "hogs/hog_old_library.xml", "hogs/hog_moonlit_garden.xml", "hogs/hidden_square.xml"})
         {
             const std::string text = ReadText(kContent + "/properties/map/" + file);
             ASSERT_FALSE(text.empty()) << file;
@@ -131,7 +132,7 @@ protected:
 TEST_F(SampleMap, TheBuildingsBindToTheirConfigurationAndTheScriptsPutThemToUse)
 {
     ASSERT_NE(m_Map->GetMapScene(), nullptr);
-    ASSERT_EQ(m_Map->GetHogEntries().size(), 2u);
+    ASSERT_EQ(m_Map->GetHogEntries().size(), 3u);
     ASSERT_EQ(m_Map->GetHouses().size(), 1u);
     ASSERT_EQ(m_Map->GetBlockers().size(), 3u);
 
@@ -146,6 +147,11 @@ TEST_F(SampleMap, TheBuildingsBindToTheirConfigurationAndTheScriptsPutThemToUse)
     EXPECT_EQ(garden->GetName().View(), "hog_moonlit_garden");
     EXPECT_EQ(garden->GetNameId(), 7023);
     EXPECT_EQ(Amount(&garden->GetLevelRequirements(), "food"), 6);
+    auto* square = dynamic_cast<game::CHogEntry*>(m_Map->GetHogEntries()[2]);
+    ASSERT_NE(square, nullptr);
+    EXPECT_EQ(square->GetName().View(), "hidden_square");
+    EXPECT_EQ(square->GetNameId(), 7025);
+    EXPECT_TRUE(square->GetIcon().Equals(ob::ShortString("icon_market_square"))) << square->GetIcon().c_str();
 
     auto* house = dynamic_cast<game::CHouse*>(m_Map->GetHouses()[0]);
     ASSERT_NE(house, nullptr);
@@ -289,8 +295,8 @@ TEST_F(SampleMap, EveryClipOfTheHousesBubblesAndTheArrowsIsPacked)
             EXPECT_NE(lists.find("<asset id=\"" + asset + "\" type=\"Clip\">"), std::string::npos) << asset;
         }
     }
-    // Seven buildings, the chest and the decor quest's place point their arrows.
-    EXPECT_EQ(named, drawn.size() - 1 + 9) << "the bubbles once, an arrow for each of the nine places";
+    // Eight buildings, the chest and the decor quest's place point their arrows.
+    EXPECT_EQ(named, drawn.size() - 1 + 10) << "the bubbles once, an arrow for each of the ten places";
 }
 
 // Every text the map's configuration, the quests and the static descriptions name by number is in the packed
