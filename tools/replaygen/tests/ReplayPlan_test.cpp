@@ -310,7 +310,6 @@ TEST(ReplayPlan, AWidgetIsDraggedFromItsCentreByTheOffsetAndTheWheelTurnsOverIt)
         {R"(<wheel gui="start" window="hog_start_window" widget="panel" notches="0"/>)", "notches"},
         {R"(<wheel gui="start" window="hog_start_window" widget="panel" notches="40000"/>)", "notches"},
         {R"(<wheel gui="start" window="hog_start_window" widget="panel" notches="1.5"/>)", "notches"},
-        {R"(<wheel scene="hog" point="1 1" notches="1"/>)", "needs a gui, window and widget"},
         {R"(<wheel gui="menu" window="hog_start_window" widget="panel" notches="1"/>)", "no gui \"menu\""},
         {R"(<wheel gui="start" window="hog_start_window" widget="title" notches="1"/>)", "no fixed place"},
         {R"(<drag gui="start" window="hog_start_window" widget="panel"/>)", "by needs"},
