@@ -125,20 +125,27 @@ TEST_F(EngineMediaTest, TheIntrosScreenShowsEachDecodedPictureTheMaskedMoonAndTh
     EXPECT_TRUE(Near("mist", shot.At(300, 500), {201, 218, 230}));
 }
 
-// The round skip button's rectangle holds its disc and four clear corners: a tap on a corner is not
-// a press, a tap in its middle is. The plan's comment gives its taps' times in the intro, between
-// the two videos' ends.
+// The round skip button's rectangle holds its disc and four clear corners: at the same moment of the
+// intro, a tap on a corner is no press and the intro plays to its end, a tap in its middle skips it.
 TEST_F(EngineMediaTest, TheIntrosRoundSkipButtonIsPressedOnlyWhereItsPictureIsOpaque)
 {
-    std::string log;
-    ASSERT_TRUE(PlayPlan("intro_skip", log));
-    // The corner's tap left the intro running past the fireflies' end; the middle's ended it before
-    // the mist's and the title's own end, and the start went on to the map.
-    EXPECT_EQ(CountLines(log, "Video 'media_fireflies' played to its end"), 1) << log;
-    EXPECT_EQ(CountLines(log, "Video 'media_mist' plays (560 ms)"), 1) << log;
-    EXPECT_EQ(CountLines(log, "Video 'media_mist' played to its end"), 0) << log;
-    EXPECT_NE(log.find("Window map_window opened"), std::string::npos) << log;
-    EXPECT_TRUE(testing_support::NoErrorLines(log, kDesignedLevelThreeLines));
+    KeepData(m_Dir / "fresh");
+    std::string corner, middle;
+    ASSERT_TRUE(PlayPlan("intro_corner_tap", corner));
+    // The mist's video (560 ms) played to its end: the intro ran on past the tap.
+    EXPECT_EQ(CountLines(corner, "Video 'media_mist' plays (560 ms)"), 1) << corner;
+    EXPECT_EQ(CountLines(corner, "Video 'media_mist' played to its end"), 1) << corner;
+    EXPECT_NE(corner.find("Window map_window opened"), std::string::npos) << corner;
+    EXPECT_TRUE(testing_support::NoErrorLines(corner, kDesignedLevelThreeLines));
+
+    RestoreData(m_Dir / "fresh");
+    ASSERT_TRUE(PlayPlan("intro_skip", middle));
+    // The intro ended at the tap, before either video's end, and the start went on to the map.
+    EXPECT_EQ(CountLines(middle, "Video 'media_mist' plays (560 ms)"), 1) << middle;
+    EXPECT_EQ(CountLines(middle, "Video 'media_mist' played to its end"), 0) << middle;
+    EXPECT_EQ(CountLines(middle, "Video 'media_fireflies' played to its end"), 0) << middle;
+    EXPECT_NE(middle.find("Window map_window opened"), std::string::npos) << middle;
+    EXPECT_TRUE(testing_support::NoErrorLines(middle, kDesignedLevelThreeLines));
 }
 
 TEST_F(EngineMediaTest, ThePlayThroughsTapOnTheLibraryIsTestedThroughItsAlphaMask)
