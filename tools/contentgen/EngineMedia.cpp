@@ -637,8 +637,10 @@ std::string IntroMoonWidget()
 std::string IntroSkipButton()
 {
     const std::string size = std::to_string(kSkipSize);
+    // Drawn through the render effect "soft_shadow" (properties/render_effects.xml):
+    // a blurred drop shadow, drawn off the screen first.
     return "    <button_widget id=\"skip_button_intro\" button_template=\"intro_skip\" text=\"SKIP\" "
-           "abs_pos=\"true\" anchor=\"0 0, 0 0\" x=\"20\" y=\"150\" width=\"" +
+           "render_effect=\"soft_shadow\" abs_pos=\"true\" anchor=\"0 0, 0 0\" x=\"20\" y=\"150\" width=\"" +
            size + "\" height=\"" + size + "\"/>\n";
 }
 

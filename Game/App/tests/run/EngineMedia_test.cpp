@@ -2,8 +2,9 @@
 // container, a JPEG 2000 file (through a render-control widget's mask) and a bare codestream, a BMP,
 // a JPEG (through a render-control widget's shader) and a GIF, a clip nested in another, a WebM video
 // played to its end and a translucent one stretched over the screen as the intro's cut-scene; its
-// round skip button is hit through its picture's alpha; and the play-through's taps on the map's
-// buildings are tested through the alpha masks the packager computed from their pictures.
+// round skip button, drawn through a render effect, is hit through its picture's alpha; and the
+// play-through's taps on the map's buildings are tested through the alpha masks the packager computed from
+// their pictures.
 #include "testing/run/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,9 @@ TEST_F(EngineMediaTest, TheIntrosScreenShowsEachDecodedPictureTheMaskedMoonAndTh
     // through its alpha stream's near-opaque luma. Where that stream is clear the title shows, as
     // at the moon's corner above.
     EXPECT_TRUE(Near("mist", shot.At(300, 500), {201, 218, 230}));
+    // The skip button's render effect, a blurred drop shadow: the sky below its disc's lower right
+    // (window 124 248) darkened from about 77 63 90.
+    EXPECT_TRUE(Near("skip button's shadow", shot.At(62, 124), {32, 26, 37}));
 }
 
 // The round skip button's rectangle holds its disc and four clear corners: at the same moment of the
