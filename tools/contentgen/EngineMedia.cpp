@@ -9,6 +9,7 @@
 #include "engine/misc/imagelib/PngWriter.h"
 #include "os/file.h"
 #include "os/folders.h"
+#include "testing/ImageFixtures.h"
 #include "testing/WebmWriter.h"
 
 #include <lzo/lzo1x.h>
@@ -29,7 +30,7 @@ namespace
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr int kMoonSize = 256;
+constexpr int kMoonSize = 256, kOwlSize = 128, kSkipSize = 112, kLeafSize = 96;
 
 // An ellipse shaded from its light middle to its dark rim; soft fades it out towards the rim.
 void Disc(Picture& p, double cx, double cy, double r, Colour light, Colour dark, bool soft = false)
@@ -116,6 +117,102 @@ Picture Spark()
     Disc(p, 24, 24, 6, {255, 255, 255}, {240, 255, 180});
     return p;
 }
+
+// A painting of an owl on a branch under a night sky, opaque (a JPEG holds no alpha); the intro
+// window shows it through the dusk shader below, which swaps its red and blue.
+Picture Owl()
+{
+    Picture p = Blank("images/media_owl.jpg", kOwlSize, kOwlSize);
+    Box(p, 0, 0, kOwlSize, kOwlSize, {70, 45, 25});
+    Box(p, 8, 8, kOwlSize - 8, kOwlSize - 8, {30, 40, 90});
+    Box(p, 8, 100, kOwlSize - 8, 110, {90, 60, 30});
+    Disc(p, 64, 70, 30, {200, 120, 40}, {200, 120, 40});
+    Disc(p, 64, 38, 20, {200, 120, 40}, {200, 120, 40});
+    Disc(p, 56, 36, 6, {250, 240, 200}, {250, 240, 200});
+    Disc(p, 72, 36, 6, {250, 240, 200}, {250, 240, 200});
+    return p;
+}
+
+// A four-pointed star with a soft glow, in a bare JPEG 2000 codestream of four components (the
+// fourth its alpha).
+Picture Star()
+{
+    Picture p = Blank("images/media_star.j2k", 96, 96);
+    Disc(p, 48, 48, 46, {255, 250, 200}, {255, 220, 120}, true);
+    for (int d = 0; d < 40; ++d)
+    {
+        const int half = std::max(1, 8 - d / 5);
+        Box(p, 48 - half, 48 - d, 48 + half, 48 + d, {255, 255, 235});
+        Box(p, 48 - d, 48 - half, 48 + d, 48 + half, {255, 255, 235});
+    }
+    return p;
+}
+
+// The intro's skip button: four round frames (normal, over, pressed, disabled) in one strip, clear
+// around each disc, so that the button is hit through its picture's alpha.
+Picture SkipButton()
+{
+    Picture p = Blank("images/media_skip.png", kSkipSize * 4, kSkipSize);
+    const Colour rims[4] = {{70, 45, 25}, {95, 65, 35}, {50, 30, 15}, {80, 80, 80}};
+    const Colour faces[4] = {{150, 95, 45}, {185, 125, 60}, {120, 75, 35}, {140, 140, 140}};
+    const double c = kSkipSize / 2.0;
+    for (int f = 0; f < 4; ++f)
+    {
+        Disc(p, f * kSkipSize + c, c, c - 2, rims[f], rims[f]);
+        Disc(p, f * kSkipSize + c, c, c - 8, faces[f], faces[f]);
+    }
+    return p;
+}
+
+// An autumn leaf turning, in two GIF frames of 200 ms on a transparent colour 0.
+Bytes LeafGif()
+{
+    const std::vector<GifColorType> colours = {{0, 0, 0}, {110, 40, 20}, {225, 120, 30}, {250, 210, 90}};
+    imagelib_fixtures::GifBuilder gif(kLeafSize, kLeafSize, 0, colours);
+    for (int f = 0; f < 2; ++f)
+    {
+        Bytes indexes(size_t(kLeafSize * kLeafSize), 0);
+        const double half = kLeafSize / 2.0, width = f == 0 ? 22 : 16;
+        for (int y = 0; y < kLeafSize; ++y)
+            for (int x = 0; x < kLeafSize; ++x)
+            {
+                // A leaf along the diagonal: an ellipse turned by 45 degrees, its vein down the middle.
+                const double u = (x - half + y - half) / std::sqrt(2.0), v = (x - y) / std::sqrt(2.0);
+                const double d = (u * u) / (42.0 * 42.0) + (v * v) / (width * width);
+                if (d > 1.0)
+                    continue;
+                indexes[size_t(y * kLeafSize + x)] = d > 0.8 ? 1 : (std::abs(v) < 1.5 ? 3 : 2);
+            }
+        gif.Control(1, 20, 0).Frame(0, 0, kLeafSize, kLeafSize, indexes);
+    }
+    return gif.Finish();
+}
+
+// A lossless codestream (no JP2 boxes) of the picture's red, green, blue and alpha.
+Bytes J2kCodestream(const Picture& p)
+{
+    std::vector<imagelib_fixtures::J2kComponent> comps(4);
+    for (int c = 0; c < 4; ++c)
+    {
+        comps[size_t(c)].samples.resize(size_t(p.w * p.h));
+        for (size_t i = 0; i < size_t(p.w * p.h); ++i)
+            comps[size_t(c)].samples[i] = p.rgba[i * 4 + size_t(c)];
+    }
+    return imagelib_fixtures::MakeJ2k(uint32_t(p.w), uint32_t(p.h), comps, false);
+}
+
+// The dusk the owl's painting is shown in: red and blue swapped, green kept.
+const char* const kDuskShader = R"(#version 330 core
+in vec4 v_Color;
+in vec2 v_TexCoord;
+uniform sampler2D ob_Texture0;
+out vec4 ob_FragColor;
+void main()
+{
+    vec4 c = texture(ob_Texture0, v_TexCoord) * v_Color;
+    ob_FragColor = vec4(c.b, c.g, c.r, c.a);
+}
+)";
 
 void U16(Bytes& b, uint32_t v)
 {
@@ -272,15 +369,19 @@ bool Jp2(const Picture& p, Bytes& out)
 }
 
 constexpr int kVideoW = 160, kVideoH = 96, kVideoFrames = 12, kVideoFrameMs = 40;
+constexpr int kMistW = 128, kMistH = 96, kMistFrames = 14;
 
-// Fireflies drifting over a dusky meadow: 12 VP8 frames of 40 ms, the first a key frame.
-bool FirefliesWebm(Bytes& out)
+// Paints frame i of a video into its I420 picture.
+using FramePainter = void (*)(int i, vpx_image_t& image);
+
+// A VP8 video of `frames` pictures of 40 ms each, the first a key frame, in a WebM file.
+bool EncodeWebm(int w, int h, int frames, FramePainter paint, Bytes& out)
 {
     vpx_codec_enc_cfg_t cfg;
     if (vpx_codec_enc_config_default(vpx_codec_vp8_cx(), &cfg, 0) != VPX_CODEC_OK)
         return false;
-    cfg.g_w = kVideoW;
-    cfg.g_h = kVideoH;
+    cfg.g_w = unsigned(w);
+    cfg.g_h = unsigned(h);
     cfg.g_timebase.num = 1;
     cfg.g_timebase.den = 1000;
     cfg.g_threads = 1;
@@ -292,36 +393,15 @@ bool FirefliesWebm(Bytes& out)
     if (vpx_codec_enc_init(&codec, vpx_codec_vp8_cx(), &cfg, 0) != VPX_CODEC_OK)
         return false;
     vpx_image_t image;
-    vpx_img_alloc(&image, VPX_IMG_FMT_I420, kVideoW, kVideoH, 1);
+    vpx_img_alloc(&image, VPX_IMG_FMT_I420, unsigned(w), unsigned(h), 1);
     testing_support::WebmSpec webm;
-    webm.width = kVideoW;
-    webm.height = kVideoH;
-    webm.duration = double(kVideoFrames * kVideoFrameMs);
+    webm.width = w;
+    webm.height = h;
+    webm.duration = double(frames * kVideoFrameMs);
     bool ok = true;
-    for (int i = 0; i < kVideoFrames && ok; ++i)
+    for (int i = 0; i < frames && ok; ++i)
     {
-        for (int y = 0; y < kVideoH; ++y)
-            for (int x = 0; x < kVideoW; ++x)
-            {
-                // The sky darkens upwards, the meadow below; three fireflies circle.
-                int luma = y < 60 ? 40 + y : 70;
-                for (int f = 0; f < 3; ++f)
-                {
-                    const double a = (i + f * 4) * 0.52;
-                    const double fx = 30 + f * 50 + 14 * std::cos(a), fy = 40 + 12 * std::sin(a * 1.3);
-                    const double d = std::hypot(x - fx, y - fy);
-                    if (d < 7)
-                        luma = std::max(luma, int(250 - d * 12));
-                }
-                image.planes[0][y * image.stride[0] + x] = uint8_t(luma);
-            }
-        for (int y = 0; y < kVideoH / 2; ++y)
-            for (int x = 0; x < kVideoW / 2; ++x)
-            {
-                const bool meadow = y * 2 >= 60;
-                image.planes[1][y * image.stride[1] + x] = meadow ? 100 : 150;
-                image.planes[2][y * image.stride[2] + x] = meadow ? 110 : 120;
-            }
+        paint(i, image);
         ok = vpx_codec_encode(&codec, &image, i * kVideoFrameMs, kVideoFrameMs,
                               i == 0 ? VPX_EFLAG_FORCE_KF : 0, VPX_DL_GOOD_QUALITY) == VPX_CODEC_OK;
         vpx_codec_iter_t iter = nullptr;
@@ -338,10 +418,75 @@ bool FirefliesWebm(Bytes& out)
     }
     vpx_img_free(&image);
     vpx_codec_destroy(&codec);
-    ok = ok && int(webm.frames.size()) == kVideoFrames;
+    ok = ok && int(webm.frames.size()) == frames;
     if (ok)
         out = testing_support::WebmWriter::Build(webm);
     return ok;
+}
+
+void FillChroma(vpx_image_t& image, int w, int h, uint8_t u, uint8_t v)
+{
+    for (int y = 0; y < h / 2; ++y)
+        for (int x = 0; x < w / 2; ++x)
+        {
+            image.planes[1][y * image.stride[1] + x] = u;
+            image.planes[2][y * image.stride[2] + x] = v;
+        }
+}
+
+// Fireflies drifting over a dusky meadow: the sky darkens upwards, the meadow below; three
+// fireflies circle.
+void PaintFireflies(int i, vpx_image_t& image)
+{
+    for (int y = 0; y < kVideoH; ++y)
+        for (int x = 0; x < kVideoW; ++x)
+        {
+            int luma = y < 60 ? 40 + y : 70;
+            for (int f = 0; f < 3; ++f)
+            {
+                const double a = (i + f * 4) * 0.52;
+                const double fx = 30 + f * 50 + 14 * std::cos(a), fy = 40 + 12 * std::sin(a * 1.3);
+                const double d = std::hypot(x - fx, y - fy);
+                if (d < 7)
+                    luma = std::max(luma, int(250 - d * 12));
+            }
+            image.planes[0][y * image.stride[0] + x] = uint8_t(luma);
+        }
+    for (int y = 0; y < kVideoH / 2; ++y)
+        for (int x = 0; x < kVideoW / 2; ++x)
+        {
+            const bool meadow = y * 2 >= 60;
+            image.planes[1][y * image.stride[1] + x] = meadow ? 100 : 150;
+            image.planes[2][y * image.stride[2] + x] = meadow ? 110 : 120;
+        }
+}
+
+// The intro's mist: a pale bank of fog, the same in every frame; its mask below gives its shape.
+void PaintMist(int, vpx_image_t& image)
+{
+    for (int y = 0; y < kMistH; ++y)
+        std::memset(image.planes[0] + y * image.stride[0], 200, kMistW);
+    FillChroma(image, kMistW, kMistH, 136, 120);
+}
+
+// The mist's alpha as luma (16 clear, 235 opaque): a band across the lower middle of the screen, solid
+// in rows 58 to 66, its upper edge wisps that roll along from frame to frame; clear everywhere else.
+void PaintMistMask(int i, vpx_image_t& image)
+{
+    for (int y = 0; y < kMistH; ++y)
+        for (int x = 0; x < kMistW; ++x)
+        {
+            const double top = 54 + 3 * std::sin((x + i * 6) * 0.12);
+            int luma = 16;
+            if (y >= 58 && y <= 66)
+                luma = 235;
+            else if (y >= top && y < 58)
+                luma = 16 + int(219 * (y - top) / (58 - top + 0.001));
+            else if (y > 66 && y <= 70)
+                luma = 235 - (y - 66) * 54;
+            image.planes[0][y * image.stride[0] + x] = uint8_t(std::clamp(luma, 16, 235));
+        }
+    FillChroma(image, kMistW, kMistH, 128, 128);
 }
 
 // The spark circling inside a 96 x 96 frame, and the clip that holds that one: it carries the
@@ -399,25 +544,50 @@ struct MediaFile
 
 bool WriteEngineMedia(const std::string& out)
 {
-    const Picture lantern = Lantern(), moon = Moon(), sign = Sign(), spark = Spark(), mask = MoonMask();
-    Bytes jp2, webm, packed;
-    if (!Jp2(moon, jp2) || !FirefliesWebm(webm) || !PackedPvr(spark, packed))
+    const Picture lantern = Lantern(), moon = Moon(), sign = Sign(), spark = Spark(), mask = MoonMask(),
+                  owl = Owl(), star = Star(), skip = SkipButton();
+    Bytes jp2, webm, mist, mistMask, packed, j2k, jpeg, gif;
+    if (!Jp2(moon, jp2) || !EncodeWebm(kVideoW, kVideoH, kVideoFrames, PaintFireflies, webm) ||
+        !EncodeWebm(kMistW, kMistH, kMistFrames, PaintMist, mist) ||
+        !EncodeWebm(kMistW, kMistH, kMistFrames, PaintMistMask, mistMask) || !PackedPvr(spark, packed))
         return false;
-    const std::vector<MediaFile> files = {{lantern.file, Pvr(lantern)},
-                                          {spark.file, std::move(packed)},
-                                          {moon.file, std::move(jp2)},
-                                          {sign.file, Bmp(sign)},
-                                          {"video/media_fireflies.webm", std::move(webm)}};
-    if (!os::CreateFolders(out + "/images", 0755) || !os::CreateFolders(out + "/video", 0755) ||
-        !os::CreateFolders(out + "/clips", 0755))
+    try
+    {
+        Bytes rgb;
+        for (size_t i = 0; i < owl.rgba.size(); i += 4)
+            rgb.insert(rgb.end(), {owl.rgba[i], owl.rgba[i + 1], owl.rgba[i + 2]});
+        jpeg = imagelib_fixtures::MakeJpeg(uint32_t(owl.w), uint32_t(owl.h), 3, rgb, 95);
+        j2k = J2kCodestream(star);
+        gif = LeafGif();
+    }
+    catch (const std::exception&)
+    {
         return false;
+    }
+    std::vector<MediaFile> files;
+    files.push_back({lantern.file, Pvr(lantern)});
+    files.push_back({spark.file, std::move(packed)});
+    files.push_back({moon.file, std::move(jp2)});
+    files.push_back({sign.file, Bmp(sign)});
+    files.push_back({owl.file, std::move(jpeg)});
+    files.push_back({star.file, std::move(j2k)});
+    files.push_back({"images/media_leaf.gif", std::move(gif)});
+    files.push_back({"video/media_fireflies.webm", std::move(webm)});
+    files.push_back({"video/media_mist.webm", std::move(mist)});
+    files.push_back({"video/media_mist_mask.webm", std::move(mistMask)});
+    files.push_back({"shaders/media_dusk.vert", {}});
+    files.push_back({"shaders/media_dusk.frag", Bytes(kDuskShader, kDuskShader + std::strlen(kDuskShader))});
+    for (const char* folder : {"/images", "/video", "/clips", "/shaders"})
+        if (!os::CreateFolders(out + folder, 0755))
+            return false;
     for (const MediaFile& f : files)
         if (!os::WriteFileAtomic(out + "/" + f.file, f.bytes.data(), f.bytes.size()))
             return false;
-    if (!ob::misc::imagelib::WritePngFile(out + "/" + mask.file, mask.rgba.data(), mask.rgba.size(),
-                                          uint32_t(mask.w), uint32_t(mask.h),
-                                          ob::misc::imagelib::PixelOrder::Rgba))
-        return false;
+    for (const Picture* png : {&mask, &skip})
+        if (!ob::misc::imagelib::WritePngFile(out + "/" + png->file, png->rgba.data(), png->rgba.size(),
+                                              uint32_t(png->w), uint32_t(png->h),
+                                              ob::misc::imagelib::PixelOrder::Rgba))
+            return false;
     const std::string circle = SparkClip(), nested = NestedSparkClip(), masks = MapMasksXml();
     return os::CreateFolders(out + "/masks", 0755) &&
            os::WriteFileAtomic(out + "/masks/map_masks.xml", masks.data(), masks.size()) &&
@@ -429,8 +599,17 @@ std::string EngineMediaAssets()
 {
     return Asset("Image", "images/media_lantern.pvr") + Asset("Image", "images/media_moon.jp2") +
            Asset("Image", "images/media_sign.bmp") + Asset("Image", "images/media_moon_mask.png") +
-           Asset("Image", "images/media_spark.pvrlzo") + Asset("Clip", "clips/media_spark_circle.xml") +
-           Asset("Clip", "clips/media_spark_nested.xml") + Asset("Video", "video/media_fireflies.webm");
+           Asset("Image", "images/media_spark.pvrlzo") + Asset("Image", "images/media_owl.jpg") +
+           Asset("Image", "images/media_star.j2k") + Asset("Image", "images/media_leaf.gif") +
+           Asset("Image", "images/media_skip.png") + Asset("Clip", "clips/media_spark_circle.xml") +
+           Asset("Clip", "clips/media_spark_nested.xml") + Asset("Video", "video/media_fireflies.webm") +
+           // The mist is a translucent video: its colour and its alpha in two streams of one size.
+           "  <asset id=\"media_mist\" type=\"Video\"><Video id=\"profile1\" file=\"video/media_mist.webm\" "
+           "mask=\"video/media_mist_mask.webm\"/></asset>\n"
+           "  <asset id=\"media_dusk\" type=\"Shader\"><Shader id=\"profile1\" "
+           "vertex_src=\"shaders/media_dusk.vert\" "
+           "fragment_src=\"shaders/media_dusk.frag\" fragment_entry=\"main\" "
+           "fragment_version=\"ps_3_0\"/></asset>\n";
 }
 
 std::string MapMaskAssets()
@@ -441,13 +620,29 @@ std::string MapMaskAssets()
 std::string IntroMoonWidget()
 {
     // Centred on the scene's top right corner on either screen: the window is the screen's width,
-    // the scene 2048 wide in its middle.
-    const std::string size = std::to_string(kMoonSize);
+    // the scene 2048 wide in its middle. The owl's painting mirrors it at the top left, drawn through
+    // the dusk shader.
+    const std::string size = std::to_string(kMoonSize), owl = std::to_string(kOwlSize);
     return "    <render_control_widget id=\"moon_frame\" mask=\"media_moon_mask\" abs_pos=\"true\" "
            "anchor=\"0.5 0, 0.5 0\" x=\"806\" y=\"200\" width=\"" +
            size + "\" height=\"" + size +
            "\">\n      <image_widget id=\"moon\" image=\"media_moon\" x=\"0\" y=\"0\"/>\n"
+           "    </render_control_widget>\n"
+           "    <render_control_widget id=\"owl_frame\" shader=\"media_dusk\" abs_pos=\"true\" "
+           "anchor=\"0.5 0, 0.5 0\" x=\"-806\" y=\"264\" width=\"" +
+           owl + "\" height=\"" + owl +
+           "\">\n      <image_widget id=\"owl\" image=\"media_owl\" x=\"0\" y=\"0\"/>\n"
            "    </render_control_widget>\n";
+}
+
+std::string IntroSkipButton()
+{
+    const std::string size = std::to_string(kSkipSize);
+    // Drawn through the render effect "soft_shadow" (properties/render_effects.xml):
+    // a blurred drop shadow, drawn off the screen first.
+    return "    <button_widget id=\"skip_button_intro\" button_template=\"intro_skip\" text=\"SKIP\" "
+           "render_effect=\"soft_shadow\" abs_pos=\"true\" anchor=\"0 0, 0 0\" x=\"20\" y=\"150\" width=\"" +
+           size + "\" height=\"" + size + "\"/>\n";
 }
 
 } // namespace contentgen

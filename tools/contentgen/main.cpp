@@ -517,6 +517,9 @@ const char* kWindowsTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
        follows. -->
   <button_template id="game_button" image="button" label_template="game_text" justification="center"
                    sound_on_press="sound_click"><insets left="10" right="10" top="2" bottom="2"/></button_template>
+  <!-- The intro's round skip button: hit only where its picture is opaque. -->
+  <button_template id="intro_skip" image="media_skip" label_template="game_text" justification="center"
+                   use_alpha="true" use_tiling="false" sound_on_press="sound_click"/>
   <label_template id="dialog_text" font="dialog_font"/>
   <button_template id="dialog_button" image="dialog_button" label_template="dialog_text"
                    justification="center" sound_on_press="sound_click"><insets left="20" right="20" top="4"
@@ -3909,7 +3912,7 @@ int main(int argc, char** argv)
         ok &&
         write(out + "/gui/intro_window.xml",
               Gui("  <window id=\"intro_window\" fullscreen=\"true\">\n" + contentgen::IntroMoonWidget() +
-                  Button("skip_button_intro", "SKIP", 20) + "  </window>\n")) &&
+                  contentgen::IntroSkipButton() + "  </window>\n")) &&
         write(out + "/gui/load_game_window.xml",
               Gui("  <window id=\"load_game_window\" fullscreen=\"true\">\n"
                   "    <clip_widget id=\"clip\" x=\"0\" y=\"0\"/>\n  </window>\n")) &&

@@ -3,9 +3,9 @@
 // built with the packager's writer and loaded through the resource manager.
 
 #include "engine/graphics/CGraphicsFactory.h"
-#include "engine/misc/imagelib/tests/Fixtures.h"
 #include "engine/res/CResourceManager.h"
 #include "testing/ByteBuilder.h"
+#include "testing/ImageFixtures.h"
 #include "tools/packager/PackageBuilder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,10 @@
 // The engine's media on the product's path: a first start's intro shows pictures from a PVR
-// container, a JPEG 2000 file (through a render-control widget's mask) and a BMP, a clip nested in
-// another and a WebM video played to its end; and the play-through's taps on the map's buildings are
-// tested through the alpha masks the packager computed from their pictures.
+// container, a JPEG 2000 file (through a render-control widget's mask) and a bare codestream, a BMP,
+// a JPEG (through a render-control widget's shader) and a GIF, a clip nested in another, a WebM video
+// played to its end and a translucent one stretched over the screen as the intro's cut-scene; its
+// round skip button, drawn through a render effect, is hit through its picture's alpha; and the
+// play-through's taps on the map's buildings are tested through the alpha masks the packager computed from
+// their pictures.
 #include "testing/run/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -74,9 +77,15 @@ TEST_F(EngineMediaTest, AFirstStartsIntroShowsEveryPictureFormatTheNestedClipAnd
     EXPECT_NE(log.find("First pvrlzo picture loaded: \"media_spark\""), std::string::npos) << log;
     EXPECT_NE(log.find("First bmp picture loaded: \"media_sign\""), std::string::npos) << log;
     EXPECT_NE(log.find("First jp2 picture loaded: \"media_moon\""), std::string::npos) << log;
-    // The video's stream opened and its frames were decoded up to its end while the title showed.
+    EXPECT_NE(log.find("First j2k picture loaded: \"media_star\""), std::string::npos) << log;
+    EXPECT_NE(log.find("First jpg picture loaded: \"media_owl\""), std::string::npos) << log;
+    EXPECT_NE(log.find("First gif picture loaded: \"media_leaf\""), std::string::npos) << log;
+    // Each video's streams opened (the mist's two: its colour and its alpha); the fireflies' frames
+    // were decoded up to its end while the title showed. (The mist ends 140 ms before the title: a
+    // run paced by the wall's clock may step over that.)
     EXPECT_EQ(CountLines(log, "Video 'media_fireflies' plays (480 ms)"), 1) << log;
     EXPECT_EQ(CountLines(log, "Video 'media_fireflies' played to its end"), 1) << log;
+    EXPECT_EQ(CountLines(log, "Video 'media_mist' plays (560 ms)"), 1) << log;
     // The start went on to the map as before, no line of a missing clip, picture or video.
     EXPECT_NE(log.find("Window map_window opened"), std::string::npos) << log;
     EXPECT_TRUE(testing_support::NoErrorLines(log, kDesignedLevelThreeLines));
@@ -105,6 +114,42 @@ TEST_F(EngineMediaTest, TheIntrosScreenShowsEachDecodedPictureTheMaskedMoonAndTh
     EXPECT_TRUE(Near("nested clip's spark", shot.At(290, 603), {203, 220, 200}));
     // The video's meadow, the same in every frame (scene 1830 1380); shown only while it plays.
     EXPECT_TRUE(Near("video", shot.At(915, 690), {34, 88, 6}));
+    // The JPEG owl's orange body (window 218 334) drawn through the dusk shader, which swaps red and
+    // blue; the codestream's star in its middle (scene 1024 180); the GIF leaf's first frame beside
+    // its vein (scene 1308 1392).
+    EXPECT_TRUE(Near("owl through the shader", shot.At(109, 167), {40, 120, 200}));
+    EXPECT_TRUE(Near("star", shot.At(512, 90), {255, 255, 235}));
+    EXPECT_TRUE(Near("leaf", shot.At(654, 696), {225, 120, 30}));
+    // The mist's solid band (scene 600 1000, its video stretched to the screen's width): its colour
+    // through its alpha stream's near-opaque luma. Where that stream is clear the title shows, as
+    // at the moon's corner above.
+    EXPECT_TRUE(Near("mist", shot.At(300, 500), {201, 218, 230}));
+    // The skip button's render effect, a blurred drop shadow: the sky below its disc's lower right
+    // (window 124 248) darkened from about 77 63 90.
+    EXPECT_TRUE(Near("skip button's shadow", shot.At(62, 124), {32, 26, 37}));
+}
+
+// The round skip button's rectangle holds its disc and four clear corners: at the same moment of the
+// intro, a tap on a corner is no press and the intro plays to its end, a tap in its middle skips it.
+TEST_F(EngineMediaTest, TheIntrosRoundSkipButtonIsPressedOnlyWhereItsPictureIsOpaque)
+{
+    KeepData(m_Dir / "fresh");
+    std::string corner, middle;
+    ASSERT_TRUE(PlayPlan("intro_corner_tap", corner));
+    // The mist's video (560 ms) played to its end: the intro ran on past the tap.
+    EXPECT_EQ(CountLines(corner, "Video 'media_mist' plays (560 ms)"), 1) << corner;
+    EXPECT_EQ(CountLines(corner, "Video 'media_mist' played to its end"), 1) << corner;
+    EXPECT_NE(corner.find("Window map_window opened"), std::string::npos) << corner;
+    EXPECT_TRUE(testing_support::NoErrorLines(corner, kDesignedLevelThreeLines));
+
+    RestoreData(m_Dir / "fresh");
+    ASSERT_TRUE(PlayPlan("intro_skip", middle));
+    // The intro ended at the tap, before either video's end, and the start went on to the map.
+    EXPECT_EQ(CountLines(middle, "Video 'media_mist' plays (560 ms)"), 1) << middle;
+    EXPECT_EQ(CountLines(middle, "Video 'media_mist' played to its end"), 0) << middle;
+    EXPECT_EQ(CountLines(middle, "Video 'media_fireflies' played to its end"), 0) << middle;
+    EXPECT_NE(middle.find("Window map_window opened"), std::string::npos) << middle;
+    EXPECT_TRUE(testing_support::NoErrorLines(middle, kDesignedLevelThreeLines));
 }
 
 TEST_F(EngineMediaTest, ThePlayThroughsTapOnTheLibraryIsTestedThroughItsAlphaMask)

@@ -1,7 +1,7 @@
 #include "engine/misc/imagelib/CBmpImage.h"
 #include "engine/misc/imagelib/ImageLib.h"
-#include "engine/misc/imagelib/tests/Fixtures.h"
 #include "testing/ByteBuilder.h"
+#include "testing/ImageFixtures.h"
 
 #include <gtest/gtest.h>
 

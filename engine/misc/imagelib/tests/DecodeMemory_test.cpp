@@ -3,8 +3,8 @@
 // its output and little more, so the pixel cap bounds the memory a file can ask for.
 
 #include "engine/misc/imagelib/ImageLib.h"
-#include "engine/misc/imagelib/tests/Fixtures.h"
 #include "testing/ByteBuilder.h"
+#include "testing/ImageFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "engine/misc/imagelib/ImageLib.h"
 #include "engine/misc/imagelib/PngWriter.h"
 #include "engine/misc/imagelib/jpeg2k/CJpeg2kDecoder.h"
-#include "engine/misc/imagelib/tests/Fixtures.h"
 #include "os/file.h"
+#include "testing/ImageFixtures.h"
 #include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 

@@ -1,6 +1,6 @@
 #include "engine/misc/imagelib/ImageLib.h"
 #include "engine/misc/imagelib/jpeg2k/CJpeg2kDecoder.h"
-#include "engine/misc/imagelib/tests/Fixtures.h"
+#include "testing/ImageFixtures.h"
 #include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 

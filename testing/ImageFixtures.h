@@ -1,5 +1,6 @@
 #pragma once
-// Image fixtures made with the same libraries the decoders use.
+// Image files made with the same libraries the image library decodes them with: the decoders' test
+// fixtures, the fuzz seeds and the sample content's JPEG, GIF and JPEG 2000 pictures.
 
 #include "engine/fs/FileBuffer.h"
 
