@@ -35,6 +35,22 @@ protected:
     // The stand-ins' data folder beside the game's; scripts/run copies the sample's server data into
     // it and leaves other files, such as the fault switches, in place.
     std::string ServerData() const { return m_AppData + "/Vestra Fernwick/fernhollow.stand-ins/serverdata"; }
+
+    // Both packages in the game's folder, byte for byte the server's files.
+    static void ExpectPackagesAsServed(const std::string& game)
+    {
+        for (const std::string item : {"extras", "additional"})
+        {
+            const std::string package = "packages/fernhollow_" + item + ".pkg";
+            std::string installed, served;
+            ASSERT_TRUE(os::ReadWholeFile(game + "/" + package, installed)) << package;
+            ASSERT_TRUE(os::ReadWholeFile(std::string(OB_BUILD_TREE) + "/content/serverdata/content/files/" +
+                                              item + "/" + package,
+                                          served));
+            EXPECT_FALSE(installed.empty());
+            EXPECT_EQ(installed, served) << package;
+        }
+    }
 };
 
 // The times (ms, as the game's log stamps its lines "[HH:MM:SS:mmm]") of the log lines that hold part.
@@ -92,17 +108,7 @@ TEST_F(DownloadedContentTest, ThePackageRefusedUntilTheProgressWindowOpensIsDown
     // Both packages installed in the game's folder, byte for byte the server's files.
     const std::string game = GameFolder();
     ASSERT_FALSE(game.empty());
-    for (const std::string item : {"extras", "additional"})
-    {
-        const std::string package = "packages/fernhollow_" + item + ".pkg";
-        std::string installed, served;
-        ASSERT_TRUE(os::ReadWholeFile(game + "/" + package, installed)) << package;
-        ASSERT_TRUE(os::ReadWholeFile(std::string(OB_BUILD_TREE) + "/content/serverdata/content/files/" +
-                                          item + "/" + package,
-                                      served));
-        EXPECT_FALSE(installed.empty());
-        EXPECT_EQ(installed, served) << package;
-    }
+    ExpectPackagesAsServed(game);
 
     // The download manager counts both packages installed. Its installer keeps the records of its
     // latest installations only (a new one after all were complete drops them), so the records
@@ -196,17 +202,7 @@ TEST_F(DownloadedContentTest, AnItemWhoseDownloadTheServerFailsIsTriedAgainLater
 
     const std::string game = GameFolder();
     ASSERT_FALSE(game.empty());
-    for (const std::string item : {"extras", "additional"})
-    {
-        const std::string package = "packages/fernhollow_" + item + ".pkg";
-        std::string installed, served;
-        ASSERT_TRUE(os::ReadWholeFile(game + "/" + package, installed)) << package;
-        ASSERT_TRUE(os::ReadWholeFile(std::string(OB_BUILD_TREE) + "/content/serverdata/content/files/" +
-                                          item + "/" + package,
-                                      served));
-        EXPECT_FALSE(installed.empty());
-        EXPECT_EQ(installed, served) << package;
-    }
+    ExpectPackagesAsServed(game);
 
     // The manager counts it installed, its installation without an error; the item is back at 0.
     pugi::xml_document config;
