@@ -344,6 +344,17 @@ int GameRunTest::GamePid(const ChildProcess& run)
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult ReadLocalState(const std::string& gameFolder, Json::Value& local)
+{
+    const std::string path = gameFolder + "/saves/local_state.save";
+    std::string text, error;
+    if (!os::ReadWholeFile(path, text))
+        return ::testing::AssertionFailure() << "no local state " << path;
+    if (!ParseJson(text, local, error))
+        return ::testing::AssertionFailure() << "the local state is not JSON: " << error;
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult ReadSyncedGame(const std::string& standIns, const std::string& shipped,
                                           Json::Value& data)
 {

@@ -113,6 +113,9 @@ protected:
 
 // The saved game the shell stand-in stored ("state.save" of its storage, unpacked), as JSON.
 ::testing::AssertionResult ReadStoredGame(const std::string& standIns, Json::Value& game);
+// The game's local state ("saves/local_state.save" of its data folder: the settings, the
+// downloader's state), as JSON.
+::testing::AssertionResult ReadLocalState(const std::string& gameFolder, Json::Value& local);
 // Puts text (a saved game's JSON) in the shell stand-in's storage as the game stores it (gzipped),
 // for the next run to start on.
 ::testing::AssertionResult WriteStoredGame(const std::string& standIns, const std::string& text);

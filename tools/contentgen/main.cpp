@@ -3918,18 +3918,26 @@ int main(int argc, char** argv)
                   "    <clip_widget id=\"clip\" x=\"0\" y=\"0\"/>\n  </window>\n")) &&
         write(
             out + "/gui/settings_pc_window.xml",
-            Gui("  <window id=\"settings_pc_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n"
-                "    <slider_widget id=\"sound_volume_slider\" slider_template=\"game_slider\" x=\"20\" "
-                "y=\"20\" width=\"200\" height=\"24\"/>\n"
-                "    <slider_widget id=\"music_volume_slider\" slider_template=\"game_slider\" x=\"20\" "
-                "y=\"56\" width=\"200\" height=\"24\"/>\n"
-                "    <checkbox_widget id=\"check_window_mode\" checkbox_template=\"game_check\" x=\"240\" "
-                "y=\"20\"/>\n"
-                "    <checkbox_widget id=\"check_purchase\" checkbox_template=\"game_check\" x=\"240\" "
-                "y=\"56\"/>\n"
+            // Each slider and check box with its caption. A slider is as high as its track's picture
+            // (56, 28 at the dialogs' scale), whatever its template says: written so, a replay presses
+            // its thumb's row.
+            Gui("  <window id=\"settings_pc_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n" +
+                FitLabel("sound_caption", 20, 20, 60, 28, "left", false, "SOUND") +
+                "    <slider_widget id=\"sound_volume_slider\" slider_template=\"game_slider\" x=\"92\" "
+                "y=\"20\" width=\"150\" height=\"28\"/>\n" +
+                FitLabel("music_caption", 20, 56, 60, 28, "left", false, "MUSIC") +
+                "    <slider_widget id=\"music_volume_slider\" slider_template=\"game_slider\" x=\"92\" "
+                "y=\"56\" width=\"150\" height=\"28\"/>\n"
+                "    <checkbox_widget id=\"check_window_mode\" checkbox_template=\"game_check\" x=\"258\" "
+                "y=\"28\"/>\n" +
+                FitLabel("window_mode_caption", 274, 20, 110, 28, "left", false, "FULL SCREEN") +
+                "    <checkbox_widget id=\"check_purchase\" checkbox_template=\"game_check\" x=\"258\" "
+                "y=\"64\"/>\n" +
+                FitLabel("purchase_caption", 274, 56, 110, 28, "left", false, "ASK TO BUY") +
                 "    <label_widget id=\"support_guid\" label_template=\"game_text\" text=\"ID\" x=\"20\" "
                 "y=\"100\"/>\n" +
-                Button("ok_button", "OK", 0) + Button("exit_button", "QUIT", 180) + "  </window>\n")) &&
+                ButtonAt("ok_button", "OK", 20, 150) + ButtonAt("exit_button", "QUIT", 298, 150) +
+                "  </window>\n")) &&
         write(
             out + "/gui/want_to_quit_window.xml",
             Gui("  <window id=\"want_to_quit_window\" window_template=\"game_dialog\" hide_parent=\"true\">\n"

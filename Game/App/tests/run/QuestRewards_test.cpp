@@ -1,6 +1,7 @@
 // A quest's rewards on the product's path: content/replays/second_quest.xml, replayed through the run
 // command over the sample world, wins the library's round and the garden's and confirms the second
-// quest; the saved game the shell stand-in stored holds every kind of its reward.
+// quest; the saved game the shell stand-in stored holds every kind of its reward. The player then
+// changes the settings on the map; the local state keeps them.
 #include "testing/run/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 
 namespace
 {
-
 
 class QuestRewardsTest : public testing_support::GameRunTest
 {
@@ -55,6 +55,21 @@ TEST_F(QuestRewardsTest, TheSecondQuestsHeartAndTrowelReachTheSavedGame)
     // The trowel is one of the garden tools: their collection is saved, and holds it.
     EXPECT_EQ(testing_support::ArtefactOf(stored, "trowel"), 1)
         << stored["game_state"]["funds_state"]["artefacts_collections_container_state"].toStyledString();
+
+    // Then the settings, opened by Escape on the map: both sliders dragged and the purchase check
+    // box cleared are kept in the local state (a new player's sound and music are 0.7, the
+    // confirmation on). The sound's thumb went left from the track's middle, the music's right.
+    EXPECT_NE(log.find("Window settings_pc_window opened"), std::string::npos) << log;
+    Json::Value local;
+    ASSERT_TRUE(testing_support::ReadLocalState(GameFolder(), local));
+    const Json::Value& settings = local["local_state"];
+    ASSERT_TRUE(settings["sound"].isNumeric() && settings["music"].isNumeric()) << settings.toStyledString();
+    EXPECT_GT(settings["sound"].asDouble(), 0.0);
+    EXPECT_LT(settings["sound"].asDouble(), 0.5);
+    EXPECT_GT(settings["music"].asDouble(), 0.7);
+    EXPECT_LT(settings["music"].asDouble(), 1.0);
+    EXPECT_FALSE(settings["proof_purchase"].asBool()) << settings.toStyledString();
+    EXPECT_FALSE(settings["screen_mode"].asBool());
 }
 
 } // namespace
