@@ -38,7 +38,7 @@ TEST_F(HintViewsTest, AShapeRoundUsesTheLampAndTheDustAndTheHintsWindowTakesADra
     EXPECT_EQ(CountLines(log, "The lamp is released (rubbed)"), 1) << log;
     EXPECT_EQ(CountLines(log, "The lamp is released ("), 1) << log;
     EXPECT_EQ(CountLines(log, "The lamp's smoke flies to '"), 1) << log;
-    EXPECT_NE(log.find("The lamp's smoke flies to '0_rake'"), std::string::npos) << log;
+    EXPECT_NE(log.find("The lamp's smoke flies to '0_flowerpot'"), std::string::npos) << log;
     // The dust: the butterfly's shadow, then its time up.
     EXPECT_GE(CountLines(log, "The dust shadows '"), 1) << log;
     EXPECT_EQ(CountLines(log, "The dust settles"), 1) << log;
