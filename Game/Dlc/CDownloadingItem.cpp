@@ -194,15 +194,7 @@ void CDownloadingItem::OnInstalled()
 
 void CDownloadingItem::OnError()
 {
-    if (GetState() == kInstalling)
-    {
-        SetState(kDownloaded);
-        return;
-    }
-    // A server that fails every request would otherwise be asked again at every frame.
-    if (const std::shared_ptr<CDownloadingProfile> profile = m_Profile.lock())
-        m_RetryAt = profile->GetContext().now() + kDownloadRetryDelay;
-    SetState(kIdle);
+    SetState(GetState() == kInstalling ? kDownloaded : kIdle);
 }
 
 void CDownloadingItem::InstallNow()

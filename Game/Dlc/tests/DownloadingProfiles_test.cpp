@@ -226,27 +226,6 @@ TEST_F(DlcTest, ARefusedDownloadReturnsToIdleAndIsTriedAgainFiveSecondsLater)
     EXPECT_EQ(m_Log.Count("Foul download item with id: a"), 1u);
 }
 
-// A content server that fails every request would otherwise be asked again at every frame.
-TEST_F(DlcTest, AFailedDownloadIsTriedAgainFiveSecondsLater)
-{
-    auto& holder = LoadProfiles(R"(<p id="P" default="true"><items><i id="a"/></items></p>)");
-    holder.DownloadMandatoryItems(m_StartupHost);
-    Frames(1);
-    ASSERT_EQ(Manager().downloadCalls.size(), 1u);
-    const auto item = holder.GetCurrentProfile()->FindItem("a");
-    Manager().Post(downloadmgr::ERROR_DOWNLOAD, "a");
-    Frames(3);
-    EXPECT_EQ(item->GetState(), CDownloadingItem::kIdle);
-    EXPECT_EQ(Manager().downloadCalls.size(), 1u);
-    m_Now += std::chrono::milliseconds(4900);
-    Frames(1);
-    EXPECT_EQ(Manager().downloadCalls.size(), 1u);
-    m_Now += std::chrono::milliseconds(100);
-    Frames(1);
-    EXPECT_EQ(Manager().downloadCalls.size(), 2u);
-    EXPECT_EQ(item->GetState(), CDownloadingItem::kDownloading);
-}
-
 TEST_F(DlcTest, AnAlreadyDownloadedItemIsNotFetchedAgain)
 {
     m_Prepare = [](DlcFakeDownloadManager& manager) { manager.downloaded.insert("a"); };

@@ -10,7 +10,6 @@
 #include "testing/run/GameRun.h"
 
 #include <gtest/gtest.h>
-#include <json/reader.h>
 #include <json/value.h>
 #include <pugixml.hpp>
 
@@ -52,27 +51,6 @@ protected:
         }
     }
 };
-
-// The times (ms, as the game's log stamps its lines "[HH:MM:SS:mmm]") of the log lines that hold part.
-std::vector<long> LogTimes(const std::string& log, const std::string& part)
-{
-    std::vector<long> times;
-    std::istringstream lines(log);
-    for (std::string line; std::getline(lines, line);)
-    {
-        int h = 0, m = 0, sec = 0, ms = 0;
-        if (line.find(part) != std::string::npos &&
-            std::sscanf(line.c_str(), "[%d:%d:%d:%d]", &h, &m, &sec, &ms) == 4)
-            times.push_back(((h * 60L + m) * 60L + sec) * 1000L + ms);
-    }
-    return times;
-}
-
-bool ReadJsonFile(const std::string& path, Json::Value& out)
-{
-    std::istringstream text(FileText(path));
-    return Json::parseFromStream(Json::CharReaderBuilder(), text, &out, nullptr);
-}
 
 TEST_F(DownloadedContentTest, ThePackageRefusedUntilTheProgressWindowOpensIsDownloadedInstalledAndKept)
 {
@@ -128,7 +106,7 @@ TEST_F(DownloadedContentTest, ThePackageRefusedUntilTheProgressWindowOpensIsDown
 
     // The item's own state: enabled, and back at 0 once the hot install completed.
     Json::Value local;
-    ASSERT_TRUE(ReadJsonFile(game + "/saves/local_state.save", local));
+    ASSERT_TRUE(testing_support::ReadLocalState(game, local));
     const Json::Value& downloader = local["local_state"]["downloader_state"];
     EXPECT_EQ(downloader["current_profile"].asString(), "Fernhollow_PC");
     bool found = false;
@@ -145,7 +123,7 @@ TEST_F(DownloadedContentTest, ThePackageRefusedUntilTheProgressWindowOpensIsDown
     // The stored game keeps the offer, and the round after the window was played: the window had
     // closed by itself, as nothing in the plan closes it.
     Json::Value stored;
-    ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored));
+    ASSERT_TRUE(testing_support::ReadStoredGame(StandInsFolder(), stored)) << log;
     const Json::Value& offers = stored["game_state"]["downloading_state"]["profiles"];
     ASSERT_EQ(offers.size(), 1u) << offers.toStyledString();
     EXPECT_EQ(offers[0]["Id"].asString(), "Fernhollow_PC");
@@ -162,8 +140,8 @@ TEST_F(DownloadedContentTest, ThePackageRefusedUntilTheProgressWindowOpensIsDown
 }
 
 // The content server refuses one package's file twice: each time the manager reports the item's
-// download failed, the game sets the item back and tries it again once its retry delay (5 s) is
-// over, and the file served at the third try installs. The other package's first reply is never
+// download failed, the game sets the item back and tries it again, and the file served at the third
+// try installs. The other package's first reply is never
 // sent: the transfer times out and the file downloader asks again by itself, the game seeing no
 // error. A run of its own frames, no input: the packages download from the first frames on.
 TEST_F(DownloadedContentTest, AnItemWhoseDownloadTheServerFailsIsTriedAgainLaterAndInstalled)
@@ -181,13 +159,6 @@ TEST_F(DownloadedContentTest, AnItemWhoseDownloadTheServerFailsIsTriedAgainLater
     EXPECT_EQ(CountLines(log, "Downloading of the item 'additional' has completed"), 1) << log;
     EXPECT_EQ(CountLines(log, "Package fernhollow_additional registered"), 1) << log;
     EXPECT_EQ(CountLines(log, "Window message_box_"), 0) << log;
-    // Each try after an error waits out the delay: the failing server is not asked at every frame.
-    const std::vector<long> errors = LogTimes(log, "DownloadMgr error: 14"),
-                            tries = LogTimes(log, "Try to download: additional");
-    ASSERT_EQ(errors.size(), 2u);
-    ASSERT_EQ(tries.size(), 3u);
-    for (size_t i = 0; i < errors.size(); ++i)
-        EXPECT_GE(tries[i + 1] - errors[i], 5000) << log;
 
     // Both refusals, then the one whole transfer.
     const std::string request = "GET /content/files/additional/packages/fernhollow_additional.pkg ";
@@ -212,7 +183,7 @@ TEST_F(DownloadedContentTest, AnItemWhoseDownloadTheServerFailsIsTriedAgainLater
     for (const pugi::xml_node installation : manager.child("installer").children("item"))
         EXPECT_FALSE(installation.attribute("has_error").as_bool()) << installation.attribute("id").value();
     Json::Value local;
-    ASSERT_TRUE(ReadJsonFile(game + "/saves/local_state.save", local));
+    ASSERT_TRUE(testing_support::ReadLocalState(game, local));
     bool found = false;
     for (const Json::Value& profile : local["local_state"]["downloader_state"]["profiles"])
         for (const Json::Value& item : profile["items"])
